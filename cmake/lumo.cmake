@@ -1,0 +1,71 @@
+# One static library per source folder. The Lumorun libraries call each other
+# in both directions (the loan table reads the assumption set, the report
+# engine reads the algorithms, the run driver creates the models), so they are
+# not linked to each other one by one: every executable links all of them in
+# one rescanned group through the interface target lumo_all.
+
+add_library(lumo_deps INTERFACE)
+target_include_directories(lumo_deps INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumo_deps INTERFACE
+  XercesC::XercesC Boost::boost Boost::serialization Boost::iostreams
+  OpenMP::OpenMP_CXX PkgConfig::PCRE2)
+
+set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")
+
+# lumo_library(<name> [STANDALONE]): builds the folder's *.cpp files, except the
+# unit tests (*_test.cpp) and program entries (*main.cpp), into the static
+# library <name>, and its unit tests into <name>_tests. A STANDALONE library
+# uses the standard library only and stays out of lumo_all.
+function(lumo_library name)
+  cmake_parse_arguments(ARG "STANDALONE" "" "" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(lib_sources "")
+  set(test_sources "")
+  foreach(src IN LISTS all_sources)
+    if(src MATCHES "_test\\.cpp$")
+      list(APPEND test_sources ${src})
+    elseif(NOT src MATCHES "main\\.cpp$")
+      list(APPEND lib_sources ${src})
+    endif()
+  endforeach()
+  if(lib_sources)
+    add_library(${name} STATIC ${lib_sources})
+    if(ARG_STANDALONE)
+      target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    else()
+      target_link_libraries(${name} PUBLIC lumo_deps)
+      set_property(GLOBAL APPEND PROPERTY LUMO_LIBRARIES ${name})
+    endif()
+  endif()
+  if(test_sources)
+    add_executable(${name}_tests ${test_sources})
+    if(ARG_STANDALONE)
+      target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest GTest::gtest_main)
+    else()
+      target_link_libraries(${name}_tests PRIVATE lumo_all GTest::gtest GTest::gtest_main GTest::gmock)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name}_tests)
+    gtest_discover_tests(${name}_tests
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "LUMO_BUILD_DIR=${PROJECT_BINARY_DIR}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# Defines lumo_all once every folder has registered its library.
+function(lumo_finish)
+  get_property(libs GLOBAL PROPERTY LUMO_LIBRARIES)
+  string(REPLACE ";" "," group "${libs}")
+  add_library(lumo_all INTERFACE)
+  target_link_libraries(lumo_all INTERFACE "$<LINK_GROUP:RESCAN,${group}>" lumo_deps)
+endfunction()
+
+# Every subfolder of the current folder that has a CMakeLists.txt.
+function(lumo_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

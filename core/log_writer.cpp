@@ -1,0 +1,103 @@
+#include "core/log_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <locale>
+#include <sstream>
+
+#include "core/debug_log.h"
+
+namespace rmbs::logWriter {
+
+namespace {
+
+std::shared_ptr<Writer>& ProcessWriter() {
+    static std::shared_ptr<Writer> writer;
+    return writer;
+}
+
+std::string FormatNumber(double value) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
+}
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+Writer::Writer(const std::string& path) : path_(path), stream_(path, std::ios::out | std::ios::trunc) {
+    if (!stream_.is_open()) {
+        std::cout << std::strerror(errno) << std::endl;
+        throw "LOG FILE NOT OPENED";
+    }
+}
+
+Writer::~Writer() {
+    if (stream_.is_open()) {
+        stream_.flush();
+        stream_.close();
+    }
+}
+
+void CreateWriter(const std::string& path) {
+    auto& writer = ProcessWriter();
+    if (writer) return;
+    const std::tm local = LocalNow();
+    writer = std::make_shared<Writer>(path);
+    if (DebugLogEnabled) {
+        char dateText[64];
+        // The C library's fixed date form, which carries its own line feed.
+        std::strftime(dateText, sizeof dateText, "%a %b %e %H:%M:%S %Y\n", &local);
+        WriteLine(writer->Path());
+        WriteLine(dateText);
+        WriteLine("");
+        WriteLine("<TIME>,<MODE>,<FILE>,<LINE>,<COMMENTARY>\n");
+    } else {
+        Write(Timestamp());
+    }
+}
+
+void OpenLog(const std::string& path) { CreateWriter(path.empty() ? "log.csv" : path); }
+
+std::shared_ptr<Writer> GetWriter(const std::string& path) {
+    CreateWriter(path);
+    return ProcessWriter();
+}
+
+void Write(const std::string& text) {
+    if (!ProcessWriter()) CreateWriter("log.csv");
+    auto& stream = ProcessWriter()->Stream();
+    if (!stream.is_open()) return;
+    stream << text;
+    stream.flush();
+}
+
+void WriteLine(const std::string& text) {
+    if (!ProcessWriter()) CreateWriter("log.csv");
+    auto& stream = ProcessWriter()->Stream();
+    if (!stream.is_open()) return;
+    stream << text << std::endl;
+    stream.flush();
+}
+
+void WriteNumber(double value) { Write(FormatNumber(value)); }
+
+void WriteLineNumber(double value) { WriteLine(FormatNumber(value)); }
+
+std::string Timestamp() {
+    const std::tm t = LocalNow();
+    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" +
+           std::to_string(t.tm_mday) + " " + std::to_string(t.tm_hour) + ":" +
+           std::to_string(t.tm_min) + ":" + std::to_string(t.tm_sec);
+}
+
+}  // namespace rmbs::logWriter

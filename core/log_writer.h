@@ -1,0 +1,45 @@
+#pragma once
+// The run log: one process-wide CSV file, every write flushed at once.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace rmbs::logWriter {
+
+class Writer {
+public:
+    // Opens the file for writing (truncating it). When it does not open, the
+    // system's error text goes to standard output and the C string
+    // "LOG FILE NOT OPENED" is thrown.
+    explicit Writer(const std::string& path);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::ofstream& Stream() { return stream_; }
+
+private:
+    std::string path_;
+    std::ofstream stream_;
+};
+
+// Creates the process-wide writer on `path` unless one exists, and writes the
+// log's first lines (the debug header, or the start time stamp).
+void CreateWriter(const std::string& path);
+// CreateWriter on `path`, or on "log.csv" when it is empty.
+void OpenLog(const std::string& path);
+// CreateWriter on `path` when no writer exists; the process-wide writer.
+std::shared_ptr<Writer> GetWriter(const std::string& path);
+
+void Write(const std::string& text);
+void WriteLine(const std::string& text);
+// A double in the default stream format (six significant digits).
+void WriteNumber(double value);
+void WriteLineNumber(double value);
+
+// Local time now as year-month-day hour:minute:second without leading zeros.
+std::string Timestamp();
+
+}  // namespace rmbs::logWriter

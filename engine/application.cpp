@@ -1,0 +1,23 @@
+#include "engine/application.h"
+
+#include "core/debug_log.h"
+#include "core/log_writer.h"
+#include "core/time_profiler.h"
+#include "engine/model.h"
+
+Application::Application(const std::string& configPath, const std::string& tmpLogPath,
+                         bool debugLog, bool profilerReport)
+    : model_(std::make_shared<Model>(configPath)),
+      configPath_(configPath),
+      tmpLogPath_(tmpLogPath),
+      debugLog_(debugLog),
+      profilerReport_(profilerReport) {}
+
+Application::~Application() = default;
+
+void Application::Run() {
+    DebugLogEnabled = debugLog_;
+    rmbs::logWriter::OpenLog(tmpLogPath_);
+    model_->RunModel();
+    if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
+}

@@ -1,0 +1,155 @@
+// Lumorun: the loan-level credit model engine.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/debug_log.h"
+#include "core/log_writer.h"
+#include "core/process_clock.h"
+#include "engine/application.h"
+#include "engine/pool_exceptions.h"
+#include "engine/usage.h"
+
+namespace {
+
+struct CommandLine {
+    std::string configPath;
+    std::string finalLogPath = "./log.csv";
+    std::string tmpLogPath = "./log.csv_tmp";
+    bool profilerReport = false;
+    bool debugLog = false;
+};
+
+// Options come in pairs after the log path; an unknown name costs one
+// argument, so the argument after it is read as an option in its turn.
+bool ReadOptions(int argc, char* argv[], CommandLine& cl) {
+    bool valid = true;
+    if (argc < 5) return valid;
+    int i = 3;
+    while (i < argc - 1) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "-log") {
+            cl.finalLogPath = value;
+            i += 2;
+        } else if (name == "-tprof") {
+            if (value == "true") cl.profilerReport = true;
+            i += 2;
+        } else if (name == "-dlog") {
+            if (value == "true") cl.debugLog = true;
+            i += 2;
+        } else {
+            std::cerr << "Not enought or invalid arguments, please try again.\n"
+                      << "argv[" << i << "] = " << name << std::endl;
+            valid = false;
+            i += 1;
+        }
+    }
+    return valid;
+}
+
+void WriteErrorRecord(const std::string& text) {
+    try {
+        rmbs::logWriter::WriteNumber(SecondsSinceStart());
+        rmbs::logWriter::Write(",");
+        rmbs::logWriter::Write("Error");
+        rmbs::logWriter::Write(",");
+        rmbs::logWriter::WriteLine(text);
+    } catch (...) {
+        // Not even the default log opens: the run still ends in order.
+    }
+}
+
+void WriteSuccessRecord() {
+    if (DebugLogEnabled) {
+        rmbs::logWriter::WriteDebugRecord("Info", "main", 129, "OK");
+    } else {
+        rmbs::logWriter::Write(",");
+        rmbs::logWriter::Write("OK");
+    }
+    std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
+}
+
+// Runs the guarded region; returns the error text, empty after success.
+std::string RunGuarded(Application& app) {
+    try {
+        app.Run();
+        WriteSuccessRecord();
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (MinLoanCountException* e) {
+        const std::string text = e->Message();
+        delete e;
+        return text;
+    } catch (SameFofException* e) {
+        const std::string text = e->Message();
+        delete e;
+        return text;
+    } catch (...) {
+        return "UNDEFINED ERROR";
+    }
+}
+
+// The Model reads its run options before the log is open; a failure there is
+// shown on standard error and still closes the log with an Error record.
+std::unique_ptr<Application> BuildApplication(const CommandLine& cl, std::string& error) {
+    try {
+        return std::make_unique<Application>(cl.configPath, cl.tmpLogPath, cl.debugLog,
+                                             cl.profilerReport);
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "UNDEFINED ERROR";
+    }
+    std::cerr << error << std::endl;
+    DebugLogEnabled = cl.debugLog;
+    try {
+        rmbs::logWriter::OpenLog(cl.tmpLogPath);
+    } catch (...) {
+        // WriteErrorRecord falls back to the default log.
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 10) {
+        std::cerr << "Wrong number of parameters, Please try again.\n";
+        PrintUsage(argc, argv);
+        return -1;
+    }
+    CommandLine cl;
+    cl.configPath = argv[1];
+    if (argc >= 3) {
+        cl.finalLogPath = argv[2];
+        cl.tmpLogPath = cl.finalLogPath + "_tmp";
+    }
+    if (!ReadOptions(argc, argv, cl)) {
+        PrintUsage(argc, argv);
+        return -1;
+    }
+
+    std::remove(cl.finalLogPath.c_str());
+    const double start = SecondsSinceStart();
+
+    std::string error;
+    std::unique_ptr<Application> app = BuildApplication(cl, error);
+    if (app) error = RunGuarded(*app);
+    if (!error.empty()) WriteErrorRecord(error);
+
+    try {
+        auto writer = rmbs::logWriter::GetWriter(cl.tmpLogPath);
+        writer->Stream().flush();
+        writer->Stream().close();
+    } catch (...) {
+    }
+    app.reset();
+    std::rename(cl.tmpLogPath.c_str(), cl.finalLogPath.c_str());
+    std::cout << SecondsSinceStart() - start << std::endl;
+    return 0;
+}
