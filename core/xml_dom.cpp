@@ -1,0 +1,123 @@
+#include "core/xml_dom.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <mutex>
+
+namespace xmldom {
+
+using namespace xercesc;
+
+namespace {
+
+// Billion-laughs documents stop here; real configurations use no entities.
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+// Fatal errors and errors end the parse with an exception; warnings are kept
+// quiet. The caller reports the failure in its own words.
+class ThrowingErrorHandler : public HandlerBase {
+public:
+    void error(const SAXParseException& e) override { throw e; }
+    void fatalError(const SAXParseException& e) override { throw e; }
+    void warning(const SAXParseException&) override {}
+};
+
+// External entities resolve to nothing that the parser may fetch.
+class NoExternalEntities : public EntityResolver {
+public:
+    InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
+        throw SAXParseException(XStr("external entities are not allowed").get(), nullptr, nullptr, 0, 0);
+    }
+};
+
+NoExternalEntities& Resolver() {
+    static NoExternalEntities resolver;
+    return resolver;
+}
+
+}  // namespace
+
+void EnsureInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { XMLPlatformUtils::Initialize("en_US"); });
+}
+
+SafeParser::SafeParser() {
+    EnsureInitialised();
+    security_ = std::make_unique<SecurityManager>();
+    security_->setEntityExpansionLimit(kEntityExpansionLimit);
+    parser_ = std::make_unique<XercesDOMParser>();
+    parser_->setValidationScheme(XercesDOMParser::Val_Never);
+    parser_->setDoNamespaces(false);
+    parser_->setDoSchema(false);
+    parser_->setLoadExternalDTD(false);
+    parser_->setSkipDTDValidation(true);
+    parser_->setDisableDefaultEntityResolution(true);
+    parser_->setCreateEntityReferenceNodes(true);
+    parser_->setSecurityManager(security_.get());
+    parser_->setEntityResolver(&Resolver());
+    errors_ = std::make_unique<ThrowingErrorHandler>();
+    parser_->setErrorHandler(errors_.get());
+}
+
+SafeParser::~SafeParser() {
+    parser_.reset();
+    security_.reset();
+}
+
+DOMDocument* SafeParser::Parse(const std::string& path) {
+    parser_->parse(path.c_str());
+    return parser_->getDocument();
+}
+
+DOMDocument* SafeParser::ParseMemory(const std::string& text, const std::string& id) {
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), id.c_str());
+    parser_->parse(source);
+    return parser_->getDocument();
+}
+
+std::string ToString(const XMLCh* text) {
+    if (!text) return {};
+    TranscodeToStr utf8(text, "UTF-8");
+    return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+}
+
+XStr::XStr(const std::string& text) {
+    EnsureInitialised();
+    TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
+    text_ = XMLString::replicate(wide.str());
+}
+
+XStr::~XStr() { XMLString::release(&text_); }
+
+std::string Name(const DOMElement* element) { return element ? ToString(element->getTagName()) : ""; }
+
+std::vector<DOMElement*> Children(const DOMNode* parent, const std::string& name) {
+    std::vector<DOMElement*> out;
+    if (!parent) return out;
+    for (DOMNode* n = parent->getFirstChild(); n; n = n->getNextSibling()) {
+        if (n->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+        auto* e = static_cast<DOMElement*>(n);
+        if (name.empty() || Name(e) == name) out.push_back(e);
+    }
+    return out;
+}
+
+DOMElement* FirstChild(const DOMNode* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    for (DOMNode* n = parent->getFirstChild(); n; n = n->getNextSibling()) {
+        if (n->getNodeType() == DOMNode::ELEMENT_NODE && Name(static_cast<DOMElement*>(n)) == name)
+            return static_cast<DOMElement*>(n);
+    }
+    return nullptr;
+}
+
+std::string Text(const DOMNode* node) { return node ? ToString(node->getTextContent()) : ""; }
+
+std::string ChildText(const DOMNode* parent, const std::string& name) { return Text(FirstChild(parent, name)); }
+
+}  // namespace xmldom

@@ -1,0 +1,71 @@
+#pragma once
+// The one Xerces-C set-up of the programs and small DOM helpers.
+//
+// Every document is parsed with DTD loading and external entities off and a
+// bound on entity expansion, so that a configuration can neither pull local
+// files into a result document nor blow up memory.
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xmldom {
+
+// Initialises Xerces-C once per process, with the message locale "en_US".
+void EnsureInitialised();
+
+// A DOM parser with the safe settings. The parser owns the documents it
+// parses; keep it alive while they are used.
+class SafeParser {
+public:
+    SafeParser();
+    ~SafeParser();
+    SafeParser(const SafeParser&) = delete;
+    SafeParser& operator=(const SafeParser&) = delete;
+
+    xercesc::XercesDOMParser& Parser() { return *parser_; }
+    // Parses the file; Xerces exceptions (XMLException, DOMException,
+    // SAXParseException) pass through to the caller, who reports them.
+    xercesc::DOMDocument* Parse(const std::string& path);
+    // Parses a document held in memory (used by the secured model file).
+    xercesc::DOMDocument* ParseMemory(const std::string& text, const std::string& id);
+
+private:
+    std::unique_ptr<xercesc::SecurityManager> security_;
+    std::unique_ptr<xercesc::XercesDOMParser> parser_;
+    std::unique_ptr<xercesc::ErrorHandler> errors_;
+};
+
+// UTF-8 text of an XML string; empty for null.
+std::string ToString(const XMLCh* text);
+
+// An XML string made from UTF-8 text, released with the object.
+class XStr {
+public:
+    explicit XStr(const std::string& text);
+    ~XStr();
+    XStr(const XStr&) = delete;
+    XStr& operator=(const XStr&) = delete;
+    const XMLCh* get() const { return text_; }
+    operator const XMLCh*() const { return text_; }
+
+private:
+    XMLCh* text_;
+};
+
+// The tag name of an element.
+std::string Name(const xercesc::DOMElement* element);
+// The element children of `parent`, all of them or those with the tag `name`.
+std::vector<xercesc::DOMElement*> Children(const xercesc::DOMNode* parent, const std::string& name = "");
+// The first element child with the tag `name`, or null.
+xercesc::DOMElement* FirstChild(const xercesc::DOMNode* parent, const std::string& name);
+// The text content of a node; empty for null or a node without text.
+std::string Text(const xercesc::DOMNode* node);
+// The text of the first child element named `name`; empty when there is none.
+std::string ChildText(const xercesc::DOMNode* parent, const std::string& name);
+
+}  // namespace xmldom

@@ -1,0 +1,60 @@
+#include "core/xml_dom.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace xmldom;
+
+TEST(SafeParser, ReadsElementsAndTexts) {
+    SafeParser p;
+    auto* doc = p.ParseMemory(
+        "<?xml version=\"1.0\"?><Root><A>one</A><B/><A>two \xc3\xa9</A><!-- c --><C>x</C></Root>", "t");
+    auto* root = doc->getDocumentElement();
+    EXPECT_EQ(Name(root), "Root");
+    ASSERT_EQ(Children(root).size(), 4u);
+    ASSERT_EQ(Children(root, "A").size(), 2u);
+    EXPECT_EQ(Text(Children(root, "A")[1]), "two \xc3\xa9");
+    EXPECT_EQ(ChildText(root, "A"), "one");
+    EXPECT_EQ(ChildText(root, "B"), "");        // no child text
+    EXPECT_EQ(ChildText(root, "Missing"), "");  // no such child
+    EXPECT_EQ(FirstChild(root, "Missing"), nullptr);
+}
+
+TEST(SafeParser, RefusesExternalEntitiesWithoutReadingTheFile) {
+    const auto secret = std::filesystem::temp_directory_path() / "xml_dom_test_secret.txt";
+    std::ofstream(secret) << "SECRET";
+    const std::string doc = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" +
+                            secret.string() + "\">]><r>&x;</r>";
+    SafeParser p;
+    bool leaked = false;
+    try {
+        auto* d = p.ParseMemory(doc, "t");
+        leaked = Text(d->getDocumentElement()).find("SECRET") != std::string::npos;
+    } catch (...) {
+    }
+    EXPECT_FALSE(leaked);
+    std::filesystem::remove(secret);
+}
+
+TEST(SafeParser, StopsABillionLaughs) {
+    std::string dtd = "<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        dtd += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) dtd += "&a" + std::to_string(i - 1) + ";";
+        dtd += "\">";
+    }
+    const std::string doc = "<?xml version=\"1.0\"?><!DOCTYPE r [" + dtd + "]><r>&a9;</r>";
+    SafeParser p;
+    EXPECT_ANY_THROW(p.ParseMemory(doc, "t"));
+}
+
+TEST(SafeParser, MalformedDocumentThrows) {
+    SafeParser p;
+    EXPECT_ANY_THROW(p.ParseMemory("<r><a></r>", "t"));
+}
+
+}  // namespace
