@@ -1,0 +1,58 @@
+#pragma once
+// Partell: splits a large CSV file into numbered part files of at most 65000
+// lines. The first line is a header and goes to no part. Consecutive lines
+// that share their sixth field (a run) stay in one part, unless the run alone
+// is longer than a part; every written line is its number within the part, a
+// comma and the input line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PartFile;
+
+// Data lines per part file.
+inline constexpr std::uint32_t kLinesPerPart = 65000;
+
+// The raw text of the line's sixth field: what lies between the fifth and the
+// sixth comma that is not inside double quotes (or the end of the line).
+// Quotes are kept as they are. A line with fewer than five separators has an
+// empty key. The view points into `line`.
+std::string_view ExtractKeyField(std::string_view line);
+
+// The name of part `partNumber` of the input `inputPath`: the path up to its
+// last ".csv" (looked for in the file name only, case-sensitive), or the whole
+// path when the file name holds none, then "_", the number and ".csv".
+std::string MakePartFileName(const std::string& inputPath, int partNumber);
+
+// The splitting of one input file.
+class CsvSplitter {
+public:
+    // `linesPerPart` is the part size; only tests choose another one.
+    explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
+
+    // Splits `inputPath` into its part files. Throws std::runtime_error when
+    // the input has no line at all, PartFileError when a part file cannot be
+    // created, written or closed, and std::runtime_error on a failed read.
+    void Split(const std::string& inputPath);
+
+private:
+    void AppendPending(std::string_view line);
+    // Writes the pending run to `part`, numbered on from the lines the part
+    // already holds, and empties the pending run.
+    void WritePendingRun(PartFile& part);
+
+    std::uint32_t linesPerPart_;
+    // The pending run: its lines back to back, and where each one ends.
+    std::string pendingBytes_;
+    std::vector<std::size_t> pendingEnds_;
+    std::string runKey_;
+    std::uint32_t writtenToPart_ = 0;
+    int partNumber_ = 1;
+};
+
+// Splits `inputPath`. Returns 0 after a successful split and -1 after any
+// failure. Only a part file that cannot be created, written or closed is
+// reported, on standard error, naming the file.
+int SplitFile(const std::string& inputPath);

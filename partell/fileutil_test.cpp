@@ -1,0 +1,157 @@
+#include "partell/fileutil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "partell/test_folder.h"
+
+namespace {
+
+using partell_test::ReadBytes;
+using partell_test::TestFolder;
+using partell_test::WriteBytes;
+
+TEST(ExtractKeyField, CutsTheSixthFieldAsRawText) {
+    struct Case {
+        std::string line;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"a,b,c,d,e,KEY,g,h", "KEY"},
+        {"a,b,c,d,e,KEY", "KEY"},             // no sixth separator: up to the line end
+        {",,,,,KEY,", "KEY"},
+        {"a,b,c,d,e,,g", ""},                 // empty sixth field
+        {"a,b,c,d,e,", ""},
+        {"a,b,c,d,e", ""},                    // fewer than five separators
+        {"a", ""},
+        {"", ""},
+        {"a,b,c,d,e,K ,g", "K "},             // no trimming
+        {"a,b,c,d,e, K,g", " K"},
+        {"a,b,c,d,e,\"K\",g", "\"K\""},       // quotes kept
+        {"a,b,c,d,e,\"K\"\"1\",g", "\"K\"\"1\""},  // doubled quotes kept
+        {"a,b,c,d,e,\"K,1\",g", "\"K,1\""},   // a quoted comma belongs to the key
+        {"\"a,b\",c,d,e,f,K,g", "K"},         // quoted commas in the first five fields
+        {"a,\"b,c\",\"d,e\",f,\"g,,h\",K,i", "K"},
+        {"\"a\"\"b,c\",d,e,f,g,K,i", "K"},
+        {"a,b,c,d,e,\"K,1", "\"K,1"},         // an open quote runs to the line end
+        {"\"a,b,c,d,e,f,K,g", ""},            // ... and may swallow every separator
+        {"a,b\"c,d\",e,f,g,K,h", "K"},        // a quote need not open the field
+        {"a,b,c,d,e,K\r", "K\r"},             // a lone CR is data; the reader strips CR LF
+        {std::string("a,b,c,d,e,K\0x,g", 15), std::string("K\0x", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(ExtractKeyField(c.line)), c.key) << c.line;
+    }
+}
+
+TEST(MakePartFileName, CutsAtTheLastCsvOfTheFileName) {
+    struct Case {
+        std::string input;
+        int part;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"data/tape.csv", 1, "data/tape_1.csv"},
+        {"data/tape.csv", 2, "data/tape_2.csv"},
+        {"data/tape.csv", 10, "data/tape_10.csv"},
+        {"/abs/tape.csv", 123456, "/abs/tape_123456.csv"},
+        {"tape.CSV", 1, "tape.CSV_1.csv"},            // case-sensitive
+        {"a.csv.old", 1, "a_1.csv"},                  // wherever it stands
+        {"a.csv.b.csv", 1, "a.csv.b_1.csv"},          // the last one
+        {"tape", 1, "tape_1.csv"},
+        {"tape.txt", 3, "tape.txt_3.csv"},
+        {".csv", 1, "_1.csv"},
+        {"C:\\data\\tape.csv", 1, "C:\\data\\tape_1.csv"},
+        // A ".csv" in a folder name never sends parts into the parent folder.
+        {"d.csv/tape", 1, "d.csv/tape_1.csv"},
+        {"d.csv\\tape", 1, "d.csv\\tape_1.csv"},
+        {"d.csv/tape.csv", 1, "d.csv/tape_1.csv"},
+        {"x.csv\\y.csv/z", 2, "x.csv\\y.csv/z_2.csv"},
+        {"d.csv/.csv", 1, "d.csv/_1.csv"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakePartFileName(c.input, c.part), c.name) << c.input << " part " << c.part;
+    }
+}
+
+// Runs the splitter with a small part size over data lines whose sixth field
+// is the given key, and returns the parts' contents.
+std::vector<std::string> SplitKeys(const std::vector<std::string>& keys, std::uint32_t linesPerPart) {
+    TestFolder folder;
+    std::string input = "h1,h2,h3,h4,h5,HEAD\n";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        input += "l" + std::to_string(i + 1) + ",,,,," + keys[i] + "\n";
+    }
+    WriteBytes(folder / "in.csv", input);
+    CsvSplitter(linesPerPart).Split(folder / "in.csv");
+    std::vector<std::string> parts;
+    for (int n = 1; std::filesystem::exists(folder / MakePartFileName("in.csv", n)); ++n) {
+        parts.push_back(ReadBytes(folder / MakePartFileName("in.csv", n)));
+    }
+    return parts;
+}
+
+TEST(CsvSplitter, KeepsRunsWholeUnlessLongerThanAPart) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"no data lines", {}, {""}},
+        {"distinct keys fill parts", {"A", "B", "C", "D"},
+         {"1,l1,,,,,A\n2,l2,,,,,B\n3,l3,,,,,C\n", "1,l4,,,,,D\n"}},
+        {"exactly full", {"A", "B", "C"}, {"1,l1,,,,,A\n2,l2,,,,,B\n3,l3,,,,,C\n"}},
+        {"a run that does not fit moves whole", {"A", "B", "B", "B"},
+         {"1,l1,,,,,A\n", "1,l2,,,,,B\n2,l3,,,,,B\n3,l4,,,,,B\n"}},
+        {"a run of a whole part", {"A", "A", "A", "B"},
+         {"1,l1,,,,,A\n2,l2,,,,,A\n3,l3,,,,,A\n", "1,l4,,,,,B\n"}},
+        {"a run longer than two parts", {"X", "A", "A", "A", "A", "A", "A", "A", "B", "C", "D"},
+         {"1,l1,,,,,X\n",
+          "1,l2,,,,,A\n2,l3,,,,,A\n3,l4,,,,,A\n",
+          "1,l5,,,,,A\n2,l6,,,,,A\n3,l7,,,,,A\n",
+          "1,l8,,,,,A\n2,l9,,,,,B\n3,l10,,,,,C\n",
+          "1,l11,,,,,D\n"}},
+        {"only consecutive lines form a run", {"A", "B", "A"},
+         {"1,l1,,,,,A\n2,l2,,,,,B\n3,l3,,,,,A\n"}},
+        {"the moved run leaves room for the next", {"A", "A", "B", "B", "C"},
+         {"1,l1,,,,,A\n2,l2,,,,,A\n", "1,l3,,,,,B\n2,l4,,,,,B\n3,l5,,,,,C\n"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitKeys(c.keys, 3), c.parts) << c.what;
+    }
+}
+
+TEST(CsvSplitter, EmptyInputFailsAndMakesNoPart) {
+    TestFolder folder;
+    const std::string path = folder / "empty.csv";
+    WriteBytes(path, "");
+    try {
+        CsvSplitter().Split(path);
+        FAIL() << "split an empty file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(std::regex_match(
+            e.what(), std::regex("error fileutil:[0-9]+ - can't read contents\\. looks like the file '" +
+                                 std::regex_replace(path, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
+                                 " is empty\n")))
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "empty_1.csv"));
+}
+
+TEST(SplitFile, ReturnsZeroOnSuccessAndMinusOneOnFailure) {
+    TestFolder folder;
+    WriteBytes(folder / "ok.csv", "h\nl\n");
+    WriteBytes(folder / "empty.csv", "");
+    EXPECT_EQ(SplitFile(folder / "ok.csv"), 0);
+    EXPECT_EQ(ReadBytes(folder / "ok_1.csv"), "1,l\n");
+    EXPECT_EQ(SplitFile(folder / "empty.csv"), -1);
+    EXPECT_EQ(SplitFile(folder / "missing.csv"), -1);
+}
+
+}  // namespace

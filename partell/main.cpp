@@ -1,0 +1,25 @@
+// partell <input.csv>: splits the input into part files beside it.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "partell/fileutil.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "expecting filename\n";
+        return -1;
+    }
+    const std::string path = argv[1];
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        std::cout << "File " << path << " not found.\n";
+        return -1;
+    }
+    // Any other reason the path cannot be looked at ends the run silently.
+    if (error) return -1;
+    return SplitFile(path);
+}

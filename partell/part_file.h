@@ -1,0 +1,46 @@
+#pragma once
+// One part file being written: a large buffer in front of the file, and every
+// failure to create, write or close it thrown as a PartFileError that names
+// the file, so that no line is lost without the caller knowing.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class PartFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PartFile {
+public:
+    // Creates `name` empty, replacing any file of that name.
+    explicit PartFile(std::string name, std::size_t bufferSize = 1 << 20);
+    // Writes what is still buffered and closes the file, ignoring failures:
+    // it runs only when the split has already failed.
+    ~PartFile();
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    // Appends `number`, a comma, `line` and a line feed.
+    void WriteNumberedLine(std::uint32_t number, std::string_view line);
+
+    // Writes what is buffered and closes the file.
+    void Close();
+
+    const std::string& Name() const { return name_; }
+
+private:
+    void Put(const char* data, std::size_t size);
+    void Flush();
+    [[noreturn]] void Fail(const char* what, int error);
+
+    std::string name_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+};
