@@ -1,0 +1,172 @@
+#include "core/dates.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "core/int_text.h"
+
+namespace {
+
+// The first day of the Gregorian calendar, 15 October 1582.
+constexpr int kGregorianStart = 2299161;
+
+int Trunc(double x) { return static_cast<int>(x); }
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// One "%d" conversion: white space, an optional sign, at least one digit.
+bool ScanInt(std::string_view text, std::size_t& pos, int& value) {
+    std::size_t p = pos;
+    while (p < text.size() && IsCSpace(text[p])) ++p;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+    if (p >= text.size() || text[p] < '0' || text[p] > '9') return false;
+    std::int64_t magnitude = 0;
+    for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
+        if (magnitude < (std::int64_t{1} << 40)) magnitude = magnitude * 10 + (text[p] - '0');
+    // Out-of-range numbers are no dates anyway; keep them out of the int range
+    // without overflowing.
+    if (magnitude > 0x7fffffff) magnitude = 0x7fffffff;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    pos = p;
+    return true;
+}
+
+void AppendInt(std::string& out, int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+int DayNumberFromYMD(int year, int month, int day) {
+    int y = year < 0 ? year + 1 : year;
+    const double c = y <= 0 ? 0.75 : 0.0;
+    int m = month;
+    if (month == 1 || month == 2) {
+        y -= 1;
+        m = month + 12;
+    }
+    int g = 0;
+    if (static_cast<double>(y) * 10000.0 + static_cast<double>(m) * 100.0 + static_cast<double>(day) >= 15821015.0) {
+        const int a = y / 100;
+        g = 2 - a + a / 4;
+    }
+    return Trunc(30.6001 * (m + 1)) - Trunc(c - 365.25 * y) + g + day + 1720995;
+}
+
+void DayNumberToYMD(int dayNumber, int& year, int& month, int& day) {
+    int a = dayNumber;
+    if (dayNumber >= kGregorianStart) {
+        const int alpha = Trunc((dayNumber - 1867216.25) / 36524.25);
+        a = dayNumber + 1 + alpha - alpha / 4;
+    }
+    const int b = a + 1524;
+    const int c = Trunc((b - 122.1) / 365.25);
+    const int d = Trunc(365.25 * c);
+    const int e = Trunc((b - d) / 30.6001);
+    day = b - d - Trunc(30.6001 * e);
+    month = e < 13.5 ? e - 1 : e - 13;
+    year = month > 2.5 ? c - 4716 : c - 4715;
+    if (year <= 0) year -= 1;
+}
+
+int YearOfDayNumber(int dayNumber) {
+    int y, m, d;
+    DayNumberToYMD(dayNumber, y, m, d);
+    return y;
+}
+
+int MonthOfDayNumber(int dayNumber) {
+    int y, m, d;
+    DayNumberToYMD(dayNumber, y, m, d);
+    return m;
+}
+
+int DayOfDayNumber(int dayNumber) {
+    int y, m, d;
+    DayNumberToYMD(dayNumber, y, m, d);
+    return d;
+}
+
+int QuarterOfDayNumber(int dayNumber) { return (MonthOfDayNumber(dayNumber) - 1) / 3 + 1; }
+
+bool IsLeapYear(int year) { return DayNumberFromYMD(year, 3, 1) - DayNumberFromYMD(year, 2, 28) > 1; }
+
+bool IsValidDayOfMonth(int year, int month, int day) {
+    int last = 31;
+    if (month == 2)
+        last = IsLeapYear(year) ? 29 : 28;
+    else if (month == 4 || month == 6 || month == 9 || month == 11)
+        last = 30;
+    return day >= 1 && day <= last;
+}
+
+int ParseDate(std::string_view text) {
+    int year = 0, month = 0, day = 0;
+    char extra = ' ';
+    std::size_t pos = 0;
+    // Conversions stop at the first mismatch; the fields not reached keep 0.
+    if (ScanInt(text, pos, year) && pos < text.size() && text[pos] == '-' && ScanInt(text, ++pos, month) &&
+        pos < text.size() && text[pos] == '-' && ScanInt(text, ++pos, day) && pos < text.size())
+        extra = text[pos];
+    if (extra != ' ' || !IsValidDayOfMonth(year, month, day)) return 0;
+    return DayNumberFromYMD(year, month, day);
+}
+
+int ParseDateYYYYMMDD(std::string_view text) {
+    if (text.size() != 8) return 0;
+    const int year = static_cast<int>(AtolLike(text.substr(0, 4)));
+    const int month = static_cast<int>(AtolLike(text.substr(4, 2)));
+    const int day = static_cast<int>(AtolLike(text.substr(6, 2)));
+    if (!IsValidDayOfMonth(year, month, day)) return 0;
+    return DayNumberFromYMD(year, month, day);
+}
+
+std::string FormatDate(int dayNumber) {
+    int y, m, d;
+    DayNumberToYMD(dayNumber, y, m, d);
+    std::string out;
+    AppendInt(out, y);
+    out += '-';
+    AppendInt(out, m);
+    out += '-';
+    AppendInt(out, d);
+    return out;
+}
+
+std::string FormatYearMonth(int dayNumber) {
+    int y, m, d;
+    DayNumberToYMD(dayNumber, y, m, d);
+    std::string out;
+    AppendInt(out, y);
+    if (m < 10) out += '0';
+    AppendInt(out, m);
+    return out;
+}
+
+Date::Date(std::string_view text) { SetDayNumber(ParseDate(text)); }
+
+int Date::GetMonth() const { return MonthOfDayNumber(dayNumber_); }
+int Date::GetYear() const { return YearOfDayNumber(dayNumber_); }
+int Date::GetQuarter() const { return QuarterOfDayNumber(dayNumber_); }
+
+void Date::SetDayNumber(int dayNumber) {
+    dayNumber_ = dayNumber;
+    DayNumberToYMD(dayNumber_, year_, month_, day_);
+}
+
+void Date::serialise(rmbs::global::OutputSerialisedStream& stream) const {
+    rmbs::global::writeInt32(stream, dayNumber_);
+    rmbs::global::writeInt32(stream, day_);
+    rmbs::global::writeInt32(stream, month_);
+    rmbs::global::writeInt32(stream, year_);
+}
+
+void Date::deserialise(rmbs::global::InputSerialisedStream& stream) {
+    rmbs::global::readInt32(stream, dayNumber_);
+    rmbs::global::readInt32(stream, day_);
+    rmbs::global::readInt32(stream, month_);
+    rmbs::global::readInt32(stream, year_);
+}

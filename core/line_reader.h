@@ -1,0 +1,35 @@
+#pragma once
+// Reads a text file the way the tape readers take it: each read returns at
+// most kMaxLineChars characters and ends after a line feed or at that limit,
+// so a longer line comes in several reads. A carriage return directly before
+// a line feed belongs to the line end and is dropped.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/file_lines.h"
+
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const std::string& path) { Open(path); }
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return file_ != nullptr; }
+    void Close();
+    // The next read into `line` (its line feed kept when the read reached
+    // one); false at the end of the file.
+    bool ReadLine(std::string& line);
+
+private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0;
+    std::size_t pos_ = 0;
+};

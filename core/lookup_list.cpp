@@ -1,0 +1,214 @@
+#include "core/lookup_list.h"
+
+#include <algorithm>
+
+#include "core/checked_read.h"
+#include "core/int_text.h"
+#include "core/line_reader.h"
+#include "core/time_profiler.h"
+#include "core/xml_dom.h"
+
+namespace {
+const std::string kEmpty;
+
+// The line without its line end (a line feed, a carriage return before it, or
+// a lone carriage return).
+std::string_view WithoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// The next comma-separated field from `pos`; a field that starts with a
+// double quote runs to the next one and gives the text between them.
+std::string_view NextField(std::string_view line, std::size_t& pos) {
+    if (pos < line.size() && line[pos] == '"') {
+        const std::size_t close = line.find('"', pos + 1);
+        const std::size_t stop = close == std::string_view::npos ? line.size() : close;
+        const std::string_view field = line.substr(pos + 1, stop - pos - 1);
+        const std::size_t comma = stop < line.size() ? line.find(',', stop) : std::string_view::npos;
+        pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+        return field;
+    }
+    const std::size_t comma = line.find(',', pos);
+    const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+    const std::string_view field = line.substr(pos, stop - pos);
+    pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+    return field;
+}
+}  // namespace
+
+LookupList::LookupList(const xercesc::DOMElement* element, const std::string& folderPath) {
+    int index = -1;
+    for (const auto* child : xmldom::Children(element)) {
+        const std::string name = xmldom::Name(child);
+        if (name == "Code") {
+            code_ = xmldom::Text(child);
+        } else if (name == "Items") {
+            for (const auto* entry : xmldom::Children(child)) {
+                const std::string entryName = xmldom::Name(entry);
+                if (entryName == "Item") {
+                    for (const auto* field : xmldom::Children(entry)) {
+                        const std::string fieldName = xmldom::Name(field);
+                        if (fieldName == "Name") {
+                            const std::string text = xmldom::Text(field);
+                            nameTable_[text] = ++index;
+                            names_.push_back(text);
+                        } else if (fieldName == "ID") {
+                            valueCodes_.push_back(static_cast<int>(AtolLike(xmldom::Text(field))));
+                        } else if (fieldName == "Value") {
+                            hasDisplayTexts_ = true;
+                            displayTexts_.push_back(xmldom::Text(field));
+                        } else if (fieldName == "Aliases") {
+                            for (const auto* alias : xmldom::Children(field, "AliasName"))
+                                nameTable_[xmldom::Text(alias)] = index;
+                        }
+                    }
+                } else if (entryName == "ExternalSource") {
+                    // The file is always named after the list's code.
+                    for ([[maybe_unused]] const auto* file : xmldom::Children(entry, "File"))
+                        LoadCellAssumption(folderPath + code_ + ".csv");
+                }
+            }
+        }
+    }
+    if (!valueCodes_.empty()) BuildValueTable();
+}
+
+LookupList::LookupList(const LookupList& other) { *this = other; }
+
+LookupList& LookupList::operator=(const LookupList& other) {
+    if (this == &other) return *this;
+    NameTable table = other.NameTableCopy();
+    std::unique_lock lock(nameTableLock_);
+    code_ = other.code_;
+    nameTable_ = std::move(table);
+    names_ = other.names_;
+    displayTexts_ = other.displayTexts_;
+    valueCodes_ = other.valueCodes_;
+    valueTable_ = other.valueTable_;
+    hasDisplayTexts_ = other.hasDisplayTexts_;
+    return *this;
+}
+
+void LookupList::BuildValueTable() {
+    // Sized for every code the items carry (at least one entry more than
+    // there are items); negative codes have no entry, and a code that no
+    // item carries maps to item 0.
+    int largest = static_cast<int>(valueCodes_.size());
+    for (int code : valueCodes_) largest = std::max(largest, code);
+    valueTable_.assign(static_cast<std::size_t>(largest) + 1, 0);
+    for (std::size_t i = 0; i < valueCodes_.size(); ++i)
+        if (valueCodes_[i] >= 0) valueTable_[static_cast<std::size_t>(valueCodes_[i])] = static_cast<int>(i);
+}
+
+void LookupList::LoadCellAssumption(const std::string& path) {
+    TimeProfiler::Section section("LARGE_ASSUMPTION", "LookupList::LoadCellAssumption");
+    LineReader reader;
+    if (!reader.Open(path)) return;
+    int index = -1;
+    std::string line;
+    while (reader.ReadLine(line)) ParseExternalLine(line, index);
+}
+
+void LookupList::ParseExternalLine(std::string_view line, int& index) {
+    const std::string_view content = WithoutLineEnd(line);
+    std::size_t pos = 0;
+    const std::string_view name = NextField(content, pos);
+    if (pos > content.size()) throw std::invalid_argument("invalid stol argument");  // no comma
+    const std::string_view codeText = NextField(content, pos);
+    const int code = static_cast<int>(Stol(codeText));
+    std::unique_lock lock(nameTableLock_);
+    nameTable_.insert_or_assign(std::string(name), ++index);
+    names_.emplace_back(name);
+    valueCodes_.push_back(code);
+}
+
+int LookupList::GetIndex(std::string_view name, int defaultIndex) const {
+    std::shared_lock lock(nameTableLock_);
+    const auto it = nameTable_.find(name);
+    return it == nameTable_.end() ? defaultIndex : it->second;
+}
+
+int LookupList::GetValueOrDefault(std::string_view name, int defaultValue) const {
+    const int index = GetIndex(name, -1);
+    if (index < 0 || index >= static_cast<int>(valueCodes_.size())) return defaultValue;
+    return valueCodes_[static_cast<std::size_t>(index)];
+}
+
+int LookupList::GetFirstValue() const { return valueCodes_.empty() ? 0 : valueCodes_.front(); }
+
+int LookupList::ItemOfValue(int value) const {
+    if (value < 0 || value >= static_cast<int>(valueTable_.size())) return 0;
+    return valueTable_[static_cast<std::size_t>(value)];
+}
+
+const std::string& LookupList::GetNameOfValue(int value) const {
+    const auto item = static_cast<std::size_t>(ItemOfValue(value));
+    return item < names_.size() ? names_[item] : kEmpty;
+}
+
+const std::string& LookupList::GetDisplayNameOfValue(int value) const {
+    const auto item = static_cast<std::size_t>(ItemOfValue(value));
+    if (hasDisplayTexts_ && item < displayTexts_.size()) return displayTexts_[item];
+    return item < names_.size() ? names_[item] : kEmpty;
+}
+
+int LookupList::IndexEntering(std::string_view name) {
+    {
+        std::shared_lock lock(nameTableLock_);
+        const auto it = nameTable_.find(name);
+        if (it != nameTable_.end()) return it->second;
+    }
+    std::unique_lock lock(nameTableLock_);
+    // Another thread may have entered it meanwhile; try_emplace keeps that.
+    return nameTable_.try_emplace(std::string(name), 0).first->second;
+}
+
+int LookupList::GetValue(std::string_view name) {
+    const auto item = static_cast<std::size_t>(IndexEntering(name));
+    return item < valueCodes_.size() ? valueCodes_[item] : 0;
+}
+
+std::string LookupList::GetName(std::string_view name) {
+    const auto item = static_cast<std::size_t>(IndexEntering(name));
+    return item < names_.size() ? names_[item] : kEmpty;
+}
+
+std::string LookupList::GetDisplayName(std::string_view name) {
+    const auto item = static_cast<std::size_t>(IndexEntering(name));
+    if (hasDisplayTexts_ && item < displayTexts_.size()) return displayTexts_[item];
+    return item < names_.size() ? names_[item] : kEmpty;
+}
+
+LookupList::NameTable LookupList::NameTableCopy() const {
+    std::shared_lock lock(nameTableLock_);
+    return nameTable_;
+}
+
+void LookupList::serialise(rmbs::global::OutputSerialisedStream& stream) const {
+    using namespace rmbs::global;
+    stream.writeString(code_);
+    {
+        std::shared_lock lock(nameTableLock_);
+        writeUInt32(stream, static_cast<std::uint32_t>(nameTable_.size()));
+        serialiseStringIntMapEntries(stream, nameTable_);
+    }
+    writeVectorString(stream, names_);
+    writeVectorString(stream, displayTexts_);
+    writeVectorInt32(stream, valueCodes_);
+    writeVectorInt32(stream, valueTable_);
+    writeFlag(stream, hasDisplayTexts_);
+}
+
+void LookupList::deserialise(rmbs::global::InputSerialisedStream& stream) {
+    using namespace rmbs::global;
+    std::unique_lock lock(nameTableLock_);
+    stream.readString(code_);
+    deserialiseStringIntMap(stream, nameTable_);
+    readVectorString(stream, names_);
+    readVectorString(stream, displayTexts_);
+    readVectorInt32(stream, valueCodes_);
+    readVectorInt32(stream, valueTable_);
+    readFlag(stream, hasDisplayTexts_);
+}

@@ -1,0 +1,233 @@
+#include "core/serialised_stream.h"
+
+#include <boost/interprocess/file_mapping.hpp>
+#include <boost/interprocess/mapped_region.hpp>
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace rmbs::global {
+
+namespace {
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
+}
+
+SerialisedStream::SerialisedStream(std::string basePath) : basePath_(std::move(basePath)) {}
+
+std::string SerialisedStream::getFileName(int fileIndex, int chunkIndex) {
+    fileIndex_ = fileIndex;
+    chunkIndex_ = chunkIndex;
+    return getCurrentFileName();
+}
+
+std::string SerialisedStream::getCurrentFileName() const {
+    return basePath_ + "_" + std::to_string(fileIndex_) + "_" + std::to_string(chunkIndex_) + ".lumobin";
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+// ---------------------------------------------------------------- writer
+
+OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& basePath)
+    : SerialisedStream(basePath), number_(number) {
+    const std::string folder = FolderOfPath(basePath);
+    if (folder.empty()) return;
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) std::filesystem::create_directories(folder, error);
+    // A folder that cannot be created shows as a file that does not open;
+    // the writer does not check its files.
+}
+
+OutputSerialisedStream::~OutputSerialisedStream() { close(); }
+
+void OutputSerialisedStream::openIfClosed() {
+    if (file_.is_open()) return;
+    file_.clear();
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
+    file_.rdbuf()->pubsetbuf(buffer_.get(), kWriteBufferBytes);
+    file_.open(getCurrentFileName(), std::ios::out | std::ios::binary | std::ios::trunc);
+}
+
+void OutputSerialisedStream::write(const void* bytes, std::size_t n) {
+    openIfClosed();
+    if (n) file_.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+}
+
+void OutputSerialisedStream::writeString(const std::string& text) {
+    openIfClosed();
+    const auto length = static_cast<std::uint16_t>(text.size());
+    file_.write(reinterpret_cast<const char*>(&length), sizeof length);
+    if (length) file_.write(text.data(), length);
+}
+
+void OutputSerialisedStream::close() {
+    if (file_.is_open()) file_.close();
+}
+
+// ---------------------------------------------------------------- reader
+
+InputSerialisedStream::InputSerialisedStream(const std::string& basePath) : SerialisedStream(basePath) {}
+
+InputSerialisedStream::~InputSerialisedStream() = default;
+
+bool InputSerialisedStream::open() {
+    if (file_.is_open()) return false;
+    const std::string name = getCurrentFileName();
+    std::ifstream file(name, std::ios::in | std::ios::binary);
+    if (!file.is_open()) return false;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(name, error);
+    if (error) return false;
+    std::shared_ptr<boost::interprocess::file_mapping> mapping;
+    std::shared_ptr<boost::interprocess::mapped_region> region;
+    if (bytes > 0) {
+        try {
+            mapping = std::make_shared<boost::interprocess::file_mapping>(name.c_str(),
+                                                                          boost::interprocess::read_only);
+            region = std::make_shared<boost::interprocess::mapped_region>(*mapping, boost::interprocess::read_only);
+        } catch (const boost::interprocess::interprocess_exception&) {
+            return false;
+        }
+    }
+    file_ = std::move(file);
+    mapping_ = std::move(mapping);
+    region_ = std::move(region);
+    data_ = region_ ? static_cast<const char*>(region_->get_address()) : nullptr;
+    size_ = region_ ? region_->get_size() : 0;
+    position_ = 0;
+    mappedName_ = name;
+    return true;
+}
+
+void InputSerialisedStream::close() {
+    if (file_.is_open()) file_.close();
+}
+
+void InputSerialisedStream::ensureAvailable(std::uint64_t n) const {
+    if (n <= size_ - position_) return;
+    // A foreign or truncated file must not be read past its end.
+    throw std::runtime_error("Binary data file " + (mappedName_.empty() ? getCurrentFileName() : mappedName_) +
+                             " is truncated or not a file of this program (reading " + std::to_string(n) +
+                             " bytes at offset " + std::to_string(position_) + " of " + std::to_string(size_) + ")");
+}
+
+void InputSerialisedStream::read(void* target, std::size_t n) {
+    ensureAvailable(n);
+    if (n) std::memcpy(target, data_ + position_, n);
+    position_ += n;
+}
+
+void InputSerialisedStream::readString(std::string& text) {
+    std::uint16_t length = 0;
+    read(&length, sizeof length);
+    if (length == 0) return;
+    text.resize(length);
+    read(text.data(), length);
+}
+
+// ---------------------------------------------------------------- values
+
+void writeInt32(OutputSerialisedStream& stream, std::int32_t value) { stream.write(&value, sizeof value); }
+void writeUInt32(OutputSerialisedStream& stream, std::uint32_t value) { stream.write(&value, sizeof value); }
+void writeDouble(OutputSerialisedStream& stream, double value) { stream.write(&value, sizeof value); }
+void writeFlag(OutputSerialisedStream& stream, bool value) {
+    const std::uint8_t byte = value ? 1 : 0;
+    stream.write(&byte, 1);
+}
+
+namespace {
+template <class T>
+void WriteRawVector(OutputSerialisedStream& stream, const std::vector<T>& values) {
+    writeUInt32(stream, static_cast<std::uint32_t>(values.size()));
+    stream.write(values.data(), values.size() * sizeof(T));
+}
+
+template <class T>
+void ReadRawVector(InputSerialisedStream& stream, std::vector<T>& values, bool keepOnZero) {
+    std::uint32_t count = 0;
+    readUInt32(stream, count);
+    if (count == 0 && keepOnZero) return;
+    // Check the size first: a foreign count must not allocate gigabytes.
+    stream.ensureAvailable(static_cast<std::uint64_t>(count) * sizeof(T));
+    values.resize(count);
+    stream.read(values.data(), count * sizeof(T));
+}
+
+template <class Map>
+void WriteEntries(OutputSerialisedStream& stream, const Map& map) {
+    for (const auto& [key, value] : map) {
+        stream.writeString(key);
+        writeInt32(stream, value);
+    }
+}
+
+template <class Map>
+void ReadEntries(InputSerialisedStream& stream, Map& map) {
+    std::uint32_t count = 0;
+    readUInt32(stream, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string key;
+        std::int32_t value = 0;
+        stream.readString(key);
+        readInt32(stream, value);
+        map.emplace(std::move(key), value);
+    }
+}
+}  // namespace
+
+void writeVectorInt32(OutputSerialisedStream& stream, const std::vector<int>& values) { WriteRawVector(stream, values); }
+void writeVectorDouble(OutputSerialisedStream& stream, const std::vector<double>& values) {
+    WriteRawVector(stream, values);
+}
+void writeVectorChar(OutputSerialisedStream& stream, const std::vector<char>& values) { WriteRawVector(stream, values); }
+void writeVectorChar(OutputSerialisedStream& stream, const std::vector<std::uint8_t>& values) {
+    WriteRawVector(stream, values);
+}
+void writeVectorString(OutputSerialisedStream& stream, const std::vector<std::string>& values) {
+    writeUInt32(stream, static_cast<std::uint32_t>(values.size()));
+    for (const auto& value : values) stream.writeString(value);
+}
+void serialiseStringIntMapEntries(OutputSerialisedStream& stream, const std::map<std::string, int, std::less<>>& map) {
+    WriteEntries(stream, map);
+}
+void serialiseStringIntMapEntries(OutputSerialisedStream& stream, const std::map<std::string, int>& map) {
+    WriteEntries(stream, map);
+}
+
+void readInt32(InputSerialisedStream& stream, std::int32_t& value) { stream.read(&value, sizeof value); }
+void readUInt32(InputSerialisedStream& stream, std::uint32_t& value) { stream.read(&value, sizeof value); }
+void readDouble(InputSerialisedStream& stream, double& value) { stream.read(&value, sizeof value); }
+void readFlag(InputSerialisedStream& stream, bool& value) {
+    std::uint8_t byte = 0;
+    stream.read(&byte, 1);
+    value = byte != 0;
+}
+void readVectorInt32(InputSerialisedStream& stream, std::vector<int>& values) { ReadRawVector(stream, values, true); }
+void readVectorDouble(InputSerialisedStream& stream, std::vector<double>& values) {
+    ReadRawVector(stream, values, true);
+}
+void readVectorChar(InputSerialisedStream& stream, std::vector<char>& values) { ReadRawVector(stream, values, false); }
+void readVectorChar(InputSerialisedStream& stream, std::vector<std::uint8_t>& values) {
+    ReadRawVector(stream, values, false);
+}
+void readVectorString(InputSerialisedStream& stream, std::vector<std::string>& values) {
+    std::uint32_t count = 0;
+    readUInt32(stream, count);
+    // Every string takes at least its two length bytes.
+    stream.ensureAvailable(static_cast<std::uint64_t>(count) * 2);
+    values.resize(count);
+    for (auto& value : values) stream.readString(value);
+}
+void deserialiseStringIntMap(InputSerialisedStream& stream, std::map<std::string, int, std::less<>>& map) {
+    ReadEntries(stream, map);
+}
+void deserialiseStringIntMap(InputSerialisedStream& stream, std::map<std::string, int>& map) {
+    ReadEntries(stream, map);
+}
+
+}  // namespace rmbs::global
