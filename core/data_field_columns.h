@@ -1,0 +1,229 @@
+#pragma once
+// The six column types of the loan table. Each keeps its parsed default and
+// one contiguous typed array of cells, sized to the row count at construction.
+// The cell arrays are public: the models read them in their hot loops and, for
+// Integer, List, Date and Boolean columns, may store into them directly after
+// testing IsReadOnly(); the setters below do that test themselves.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_field.h"
+#include "core/dates.h"
+#include "core/lookup_list.h"
+
+// Boolean: one byte per row, 0 or 1. The default text is true for "1",
+// "TRUE", "true", "True", "Y", "y", "S" or "s"; a cell text is true when it
+// starts with "1", "Y", "y", "S" or "s" (so the cell "TRUE" is false).
+class DataFieldBoolean : public DataFieldBase {
+public:
+    // With `fill` every cell starts at the default, otherwise at false.
+    DataFieldBoolean(int rowCount, bool fill, const std::string& defaultText, std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Always refills (unless read-only), whatever the reset flag.
+    void ResetToDefault() override;
+    void WriteValue(int row, std::ostream& out) const override;
+    void AppendText(int row, std::string& out) const override;
+    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)] == 1 ? 1.0 : 0.0; }
+    void StoreNumber(int row, double value) override { SetBool(row, value != 0.0); }
+    bool HasDefault() const override { return !noDefault_; }
+
+    bool GetBool(int row) const { return values_[static_cast<std::size_t>(row)] != 0; }
+    // Stores the flag unless the column is read-only; the marks are left alone.
+    void SetBool(int row, bool value) {
+        if (!readOnly_) values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
+    }
+
+    std::uint8_t default_ = 0;
+    std::vector<std::uint8_t> values_;
+
+protected:
+    void StoreParsedText(std::string_view text, int row) override;
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+};
+
+// Date: one day number (Julian day number) per row.
+class DataFieldDate : public DataFieldBase {
+public:
+    // Cells start at day number 0. The default is the day number of the
+    // default text, 0 when it is empty or no date; a default of 0 means no default.
+    DataFieldDate(int rowCount, bool reset, const std::string& defaultText, std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Refills (unless read-only) whatever the reset flag.
+    void ResetToDefault() override;
+    void WriteValue(int row, std::ostream& out) const override;
+    void AppendText(int row, std::string& out) const override;
+    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    int GetInt(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    void StoreNumber(int row, double value) override { SetDate(row, static_cast<std::int32_t>(value)); }
+    bool HasDefault() const override { return default_ != 0; }
+
+    std::int32_t GetDate(int row) const { return values_[static_cast<std::size_t>(row)]; }
+    // Stores the day number unless the column is read-only; the marks are left alone.
+    void SetDate(int row, std::int32_t dayNumber) {
+        if (!readOnly_) values_[static_cast<std::size_t>(row)] = dayNumber;
+    }
+
+    std::int32_t default_ = 0;
+    std::vector<std::int32_t> values_;
+    // Kept only for the chunk-file layout: no operation reads or changes them.
+    Date date_;
+    std::array<std::uint8_t, 8> reserved_{};
+
+protected:
+    void StoreParsedText(std::string_view text, int row) override;
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+};
+
+// Decimal: one double per row; texts are read as the C function atof reads
+// them (the leading number, 0.0 when there is none).
+class DataFieldDecimal : public DataFieldBase {
+public:
+    // With `fill` every cell starts at the default, otherwise at 0.0.
+    DataFieldDecimal(int rowCount, bool fill, bool reset, const std::string& defaultText,
+                     std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Refills (unless read-only) only when the reset flag is set.
+    void ResetToDefault() override;
+    // The value with the stream's precision set to 14 (left so afterwards).
+    void WriteValue(int row, std::ostream& out) const override;
+    // General notation, 14 significant digits, three-digit exponent.
+    void AppendText(int row, std::string& out) const override;
+    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    void StoreNumber(int row, double value) override { SetNumber(row, value); }
+    bool HasDefault() const override { return !noDefault_; }
+
+    // Nothing on a read-only column; otherwise stores the value and, on a
+    // column without a default, clears the row's missing mark.
+    virtual void SetNumber(int row, double value) {
+        if (readOnly_) return;
+        values_[static_cast<std::size_t>(row)] = value;
+        if (noDefault_) missing_[static_cast<std::size_t>(row)] = 0;
+    }
+    virtual double GetValue(int row) const { return values_[static_cast<std::size_t>(row)]; }
+
+    double default_ = 0.0;
+    std::vector<double> values_;
+
+protected:
+    void StoreParsedText(std::string_view text, int row) override;
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+};
+
+// Integer: one 32-bit int per row; texts are read as the C function atol
+// reads them. Also the base of the List column, whose cells are value codes.
+class DataFieldInteger : public DataFieldBase {
+public:
+    // Cells start at 0 whatever the default.
+    DataFieldInteger(int rowCount, bool reset, const std::string& defaultText, std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Refills (unless read-only) only when the reset flag is set.
+    void ResetToDefault() override;
+    void WriteValue(int row, std::ostream& out) const override;
+    void AppendText(int row, std::string& out) const override;
+    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    int GetInt(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    void StoreNumber(int row, double value) override { SetInt(row, static_cast<std::int32_t>(value)); }
+    bool HasDefault() const override { return !noDefault_; }
+
+    // Stores the int (a List column's value code) unless the column is
+    // read-only; the marks are left alone.
+    void SetInt(int row, std::int32_t value) {
+        if (!readOnly_) values_[static_cast<std::size_t>(row)] = value;
+    }
+
+    std::int32_t default_ = 0;
+    std::vector<std::int32_t> values_;
+
+protected:
+    // For the List column: the type code and reset flag are its own.
+    DataFieldInteger(int rowCount, DataFieldType type, bool reset, std::string name);
+
+    void StoreParsedText(std::string_view text, int row) override;
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+};
+
+// List: one value code of a LookupList item per row. The list belongs to the
+// assumption set; the column only points to it. A calculated List column has
+// no list: it reads and prints its cells as plain value codes.
+class DataFieldList : public DataFieldInteger {
+public:
+    // Cells start at 0; the default code is given when a list is attached.
+    DataFieldList(int rowCount, const std::string& defaultText, std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Refills (unless read-only) whatever the reset flag.
+    void ResetToDefault() override;
+    // Only marked when the column's definition carries a default text.
+    bool IsValueByOmission(int row) const override {
+        return valueByOmissionFlag_ && valueByOmission_[static_cast<std::size_t>(row)] != 0;
+    }
+    // The item's display text (its "Value", else its name).
+    void WriteValue(int row, std::ostream& out) const override;
+    void AppendText(int row, std::string& out) const override;
+
+    // Attaches the list; a non-empty default text makes the default code the
+    // list's value of that text (an unknown text gives the first item's code
+    // and is entered into the list's name table).
+    void SetLookupList(LookupList* list, const std::string& defaultText);
+    LookupList* GetLookupList() const { return list_; }
+    // The item name of the row's code (not its display text); without a list,
+    // the code in digits.
+    std::string GetItemName(int row) const;
+
+    LookupList* list_ = nullptr;
+
+protected:
+    void StoreParsedText(std::string_view text, int row) override;
+};
+
+// Text: one text per row, stored unchanged.
+class DataFieldText : public DataFieldBase {
+public:
+    // Cells start empty; the default is the text itself (empty: no default).
+    DataFieldText(int rowCount, bool reset, const std::string& defaultText, std::string name);
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
+    void deserialise(rmbs::global::InputSerialisedStream& in) override;
+    // Refills (unless read-only) only when the reset flag is set.
+    void ResetToDefault() override;
+    void WriteValue(int row, std::ostream& out) const override;
+    std::string GetText(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    void AppendText(int row, std::string& out) const override {
+        out.append(values_[static_cast<std::size_t>(row)]);
+    }
+    // A text cell has no number.
+    double GetNumber(int /*row*/) const override { return 0.0; }
+    int GetInt(int /*row*/) const override { return 0; }
+    // The number's 14-digit text, unless the column is read-only.
+    void StoreNumber(int row, double value) override;
+    bool HasDefault() const override { return !default_.empty(); }
+
+    // Stores the text unless the column is read-only; the marks are left alone.
+    void SetString(int row, std::string_view text) {
+        if (!readOnly_) values_[static_cast<std::size_t>(row)].assign(text);
+    }
+    const std::string& GetTextRef(int row) const { return values_[static_cast<std::size_t>(row)]; }
+
+    std::string default_;
+    std::vector<std::string> values_;
+
+protected:
+    void StoreParsedText(std::string_view text, int row) override {
+        values_[static_cast<std::size_t>(row)].assign(text);
+    }
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+};
