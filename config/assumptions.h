@@ -1,0 +1,315 @@
+#pragma once
+// The base of every assumption set: the named model and deal assumptions, the
+// run options the configuration reader stores, the lookup lists and spectra of
+// the configuration, and the bookkeeping of the required-override check and of
+// the binary cache of large tables.
+//
+// Assumptions are bound by name: the configuration reader turns each
+// "Assumption" element into calls of the virtual setters below. Each base
+// setter stores the names the base knows and then always hands the same
+// arguments on to a country hook, which a subclass overrides to bind its own
+// names. The calculation steps read the members directly.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "config/large_assumption.h"
+#include "core/dates.h"
+#include "core/lookup_list.h"
+#include "core/spectrum.h"
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+using Matrix2D = std::vector<std::vector<double>>;
+using Matrix3D = std::vector<Matrix2D>;
+
+// A read-only view of one assumption member found by its name; monostate when
+// the set holds no member of that name.
+using AssumptionMember =
+    std::variant<std::monostate, const double*, const int*, const bool*, const Date*, const std::string*,
+                 const std::vector<double>*, const std::vector<int>*, const Matrix2D*, const Matrix3D*,
+                 const std::vector<SpectrumClass>*, const SpectrumClass*, const std::vector<std::string>*>;
+
+class Assumptions {
+public:
+    Assumptions();
+    virtual ~Assumptions();
+    Assumptions(const Assumptions&) = delete;
+    Assumptions& operator=(const Assumptions&) = delete;
+
+    // ---- Virtual operations, in the order of the virtual table ----
+
+    // Hook: called by AddLookupList after a list was registered.
+    virtual void SetLookupList(LookupList* list);
+    // A single value: stores a base name of the data type, then the country hook.
+    virtual void SetValueAssumption(const std::string& name, int code, const std::string& value,
+                                    const std::string& listCode);
+    // Stores the cells, map entries or external lines of a table element.
+    virtual void LoadCells(const std::string& name, int code, const xercesc::DOMElement* element);
+    // Appends one band to the spectrum `spectrumIndex` of a spectrum table.
+    virtual void SetSpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
+                                 const std::string& lowerBound);
+    // One table cell; the indexes come from the configuration unchanged.
+    virtual void SetMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
+                               int idx3);
+    // Maps belong to the subclasses: only hands the entry to SetCountryMapCell.
+    virtual void SetMapCell(const std::string& name, int code, int cellCode, const std::string& value,
+                            const std::string& key1, const std::string& key2);
+    // Hook: enters the subclass's large tables in largeAssumptions_.
+    virtual void RegisterLargeAssumptions();
+    // Sizes a table member from the element before its cells arrive.
+    virtual void SizeMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    // Registers a spectrum of the configuration and binds it by its code.
+    virtual void SetSpectrum(const xercesc::DOMElement* spectrum);
+    virtual std::string GetMissingAssumptions() = 0;
+    virtual void SetDerivedAssumptions() = 0;
+    virtual void ReservedHook();
+    // Country hooks; the base does nothing.
+    virtual void SetCountrySpectrum(const xercesc::DOMElement* spectrum);
+    virtual void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
+                                           const std::string& listCode);
+    virtual void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value,
+                                        int spectrumIndex, const std::string& lowerBound);
+    virtual void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
+                                      int idx2, int idx3);
+    // Fill operations for SetDerivedAssumptions. `name` only labels the error
+    // raised when the target is too short for the values.
+    virtual void FillVector(double value, std::vector<double>& target);
+    // Row i takes values[i]; throws std::out_of_range naming `name` when there
+    // are fewer values than rows.
+    virtual void FillMatrixRows(const std::vector<double>& values, Matrix2D& target,
+                                const std::string& name = std::string());
+    // Entries 4 to stressScenarioCount_ inclusive; nothing below 4 scenarios.
+    // Throws std::out_of_range naming `name` when the vector is too short.
+    virtual void FillVectorFromFifth(double value, std::vector<double>& target,
+                                     const std::string& name = std::string());
+    virtual void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
+                                   const std::string& key1, const std::string& key2);
+    // Hook: one line of an external table file.
+    virtual void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
+                                              const LargeAssumptionValue& value, const std::string& key1,
+                                              const std::string& key2);
+
+    // The member that holds the assumption `name`, for reading by name (the
+    // report bindings). A subclass answers for its own members and hands other
+    // names to the base.
+    virtual AssumptionMember FindAssumption(const std::string& name) const;
+
+    // ---- Loading (assumption elements, values by omission) ----
+
+    // One "Assumption" element, in model mode or in override mode.
+    void LoadAssumption(const xercesc::DOMElement* element, bool overrideMode);
+    void LoadValuesByOmission(const xercesc::DOMElement* element);
+    // The value-by-omission text of a field or assumption code; empty when none.
+    std::string GetValueByOmission(const std::string& code) const;
+    // Dimension 1, 2 or 3 of a table element: distinct index values + 1, or
+    // the line count of its external file + 1 (0 while the binary cache is
+    // read). Throws the C string "Error calculating dim max large assumptions"
+    // when the external file cannot be opened.
+    int GetSizeDimMatrix(const xercesc::DOMElement* element, int dimension) const;
+    // The "ListCode" under "Indexes"/"Dim1" (or "Dim2"); empty when none.
+    std::string GetDimListCode(const xercesc::DOMElement* element, int dimension) const;
+    // Adds one per "Cell" child to the entry of its IDX1 value; returns 0.
+    int CountCellsPerIndex(const xercesc::DOMElement* element, std::map<int, int>& counts) const;
+    // Reads an external table file line by line into SetCountryLargeAssumptionRow.
+    void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path);
+    // Splits one line of an external table file and hands it to the hook.
+    void ParseCellAssumptionLine(const std::string& line, const std::string& name, int code, int cellCode);
+
+    // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
+    // description, "] " for every required name the deal did not override.
+    void CheckOverriddenAssumptions(const std::map<std::string, std::string>& required) const;
+
+    // ---- Lists, spectra and the large-table cache ----
+
+    // Builds a LookupList from a "List" element, registers it and calls SetLookupList.
+    void AddLookupList(const xercesc::DOMElement* element);
+    // The folder of large assumption files and external list files, ending in "/".
+    std::string LargeAssumptionFolder() const;
+    // The cache file of a large table: the folder, the name and ".dat".
+    std::string LargeAssumptionCacheFile(const std::string& name) const;
+    // Writes one cache file per registered table.
+    void serialise() const;
+    // Reads the cache file of every name collected in cachedLargeAssumptions_.
+    void deserialise();
+
+    // ---- Read access to the registries ----
+
+    // The list or spectrum of a code; std::out_of_range "invalid map<K, T> key"
+    // when none is registered under it.
+    LookupList& GetLookupList(const std::string& code) const;
+    SpectrumClass& GetSpectrum(const std::string& code) const;
+    // The same, or null when none is registered.
+    LookupList* FindLookupList(const std::string& code) const;
+    SpectrumClass* FindSpectrum(const std::string& code) const;
+    // The list of a code, else the first registered list (null when there is
+    // none); never changes the registry, so it is safe in parallel loops.
+    LookupList* LookupListOrFirst(const std::string& code) const;
+    // The list a LIST assumption was last decoded with (the first list when
+    // none was recorded); null when no list is registered.
+    LookupList* LookupListOfAssumption(const std::string& name) const;
+    const std::vector<std::unique_ptr<LookupList>>& LookupLists() const { return lookupLists_; }
+    const std::vector<std::unique_ptr<SpectrumClass>>& Spectra() const { return spectra_; }
+    // The data type code an assumption was last set with; -1 when never set.
+    int GetAssumptionDatatype(const std::string& name) const;
+    bool IsOverridden(const std::string& name) const { return overriddenAssumptions_.count(name) != 0; }
+    const std::set<std::string>& OverriddenAssumptions() const { return overriddenAssumptions_; }
+    const std::map<std::string, std::string>& ValuesByOmission() const { return valuesByOmission_; }
+    const std::map<std::string, LargeAssumptionRef>& LargeAssumptions() const { return largeAssumptions_; }
+    const std::set<std::string>& CachedLargeAssumptions() const { return cachedLargeAssumptions_; }
+    int ExternalTableRow() const { return externalTableRow_; }
+
+    // ---- Run options stored by the configuration reader ----
+
+    int runMode_ = 0;
+    std::string configurationPath_;
+    std::string filesPath_;
+    bool serializeBinaryLoanData_ = false;
+    bool useBinaryLoanData_ = false;
+    bool serializeLargeAssumptionsData_ = false;
+    bool useBinaryLargeAssumptionsData_ = false;
+    std::vector<int> poolTotalSizeBytes_;
+    std::vector<int> countLoans_;
+    int poolSizeThresholdGUI_ = 0;
+    std::string countryName_;
+    std::string sector_;
+    std::string countryVersionName_;
+    std::string modelVersionName_;
+    std::string dealName_;
+    std::string resultDealFile_;
+    std::string largeAssumptionFilesPath_;
+    std::string resultDealFilePath_;
+    std::string modelSecureFile_;
+    std::vector<std::string> dataFileInputs_;
+    std::vector<std::vector<std::string>> resultFileNames_;
+    std::vector<std::string> inputOverrideFiles_;
+    std::vector<std::string> calculatedOverrideFiles_;
+    std::vector<std::string> dataFileCountryCodes_;
+    bool filterPreLoanEnable_ = false;
+    std::set<std::string> filterResultRefs_;
+    std::vector<std::string> underwriterFilterNames_;
+    int borrowerIdColumn_ = 0;
+
+    // The number of items of "lstStressScenarios" (report-set reader).
+    int stressScenarioCount_ = 0;
+    // The current rating scenario, set by the run driver before each scenario.
+    int aScenario = 0;
+
+    // ---- Named scalar assumptions ----
+
+    // DECIMAL
+    double aAVMHaircut1 = 0, aMaxAVMHaircut = 0, aBuilderDepositAdjFactor = 0, aPropValueLatestDef = 0,
+           aTaxPersonalAllowance = 0, aTaxBasicRateThreshold = 0, aTaxStartingRate = 0,
+           aTaxHigherRateThreshold = 0, aTaxBasicRate = 0, aTaxHigherRate = 0, aNIPrimaryThreshold = 0,
+           aNIAdditionalThreshold = 0, aNIRateBelowUpEarningLimit = 0, aUpEarningLimit = 0,
+           aNIRateAboveUpEarningLimit = 0, aCCJMaxHit = 0, aServicerCreditRatioFoF = 0,
+           aServicerCreditRatioLS = 0, aLoanPriorChargeAmtDef = 0, aStabilisedMarginDef = 0, aFadvMaxLTV = 0,
+           aDebtConsHitUK = 0, aPayHolidayHitUK = 0, aMIGAttachmentCapPercentage = 0,
+           aMIGMaxClaimAmtCoveredPercentage = 0, aIndexCreditAppreciation = 0, aIndexCreditDepreciation = 0,
+           aIndexCreditAppreciationJHTest = 0, aLoanIRMarginDef = 0, aDebtConsForRemPerc = 0, aBOHit = 0,
+           aBorrDTIMinLimit = 0, aBorrDTIMaxLimit = 0, aBorrTotalNetIncomeMinLimit = 0,
+           aBorrDTIReplaceValue = 0, aMaxCLTV = 0, aMaxOLTV = 0, aMinCEAAA = 0, aAdjFactorForBalCurr = 0,
+           aForeclosureVsMarketValRatio = 0, aIRForNonFixed = 0, aFAdvOfOLTMV = 0, aUnspPropTypeAdj = 0,
+           aUnspAndShopDTIClass = 0, aDefaultDTI = 0, aConstructionDepositAssumption = 0, aMaxDTI = 0,
+           aEURIBOR = 0, aDiffVintageMinThreshold = 0, aDiffVintageMaxThreshold = 0,
+           aDiffVintageBeforeThresHit = 0, aDiffVintageDuringThreshHit = 0, aDiffVintageAfterThreshHit = 0,
+           aEURIBORFLOOR = 0, aOriginalPoolSize = 0, aMinFloorPercOfInitPool = 0, aCarryCostRateLS = 0;
+    // INTEGER
+    int aConstructYearDiffThreshold = 0, aLoanTermOrigDef = 0, aPurchaseIDX = 0, aRemortgageIDX = 0;
+    // DATE (day number 0 until set)
+    Date aToday, aDateRun, aIndexStartDate, aIndexEndDate, aIndexEndDateLimit, aLastDayfor3YrDiscount,
+        aPropValueDateLatestDef, aPropAVMValuationDateDef, aLoanDateOrigDef;
+    // LIST: the value code of the item
+    int aAuditMode = 0, aPropAVMProviderForWholeDeal = 0, aTypeOfCollateral = 0, aTypeOfCollateral_PRIME = 0,
+        aTypeOfCollateral_NCPRIME = 0, aTypeOfCollateral_MIXED = 0, aTypeOfCollateral_NCSUBPRIME = 0,
+        aTypeOfCollateralBTL = 0, aTypeOfCollateralUK = 0, acTitleInsurProviderRating = 0,
+        acInsurerFinancStrengthRating = 0, aPropRegionDef = 0, aLoanMortgageTypeDef = 0,
+        aPrimServicerRatingIfMissing = 0, aSpecServicerRatingIfMissing = 0, aServicerRatingIfMissing = 0;
+    // BOOLEAN
+    bool aIndexCredit50 = false, aDrawnToMaxDrawAmt = false, aLoanDebtConsDef = false, aDebtConsForRemHit = false,
+         aTest = false, aDiffVintageHitUse = false, aGoodPerformanceAdjUse = false, aRptLogicalGroup = false;
+
+    // ---- Named tables ----
+
+    // Matrix1D
+    std::vector<double> aDefaultScen, aDefaultScenBTL, aDefaultScenSub, aFTBHit, aPayHolidayHit, aCLTVAbove90Hit,
+        aCLTVAbove80Hit, aCLTVAbove100Hit, aSecondChargeLoanHit, aAdverseRemortgageHit, aAdverseInfoMissingHit,
+        aArrsMonthsforDefault, aRegionsToJRegions, aRTB3YrDiscountVector66, aRTB3YrDiscountVector33,
+        aRTB3YrDiscountVector0, aRTB5YrDiscountVector80, aRTB5YrDiscountVector60, aRTB5YrDiscountVector40,
+        aRTB5YrDiscountVector20, aRTB5YrDiscountVector0, aRTBHCut3yUK, aRTBHCut5yUK, aMIProviderRating, aRTBHit,
+        aDebtConsHit, aOther1Hit, aOther2Hit, aOther3Hit, aOther4Hit, aOther5Hit, aPriorMtgArrs1to6HitUK,
+        aPriorMtgArrs7to12HitUK, aBOTimingHitUK, aMonthsCarry, aMonthsCarryBTL, aAggressiveLendingHit,
+        aGoodPerformanceAdj, aMinCEAdj, aConstructionDepositHit, aPaymethodHit, aFractionalLoanHit,
+        aPropValuerHit, aCarryTimeHorizon, aForeclosureCostVariable, aForeclosureCostFixed, aPPIHit;
+    // Matrix1D of value codes of "lstServicerRatingsList"
+    std::vector<int> aPrimaryServicerRating, aSpecialServicerRating, aServicerRating;
+    // Matrix2D
+    Matrix2D aIndexTable, aDefaultTable, aDefaultTableBTL, aDefaultTableSub, aBOTimingHit, aCCJAmountHit,
+        aCCJTimingHit, aBalloonRiskHit, aFXHit, aMortgageRepaymentType, aPayFreqHit, aArrearHit, aIRHit,
+        aPropertyPurposeHit, aPriorMtgArrs1to6Hit, aPriorMtgArrs7to12Hit, aSeasoningHit, aPrimaryServicerCredit,
+        aSpecialServicerCredit, aMIIFSRPercent, aMIORQPercent, aMVDTable, aUnderwriterHit, aEmploymentTypeHit,
+        aBTLHit, aLoanPurposeHit, aFloorForWARR, aJumboAdj, aDefaultTableArrears;
+    // Matrix3D
+    Matrix3D aCertificationTypeHit;
+    // Matrix1DSpectrum: one spectrum per first index
+    std::vector<SpectrumClass> aAVMAdj3, aAVMAdjOrig, aJRegions;
+
+    // ---- Spectra bound by code (owned by spectra_; null until registered) ----
+
+    SpectrumClass *lstOLTVClass = nullptr, *lstDTIClass = nullptr, *lstICRClass = nullptr,
+                  *lstBOTimingClass = nullptr, *lstCCJAmtClass = nullptr, *lstCCJTimingClass = nullptr,
+                  *lstIOHitClass = nullptr, *lstCurrentArrearsClass = nullptr, *lstSeasoning = nullptr,
+                  *lstPriorArrsClass1to6Class = nullptr, *lstPriorArrsClass7to12Class = nullptr,
+                  *lstPeriodOptionsClass = nullptr, *lstSeasoningGoodPerf = nullptr;
+
+    // ---- Members declared here and bound by the country hooks ----
+    // (several countries and the report bindings read them from the base)
+
+    double aLIBOR = 0, aRTBDefaultCurve1to6 = 0, aRTBDefaultCurve7to18 = 0, aRTBDefaultCurve19to30 = 0,
+           aRTBDefaultCurve31to42 = 0;
+    std::vector<double> aForeclosureCostVariableTable, aForeclosureCostFixedTable, aSustitutionHit, aPayoutRatio,
+        aRestructuringLoanHit;
+    // Reporting scenario (value code) and report switches.
+    int aRptStressScenario = 0;
+    bool aRptGeographicConcentration = false, aRptLoanConcentration = false, aRptMVDSensitivity = false;
+    bool aDTIIncludesGuarantorIncome = false;
+    // Earliest accepted date (day number) and highest row of aIndexTable, set
+    // by the countries' SetDerivedAssumptions.
+    int minDateDay_ = 0;
+    int indexTableLast_ = 0;
+
+protected:
+    // Records the data type code an assumption was set with; every value or
+    // table handler, base or country, calls it first.
+    void RecordAssumptionDatatype(const std::string& name, int code) { assumptionDatatypes_[name] = code; }
+    // Chooses the list of a LIST value as SetValueAssumption does (records it
+    // for the name when a list code is given); null when no list is registered.
+    LookupList* ChooseAssumptionList(const std::string& name, const std::string& listCode);
+    // Appends an owned spectrum and maps its code to it (a later spectrum of a
+    // code takes the code over); returns the registered spectrum.
+    SpectrumClass* RegisterSpectrum(std::unique_ptr<SpectrumClass> spectrum);
+    // Appends an owned list and maps its code to it.
+    LookupList* RegisterLookupList(std::unique_ptr<LookupList> list);
+
+    // Assumption name -> position in lookupLists_ of the list its LIST value
+    // was decoded with.
+    std::map<std::string, int> assumptionListIndex_;
+    std::map<std::string, int> lookupListIndexByCode_;
+    std::vector<std::unique_ptr<LookupList>> lookupLists_;
+    std::map<std::string, int> spectrumIndexByCode_;
+    std::vector<std::unique_ptr<SpectrumClass>> spectra_;
+    std::map<std::string, std::string> valuesByOmission_;
+    std::map<std::string, LargeAssumptionRef> largeAssumptions_;
+    std::set<std::string> cachedLargeAssumptions_;
+    int externalTableRow_ = 0;
+    std::set<std::string> overriddenAssumptions_;
+    std::map<std::string, int> assumptionDatatypes_;
+};

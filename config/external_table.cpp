@@ -1,0 +1,160 @@
+// External CSV tables of assumptions: read line by line and handed to the
+// subclass row by row, without an intermediate table.
+
+#include <charconv>
+#include <fstream>
+
+#include "config/assumptions.h"
+#include "core/file_lines.h"
+#include "core/int_text.h"
+#include "core/time_profiler.h"
+
+namespace {
+
+// Reads the file as the C library's fgets with a 32000-byte buffer reads a
+// text-mode file: pieces of at most kMaxLineChars characters, each keeping its
+// line feed; a carriage return before a line feed belongs to the line end.
+class TableLineReader {
+public:
+    explicit TableLineReader(std::ifstream& in) : in_(in) {}
+
+    bool Next(std::string& piece) {
+        if (pending_.empty() || offset_ >= pending_.size()) {
+            if (!ReadLine()) return false;
+        }
+        const std::size_t length = std::min<std::size_t>(kMaxLineChars, pending_.size() - offset_);
+        piece.assign(pending_, offset_, length);
+        offset_ += length;
+        return true;
+    }
+
+private:
+    bool ReadLine() {
+        pending_.clear();
+        offset_ = 0;
+        if (!std::getline(in_, pending_)) return !pending_.empty();
+        if (!in_.eof()) {
+            if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+            pending_.push_back('\n');
+        }
+        return !pending_.empty();
+    }
+
+    std::ifstream& in_;
+    std::string pending_;
+    std::size_t offset_ = 0;
+};
+
+// A DECIMAL field: the number at its start; 0.0 when it holds none.
+double ParseDecimalField(const std::string& field) {
+    const char* begin = field.data();
+    const char* end = begin + field.size();
+    if (begin != end && *begin == '+') ++begin;
+    double value = 0.0;
+    if (std::from_chars(begin, end, value).ec != std::errc()) return 0.0;
+    return value;
+}
+
+// The field converted by the cell data type; false when the type takes no value.
+bool ConvertField(const std::string& field, int cellCode, LargeAssumptionValue& value) {
+    switch (cellCode) {
+        case 0:
+            value = ParseDecimalField(field);
+            return true;
+        case 1:
+            value = ParseInt(field);
+            return true;
+        case 3:
+            value = field;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void Assumptions::LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path) {
+    TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::LoadCellAssumption");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    TableLineReader reader(in);
+    externalTableRow_ = 1;
+    std::string line;
+    while (reader.Next(line)) {
+        ParseCellAssumptionLine(line, name, code, cellCode);
+        ++externalTableRow_;
+    }
+}
+
+void Assumptions::ParseCellAssumptionLine(const std::string& line, const std::string& name, int code,
+                                          int cellCode) {
+    // A line holding nothing but its line end is empty too.
+    if (line.find_first_not_of("\r\n") == std::string::npos) return;
+    const bool endsInLineEnd = line.back() == '\r' || line.back() == '\n';
+    const bool isMatrix = code == 6 || code == 7;
+    // The field whose value the kind reads first; it also carries the line end.
+    const int valuePosition = isMatrix ? 1 : code == 10 ? 2 : 3;
+
+    LargeAssumptionValue value = 0.0;
+    std::string key1 = isMatrix ? IntToString(externalTableRow_) : std::string();
+    std::string key2;
+
+    std::size_t pos = 0;
+    bool reachedEnd = false;
+    for (int fieldNumber = 1; !reachedEnd; ++fieldNumber) {
+        std::string field;
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            if (close == std::string::npos) {
+                // No closing quote: the field runs to the line's end, less its last character.
+                const std::size_t start = pos + 1;
+                field = line.size() > start + 1 ? line.substr(start, line.size() - start - 1) : std::string();
+                reachedEnd = true;
+            } else {
+                field = line.substr(pos + 1, close - pos - 1);
+                pos = close + 2;
+                reachedEnd = pos >= line.size();
+            }
+        } else {
+            const std::size_t comma = line.find(',', pos);
+            if (comma == std::string::npos) {
+                field = pos < line.size() ? line.substr(pos) : std::string();
+                reachedEnd = true;
+            } else {
+                field = line.substr(pos, comma - pos);
+                pos = comma + 1;
+            }
+        }
+
+        if (fieldNumber == valuePosition) {
+            if (endsInLineEnd && !field.empty()) field.pop_back();
+            if (isMatrix && (cellCode == 0 || cellCode == 1)) {
+                field = field.size() > 2 ? field.substr(1, field.size() - 2) : std::string();
+            }
+        }
+
+        if (isMatrix) {
+            if (fieldNumber == 1 || fieldNumber == 3) {
+                ConvertField(field, cellCode, value);
+            } else if (fieldNumber == 2) {
+                key2 = field;
+            }
+        } else if (code == 10) {
+            if (fieldNumber == 1) {
+                key1 = field;
+            } else if (fieldNumber == 2 || fieldNumber == 3) {
+                ConvertField(field, cellCode, value);
+            }
+        } else if (code == 11) {
+            if (fieldNumber == 1) {
+                key1 = field;
+            } else if (fieldNumber == 2) {
+                key2 = field;
+            } else if (fieldNumber == 3) {
+                ConvertField(field, cellCode, value);
+            }
+        }
+    }
+    SetCountryLargeAssumptionRow(name, code, cellCode, value, key1, key2);
+}
