@@ -1,0 +1,92 @@
+#include "results/expression_builder.h"
+
+#include "core/xml_dom.h"
+#include "results/operator_factory.h"
+#include "results/result_functor_leaves.h"
+
+#include <stdexcept>
+
+namespace {
+
+ResultFunctorBase* Keep(ExpressionNodes& nodes, std::unique_ptr<ResultFunctorBase> node, const char* kind,
+                        const std::string& name) {
+    if (!node) throw std::runtime_error(std::string("unknown ") + kind + " " + name);
+    nodes.owned.push_back(std::move(node));
+    return nodes.owned.back().get();
+}
+
+}  // namespace
+
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                 const xercesc::DOMElement* args, int scenario, const std::string& keyword,
+                                 const std::string& calcCode, const std::string& reportCode) {
+    std::unique_ptr<ResultFunctorExpr> created = CreateOperator(keyword);
+    ResultFunctorExpr* node = created.get();
+    nodes.owned.push_back(std::move(created));
+    node->SetReportCode(reportCode);
+    try {
+        for (const xercesc::DOMElement* arg : xmldom::Children(args, "Arg")) {
+            std::string nestedKeyword;
+            for (const xercesc::DOMElement* child : xmldom::Children(arg)) {
+                const std::string kind = xmldom::Name(child);
+                const std::string text = xmldom::Text(child);
+                if (kind == "Var") {
+                    node->AddArg(Keep(nodes, source.MakeVar(text), "Var", text));
+                } else if (kind == "Val") {
+                    node->AddArg(Keep(nodes, std::make_unique<ResultFunctorVal>(text), "Val", text));
+                } else if (kind == "ValText") {
+                    node->AddArg(Keep(nodes, std::make_unique<ResultFunctorValText>(text), "ValText", text));
+                } else if (kind == "Spectrum") {
+                    node->AddArg(Keep(nodes, source.MakeSpectrum(text), "Spectrum", text));
+                } else if (kind == "List") {
+                    node->AddArg(Keep(nodes, source.MakeList(text), "List", text));
+                } else if (kind == "Assumption") {
+                    node->AddArg(Keep(nodes, source.MakeAssumption(text), "Assumption", text));
+                } else if (kind == "AlgoMethod") {
+                    node->AddArg(Keep(nodes, source.MakeAlgoMethod(text), "AlgoMethod", text));
+                } else if (kind == "SubResult") {
+                    ResultFunctorBase* sub = source.FindSubResult(text, scenario);
+                    if (sub == nullptr) throw std::runtime_error("unknown SubResult " + text);
+                    node->AddArg(sub);
+                } else if (kind == "Result") {
+                    ResultFunctorBase* result = source.FindReportResult(text, scenario, calcCode, keyword);
+                    if (result == nullptr) throw std::runtime_error("unknown Result " + text);
+                    node->AddArg(result);
+                } else if (kind == "Operator") {
+                    nestedKeyword = text;
+                } else if (kind == "Args") {
+                    node->AddArg(
+                        CreateFunctor(source, nodes, child, scenario, nestedKeyword, calcCode, reportCode));
+                }
+            }
+        }
+    } catch (...) {
+        throw std::runtime_error("REPORTCALCDEF," + calcCode + "," + keyword);
+    }
+    nodes.operators.push_back(node);
+    return node;
+}
+
+ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                    const xercesc::DOMElement* calculation, int scenario,
+                                    const std::string& reportCode) {
+    std::string code;
+    std::string keyword;
+    for (const xercesc::DOMElement* child : xmldom::Children(calculation)) {
+        const std::string kind = xmldom::Name(child);
+        if (kind == "Code")
+            code = xmldom::Text(child);
+        else if (kind == "Operator")
+            keyword = xmldom::Text(child);
+        else if (kind == "Args")
+            return CreateFunctor(source, nodes, child, scenario, keyword, code, reportCode);
+    }
+    return nullptr;
+}
+
+std::string ReadCalculationCode(const xercesc::DOMElement* calculation) {
+    return xmldom::ChildText(calculation, "Code");
+}
+std::string ReadCalculationTrigger(const xercesc::DOMElement* calculation) {
+    return xmldom::ChildText(calculation, "Trigger");
+}

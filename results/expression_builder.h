@@ -1,0 +1,57 @@
+#pragma once
+// Builds report calculation trees from the "Operator"/"Args" elements of a
+// report definition.
+
+#include "results/result_functor_base.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+// Where the leaves and references of a tree come from: the loan table, the
+// assumptions, the algorithm, the report being read and the reports read
+// before it. A null answer is a definition error.
+class ReportArgumentSource {
+public:
+    virtual ~ReportArgumentSource() = default;
+    virtual std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) = 0;
+    // The calculation of that Code in the report being read.
+    virtual ResultFunctorBase* FindSubResult(const std::string& code, int scenario) = 0;
+    // The main calculation of an earlier report; may throw its own text.
+    virtual ResultFunctorBase* FindReportResult(const std::string& reportCode, int scenario,
+                                                const std::string& calcCode, const std::string& keyword) = 0;
+};
+
+// Every node built for one catalogue, released with it; `operators` lists the
+// operator nodes in creation order.
+struct ExpressionNodes {
+    std::vector<std::unique_ptr<ResultFunctorBase>> owned;
+    std::vector<ResultFunctorExpr*> operators;
+};
+
+// One operator node of `keyword` with the arguments of the "Args" element,
+// nested operators included. An unknown keyword fails with
+// "ResultFunctorbase - unknown operation: <keyword>"; a failure while the
+// arguments are read or bound with "REPORTCALCDEF,<calcCode>,<keyword>".
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                 const xercesc::DOMElement* args, int scenario, const std::string& keyword,
+                                 const std::string& calcCode, const std::string& reportCode);
+
+// The root of a "Calculation" element: "Code" and "Operator" are taken as
+// they come, the first "Args" builds the node. Null without "Args".
+ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                    const xercesc::DOMElement* calculation, int scenario,
+                                    const std::string& reportCode);
+
+// Text of the first "Code" / "Trigger" child; empty when there is none.
+std::string ReadCalculationCode(const xercesc::DOMElement* calculation);
+std::string ReadCalculationTrigger(const xercesc::DOMElement* calculation);

@@ -1,0 +1,182 @@
+#include "results/expression_builder.h"
+
+#include "core/xml_dom.h"
+#include "results/test_leaves.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using testleaves::Column;
+
+// Columns "bal" (1, 2, 3) and "code" (list codes); sub-results by Code.
+class Source : public ReportArgumentSource {
+public:
+    std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) override {
+        if (column == "bal") return std::make_unique<Column>(std::vector<double>{1, 2, 3});
+        if (column == "code") return std::make_unique<Column>(std::vector<double>{3, 4, 5}, 5);
+        return nullptr;
+    }
+    std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string&) override {
+        return std::make_unique<testleaves::Spectrum>(std::vector<double>{0, 10});
+    }
+    std::unique_ptr<ResultFunctorBase> MakeList(const std::string&) override {
+        return std::make_unique<testleaves::List>(std::vector<std::string>{"a", "b"});
+    }
+    std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string&) override {
+        return std::make_unique<testleaves::Numbers>(std::vector<double>{}, 0.5);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string&) override {
+        return std::make_unique<testleaves::Algo>();
+    }
+    ResultFunctorBase* FindSubResult(const std::string& code, int scenario) override {
+        lastScenario = scenario;
+        auto it = subResults.find(code);
+        return it == subResults.end() ? nullptr : it->second;
+    }
+    ResultFunctorBase* FindReportResult(const std::string& report, int, const std::string& calc,
+                                        const std::string& keyword) override {
+        if (report == "rEarlier") return subResults.at("earlier");
+        throw std::runtime_error("REPORTCALC," + calc + ", " + keyword + ", " + report);
+    }
+    std::map<std::string, ResultFunctorBase*> subResults;
+    int lastScenario = -1;
+};
+
+class Builder : public testing::Test {
+protected:
+    const xercesc::DOMElement* Parse(const std::string& xml) {
+        return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
+    }
+    ResultFunctorExpr* Build(const std::string& calculationXml, int scenario = 0) {
+        return BuildCalculation(source, nodes, Parse(calculationXml), scenario, "rTest");
+    }
+    std::string Failure(const std::string& calculationXml) {
+        try {
+            Build(calculationXml);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "no failure";
+    }
+    xmldom::SafeParser parser_;
+    Source source;
+    ExpressionNodes nodes;
+};
+
+TEST_F(Builder, NestedOperatorsFormOneTree) {
+    // bal + IIF(code IN (3, 5), 100, 0)
+    auto* root = Build(
+        "<Calculation><Code>c1</Code><Operator>+</Operator><Args>"
+        "<Arg><Var>bal</Var></Arg>"
+        "<Arg><Operator>IIF</Operator><Args>"
+        "  <Arg><Operator>IN</Operator><Args><Arg><Var>code</Var></Arg><Arg><Val>3</Val></Arg>"
+        "       <Arg><Val>5</Val></Arg></Args></Arg>"
+        "  <Arg><Val>100</Val></Arg><Arg><Val>0</Val></Arg></Args></Arg>"
+        "</Args></Calculation>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->CalcDatarow(0), 101);
+    EXPECT_EQ(root->CalcDatarow(1), 2);
+    EXPECT_EQ(root->CalcDatarow(2), 103);
+    EXPECT_EQ(root->ReportCode(), "rTest");
+    ASSERT_EQ(nodes.operators.size(), 3u);  // IN, IIF, + in creation order of completion
+    EXPECT_EQ(nodes.operators.back(), root);
+    for (auto* op : nodes.operators) EXPECT_EQ(op->ReportCode(), "rTest");
+}
+
+TEST_F(Builder, OneArgWithTwoChildrenAddsTwoArguments) {
+    auto* root = Build("<Calculation><Operator>-</Operator><Args><Arg><Val>10</Val><Val>4</Val></Arg>"
+                       "<Arg><Ignored>1</Ignored></Arg></Args></Calculation>");
+    EXPECT_EQ(root->GetResult(), 6);
+    EXPECT_EQ(root->Args().size(), 2u);
+}
+
+TEST_F(Builder, ValTextsReadAsBooleansOrLeadingNumbers) {
+    const struct {
+        const char* text;
+        double number;
+        bool flag;
+    } cases[] = {{"TRUE", 1, true}, {"FALSE", 0, false}, {"1", 1, false}, {"12.5abc", 12.5, false},
+                 {"  -3e2x", -300, false}, {"abc", 0, false}, {"true", 0, false}};
+    for (const auto& c : cases) {
+        ResultFunctorVal v(c.text);
+        EXPECT_EQ(v.GetResult(), c.number) << c.text;
+        EXPECT_EQ(v.GetResultAt(7), c.number) << c.text;
+        EXPECT_EQ(v.CalcDatarow(3), c.number) << c.text;
+        EXPECT_EQ(v.GetBoolResult(), c.flag) << c.text;
+        EXPECT_EQ(v.GetIntResult(), 0) << c.text;
+        EXPECT_EQ(v.CalcIntDatarow(0), 0) << c.text;
+    }
+    ResultFunctorValText t("abc");
+    EXPECT_EQ(t.GetTextResult(), "abc");
+    EXPECT_EQ(t.CalcTextDatarow(9), "abc");
+    EXPECT_EQ(t.GetTextResultAt(1), "");
+}
+
+TEST_F(Builder, SubResultsAreSharedNodesOfTheSameScenario) {
+    testleaves::Numbers shared({}, 7);
+    source.subResults["sub"] = &shared;
+    auto* root =
+        Build("<Calculation><Operator>*</Operator><Args><Arg><SubResult>sub</SubResult><Val>3</Val></Arg></Args>"
+              "</Calculation>",
+              4);
+    EXPECT_EQ(root->GetResult(), 21);
+    EXPECT_EQ(source.lastScenario, 4);
+    EXPECT_EQ(nodes.owned.size(), 2u);  // the operator and the constant; the sub-result is not owned here
+}
+
+TEST_F(Builder, CalculationWithoutArgsYieldsNoNode) {
+    EXPECT_EQ(Build("<Calculation><Code>c</Code><Operator>SUM</Operator></Calculation>"), nullptr);
+}
+
+TEST_F(Builder, DefinitionFailures) {
+    const struct {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<Calculation><Code>c</Code><Operator>FOO</Operator><Args/></Calculation>",
+         "ResultFunctorbase - unknown operation: FOO"},
+        // "Args" before "Operator": the keyword is still empty.
+        {"<Calculation><Code>c</Code><Args/><Operator>SUM</Operator></Calculation>",
+         "ResultFunctorbase - unknown operation: "},
+        // A nested "Args" without an "Operator" before it.
+        {"<Calculation><Code>c</Code><Operator>+</Operator><Args><Arg><Args/></Arg></Args></Calculation>",
+         "REPORTCALCDEF,c,+"},
+        {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Var>nope</Var></Arg></Args>"
+         "</Calculation>",
+         "REPORTCALCDEF,c,SUM"},
+        {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><SubResult>nope</SubResult></Arg>"
+         "</Args></Calculation>",
+         "REPORTCALCDEF,c,SUM"},
+        {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Result>rLater</Result></Arg></Args>"
+         "</Calculation>",
+         "REPORTCALCDEF,c,SUM"},
+        {"<Calculation><Code>c</Code><Operator>TOP</Operator><Args><Arg><Val>60000</Val><Var>bal</Var></Arg>"
+         "</Args></Calculation>",
+         "REPORTCALCDEF,c,TOP"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Failure(c.xml), c.text) << c.xml;
+}
+
+TEST_F(Builder, ResultArgumentsReachEarlierReports) {
+    testleaves::Numbers earlier({}, 40);
+    source.subResults["earlier"] = &earlier;
+    auto* root = Build("<Calculation><Operator>+</Operator><Args><Arg><Result>rEarlier</Result><Val>2</Val>"
+                       "</Arg></Args></Calculation>");
+    EXPECT_EQ(root->GetResult(), 42);
+}
+
+TEST_F(Builder, CodeAndTriggerAreTheFirstOfTheirName) {
+    auto* calc = Parse("<Calculation><Args/><Trigger>EndDatarow</Trigger><Code>a</Code><Code>b</Code>"
+                       "<Trigger>StartDatarow</Trigger></Calculation>");
+    EXPECT_EQ(ReadCalculationCode(calc), "a");
+    EXPECT_EQ(ReadCalculationTrigger(calc), "EndDatarow");
+    auto* bare = Parse("<Calculation/>");
+    EXPECT_EQ(ReadCalculationCode(bare), "");
+    EXPECT_EQ(ReadCalculationTrigger(bare), "");
+}
+
+}  // namespace
