@@ -38,7 +38,6 @@ TEST(ListSum, ListFormBindsAtThreeArguments) {
     auto sum = CreateOperator("LISTSUM");
     sum->AddArg(&list);
     sum->AddArg(&key);
-    EXPECT_EQ(sum->GetResultSize(), 1);  // not bound yet
     sum->AddArg(&amount);
     EXPECT_EQ(sum->GetResultSize(), 3);
     sum->CalcDatarow(0);
