@@ -14,6 +14,9 @@ int Trunc(double x) { return static_cast<int>(x); }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// Years whose day numbers still fit an int.
+constexpr int kMaxYear = 5000000;
+
 // One "%d" conversion: white space, an optional sign, at least one digit.
 bool ScanInt(std::string_view text, std::size_t& pos, int& value) {
     std::size_t p = pos;
@@ -112,6 +115,8 @@ int ParseDate(std::string_view text) {
         pos < text.size() && text[pos] == '-' && ScanInt(text, ++pos, day) && pos < text.size())
         extra = text[pos];
     if (extra != ' ' || !IsValidDayOfMonth(year, month, day)) return 0;
+    // A year whose day number no int holds is no date either.
+    if (year > kMaxYear || year < -kMaxYear) return 0;
     return DayNumberFromYMD(year, month, day);
 }
 

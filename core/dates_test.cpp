@@ -1,0 +1,165 @@
+#include "core/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/serialised_stream.h"
+
+namespace {
+
+struct Ymd {
+    int year, month, day, dayNumber;
+};
+
+// Worked values, including both sides of the 1582 switch and of year 0.
+const Ymd kWorked[] = {
+    {2000, 1, 1, 2451545}, {2020, 1, 5, 2458854}, {1582, 10, 4, 2299160}, {1582, 10, 15, 2299161},
+    {1, 1, 1, 1721424},    {-1, 12, 31, 1721423}, {-4713, 1, 1, 0},       {2020, 2, 29, 2458909},
+    {2021, 1, 1, 2459216}, {1900, 3, 1, 2415080}, {1500, 2, 29, 2268992},
+};
+
+TEST(Dates, DayNumbersBothWays) {
+    for (const auto& c : kWorked) {
+        if (c.dayNumber != 0) {
+            EXPECT_EQ(DayNumberFromYMD(c.year, c.month, c.day), c.dayNumber) << c.year;
+        }
+        int y, m, d;
+        DayNumberToYMD(c.dayNumber, y, m, d);
+        EXPECT_EQ(y, c.year) << c.dayNumber;
+        EXPECT_EQ(m, c.month) << c.dayNumber;
+        EXPECT_EQ(d, c.day) << c.dayNumber;
+        EXPECT_EQ(YearOfDayNumber(c.dayNumber), c.year);
+        EXPECT_EQ(MonthOfDayNumber(c.dayNumber), c.month);
+        EXPECT_EQ(DayOfDayNumber(c.dayNumber), c.day);
+        EXPECT_EQ(QuarterOfDayNumber(c.dayNumber), (c.month - 1) / 3 + 1);
+    }
+}
+
+TEST(Dates, GregorianDayNumbersAgreeWithTheStandardCalendar) {
+    using namespace std::chrono;
+    // The Unix epoch is day number 2440588.
+    for (int j = 2299161; j < 2600000; j += 97) {
+        const year_month_day ymd{sys_days{days{j - 2440588}}};
+        int y, m, d;
+        DayNumberToYMD(j, y, m, d);
+        ASSERT_EQ(y, int(ymd.year())) << j;
+        ASSERT_EQ(m, int(unsigned(ymd.month()))) << j;
+        ASSERT_EQ(d, int(unsigned(ymd.day()))) << j;
+    }
+}
+
+TEST(Dates, EveryDayNumberRoundTrips) {
+    for (int j = 1; j < 2600000; j += 7) {
+        int y, m, d;
+        DayNumberToYMD(j, y, m, d);
+        ASSERT_EQ(DayNumberFromYMD(y, m, d), j) << y << "-" << m << "-" << d;
+    }
+}
+
+TEST(Dates, MonthsOutsideTheYearRollOver) {
+    EXPECT_EQ(DayNumberFromYMD(2020, 13, 1), DayNumberFromYMD(2021, 1, 1));
+    EXPECT_EQ(DayNumberFromYMD(2020, 14, 5), DayNumberFromYMD(2021, 2, 5));
+    // Month 0 runs through the same formula, which lands one day before
+    // December of the year before.
+    EXPECT_EQ(DayNumberFromYMD(2020, 0, 1), DayNumberFromYMD(2019, 12, 1) - 1);
+}
+
+TEST(Dates, LeapYearsJulianThenGregorian) {
+    const std::pair<int, bool> cases[] = {{1500, true},  {1600, true},  {1700, false}, {1800, false},
+                                          {1900, false}, {2000, true},  {2019, false}, {2020, true},
+                                          {2100, false}, {1300, true}};
+    for (const auto& [year, leap] : cases) EXPECT_EQ(IsLeapYear(year), leap) << year;
+}
+
+TEST(Dates, ValidDaysOfMonth) {
+    EXPECT_TRUE(IsValidDayOfMonth(2020, 2, 29));
+    EXPECT_FALSE(IsValidDayOfMonth(2019, 2, 29));
+    EXPECT_FALSE(IsValidDayOfMonth(2020, 4, 31));
+    EXPECT_TRUE(IsValidDayOfMonth(2020, 12, 31));
+    EXPECT_FALSE(IsValidDayOfMonth(2020, 1, 0));
+    EXPECT_TRUE(IsValidDayOfMonth(2020, 13, 31));  // the month is not checked
+    EXPECT_TRUE(IsValidDayOfMonth(2020, 0, 31));
+}
+
+TEST(Dates, ParseDateAcceptsOnlyValidDaysWithNothingButABlankAfter) {
+    const std::pair<const char*, int> cases[] = {
+        {"2020-02-29", 2458909},       {"2019-02-29", 0},       {"2020-1-5", 2458854},  {"2020-01-05", 2458854},
+        {"2020-01-05 12:00", 2458854}, {"2020-01-05X", 0},      {"05/01/2020", 0},      {"", 0},
+        {"2020-13-01", 2459216},       {" 2020- 1- 5", 2458854}, {"+2020-+01-05", 2458854}, {"2020-01", 0},
+        {"2020", 0},                   {"2020-01-05\t", 0},     {"2020 -01-05", 0},     {"2021-2-29", 0},
+        {"2020-02-29x", 0},            {"abc", 0},              {"2020-00-05", DayNumberFromYMD(2020, 0, 5)},
+        {"5000000-1-1", DayNumberFromYMD(5000000, 1, 1)}, {"99999999999-1-1", 0}, {"-5000001-1-1", 0},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDate(text), expected) << '"' << text << '"';
+}
+
+TEST(Dates, ParseDateYYYYMMDD) {
+    const std::pair<const char*, int> cases[] = {
+        {"20200105", 2458854}, {"2020015", 0}, {"20200230", 0}, {"20201305", 2459220}, {"2020010500", 0}, {"", 0},
+        {"abcdefgh", 0},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDateYYYYMMDD(text), expected) << '"' << text << '"';
+}
+
+TEST(Dates, Formatting) {
+    EXPECT_EQ(FormatDate(2458854), "2020-1-5");
+    EXPECT_EQ(FormatYearMonth(2458854), "202001");
+    EXPECT_EQ(FormatYearMonth(DayNumberFromYMD(2020, 12, 31)), "202012");
+    EXPECT_EQ(FormatDate(0), "-4713-1-1");
+    EXPECT_EQ(FormatDate(1721423), "-1-12-31");
+}
+
+TEST(Dates, DateObject) {
+    const Date bad("2020-01-05X");
+    EXPECT_EQ(bad.GetDayNumber(), 0);
+    EXPECT_EQ(bad.GetYear(), -4713);
+    EXPECT_EQ(bad.GetMonth(), 1);
+    EXPECT_EQ(bad.GetDay(), 1);
+    EXPECT_EQ(Date("2021-2-29").GetDayNumber(), 0);
+
+    const Date leap("2020-2-29");
+    EXPECT_EQ(leap.GetDayNumber(), 2458909);
+    EXPECT_EQ(leap.GetDay(), 29);
+    EXPECT_EQ(leap.GetMonth(), 2);
+    EXPECT_EQ(leap.GetYear(), 2020);
+    EXPECT_EQ(leap.GetQuarter(), 1);
+
+    Date d;
+    EXPECT_EQ(d.GetDayNumber(), 0);
+    EXPECT_EQ(d.GetDay(), 0);
+    d.SetDayNumber(DayNumberFromYMD(2019, 11, 30));
+    EXPECT_EQ(d.GetDay(), 30);
+    EXPECT_EQ(d.GetMonth(), 11);
+    EXPECT_EQ(d.GetYear(), 2019);
+    EXPECT_EQ(d.GetQuarter(), 4);
+}
+
+TEST(Dates, SerialisesFourLittleEndianInts) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("dates_test_" + std::to_string(::getpid()));
+    const std::string base = (dir / "stem").string();
+    {
+        rmbs::global::OutputSerialisedStream out(50, base);
+        out.getFileName(0, 0);
+        Date("2020-1-5").serialise(out);
+    }
+    std::ifstream in(base + "_0_0.lumobin", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // 2458854 = 0x002584E6, then 5, 1, 2020 = 0x7E4.
+    const std::string expected("\xE6\x84\x25\x00\x05\x00\x00\x00\x01\x00\x00\x00\xE4\x07\x00\x00", 16);
+    EXPECT_EQ(bytes, expected);
+
+    rmbs::global::InputSerialisedStream reader(base);
+    reader.getFileName(0, 0);
+    ASSERT_TRUE(reader.open());
+    Date back;
+    back.deserialise(reader);
+    EXPECT_EQ(back.GetDayNumber(), 2458854);
+    EXPECT_EQ(back.GetDay(), 5);
+    reader.close();
+    fs::remove_all(dir);
+}
+
+}  // namespace
