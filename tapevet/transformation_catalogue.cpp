@@ -1,58 +1,28 @@
 #include "tapevet/transformation_catalogue.h"
 
+#include "core/checked_read.h"
+#include "core/dates.h"
+
 #include <array>
 #include <atomic>
-#include <cctype>
-#include <charconv>
-#include <climits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-// The standard string-to-int conversion of a text: leading white space and a
-// sign accepted, reading stops at the first non-digit; no digits, or a number
-// outside 32 bits, is an error with the standard library's texts.
-int IntegerOf(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::size_t digits = i;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits == i) throw std::invalid_argument("invalid stoi argument");
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data() + i, text.data() + digits, value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) throw std::out_of_range("stoi argument out of range");
-    if (negative) value = -value;
-    if (value < INT_MIN || value > INT_MAX) throw std::out_of_range("stoi argument out of range");
-    return static_cast<int>(value);
-}
+// The standard string-to-int conversion of a text, with its failure texts.
+int IntegerOf(std::string_view text) { return Stoi(text); }
 
 TransformOutcome Applied(std::string text) { return {BoolBreak::Applied, std::move(text)}; }
 TransformOutcome NotApplied() { return {BoolBreak::NotApplied, {}}; }
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// Gregorian calendar date of a Julian day number above 2299160.
-void CalendarDate(int dayNumber, int& year, int& month, int& day) {
-    const int a = static_cast<int>((dayNumber - 1867216.25) / 36524.25);
-    const int j = dayNumber + 1 + a - a / 4;
-    const int b = j + 1524;
-    const int c = static_cast<int>((b - 122.1) / 365.25);
-    const int d = static_cast<int>(365.25 * c);
-    const int e = static_cast<int>((b - d) / 30.6001);
-    day = b - d - static_cast<int>(30.6001 * e);
-    month = e < 13.5 ? e - 1 : e - 13;
-    year = month > 2.5 ? c - 4716 : c - 4715;
-}
-
 // The date n days after 30 December 1899 (day count 0 reads as 1).
 void DayCountDate(int n, int& year, int& month, int& day) {
     if (n == 0) n = 1;
-    CalendarDate(n + 2415019, year, month, day);
+    DayNumberToYMD(n + 2415019, year, month, day);
 }
 
 std::string TwoDigits(int n) {
