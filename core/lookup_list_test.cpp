@@ -1,0 +1,278 @@
+#include "core/lookup_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/xml_dom.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rmbs::global::InputSerialisedStream;
+using rmbs::global::OutputSerialisedStream;
+
+const char* kTwoItems =
+    "<List><Code>lstTest</Code><Items>"
+    "<Item><Name>A</Name><ID>1</ID></Item>"
+    "<Item><Name>B</Name><ID>2</ID><Aliases><AliasName>Bee</AliasName></Aliases></Item>"
+    "</Items></List>";
+
+class LookupLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lookup_list_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    LookupList FromXml(const std::string& xml) {
+        auto* doc = parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "list");
+        return LookupList(doc->getDocumentElement(), dir_.string() + "/");
+    }
+    std::string Folder() const { return dir_.string() + "/"; }
+    std::string Serialised(const LookupList& list, int chunk) {
+        OutputSerialisedStream out(50, (dir_ / "bin").string());
+        const std::string name = out.getFileName(0, chunk);
+        list.serialise(out);
+        out.close();
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void ReadBack(LookupList& list, int chunk) {
+        InputSerialisedStream in((dir_ / "bin").string());
+        in.getFileName(0, chunk);
+        ASSERT_TRUE(in.open());
+        list.deserialise(in);
+        EXPECT_EQ(in.position(), in.size());
+        in.close();
+    }
+
+    xmldom::SafeParser parser_;
+    fs::path dir_;
+};
+
+TEST_F(LookupLists, NamesAliasesAndCodes) {
+    const LookupList list = FromXml(kTwoItems);
+    EXPECT_EQ(list.GetCode(), "lstTest");
+    EXPECT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.GetIndex("Bee", -1), 1);
+    EXPECT_EQ(list.GetIndex("A", -1), 0);
+    EXPECT_EQ(list.GetValueOrDefault("B", 99), 2);
+    EXPECT_EQ(list.GetNameOfValue(2), "B");
+    EXPECT_EQ(list.ValueTable(), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(list.GetNameOfValue(0), "A");  // a code no item has maps to item 0
+    EXPECT_EQ(list.GetDisplayNameOfValue(2), "B");
+    EXPECT_EQ(list.GetFirstValue(), 1);
+    EXPECT_FALSE(list.HasDisplayTexts());
+    EXPECT_EQ(list.GetValueOrDefault("a", 99), 99);  // case matters
+}
+
+TEST_F(LookupLists, InsertingLookUpsEnterAnUnknownNameAsTheFirstItem) {
+    LookupList list = FromXml(kTwoItems);
+    EXPECT_EQ(list.GetName("Bee"), "B");
+    EXPECT_EQ(list.GetValue("B"), 2);
+    EXPECT_EQ(list.GetIndex("C", -1), -1);
+    EXPECT_EQ(list.GetValueOrDefault("C", 99), 99);
+    EXPECT_EQ(list.GetIndex("C", -1), -1);  // the non-inserting look-ups left it out
+    EXPECT_EQ(list.GetValue("C"), 1);
+    EXPECT_EQ(list.GetIndex("C", -1), 0);
+    EXPECT_EQ(list.GetName("D"), "A");
+    EXPECT_EQ(list.GetDisplayName("E"), "A");
+    EXPECT_EQ(list.NameTableCopy().size(), 6u);
+}
+
+TEST_F(LookupLists, DisplayTexts) {
+    LookupList list = FromXml(
+        "<List><Code>lstV</Code><Items>"
+        "<Item><Name>N0</Name><ID>0</ID><Value>Zero</Value></Item>"
+        "<Item><Name>N1</Name><ID>1</ID><Value>One</Value></Item>"
+        "</Items></List>");
+    EXPECT_TRUE(list.HasDisplayTexts());
+    EXPECT_EQ(list.GetDisplayNameOfValue(1), "One");
+    EXPECT_EQ(list.GetNameOfValue(1), "N1");
+    EXPECT_EQ(list.GetDisplayName("N0"), "Zero");
+    EXPECT_EQ(list.GetDisplayName("unknown"), "Zero");
+}
+
+TEST_F(LookupLists, ValueCodesOutsideTheItemRangeNeverLeaveTheTable) {
+    LookupList list = FromXml(
+        "<List><Code>lstOdd</Code><Items>"
+        "<Item><Name>X</Name><ID>5</ID></Item>"
+        "<Item><Name>Y</Name><ID>-1</ID></Item>"
+        "<Item><Name>Z</Name><ID>2</ID></Item>"
+        "<Item><Name>W</Name><ID>abc</ID></Item>"
+        "</Items></List>");
+    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{5, -1, 2, 0}));
+    EXPECT_EQ(list.ValueTable(), (std::vector<int>{3, 0, 2, 0, 0, 0}));
+    const std::pair<int, const char*> cases[] = {{5, "X"}, {2, "Z"}, {0, "W"}, {-1, "X"}, {3, "X"}, {6, "X"},
+                                                 {1000000, "X"}};
+    for (const auto& [code, name] : cases) EXPECT_EQ(list.GetNameOfValue(code), name) << code;
+    EXPECT_EQ(list.GetValue("Y"), -1);
+
+    const LookupList empty;
+    EXPECT_EQ(empty.GetNameOfValue(0), "");
+    EXPECT_EQ(empty.GetDisplayNameOfValue(3), "");
+    EXPECT_EQ(empty.GetFirstValue(), 0);
+    LookupList emptyToo;
+    EXPECT_EQ(emptyToo.GetValue("any"), 0);
+    EXPECT_EQ(emptyToo.GetName("any"), "");
+}
+
+TEST_F(LookupLists, ExternalLines) {
+    struct Case {
+        std::string line;
+        std::string name;
+        int code;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"A,1", "A", 1, ""},
+        {"A,1\n", "A", 1, ""},
+        {"A,1\r\n", "A", 1, ""},
+        {"A, -7x\n", "A", -7, ""},
+        {"\"B,x\",2\n", "B,x", 2, ""},
+        {"C,3,extra\n", "C", 3, ""},
+        {"D,\"4\"\n", "D", 4, ""},
+        {"A,abc\n", "", 0, "invalid stol argument"},
+        {"A,\n", "", 0, "invalid stol argument"},
+        {"A\n", "", 0, "invalid stol argument"},
+        {"\n", "", 0, "invalid stol argument"},
+        {"", "", 0, "invalid stol argument"},
+        {"A,99999999999\n", "", 0, "stol argument out of range"},
+    };
+    for (const auto& c : cases) {
+        LookupList list;
+        int index = -1;
+        try {
+            list.ParseExternalLine(c.line, index);
+            EXPECT_EQ(c.failure, "") << c.line;
+            EXPECT_EQ(list.Names(), std::vector<std::string>{c.name}) << c.line;
+            EXPECT_EQ(list.ValueCodes(), std::vector<int>{c.code}) << c.line;
+            EXPECT_EQ(list.GetIndex(c.name, -1), 0) << c.line;
+            EXPECT_EQ(index, 0);
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), c.failure) << c.line;
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(e.what(), c.failure) << c.line;
+        }
+    }
+}
+
+TEST_F(LookupLists, ExternalSourceIsNamedAfterTheCode) {
+    std::ofstream(dir_ / "lstExt.csv", std::ios::binary) << "A,1\r\n\"B,x\",2\n";
+    const LookupList list = FromXml(
+        "<List><Code>lstExt</Code><Items><ExternalSource><File>ignored.csv</File></ExternalSource>"
+        "</Items></List>");
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"A", "B,x"}));
+    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(list.GetNameOfValue(2), "B,x");
+    EXPECT_EQ(list.GetIndex("B,x", -1), 1);
+
+    std::ofstream(dir_ / "lstBad.csv", std::ios::binary) << "A,1\nB,abc\n";
+    try {
+        FromXml("<List><Code>lstBad</Code><Items><ExternalSource><File>x</File></ExternalSource></Items></List>");
+        ADD_FAILURE() << "no failure";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid stol argument");
+    }
+
+    const LookupList missing = FromXml(
+        "<List><Code>lstNone</Code><Items><Item><Name>Only</Name><ID>0</ID></Item>"
+        "<ExternalSource><File>x</File></ExternalSource></Items></List>");
+    EXPECT_EQ(missing.Names(), std::vector<std::string>{"Only"});
+}
+
+TEST_F(LookupLists, BinaryFormByteForByte) {
+    LookupList list = FromXml(kTwoItems);
+    const std::string bytes = Serialised(list, 0);
+    const std::string expected(
+        "\x07\x00" "lstTest"
+        "\x03\x00\x00\x00"
+        "\x01\x00" "A" "\x00\x00\x00\x00"
+        "\x01\x00" "B" "\x01\x00\x00\x00"
+        "\x03\x00" "Bee" "\x01\x00\x00\x00"
+        "\x02\x00\x00\x00" "\x01\x00" "A" "\x01\x00" "B"
+        "\x00\x00\x00\x00"
+        "\x02\x00\x00\x00" "\x01\x00\x00\x00" "\x02\x00\x00\x00"
+        "\x03\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x01\x00\x00\x00"
+        "\x00",
+        9 + 4 + 7 + 7 + 9 + 10 + 4 + 12 + 16 + 1);
+    EXPECT_EQ(bytes, expected);
+
+    LookupList back;
+    ReadBack(back, 0);
+    EXPECT_EQ(back.GetCode(), "lstTest");
+    EXPECT_EQ(back.NameTableCopy(), list.NameTableCopy());
+    EXPECT_EQ(back.Names(), list.Names());
+    EXPECT_EQ(back.ValueCodes(), list.ValueCodes());
+    EXPECT_EQ(back.ValueTable(), list.ValueTable());
+    EXPECT_EQ(back.HasDisplayTexts(), false);
+    EXPECT_EQ(Serialised(back, 1), bytes);
+
+    // An entered unknown name is written too.
+    list.GetValue("C");
+    EXPECT_NE(Serialised(list, 2).find(std::string("\x01\x00" "C" "\x00\x00\x00\x00", 7)), std::string::npos);
+}
+
+TEST_F(LookupLists, ReadingIntoAFilledListKeepsItsKeysAndVectorsWhereTheStoredOnesAreEmpty) {
+    LookupList display = FromXml(
+        "<List><Code>lstV</Code><Items><Item><Name>N0</Name><ID>0</ID><Value>Zero</Value></Item></Items></List>");
+    Serialised(display, 0);
+    LookupList target = FromXml(kTwoItems);  // "A" -> 0 is kept
+    ReadBack(target, 0);
+    EXPECT_EQ(target.GetCode(), "lstV");
+    EXPECT_EQ(target.GetIndex("N0", -1), 0);
+    EXPECT_EQ(target.GetIndex("Bee", -1), 1);
+    EXPECT_EQ(target.Names(), std::vector<std::string>{"N0"});
+    EXPECT_EQ(target.DisplayTexts(), std::vector<std::string>{"Zero"});
+    EXPECT_EQ(target.ValueCodes(), std::vector<int>{0});
+    EXPECT_TRUE(target.HasDisplayTexts());
+
+    LookupList noCodes;  // stored empty code vectors leave the target's own
+    Serialised(noCodes, 1);
+    LookupList kept = FromXml(kTwoItems);
+    ReadBack(kept, 1);
+    EXPECT_EQ(kept.ValueCodes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(kept.ValueTable(), (std::vector<int>{0, 0, 1}));
+    EXPECT_TRUE(kept.Names().empty());
+    EXPECT_EQ(kept.GetCode(), "lstTest");  // an empty stored code leaves the code
+}
+
+TEST_F(LookupLists, ConcurrentLookUpsAndEntries) {
+    LookupList list = FromXml(kTwoItems);
+    constexpr int kThreads = 8;
+    constexpr int kNames = 2000;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kNames; ++i) {
+                // Every thread enters the same unknown names, in different orders.
+                const std::string name = "N" + std::to_string((i * (t + 1)) % kNames);
+                if (list.GetValue(name) != 1) ++wrong;
+                if (list.GetValueOrDefault("B", -1) != 2) ++wrong;
+                if (list.GetIndex("Bee", -1) != 1) ++wrong;
+                if (list.GetName(name) != "A") ++wrong;
+                if (list.GetNameOfValue(2) != "B") ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(list.NameTableCopy().size(), 3u + kNames);
+    EXPECT_EQ(list.GetIndex("N1999", -1), 0);
+}
+
+TEST_F(LookupLists, CopiesAreIndependent) {
+    LookupList list = FromXml(kTwoItems);
+    LookupList copy(list);
+    copy.GetValue("New");
+    EXPECT_EQ(list.GetIndex("New", -1), -1);
+    EXPECT_EQ(copy.GetIndex("New", -1), 0);
+    EXPECT_EQ(copy.ValueTable(), list.ValueTable());
+}
+
+}  // namespace
