@@ -1,5 +1,7 @@
 #include "core/line_reader.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::size_t kBlock = 1 << 20;
 }
@@ -31,22 +33,30 @@ bool LineReader::Fill() {
 
 bool LineReader::ReadLine(std::string& line) {
     line.clear();
+    const auto limit = static_cast<std::size_t>(kMaxLineChars);
     std::size_t taken = 0;
-    while (taken < static_cast<std::size_t>(kMaxLineChars) && Fill()) {
-        const char c = block_[pos_++];
-        if (c == '\r') {
-            // Look at the next character, across a block end if need be.
-            if (Fill() && block_[pos_] == '\n') {
-                ++pos_;
-                line += '\n';
-                return true;
-            }
-            line += c;
-            ++taken;
-            continue;
+    while (taken < limit && Fill()) {
+        // Copy the run up to the next line end character in one piece.
+        const char* start = block_.get() + pos_;
+        const std::size_t n = std::min(size_ - pos_, limit - taken);
+        std::size_t k = 0;
+        while (k < n && start[k] != '\n' && start[k] != '\r') ++k;
+        line.append(start, k);
+        pos_ += k;
+        taken += k;
+        if (k == n) continue;  // the limit or the end of the block
+        if (block_[pos_++] == '\n') {
+            line += '\n';
+            return true;
         }
-        line += c;
-        if (c == '\n') return true;
+        // A carriage return: part of the line end only before a line feed,
+        // which may lie in the next block.
+        if (Fill() && block_[pos_] == '\n') {
+            ++pos_;
+            line += '\n';
+            return true;
+        }
+        line += '\r';
         ++taken;
     }
     return !line.empty();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/debug_log.h"
+#include "core/timestamp.h"
 
 namespace rmbs::logWriter {
 
@@ -93,11 +94,6 @@ void WriteNumber(double value) { Write(FormatNumber(value)); }
 
 void WriteLineNumber(double value) { WriteLine(FormatNumber(value)); }
 
-std::string Timestamp() {
-    const std::tm t = LocalNow();
-    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" +
-           std::to_string(t.tm_mday) + " " + std::to_string(t.tm_hour) + ":" +
-           std::to_string(t.tm_min) + ":" + std::to_string(t.tm_sec);
-}
+std::string Timestamp() { return ::Timestamp(); }
 
 }  // namespace rmbs::logWriter

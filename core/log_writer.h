@@ -39,7 +39,7 @@ void WriteLine(const std::string& text);
 void WriteNumber(double value);
 void WriteLineNumber(double value);
 
-// Local time now as year-month-day hour:minute:second without leading zeros.
+// The program's one time stamp form (core/timestamp.h).
 std::string Timestamp();
 
 }  // namespace rmbs::logWriter
