@@ -10,6 +10,9 @@
 
 namespace {
 const std::string kEmpty;
+// A value code above this gets no entry in the value table (and looks up as
+// item 0), so that one stray code cannot claim gigabytes.
+constexpr int kLargestTabledCode = 1 << 24;
 
 // The line without its line end (a line feed, a carriage return before it, or
 // a lone carriage return).
@@ -96,10 +99,12 @@ void LookupList::BuildValueTable() {
     // there are items); negative codes have no entry, and a code that no
     // item carries maps to item 0.
     int largest = static_cast<int>(valueCodes_.size());
-    for (int code : valueCodes_) largest = std::max(largest, code);
+    for (int code : valueCodes_)
+        if (code <= kLargestTabledCode) largest = std::max(largest, code);
     valueTable_.assign(static_cast<std::size_t>(largest) + 1, 0);
     for (std::size_t i = 0; i < valueCodes_.size(); ++i)
-        if (valueCodes_[i] >= 0) valueTable_[static_cast<std::size_t>(valueCodes_[i])] = static_cast<int>(i);
+        if (valueCodes_[i] >= 0 && valueCodes_[i] <= largest)
+            valueTable_[static_cast<std::size_t>(valueCodes_[i])] = static_cast<int>(i);
 }
 
 void LookupList::LoadCellAssumption(const std::string& path) {

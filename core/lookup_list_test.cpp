@@ -112,6 +112,13 @@ TEST_F(LookupLists, ValueCodesOutsideTheItemRangeNeverLeaveTheTable) {
     for (const auto& [code, name] : cases) EXPECT_EQ(list.GetNameOfValue(code), name) << code;
     EXPECT_EQ(list.GetValue("Y"), -1);
 
+    const LookupList huge = FromXml(
+        "<List><Code>lstHuge</Code><Items><Item><Name>P</Name><ID>1</ID></Item>"
+        "<Item><Name>Q</Name><ID>2000000000</ID></Item></Items></List>");
+    EXPECT_EQ(huge.ValueTable().size(), 3u);  // no table of two billion entries
+    EXPECT_EQ(huge.GetNameOfValue(2000000000), "P");
+    EXPECT_EQ(huge.GetValueOrDefault("Q", 0), 2000000000);
+
     const LookupList empty;
     EXPECT_EQ(empty.GetNameOfValue(0), "");
     EXPECT_EQ(empty.GetDisplayNameOfValue(3), "");

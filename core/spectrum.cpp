@@ -1,5 +1,7 @@
 #include "core/spectrum.h"
 
+#include <climits>
+
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/xml_dom.h"
@@ -83,7 +85,12 @@ double SpectrumClass::GetBandID(double value) const {
     return entry < 0 ? 0.0 : ids_[static_cast<std::size_t>(entry)];
 }
 
-int SpectrumClass::GetBandIDInt(double value) const { return static_cast<int>(GetBandID(value)); }
+int SpectrumClass::GetBandIDInt(double value) const {
+    const double id = GetBandID(value);
+    // An ID that no int holds is never converted (x86 gives INT_MIN there).
+    if (!(id > -2147483649.0 && id < 2147483648.0)) return INT_MIN;
+    return static_cast<int>(id);
+}
 
 const std::string& SpectrumClass::GetBandName(double value) const {
     const int entry = EntryOf(value, names_.size());

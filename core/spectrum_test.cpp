@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <iomanip>
 #include <filesystem>
@@ -107,6 +108,10 @@ TEST_F(Spectra, SizedSpectrumFilledBandByBand) {
     fraction.AddBand("0", "2.9");
     EXPECT_EQ(fraction.GetBandID(1), 2.9);
     EXPECT_EQ(fraction.GetBandIDInt(1), 2);
+
+    SpectrumClass vast(1);
+    vast.AddBand("0", "1e300");
+    EXPECT_EQ(vast.GetBandIDInt(1), INT_MIN);  // never an undefined conversion
 
     SpectrumClass small(1);  // more bands than made for grow all vectors in step
     small.AddBand("0", "1");
