@@ -1,0 +1,58 @@
+#pragma once
+// Guards for the calculation steps: a loan-table column that the tape's field
+// definitions did not bind, a spectrum that the configuration did not give or
+// a table index outside an assumption table end the run with
+// "ASSUMPTION,<name>,Loan: <row>" instead of reading outside memory.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SpectrumClass;
+
+// "ASSUMPTION," + name + ",Loan: " + the row index.
+std::string AssumptionFailureText(std::string_view name, int row);
+// "CALC," + condition + ",Loan: " + the row index.
+std::string CalcFailureText(std::string_view condition, int row);
+
+// std::runtime_error with the assumption failure text.
+[[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
+
+// The column behind a loan-table member; throws when it is not bound.
+template <class Column>
+Column& BoundColumn(Column* column, std::string_view name, int row) {
+    if (column == nullptr) ThrowAssumptionFailure(name, row);
+    return *column;
+}
+
+// Reaches a member of the loan table `table` for `row` under its own name.
+#define LUMO_COLUMN(table, member, row) BoundColumn((table).member, #member, (row))
+
+// A spectrum binding of the assumption set; throws when it is unset.
+const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_view name, int row);
+
+// Entry `index` of an assumption table; std::out_of_range with the assumption
+// failure text when the index lies outside it.
+template <class T>
+const T& TableEntry(const std::vector<T>& table, int index, std::string_view name, int row) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size())
+        throw std::out_of_range(AssumptionFailureText(name, row));
+    return table[static_cast<std::size_t>(index)];
+}
+
+// table[i][j] and table[i][j][k] of two- and three-dimensional tables.
+template <class T>
+const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j, std::string_view name,
+                    int row) {
+    return TableEntry(TableEntry(table, i, name, row), j, name, row);
+}
+template <class T>
+const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i, int j, int k,
+                    std::string_view name, int row) {
+    return TableEntry(TableEntry(table, i, j, name, row), k, name, row);
+}
+
+// A table index from a stored band or class value, truncated toward zero;
+// -1 (outside every table) for a value that no int can hold.
+int TruncatedIndex(double value);
