@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class LineReader;
 class PartFile;
 
 // Data lines per part file.
@@ -38,16 +39,25 @@ public:
     void Split(const std::string& inputPath);
 
 private:
-    void AppendPending(std::string_view line);
+    struct PendingLine {
+        std::size_t offset;  // from the start of the kept input
+        std::size_t length;
+    };
+
+    // Adds the line to the pending run; a line that starts a run gives the
+    // run its key.
+    void AppendPending(std::string_view line, std::string_view key);
+    std::string_view RunKey() const;
     // Writes the pending run to `part`, numbered on from the lines the part
     // already holds, and empties the pending run.
     void WritePendingRun(PartFile& part);
 
     std::uint32_t linesPerPart_;
-    // The pending run: its lines back to back, and where each one ends.
-    std::string pendingBytes_;
-    std::vector<std::size_t> pendingEnds_;
-    std::string runKey_;
+    // The pending run stays where it was read, in the input's buffer; only
+    // where each line and the run key lie in it is held here.
+    LineReader* input_ = nullptr;
+    std::vector<PendingLine> pending_;
+    PendingLine runKey_{0, 0};
     std::uint32_t writtenToPart_ = 0;
     int partNumber_ = 1;
 };

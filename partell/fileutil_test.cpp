@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,35 @@ TEST(ExtractKeyField, CutsTheSixthFieldAsRawText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(std::string(ExtractKeyField(c.line)), c.key) << c.line;
+    }
+}
+
+// The key rule walked byte by byte, as the fast scan must reproduce it.
+std::string ReferenceKey(const std::string& line) {
+    int separators = 0;
+    int quotes = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            ++quotes;
+        } else if (line[i] == ',' && quotes % 2 == 0) {
+            quotes = 0;
+            if (++separators == 5) start = i + 1;
+            if (separators == 6) return line.substr(start, i - start);
+        }
+    }
+    return separators < 5 ? "" : line.substr(start);
+}
+
+TEST(ExtractKeyField, AgreesWithTheByteRuleOnRandomLines) {
+    // Few distinct bytes, so that commas and quotes fall at every position
+    // of the blocks the scan reads at once.
+    const char alphabet[] = {',', ',', '"', 'a', 'b', ' ', '\0', '\x80'};
+    std::mt19937 random(20261212);
+    for (int n = 0; n < 200000; ++n) {
+        std::string line(random() % 90, ' ');
+        for (char& c : line) c = alphabet[random() % sizeof alphabet];
+        ASSERT_EQ(std::string(ExtractKeyField(line)), ReferenceKey(line)) << line;
     }
 }
 

@@ -17,13 +17,17 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
     if (file_ == nullptr || eof_ || failed_) return false;
-    if (begin_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
+    // Bytes before the kept lines and the unread rest are done with.
+    const std::size_t from = kept_ < begin_ ? kept_ : begin_;
+    if (from > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
+        end_ -= from;
+        begin_ -= from;
+        if (kept_ != kNothingKept) kept_ -= from;
     }
-    if (end_ == capacity_) {
-        // One line fills the whole buffer: make room for the rest of it.
+    if (end_ > capacity_ / 2) {
+        // Long kept runs or long lines: doubling keeps every read at least
+        // half a buffer long, so no byte is moved more than about once.
         const std::size_t grown = capacity_ * 2;
         std::unique_ptr<char[]> bigger(new char[grown]);
         std::memcpy(bigger.get(), buffer_.get(), end_);
@@ -43,28 +47,18 @@ bool LineReader::Fill() {
     return true;
 }
 
-bool LineReader::Next(std::string_view& line) {
-    std::size_t scanned = 0;  // bytes after begin_ known to hold no line feed
+bool LineReader::NextAfterFill(std::string_view& line) {
     for (;;) {
-        const char* start = buffer_.get() + begin_;
-        const auto* lf = static_cast<const char*>(
-            std::memchr(start + scanned, '\n', end_ - begin_ - scanned));
-        if (lf != nullptr) {
-            std::size_t length = static_cast<std::size_t>(lf - start);
-            begin_ += length + 1;
-            // The platform the tapes come from ends lines with CR LF; the CR
-            // belongs to the line end, not to the last field.
-            if (length > 0 && start[length - 1] == '\r') --length;
-            line = std::string_view(start, length);
-            return true;
-        }
-        scanned = end_ - begin_;
+        const std::size_t scanned = end_ - begin_;  // holds no line feed
         if (!Fill()) {
             if (failed_ || begin_ == end_) return false;
             // The last line has no line end.
             line = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             return true;
+        }
+        if (std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned) != nullptr) {
+            return Next(line);
         }
     }
 }

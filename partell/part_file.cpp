@@ -5,13 +5,6 @@
 #include <cstring>
 #include <system_error>
 
-namespace {
-
-// Room for the decimal digits of a 32-bit number and the comma after them.
-constexpr std::size_t kNumberRoom = 11;
-
-}  // namespace
-
 PartFile::PartFile(std::string name, std::size_t bufferSize)
     : name_(std::move(name)),
       buffer_(new char[bufferSize < kNumberRoom + 1 ? kNumberRoom + 1 : bufferSize]),
@@ -61,7 +54,7 @@ void PartFile::Put(const char* data, std::size_t size) {
     used_ += size;
 }
 
-void PartFile::WriteNumberedLine(std::uint32_t number, std::string_view line) {
+void PartFile::WriteNumberedLineFlushing(std::uint32_t number, std::string_view line) {
     if (capacity_ - used_ < kNumberRoom) Flush();
     char* out = buffer_.get() + used_;
     out = std::to_chars(out, out + kNumberRoom, number).ptr;

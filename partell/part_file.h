@@ -3,8 +3,10 @@
 // failure to create, write or close it thrown as a PartFileError that names
 // the file, so that no line is lost without the caller knowing.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,7 +28,18 @@ public:
     PartFile& operator=(const PartFile&) = delete;
 
     // Appends `number`, a comma, `line` and a line feed.
-    void WriteNumberedLine(std::uint32_t number, std::string_view line);
+    void WriteNumberedLine(std::uint32_t number, std::string_view line) {
+        if (kNumberRoom + line.size() < capacity_ - used_) {
+            char* out = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + kNumberRoom, number).ptr;
+            *out++ = ',';
+            std::memcpy(out, line.data(), line.size());
+            out += line.size();
+            *out++ = '\n';
+            used_ = static_cast<std::size_t>(out - buffer_.get());
+            return;
+        }
+        WriteNumberedLineFlushing(number, line);
+    }
 
     // Writes what is buffered and closes the file.
     void Close();
@@ -34,6 +47,10 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    // Room for the decimal digits of a 32-bit number and the comma after them.
+    static constexpr std::size_t kNumberRoom = 11;
+
+    void WriteNumberedLineFlushing(std::uint32_t number, std::string_view line);
     void Put(const char* data, std::size_t size);
     void Flush();
     [[noreturn]] void Fail(const char* what, int error);

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Times partell against GNU split -l 65000 on the same generated tape of five
+# million lines (about 300 MB, runs of one to 150000 lines), best of three runs
+# each after one warm-up, and prints the ratio.
+#   bench/partell_vs_split.sh [path/to/partell] [scratch folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe=$(realpath "${1:-build/partell/partell}")
+work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/partell_bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+awk -v lines=5000000 'BEGIN {
+    srand(20261212)
+    print "loanID,borrowerID,region,balance,rate,poolKey,note"
+    key = 0; left = 0
+    for (i = 1; i <= lines; i++) {
+        if (left == 0) {
+            key++; r = rand()
+            if (r < 0.6) left = 1
+            else if (r < 0.9) left = 2 + int(rand() * 10)
+            else if (r < 0.999) left = 12 + int(rand() * 1000)
+            else left = 60000 + int(rand() * 90000)
+        }
+        left--
+        printf "L%08d,B%07d,\"North, %d\",%d.%02d,%d.%03d,P%07d,note %d\n",
+            i, key, i % 97, (i * 7919) % 900000, i % 100, 1 + i % 9, i % 1000, key, i % 1000
+    }
+}' > "$work/tape.csv"
+echo "tape: $(wc -l < "$work/tape.csv") lines, $(du -m "$work/tape.csv" | cut -f1) MB"
+
+now() { date +%s.%N; }
+
+time_partell() {
+    rm -f "$work"/tape_*.csv
+    local t0; t0=$(now)
+    "$exe" "$work/tape.csv"
+    awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.3f\n", b - a }'
+}
+
+time_split() {
+    rm -rf "$work/split"; mkdir "$work/split"
+    local t0; t0=$(now)
+    split -l 65000 "$work/tape.csv" "$work/split/x_"
+    awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.3f\n", b - a }'
+}
+
+best() { sort -g | head -1; }
+
+time_partell > /dev/null; time_split > /dev/null
+p=$( { time_partell; time_partell; time_partell; } | best)
+s=$( { time_split; time_split; time_split; } | best)
+echo "parts: $(ls "$work"/tape_*.csv | wc -l) (split: $(ls "$work/split" | wc -l))"
+echo "partell: ${p} s   split -l 65000: ${s} s"
+awk -v p="$p" -v s="$s" 'BEGIN { printf "ratio partell / split: %.2f\n", p / s }'
