@@ -2,48 +2,13 @@
 // subclass row by row, without an intermediate table.
 
 #include <charconv>
-#include <fstream>
 
 #include "config/assumptions.h"
-#include "core/file_lines.h"
+#include "core/line_reader.h"
 #include "core/int_text.h"
 #include "core/time_profiler.h"
 
 namespace {
-
-// Reads the file as the C library's fgets with a 32000-byte buffer reads a
-// text-mode file: pieces of at most kMaxLineChars characters, each keeping its
-// line feed; a carriage return before a line feed belongs to the line end.
-class TableLineReader {
-public:
-    explicit TableLineReader(std::ifstream& in) : in_(in) {}
-
-    bool Next(std::string& piece) {
-        if (pending_.empty() || offset_ >= pending_.size()) {
-            if (!ReadLine()) return false;
-        }
-        const std::size_t length = std::min<std::size_t>(kMaxLineChars, pending_.size() - offset_);
-        piece.assign(pending_, offset_, length);
-        offset_ += length;
-        return true;
-    }
-
-private:
-    bool ReadLine() {
-        pending_.clear();
-        offset_ = 0;
-        if (!std::getline(in_, pending_)) return !pending_.empty();
-        if (!in_.eof()) {
-            if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
-            pending_.push_back('\n');
-        }
-        return !pending_.empty();
-    }
-
-    std::ifstream& in_;
-    std::string pending_;
-    std::size_t offset_ = 0;
-};
 
 // A DECIMAL field: the number at its start; 0.0 when it holds none.
 double ParseDecimalField(const std::string& field) {
@@ -76,12 +41,13 @@ bool ConvertField(const std::string& field, int cellCode, LargeAssumptionValue& 
 
 void Assumptions::LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path) {
     TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::LoadCellAssumption");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    TableLineReader reader(in);
+    // Pieces of at most kMaxLineChars characters, each keeping its line feed,
+    // as the table's size was counted.
+    LineReader reader;
+    if (!reader.Open(path)) return;
     externalTableRow_ = 1;
     std::string line;
-    while (reader.Next(line)) {
+    while (reader.ReadLine(line)) {
         ParseCellAssumptionLine(line, name, code, cellCode);
         ++externalTableRow_;
     }

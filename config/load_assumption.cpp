@@ -206,8 +206,12 @@ std::string Assumptions::GetDimListCode(const DOMElement* element, int dimension
 }
 
 int Assumptions::CountCellsPerIndex(const DOMElement* element, std::map<int, int>& counts) const {
+    // A cell without IDX1 is counted under the index it is stored at: the
+    // one carried over from the cell before.
+    int idx1 = 0;
     for (const DOMElement* cell : xmldom::Children(element, "Cell")) {
-        for (const DOMElement* index : xmldom::Children(cell, "IDX1")) ++counts[AtoiLike(FirstChildText(index))];
+        for (const DOMElement* index : xmldom::Children(cell, "IDX1")) idx1 = AtoiLike(FirstChildText(index));
+        ++counts[idx1];
     }
     return 0;
 }
