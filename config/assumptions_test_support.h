@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config/assumptions.h"
 #include "core/xml_dom.h"
 
@@ -87,6 +89,7 @@ public:
     // Protected registries, for the tests' eyes.
     using Assumptions::assumptionListIndex_;
     using Assumptions::cachedLargeAssumptions_;
+    using Assumptions::externalTableRow_;
     using Assumptions::largeAssumptions_;
     using Assumptions::lookupListIndexByCode_;
     using Assumptions::spectrumIndexByCode_;
@@ -95,11 +98,13 @@ public:
     std::vector<LargeRow> rows;
 };
 
-// A fresh folder under the temporary directory, removed with the object.
+// A fresh folder under the temporary directory, removed with the object; its
+// name carries the process id, since the tests of one file run in parallel.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("lumo_assumptions_" + name)) {
+        : path_(std::filesystem::temp_directory_path() /
+                ("lumo_assumptions_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

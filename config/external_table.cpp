@@ -2,6 +2,7 @@
 // subclass row by row, without an intermediate table.
 
 #include <charconv>
+#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/line_reader.h"
@@ -53,14 +54,15 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     }
 }
 
-void Assumptions::ParseCellAssumptionLine(const std::string& line, const std::string& name, int code,
+void Assumptions::ParseCellAssumptionLine(const std::string& rawLine, const std::string& name, int code,
                                           int cellCode) {
-    // A line holding nothing but its line end is empty too.
-    if (line.find_first_not_of("\r\n") == std::string::npos) return;
-    const bool endsInLineEnd = line.back() == '\r' || line.back() == '\n';
+    // The line end belongs to no field: dropping it from whichever field holds
+    // it gives the last field of a line its plain text, and leaves a value
+    // field that is quoted or followed by further fields whole.
+    std::string_view line = rawLine;
+    if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty()) return;
     const bool isMatrix = code == 6 || code == 7;
-    // The field whose value the kind reads first; it also carries the line end.
-    const int valuePosition = isMatrix ? 1 : code == 10 ? 2 : 3;
 
     LargeAssumptionValue value = 0.0;
     std::string key1 = isMatrix ? IntToString(externalTableRow_) : std::string();
@@ -72,10 +74,8 @@ void Assumptions::ParseCellAssumptionLine(const std::string& line, const std::st
         std::string field;
         if (pos < line.size() && line[pos] == '"') {
             const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string::npos) {
-                // No closing quote: the field runs to the line's end, less its last character.
-                const std::size_t start = pos + 1;
-                field = line.size() > start + 1 ? line.substr(start, line.size() - start - 1) : std::string();
+            if (close == std::string_view::npos) {
+                field = line.substr(pos + 1);
                 reachedEnd = true;
             } else {
                 field = line.substr(pos + 1, close - pos - 1);
@@ -84,8 +84,8 @@ void Assumptions::ParseCellAssumptionLine(const std::string& line, const std::st
             }
         } else {
             const std::size_t comma = line.find(',', pos);
-            if (comma == std::string::npos) {
-                field = pos < line.size() ? line.substr(pos) : std::string();
+            if (comma == std::string_view::npos) {
+                field = pos < line.size() ? line.substr(pos) : std::string_view();
                 reachedEnd = true;
             } else {
                 field = line.substr(pos, comma - pos);
@@ -93,18 +93,17 @@ void Assumptions::ParseCellAssumptionLine(const std::string& line, const std::st
             }
         }
 
-        if (fieldNumber == valuePosition) {
-            if (endsInLineEnd && !field.empty()) field.pop_back();
-            if (isMatrix && (cellCode == 0 || cellCode == 1)) {
-                field = field.size() > 2 ? field.substr(1, field.size() - 2) : std::string();
-            }
-        }
-
         if (isMatrix) {
-            if (fieldNumber == 1 || fieldNumber == 3) {
+            if (fieldNumber == 1) {
+                // A matrix number is written with one character either side.
+                if (cellCode == 0 || cellCode == 1) {
+                    field = field.size() > 2 ? field.substr(1, field.size() - 2) : std::string();
+                }
                 ConvertField(field, cellCode, value);
             } else if (fieldNumber == 2) {
                 key2 = field;
+            } else if (fieldNumber == 3) {
+                ConvertField(field, cellCode, value);
             }
         } else if (code == 10) {
             if (fieldNumber == 1) {

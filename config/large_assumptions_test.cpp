@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/assumptions_test_support.h"
+
+namespace {
+
+using namespace assumptions_test;
+
+// A set with one large table of every kind, filled from external table lines.
+class CachedTables : public RecordingAssumptions {
+public:
+    void RegisterLargeAssumptions() override {
+        largeAssumptions_["aTextDouble"] = &textDouble;
+        largeAssumptions_["aTextText"] = &textText;
+        largeAssumptions_["aTextInt"] = &textInt;
+        largeAssumptions_["aIntDouble"] = &intDouble;
+        largeAssumptions_["aIntInt"] = &intInt;
+        largeAssumptions_["aIntText"] = &intText;
+        largeAssumptions_["aUIntULong"] = &uintULong;
+        largeAssumptions_["aVector"] = &vector;
+    }
+    void SetCountryLargeAssumptionRow(const std::string& name, const int&, const int&,
+                                      const LargeAssumptionValue& value, const std::string& key1,
+                                      const std::string&) override {
+        if (name == "aTextDouble") textDouble[key1] = std::get<double>(value);
+        if (name == "aTextText") textText[key1] = std::get<std::string>(value);
+        if (name == "aTextInt") textInt[key1] = std::get<int>(value);
+        if (name == "aIntDouble") intDouble[std::stoi(key1)] = std::get<double>(value);
+        if (name == "aIntText") intText[std::stoi(key1)] = std::get<std::string>(value);
+        if (name == "aVector") vector.push_back(std::get<double>(value));
+    }
+    // The tables the configuration gives by external file.
+    bool SameExternalTables(const CachedTables& o) const {
+        return textDouble == o.textDouble && textText == o.textText && textInt == o.textInt &&
+               intDouble == o.intDouble && intText == o.intText && vector == o.vector;
+    }
+
+    TextDoubleMap textDouble;
+    TextTextMap textText;
+    TextIntMap textInt;
+    IntDoubleMap intDouble;
+    IntIntMap intInt;
+    IntTextMap intText;
+    UIntULongMap uintULong;
+    DoubleVector vector;
+};
+
+std::string Element(const std::string& name, const std::string& kind, const std::string& cellType,
+                    const std::string& file) {
+    return "<Assumption><Code>" + name + "</Code><Datatype>" + kind + "</Datatype><" + kind +
+           "><CellDatatype>" + cellType + "</CellDatatype><ExternalSource><File>" + file + "</File></ExternalSource></" +
+           kind + "></Assumption>";
+}
+
+class LargeTableCache : public ::testing::Test {
+protected:
+    LargeTableCache() : folder("cache") {
+        folder.Write("td.csv", "north,0.25\nsouth,1e-3\n");
+        folder.Write("tt.csv", "1000,\"Amsterdam, Centre\"\n2000,Utrecht\n");
+        folder.Write("ti.csv", "A,7\nB,-8\n");
+        folder.Write("id.csv", "1,0.5\n2,1.5\n");
+        folder.Write("it.csv", "5,five\n");
+        folder.Write("vec.csv", "[0.1]\n[0.2]\n[0.3]\n");
+    }
+    // Reads the configuration elements of the tables into `set`.
+    void LoadConfiguration(CachedTables& set) {
+        set.largeAssumptionFilesPath_ = folder.Path();
+        for (const std::string& element :
+             {Element("aTextDouble", "Map1D", "DECIMAL", "td.csv"), Element("aTextText", "Map1D", "TEXT", "tt.csv"),
+              Element("aTextInt", "Map1D", "INTEGER", "ti.csv"), Element("aIntDouble", "Map1D", "DECIMAL", "id.csv"),
+              Element("aIntText", "Map1D", "TEXT", "it.csv"), Element("aVector", "Matrix1D", "DECIMAL", "vec.csv")}) {
+            set.LoadAssumption(xml.Parse(element), false);
+        }
+        set.RegisterLargeAssumptions();
+    }
+    TempFolder folder;
+    Fragments xml;
+};
+
+TEST_F(LargeTableCache, EveryKindRoundTripsThroughItsDatFile) {
+    CachedTables writer;
+    LoadConfiguration(writer);
+    writer.intInt = {{1, -2}, {3, 4}};
+    writer.uintULong = {{4000000000u, 18000000000000000000ul}};
+    ASSERT_EQ(writer.textText.at("1000"), "Amsterdam, Centre");
+    ASSERT_EQ(writer.vector, (DoubleVector{0.1, 0.2, 0.3}));
+    writer.serialise();
+    for (const auto& [name, ref] : writer.LargeAssumptions()) {
+        EXPECT_TRUE(std::filesystem::exists(folder.File(name + ".dat"))) << name;
+    }
+
+    CachedTables reader;
+    reader.useBinaryLargeAssumptionsData_ = true;
+    LoadConfiguration(reader);  // the CSV files are not opened: the names are collected
+    EXPECT_TRUE(reader.rows.empty());
+    EXPECT_TRUE(reader.vector.empty());
+    reader.textText["stale"] = "replaced";  // the cache replaces what a table held
+    reader.deserialise();
+    EXPECT_TRUE(reader.SameExternalTables(writer));
+    EXPECT_EQ(reader.textDouble.at("south"), 1e-3);
+    // Registered tables the configuration does not give by external file are
+    // not read back, although their cache files exist.
+    EXPECT_TRUE(reader.intInt.empty() && reader.uintULong.empty());
+}
+
+TEST_F(LargeTableCache, TablesWithoutAnExternalFileRoundTripWhenCollected) {
+    CachedTables writer;
+    writer.largeAssumptionFilesPath_ = folder.Path();
+    writer.RegisterLargeAssumptions();
+    writer.intInt = {{1, -2}, {3, 4}};
+    writer.uintULong = {{4000000000u, 18000000000000000000ul}};
+    writer.serialise();
+
+    CachedTables reader;
+    reader.largeAssumptionFilesPath_ = folder.Path();
+    reader.RegisterLargeAssumptions();
+    reader.cachedLargeAssumptions_ = {"aIntInt", "aUIntULong"};
+    reader.deserialise();
+    EXPECT_EQ(reader.intInt, writer.intInt);
+    EXPECT_EQ(reader.uintULong, writer.uintULong);
+}
+
+TEST_F(LargeTableCache, CacheFilePaths) {
+    CachedTables set;
+    set.filesPath_ = "/data/run";
+    EXPECT_EQ(set.LargeAssumptionCacheFile("aMapZipToHPI"), "/data/run/../../xml/LargeAssumptions/aMapZipToHPI.dat");
+    set.largeAssumptionFilesPath_ = "/data/large";
+    EXPECT_EQ(set.LargeAssumptionCacheFile("aMapZipToHPI"), "/data/large/aMapZipToHPI.dat");
+}
+
+TEST_F(LargeTableCache, AnEmptyRegistryWritesNothing) {
+    RecordingAssumptions set;
+    set.largeAssumptionFilesPath_ = folder.Path() + "/empty";
+    std::filesystem::create_directories(set.largeAssumptionFilesPath_);
+    set.serialise();
+    EXPECT_TRUE(std::filesystem::is_empty(set.largeAssumptionFilesPath_));
+}
+
+// The error of deserialise, or "" when there is none.
+std::string DeserialiseError(Assumptions& set) {
+    try {
+        set.deserialise();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST_F(LargeTableCache, UnreadableCacheFilesThrowNamingTheFile) {
+    CachedTables writer;
+    writer.largeAssumptionFilesPath_ = folder.Path();
+    writer.RegisterLargeAssumptions();
+    writer.vector = DoubleVector(100, 0.5);
+    writer.serialise();
+    std::string archive;
+    {
+        std::ifstream in(folder.File("aVector.dat"), std::ios::binary);
+        archive.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(archive.size(), 800u);
+
+    struct Case {
+        std::string what;
+        std::string content;  // "" with `missing` leaves no file
+        bool missing;
+    };
+    const std::vector<Case> cases = {{"missing", "", true},
+                                     {"empty", "", false},
+                                     {"foreign", "this is no archive, only some text of some length", false},
+                                     {"truncated", archive.substr(0, archive.size() - 100), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.File("aVector.dat"));
+        if (!c.missing) folder.Write("aVector.dat", c.content);
+        CachedTables reader;
+        reader.largeAssumptionFilesPath_ = folder.Path();
+        reader.RegisterLargeAssumptions();
+        reader.cachedLargeAssumptions_ = {"aVector"};
+        const std::string error = DeserialiseError(reader);
+        EXPECT_NE(error.find(folder.File("aVector.dat")), std::string::npos) << error;
+    }
+}
+
+TEST_F(LargeTableCache, ACollectedNameThatIsNotRegisteredStillNeedsAValidFile) {
+    CachedTables writer;
+    writer.largeAssumptionFilesPath_ = folder.Path();
+    writer.RegisterLargeAssumptions();
+    writer.vector = {1.0};
+    writer.serialise();
+
+    RecordingAssumptions set;  // registers nothing
+    set.largeAssumptionFilesPath_ = folder.Path();
+    set.cachedLargeAssumptions_ = {"aVector"};
+    EXPECT_EQ(DeserialiseError(set), "");
+    set.cachedLargeAssumptions_ = {"aNoFile"};
+    EXPECT_NE(DeserialiseError(set).find("aNoFile.dat"), std::string::npos);
+}
+
+TEST_F(LargeTableCache, ACacheFileThatCannotBeCreatedThrowsNamingTheFile) {
+    CachedTables set;
+    set.largeAssumptionFilesPath_ = folder.Path() + "/no/such/folder";
+    set.RegisterLargeAssumptions();
+    try {
+        set.serialise();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(folder.Path() + "/no/such/folder/aIntDouble.dat"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(AddLookupList, ASecondListOfACodeTakesTheCodeOver) {
+    TempFolder folder("lists");
+    folder.Write("lstExternal.csv", "North,1\nSouth,2\n");
+    Fragments xml;
+    RecordingAssumptions set;
+    set.largeAssumptionFilesPath_ = folder.Path();
+    set.AddLookupList(xml.Parse("<List><Code>lstA</Code><Items><Item><Name>A</Name><ID>1</ID></Item></Items></List>"));
+    set.AddLookupList(xml.Parse("<List><Code>lstA</Code><Items><Item><Name>Z</Name><ID>3</ID></Item></Items></List>"));
+    set.AddLookupList(xml.Parse("<List><Code>lstExternal</Code><Items><ExternalSource><File>x</File>"
+                                "</ExternalSource></Items></List>"));
+    ASSERT_EQ(set.LookupLists().size(), 3u);
+    EXPECT_EQ(set.GetLookupList("lstA").GetValue("Z"), 3);
+    EXPECT_EQ(set.LookupLists()[0]->GetValue("A"), 1);
+    EXPECT_EQ(set.GetLookupList("lstExternal").GetValue("South"), 2);  // read from the large-assumption folder
+    EXPECT_EQ(set.CallsOf("list"),
+              (std::vector<HookCall>{{"list", "lstA", 0, ""}, {"list", "lstA", 0, ""}, {"list", "lstExternal", 0, ""}}));
+}
+
+}  // namespace
