@@ -12,7 +12,7 @@
 namespace {
 
 // A DECIMAL field: the number at its start; 0.0 when it holds none.
-double ParseDecimalField(const std::string& field) {
+double ParseDecimalField(std::string_view field) {
     const char* begin = field.data();
     const char* end = begin + field.size();
     if (begin != end && *begin == '+') ++begin;
@@ -22,7 +22,7 @@ double ParseDecimalField(const std::string& field) {
 }
 
 // The field converted by the cell data type; false when the type takes no value.
-bool ConvertField(const std::string& field, int cellCode, LargeAssumptionValue& value) {
+bool ConvertField(std::string_view field, int cellCode, LargeAssumptionValue& value) {
     switch (cellCode) {
         case 0:
             value = ParseDecimalField(field);
@@ -31,7 +31,7 @@ bool ConvertField(const std::string& field, int cellCode, LargeAssumptionValue& 
             value = ParseInt(field);
             return true;
         case 3:
-            value = field;
+            value = std::string(field);
             return true;
         default:
             return false;
@@ -71,7 +71,7 @@ void Assumptions::ParseCellAssumptionLine(const std::string& rawLine, const std:
     std::size_t pos = 0;
     bool reachedEnd = false;
     for (int fieldNumber = 1; !reachedEnd; ++fieldNumber) {
-        std::string field;
+        std::string_view field;
         if (pos < line.size() && line[pos] == '"') {
             const std::size_t close = line.find('"', pos + 1);
             if (close == std::string_view::npos) {
@@ -97,7 +97,7 @@ void Assumptions::ParseCellAssumptionLine(const std::string& rawLine, const std:
             if (fieldNumber == 1) {
                 // A matrix number is written with one character either side.
                 if (cellCode == 0 || cellCode == 1) {
-                    field = field.size() > 2 ? field.substr(1, field.size() - 2) : std::string();
+                    field = field.size() > 2 ? field.substr(1, field.size() - 2) : std::string_view();
                 }
                 ConvertField(field, cellCode, value);
             } else if (fieldNumber == 2) {
