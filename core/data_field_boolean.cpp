@@ -1,0 +1,55 @@
+#include <ostream>
+
+#include "core/data_field_columns.h"
+
+namespace {
+
+// A default text is true only as one of these whole texts.
+bool DefaultTextIsTrue(std::string_view text) {
+    return text == "1" || text == "TRUE" || text == "true" || text == "True" || text == "Y" ||
+           text == "y" || text == "S" || text == "s";
+}
+
+}  // namespace
+
+DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& defaultText,
+                                   std::string name)
+    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kBoolean), true, std::move(name)) {
+    noDefault_ = defaultText.empty();
+    default_ = DefaultTextIsTrue(defaultText) ? 1 : 0;
+    values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0);
+}
+
+void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
+    // A cell is read by its first character only (so "TRUE" is false).
+    const char first = text.front();
+    const bool value = first == '1' || first == 'Y' || first == 'y' || first == 'S' || first == 's';
+    values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
+}
+
+void DataFieldBoolean::ResetToDefault() {
+    if (readOnly_) return;
+    std::fill(values_.begin(), values_.end(), default_ ? 1 : 0);
+}
+
+void DataFieldBoolean::WriteValue(int row, std::ostream& out) const {
+    out << (values_[static_cast<std::size_t>(row)] == 1 ? 1 : 0);
+}
+
+void DataFieldBoolean::AppendText(int row, std::string& out) const {
+    out.push_back(values_[static_cast<std::size_t>(row)] == 1 ? '1' : '0');
+}
+
+void DataFieldBoolean::serialise(rmbs::global::OutputSerialisedStream& out) const {
+    DataFieldBase::serialise(out);
+    rmbs::global::writeFlag(out, default_ != 0);
+    rmbs::global::writeVectorChar(out, values_);
+}
+
+void DataFieldBoolean::deserialise(rmbs::global::InputSerialisedStream& in) {
+    DataFieldBase::deserialise(in);
+    std::uint8_t stored = 0;
+    in.read(&stored, 1);
+    default_ = stored;
+    ReadFixedCells(in, values_);
+}

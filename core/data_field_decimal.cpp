@@ -1,0 +1,53 @@
+#include <algorithm>
+#include <ostream>
+
+#include "core/cell_number.h"
+#include "core/data_field_columns.h"
+#include "core/int_text.h"
+
+DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
+                                   const std::string& defaultText, std::string name)
+    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kDecimal), reset, std::move(name)) {
+    noDefault_ = defaultText.empty();
+    default_ = noDefault_ ? 0.0 : AtofLike(defaultText);
+    values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0.0);
+}
+
+void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
+    values_[static_cast<std::size_t>(row)] = AtofLike(text);
+}
+
+void DataFieldDecimal::ResetToDefault() {
+    if (readOnly_ || !reset_) return;
+    std::fill(values_.begin(), values_.end(), default_);
+}
+
+void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
+    // The stream keeps precision 14 afterwards. In the default float format
+    // the digits come from the result files' formatter (three-digit
+    // exponents), so a stream and a row text never differ.
+    out.precision(14);
+    if ((out.flags() & std::ios_base::floatfield) != std::ios_base::fmtflags()) {
+        out << values_[static_cast<std::size_t>(row)];
+        return;
+    }
+    std::string text;
+    AppendText(row, text);
+    out << text;
+}
+
+void DataFieldDecimal::AppendText(int row, std::string& out) const {
+    cellnumber::AppendGeneral14(values_[static_cast<std::size_t>(row)], out);
+}
+
+void DataFieldDecimal::serialise(rmbs::global::OutputSerialisedStream& out) const {
+    DataFieldBase::serialise(out);
+    rmbs::global::writeDouble(out, default_);
+    rmbs::global::writeVectorDouble(out, values_);
+}
+
+void DataFieldDecimal::deserialise(rmbs::global::InputSerialisedStream& in) {
+    DataFieldBase::deserialise(in);
+    rmbs::global::readDouble(in, default_);
+    ReadFixedCells(in, values_);
+}

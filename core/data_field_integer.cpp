@@ -1,0 +1,56 @@
+#include <algorithm>
+#include <ostream>
+
+#include "core/cell_number.h"
+#include "core/data_field_columns.h"
+#include "core/int_text.h"
+
+namespace {
+
+// The leading integer of a text as atol read it on the original platform,
+// whose long has 32 bits (AtolLike stops at that range's limits).
+std::int32_t LeadingInt32(std::string_view text) {
+    return static_cast<std::int32_t>(AtolLike(text));
+}
+
+}  // namespace
+
+DataFieldInteger::DataFieldInteger(int rowCount, bool reset, const std::string& defaultText,
+                                   std::string name)
+    : DataFieldInteger(rowCount, DataFieldType(DataFieldType::kInteger), reset, std::move(name)) {
+    noDefault_ = defaultText.empty();
+    default_ = noDefault_ ? 0 : LeadingInt32(defaultText);
+}
+
+DataFieldInteger::DataFieldInteger(int rowCount, DataFieldType type, bool reset, std::string name)
+    : DataFieldBase(rowCount, type, reset, std::move(name)),
+      values_(static_cast<std::size_t>(rowCount), 0) {}
+
+void DataFieldInteger::StoreParsedText(std::string_view text, int row) {
+    values_[static_cast<std::size_t>(row)] = LeadingInt32(text);
+}
+
+void DataFieldInteger::ResetToDefault() {
+    if (readOnly_ || !reset_) return;
+    std::fill(values_.begin(), values_.end(), default_);
+}
+
+void DataFieldInteger::WriteValue(int row, std::ostream& out) const {
+    out << values_[static_cast<std::size_t>(row)];
+}
+
+void DataFieldInteger::AppendText(int row, std::string& out) const {
+    cellnumber::AppendInt(values_[static_cast<std::size_t>(row)], out);
+}
+
+void DataFieldInteger::serialise(rmbs::global::OutputSerialisedStream& out) const {
+    DataFieldBase::serialise(out);
+    rmbs::global::writeInt32(out, default_);
+    rmbs::global::writeVectorInt32(out, values_);
+}
+
+void DataFieldInteger::deserialise(rmbs::global::InputSerialisedStream& in) {
+    DataFieldBase::deserialise(in);
+    rmbs::global::readInt32(in, default_);
+    ReadFixedCells(in, values_);
+}

@@ -1,0 +1,49 @@
+#include <algorithm>
+#include <ostream>
+
+#include "core/cell_number.h"
+#include "core/data_field_columns.h"
+
+DataFieldText::DataFieldText(int rowCount, bool reset, const std::string& defaultText,
+                             std::string name)
+    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kText), reset, std::move(name)),
+      default_(defaultText),
+      values_(static_cast<std::size_t>(rowCount)) {}
+
+void DataFieldText::ResetToDefault() {
+    if (readOnly_ || !reset_) return;
+    std::fill(values_.begin(), values_.end(), default_);
+}
+
+void DataFieldText::WriteValue(int row, std::ostream& out) const {
+    out << values_[static_cast<std::size_t>(row)];
+}
+
+void DataFieldText::StoreNumber(int row, double value) {
+    if (readOnly_) return;
+    std::string& cell = values_[static_cast<std::size_t>(row)];
+    cell.clear();
+    cellnumber::AppendGeneral14(value, cell);
+}
+
+void DataFieldText::serialise(rmbs::global::OutputSerialisedStream& out) const {
+    DataFieldBase::serialise(out);
+    out.writeString(default_);
+    rmbs::global::writeVectorString(out, values_);
+}
+
+void DataFieldText::deserialise(rmbs::global::InputSerialisedStream& in) {
+    DataFieldBase::deserialise(in);
+    std::string storedDefault;
+    in.readString(storedDefault);
+    default_ = std::move(storedDefault);
+    std::uint32_t count = 0;
+    rmbs::global::readUInt32(in, count);
+    CheckStoredCount(in, count);
+    for (std::string& cell : values_) {
+        // An empty stored text is the length 0 alone, which leaves the target
+        // as it was: clear first so that the cell becomes empty.
+        cell.clear();
+        in.readString(cell);
+    }
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "core/data_container.h"
+#include "core/loan_table_test_support.h"
+
+namespace {
+
+using loantabletest::Define;
+
+constexpr int kDecimal = 0, kText = 3;
+
+// Expected cells of one column after a line: a number, a text, or missing.
+struct Cell {
+    enum Kind { kNumber, kText, kMissing } kind;
+    double number = 0.0;
+    const char* text = "";
+};
+Cell N(double value) { return {Cell::kNumber, value, ""}; }
+Cell T(const char* text) { return {Cell::kText, 0.0, text}; }
+Cell Missing() { return {Cell::kMissing, 0.0, ""}; }
+
+struct LineCase {
+    const char* name;
+    int secondType;  // the first column is Decimal, the third Text
+    const char* line;
+    Cell expected[3];
+};
+
+TEST(ParseDataRow, SplitsTapeLinesByTheTapeRules) {
+    const LineCase cases[] = {
+        {"last column -9999 is empty", kDecimal, "7,2.5,-9999\n", {N(7), N(2.5), Missing()}},
+        {"inner -9999 is a value", kDecimal, "7,-9999,abc", {N(7), N(-9999), T("abc")}},
+        {"quoted cell keeps commas", kText, "7,\"a,b\",x", {N(7), T("a,b"), T("x")}},
+        {"short line", kDecimal, "7\n", {N(7), Missing(), Missing()}},
+        {"extra fields ignored", kDecimal, "7,2.5,x,y", {N(7), N(2.5), T("x")}},
+        {"last line without line end", kDecimal, "7,2.5", {N(7), N(2.5), Missing()}},
+        {"quoted last cell", kDecimal, "7,2.5,\"abc\"\n", {N(7), N(2.5), T("abc")}},
+        {"-9999 ending a short line is empty", kDecimal, "7,-9999\n", {N(7), Missing(), Missing()}},
+        {"quoted -9999 ending a short line stays", kDecimal, "7,\"-9999\"\n", {N(7), N(-9999), Missing()}},
+        {"quoted -9999 in the last column is empty", kDecimal, "7,1,\"-9999\"\n", {N(7), N(1), Missing()}},
+        {"-9999 before a trailing comma stays", kDecimal, "7,-9999,\n", {N(7), N(-9999), Missing()}},
+        {"quoted last cell keeps commas", kDecimal, "7,2.5,\"a,b\",z\n", {N(7), N(2.5), T("a,b")}},
+        {"CR LF line end", kDecimal, "7,2.5,abc\r\n", {N(7), N(2.5), T("abc")}},
+        {"CR LF after -9999", kDecimal, "7,2.5,-9999\r\n", {N(7), N(2.5), Missing()}},
+        {"lone CR stays in the cell", kDecimal, "7,2.5,abc\r", {N(7), N(2.5), T("abc\r")}},
+        {"unclosed quote runs to the end", kText, "7,\"abc\n", {N(7), T("abc"), Missing()}},
+        {"any character after a closing quote separates", kText, "7,\"ab\"xq\n", {N(7), T("ab"), T("q")}},
+        {"doubled quote is no escape", kText, "7,\"a\"\"b\",c\n", {N(7), T("a"), T("b\"")}},
+        {"quote inside an unquoted cell", kText, "7,a\"b,c\n", {N(7), T("a\"b"), T("c")}},
+        {"empty cells", kDecimal, ",,\n", {Missing(), Missing(), Missing()}},
+    };
+    for (const LineCase& c : cases) {
+        DataContainer table(nullptr, 2);
+        Define(table, kDecimal, "first");
+        Define(table, c.secondType, "second");
+        Define(table, kText, "third");
+        table.ParseDataRow(c.line, 1);
+        for (int i = 0; i < 3; ++i) {
+            const DataFieldBase* column = table.GetInputField(i);
+            const Cell& cell = c.expected[i];
+            SCOPED_TRACE(std::string(c.name) + ", column " + std::to_string(i));
+            EXPECT_EQ(column->IsNull(1), cell.kind == Cell::kMissing);
+            if (cell.kind == Cell::kNumber) {
+                EXPECT_EQ(column->GetNumber(1), cell.number);
+            }
+            if (cell.kind == Cell::kText) {
+                EXPECT_EQ(column->GetText(1), cell.text);
+            }
+            EXPECT_FALSE(column->IsNull(0));  // other rows untouched
+        }
+    }
+}
+
+TEST(ParseDataRow, EmptyLineChangesNothingMarksIncluded) {
+    for (const char* line : {"", "\n", "\r\n"}) {
+        DataContainer table(nullptr, 1);
+        Define(table, kDecimal, "a");
+        Define(table, kDecimal, "b");
+        table.ParseDataRow("1,\n", 0);
+        table.ParseDataRow(line, 0);
+        EXPECT_EQ(table.GetInputField(0)->GetNumber(0), 1.0);
+        EXPECT_FALSE(table.GetInputField(0)->IsNull(0));
+        EXPECT_TRUE(table.GetInputField(1)->IsNull(0));
+    }
+}
+
+TEST(ParseDataRow, MissingFieldsTakeTheirValueByOmission) {
+    DataContainer table(nullptr, 1);
+    Define(table, kDecimal, "a");
+    Define(table, kText, "b", "N");
+    Define(table, kDecimal, "c", "2.5");
+    table.ParseDataRow("1\n", 0);
+    EXPECT_EQ(table.GetInputField(1)->GetText(0), "N");
+    EXPECT_TRUE(table.GetInputField(1)->IsValueByOmission(0));
+    EXPECT_EQ(table.GetInputField(2)->GetNumber(0), 2.5);
+    EXPECT_FALSE(table.GetInputField(2)->IsNull(0));
+}
+
+TEST(ParseDataRow, TableWithoutInputColumnsTakesNothing) {
+    DataContainer table(nullptr, 1);
+    table.CreateCalculatedFields(0);
+    table.ParseDataRow("1,2,3\n", 0);
+    EXPECT_EQ(table.cFoFHitTotal->GetNumber(0), 1.0);
+}
+
+struct OverrideFixture {
+    OverrideFixture() {
+        Define(table, kDecimal, "loanBalCurr");
+        Define(table, kText, "loanID");
+        Define(table, kDecimal, "propValueOrig");
+        table.CreateCalculatedFields(0);
+        table.AddOverriddenInputField("propValueOrig");
+        table.AddOverriddenInputField("loanID");
+        table.ParseDataRow("100,id7,300\n", 0);
+    }
+    DataContainer table{nullptr, 1};
+};
+
+TEST(ParseOverrideRows, FieldsGoToTheListedColumnsAfterTheKey) {
+    for (const char* line : {"12,5.5,q\n", "12,5.5,\"q\"\n", "12,5.5,q,extra,fields\n", "12,5.5,q\r\n"}) {
+        OverrideFixture f;
+        f.table.ParseInputOverrideRow(line, 0);
+        EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 5.5) << line;
+        EXPECT_EQ(f.table.loanID->GetText(0), "q") << line;
+        EXPECT_EQ(f.table.loanBalCurr->GetNumber(0), 100.0) << line;
+    }
+}
+
+TEST(ParseOverrideRows, ShortLinesKeepTheRemainingCells) {
+    OverrideFixture f;
+    f.table.ParseInputOverrideRow("12,5.5\n", 0);
+    EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 5.5);
+    EXPECT_EQ(f.table.loanID->GetText(0), "id7");
+    f.table.ParseInputOverrideRow("12\n", 0);
+    EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 5.5);
+    f.table.ParseInputOverrideRow("", 0);
+    EXPECT_EQ(f.table.loanID->GetText(0), "id7");
+}
+
+TEST(ParseOverrideRows, NoEmptyCellRuleButEmptyFieldsAreMissing) {
+    OverrideFixture f;
+    f.table.ParseInputOverrideRow("12,-9999,\n", 0);
+    EXPECT_EQ(f.table.propValueOrig->GetNumber(0), -9999.0);
+    EXPECT_FALSE(f.table.propValueOrig->IsNull(0));
+    EXPECT_TRUE(f.table.loanID->IsNull(0));
+}
+
+TEST(ParseOverrideRows, CalculatedOverridesGoToCalculatedColumns) {
+    OverrideFixture f;
+    f.table.AddOverriddenCalculatedField("cOLTV");
+    f.table.cOLTV->SetNumber(0, 0.5);
+    f.table.ParseCalculatedOverrideRow("12\n", 0);
+    EXPECT_EQ(f.table.cOLTV->GetNumber(0), 0.5);
+    f.table.ParseCalculatedOverrideRow("12,0.75\n", 0);
+    EXPECT_EQ(f.table.cOLTV->GetNumber(0), 0.75);
+    EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 300.0);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <ostream>
+#include <stdexcept>
+
+#include "core/cell_number.h"
+#include "core/data_container.h"
+
+namespace {
+
+constexpr int kBaseRunLumoInvestor = 1;
+
+// The row texts cannot be built without these two columns; a column set that
+// replaces the base columns must set the members itself.
+const DataFieldBase& Required(const DataFieldBase* column, const char* name) {
+    if (column == nullptr)
+        throw std::runtime_error(std::string("The loan table has no column ") + name +
+                                 " for the result rows");
+    return *column;
+}
+
+bool IsText(const DataFieldBase& column) { return column.TypeCode() == DataFieldType::kText; }
+
+}  // namespace
+
+std::string DataContainer::GetRowText(int row) {
+    if (!(Required(cLoanCount, "cLoanCount").GetNumber(row) > 0)) return std::string();
+    const DataFieldBase& number = Required(rowNumber, "rowNumber");
+    std::string& text = rowBuffer_;
+    text.clear();
+    number.AppendText(row, text);
+    text.push_back(',');
+    bool first = true;
+    if (RunMode() == kBaseRunLumoInvestor) {
+        for (const DataFieldBase* column : outputFields_) {
+            if (!column->IsRIVisible(row)) continue;
+            if (!first) text.push_back(',');
+            first = false;
+            column->AppendText(row, text);
+        }
+    } else {
+        for (const DataFieldBase* column : outputFields_) {
+            if (!first) text.push_back(',');
+            first = false;
+            if (IsText(*column)) {
+                text.push_back('"');
+                column->AppendText(row, text);
+                text.push_back('"');
+            } else {
+                column->AppendText(row, text);
+            }
+        }
+    }
+    text.push_back('\n');
+    return text;
+}
+
+std::string DataContainer::GetInvestorRowText(int row) {
+    if (!(Required(cLoanCount, "cLoanCount").GetNumber(row) > 0) ||
+        RunMode() != kBaseRunLumoInvestor)
+        return std::string();
+    std::string& text = rowBuffer_;
+    text.clear();
+    const int count = visibleFieldCount_;
+    for (int position = 0; position < count; ++position) {
+        if (position > 0) text.push_back(',');
+        const DataFieldBase* column = GetInputField(position);
+        if (column == nullptr) continue;
+        if (column->IsNull(row) && !column->HasValueByOmissionFlag()) continue;
+        if (IsText(*column)) {
+            const std::size_t start = text.size();
+            column->AppendText(row, text);
+            if (text.find(',', start) != std::string::npos) {
+                text.insert(start, 1, '"');
+                text.push_back('"');
+            }
+        } else {
+            cellnumber::AppendFixed10(column->GetNumber(row), text);
+        }
+    }
+    text.push_back('\n');
+    return text;
+}
+
+void DataContainer::WriteRow(int row, std::ostream& out) {
+    Required(rowNumber, "rowNumber").WriteValue(row, out);
+    out << ',';
+    bool first = true;
+    for (const DataFieldBase* column : outputFields_) {
+        if (!first) out << ',';
+        first = false;
+        column->WriteValue(row, out);
+    }
+    out << '\n';
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "core/data_container.h"
+#include "core/loan_table_test_support.h"
+
+namespace {
+
+using loantabletest::Define;
+using loantabletest::MakeList;
+using loantabletest::TestAssumptions;
+
+constexpr int kDecimal = 0, kInteger = 1, kDate = 2, kText = 3, kList = 4, kBoolean = 5;
+
+// A table whose row 0 is an included loan with the output columns
+// "cFoFHitTotal" (1.25) and "cServicerRating" (A).
+struct RowTextFixture {
+    explicit RowTextFixture(int runMode) {
+        assumptions.runMode_ = runMode;
+        table.CreateCalculatedFields(runMode);
+        Define(table, kInteger, "rowNumber");
+        table.ParseDataRow("17\n", 0);
+        table.ParseDataRow("18\n", 1);
+        table.cLoanCount->SetInt(0, 1);
+        table.cFoFHitTotal->SetNumber(0, 1.25);
+        table.cServicerRating->SetString(0, "A");
+        table.AddOutputField("cFoFHitTotal");
+        table.AddOutputField("cServicerRating");
+    }
+    TestAssumptions assumptions;
+    DataContainer table{&assumptions, 2};
+};
+
+TEST(GetRowText, StandardRunQuotesTextCells) {
+    for (int runMode : {0, 2, 3, 4}) {
+        RowTextFixture f(runMode);
+        EXPECT_EQ(f.table.GetRowText(0), "17,1.25,\"A\"\n") << runMode;
+    }
+}
+
+TEST(GetRowText, ExcludedRowsWriteNothing) {
+    RowTextFixture f(0);
+    EXPECT_EQ(f.table.GetRowText(1), "");
+    RowTextFixture investor(1);
+    EXPECT_EQ(investor.table.GetRowText(1), "");
+    EXPECT_EQ(investor.table.GetInvestorRowText(1), "");
+}
+
+TEST(GetRowText, InvestorRunShowsOnlyRIVisibleColumnsUnquoted) {
+    RowTextFixture decimal(1);
+    decimal.table.SetFieldRIVisible("cFoFHitTotal", true);
+    EXPECT_EQ(decimal.table.GetRowText(0), "17,1.25\n");
+    RowTextFixture text(1);
+    text.table.SetFieldRIVisible("cServicerRating", true);
+    EXPECT_EQ(text.table.GetRowText(0), "17,A\n");
+    RowTextFixture none(1);
+    EXPECT_EQ(none.table.GetRowText(0), "17,\n");
+}
+
+TEST(GetRowText, EveryColumnTypePrintsItsResultText) {
+    TestAssumptions assumptions;
+    assumptions.AddList(MakeList("lstType", {{"IO", 1, "Interest only"}, {"AM", 2, ""}}));
+    DataContainer table(&assumptions, 1);
+    table.CreateCalculatedFields(0);
+    Define(table, kInteger, "rowNumber");
+    Define(table, kDate, "loanDateOrig");
+    Define(table, kBoolean, "loanFlagBTL");
+    Define(table, kList, "loanMortgageType", "", "lstType");
+    Define(table, kText, "loanID");
+    table.ParseDataRow("3,2020-1-5,Y,IO,a\"b\n", 0);
+    table.cLoanCount->SetInt(0, 1);
+    table.cOLTV->SetNumber(0, 0.00001);
+    for (const char* name : {"loanDateOrig", "loanFlagBTL", "loanMortgageType", "loanID", "cOLTV"})
+        table.AddOutputField(name);
+    // A quote inside a text cell is written unchanged.
+    EXPECT_EQ(table.GetRowText(0), "3,2458854,1,Interest only,\"a\"b\",1e-005\n");
+    std::ostringstream stream;
+    table.WriteRow(0, stream);
+    EXPECT_EQ(stream.str(), "3,2458854,1,Interest only,a\"b,1e-005\n");
+    EXPECT_EQ(stream.precision(), 14);
+}
+
+TEST(GetRowText, TheBufferIsReusedWithoutLeakingEarlierRows) {
+    RowTextFixture f(0);
+    f.table.cLoanCount->SetInt(1, 1);
+    f.table.cServicerRating->SetString(0, "a much longer rating text than the next");
+    const std::string first = f.table.GetRowText(0);
+    EXPECT_EQ(f.table.GetRowText(1), "18,1,\"\"\n");
+    EXPECT_EQ(first, "17,1.25,\"a much longer rating text than the next\"\n");
+}
+
+TEST(GetRowText, TablesWithoutTheRowColumnsFailClearly) {
+    DataContainer table(nullptr, 1);
+    EXPECT_THROW(table.GetRowText(0), std::runtime_error);
+    table.CreateCalculatedFields(0);
+    table.cLoanCount->SetInt(0, 1);
+    EXPECT_THROW(table.GetRowText(0), std::runtime_error);
+    std::ostringstream stream;
+    EXPECT_THROW(table.WriteRow(0, stream), std::runtime_error);
+}
+
+TEST(WriteRow, WritesEveryRowWhateverItsLoanCount) {
+    RowTextFixture f(1);
+    std::ostringstream stream;
+    f.table.WriteRow(1, stream);
+    EXPECT_EQ(stream.str(), "18,1,\n");
+}
+
+TEST(GetInvestorRowText, WritesTheVisibleInputColumnsInFixedNotation) {
+    TestAssumptions assumptions;
+    assumptions.runMode_ = 1;
+    DataContainer table(&assumptions, 1);
+    table.CreateCalculatedFields(1);
+    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kInteger, "loanTermOrig");
+    Define(table, kText, "loanID");
+    Define(table, kInteger, "hidden");
+    table.visibleFieldCount_ = 3;
+    table.ParseDataRow("1.5,,\"a,b\",4\n", 0);
+    table.cLoanCount->SetInt(0, 1);
+    EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,\"a,b\"\n");
+    table.ParseDataRow("1.5,,ab,4\n", 0);
+    EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,ab\n");
+    assumptions.runMode_ = 0;
+    EXPECT_EQ(table.GetInvestorRowText(0), "");
+}
+
+TEST(GetInvestorRowText, NumbersOfEveryTypeAndDefaultsByOmission) {
+    TestAssumptions assumptions;
+    assumptions.runMode_ = 1;
+    assumptions.AddList(MakeList("lstType", {{"IO", 1, ""}, {"AM", 2, ""}}));
+    DataContainer table(&assumptions, 1);
+    table.CreateCalculatedFields(1);
+    Define(table, kDate, "loanDateOrig");
+    Define(table, kBoolean, "loanFlagBTL");
+    Define(table, kList, "loanMortgageType", "", "lstType");
+    Define(table, kInteger, "loanTermOrig", "25");
+    Define(table, kDecimal, "loanBalCurr");
+    table.visibleFieldCount_ = 5;
+    table.ParseDataRow("2020-1-5,1,AM,,-9999\n", 0);
+    table.cLoanCount->SetInt(0, 1);
+    // The Integer column's definition carries a default, so it is written;
+    // the Decimal column has none and stays empty.
+    EXPECT_EQ(table.GetInvestorRowText(0),
+              "2458854.0000000000,1.0000000000,2.0000000000,25.0000000000,\n");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Splitting of data-tape and override lines into fields, in one pass and
+// without copying: each field is a view into the line.
+//
+// A field that starts with a double quote runs to the next double quote and
+// keeps the commas between them; the character after the closing quote is
+// taken as the separator. Any other field runs to the next comma. There is no
+// escape: a doubled quote is two quotes. The line end never belongs to a field.
+
+#include <cstddef>
+#include <string_view>
+
+class TapeLineSplitter {
+public:
+    // The line as a line reader returned it; a final line feed, and one
+    // carriage return before it, are the line end.
+    explicit TapeLineSplitter(std::string_view line);
+
+    // Whether the line holds nothing but its line end.
+    bool Empty() const { return line_.empty(); }
+    // Whether another field follows.
+    bool HasField() const { return more_; }
+
+    struct Field {
+        std::string_view text;
+        bool quoted;
+        // No further field follows this one on the line.
+        bool endsLine;
+    };
+    // The next field; call only while HasField().
+    Field Next();
+
+private:
+    std::string_view line_;
+    std::size_t position_ = 0;
+    bool more_;
+};
