@@ -166,6 +166,12 @@ public:
     const std::map<std::string, LargeAssumptionRef>& LargeAssumptions() const { return largeAssumptions_; }
     const std::set<std::string>& CachedLargeAssumptions() const { return cachedLargeAssumptions_; }
     int ExternalTableRow() const { return externalTableRow_; }
+    // Whether external tables come from the binary cache instead of their CSV
+    // files: reading the cache is asked for and writing it is not (a run that
+    // writes the cache reads the CSV files, so as not to write empty tables).
+    bool ReadsLargeTablesFromCache() const {
+        return useBinaryLargeAssumptionsData_ && !serializeLargeAssumptionsData_;
+    }
 
     // ---- Run options stored by the configuration reader ----
 
@@ -288,7 +294,8 @@ public:
 
 protected:
     // Records the data type code an assumption was set with; every value or
-    // table handler, base or country, calls it first.
+    // table handler, base or country, calls it first. The record of deal
+    // overrides is left alone: only LoadAssumption in override mode adds to it.
     void RecordAssumptionDatatype(const std::string& name, int code) { assumptionDatatypes_[name] = code; }
     // Chooses the list of a LIST value as SetValueAssumption does (records it
     // for the name when a list code is given); null when no list is registered.

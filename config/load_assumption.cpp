@@ -145,7 +145,7 @@ void Assumptions::LoadCells(const std::string& name, int code, const DOMElement*
             }
         } else if (tag == "ExternalSource") {
             for (const DOMElement* file : xmldom::Children(child, "File")) {
-                if (useBinaryLargeAssumptionsData_) {
+                if (ReadsLargeTablesFromCache()) {
                     cachedLargeAssumptions_.insert(name);
                 } else {
                     LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + FirstChildText(file));
@@ -185,7 +185,7 @@ int Assumptions::GetSizeDimMatrix(const DOMElement* element, int dimension) cons
         } else if (tag == "ExternalSource") {
             const DOMElement* file = xmldom::FirstChild(child, "File");
             if (!file) continue;
-            if (useBinaryLargeAssumptionsData_) return 0;
+            if (ReadsLargeTablesFromCache()) return 0;
             TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::GetSizeDimMatrix");
             const std::string path = LargeAssumptionFolder() + FirstChildText(file);
             if (!std::ifstream(path)) throw "Error calculating dim max large assumptions";

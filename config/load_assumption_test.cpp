@@ -288,6 +288,16 @@ TEST_F(ExternalTables, WithTheBinaryCacheTheFileIsNotOpenedAndTheNameIsCollected
     EXPECT_EQ(set.CachedLargeAssumptions(), (std::set<std::string>{"aIndexTable"}));
 }
 
+TEST_F(ExternalTables, WritingTheCacheReadsTheFilesAlsoWhenReadingItIsAskedFor) {
+    folder.Write("index.csv", "[1]\n[2]\n");
+    set.useBinaryLargeAssumptionsData_ = true;
+    set.serializeLargeAssumptionsData_ = true;
+    set.LoadAssumption(xml.Parse(Assumption(Table("index.csv"))), false);
+    EXPECT_EQ(set.aIndexTable.size(), 3u);
+    EXPECT_EQ(set.rows.size(), 2u);
+    EXPECT_TRUE(set.CachedLargeAssumptions().empty());
+}
+
 TEST_F(ExternalTables, FilesAreReadFromTheFolderBelowFilesPathWithoutTheOption) {
     set.largeAssumptionFilesPath_.clear();
     set.filesPath_ = folder.Path() + "/a/b";
