@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times partell against GNU split -l 65000 on the same generated tape of five
-# million lines (about 300 MB, runs of one to 150000 lines), best of three runs
-# each after one warm-up, and prints the ratio.
+# million lines (about 300 MB, runs of one to 150000 lines), taking turns,
+# best of five runs each after one warm-up, and prints the ratio.
 #   bench/partell_vs_split.sh [path/to/partell] [scratch folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,8 +47,13 @@ time_split() {
 best() { sort -g | head -1; }
 
 time_partell > /dev/null; time_split > /dev/null
-p=$( { time_partell; time_partell; time_partell; } | best)
-s=$( { time_split; time_split; time_split; } | best)
+ptimes=""; stimes=""
+for round in 1 2 3 4 5; do
+    ptimes="$ptimes $(time_partell)"
+    stimes="$stimes $(time_split)"
+done
+p=$(printf '%s\n' $ptimes | best)
+s=$(printf '%s\n' $stimes | best)
 echo "parts: $(ls "$work"/tape_*.csv | wc -l) (split: $(ls "$work/split" | wc -l))"
 echo "partell: ${p} s   split -l 65000: ${s} s"
 awk -v p="$p" -v s="$s" 'BEGIN { printf "ratio partell / split: %.2f\n", p / s }'

@@ -188,26 +188,26 @@ void CsvSplitter::Split(const std::string& inputPath) {
     partNumber_ = 1;
     writtenToPart_ = 0;
     pending_.clear();
-    auto part = std::make_unique<PartFile>(MakePartFileName(inputPath, partNumber_));
+    PartFile part;
+    part.Open(MakePartFileName(inputPath, partNumber_));
 
     while (input.Next(line)) {
         const std::string_view key = ExtractKeyField(line);
-        if (!pending_.empty() && key != RunKey()) WritePendingRun(*part);
+        if (!pending_.empty() && key != RunKey()) WritePendingRun(part);
         if (std::uint64_t{writtenToPart_} + pending_.size() + 1 > linesPerPart_) {
             // A run that fills a whole part by itself is written here; any
             // shorter run moves whole to the next part.
-            if (writtenToPart_ == 0) WritePendingRun(*part);
-            part->Close();
-            part.reset();
+            if (writtenToPart_ == 0) WritePendingRun(part);
+            part.Close();
             ++partNumber_;
             writtenToPart_ = 0;
-            part = std::make_unique<PartFile>(MakePartFileName(inputPath, partNumber_));
+            part.Open(MakePartFileName(inputPath, partNumber_));
         }
         AppendPending(line, key);
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
-    WritePendingRun(*part);
-    part->Close();
+    WritePendingRun(part);
+    part.Close();
     input_ = nullptr;
 }
 

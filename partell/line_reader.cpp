@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-LineReader::LineReader(const std::string& path, std::size_t bufferSize)
+LineReader::LineReader(const std::string& path, std::size_t readSize)
     : file_(std::fopen(path.c_str(), "rb")),
-      buffer_(new char[bufferSize < 2 ? 2 : bufferSize]),
-      capacity_(bufferSize < 2 ? 2 : bufferSize) {
+      buffer_(new char[readSize < 2 ? 2 : readSize]),
+      capacity_(readSize < 2 ? 2 : readSize),
+      readSize_(capacity_) {
     // Reads go straight into our own buffer; a second one inside the FILE
     // would only add a copy.
     if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -17,24 +18,28 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
     if (file_ == nullptr || eof_ || failed_) return false;
-    // Bytes before the kept lines and the unread rest are done with.
-    const std::size_t from = kept_ < begin_ ? kept_ : begin_;
-    if (from > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
-        end_ -= from;
-        begin_ -= from;
-        if (kept_ != kNothingKept) kept_ -= from;
+    if (capacity_ - end_ < readSize_) {
+        // Bytes before the kept lines and the unread rest are done with.
+        const std::size_t from = kept_ < begin_ ? kept_ : begin_;
+        if (from > 0) {
+            std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
+            end_ -= from;
+            begin_ -= from;
+            if (kept_ != kNothingKept) kept_ -= from;
+        }
+        if (end_ > capacity_ / 4) {
+            // Long kept runs or long lines: growing the buffer to keep three
+            // quarters of it free for reads between two moves moves each
+            // byte read a third of a time at most.
+            const std::size_t grown = capacity_ * 4;
+            std::unique_ptr<char[]> bigger(new char[grown]);
+            std::memcpy(bigger.get(), buffer_.get(), end_);
+            buffer_ = std::move(bigger);
+            capacity_ = grown;
+        }
     }
-    if (end_ > capacity_ / 2) {
-        // Long kept runs or long lines: doubling keeps every read at least
-        // half a buffer long, so no byte is moved more than about once.
-        const std::size_t grown = capacity_ * 2;
-        std::unique_ptr<char[]> bigger(new char[grown]);
-        std::memcpy(bigger.get(), buffer_.get(), end_);
-        buffer_ = std::move(bigger);
-        capacity_ = grown;
-    }
-    const std::size_t n = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
+    const std::size_t room = capacity_ - end_;
+    const std::size_t n = std::fread(buffer_.get() + end_, 1, room < readSize_ ? room : readSize_, file_);
     if (n == 0) {
         if (std::ferror(file_)) {
             failed_ = true;

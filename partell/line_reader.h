@@ -12,8 +12,11 @@
 
 class LineReader {
 public:
-    // Opens `path` for reading; IsOpen() tells whether that worked.
-    explicit LineReader(const std::string& path, std::size_t bufferSize = 1 << 20);
+    // Opens `path` for reading; IsOpen() tells whether that worked. The file
+    // is read `readSize` bytes at a time, small enough for the bytes to be
+    // still in the processor's cache when they are looked at; the buffer
+    // grows beyond that only while kept lines need it.
+    explicit LineReader(const std::string& path, std::size_t readSize = 1 << 18);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -58,6 +61,7 @@ private:
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
+    std::size_t readSize_ = 0;
     std::size_t begin_ = 0;  // first unread byte
     std::size_t end_ = 0;    // one past the last byte read
     std::size_t kept_ = kNothingKept;

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <system_error>
 
-PartFile::PartFile(std::string name, std::size_t bufferSize)
-    : name_(std::move(name)),
-      buffer_(new char[bufferSize < kNumberRoom + 1 ? kNumberRoom + 1 : bufferSize]),
-      capacity_(bufferSize < kNumberRoom + 1 ? kNumberRoom + 1 : bufferSize) {
+PartFile::PartFile(std::size_t bufferSize)
+    : buffer_(new char[bufferSize < kNumberRoom + 1 ? kNumberRoom + 1 : bufferSize]),
+      capacity_(bufferSize < kNumberRoom + 1 ? kNumberRoom + 1 : bufferSize) {}
+
+void PartFile::Open(std::string name) {
+    name_ = std::move(name);
+    used_ = 0;
+    number_ = 0;
     errno = 0;
     file_ = std::fopen(name_.c_str(), "wb");
     if (file_ == nullptr) Fail("create", errno);
@@ -54,14 +58,20 @@ void PartFile::Put(const char* data, std::size_t size) {
     used_ += size;
 }
 
-void PartFile::WriteNumberedLineFlushing(std::uint32_t number, std::string_view line) {
-    if (capacity_ - used_ < kNumberRoom) Flush();
-    char* out = buffer_.get() + used_;
-    out = std::to_chars(out, out + kNumberRoom, number).ptr;
-    *out++ = ',';
-    used_ = static_cast<std::size_t>(out - buffer_.get());
-    Put(line.data(), line.size());
-    Put("\n", 1);
+void PartFile::CountUp() {
+    std::size_t digit = numberLength_ - 1;  // the comma
+    while (digit > 0) {
+        --digit;
+        if (numberText_[digit] != '9') {
+            ++numberText_[digit];
+            return;
+        }
+        numberText_[digit] = '0';
+    }
+    // All nines: one digit more.
+    std::memmove(numberText_ + 1, numberText_, numberLength_);
+    numberText_[0] = '1';
+    ++numberLength_;
 }
 
 void PartFile::Close() {

@@ -1,7 +1,8 @@
 #pragma once
-// One part file being written: a large buffer in front of the file, and every
+// The part file being written: a large buffer in front of the file, and every
 // failure to create, write or close it thrown as a PartFileError that names
-// the file, so that no line is lost without the caller knowing.
+// the file, so that no line is lost without the caller knowing. One object
+// writes the parts of a split one after another and keeps its buffer.
 
 #include <charconv>
 #include <cstdint>
@@ -19,26 +20,35 @@ public:
 
 class PartFile {
 public:
-    // Creates `name` empty, replacing any file of that name.
-    explicit PartFile(std::string name, std::size_t bufferSize = 1 << 20);
-    // Writes what is still buffered and closes the file, ignoring failures:
-    // it runs only when the split has already failed.
+    explicit PartFile(std::size_t bufferSize = 1 << 18);
+    // Writes what is still buffered and closes an open file, ignoring
+    // failures: it runs with a file open only when the split has failed.
     ~PartFile();
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
+    // Creates `name` empty, replacing any file of that name, and makes it the
+    // file written to. The file written before must be closed.
+    void Open(std::string name);
+
     // Appends `number`, a comma, `line` and a line feed.
     void WriteNumberedLine(std::uint32_t number, std::string_view line) {
+        SetNumber(number);
         if (kNumberRoom + line.size() < capacity_ - used_) {
-            char* out = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + kNumberRoom, number).ptr;
-            *out++ = ',';
+            // Whole blocks copy faster than a length that varies; what lies
+            // past the number's comma is overwritten by the line.
+            char* out = buffer_.get() + used_;
+            std::memcpy(out, numberText_, kNumberRoom);
+            out += numberLength_;
             std::memcpy(out, line.data(), line.size());
             out += line.size();
             *out++ = '\n';
             used_ = static_cast<std::size_t>(out - buffer_.get());
             return;
         }
-        WriteNumberedLineFlushing(number, line);
+        Put(numberText_, numberLength_);
+        Put(line.data(), line.size());
+        Put("\n", 1);
     }
 
     // Writes what is buffered and closes the file.
@@ -47,10 +57,23 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
-    // Room for the decimal digits of a 32-bit number and the comma after them.
-    static constexpr std::size_t kNumberRoom = 11;
+    // Room for the decimal digits of a 32-bit number and the comma after
+    // them, rounded up to a whole block.
+    static constexpr std::size_t kNumberRoom = 16;
 
-    void WriteNumberedLineFlushing(std::uint32_t number, std::string_view line);
+    // Lines are numbered 1, 2, 3 ... within a part, so the text of the next
+    // number is usually the last one counted up by one.
+    void SetNumber(std::uint32_t number) {
+        if (number != number_ + 1 || number_ == 0) {
+            numberLength_ = static_cast<std::size_t>(std::to_chars(numberText_, numberText_ + 10, number).ptr - numberText_);
+            numberText_[numberLength_++] = ',';
+        } else {
+            CountUp();
+        }
+        number_ = number;
+    }
+    void CountUp();
+
     void Put(const char* data, std::size_t size);
     void Flush();
     [[noreturn]] void Fail(const char* what, int error);
@@ -60,4 +83,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
+    std::uint32_t number_ = 0;
+    char numberText_[kNumberRoom] = {};  // the number and its comma
+    std::size_t numberLength_ = 0;
 };

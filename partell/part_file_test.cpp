@@ -19,7 +19,8 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
     const std::string longLine(5000, 'y');
     {
         // A small buffer so that lines cross flushes and one bypasses the buffer.
-        PartFile part(path, 16);
+        PartFile part(16);
+        part.Open(path);
         part.WriteNumberedLine(1, "a,b");
         part.WriteNumberedLine(2, "");
         part.WriteNumberedLine(65000, longLine);
@@ -29,12 +30,46 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
     EXPECT_EQ(ReadBytes(path), "1,a,b\n2,\n65000," + longLine + "\n4294967295,\"q,r\"\n");
 }
 
+TEST(PartFile, CountsNumbersUpAcrossEveryDigitCarry) {
+    TestFolder folder;
+    const std::string path = folder / "p_1.csv";
+    std::string expected;
+    {
+        PartFile part(64);
+        part.Open(path);
+        for (std::uint32_t n = 1; n <= 10001; ++n) {
+            part.WriteNumberedLine(n, "x");
+            expected += std::to_string(n) + ",x\n";
+        }
+        // A number out of sequence is written as it is.
+        part.WriteNumberedLine(7, "y");
+        part.WriteNumberedLine(8, "z");
+        expected += "7,y\n8,z\n";
+        part.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(PartFile, WritesPartsOneAfterAnother) {
+    TestFolder folder;
+    PartFile part(32);
+    for (const std::string name : {"p_1.csv", "p_2.csv"}) {
+        part.Open(folder / name);
+        part.WriteNumberedLine(1, name);
+        part.WriteNumberedLine(2, "same buffer, new file");
+        part.Close();
+    }
+    EXPECT_EQ(ReadBytes(folder / "p_1.csv"), "1,p_1.csv\n2,same buffer, new file\n");
+    EXPECT_EQ(ReadBytes(folder / "p_2.csv"), "1,p_2.csv\n2,same buffer, new file\n");
+}
+
 TEST(PartFile, CreateFailureNamesTheFile) {
     TestFolder folder;
     const std::string path = folder / "p_1.csv";
     std::filesystem::create_directory(path);
     try {
-        PartFile part(path);
+        PartFile part;
+        part.Open(path);
         FAIL() << "created a part file over a folder";
     } catch (const PartFileError& e) {
         EXPECT_EQ(std::string(e.what()), "cannot create part file '" + path + "': Is a directory");
@@ -45,7 +80,8 @@ TEST(PartFile, WriteFailureNamesTheFile) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // Buffered lines reach the device when the buffer fills or at the close.
     for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{1} << 20}) {
-        PartFile part("/dev/full", bufferSize);
+        PartFile part(bufferSize);
+        part.Open("/dev/full");
         try {
             for (std::uint32_t i = 1; i <= 10; ++i) part.WriteNumberedLine(i, "some line");
             part.Close();
