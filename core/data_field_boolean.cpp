@@ -14,7 +14,7 @@ bool DefaultTextIsTrue(std::string_view text) {
 
 DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& defaultText,
                                    std::string name)
-    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kBoolean), true, std::move(name)) {
+    : DataFieldCells(rowCount, DataFieldType(DataFieldType::kBoolean), true, true, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = DefaultTextIsTrue(defaultText) ? 1 : 0;
     values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0);
@@ -27,29 +27,10 @@ void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
     values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
 }
 
-void DataFieldBoolean::ResetToDefault() {
-    if (readOnly_) return;
-    std::fill(values_.begin(), values_.end(), default_ ? 1 : 0);
-}
-
 void DataFieldBoolean::WriteValue(int row, std::ostream& out) const {
     out << (values_[static_cast<std::size_t>(row)] == 1 ? 1 : 0);
 }
 
 void DataFieldBoolean::AppendText(int row, std::string& out) const {
     out.push_back(values_[static_cast<std::size_t>(row)] == 1 ? '1' : '0');
-}
-
-void DataFieldBoolean::serialise(rmbs::global::OutputSerialisedStream& out) const {
-    DataFieldBase::serialise(out);
-    rmbs::global::writeFlag(out, default_ != 0);
-    rmbs::global::writeVectorChar(out, values_);
-}
-
-void DataFieldBoolean::deserialise(rmbs::global::InputSerialisedStream& in) {
-    DataFieldBase::deserialise(in);
-    std::uint8_t stored = 0;
-    in.read(&stored, 1);
-    default_ = stored;
-    ReadFixedCells(in, values_);
 }

@@ -5,8 +5,10 @@
 // Integer, List, Date and Boolean columns, may store into them directly after
 // testing IsReadOnly(); the setters below do that test themselves.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -16,18 +18,58 @@
 #include "core/dates.h"
 #include "core/lookup_list.h"
 
+// What every column type shares: the parsed default and one contiguous array
+// of cells. Fixed-size cells go to and come from chunk files as their raw
+// little-endian bytes (the default, then a u32 count and the cells).
+template <class Cell>
+class DataFieldCells : public DataFieldBase {
+public:
+    // Refills every cell with the default, unless the column is read-only.
+    // Integer, Decimal and Text columns refill only with their reset flag set;
+    // Boolean, Date and List columns always.
+    void ResetToDefault() override {
+        if (readOnly_ || !(reset_ || refillAlways_)) return;
+        std::fill(values_.begin(), values_.end(), default_);
+    }
+
+    void serialise(rmbs::global::OutputSerialisedStream& out) const override {
+        DataFieldBase::serialise(out);
+        if constexpr (std::is_trivially_copyable_v<Cell>) {
+            out.write(&default_, sizeof(Cell));
+            rmbs::global::writeUInt32(out, static_cast<std::uint32_t>(values_.size()));
+            if (!values_.empty()) out.write(values_.data(), values_.size() * sizeof(Cell));
+        }
+    }
+    void deserialise(rmbs::global::InputSerialisedStream& in) override {
+        DataFieldBase::deserialise(in);
+        if constexpr (std::is_trivially_copyable_v<Cell>) {
+            in.read(&default_, sizeof(Cell));
+            ReadFixedCells(in, values_);
+        }
+    }
+
+    Cell default_{};
+    std::vector<Cell> values_;
+
+protected:
+    DataFieldCells(int rowCount, DataFieldType type, bool reset, bool refillAlways, std::string name)
+        : DataFieldBase(rowCount, type, reset, std::move(name)),
+          values_(static_cast<std::size_t>(rowCount)),
+          refillAlways_(refillAlways) {}
+
+    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+
+    bool refillAlways_;
+};
+
 // Boolean: one byte per row, 0 or 1. The default text is true for "1",
 // "TRUE", "true", "True", "Y", "y", "S" or "s"; a cell text is true when it
 // starts with "1", "Y", "y", "S" or "s" (so the cell "TRUE" is false).
-class DataFieldBoolean : public DataFieldBase {
+class DataFieldBoolean : public DataFieldCells<std::uint8_t> {
 public:
     // With `fill` every cell starts at the default, otherwise at false.
     DataFieldBoolean(int rowCount, bool fill, const std::string& defaultText, std::string name);
 
-    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
-    void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Always refills (unless read-only), whatever the reset flag.
-    void ResetToDefault() override;
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
     double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)] == 1 ? 1.0 : 0.0; }
@@ -40,16 +82,12 @@ public:
         if (!readOnly_) values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
     }
 
-    std::uint8_t default_ = 0;
-    std::vector<std::uint8_t> values_;
-
 protected:
     void StoreParsedText(std::string_view text, int row) override;
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 };
 
 // Date: one day number (Julian day number) per row.
-class DataFieldDate : public DataFieldBase {
+class DataFieldDate : public DataFieldCells<std::int32_t> {
 public:
     // Cells start at day number 0. The default is the day number of the
     // default text, 0 when it is empty or no date; a default of 0 means no default.
@@ -57,8 +95,6 @@ public:
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override;
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Refills (unless read-only) whatever the reset flag.
-    void ResetToDefault() override;
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
     double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
@@ -72,29 +108,22 @@ public:
         if (!readOnly_) values_[static_cast<std::size_t>(row)] = dayNumber;
     }
 
-    std::int32_t default_ = 0;
-    std::vector<std::int32_t> values_;
     // Kept only for the chunk-file layout: no operation reads or changes them.
     Date date_;
     std::array<std::uint8_t, 8> reserved_{};
 
 protected:
     void StoreParsedText(std::string_view text, int row) override;
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 };
 
 // Decimal: one double per row; texts are read as the C function atof reads
 // them (the leading number, 0.0 when there is none).
-class DataFieldDecimal : public DataFieldBase {
+class DataFieldDecimal : public DataFieldCells<double> {
 public:
     // With `fill` every cell starts at the default, otherwise at 0.0.
     DataFieldDecimal(int rowCount, bool fill, bool reset, const std::string& defaultText,
                      std::string name);
 
-    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
-    void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Refills (unless read-only) only when the reset flag is set.
-    void ResetToDefault() override;
     // The value with the stream's precision set to 14 (left so afterwards).
     void WriteValue(int row, std::ostream& out) const override;
     // General notation, 14 significant digits, three-digit exponent.
@@ -112,25 +141,17 @@ public:
     }
     virtual double GetValue(int row) const { return values_[static_cast<std::size_t>(row)]; }
 
-    double default_ = 0.0;
-    std::vector<double> values_;
-
 protected:
     void StoreParsedText(std::string_view text, int row) override;
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 };
 
 // Integer: one 32-bit int per row; texts are read as the C function atol
 // reads them. Also the base of the List column, whose cells are value codes.
-class DataFieldInteger : public DataFieldBase {
+class DataFieldInteger : public DataFieldCells<std::int32_t> {
 public:
     // Cells start at 0 whatever the default.
     DataFieldInteger(int rowCount, bool reset, const std::string& defaultText, std::string name);
 
-    void serialise(rmbs::global::OutputSerialisedStream& out) const override;
-    void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Refills (unless read-only) only when the reset flag is set.
-    void ResetToDefault() override;
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
     double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
@@ -144,15 +165,11 @@ public:
         if (!readOnly_) values_[static_cast<std::size_t>(row)] = value;
     }
 
-    std::int32_t default_ = 0;
-    std::vector<std::int32_t> values_;
-
 protected:
-    // For the List column: the type code and reset flag are its own.
-    DataFieldInteger(int rowCount, DataFieldType type, bool reset, std::string name);
+    // For the List column, whose type code is its own and which always refills.
+    DataFieldInteger(int rowCount, DataFieldType type, bool refillAlways, std::string name);
 
     void StoreParsedText(std::string_view text, int row) override;
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 };
 
 // List: one value code of a LookupList item per row. The list belongs to the
@@ -165,8 +182,6 @@ public:
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override;
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Refills (unless read-only) whatever the reset flag.
-    void ResetToDefault() override;
     // Only marked when the column's definition carries a default text.
     bool IsValueByOmission(int row) const override {
         return valueByOmissionFlag_ && valueByOmission_[static_cast<std::size_t>(row)] != 0;
@@ -191,15 +206,13 @@ protected:
 };
 
 // Text: one text per row, stored unchanged.
-class DataFieldText : public DataFieldBase {
+class DataFieldText : public DataFieldCells<std::string> {
 public:
     // Cells start empty; the default is the text itself (empty: no default).
     DataFieldText(int rowCount, bool reset, const std::string& defaultText, std::string name);
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override;
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
-    // Refills (unless read-only) only when the reset flag is set.
-    void ResetToDefault() override;
     void WriteValue(int row, std::ostream& out) const override;
     std::string GetText(int row) const override { return values_[static_cast<std::size_t>(row)]; }
     void AppendText(int row, std::string& out) const override {
@@ -218,12 +231,8 @@ public:
     }
     const std::string& GetTextRef(int row) const { return values_[static_cast<std::size_t>(row)]; }
 
-    std::string default_;
-    std::vector<std::string> values_;
-
 protected:
     void StoreParsedText(std::string_view text, int row) override {
         values_[static_cast<std::size_t>(row)].assign(text);
     }
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 };

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -6,17 +5,12 @@
 
 DataFieldDate::DataFieldDate(int rowCount, bool reset, const std::string& defaultText,
                              std::string name)
-    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kDate), reset, std::move(name)),
-      default_(defaultText.empty() ? 0 : ParseDate(defaultText)),
-      values_(static_cast<std::size_t>(rowCount), 0) {}
+    : DataFieldCells(rowCount, DataFieldType(DataFieldType::kDate), reset, true, std::move(name)) {
+    default_ = defaultText.empty() ? 0 : ParseDate(defaultText);
+}
 
 void DataFieldDate::StoreParsedText(std::string_view text, int row) {
     values_[static_cast<std::size_t>(row)] = ParseDate(text);
-}
-
-void DataFieldDate::ResetToDefault() {
-    if (readOnly_) return;
-    std::fill(values_.begin(), values_.end(), default_);
 }
 
 void DataFieldDate::WriteValue(int row, std::ostream& out) const {
@@ -28,17 +22,13 @@ void DataFieldDate::AppendText(int row, std::string& out) const {
 }
 
 void DataFieldDate::serialise(rmbs::global::OutputSerialisedStream& out) const {
-    DataFieldBase::serialise(out);
-    rmbs::global::writeInt32(out, default_);
-    rmbs::global::writeVectorInt32(out, values_);
+    DataFieldCells::serialise(out);
     date_.serialise(out);
     out.write(reserved_.data(), reserved_.size());
 }
 
 void DataFieldDate::deserialise(rmbs::global::InputSerialisedStream& in) {
-    DataFieldBase::deserialise(in);
-    rmbs::global::readInt32(in, default_);
-    ReadFixedCells(in, values_);
+    DataFieldCells::deserialise(in);
     date_.deserialise(in);
     in.read(reserved_.data(), reserved_.size());
 }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -7,7 +6,7 @@
 
 DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
                                    const std::string& defaultText, std::string name)
-    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kDecimal), reset, std::move(name)) {
+    : DataFieldCells(rowCount, DataFieldType(DataFieldType::kDecimal), reset, false, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = noDefault_ ? 0.0 : AtofLike(defaultText);
     values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0.0);
@@ -15,11 +14,6 @@ DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
 
 void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
     values_[static_cast<std::size_t>(row)] = AtofLike(text);
-}
-
-void DataFieldDecimal::ResetToDefault() {
-    if (readOnly_ || !reset_) return;
-    std::fill(values_.begin(), values_.end(), default_);
 }
 
 void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
@@ -38,16 +32,4 @@ void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
 
 void DataFieldDecimal::AppendText(int row, std::string& out) const {
     cellnumber::AppendGeneral14(values_[static_cast<std::size_t>(row)], out);
-}
-
-void DataFieldDecimal::serialise(rmbs::global::OutputSerialisedStream& out) const {
-    DataFieldBase::serialise(out);
-    rmbs::global::writeDouble(out, default_);
-    rmbs::global::writeVectorDouble(out, values_);
-}
-
-void DataFieldDecimal::deserialise(rmbs::global::InputSerialisedStream& in) {
-    DataFieldBase::deserialise(in);
-    rmbs::global::readDouble(in, default_);
-    ReadFixedCells(in, values_);
 }

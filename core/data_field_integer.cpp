@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -17,22 +16,17 @@ std::int32_t LeadingInt32(std::string_view text) {
 
 DataFieldInteger::DataFieldInteger(int rowCount, bool reset, const std::string& defaultText,
                                    std::string name)
-    : DataFieldInteger(rowCount, DataFieldType(DataFieldType::kInteger), reset, std::move(name)) {
+    : DataFieldCells(rowCount, DataFieldType(DataFieldType::kInteger), reset, false, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = noDefault_ ? 0 : LeadingInt32(defaultText);
 }
 
-DataFieldInteger::DataFieldInteger(int rowCount, DataFieldType type, bool reset, std::string name)
-    : DataFieldBase(rowCount, type, reset, std::move(name)),
-      values_(static_cast<std::size_t>(rowCount), 0) {}
+DataFieldInteger::DataFieldInteger(int rowCount, DataFieldType type, bool refillAlways,
+                                   std::string name)
+    : DataFieldCells(rowCount, type, true, refillAlways, std::move(name)) {}
 
 void DataFieldInteger::StoreParsedText(std::string_view text, int row) {
     values_[static_cast<std::size_t>(row)] = LeadingInt32(text);
-}
-
-void DataFieldInteger::ResetToDefault() {
-    if (readOnly_ || !reset_) return;
-    std::fill(values_.begin(), values_.end(), default_);
 }
 
 void DataFieldInteger::WriteValue(int row, std::ostream& out) const {
@@ -41,16 +35,4 @@ void DataFieldInteger::WriteValue(int row, std::ostream& out) const {
 
 void DataFieldInteger::AppendText(int row, std::string& out) const {
     cellnumber::AppendInt(values_[static_cast<std::size_t>(row)], out);
-}
-
-void DataFieldInteger::serialise(rmbs::global::OutputSerialisedStream& out) const {
-    DataFieldBase::serialise(out);
-    rmbs::global::writeInt32(out, default_);
-    rmbs::global::writeVectorInt32(out, values_);
-}
-
-void DataFieldInteger::deserialise(rmbs::global::InputSerialisedStream& in) {
-    DataFieldBase::deserialise(in);
-    rmbs::global::readInt32(in, default_);
-    ReadFixedCells(in, values_);
 }

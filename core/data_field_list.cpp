@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -21,11 +20,6 @@ void DataFieldList::StoreParsedText(std::string_view text, int row) {
     // codes, so its texts are read as codes.
     values_[static_cast<std::size_t>(row)] =
         list_ != nullptr ? list_->GetValue(text) : static_cast<std::int32_t>(AtolLike(text));
-}
-
-void DataFieldList::ResetToDefault() {
-    if (readOnly_) return;
-    std::fill(values_.begin(), values_.end(), default_);
 }
 
 void DataFieldList::WriteValue(int row, std::ostream& out) const {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -6,13 +5,8 @@
 
 DataFieldText::DataFieldText(int rowCount, bool reset, const std::string& defaultText,
                              std::string name)
-    : DataFieldBase(rowCount, DataFieldType(DataFieldType::kText), reset, std::move(name)),
-      default_(defaultText),
-      values_(static_cast<std::size_t>(rowCount)) {}
-
-void DataFieldText::ResetToDefault() {
-    if (readOnly_ || !reset_) return;
-    std::fill(values_.begin(), values_.end(), default_);
+    : DataFieldCells(rowCount, DataFieldType(DataFieldType::kText), reset, false, std::move(name)) {
+    default_ = defaultText;
 }
 
 void DataFieldText::WriteValue(int row, std::ostream& out) const {
@@ -27,13 +21,13 @@ void DataFieldText::StoreNumber(int row, double value) {
 }
 
 void DataFieldText::serialise(rmbs::global::OutputSerialisedStream& out) const {
-    DataFieldBase::serialise(out);
+    DataFieldCells::serialise(out);
     out.writeString(default_);
     rmbs::global::writeVectorString(out, values_);
 }
 
 void DataFieldText::deserialise(rmbs::global::InputSerialisedStream& in) {
-    DataFieldBase::deserialise(in);
+    DataFieldCells::deserialise(in);
     std::string storedDefault;
     in.readString(storedDefault);
     default_ = std::move(storedDefault);
