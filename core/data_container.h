@@ -56,7 +56,8 @@ public:
     // "rowNumber", then every output column, by WriteValue; a line feed.
     virtual void WriteRow(int row, std::ostream& out);
     // The row's line of the scenario's result CSV (with its line feed), or
-    // an empty text when the row's "cLoanCount" is not above 0.
+    // an empty text when the row's "cLoanCount" is not above 0. The row texts
+    // are built in one buffer of the table: call them from one thread.
     virtual std::string GetRowText(int row);
     // The row's line of the investor CSV, or an empty text.
     virtual std::string GetInvestorRowText(int row);
