@@ -72,6 +72,9 @@ int DataContainer::AddInputField(int datatypeCode, const std::string& name,
 
 void DataContainer::BindInputField(const std::string& name, int position) {
     DataFieldBase* column = GetInputField(position);
+    // A table-type definition made no column (position -1): nothing to bind,
+    // and the country hooks never see a position without a column.
+    if (column == nullptr) return;
 #define LUMO_BIND_MEMBER(member)     \
     if (name == #member) {           \
         member = column;             \

@@ -36,7 +36,8 @@ public:
     // --- Virtual operations, in slot order -------------------------------
 
     // Binds the member of a known input name to the input column at the
-    // position, then calls BindCountryInputField whatever the name.
+    // position, then calls BindCountryInputField whatever the name. A position
+    // that holds no column (a table-type definition) binds nothing.
     virtual void BindInputField(const std::string& name, int position);
     // Writes the input columns as a chunk file (".lumobin").
     virtual void serialiseInputFields(rmbs::global::OutputSerialisedStream& out);

@@ -83,6 +83,15 @@ TEST(DataContainer, EachDataTypeMakesItsColumn) {
     EXPECT_EQ(table.GetInputField("matrix"), nullptr);
 }
 
+TEST(DataContainer, TableTypeDefinitionsBindNothing) {
+    CountryTable table(nullptr, 1);
+    Define(table, kDecimal, "loanBalCurr");
+    EXPECT_EQ(Define(table, 7, "loanBalCurr"), -1);
+    EXPECT_EQ(table.loanBalCurr, table.GetInputField(0));
+    ASSERT_EQ(table.countryBindings.size(), 1u);
+    EXPECT_EQ(table.InputFieldCount(), 1);
+}
+
 TEST(DataContainer, InputColumnsTakeTheValueByOmission) {
     TestAssumptions assumptions;
     assumptions.AddList(MakeList("lstType", {{"IO", 1, ""}, {"AM", 2, ""}}));
