@@ -73,6 +73,23 @@ inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// Whether two keys are equal: the same length and the same bytes, compared
+// a word at a time, the last word overlapping the one before.
+inline bool SameKey(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size < 8) {
+        for (std::size_t k = 0; k < size; ++k) {
+            if (a[k] != b[k]) return false;
+        }
+        return true;
+    }
+    for (std::size_t k = 0; k + 8 < size; k += 8) {
+        if (LoadWord(a.data() + k) != LoadWord(b.data() + k)) return false;
+    }
+    return LoadWord(a.data() + size - 8) == LoadWord(b.data() + size - 8);
+}
+
 #if defined(__SSE2__)
 constexpr auto kBitCounts = [] {
     std::array<std::uint8_t, 256> counts{};
@@ -193,7 +210,7 @@ void CsvSplitter::Split(const std::string& inputPath) {
 
     while (input.Next(line)) {
         const std::string_view key = ExtractKeyField(line);
-        if (!pending_.empty() && key != RunKey()) WritePendingRun(part);
+        if (!pending_.empty() && !SameKey(key, RunKey())) WritePendingRun(part);
         if (std::uint64_t{writtenToPart_} + pending_.size() + 1 > linesPerPart_) {
             // A run that fills a whole part by itself is written here; any
             // shorter run moves whole to the next part.

@@ -157,6 +157,41 @@ TEST(CsvSplitter, KeepsRunsWholeUnlessLongerThanAPart) {
     }
 }
 
+TEST(CsvSplitter, KeysAreEqualOnlyByteForByteAndByLength) {
+    // With two lines a part, "X", first, second: a run of two moves to part 2.
+    struct Case {
+        std::string first;
+        std::string second;
+        bool sameKey;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"K", "K", true},
+        {"K", "KK", false},
+        {"LONGER_KEY_0001", "LONGER_KEY_0001", true},
+        {"LONGER_KEY_0001", "LONGER_KEY_0002", false},
+        {"LONGER_KEY_0001", "MONGER_KEY_0001", false},
+        {"LONGER_KEY_0001", "LONGER_KEY_00011", false},
+        {"LONGER_KEY_0001", "LONGER_kEY_0001", false},
+        {"A_KEY_OF_SEVENTEEN", "A_KEY_OF_SEVENTEEN", true},
+        {"A_KEY_OF_SEVENTEEN", "A_KEY_OF_SEVENTEEm", false},
+        {"8_BYTES_", "8_BYTES_", true},
+        {"8_BYTES_", "8_BYTES-", false},
+    };
+    for (const auto& c : cases) {
+        const auto parts = SplitKeys({"X", c.first, c.second}, 2);
+        const std::string first = "l2,,,,," + c.first;
+        const std::string second = "l3,,,,," + c.second;
+        if (c.sameKey) {
+            EXPECT_EQ(parts, (std::vector<std::string>{"1,l1,,,,,X\n", "1," + first + "\n2," + second + "\n"}))
+                << c.first << " / " << c.second;
+        } else {
+            EXPECT_EQ(parts, (std::vector<std::string>{"1,l1,,,,,X\n2," + first + "\n", "1," + second + "\n"}))
+                << c.first << " / " << c.second;
+        }
+    }
+}
+
 TEST(CsvSplitter, EmptyInputFailsAndMakesNoPart) {
     TestFolder folder;
     const std::string path = folder / "empty.csv";

@@ -18,9 +18,11 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
     if (file_ == nullptr || eof_ || failed_) return false;
-    if (capacity_ - end_ < readSize_) {
-        // Bytes before the kept lines and the unread rest are done with.
-        const std::size_t from = kept_ < begin_ ? kept_ : begin_;
+    // Bytes before the kept lines and the unread rest are done with. When
+    // few bytes are still needed, they move to the front, so that reads go
+    // to the same few cached pages of the buffer again and again.
+    const std::size_t from = kept_ < begin_ ? kept_ : begin_;
+    if (capacity_ - end_ < readSize_ || end_ - from <= readSize_ / 8) {
         if (from > 0) {
             std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
             end_ -= from;

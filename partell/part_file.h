@@ -40,7 +40,7 @@ public:
             char* out = buffer_.get() + used_;
             std::memcpy(out, numberText_, kNumberRoom);
             out += numberLength_;
-            std::memcpy(out, line.data(), line.size());
+            CopyLine(out, line.data(), line.size());
             out += line.size();
             *out++ = '\n';
             used_ = static_cast<std::size_t>(out - buffer_.get());
@@ -73,6 +73,18 @@ private:
         number_ = number;
     }
     void CountUp();
+
+    // memcpy for the short lengths of tape lines: blocks of a fixed size,
+    // which the compiler copies inline, the last block overlapping the one
+    // before instead of reaching past the end.
+    static void CopyLine(char* to, const char* from, std::size_t size) {
+        if (size < 16) {
+            std::memcpy(to, from, size);
+            return;
+        }
+        for (std::size_t k = 0; k + 16 < size; k += 16) std::memcpy(to + k, from + k, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    }
 
     void Put(const char* data, std::size_t size);
     void Flush();

@@ -28,6 +28,21 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
         part.Close();
     }
     EXPECT_EQ(ReadBytes(path), "1,a,b\n2,\n65000," + longLine + "\n4294967295,\"q,r\"\n");
+
+    // Every length around the block sizes the copy works in.
+    std::string expected;
+    {
+        PartFile part(4096);
+        part.Open(path);
+        for (std::uint32_t n = 1; n <= 70; ++n) {
+            std::string line;
+            for (std::uint32_t k = 0; k < n - 1; ++k) line += static_cast<char>('a' + (k * 7 + n) % 26);
+            part.WriteNumberedLine(n, line);
+            expected += std::to_string(n) + "," + line + "\n";
+        }
+        part.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST(PartFile, CountsNumbersUpAcrossEveryDigitCarry) {
