@@ -83,6 +83,7 @@ int Run(const pcre2_code* code, std::string_view subject) {
 struct TransformationRegex::Code {
     pcre2_code* whole = nullptr;   // anchored at both ends: the whole value must match
     pcre2_code* search = nullptr;  // unanchored: the first match anywhere
+    std::size_t groups = 0;        // capture groups plus the whole match
     ~Code() {
         pcre2_code_free(whole);
         pcre2_code_free(search);
@@ -93,6 +94,9 @@ TransformationRegex::TransformationRegex(const std::string& pattern) : pattern_(
     auto code = std::make_shared<Code>();
     code->whole = Compile(pattern, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
     code->search = Compile(pattern, 0);
+    uint32_t captures = 0;
+    pcre2_pattern_info(code->search, PCRE2_INFO_CAPTURECOUNT, &captures);
+    code->groups = captures + 1;
     code_ = std::move(code);
 }
 
@@ -105,9 +109,7 @@ bool TransformationRegex::Search(std::string_view subject, RegexGroups& groups) 
     if (!code_ || Run(code_->search, subject) < 0) return false;
     pcre2_match_data* data = State().data;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-    uint32_t captures = 0;
-    pcre2_pattern_info(code_->search, PCRE2_INFO_CAPTURECOUNT, &captures);
-    std::size_t count = captures + 1;
+    const std::size_t count = code_->groups;
     for (std::size_t k = 0; k < count; ++k) {
         PCRE2_SIZE start = ovector[2 * k];
         PCRE2_SIZE end = ovector[2 * k + 1];
