@@ -1,0 +1,98 @@
+#include "engine/algo_country_base.h"
+
+#include <map>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "engine/algo_step_checks.h"
+
+AlgoCountryBase::AlgoCountryBase(Assumptions* assumptions) : AlgoCountryBaseSuper(assumptions) {}
+
+AlgoCountryBase::AlgoCountryBase(Assumptions* assumptions, AlgoState* algoState)
+    : AlgoCountryBaseSuper(assumptions, algoState) {}
+
+AlgoCountryBase::~AlgoCountryBase() = default;
+
+int AlgoCountryBase::Scenario() const { return assumptions_->aScenario; }
+
+void AlgoCountryBase::ExcludeLoan(int row) { LUMO_COLUMN(Table(), cLoanCount, row).SetInt(row, 0); }
+
+void AlgoCountryBase::IncludeLoan(int row) { LUMO_COLUMN(Table(), cLoanCount, row).SetInt(row, 1); }
+
+void AlgoCountryBase::serialiseInputFields(rmbs::global::OutputSerialisedStream& stream) {
+    Table().serialiseInputFields(stream);
+}
+
+void AlgoCountryBase::deserialiseInputFields(rmbs::global::InputSerialisedStream& stream) {
+    Table().deserialiseInputFields(stream);
+}
+
+std::string AlgoCountryBase::GetDTIGroupKey(int row) {
+    return LUMO_COLUMN(Table(), borrowerID, row).GetText(row);
+}
+
+std::string AlgoCountryBase::GetBorrowerGroupKey(int row) {
+    return LUMO_COLUMN(Table(), borrowerID, row).GetText(row);
+}
+
+std::string AlgoCountryBase::GetPropertyGroupKey(int row) {
+    return LUMO_COLUMN(Table(), borrowerID, row).GetText(row);
+}
+
+void AlgoCountryBase::ClearExcludedLoanBal(int row) {
+    DataContainer& dc = Table();
+    if (LUMO_COLUMN(dc, cLoanCount, row).GetInt(row) == 0)
+        LUMO_COLUMN(dc, loanBalCurr, row).StoreNumber(row, 0.0);
+}
+
+bool AlgoCountryBase::get_UW_FILTER_RESULT(int row) {
+    const std::vector<std::string>& names = assumptions_->underwriterFilterNames_;
+    if (names.empty()) return false;
+    // A run with underwriter filters but without the list fails here with
+    // the map look-up's own text.
+    const LookupList& list = assumptions_->GetLookupList("lstUnderwriter");
+    const std::string& originator =
+        list.GetNameOfValue(LUMO_COLUMN(Table(), loanOriginator, row).GetInt(row));
+    for (const std::string& name : names)
+        if (originator == name) return true;
+    return false;
+}
+
+void AlgoCountryBase::CalcPropertyGroups(int rowCount) {
+    DataContainer& dc = Table();
+    // Every row, included or not, in ascending byte order of the property.
+    std::map<std::string, LoanGroup> properties;
+    for (int row = 0; row < rowCount; ++row)
+        properties[LUMO_COLUMN(dc, propertyID, row).GetText(row)].push_back(row);
+    for (const auto& [property, rows] : properties) {
+        CalcGroupMeanPropValue(rows);
+        CalcGroupMeanPropValueCountry(rows);
+    }
+}
+
+namespace {
+
+// Each loan of a property group ends up with its own value divided by the
+// number of the property's loans that carry one, so that the loans of one
+// property add up to the property's value once.
+void SpreadPropertyValue(const LoanGroup& group, const DataFieldBase& value, DataFieldDecimal& mean) {
+    int count = 0;
+    for (int row : group) {
+        if (value.IsNull(row)) continue;
+        mean.SetNumber(row, mean.GetValue(row) + value.GetNumber(row));
+        ++count;
+    }
+    if (count > 1)
+        for (int row : group) mean.SetNumber(row, mean.GetValue(row) / count);
+}
+
+}  // namespace
+
+void AlgoCountryBase::CalcGroupMeanPropValue(const LoanGroup& group) {
+    if (group.empty()) return;
+    DataContainer& dc = Table();
+    const int row = group.front();
+    SpreadPropertyValue(group, LUMO_COLUMN(dc, propValueOrig, row), LUMO_COLUMN(dc, cMeanPropValueOrig, row));
+    SpreadPropertyValue(group, LUMO_COLUMN(dc, propValueLatest, row),
+                        LUMO_COLUMN(dc, cMeanPropValueLatest, row));
+}

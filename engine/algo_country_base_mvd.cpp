@@ -1,0 +1,93 @@
+// Market value decline, jumbo adjustment, recovery and loss severity.
+
+#include <algorithm>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "engine/algo_country_base.h"
+#include "engine/algo_step_checks.h"
+
+void AlgoCountryBase::CalcBaseMVD(int row) {
+    DataContainer& dc = Table();
+    const int region = LUMO_COLUMN(dc, cRegionMVD, row).GetInt(row);
+    LUMO_COLUMN(dc, cBaseMVD, row).SetNumber(row, TableEntry(assumptions_->aMVDTable, region, Scenario(), "aMVDTable", row));
+}
+
+void AlgoCountryBase::CalcJumboAdj(const LoanGroup& group) {
+    if (group.empty()) return;
+    DataContainer& dc = Table();
+    const int first = group.front();
+    const DataFieldInteger& region = LUMO_COLUMN(dc, cRegionJumbo, first);
+    const DataFieldDecimal& valueForJH = LUMO_COLUMN(dc, cIndexedPropValueForJH, first);
+    const DataFieldDecimal& baseMvd = LUMO_COLUMN(dc, cBaseMVD, first);
+    const DataFieldDecimal& propWeight = LUMO_COLUMN(dc, cPropCharWT, first);
+    DataFieldDecimal& jumboClass = LUMO_COLUMN(dc, cJumboAdjClass, first);
+    DataFieldDecimal& jumboAdj = LUMO_COLUMN(dc, cJumboAdj, first);
+
+    double maxBaseMvd = 0, weightedAdj = 0, weight = 0;
+    for (int row : group) {
+        const SpectrumClass& bands = TableEntry(assumptions_->aJRegions, region.GetInt(row), "aJRegions", row);
+        jumboClass.SetNumber(row, bands.GetBandID(valueForJH.GetValue(row)));
+        jumboAdj.SetNumber(row, TableEntry(assumptions_->aJumboAdj, TruncatedIndex(jumboClass.GetValue(row)),
+                                           Scenario(), "aJumboAdj", row));
+        maxBaseMvd = std::max(maxBaseMvd, baseMvd.GetValue(row));
+        weightedAdj += propWeight.GetValue(row) * jumboAdj.GetValue(row);
+        weight += propWeight.GetValue(row);
+    }
+
+    DataFieldDecimal& maxColumn = LUMO_COLUMN(dc, cMaxBaseMVD, first);
+    DataFieldDecimal& waJumboAdj = LUMO_COLUMN(dc, cWAJumboAdj, first);
+    for (int row : group) {
+        maxColumn.SetNumber(row, maxBaseMvd);
+        // A group without property weight keeps its values.
+        if (weight != 0) waJumboAdj.SetNumber(row, weightedAdj / weight);
+    }
+}
+
+void AlgoCountryBase::CalcMVDHitTotal(int row) {
+    DataContainer& dc = Table();
+    LUMO_COLUMN(dc, cMVDHitTotal, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cMVDSecondHomeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cMVDPropTypeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cMVDProvinceHit, row).GetValue(row));
+}
+
+void AlgoCountryBase::CalcMVDAdj(int row) {
+    DataContainer& dc = Table();
+    LUMO_COLUMN(dc, cMVDAdj, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cMVDHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseMVD, row).GetValue(row));
+}
+
+void AlgoCountryBase::CalcPropValuePostMVDAdj(int row) {
+    DataContainer& dc = Table();
+    const double mvdAdj = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
+    const double waJumboAdj = LUMO_COLUMN(dc, cWAJumboAdj, row).GetValue(row);
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+
+    DataFieldDecimal& postMvd = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row);
+    postMvd.SetNumber(row, indexed * (1 - mvdAdj) * waJumboAdj);
+    LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, mvdAdj * indexed);
+
+    const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
+    const bool hasLatest = !latest.IsNull(row) && latest.GetNumber(row) != 0;
+    // Without a latest value the adjustments are applied to the already
+    // adjusted value once more.
+    LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
+        .SetNumber(row, hasLatest ? latest.GetNumber(row) * (1 - mvdAdj)
+                                  : postMvd.GetValue(row) * (1 - mvdAdj) * waJumboAdj);
+}
+
+void AlgoCountryBase::CalcLoanRRAndLS(int row) {
+    DataContainer& dc = Table();
+    const double net = std::max(LUMO_COLUMN(dc, cAdjPropValueforRR, row).GetValue(row) -
+                                    LUMO_COLUMN(dc, cLoanForeclosureCost, row).GetValue(row),
+                                0.0);
+    const double exposure =
+        LUMO_COLUMN(dc, cLoanCarryCost, row).GetValue(row) + LUMO_COLUMN(dc, cLoanBalCurrForEAD, row).GetValue(row);
+    const double balance = LUMO_COLUMN(dc, cLoanBalCurrForRR, row).GetValue(row);
+    LUMO_COLUMN(dc, cLoanRR, row).SetNumber(row, std::min(net, exposure) / balance);
+    DataFieldDecimal& ls = LUMO_COLUMN(dc, cLoanLS, row);
+    ls.SetNumber(row, std::max(exposure - net, 0.0) / balance);
+    LUMO_COLUMN(dc, cLoanLSWithServCredit, row)
+        .SetNumber(row, ls.GetValue(row) * LUMO_COLUMN(dc, cServicerCreditLS, row).GetValue(row));
+}
