@@ -170,16 +170,9 @@ std::string MakePartFileName(const std::string& inputPath, int partNumber) {
 
 CsvSplitter::CsvSplitter(std::uint32_t linesPerPart) : linesPerPart_(linesPerPart) {}
 
-void CsvSplitter::AppendPending(std::string_view line, std::string_view key) {
-    if (pending_.empty()) {
-        input_->Keep(line.data());
-        runKey_ = {static_cast<std::size_t>(key.data() - input_->Kept()), key.size()};
-    }
+void CsvSplitter::AppendPending(std::string_view line) {
+    if (pending_.empty()) input_->Keep(line.data());
     pending_.push_back({static_cast<std::size_t>(line.data() - input_->Kept()), line.size()});
-}
-
-std::string_view CsvSplitter::RunKey() const {
-    return {input_->Kept() + runKey_.offset, runKey_.length};
 }
 
 void CsvSplitter::WritePendingRun(PartFile& part) {
@@ -208,19 +201,31 @@ void CsvSplitter::Split(const std::string& inputPath) {
     PartFile part;
     part.Open(MakePartFileName(inputPath, partNumber_));
 
+    bool inRun = false;
     while (input.Next(line)) {
         const std::string_view key = ExtractKeyField(line);
-        if (!pending_.empty() && !SameKey(key, RunKey())) WritePendingRun(part);
+        if (!inRun || !SameKey(key, runKey_)) {
+            // A new run: the run before it has ended and is written.
+            WritePendingRun(part);
+            runKey_.assign(key);
+            inRun = true;
+            runOpensPart_ = writtenToPart_ == 0;
+        }
         if (std::uint64_t{writtenToPart_} + pending_.size() + 1 > linesPerPart_) {
-            // A run that fills a whole part by itself is written here; any
-            // shorter run moves whole to the next part.
-            if (writtenToPart_ == 0) WritePendingRun(part);
+            // The part is full. A run that opened it has filled it by itself
+            // and goes on in the next part; a run that followed others in it
+            // moves whole to the next part.
             part.Close();
             ++partNumber_;
             writtenToPart_ = 0;
             part.Open(MakePartFileName(inputPath, partNumber_));
+            runOpensPart_ = true;
         }
-        AppendPending(line, key);
+        AppendPending(line);
+        // The lines of a run that opened its part go to that part whatever
+        // follows, numbered as they come: written at once, a long run is
+        // never held in memory.
+        if (runOpensPart_) WritePendingRun(part);
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     WritePendingRun(part);

@@ -44,20 +44,21 @@ private:
         std::size_t length;
     };
 
-    // Adds the line to the pending run; a line that starts a run gives the
-    // run its key.
-    void AppendPending(std::string_view line, std::string_view key);
-    std::string_view RunKey() const;
+    void AppendPending(std::string_view line);
     // Writes the pending run to `part`, numbered on from the lines the part
     // already holds, and empties the pending run.
     void WritePendingRun(PartFile& part);
 
     std::uint32_t linesPerPart_;
-    // The pending run stays where it was read, in the input's buffer; only
-    // where each line and the run key lie in it is held here.
+    // The pending run: the lines of the current run not yet written. They
+    // stay where they were read, in the input's buffer; only where each one
+    // lies in it is held here. A run that follows others in its part waits
+    // here until it ends or moves to the next part; a run that opened its
+    // part is written as it is read.
     LineReader* input_ = nullptr;
     std::vector<PendingLine> pending_;
-    PendingLine runKey_{0, 0};
+    std::string runKey_;
+    bool runOpensPart_ = false;
     std::uint32_t writtenToPart_ = 0;
     int partNumber_ = 1;
 };

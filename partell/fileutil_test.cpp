@@ -157,6 +157,51 @@ TEST(CsvSplitter, KeepsRunsWholeUnlessLongerThanAPart) {
     }
 }
 
+// The split done step by step as the rules read: a pending run, written
+// when the key changes, moved or written when the part would overflow.
+std::vector<std::string> ReferenceSplit(const std::vector<std::string>& keys, std::uint32_t linesPerPart) {
+    std::vector<std::string> parts(1);
+    std::uint32_t written = 0;
+    std::vector<std::size_t> pending;
+    std::string runKey;
+    const auto writePending = [&] {
+        for (const std::size_t i : pending) {
+            parts.back() += std::to_string(++written) + ",l" + std::to_string(i + 1) + ",,,,," + keys[i] + "\n";
+        }
+        pending.clear();
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!pending.empty() && keys[i] != runKey) writePending();
+        if (pending.empty()) runKey = keys[i];
+        if (written + pending.size() + 1 > linesPerPart) {
+            if (written == 0) writePending();
+            parts.emplace_back();
+            written = 0;
+        }
+        pending.push_back(i);
+    }
+    writePending();
+    return parts;
+}
+
+TEST(CsvSplitter, AgreesWithTheStepByStepRulesOnRandomTapes) {
+    std::mt19937 random(7);
+    for (int n = 0; n < 300; ++n) {
+        const auto linesPerPart = static_cast<std::uint32_t>(1 + random() % 6);
+        std::vector<std::string> keys;
+        const int runs = static_cast<int>(random() % 12);
+        for (int r = 0; r < runs; ++r) {
+            const std::string key(1, static_cast<char>('A' + random() % 3));
+            const int length = static_cast<int>(1 + random() % (random() % 4 == 0 ? 15 : 4));
+            for (int k = 0; k < length; ++k) keys.push_back(key);
+        }
+        std::string shown;
+        for (const auto& k : keys) shown += k;
+        ASSERT_EQ(SplitKeys(keys, linesPerPart), ReferenceSplit(keys, linesPerPart))
+            << shown << " in parts of " << linesPerPart;
+    }
+}
+
 TEST(CsvSplitter, KeysAreEqualOnlyByteForByteAndByLength) {
     // With two lines a part, "X", first, second: a run of two moves to part 2.
     struct Case {
