@@ -1,0 +1,60 @@
+#include "tapevet/auto_list.h"
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMText.hpp>
+
+#include "core/xml_dom.h"
+
+namespace {
+constexpr size_t kMaxUniqueItems = 50000;
+}
+
+void AutoList::Collect(const std::string& value) {
+    if (value.empty()) return;
+    if (values_.insert(value).second) order_.push_back(value);
+}
+
+void AutoList::WriteUniqueItems(xercesc::DOMElement* element) const {
+    auto* doc = element->getOwnerDocument();
+    auto* unique = doc->createElement(xmldom::XStr("UniqueItems"));
+    size_t written = 0;
+    for (const auto& value : order_) {
+        if (written == kMaxUniqueItems) break;
+        auto* item = doc->createElement(xmldom::XStr("Item"));
+        item->appendChild(doc->createTextNode(xmldom::XStr(value)));
+        unique->appendChild(item);
+        ++written;
+    }
+    element->appendChild(unique);
+}
+
+void AutoListRegistry::Add(std::shared_ptr<AutoList> list) {
+    const auto it = index_.find(list->Code());
+    if (it != index_.end()) {
+        lists_[it->second] = std::move(list);
+        return;
+    }
+    index_.emplace(list->Code(), lists_.size());
+    lists_.push_back(std::move(list));
+}
+
+std::shared_ptr<AutoList> AutoListRegistry::Find(const std::string& code) const {
+    const auto it = index_.find(code);
+    return it == index_.end() ? nullptr : lists_[it->second];
+}
+
+std::shared_ptr<AutoListRegistry> ReadAutoLists(const xercesc::DOMElement* section) {
+    auto registry = std::make_shared<AutoListRegistry>();
+    for (const auto* ref : xmldom::Children(section, "FieldRef")) {
+        std::string code;
+        for (const auto* c : xmldom::Children(ref, "Code")) code = xmldom::Text(c);
+        registry->Add(std::make_shared<AutoList>(code));
+    }
+    return registry;
+}
+
+void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry) {
+    for (auto* ref : xmldom::Children(section, "FieldRef"))
+        for (const auto* c : xmldom::Children(ref, "Code"))
+            if (const auto list = registry.Find(xmldom::Text(c))) list->WriteUniqueItems(ref);
+}

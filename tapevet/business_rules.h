@@ -1,0 +1,91 @@
+#pragma once
+// Row-level checks over several fields, configured with named, typed
+// parameters under "BusinessValidationErrors" and "BusinessValidationWarnings".
+
+#include <xercesc/dom/DOMElement.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tapevet/field_types.h"
+
+class TapeEngine;
+
+class BaseBusinessRule {
+public:
+    // A named parameter bound to a member of the rule.
+    class Parameter {
+    public:
+        explicit Parameter(EDatatype datatype) : datatype(datatype) {}
+        virtual ~Parameter() = default;
+        EDatatype datatype;
+    };
+    template <typename T>
+    class InternalLink : public Parameter {
+    public:
+        InternalLink(EDatatype datatype, T* member) : Parameter(datatype), member(member) {}
+        T* member;
+    };
+
+    BaseBusinessRule(std::string code, Severity severity) : code_(std::move(code)), severity_(severity) {}
+    virtual ~BaseBusinessRule() = default;
+    // Whether the rule's fields and parameters are complete.
+    virtual bool IsConfigured() const = 0;
+    // The rule's severity when it fires on the row, 0 otherwise. `unused` is
+    // the row engine's kind variable, which no rule reads.
+    virtual int Evaluate(const RowValues& row, int& unused) = 0;
+    virtual Severity GetSeverity() const { return severity_; }
+
+    // Sets a parameter from the configuration; unknown names and type
+    // mismatches are ignored (the rule then is not configured).
+    void RegisterParameter(const std::string& name, EDatatype datatype, const std::string& value);
+    void AddField(const std::string& code) { fields_.push_back(code); }
+    const std::vector<std::string>& Fields() const { return fields_; }
+    const std::string& Code() const { return code_; }
+
+protected:
+    template <typename T>
+    void Bind(const std::string& name, EDatatype datatype, T* member) {
+        parameters_[name] = std::make_shared<InternalLink<T>>(datatype, member);
+    }
+    // Row positions of the listed fields (-1 for codes that are no field).
+    const std::vector<int>& FieldSlots(const RowValues& row);
+
+private:
+    std::string code_;
+    Severity severity_;
+    std::vector<std::string> fields_;
+    std::map<std::string, std::shared_ptr<Parameter>> parameters_;
+    std::vector<int> slots_;
+    bool resolved_ = false;
+};
+
+// Fires when more than MaxMissing of the listed fields are empty.
+class BRFieldsMissing : public BaseBusinessRule {
+public:
+    explicit BRFieldsMissing(Severity severity);
+    bool IsConfigured() const override;
+    int Evaluate(const RowValues& row, int& unused) override;
+    int MaxMissing = -1;
+};
+
+// Fires when the listed date lies MaxYearRTM years (of 365.25 days) or more
+// after CutOffDate.
+class BRGermanRTM : public BaseBusinessRule {
+public:
+    explicit BRGermanRTM(Severity severity);
+    bool IsConfigured() const override;
+    int Evaluate(const RowValues& row, int& unused) override;
+    double CutOffDate = -1.0;
+    int MaxYearRTM = -1;
+};
+
+// "BRFieldsMissing" or "BRGermanRTM" (exact case); anything else throws
+// "Unknown BusinessRuleCatalog:<code>".
+std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, Severity severity);
+
+// Reads one business section into the engine. A rule left without its
+// fields or parameters is a configuration error.
+void ReadBusinessRules(const xercesc::DOMElement* section, Severity severity, TapeEngine& engine);

@@ -1,0 +1,160 @@
+#include "tapevet/field_rule.h"
+
+#include <utility>
+
+#include "tapevet/comparison_rules.h"
+#include "tapevet/single_field_rules.h"
+#include "tapevet/tape_values.h"
+
+FieldRule::FieldRule(std::shared_ptr<FieldDef> field) : field_(std::move(field)), datatype_(field_->Datatype()) {}
+
+void FieldRule::AddMandatory(Severity severity) {
+    switch (datatype_) {
+        case EDatatype::Decimal: decimalRules_.push_back(std::make_unique<IsMandatoryDecimal>(severity)); break;
+        case EDatatype::Integer: integerRules_.push_back(std::make_unique<IsMandatory>(severity)); break;
+        case EDatatype::Date: dateRules_.push_back(std::make_unique<IsMandatoryDate>(severity)); break;
+        case EDatatype::Text: textRules_.push_back(std::make_unique<IsMandatoryText>(severity)); break;
+        case EDatatype::List: listRules_.push_back(std::make_unique<IsMandatoryList>(severity)); break;
+        default: break;
+    }
+}
+
+void FieldRule::AddUnique(Severity severity) {
+    switch (datatype_) {
+        case EDatatype::Decimal: decimalRules_.push_back(std::make_unique<IsUniqueDecimal>(severity)); break;
+        case EDatatype::Integer: integerRules_.push_back(std::make_unique<IsUnique>(severity)); break;
+        case EDatatype::Date: dateRules_.push_back(std::make_unique<IsDateUnique>(severity)); break;
+        case EDatatype::Text: textRules_.push_back(std::make_unique<IsUniqueText>(severity)); break;
+        default: break;
+    }
+}
+
+void FieldRule::AddIsIn(std::set<std::string> items, Severity severity) {
+    if (datatype_ == EDatatype::List) listRules_.push_back(std::make_unique<IsIn>(std::move(items), severity));
+}
+
+void FieldRule::AddBound(Severity severity, bool isMinimum, bool isInclusive, double bound) {
+    if (datatype_ == EDatatype::Decimal) {
+        if (isMinimum && isInclusive) decimalRules_.push_back(std::make_unique<IsGreaterOrEqualDecimal>(severity, bound));
+        else if (isMinimum) decimalRules_.push_back(std::make_unique<IsGreaterDecimal>(severity, bound));
+        else if (isInclusive) decimalRules_.push_back(std::make_unique<IsSmallerOrEqualDecimal>(severity, bound));
+        else decimalRules_.push_back(std::make_unique<IsSmallerDecimal>(severity, bound));
+        return;
+    }
+    // Integer and date bounds are cut toward zero: MinInclusive 2.7 is 2.
+    const int whole = static_cast<int>(bound);
+    if (datatype_ == EDatatype::Integer) {
+        if (isMinimum && isInclusive) integerRules_.push_back(std::make_unique<IsGreaterOrEqual>(severity, whole));
+        else if (isMinimum) integerRules_.push_back(std::make_unique<IsGreater>(severity, whole));
+        else if (isInclusive) integerRules_.push_back(std::make_unique<IsSmallerOrEqual>(severity, whole));
+        else integerRules_.push_back(std::make_unique<IsSmaller>(severity, whole));
+    } else if (datatype_ == EDatatype::Date) {
+        if (isMinimum && isInclusive) dateRules_.push_back(std::make_unique<IsDateGreaterOrEqual>(severity, whole));
+        else if (isMinimum) dateRules_.push_back(std::make_unique<IsDateGreater>(severity, whole));
+        else if (isInclusive) dateRules_.push_back(std::make_unique<IsDateSmallerOrEqual>(severity, whole));
+        else dateRules_.push_back(std::make_unique<IsDateSmaller>(severity, whole));
+    }
+}
+
+void FieldRule::AddComparison(Severity severity, std::vector<std::string> fieldCodes, FindingKind kind,
+                              std::vector<std::string> items, bool allowedItems) {
+    switch (datatype_) {
+        case EDatatype::Decimal:
+            decimalRules_.push_back(std::make_unique<IsValidComparisonDecimal>(std::move(fieldCodes), kind, severity));
+            break;
+        case EDatatype::Integer:
+            integerRules_.push_back(std::make_unique<IsValidComparison>(std::move(fieldCodes), kind, severity));
+            break;
+        case EDatatype::Date:
+            dateRules_.push_back(std::make_unique<IsValidComparisonDate>(std::move(fieldCodes), kind, severity));
+            break;
+        case EDatatype::Text:
+            textRules_.push_back(std::make_unique<IsValidComparisonText>(std::move(fieldCodes), kind, severity));
+            break;
+        case EDatatype::List:
+            listRules_.push_back(std::make_unique<IsValidComparisonList>(std::move(fieldCodes), std::move(items), kind,
+                                                                         allowedItems, severity));
+            break;
+        case EDatatype::Boolean:
+            boolRules_.push_back(std::make_unique<IsValidComparisonBoolean>(std::move(fieldCodes), kind, severity));
+            break;
+        default: break;
+    }
+}
+
+size_t FieldRule::RuleCount() const {
+    switch (datatype_) {
+        case EDatatype::Decimal: return decimalRules_.size();
+        case EDatatype::Integer: return integerRules_.size();
+        case EDatatype::Date: return dateRules_.size();
+        case EDatatype::Text: return textRules_.size();
+        case EDatatype::List: return listRules_.size();
+        case EDatatype::Boolean: return boolRules_.size();
+        default: return 0;
+    }
+}
+
+template <typename Rules, typename Value>
+bool FieldRule::RunRules(Rules& rules, Value value, FindingKind& kind, Severity& severity, const RowValues& row) {
+    for (auto& rule : rules)
+        if (!rule->Check(value, kind, severity, row)) return false;
+    return true;
+}
+
+namespace {
+
+bool FormatError(FindingKind& kind, Severity& severity) {
+    kind = finding::Format;
+    severity = Severity::Error;
+    return false;
+}
+
+}  // namespace
+
+int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row) {
+    const bool empty = cell.empty();
+    if (empty) {
+        kind = finding::Empty;
+        severity = Severity::None;
+    }
+    switch (datatype_) {
+        case EDatatype::Decimal: {
+            double value = 0.0;
+            if (!empty && !ParseDecimal(cell, value)) return FormatError(kind, severity), 8;
+            if (RunRules(decimalRules_, value, kind, severity, row)) severity = Severity::None;
+            return 8;
+        }
+        case EDatatype::Integer: {
+            int value = 0;
+            if (!empty && !ParseInteger(cell, value)) return FormatError(kind, severity), 4;
+            if (RunRules(integerRules_, value, kind, severity, row)) severity = Severity::None;
+            return 4;
+        }
+        case EDatatype::Date: {
+            int value = 0;
+            if (!empty && !ParseTapeDate(cell, value)) return FormatError(kind, severity), 16;
+            if (RunRules(dateRules_, value, kind, severity, row)) severity = Severity::None;
+            return 16;
+        }
+        case EDatatype::Text:
+            if (RunRules(textRules_, cell, kind, severity, row)) severity = Severity::None;
+            return static_cast<int>(cell.size());
+        case EDatatype::List:
+            if (!RunRules(listRules_, cell, kind, severity, row)) return 4;
+            if (empty || field_->ListKnows(cell)) {
+                severity = Severity::None;
+            } else {
+                FormatError(kind, severity);
+                field_->AddInvalidItem(cell);
+            }
+            return 4;
+        case EDatatype::Boolean: {
+            bool value = false;
+            if (!empty && !ParseBoolean(cell, value)) return FormatError(kind, severity), 1;
+            if (RunRules(boolRules_, value, kind, severity, row)) severity = Severity::None;
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,210 @@
+#include "tapevet/result_document.h"
+
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/dom/DOMImplementationLS.hpp>
+#include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/DOMLSOutput.hpp>
+#include <xercesc/dom/DOMLSSerializer.hpp>
+#include <xercesc/framework/LocalFileFormatTarget.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "tapevet/auto_list.h"
+#include "tapevet/configuration.h"
+#include "tapevet/dom_text.h"
+#include "tapevet/run_settings.h"
+#include "tapevet/tape_engine.h"
+#include "tapevet/transformation_result_xml.h"
+#include "tapevet/transformation_rule_factory.h"
+#include "tapevet/validation_elements.h"
+
+using xercesc::DOMElement;
+using xercesc::DOMNode;
+
+namespace {
+
+void AppendText(DOMElement* parent, const std::string& name, const std::string& text) {
+    auto* doc = parent->getOwnerDocument();
+    auto* element = doc->createElement(xmldom::XStr(name));
+    element->appendChild(doc->createTextNode(xmldom::XStr(text)));
+    parent->appendChild(element);
+}
+
+// How many entries of a list the document shows: the first always, then
+// until the limit is reached.
+std::size_t Shown(std::size_t available, std::int64_t limit) {
+    return std::min<std::size_t>(available, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
+}
+
+void AppendRows(DOMElement* parent, const std::string& name, const std::vector<std::int32_t>& rows, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) AppendText(parent, name, std::to_string(rows[i]));
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+void ResultWriter::AppendCountAndRows(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                                      Severity severity) {
+    const std::int64_t limit = severity == Severity::Error ? engine_.ErrorDetailLimit() : engine_.WarningDetailLimit();
+    AppendText(element, "Count", std::to_string(count));
+    AppendRows(element, "RowNumber", rows, Shown(rows.size(), limit));
+}
+
+void ResultWriter::AppendListFieldErrors(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                                         const FieldDef& field) {
+    AppendCountAndRows(element, count, rows, Severity::Error);
+    const std::size_t n = Shown(field.InvalidItems().size(), engine_.ErrorDetailLimit());
+    std::size_t written = 0;
+    for (const auto& [item, unused] : field.InvalidItems()) {
+        if (written++ == n) break;
+        AppendText(element, "InvalidItem", item);
+    }
+}
+
+void ResultWriter::AppendIncorrectFieldCount(DOMElement* section, const std::string& message,
+                                             const std::vector<std::int32_t>& rows) {
+    AppendText(section, "ExceptionMessage", message);
+    AppendRows(section, "ExceptionMessageRowNumber", rows,
+               Shown(rows.size(), static_cast<std::int64_t>(engine_.ErrorDetailLimit()) + 1));
+}
+
+void ResultWriter::WriteFieldResults(DOMElement* section) {
+    const FieldResult& noField = engine_.NoFieldResult();
+    const bool wrongFieldCount = noField.Count(Severity::Error, finding::FieldCount) > 0;
+    for (auto* fieldElement : xmldom::Children(section)) {
+        for (auto* child : xmldom::Children(fieldElement)) {
+            const std::string name = xmldom::Name(child);
+            if (name == "ID" || name == "Code") {
+                if (wrongFieldCount) {
+                    AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS",
+                                              noField.Rows(Severity::Error, finding::FieldCount));
+                    return;
+                }
+                if (name == "Code") fieldCode_ = tapedom::Value(child);
+                continue;
+            }
+            const FieldResult* result = engine_.FindResult(fieldCode_);
+            if (name == "Datatype") {
+                if (!result || !result->Field()) continue;
+                const std::int32_t count = result->Count(Severity::Error, finding::Format);
+                if (count <= 0) continue;
+                const auto& rows = result->Rows(Severity::Error, finding::Format);
+                if (result->Field()->Datatype() == EDatatype::List)
+                    AppendListFieldErrors(child, count, rows, *result->Field());
+                else
+                    AppendCountAndRows(child, count, rows, Severity::Error);
+            } else if (name == "Transformation") {
+                for (DOMNode* node = child->getFirstChild(); node; node = node->getNextSibling()) {
+                    if (!tapedom::HasContent(node) || Lower(tapedom::Value(node)) != "true") continue;
+                    if (!TransformationRuleFactory::IsRegistered(tapedom::NodeName(node))) continue;
+                    const auto& rules = engine_.Transformations();
+                    if (transformationPosition_ < rules.size())
+                        AppendSubRuleResults(static_cast<DOMElement*>(node), *rules[transformationPosition_]);
+                    ++transformationPosition_;
+                }
+            } else if (name == "ValidationWarning" || name == "ValidationError") {
+                if (!result || !result->Field()) continue;
+                const Severity severity = name == "ValidationWarning" ? Severity::Warning : Severity::Error;
+                for (DOMNode* node = child->getFirstChild(); node; node = node->getNextSibling()) {
+                    if (!tapedom::HasContent(node) || !tapedom::IsElement(node)) continue;
+                    const FindingKind kind = ValidationElementKind(tapedom::NodeName(node));
+                    if (kind < 0) continue;
+                    const std::int32_t count = result->Count(severity, kind);
+                    if (count > 0)
+                        AppendCountAndRows(static_cast<DOMElement*>(node), count, result->Rows(severity, kind), severity);
+                }
+            }
+        }
+    }
+}
+
+void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity severity) {
+    const auto& rules = engine_.BusinessRules();
+    if (std::none_of(rules.begin(), rules.end(), [&](const auto& r) { return r->GetSeverity() == severity; })) return;
+    const auto& counts = engine_.BusinessCounts(severity);
+    const auto& rows = engine_.BusinessRows(severity);
+    std::size_t& k = businessPosition_[static_cast<std::size_t>(severity)];
+    for (auto* ruleElement : xmldom::Children(section)) {
+        if (!xmldom::FirstChild(ruleElement, "Code")) continue;
+        if (k < counts.size() && counts[k] >= 1) {
+            AppendText(ruleElement, "Count", std::to_string(counts[k]));
+            AppendRows(ruleElement, "RowNumber", rows[k], rows[k].size());
+        }
+        ++k;
+    }
+}
+
+int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* document) {
+    using namespace xercesc;
+    DOMLSSerializer* writer = nullptr;
+    DOMLSOutput* output = nullptr;
+    std::unique_ptr<XMLFormatTarget> target;
+    int status = 0;
+    try {
+        DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
+        writer = static_cast<DOMImplementationLS*>(impl)->createLSSerializer();
+        DOMConfiguration* config = writer->getDomConfig();
+        // The first name is misspelt as it always was, so that feature stays at its default.
+        const xmldom::XStr discardDefault("discard-defaullt-content");
+        if (config->canSetParameter(discardDefault, true)) config->setParameter(discardDefault, true);
+        if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
+            config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+        target = std::make_unique<LocalFileFormatTarget>(resultPath.c_str());
+        output = static_cast<DOMImplementationLS*>(impl)->createLSOutput();
+        output->setByteStream(target.get());
+        if (!writer->write(document, output)) status = -1;
+        target->flush();
+    } catch (const XMLException& e) {
+        std::cout << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
+        status = -1;
+    } catch (const DOMException& e) {
+        std::cout << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
+        status = -1;
+    } catch (...) {
+        std::cout << "Unexpected Exception \n";
+        status = -1;
+    }
+    if (output) output->release();
+    if (writer) writer->release();
+    target.reset();
+    return status;
+}
+
+int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
+                        const std::string& configPath) {
+    if (!InitialiseXml()) return -1;
+    const TapeEngine& engine = *Settings().engine;
+    xmldom::SafeParser parser;
+    xercesc::DOMDocument* document = ParseDocument(parser, configPath);
+    if (!document || !document->getDocumentElement())
+        throw std::runtime_error("Cannot write in file: " + resultPath);
+    ResultWriter writer(engine);
+    for (auto* section : xmldom::Children(document->getDocumentElement())) {
+        const std::string name = xmldom::Name(section);
+        if (name == "General") {
+            AppendText(section, "CountLoans", std::to_string(rows));
+            AppendText(section, "PoolTotalSizeBytes", std::to_string(sizeBytes));
+        } else if (name == "FieldsAndBaseValidation") {
+            writer.WriteFieldResults(section);
+        } else if (name == "BusinessValidationErrors") {
+            writer.AppendBusinessRuleResults(section, Severity::Error);
+        } else if (name == "BusinessValidationWarnings") {
+            writer.AppendBusinessRuleResults(section, Severity::Warning);
+        } else if (name == "AutoLists" && Settings().autoLists) {
+            WriteAutoListResults(section, *Settings().autoLists);
+        }
+    }
+    if (SaveResultDocument(resultPath, document) != 0) throw std::runtime_error("Cannot write in file: " + resultPath);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The result document: the configuration document with the counts, row
+// numbers and findings of the data pass inserted next to the settings they
+// belong to.
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tapevet/field_types.h"
+
+class FieldDef;
+class TapeEngine;
+
+// Parses the configuration again, inserts the results and saves the document.
+// A result document that cannot be written is an error, not a success.
+int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
+                        const std::string& configPath);
+
+// Writes the document with pretty printing; 0 on success, -1 when the
+// serialiser fails (its message goes to standard output, that is the log).
+int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* document);
+
+// The writers, one per kind of insertion.
+class ResultWriter {
+public:
+    explicit ResultWriter(const TapeEngine& engine) : engine_(engine) {}
+
+    void AppendCountAndRows(xercesc::DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                            Severity severity);
+    void AppendListFieldErrors(xercesc::DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                               const FieldDef& field);
+    void AppendIncorrectFieldCount(xercesc::DOMElement* section, const std::string& message,
+                                   const std::vector<std::int32_t>& rows);
+    void WriteFieldResults(xercesc::DOMElement* section);
+    // Rule positions run on over every section of the same severity.
+    void AppendBusinessRuleResults(xercesc::DOMElement* section, Severity severity);
+
+private:
+    const TapeEngine& engine_;
+    std::size_t transformationPosition_ = 0;
+    std::size_t businessPosition_[kSeverityCount] = {0, 0, 0};
+    std::string fieldCode_;
+};

@@ -1,0 +1,103 @@
+#pragma once
+// Rules that look at one cell only: mandatory, unique, bounds and item membership.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "tapevet/field_functors.h"
+
+namespace detail {
+
+template <typename Interface>
+class SeverityRule : public Interface {
+protected:
+    explicit SeverityRule(Severity severity) : severity_(severity) {}
+    bool Fail(FindingKind ownKind, FindingKind& kind, Severity& severity) const {
+        kind = ownKind;
+        severity = severity_;
+        return false;
+    }
+    Severity severity_;
+};
+
+template <typename Interface, typename Value>
+class MandatoryRule : public SeverityRule<Interface> {
+public:
+    explicit MandatoryRule(Severity severity) : SeverityRule<Interface>(severity) {}
+    bool Check(Value, FindingKind& kind, Severity& severity, const RowValues&) override {
+        if (kind != finding::Empty) return true;
+        return this->Fail(finding::Mandatory, kind, severity);
+    }
+};
+
+// Every non-empty value of the run enters the set; a value seen before fails.
+template <typename Interface, typename Value, typename Stored = std::decay_t<Value>>
+class UniqueRule : public SeverityRule<Interface> {
+public:
+    explicit UniqueRule(Severity severity) : SeverityRule<Interface>(severity) {}
+    bool Check(Value value, FindingKind& kind, Severity& severity, const RowValues&) override {
+        if (kind == finding::Empty) return true;
+        if (seen_.insert(value).second) return true;
+        return this->Fail(finding::Unique, kind, severity);
+    }
+
+private:
+    std::unordered_set<Stored> seen_;
+};
+
+// Passes an empty cell, or a value for which `Compare(value, bound)` holds.
+template <typename Interface, typename Value, typename Compare, FindingKind OwnKind>
+class BoundRule : public SeverityRule<Interface> {
+public:
+    BoundRule(Severity severity, Value bound) : SeverityRule<Interface>(severity), bound_(bound) {}
+    bool Check(Value value, FindingKind& kind, Severity& severity, const RowValues&) override {
+        if (kind == finding::Empty || Compare()(value, bound_)) return true;
+        return this->Fail(OwnKind, kind, severity);
+    }
+    Value Bound() const { return bound_; }
+
+private:
+    Value bound_;
+};
+
+}  // namespace detail
+
+using IsMandatory = detail::MandatoryRule<FunctorInteger, int>;
+using IsMandatoryDecimal = detail::MandatoryRule<FunctorDecimal, double>;
+using IsMandatoryDate = detail::MandatoryRule<FunctorDate, int>;
+using IsMandatoryText = detail::MandatoryRule<FunctorText, const std::string&>;
+using IsMandatoryList = detail::MandatoryRule<FunctorList, const std::string&>;
+
+using IsUnique = detail::UniqueRule<FunctorInteger, int>;
+using IsUniqueDecimal = detail::UniqueRule<FunctorDecimal, double>;
+using IsDateUnique = detail::UniqueRule<FunctorDate, int>;
+using IsUniqueText = detail::UniqueRule<FunctorText, const std::string&>;
+
+using IsGreater = detail::BoundRule<FunctorInteger, int, std::greater<int>, finding::Minimum>;
+using IsGreaterOrEqual = detail::BoundRule<FunctorInteger, int, std::greater_equal<int>, finding::Minimum>;
+using IsSmaller = detail::BoundRule<FunctorInteger, int, std::less<int>, finding::Maximum>;
+using IsSmallerOrEqual = detail::BoundRule<FunctorInteger, int, std::less_equal<int>, finding::Maximum>;
+using IsGreaterDecimal = detail::BoundRule<FunctorDecimal, double, std::greater<double>, finding::Minimum>;
+using IsGreaterOrEqualDecimal = detail::BoundRule<FunctorDecimal, double, std::greater_equal<double>, finding::Minimum>;
+using IsSmallerDecimal = detail::BoundRule<FunctorDecimal, double, std::less<double>, finding::Maximum>;
+using IsSmallerOrEqualDecimal = detail::BoundRule<FunctorDecimal, double, std::less_equal<double>, finding::Maximum>;
+using IsDateGreater = detail::BoundRule<FunctorDate, int, std::greater<int>, finding::Minimum>;
+using IsDateGreaterOrEqual = detail::BoundRule<FunctorDate, int, std::greater_equal<int>, finding::Minimum>;
+using IsDateSmaller = detail::BoundRule<FunctorDate, int, std::less<int>, finding::Maximum>;
+using IsDateSmallerOrEqual = detail::BoundRule<FunctorDate, int, std::less_equal<int>, finding::Maximum>;
+
+// A list cell that must be one of the rule's own item names (exact match).
+class IsIn : public detail::SeverityRule<FunctorList> {
+public:
+    IsIn(std::set<std::string> items, Severity severity) : SeverityRule(severity), items_(std::move(items)) {}
+    bool Check(const std::string& value, FindingKind& kind, Severity& severity, const RowValues&) override {
+        if (kind == finding::Empty || items_.count(value) != 0) return true;
+        return Fail(finding::IsIn, kind, severity);
+    }
+
+private:
+    std::set<std::string> items_;
+};

@@ -1,0 +1,62 @@
+#include "tapevet/tape_reader.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::size_t kBufferBytes = 1 << 20;
+
+TapeLine Finish(const char* data, std::size_t size, bool lineEnd) {
+    if (lineEnd && size > 0 && data[size - 1] == '\r') --size;
+    if (const void* nul = std::memchr(data, '\0', size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+        lineEnd = false;
+    }
+    return TapeLine{std::string_view(data, size), lineEnd};
+}
+}  // namespace
+
+TapeReader::~TapeReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool TapeReader::Open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    return true;
+}
+
+bool TapeReader::Fill() {
+    size_ = std::fread(buffer_.get(), 1, kBufferBytes, file_);
+    pos_ = 0;
+    return size_ > 0;
+}
+
+bool TapeReader::Next(TapeLine& line) {
+    spill_.clear();
+    bool spilled = false;
+    while (true) {
+        if (pos_ == size_ && !Fill()) {
+            if (!spilled) return false;
+            line = Finish(spill_.data(), spill_.size(), false);  // last line without a line feed
+            return true;
+        }
+        const char* start = buffer_.get() + pos_;
+        const std::size_t available = size_ - pos_;
+        const void* feed = std::memchr(start, '\n', available);
+        if (feed) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+            pos_ += length + 1;
+            if (!spilled) {
+                line = Finish(start, length, true);
+                return true;
+            }
+            spill_.append(start, length);
+            line = Finish(spill_.data(), spill_.size(), true);
+            return true;
+        }
+        spill_.append(start, available);
+        spilled = true;
+        pos_ = size_;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Reads the data tape and the header file line by line through a large
+// buffer. A line is read whole whatever its length; one carriage return
+// before the line feed belongs to the line end; a line is cut at a NUL
+// character (a NUL-started line is a line without text).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tapevet/tape_engine.h"
+
+class TapeReader {
+public:
+    TapeReader() = default;
+    ~TapeReader();
+    TapeReader(const TapeReader&) = delete;
+    TapeReader& operator=(const TapeReader&) = delete;
+
+    bool Open(const std::string& path);
+    // The next line; false at the end of the file. The line's text stays
+    // valid until the next call.
+    bool Next(TapeLine& line);
+
+private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t pos_ = 0;
+    std::string spill_;  // a line that runs over the end of the buffer
+};

@@ -1,0 +1,16 @@
+#include "tapevet/tapevet_exceptions.h"
+
+#include <utility>
+
+TapevetException::TapevetException(const std::string& className, const std::string& message,
+                                   std::string detail)
+    : text_("class " + className + " - " + message + "\n--> " + detail), detail_(std::move(detail)) {}
+
+MapMultiEntryException::MapMultiEntryException(const std::string& fieldCode)
+    : TapevetException("MapMultiEntryException", "You cannot define twice the same field code", fieldCode) {}
+
+WrongFormatException::WrongFormatException(const std::string& dataPath)
+    : TapevetException("WrongFormatException", "Wrong format exception", dataPath) {}
+
+TransformRuleException::TransformRuleException(const std::string& ruleOrPattern)
+    : TapevetException("TransformRuleException", "With TransformationRule", ruleOrPattern) {}
