@@ -1,0 +1,176 @@
+// Tapevet's command line, log, output names and exit codes, seen from outside.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::ScratchDir;
+using e2e::WriteFile;
+
+const std::string kExe = TAPEVET_EXE;
+const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+
+const std::string kConfig =
+    "<?xml version=\"1.0\"?>\n<Config>\n"
+    "  <General><SampleSize>1</SampleSize></General>\n"
+    "  <FieldsAndBaseValidation>\n"
+    "    <Field><Code>loanID</Code><Name>Loan</Name><Datatype>TEXT</Datatype></Field>\n"
+    "    <Field><Code>balance</Code><Name>Balance</Name><Datatype>DECIMAL</Datatype></Field>\n"
+    "  </FieldsAndBaseValidation>\n"
+    "</Config>\n";
+
+class TapevetCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "config.xml", kConfig);
+        WriteFile(dir / "tape.csv", "L1,100\nL2,200\n");
+    }
+    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
+    bool Exists(const std::string& name) { return fs::exists(dir / name); }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+    static bool Matches(const std::string& text, const std::string& pattern) {
+        return std::regex_match(text, std::regex(pattern));
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(TapevetCli, FewerThanFourArgumentsPrintUsageAndExitOne) {
+    const std::string usage =
+        "Needs 4 arguments - E.G.:\n"
+        "Tapevet.exe xmlConfig.xml dataFile.csv xmlResult.xml log.csv\n"
+        "Or Needs 5 arguments - E.G.:n"
+        "Tapevet.exe xmlConfig.xml dataFile.csv xmlResult.xml log.csv header.csv\n";
+    const std::vector<std::vector<std::string>> argLists = {
+        {}, {"config.xml"}, {"config.xml", "tape.csv", "result.xml"}};
+    for (const auto& args : argLists) {
+        const auto r = Tapevet(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, usage);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(Exists("tapeNorm.csv"));
+}
+
+TEST_F(TapevetCli, SuccessfulRunWritesOneOkLineAndTheNormalisedTape) {
+    WriteFile(dir / "log.csv", "old log");
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_FALSE(Exists("log.csv_tmp"));
+    EXPECT_EQ(Read("tapeNorm.csv"), "L1,100\nL2,200\n");
+    EXPECT_TRUE(Exists("result.xml"));
+    EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\nm,s,t: 0, 0, 0\n" + kSeconds + "\n")) << r.out;
+}
+
+TEST_F(TapevetCli, NormalisedTapeIsNamedAfterTheDataFile) {
+    fs::create_directory(dir / "in");
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"in/tape.csv", "in/tapeNorm.csv"}, {"in/tape.v2.csv", "in/tape.v2Norm.csv"}, {"in/T.CSV", "in/TNorm.csv"},
+        {"in/t.Csv", "in/tNorm.csv"}};
+    for (const auto& [data, normalised] : names) {
+        WriteFile(dir / data, "L1,1\n");
+        WriteFile(dir / normalised, "stale");
+        const auto r = Tapevet({"config.xml", data, "result.xml", "log.csv"});
+        EXPECT_EQ(r.exitCode, 0) << data;
+        EXPECT_EQ(Read(normalised), "L1,1\n") << data;
+    }
+}
+
+TEST_F(TapevetCli, DataFileThatIsNoCsvStopsBeforeTheRun) {
+    for (const std::string data : {"tape.csv.bak", "tapecsv", "in.csv/tape"}) {
+        WriteFile(dir / "log.csv", "old log");
+        const auto r = Tapevet({"config.xml", data, "result.xml", "log.csv"});
+        EXPECT_NE(r.exitCode, 0) << data;
+        EXPECT_EQ(r.err, "class WrongFormatException - Wrong format exception\n--> " + data + "\n");
+        EXPECT_FALSE(Exists("log.csv")) << "the old log is deleted first";
+        EXPECT_FALSE(Exists("log.csv_tmp"));
+        EXPECT_FALSE(Exists("result.xml"));
+    }
+}
+
+TEST_F(TapevetCli, DuplicateFieldCodeEndsTheRunWithItsLogLine) {
+    WriteFile(dir / "config.xml",
+              "<Config><FieldsAndBaseValidation>"
+              "<Field><Code>loanID</Code><Datatype>TEXT</Datatype></Field>"
+              "<Field><Code>loanID</Code><Datatype>INTEGER</Datatype></Field>"
+              "</FieldsAndBaseValidation></Config>");
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp +
+                                             ",class MapMultiEntryException - You cannot define twice the same field "
+                                             "code\n--> loanID\n"))
+        << Read("log.csv");
+    EXPECT_FALSE(Exists("result.xml"));
+    EXPECT_FALSE(Exists("tapeNorm.csv"));
+}
+
+TEST_F(TapevetCli, ConfigurationThatCannotBeReadEndsWithAnErrorLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<Config><General>", "An error occurred during parsing\n \n"},
+        {"<Config><General/></Config>", ""},
+    };
+    for (const auto& [config, stderrText] : cases) {
+        WriteFile(dir / "config.xml", config);
+        const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, stderrText);
+        EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp +
+                                                 ",No field definitions: the configuration has no readable "
+                                                 "FieldsAndBaseValidation section\n"))
+            << Read("log.csv");
+        EXPECT_FALSE(Exists("result.xml"));
+    }
+}
+
+TEST_F(TapevetCli, MissingDataFileIsALogLine) {
+    const auto r = Tapevet({"config.xml", "absent.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",Cannot open file: absent.csv\n")) << Read("log.csv");
+}
+
+TEST_F(TapevetCli, FifthArgumentIsTheHeaderAndFurtherArgumentsAreIgnored) {
+    WriteFile(dir / "header.csv", "balance,loanID\n");
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv", "header.csv", "extra", "more"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), "100,L1\n200,L2\n");
+}
+
+TEST_F(TapevetCli, SampleSizeLimitsTheRowsRead) {
+    WriteFile(dir / "tape.csv", "1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"0.5", "1,1\n2,2\n3,3\n4,4\n"},  // 3.5 rounds away from zero to 4
+        {"0", "1,1\n"},                    // the limit is tested after a row
+    };
+    for (const auto& [fraction, normalised] : cases) {
+        std::string config = kConfig;
+        config.replace(config.find("<SampleSize>1<"), 14, "<SampleSize>" + fraction + "<");
+        WriteFile(dir / "config.xml", config);
+        const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+        EXPECT_EQ(Read("tapeNorm.csv"), normalised) << fraction;
+    }
+}
+
+TEST_F(TapevetCli, UnrenamableLogStaysUnderItsTemporaryName) {
+    fs::create_directory(dir / "log.csv");  // a folder: the rename cannot replace it
+    fs::create_directory(dir / "log.csv" / "inside");
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv_tmp"), kTimestamp + ",OK\n"));
+    EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\n" + kTimestamp + ",Error renaming file\nm,s,t: 0, 0, 0\n" +
+                                   kSeconds + "\n"))
+        << r.out;
+}
+
+}  // namespace
