@@ -55,16 +55,16 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
         const std::string name = xmldom::Name(child);
         if (name == "Code") {
             code_ = tapedom::Value(child);
-            DocumentationWriter::WriteLineBr("<b><i>Field</b></i>: " + code_);
+            DocumentationWriter::WriteLineBr("<b><i>Field</b></i>: " + HtmlEscape(code_));
         } else if (name == "Name") {
             name_ = tapedom::Value(child);
-            DocumentationWriter::WriteLineBr("Name: " + name_);
+            DocumentationWriter::WriteLineBr("Name: " + HtmlEscape(name_));
         } else if (name == "ListCode") {
             listCode_ = tapedom::Value(child);
-            DocumentationWriter::WriteLineBr("<b><i>ListCode</b></i>: " + listCode_);
+            DocumentationWriter::WriteLineBr("<b><i>ListCode</b></i>: " + HtmlEscape(listCode_));
         } else if (name == "Datatype") {
             const std::string text = tapedom::Value(child);
-            DocumentationWriter::WriteLineBr("<b><i>Datetype</b></i>: " + text);
+            DocumentationWriter::WriteLineBr("<b><i>Datetype</b></i>: " + HtmlEscape(text));
             datatype_ = ParseDatatype(text);
             std::shared_ptr<ItemList> list;
             if (datatype_ == EDatatype::List) {
