@@ -221,11 +221,15 @@ void CsvSplitter::Split(const std::string& inputPath) {
             part.Open(MakePartFileName(inputPath, partNumber_));
             runOpensPart_ = true;
         }
-        AppendPending(line);
-        // The lines of a run that opened its part go to that part whatever
-        // follows, numbered as they come: written at once, a long run is
-        // never held in memory.
-        if (runOpensPart_) WritePendingRun(part);
+        if (runOpensPart_) {
+            // The lines of a run that opened its part go to that part
+            // whatever follows, numbered as they come: written at once, a
+            // long run is never held in memory.
+            if (!pending_.empty()) WritePendingRun(part);
+            part.WriteNumberedLine(++writtenToPart_, line);
+        } else {
+            AppendPending(line);
+        }
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     WritePendingRun(part);
