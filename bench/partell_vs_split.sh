@@ -28,32 +28,33 @@ awk -v lines=5000000 'BEGIN {
 }' > "$work/tape.csv"
 echo "tape: $(wc -l < "$work/tape.csv") lines, $(du -m "$work/tape.csv" | cut -f1) MB"
 
-now() { date +%s.%N; }
+# Prints "<wall seconds> <processor seconds (user + system)>" of one run.
+TIMEFORMAT='%R %U %S'
+measure() {
+    { time "$@" > /dev/null 2>&1; } 2>&1 | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
+}
 
 time_partell() {
     rm -f "$work"/tape_*.csv
-    local t0; t0=$(now)
-    "$exe" "$work/tape.csv"
-    awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.3f\n", b - a }'
+    measure "$exe" "$work/tape.csv"
 }
 
 time_split() {
     rm -rf "$work/split"; mkdir "$work/split"
-    local t0; t0=$(now)
-    split -l 65000 "$work/tape.csv" "$work/split/x_"
-    awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.3f\n", b - a }'
+    measure split -l 65000 "$work/tape.csv" "$work/split/x_"
 }
-
-best() { sort -g | head -1; }
 
 time_partell > /dev/null; time_split > /dev/null
 ptimes=""; stimes=""
 for round in 1 2 3 4 5; do
-    ptimes="$ptimes $(time_partell)"
-    stimes="$stimes $(time_split)"
+    ptimes="$ptimes$(time_partell)\n"
+    stimes="$stimes$(time_split)\n"
 done
-p=$(printf '%s\n' $ptimes | best)
-s=$(printf '%s\n' $stimes | best)
+best() { printf "$1" | sort -g -k"$2" | head -1 | cut -d' ' -f"$2"; }
+pw=$(best "$ptimes" 1); pc=$(best "$ptimes" 2)
+sw=$(best "$stimes" 1); sc=$(best "$stimes" 2)
 echo "parts: $(ls "$work"/tape_*.csv | wc -l) (split: $(ls "$work/split" | wc -l))"
-echo "partell: ${p} s   split -l 65000: ${s} s"
-awk -v p="$p" -v s="$s" 'BEGIN { printf "ratio partell / split: %.2f\n", p / s }'
+echo "wall:      partell ${pw} s, split -l 65000 ${sw} s"
+echo "processor: partell ${pc} s, split -l 65000 ${sc} s"
+awk -v pw="$pw" -v sw="$sw" -v pc="$pc" -v sc="$sc" \
+    'BEGIN { printf "ratio partell / split: %.2f wall, %.2f processor\n", pw / sw, pc / sc }'
