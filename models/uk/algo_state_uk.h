@@ -1,0 +1,48 @@
+#pragma once
+// Pool figures of one UK run, accumulated over every chunk, data file and
+// rating scenario: regional counts of the preparation pass, recovery and
+// default balances per scenario row and year, interest-only maturities and
+// the concentration results of the pool-result getters.
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/algo_state.h"
+
+class AlgoStateUK : public AlgoState {
+public:
+    static constexpr int kScenarioRows = 8;
+    static constexpr int kRegions = 14;
+    // Region of a loan that neither its postcode nor its tape region places.
+    static constexpr int kUnknownRegion = 13;
+    static constexpr int kYears = 31;
+
+    AlgoStateUK();
+
+    // The row of a scenario index; std::runtime_error naming the scenario when
+    // the UK figures have no row for it.
+    static int ScenarioRow(int scenario);
+
+    std::vector<std::array<double, kYears>> YearDefaultBalance_;
+    std::vector<std::array<double, kYears>> YearRecoveredBalance_;
+    std::vector<std::map<int, double>> LoanBalanceByYear_;
+    std::vector<std::map<int, double>> LoanBalanceByYearWA_;
+    std::map<int, double> IOBalanceByMaturityYear_;
+    std::vector<std::map<int, double>> IOFoFBalanceByMaturityYear_;
+    std::map<int, double> IOWindowBalance_;
+    std::map<int, double> IOWindowFoFBalance_;
+    std::multimap<double, int> IOWindowRanking_;
+    double IOTopFoFWindowYear_ = 0.0;
+    std::array<double, kScenarioRows> IOTopConcentrationFF_{};
+    std::array<double, 3> IOTopConcentrationValue_{};
+    std::array<std::string, 3> IOTopConcentrationText_{};
+    std::array<double, kRegions> RegionLoanCount_{};
+    std::array<double, kRegions> RegionBalance_{};
+    std::array<double, kRegions> RegionCountShare_{};
+    std::array<double, kRegions> RegionExcessExposure_{};
+    double PoolLoanCount_ = 0.0;
+    double PoolBalance_ = 0.0;
+    double GeoConcentrationFactor_ = 1.0;
+};
