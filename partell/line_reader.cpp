@@ -29,11 +29,12 @@ bool LineReader::Fill() {
             begin_ -= from;
             if (kept_ != kNothingKept) kept_ -= from;
         }
-        if (end_ > capacity_ / 4) {
-            // Long kept runs or long lines: growing the buffer to keep three
-            // quarters of it free for reads between two moves moves each
-            // byte read a third of a time at most.
-            const std::size_t grown = capacity_ * 4;
+        if (end_ > capacity_ / 2) {
+            // Long kept runs or long lines: doubling leaves at least half the
+            // buffer for reads between two moves, so no byte is moved more
+            // than about once, and the buffer stays within twice the bytes
+            // that must be kept.
+            const std::size_t grown = capacity_ * 2;
             std::unique_ptr<char[]> bigger(new char[grown]);
             std::memcpy(bigger.get(), buffer_.get(), end_);
             buffer_ = std::move(bigger);
