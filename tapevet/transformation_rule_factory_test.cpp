@@ -1,5 +1,7 @@
 #include "tapevet/transformation_rule_factory.h"
 
+#include "tapevet/tapevet_exceptions.h"
+
 #include "tapevet/transformation_test_fields.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +226,8 @@ TEST(NamedTransformationRules, UnknownOrMiscasedNameIsATransformRuleError) {
         try {
             TransformationRuleFactory::Make(name, "F");
             FAIL() << "made " << name;
-        } catch (const std::exception& e) {
+        } catch (const TransformRuleException& e) {
+            EXPECT_EQ(e.Detail(), name);
             EXPECT_EQ(std::string(e.what()), "class TransformRuleException - With TransformationRule\n--> " + name);
         }
     }

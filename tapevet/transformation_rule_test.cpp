@@ -1,5 +1,6 @@
 #include "tapevet/transformation_rule.h"
 
+#include "tapevet/tapevet_exceptions.h"
 #include "tapevet/transformation_catalogue.h"
 #include "tapevet/transformation_rule_factory.h"
 #include "tapevet/transformation_test_fields.h"
@@ -180,7 +181,7 @@ TEST(TransformationFunction, PatternThatDoesNotCompileIsATransformRuleError) {
         try {
             TransformationFunctionSharedImpl bad("bad", c.search, c.match, "", "", body);
             FAIL() << "compiled " << c.detail;
-        } catch (const std::exception& e) {
+        } catch (const TransformRuleException& e) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("class TransformRuleException - With TransformationRule\n--> ") + c.detail);
         }
@@ -192,7 +193,7 @@ TEST(TransformationFunction, PatternThatDoesNotCompileIsATransformRuleError) {
 
 TEST(TransformationFunction, MatchPatternWithoutBodyIsRejected) {
     EXPECT_THROW(TransformationFunctionSharedImpl("no body", "", "^(\\d)$", "", "", TransformationBody()),
-                 std::exception);
+                 TransformRuleException);
     // A search pattern alone, without body, is a breaking sub-rule.
     TransformationFunctionSharedImpl breaking("stop", "^x$", "", "", "", TransformationBody());
     SubRuleEntry entry(breaking);
