@@ -60,4 +60,29 @@ TEST(TransformationResultXml, SubRulesThatChangedValuesAreReportedAtTheirChainPo
     document->release();
 }
 
+// Tape values in a single-byte code page reach the document as the
+// characters of their bytes read as Latin-1; UTF-8 values stay as they are.
+TEST(TransformationResultXml, ExamplesThatAreNotUtf8AreReadAsLatin1) {
+    xmldom::EnsureInitialised();
+    xercesc::DOMImplementation* dom = xercesc::DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Q3-201\xE9", "Q3-201\xC3\xA9"},          // Latin-1 e acute
+        {"Q3-201\xC3\xA9", "Q3-201\xC3\xA9"},      // already UTF-8
+        {"x\xC0\x80", "x\xC3\x80\xC2\x80"},      // overlong form: not UTF-8
+        {"x\xED\xA0\x80", "x\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate: not UTF-8
+        {"x\xE2\x82", "x\xC3\xA2\xC2\x82"},      // cut short
+    };
+    for (const auto& [value, utf8] : cases) {
+        xercesc::DOMDocument* document = dom->createDocument(nullptr, xmldom::XStr("Config"), nullptr);
+        xercesc::DOMElement* ruleElement = document->createElement(xmldom::XStr("RuleTextToNull"));
+        TransformationRule rule = TransformationRuleFactory::Make("RuleTextToNull", "F");
+        const NoListField field;
+        std::atomic<bool> removed{false};
+        rule.Apply(1, value, field, removed);
+        ASSERT_NO_THROW(AppendSubRuleResults(ruleElement, rule));
+        EXPECT_EQ(xmldom::ChildText(xmldom::FirstChild(ruleElement, "SubRule1"), "SourceValueExample"), utf8);
+        document->release();
+    }
+}
+
 }  // namespace
