@@ -1,0 +1,68 @@
+#pragma once
+// The UK credit algorithm (model code 0): the country base with the UK steps
+// for loan preparation, affordability, property values, foreclosure
+// frequency, market value decline, recovery and the pool results.
+
+#include <string>
+
+#include "engine/algo_country_base.h"
+#include "models/uk/algo_state_uk.h"
+#include "models/uk/assumptions_uk.h"
+#include "models/uk/data_container_uk.h"
+
+class AlgoUK : public AlgoCountryBase {
+public:
+    AlgoUK(AssumptionsUK* assumptions, AlgoStateUK* state);
+
+    void SetCountryDataContainer(DataContainer* table) override;
+
+    // Preparation pass and grouping keys.
+    void PrepareLoan(int row) override;
+    std::string GetBorrowerGroupKey(int row) override;
+    std::string GetPropertyGroupKey(int row) override;
+    void CalcGeoConcentration() override;
+    void CheckRequiredAssumptions() override;
+
+    // Steps the UK keeps empty although the country base fills them.
+    void CalcPropertyGroups(int rowCount) override;
+    void CalcGroupTotalPropValueBorr(const LoanGroup& group) override;
+    void CalcDTIBorr(int row) override;
+    void CalcJumboAdj(const LoanGroup& group) override;
+
+    // Loan preparation, terms and affordability.
+    void CalcLoanPre(int row) override;
+    void CalcLoanTerm(int row) override;
+    void CalcGroupTotalBalBorr(const LoanGroup& group) override;
+    void CalcGroupSumMthlyIntPmt(const LoanGroup& group) override;
+    void CalcGroupTotalMDIBorr(const LoanGroup& group) override;
+    void CalcNetIncome(int row) override;
+    void CalcDTIClass(int row) override;
+
+    // Property values, indexation and loan-to-value.
+    void CalcPropValueLatestAdj(int row) override;
+    void CalcPropertyGroupCLTV(const LoanGroup& group) override;
+    void CalcPropIndex(int row) override;
+    void CalcIndexation(int row) override;
+    void CalcIndexedPropValue(int row) override;
+    void CalcLTVBand(int row) override;
+    void CalcGroupAggregOLTV(const LoanGroup& group) override;
+
+    void CalcLoanRecovery(int row, bool isFirstScenario) override;
+
+    // The region code 0 to 13 of a loan from its postcode and tape region.
+    int LoanRegion(int row) const;
+
+    // The rate fraction of the reference rate with its floor, as the loan
+    // preparation uses it; set with each chunk's table, before any loop.
+    double FlooredReferenceRate() const { return flooredLibor_; }
+
+private:
+    DataContainerUK& UK() const { return *uk_; }
+    // Income tax and national insurance of one yearly gross income.
+    void TaxOf(double gross, double& tax, double& ni) const;
+
+    AssumptionsUK* ukAssumptions_;
+    AlgoStateUK* ukState_;
+    DataContainerUK* uk_ = nullptr;
+    double flooredLibor_ = 0.0;
+};

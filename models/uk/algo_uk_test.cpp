@@ -1,0 +1,72 @@
+#include "models/uk/algo_uk.h"
+
+#include <gtest/gtest.h>
+
+#include "models/uk/algo_uk_test_support.h"
+
+namespace {
+
+using namespace uktest;
+
+TEST(AlgoUK, RegionsFromPostcodesAndTheConcentrationFactor) {
+    AlgoFixture f(5);
+    f.set.AddLookupList(f.fragments.Parse(ListXml("lstPostcode", {{"AB1", 1}, {"CD2", 2}, {"ZZ9", 13}})));
+    f.set.AddLookupList(f.fragments.Parse(ListXml("lstRegionPopulation", {{"0.1", 1}, {"0.3", 2}, {"abc", 3}, {"0.05", 5}})));
+    f.set.aGeoConcHit = 0.3;
+    f.Build();
+    const char* postcodes[] = {"AB1 2CD", " AB1", "CD2", "", "ZZ9 1AA"};
+    const char* tapeRegions[] = {"", "5", "", "", "3"};
+    for (int row = 0; row < 5; ++row) {
+        f.Cell("propPostCode", row, postcodes[row]);
+        f.Cell("geoRegion", row, tapeRegions[row]);
+        f.Cell("loanBalCurr", row, std::to_string(100 * (row + 1)));
+        f.algo.PrepareLoan(row);
+    }
+    // Outward code; a leading space keeps the whole text (unknown, tape
+    // region 5); no space; nothing known (13); a postcode of region 13 falls
+    // back to the tape region.
+    const int expected[] = {1, 5, 2, 13, 3};
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(f.table.cPropRegion2->GetInt(row), expected[row]) << row;
+    EXPECT_EQ(f.state.PoolLoanCount_, 5);
+    EXPECT_EQ(f.state.PoolBalance_, 1500);
+    EXPECT_EQ(f.state.RegionLoanCount_[13], 1);
+    EXPECT_EQ(f.state.RegionBalance_[3], 500);
+    f.algo.CalcGeoConcentration();
+    // Count share 0.2 each. Region 1: 0.2 is not above 2 x 0.1. Region 3
+    // (share "abc" = 0) and region 5 (0.2 > 0.1) pass: 500/1500 + 200/1500.
+    EXPECT_EQ(f.state.RegionExcessExposure_[1], 0.0);
+    EXPECT_EQ(f.state.RegionExcessExposure_[2], 0.0);
+    EXPECT_DOUBLE_EQ(f.state.RegionExcessExposure_[3], 1.0 / 3);
+    EXPECT_DOUBLE_EQ(f.state.RegionExcessExposure_[5], 2.0 / 15);
+    EXPECT_DOUBLE_EQ(f.state.GeoConcentrationFactor_, 1 + 0.3 * 7.0 / 15);
+}
+
+TEST(AlgoUK, EmptyPreparationPassLeavesTheFactorAtOne) {
+    AlgoFixture f(1);
+    f.Build();
+    f.algo.CalcGeoConcentration();
+    EXPECT_EQ(f.state.GeoConcentrationFactor_, 1.0);
+}
+
+TEST(AlgoUK, RequiredOverridesOfTheCollateralTypes) {
+    AlgoFixture f(1);
+    f.Build();
+    try {
+        f.algo.CheckRequiredAssumptions();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
+    }
+}
+
+TEST(AlgoUK, GroupingKeys) {
+    AlgoFixture f(1);
+    f.Build();
+    f.Cell("borrowerID", 0, "B7");
+    f.Cell("propertyID", 0, "P9");
+    EXPECT_EQ(f.algo.GetBorrowerGroupKey(0), "B7");
+    EXPECT_EQ(f.algo.GetDTIGroupKey(0), "B7");
+    EXPECT_EQ(f.algo.GetPropertyGroupKey(0), "P9");
+}
+
+}  // namespace
