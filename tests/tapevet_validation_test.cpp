@@ -1,0 +1,185 @@
+// Tapevet validating whole tapes: the normalised tape and the result
+// document's counts, row numbers and findings, checked by element path.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::ScratchDir;
+using e2e::WriteFile;
+
+const std::string kExe = TAPEVET_EXE;
+const fs::path kFixtures = fs::path(FIXTURES_DIR) / "tapevet";
+const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string Unescape(std::string s) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (auto p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    }
+    return s;
+}
+
+// Every element of the document as "path=text", in document order; the text
+// is the element's own trimmed text (empty for elements with none and no children).
+std::vector<std::string> Flatten(const std::string& xml) {
+    struct Open {
+        std::string name;
+        bool written = false;
+        bool children = false;
+    };
+    std::vector<Open> stack;
+    std::vector<std::string> out;
+    auto path = [&] {
+        std::string p;
+        for (const auto& o : stack) p += (p.empty() ? "" : "/") + o.name;
+        return p;
+    };
+    size_t i = 0;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const size_t end = xml.find('<', i);
+            const std::string text = Trim(xml.substr(i, end - i));
+            if (!text.empty() && !stack.empty()) {
+                out.push_back(path() + "=" + Unescape(text));
+                stack.back().written = true;
+            }
+            i = end;
+            continue;
+        }
+        if (xml.compare(i, 2, "<?") == 0) { i = xml.find("?>", i) + 2; continue; }
+        if (xml.compare(i, 4, "<!--") == 0) { i = xml.find("-->", i) + 3; continue; }
+        const size_t end = xml.find('>', i);
+        std::string tag = xml.substr(i + 1, end - i - 1);
+        i = end + 1;
+        if (tag[0] == '/') {
+            if (!stack.back().written && !stack.back().children) out.push_back(path() + "=");
+            stack.pop_back();
+            continue;
+        }
+        const bool selfClosing = tag.back() == '/';
+        if (selfClosing) tag.pop_back();
+        if (!stack.empty()) stack.back().children = true;
+        stack.push_back({Trim(tag.substr(0, tag.find(' ')))});
+        if (selfClosing) {
+            out.push_back(path() + "=");
+            stack.pop_back();
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) { return e2e::SplitLines(text); }
+
+class TapevetValidation : public ::testing::Test {
+protected:
+    e2e::RunResult Run(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"config.xml", "tape.csv", "result.xml", "log.csv"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return e2e::Run(kExe, args, dir.path());
+    }
+    void UseFixture(const std::string& config, const std::string& tape) {
+        fs::copy_file(kFixtures / config, dir / "config.xml");
+        fs::copy_file(kFixtures / tape, dir / "tape.csv");
+    }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+    bool LogIs(const std::string& pattern) { return std::regex_match(Read("log.csv"), std::regex(pattern)); }
+    ScratchDir dir;
+};
+
+TEST_F(TapevetValidation, TapeAgainstItsExpectedNormalisedTapeAndResultDocument) {
+    UseFixture("validation_config.xml", "validation_tape.csv");
+    const auto r = Run();
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), ReadFile(kFixtures / "validation_tapeNorm_expected.csv"));
+    EXPECT_EQ(Flatten(Read("result.xml")), Lines(ReadFile(kFixtures / "validation_result_expected.txt")));
+}
+
+TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
+    WriteFile(dir / "config.xml",
+              "<C><FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype></F>"
+              "<F><Code>B</Code><Datatype>INTEGER</Datatype></F><F><Code>C</Code><Datatype>TEXT</Datatype></F>"
+              "</FieldsAndBaseValidation></C>");
+    WriteFile(dir / "tape.csv", "1,b1\r\n2,b2,extra\r\n");
+    WriteFile(dir / "header.csv", "B,A\r\n");
+    ASSERT_EQ(Run({"header.csv"}).exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), "b1,1,\nb2,2,\n");
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"B,A,B\n", "Duplication of code in header file: B"},
+        {"A,X\n", "Unexpected code in header file: X"},
+        {"", "header.csv is incorrect."},
+        {std::string("\0A,B\n", 5), "Cannot validation header file: wrong format."},
+    };
+    for (const auto& [header, error] : bad) {
+        fs::remove(dir / "result.xml");
+        WriteFile(dir / "header.csv", header);
+        ASSERT_EQ(Run({"header.csv"}).exitCode, 0);
+        EXPECT_TRUE(LogIs(kTimestamp + "," + error + "\n")) << Read("log.csv");
+        EXPECT_FALSE(fs::exists(dir / "result.xml"));
+    }
+    ASSERT_EQ(Run({"absent.csv"}).exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",Cannot open file: absent.csv\n")) << Read("log.csv");
+}
+
+TEST_F(TapevetValidation, LineWithoutTextReportsTheWrongNumberOfFieldsInstead) {
+    WriteFile(dir / "config.xml",
+              "<C><General><MaxDetailErrors>1</MaxDetailErrors></General><FieldsAndBaseValidation>"
+              "<F><Code>A</Code><Datatype>INTEGER</Datatype></F><F><Code>B</Code><Datatype>TEXT</Datatype></F>"
+              "</FieldsAndBaseValidation></C>");
+    WriteFile(dir / "tape.csv", std::string("x,1\n\0a,b\n2,2\n\0\n\0\n", 17));
+    ASSERT_EQ(Run().exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), "x,1\n2,2\n");
+    // The field results give way to the message; the format error of row 1 is not reported.
+    EXPECT_EQ(Flatten(Read("result.xml")),
+              (std::vector<std::string>{"C/General/MaxDetailErrors=1", "C/General/CountLoans=5",
+                                        "C/General/PoolTotalSizeBytes=10", "C/FieldsAndBaseValidation/F/Code=A",
+                                        "C/FieldsAndBaseValidation/F/Datatype=INTEGER",
+                                        "C/FieldsAndBaseValidation/F/Code=B",
+                                        "C/FieldsAndBaseValidation/F/Datatype=TEXT",
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=INCORRECT NUMBER OF FIELDS",
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=2",
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4"}));
+}
+
+TEST_F(TapevetValidation, LongLineIsReadWhole) {
+    WriteFile(dir / "config.xml",
+              "<C><General/><FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype></F>"
+              "<F><Code>B</Code><Datatype>INTEGER</Datatype></F></FieldsAndBaseValidation></C>");
+    const std::string cell(40000, 'x');
+    WriteFile(dir / "tape.csv", cell + ",7\n" + cell + cell + ",8");
+    ASSERT_EQ(Run().exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), cell + ",7\n" + cell + cell + ",8\n");
+    const auto flat = Flatten(Read("result.xml"));
+    EXPECT_EQ(flat[0], "C/General/CountLoans=2");
+    EXPECT_EQ(flat[1], "C/General/PoolTotalSizeBytes=120008");
+}
+
+TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
+    UseFixture("validation_config.xml", "validation_tape.csv");
+    fs::create_directory(dir / "result.xml");
+    ASSERT_EQ(Run().exitCode, 0);
+    const std::string log = Read("log.csv");
+    EXPECT_EQ(log.rfind("Exception message is: \n", 0), 0u) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\n" + kTimestamp + ",Cannot write in file: result.xml\n$"))) << log;
+}
+
+}  // namespace
