@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
 #include "tapevet/run_settings.h"

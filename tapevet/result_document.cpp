@@ -47,11 +47,6 @@ void AppendRows(DOMElement* parent, const std::string& name, const std::vector<s
     for (std::size_t i = 0; i < n; ++i) AppendText(parent, name, std::to_string(rows[i]));
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 void ResultWriter::AppendCountAndRows(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
@@ -106,7 +101,7 @@ void ResultWriter::WriteFieldResults(DOMElement* section) {
                     AppendCountAndRows(child, count, rows, Severity::Error);
             } else if (name == "Transformation") {
                 for (DOMNode* node = child->getFirstChild(); node; node = node->getNextSibling()) {
-                    if (!tapedom::HasContent(node) || Lower(tapedom::Value(node)) != "true") continue;
+                    if (!tapedom::SwitchedOn(node)) continue;
                     if (!TransformationRuleFactory::IsRegistered(tapedom::NodeName(node))) continue;
                     const auto& rules = engine_.Transformations();
                     if (transformationPosition_ < rules.size())

@@ -19,11 +19,6 @@ using xercesc::DOMNode;
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::vector<std::string> ChildValues(const DOMNode* parent, const std::string& name) {
     std::vector<std::string> out;
     for (const auto* e : xmldom::Children(parent, name)) out.push_back(xmldom::Text(e));
@@ -79,7 +74,7 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
             if (code_.empty()) throw std::runtime_error("Transformation element before the field's Code");
             DocumentationWriter::WriteLine("<b><i>Transformations</b></i>: ");
             for (const DOMNode* rule = child->getFirstChild(); rule; rule = rule->getNextSibling()) {
-                if (!tapedom::HasContent(rule) || Lower(tapedom::Value(rule)) != "true") continue;
+                if (!tapedom::SwitchedOn(rule)) continue;
                 const std::string ruleName = tapedom::NodeName(rule);
                 DocumentationWriter::WriteLine(ruleName + " ");
                 AddTransformation(TransformationRuleFactory::Make(ruleName, code_));
