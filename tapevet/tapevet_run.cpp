@@ -93,6 +93,7 @@ int RunTapevet(int argc, char* argv[]) {
     std::cout.flush();
     tmpLog.close();
     std::cout.rdbuf(console);
+    std::cout.clear();  // a temporary log that did not open leaves the stream failed
 
     std::cout << "Validation: " << SecondsSinceStart() - start << "\n";
     if (std::rename(paths.tmpLog.c_str(), paths.log.c_str()) != 0)

@@ -173,4 +173,13 @@ TEST_F(TapevetCli, UnrenamableLogStaysUnderItsTemporaryName) {
         << r.out;
 }
 
+TEST_F(TapevetCli, LogInAMissingFolderStillEndsTheRunOnTheConsole) {
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "absent/log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\n" + kTimestamp + ",Error renaming file\nm,s,t: 0, 0, 0\n" +
+                                   kSeconds + "\n"))
+        << r.out;
+    EXPECT_EQ(Read("tapeNorm.csv"), "L1,100\nL2,200\n");
+}
+
 }  // namespace
