@@ -88,5 +88,3 @@ void AlgoUK::CalcPropertyGroups(int /*rowCount*/) {}
 void AlgoUK::CalcGroupTotalPropValueBorr(const LoanGroup& /*group*/) {}
 void AlgoUK::CalcDTIBorr(int /*row*/) {}
 void AlgoUK::CalcJumboAdj(const LoanGroup& /*group*/) {}
-
-void AlgoUK::CalcLoanRecovery(int /*row*/, bool /*isFirstScenario*/) {}

@@ -47,7 +47,32 @@ public:
     void CalcLTVBand(int row) override;
     void CalcGroupAggregOLTV(const LoanGroup& group) override;
 
+    // Foreclosure frequency.
+    void CalcBaseFoF(int row) override;
+    void CalcUnderwriterHit(int row) override;
+    void CalcBankrupcyOrderHit(int row) override;
+    void CalcEmploymentHit(int row) override;
+    void CalcLoanPurposeHit(int row) override;
+    void CalcMortgageTypeHit(int row) override;
+    void CalcPropPurposeTypeHit(int row) override;
+    void CalcPriorMortgArrHit(int row) override;
+    void CalcFTBHit(int row) override;
+    void CalcFoFHitTotal(int row) override;
+    void CalcFoFAdjperLoan(int row) override;
+
+    // Market value decline, recovery and loss severity.
+    void CalcBaseMVD(int row) override;
+    void CalcMVDHits(int row) override;
+    void CalcMVDHitTotal(int row) override;
+    void CalcMVDAdj(int row) override;
+    void CalcPropValuePostMVDAdj(int row) override;
     void CalcLoanRecovery(int row, bool isFirstScenario) override;
+    void CalcLoanRRAndLS(int row) override;
+
+    // Pool results.
+    void CalcDealResults() override;
+    double GetDealResult(int index, int resultId) override;
+    std::string GetDealResultText(int resultId) override;
 
     // The region code 0 to 13 of a loan from its postcode and tape region.
     int LoanRegion(int row) const;
@@ -58,6 +83,11 @@ public:
 
 private:
     DataContainerUK& UK() const { return *uk_; }
+    // The collateral type of a loan: 1 prime, 2 sub-prime; any other type
+    // fails with the name of the assumption that gave it.
+    int CollateralType(int row) const;
+    // The text of a repayment loan in the active tape template.
+    const char* RepaymentText() const;
     // Income tax and national insurance of one yearly gross income.
     void TaxOf(double gross, double& tax, double& ni) const;
 

@@ -20,22 +20,32 @@ public:
                                  "loanIRMargin", "borrPrimaryGrossIncome", "borrSecondaryGrossIncome",
                                  "loanTermOrig", "propValueLatest", "propAVMValue", "propAVMValuationConfidence",
                                  "propAVMValuationConfidLatest", "borrRentalIncome", "loanFlagDebtConsolidation",
-                                 "loanFlagFTB"}) {
+                                 "loanFlagFTB", "loanArrsMonths", "loanOther1", "loanOther2", "loanOther3",
+                                 "loanOther4", "loanOther5", "loanCurrCoupon", "loanPayHoliday", "loanPayHolidayMths",
+                                 "borrFlagBOIVA", "borrCCJNo_satisfiedUK", "borrCCJNo_unsatisfiedUK",
+                                 "borrPriorMortgageArr_upto6MUK", "borrPriorMortgageArr_above6MUK"}) {
             Define(0, name);
         }
-        for (const char* name : {"loanDateOrig", "propValueDateLatest", "propAVMValuationDate", "interestRevisionDate"}) {
+        for (const char* name : {"loanDateOrig", "propValueDateLatest", "propAVMValuationDate", "interestRevisionDate",
+                                 "dateLastArrears", "loanMaturityDate"}) {
             Define(2, name);
         }
         for (const char* name : {"loanIRIndex", "loanPurposeType", "loanOriginator", "propAVMProvider",
                                  "propAVMProviderLatest", "currentValuation", "loanFlagFTBList", "occupancyType",
-                                 "interestIndexRevised", "loanFlagBTLUK", "geoRegion"}) {
+                                 "interestIndexRevised", "loanFlagBTLUK", "geoRegion", "borrCertificationType",
+                                 "borrEmplType", "propPropertyType"}) {
             Define(4, name);
         }
         for (const char* name : {"borrowerID", "propertyID", "propPostCode"}) Define(3, name);
         set.AddLookupList(fragments.Parse(ListXml("lstValType", {{"FULL", 1}, {"DESKTOP", 2}, {"AVM", 3}})));
         const int position = table.AddInputField(4, "propValuationTypeLatest", "", "lstValType");
         table.BindInputField("propValuationTypeLatest", position);
+        set.AddLookupList(fragments.Parse(ListXml("lstMortgageType", {{"IO", 1}, {"REPAY", 2}})));
+        const int mortgageType = table.AddInputField(4, "loanMortgageType", "", "lstMortgageType");
+        table.BindInputField("loanMortgageType", mortgageType);
         table.CreateCalculatedFields(0);
+        // Hit columns start neutral, as after the reset before a scenario.
+        table.ResetCalculatedFields();
         algo.SetDataContainer(&table);
     }
 

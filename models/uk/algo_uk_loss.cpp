@@ -1,0 +1,219 @@
+// Market value decline, recovery and loss severity of the UK model.
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/annuity.h"
+#include "core/checked_read.h"
+#include "core/dates.h"
+#include "engine/algo_step_checks.h"
+#include "engine/program_lock.h"
+#include "models/uk/algo_uk.h"
+
+#define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
+
+namespace {
+
+std::size_t Index(int value) {
+    if (value < 0) throw std::out_of_range("invalid vector<T> subscript");
+    return static_cast<std::size_t>(value);
+}
+
+// max(b, 0) to 5 decimals, halves up.
+double FiveDecimals(double balance) {
+    const double b = std::max(balance, 0.0);
+    return std::trunc(b * 100000 + 0.50000000001) / 100000;
+}
+
+// The name of the property type in the index list of its type code; empty
+// for a code without one.
+const char* PropertyTypeName(int code, bool secondTemplate) {
+    if (secondTemplate) {
+        if (code == 1 || code == 4 || code == 5) return "House";
+        if (code == 3) return "Bungalow";
+        if (code == 2) return "Flat";
+        if (code >= 6 && code <= 12) return "Other";
+        return "";
+    }
+    if (code >= 1 && code <= 3) return "House";
+    if (code == 4) return "Flat";
+    if (code == 5) return "Maisonette";
+    if (code == 6 || code == 7) return "Other";
+    return "";
+}
+
+}  // namespace
+
+void AlgoUK::CalcBaseMVD(int row) {
+    const AssumptionsUK& a = *ukAssumptions_;
+    UK_COLUMN(cBaseMVD).SetNumber(
+        row, 1 - CheckedAt(CheckedAt(a.aMVDTable, Index(UK_COLUMN(cRegionIndex).GetInt(row))), Index(a.aScenario)));
+}
+
+void AlgoUK::CalcMVDHits(int row) {
+    DataContainerUK& t = UK();
+    const AssumptionsUK& a = *ukAssumptions_;
+    const SpectrumClass& illiquid = CheckedAt(a.aIlliquidPropertyValues, Index(UK_COLUMN(cRegionIndex).GetInt(row)));
+    const int band = TruncatedIndex(illiquid.GetBandID(UK_COLUMN(cIndexedPropValue).GetNumber(row)));
+    t.cIlliquidPropHit->SetNumber(row, CheckedAt(a.aIlliquidHaircut, Index(band)));
+    const char* name = PropertyTypeName(UK_COLUMN(propPropertyType).GetInt(row), a.aBOEFlag);
+    int q = 0;
+    if (*name != '\0') {
+        // A name missing from the list takes its first item's code.
+        const LookupList& list = a.GetLookupList("lstPropertyIndexQSA");
+        q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(list.GetIndex(name, 0)));
+    }
+    const std::vector<double>& haircuts = t.cLoanFlagBTL->GetBool(row) ? a.aQSABTLHaircut : a.aQSALumoHaircut;
+    t.cQSAHit->SetNumber(row, CheckedAt(haircuts, Index(q)));
+}
+
+void AlgoUK::CalcMVDHitTotal(int row) {
+    UK_COLUMN(cMVDHitTotal).SetNumber(row, UK().cQSAHit->GetNumber(row) + UK().cIlliquidPropHit->GetNumber(row));
+}
+
+void AlgoUK::CalcMVDAdj(int row) {
+    UK_COLUMN(cMVDAdj).SetNumber(row, 1 - UK_COLUMN(cBaseMVD).GetNumber(row) * (1 - UK_COLUMN(cMVDHitTotal).GetNumber(row)));
+}
+
+void AlgoUK::CalcPropValuePostMVDAdj(int row) {
+    const double indexed = UK_COLUMN(cIndexedPropValue).GetNumber(row);
+    const double decline = UK_COLUMN(cMVDAdj).GetNumber(row);
+    UK_COLUMN(cIndexedPropValuePostMVDAdj).SetNumber(row, indexed * (1 - decline) * UK().cCLTVLoanProportion->GetNumber(row));
+    UK_COLUMN(cIndexedPropValueMVDAdj).SetNumber(row, decline * indexed);
+}
+
+void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
+    DataContainerUK& t = UK();
+    const AssumptionsUK& a = *ukAssumptions_;
+    AlgoStateUK& s = *ukState_;
+    const int scenarioRow = AlgoStateUK::ScenarioRow(a.aScenario);
+    const std::size_t scenario = static_cast<std::size_t>(scenarioRow);
+    const bool btl = t.cLoanFlagBTL->GetBool(row);
+    const double carryMonths = CheckedAt(btl ? a.aMonthsCarryBTL : a.aMonthsCarry, scenario);
+    UK_COLUMN(cCarryTimeHorizon).SetNumber(row, carryMonths);
+    const double libor = t.cLIBOR->GetNumber(row);
+    const double margin = t.cLoanIRMargin->GetNumber(row);
+    const double coupon = UK_COLUMN(loanCurrCoupon).GetNumber(row);
+    UK_COLUMN(cCarryCostRate).SetNumber(row, std::max(libor + margin, coupon));
+    const double prior = UK_COLUMN(loanPriorChargeAmt).GetNumber(row);
+    const double priorCarry = prior * t.cPriorChargeIR->GetNumber(row) / 12 * carryMonths;
+    t.cLoanCarryCostPriorCharge->SetNumber(row, priorCarry);
+    const double balance = UK_COLUMN(loanBalCurr).GetNumber(row);
+    const double drawn = t.cLoanMaxDrawableAmt->GetNumber(row);
+    const double carried =
+        a.aDrawnToMaxDrawAmt && UK_COLUMN(loanMaxDrawableAmt).GetNumber(row) != 0 ? drawn : balance;
+    UK_COLUMN(cLoanCarryCost)
+        .SetNumber(row, carried * std::max(UK_COLUMN(cEffectiveLoanIR).GetNumber(row), coupon) / 12 * carryMonths + priorCarry);
+    const double carryCost = t.cLoanCarryCost->GetNumber(row);
+    t.cLoanRRCap->SetNumber(row, (carryCost - priorCarry) / drawn + 1 - CheckedAt(a.aLossSeverityFloor, scenario));
+    const double oltv = std::min((UK_COLUMN(cTotalBalOrigLoan).GetNumber(row) + prior) / t.cPropValueLatestOLTV->GetNumber(row),
+                                 a.aMaxOLTV);
+    UK_COLUMN(cOLTV).SetNumber(row, oltv);
+    const double oltvBand = BoundSpectrum(a.lstOLTVClass, "lstOLTVClass", row).GetBandID(oltv);
+    UK_COLUMN(cOLTVBand).SetNumber(row, oltvBand);
+    t.cOLTVClass->SetNumber(row, oltvBand);
+
+    const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
+    const double recession = a.aRecessionLength + a.aPeriodToBottom;
+    const double fixedCost = CheckedAt(a.aForeclosureCostFixed, scenario);
+    const double variableCost = CheckedAt(a.aForeclosureCostVariable, scenario);
+    const double share = t.cCLTVLoanProportion->GetNumber(row);
+    const double fof = UK_COLUMN(cFoFAdjperLoan).GetNumber(row);
+    const double rrCap = t.cLoanRRCap->GetNumber(row);
+
+    // Balances, first scenario only: repayment loans amortise over their
+    // remaining term plus the overhang; interest-only loans keep their balance
+    // until maturity plus the overhang.
+    const bool repayment = UK_COLUMN(loanMortgageType).GetText(row) == RepaymentText();
+    const double remaining = std::floor(UK_COLUMN(cRTM).GetNumber(row));
+    const double rate = (margin + libor) / 12;
+    const int periods = static_cast<int>(a.aMaturityOverhang * 12 + remaining);
+    int maturityYear = 0;
+    if (isFirstScenario && !repayment) {
+        maturityYear = a.aBOEFlag ? YearOfDayNumber(UK_COLUMN(loanMaturityDate).GetInt(row))
+                                  : YearOfDayNumber(static_cast<int>(UK_COLUMN(loanDateOrig).GetNumber(row) +
+                                                                     UK_COLUMN(loanTermOrig).GetNumber(row) * 365.25 / 12));
+    }
+    const int runYear = a.aDateRun.GetYear();
+    // Principal repaid so far, summed one year at a time.
+    double paidDrawn = 0.0;
+    double paidCurrent = 0.0;
+    for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
+        const int month = 12 * year;
+        const double value =
+            recession > month ? stressed : stressed * std::pow(1 + a.aHPI, std::max(0.0, year - recession / 12));
+        t.cPropertyRRVectorSce[year]->SetNumber(row, value);
+        if (isFirstScenario) {
+            double b1 = 0.0;
+            double b2 = 0.0;
+            if (repayment) {
+                if (remaining > 0) {
+                    paidDrawn += CumulativePrincipal(periods, 0, rate, drawn, 0.0, month - 11, month);
+                    paidCurrent += CumulativePrincipal(periods, 0, rate, balance, 0.0, month - 11, month);
+                    b1 = drawn + paidDrawn;
+                    b2 = balance + paidCurrent;
+                }
+            } else if (runYear + year <= maturityYear + a.aMaturityOverhang) {
+                b1 = drawn;
+                b2 = balance;
+            }
+            b1 = FiveDecimals(b1);
+            b2 = FiveDecimals(b2);
+            t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
+            t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
+            ProgramLock::Guard guard;
+            s.LoanBalanceByYear_[static_cast<std::size_t>(year)][row] = b1;
+            s.LoanBalanceByYearWA_[static_cast<std::size_t>(year)][row] = b2;
+        }
+        ProgramLock::Guard guard;
+        const double foreclosure = share * fixedCost * std::pow(1 + a.aFixedCostInflation, year) + variableCost * value;
+        const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
+        const double proceeds = value - foreclosure - prior - priorYearCarry;
+        const double loanBalance = s.LoanBalanceByYear_[static_cast<std::size_t>(year)][row];
+        double rr = proceeds / loanBalance;
+        if (std::isnan(rr)) rr = 0.0;
+        rr = std::max(rr, 0.0);
+        const double carryShare = std::max(margin + libor, coupon) / 12 * carryMonths;
+        rr = std::min(rr, (loanBalance + loanBalance * carryShare) / loanBalance);
+        if (std::isnan(rr)) rr = 0.0;
+        rr = std::max(rr, 0.0);
+        if (std::isinf(rr)) rr = 0.0;
+        rr = std::min(rr, rrCap);
+        t.cLoanRRVectorSce[year]->SetNumber(row, rr);
+        const double weighted = fof * s.LoanBalanceByYearWA_[static_cast<std::size_t>(year)][row];
+        s.YearDefaultBalance_[scenario][static_cast<std::size_t>(year)] += weighted;
+        s.YearRecoveredBalance_[scenario][static_cast<std::size_t>(year)] += weighted * rr;
+    }
+    UK_COLUMN(cLoanForeclosureCost).SetNumber(row, stressed * variableCost + share * fixedCost);
+    UK_COLUMN(cAdjPropValueforRR).SetNumber(row, std::max(stressed - prior - priorCarry, 0.0));
+}
+
+void AlgoUK::CalcLoanRRAndLS(int row) {
+    DataContainerUK& t = UK();
+    const AssumptionsUK& a = *ukAssumptions_;
+    AlgoStateUK& s = *ukState_;
+    const std::size_t scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(a.aScenario));
+    const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
+    const double foreclosure = UK_COLUMN(cLoanForeclosureCost).GetNumber(row);
+    const double priorCarry = t.cLoanCarryCostPriorCharge->GetNumber(row);
+    const double prior = UK_COLUMN(loanPriorChargeAmt).GetNumber(row);
+    const double carry = UK_COLUMN(cLoanCarryCost).GetNumber(row);
+    const double drawn = t.cLoanMaxDrawableAmt->GetNumber(row);
+    const double balance = UK_COLUMN(loanBalCurr).GetNumber(row);
+    const double available = std::max(stressed - foreclosure - priorCarry - prior, 0.0);
+    const double severity =
+        std::max(CheckedAt(a.aLossSeverityFloor, scenario), (carry + drawn - priorCarry - available) / drawn);
+    t.cLoanLossSeverity->SetNumber(row, severity);
+    UK_COLUMN(cLoanRR).SetNumber(
+        row, balance == 0 || drawn == 0 ? 0.0 : std::max(1 - severity + (carry - priorCarry) / drawn, 0.0));
+    const double afterPrior = std::max(stressed - prior - priorCarry, 0.0);
+    const double loss = std::max(drawn + carry + foreclosure - priorCarry - afterPrior, 0.0);
+    const double expected = UK_COLUMN(cFoFAdjperLoan).GetNumber(row) * loss;
+    UK_COLUMN(cLoanLoss).SetNumber(row, expected > 0 ? expected : 0.0);
+    if (UK_COLUMN(loanMortgageType).GetInt(row) != 2) {
+        const int year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
+        if (scenario == 1) s.IOBalanceByMaturityYear_[year] += balance;
+        s.IOFoFBalanceByMaturityYear_[scenario][year] += balance * t.cFoFAdjperLoan->GetNumber(row);
+    }
+}
