@@ -18,3 +18,19 @@ int AlgoStateUK::ScenarioRow(int scenario) {
     }
     return scenario;
 }
+
+void AlgoStateUK::SetLoanBalances(int year, int row, double drawnBasis, double currentBasis) {
+    std::vector<double>& drawn = LoanBalanceByYear_.at(static_cast<std::size_t>(year));
+    std::vector<double>& current = LoanBalanceByYearWA_.at(static_cast<std::size_t>(year));
+    const std::size_t index = static_cast<std::size_t>(row);
+    if (index >= drawn.size()) drawn.resize(index + 1, 0.0);
+    if (index >= current.size()) current.resize(index + 1, 0.0);
+    drawn[index] = drawnBasis;
+    current[index] = currentBasis;
+}
+
+double AlgoStateUK::BalanceAt(const std::vector<std::vector<double>>& byYear, int year, int row) {
+    const std::vector<double>& balances = byYear.at(static_cast<std::size_t>(year));
+    const std::size_t index = static_cast<std::size_t>(row);
+    return index < balances.size() ? balances[index] : 0.0;
+}

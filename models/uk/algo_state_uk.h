@@ -27,8 +27,14 @@ public:
 
     std::vector<std::array<double, kYears>> YearDefaultBalance_;
     std::vector<std::array<double, kYears>> YearRecoveredBalance_;
-    std::vector<std::map<int, double>> LoanBalanceByYear_;
-    std::vector<std::map<int, double>> LoanBalanceByYearWA_;
+    // Per year, the balance of each loan row (a later chunk overwrites the
+    // rows it shares with an earlier one); rows never filed read as 0.
+    std::vector<std::vector<double>> LoanBalanceByYear_;
+    std::vector<std::vector<double>> LoanBalanceByYearWA_;
+
+    // Files both balances of a loan row for a year.
+    void SetLoanBalances(int year, int row, double drawnBasis, double currentBasis);
+    static double BalanceAt(const std::vector<std::vector<double>>& byYear, int year, int row);
     std::map<int, double> IOBalanceByMaturityYear_;
     std::vector<std::map<int, double>> IOFoFBalanceByMaturityYear_;
     std::map<int, double> IOWindowBalance_;

@@ -216,7 +216,8 @@ TEST_F(Recovery, RepaymentBalancesAmortiseOverTheRemainingTermAndOverhang) {
     EXPECT_NEAR(f.table.cLoanCurrBalRRVectorSce[1]->GetNumber(1), 93003.72722, 1e-9);
     EXPECT_NEAR(f.table.cLoanCurrBalRRVectorSceWA[2]->GetNumber(1), 85649.51185, 1e-9);
     EXPECT_NEAR(f.table.cLoanCurrBalRRVectorSce[11]->GetNumber(1), 0.0, 1e-4);
-    EXPECT_EQ(f.state.LoanBalanceByYear_[1][1], f.table.cLoanCurrBalRRVectorSce[1]->GetNumber(1));
+    EXPECT_EQ(AlgoStateUK::BalanceAt(f.state.LoanBalanceByYear_, 1, 1), f.table.cLoanCurrBalRRVectorSce[1]->GetNumber(1));
+    EXPECT_EQ(AlgoStateUK::BalanceAt(f.state.LoanBalanceByYear_, 1, 5000), 0.0);
 }
 
 TEST_F(Recovery, ScenariosOutsideTheRunStateAndGettersOutOfRange) {

@@ -163,14 +163,13 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
             t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
             t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
             ProgramLock::Guard guard;
-            s.LoanBalanceByYear_[static_cast<std::size_t>(year)][row] = b1;
-            s.LoanBalanceByYearWA_[static_cast<std::size_t>(year)][row] = b2;
+            s.SetLoanBalances(year, row, b1, b2);
         }
         ProgramLock::Guard guard;
         const double foreclosure = share * fixedCost * std::pow(1 + a.aFixedCostInflation, year) + variableCost * value;
         const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
         const double proceeds = value - foreclosure - prior - priorYearCarry;
-        const double loanBalance = s.LoanBalanceByYear_[static_cast<std::size_t>(year)][row];
+        const double loanBalance = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
         double rr = proceeds / loanBalance;
         if (std::isnan(rr)) rr = 0.0;
         rr = std::max(rr, 0.0);
@@ -181,7 +180,7 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
         if (std::isinf(rr)) rr = 0.0;
         rr = std::min(rr, rrCap);
         t.cLoanRRVectorSce[year]->SetNumber(row, rr);
-        const double weighted = fof * s.LoanBalanceByYearWA_[static_cast<std::size_t>(year)][row];
+        const double weighted = fof * AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
         s.YearDefaultBalance_[scenario][static_cast<std::size_t>(year)] += weighted;
         s.YearRecoveredBalance_[scenario][static_cast<std::size_t>(year)] += weighted * rr;
     }
