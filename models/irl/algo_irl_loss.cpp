@@ -1,0 +1,107 @@
+// Market value decline, foreclosure costs, carry, recovery rate and loss.
+
+#include <algorithm>
+
+#include "engine/algo_step_checks.h"
+#include "models/irl/algo_irl.h"
+
+void AlgoIRL::CalcMVDAdj(int row) {
+    DataContainerIRL& dc = Irl();
+    LUMO_COLUMN(dc, cMVDAdj, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cMVDHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseMVD, row).GetValue(row));
+}
+
+void AlgoIRL::CalcPropValuePostMVDAdj(int row) {
+    DataContainerIRL& dc = Irl();
+    const double decline = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
+    const double jumbo = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row);
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    const double stressed = indexed * (1 - decline) * jumbo;
+    LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).SetNumber(row, stressed);
+    LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, decline * indexed);
+    const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
+    const double latestValue = latest.GetNumber(row);
+    LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
+        .SetNumber(row, !latest.IsNull(row) && latestValue != 0 ? latestValue * (1 - decline)
+                                                                : stressed * (1 - decline) * jumbo);
+}
+
+void AlgoIRL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+    const int s = Scenario();
+
+    const double plusPrior = LUMO_COLUMN(dc, cLoanBalCurrPlusPrior, row).GetValue(row);
+    const double exclPrior = LUMO_COLUMN(dc, cLoanBalCurrExclPrior, row).GetValue(row);
+    const double maxDrawable = LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row);
+    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row);
+    const double exposure = a.aDrawnToMaxDrawAmt ? std::max({plusPrior, exclPrior, maxDrawable + priorCharge})
+                                                 : exclPrior + priorCharge;
+    LUMO_COLUMN(dc, cLoanBalCurrPlusPriorFAdv, row).SetNumber(row, exposure);
+
+    // Foreclosures end either in court or in a voluntary surrender.
+    auto at = [&](const std::vector<double>& vector, std::string_view name) { return TableEntry(vector, s, name, row); };
+    const double surrender = at(a.aVolSurrender, "aVolSurrender");
+    const double fixedCost = (1 - surrender) * at(a.aForeclosureFixedLegal, "aForeclosureFixedLegal") +
+                             surrender * at(a.aForeclosureFixedSurrender, "aForeclosureFixedSurrender");
+    const double variableCost = (1 - surrender) * at(a.aForeclosureVarLegal, "aForeclosureVarLegal") +
+                                surrender * at(a.aForeclosureVarSurrender, "aForeclosureVarSurrender");
+    const double carryYears = (1 - surrender) * at(a.aForeclosureTimingLegal, "aForeclosureTimingLegal") / 12 +
+                              surrender * at(a.aForeclosureTimingSurrender, "aForeclosureTimingSurrender") / 12;
+    LUMO_COLUMN(dc, cForeclosureCostFixed, row).SetNumber(row, fixedCost);
+    LUMO_COLUMN(dc, cForeclosureCostVariable, row).SetNumber(row, variableCost);
+    LUMO_COLUMN(dc, cCarryTimeHorizon, row).SetNumber(row, carryYears);
+
+    LUMO_COLUMN(dc, cLoanBalCurrForEAD, row).SetNumber(row, exposure);
+    LUMO_COLUMN(dc, cLoanBalCurrForRR, row).SetNumber(row, exclPrior);
+
+    const double coupon = LUMO_COLUMN(dc, loanCurrCoupon, row).GetNumber(row);
+    const double floating = LUMO_COLUMN(dc, loanIRMargin, row).GetNumber(row) + LUMO_COLUMN(dc, cEURIBOR, row).GetValue(row);
+    const double carryRate = std::max(coupon, floating);
+    LUMO_COLUMN(dc, cCarryCostRate, row).SetNumber(row, carryRate);
+    const double carryCost = carryRate * exposure * carryYears;
+    LUMO_COLUMN(dc, cLoanCarryCost, row).SetNumber(row, carryCost);
+
+    const double stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row);
+    const double foreclosureCost = fixedCost + stressed * variableCost;
+    LUMO_COLUMN(dc, cLoanForeclosureCost, row).SetNumber(row, foreclosureCost);
+
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
+    double furtherAdvance = 0.0;
+    if (a.aDrawnToMaxDrawAmt && a.aFadvMaxLTV > LUMO_COLUMN(dc, cCLTVIndexed, row).GetValue(row))
+        furtherAdvance = std::min(indexed * a.aFadvMaxLTV - balance - priorCharge, indexed * a.aFadvMaxLTV);
+    LUMO_COLUMN(dc, cLoanFAdvMax, row).SetNumber(row, furtherAdvance);
+
+    // The shortfall of the stressed value, negated; a covered loan keeps the
+    // sign of the negated zero margin.
+    const double margin = stressed - carryCost - foreclosureCost - exposure;
+    const double shortfall = -std::min(margin, 0.0);
+    LUMO_COLUMN(dc, cLoanLossExposure, row)
+        .SetNumber(row, std::min(shortfall, furtherAdvance + std::max(maxDrawable, balance)));
+    LUMO_COLUMN(dc, cAdjPropValueforRR, row).SetNumber(row, stressed);
+}
+
+void AlgoIRL::CalcLoanRRAndLS(int row) {
+    DataContainerIRL& dc = Irl();
+    const double propertyValue = LUMO_COLUMN(dc, cAdjPropValueforRR, row).GetValue(row);
+    const double foreclosureCost = LUMO_COLUMN(dc, cLoanForeclosureCost, row).GetValue(row);
+    const double carryCost = LUMO_COLUMN(dc, cLoanCarryCost, row).GetValue(row);
+    const double balanceForRR = LUMO_COLUMN(dc, cLoanBalCurrForRR, row).GetValue(row);
+    const double balanceForEAD = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row).GetValue(row);
+    const double fof = LUMO_COLUMN(dc, cFoFAdjperLoan, row).GetValue(row);
+    // Net proceeds after the prior charge.
+    const double proceeds = propertyValue - LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row) - foreclosureCost;
+
+    double recovery = 0.0;
+    if (LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row) != 0 && balanceForRR != 0)
+        recovery = std::max(std::min(carryCost + balanceForRR, proceeds) / balanceForRR, 0.0);
+    LUMO_COLUMN(dc, cLoanRR, row).SetNumber(row, recovery);
+    LUMO_COLUMN(dc, cLoanLoss, row)
+        .SetNumber(row, fof * std::max(carryCost + balanceForRR - std::max(proceeds, 0.0), 0.0));
+    LUMO_COLUMN(dc, cLoanLossWithServCredit, row)
+        .SetNumber(row, fof *
+                            std::min(std::max(carryCost + balanceForEAD - (propertyValue - foreclosureCost), 0.0),
+                                     balanceForEAD) *
+                            LUMO_COLUMN(dc, cServicerCredit, row).GetValue(row));
+}

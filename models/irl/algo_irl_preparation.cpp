@@ -1,0 +1,66 @@
+// Rates, regions, the income floor, the remaining term and the instalment.
+
+#include <cmath>
+
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "models/irl/algo_irl.h"
+
+void AlgoIRL::CalcLoanPreCountry(int row) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+
+    // The reference rate is floored; rates are fractions as they stand.
+    const double euribor = a.aEURIBORFLOOR > a.aEURIBOR ? a.aEURIBORFLOOR : a.aEURIBOR;
+    LUMO_COLUMN(dc, cEURIBOR, row).SetNumber(row, euribor);
+
+    const DataFieldBase& margin = LUMO_COLUMN(dc, loanIRMargin, row);
+    LUMO_COLUMN(dc, cEffectiveLoanIR, row)
+        .SetNumber(row, margin.IsNull(row) ? euribor + a.aLoanIRMarginDef : margin.GetNumber(row) + euribor);
+    LUMO_COLUMN(dc, cPriorChargeIR, row).SetNumber(row, euribor + a.aFirstChargeStablisedMargin);
+
+    const int regionCode = LUMO_COLUMN(dc, propRegion2, row).GetInt(row);
+    const int region =
+        TruncatedIndex(TableEntry(a.aRegionsToJRegions, regionCode, "aRegionsToJRegions", row));
+    // SetInt leaves a read-only (overridden) column alone.
+    LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, region);
+    LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, region);
+    LUMO_COLUMN(dc, cRegionJumbo, row).SetInt(row, region);
+
+    DataFieldBase& primaryIncome = LUMO_COLUMN(dc, borrPrimaryGrossIncome, row);
+    if (primaryIncome.GetNumber(row) <= 0 && LUMO_COLUMN(dc, borrSecondaryGrossIncome, row).GetNumber(row) <= 0)
+        primaryIncome.StoreNumber(row, a.aBorrTotalNetIncomeMinLimit);
+}
+
+void AlgoIRL::CalcMDI(int row) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+
+    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row);
+    const double balanceOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row);
+    const double wair = (priorCharge * LUMO_COLUMN(dc, cPriorChargeIR, row).GetValue(row) +
+                         LUMO_COLUMN(dc, cEffectiveLoanIR, row).GetValue(row) * balanceOrig) /
+                        (priorCharge + balanceOrig);
+    LUMO_COLUMN(dc, cWAIR, row).SetNumber(row, wair);
+
+    const DataFieldBase& termOrig = LUMO_COLUMN(dc, loanTermOrig, row);
+    const int term = !termOrig.IsNull(row) && termOrig.GetInt(row) >= 1 ? termOrig.GetInt(row) : a.aLoanTermOrigDef;
+    const double elapsedDays =
+        a.aDateRun.GetDayNumber() - LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row);
+    LUMO_COLUMN(dc, cRTM, row).SetNumber(row, RoundToInt(term - elapsedDays / kDaysPerMonthIRL));
+
+    // A loan behind a prior charge is assumed to run five years longer.
+    const double otm = LUMO_COLUMN(dc, cOTM, row).GetValue(row);
+    double otmAdj = otm > 0 ? otm : a.aOrigTermDef;
+    if (priorCharge > 0 && otm > 0) otmAdj = otm + 60;
+    LUMO_COLUMN(dc, cOTMAdj, row).SetNumber(row, otmAdj);
+
+    DataFieldDecimal& mdi = LUMO_COLUMN(dc, cMDI, row);
+    if (mdi.GetValue(row) > 0) return;
+    const double principal = priorCharge + balanceOrig;
+    const double rate = wair / 12;
+    double instalment = 0.0;
+    if (otmAdj > 0)
+        instalment = rate > 0 ? principal * rate / (1 - std::pow(1 + rate, -otmAdj)) : principal / otmAdj;
+    mdi.SetNumber(row, instalment);
+}

@@ -1,0 +1,105 @@
+// Haircut property values, house-price index, indexed value and loan-to-value.
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "core/dates.h"
+#include "engine/algo_step_checks.h"
+#include "models/irl/algo_irl.h"
+
+void AlgoIRL::CalcPropValueLatestAdj(int row) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+    const int originator = LUMO_COLUMN(dc, loanOriginator, row).GetInt(row);
+    const int valuation = LUMO_COLUMN(dc, propValuationTypeLatest, row).GetInt(row);
+    const double value = LUMO_COLUMN(dc, propValueLatest, row).GetNumber(row);
+    LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row)
+        .SetNumber(row, value * (1 - TableEntry(a.aPropertyHaircutOLTV, originator, valuation,
+                                                "aPropertyHaircutOLTV", row)));
+    LUMO_COLUMN(dc, cPropValueLatestAdj, row)
+        .SetNumber(row, value * (1 - TableEntry(a.aPropertyHaircutCLTV, originator, valuation,
+                                                "aPropertyHaircutCLTV", row)));
+}
+
+void AlgoIRL::CalcPropIndex(int row) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+    const int startDay = a.aIndexStartDate.GetDayNumber();
+    const int endDay = a.aIndexEndDate.GetDayNumber();
+    const int startYear = YearOfDayNumber(startDay);
+    const int startQuarter = QuarterOfDayNumber(startDay);
+    // Row 1 of the index table is the quarter of the index start date.
+    auto quarterRow = [&](int day) {
+        return 4 * (YearOfDayNumber(day) - startYear) - startQuarter + QuarterOfDayNumber(day) + 1;
+    };
+
+    int valuationDay = LUMO_COLUMN(dc, propValueDateLatest, row).GetInt(row);
+    if (valuationDay > endDay) valuationDay = endDay;
+    if (valuationDay < startDay) valuationDay = startDay;
+    const int lastRow = quarterRow(endDay);
+    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    try {
+        const double indexOrig = TableEntry(a.aIndexTable, std::min(quarterRow(valuationDay), lastRow), region,
+                                            "aIndexTable", row);
+        const double indexClose = TableEntry(a.aIndexTable, std::min(quarterRow(a.aDateRun.GetDayNumber()), lastRow),
+                                             region, "aIndexTable", row);
+        LUMO_COLUMN(dc, cIndexOrig, row).SetNumber(row, indexOrig);
+        LUMO_COLUMN(dc, cIndexClose, row).SetNumber(row, indexClose);
+    } catch (const std::out_of_range&) {
+        throw std::out_of_range(AssumptionFailureText("aIndexTable", row));
+    } catch (const std::exception&) {
+        throw std::runtime_error(AssumptionFailureText("aIndexTable", row));
+    }
+}
+
+void AlgoIRL::CalcIndexedPropValue(int row) {
+    DataContainerIRL& dc = Irl();
+    const double haircutValue = LUMO_COLUMN(dc, cPropValueLatestAdj, row).GetValue(row);
+    LUMO_COLUMN(dc, cIndexedPropValue, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cIndexation, row).GetValue(row) * haircutValue);
+    LUMO_COLUMN(dc, cIndexedPropValueForJH, row)
+        .SetNumber(row, haircutValue * LUMO_COLUMN(dc, cIndexationForJH, row).GetValue(row));
+}
+
+void AlgoIRL::CalcLTV(int row) {
+    DataContainerIRL& dc = Irl();
+    const AssumptionsIRL& a = Irish();
+    // A zero value makes the ratio infinite or undefined; both end at the cap.
+    auto capped = [](double ratio, double cap) { return ratio < cap ? ratio : cap; };
+
+    const DataFieldBase& priorChargeColumn = LUMO_COLUMN(dc, loanPriorChargeAmt, row);
+    const double priorCharge = priorChargeColumn.GetNumber(row);
+    const double oltv = capped((LUMO_COLUMN(dc, loanAssoLoanBalOrig, row).GetNumber(row) +
+                                LUMO_COLUMN(dc, loanBalOrigAdj, row).GetNumber(row) + priorCharge) /
+                                   LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row).GetValue(row),
+                               a.aMaxOLTV);
+    LUMO_COLUMN(dc, cOLTV, row).SetNumber(row, oltv);
+    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BoundSpectrum(a.lstOLTVClass, "lstOLTVClass", row).GetBandID(oltv));
+
+    const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
+    double exclPrior = balance;
+    if (a.aDrawnToMaxDrawAmt) {
+        exclPrior = std::max(balance, 0.0001);
+        if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
+            exclPrior = std::max(exclPrior, LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row));
+    }
+    LUMO_COLUMN(dc, cLoanBalCurrExclPrior, row).SetNumber(row, exclPrior);
+
+    double plusPrior = 0.0;
+    if (balance >= 0) {
+        const bool priorMissing = priorChargeColumn.IsNull(row) || priorCharge < 0;
+        plusPrior = priorMissing && a.aLoanPriorChargeAmtDef != 1 ? balance + a.aLoanPriorChargeAmtDef
+                                                                  : priorCharge + balance;
+    }
+    LUMO_COLUMN(dc, cLoanBalCurrPlusPrior, row).SetNumber(row, plusPrior);
+
+    const double indexedValue = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    const double cltv = capped(plusPrior / indexedValue, a.aMaxCLTV);
+    LUMO_COLUMN(dc, cCLTV, row).SetNumber(row, cltv);
+    LUMO_COLUMN(dc, cCLTVIndexed, row).SetNumber(row, cltv);
+    LUMO_COLUMN(dc, cCLTVIndexedMaxDraw, row)
+        .SetNumber(row, capped((plusPrior - balance + exclPrior) / indexedValue, a.aMaxCLTV));
+    LUMO_COLUMN(dc, cCLTVRpt, row)
+        .SetNumber(row, capped(plusPrior / LUMO_COLUMN(dc, cPropValueLatestAdj, row).GetValue(row), a.aMaxCLTV));
+}

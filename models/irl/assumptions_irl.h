@@ -1,0 +1,121 @@
+#pragma once
+// The assumption set of the Irish model: the base set plus the Irish names of
+// the configuration (taxes, foreclosure costs, Irish hit vectors), and the
+// derivation that spreads the Irish hit vectors over the scenario columns of
+// the base's hit tables.
+
+#include <string>
+#include <vector>
+
+#include "config/assumptions.h"
+
+// Decimal scalars.
+#define LUMO_IRL_SCALARS(X) \
+    X(aFirstChargeStablisedMargin) \
+    X(aOrigTermDef) \
+    X(aMortgageTypeBTLIRL) \
+    X(aConstructionHit) \
+    X(aIMHit) \
+    X(aOther1HitIRL) \
+    X(aOther2HitIRL) \
+    X(aOther3HitIRL) \
+    X(aOther4HitIRL) \
+    X(aFTBHitIRL) \
+    X(aAdverseInfoMissingHitIRL) \
+    X(aCLTVAbove90Threshold) \
+    X(aMissingICRForBTL) \
+    X(aMissingICRForNotBTL) \
+    X(aICRCapForBTL) \
+    X(aMIAttachmentFloorDef)
+
+// Vectors ("Matrix1D") of the Irish set's own.
+#define LUMO_IRL_VECTORS(X) \
+    X(aUnderwriterHitIRL) \
+    X(aMortgageRepaymentTypeIRL) \
+    X(aBalloonRiskHitIRL) \
+    X(aCCJAmountHitIRL) \
+    X(aCCJTimingHitIRL) \
+    X(aBOTimingHitIRL) \
+    X(aPriorMtgArrs1to6HitIRL) \
+    X(aPriorMtgArrs7to12HitIRL) \
+    X(aMortgageTypeIRL) \
+    X(aRestructureHit) \
+    X(aTaxTableLevy) \
+    X(aTaxTableCumulLevy) \
+    X(aTaxTable) \
+    X(aTaxTableCumulSingle) \
+    X(aTaxTableCumulSelfEmp) \
+    X(aNIEmplTable) \
+    X(aNIEmplTableCumul) \
+    X(aNISelfEmplTable) \
+    X(aNISelfEmplTableCumul) \
+    X(aVolSurrender) \
+    X(aForeclosureFixedLegal) \
+    X(aForeclosureFixedSurrender) \
+    X(aForeclosureVarLegal) \
+    X(aForeclosureVarSurrender) \
+    X(aForeclosureTimingLegal) \
+    X(aForeclosureTimingSurrender) \
+    X(aLoanPurposeHitIRL) \
+    X(aAVMAdj2) \
+    X(aTaxTableCumulJoint) \
+    X(aVintageHit)
+
+// Tables ("Matrix2D").
+#define LUMO_IRL_TABLES(X) \
+    X(aPropertyHaircutOLTV) \
+    X(aPropertyHaircutCLTV) \
+    X(aEmplCertifHitIRL) \
+    X(aPropertyHaircutOLTVIRL) \
+    X(aPropertyHaircutCLTVIRL)
+
+// Spectra bound by their code.
+#define LUMO_IRL_SPECTRA(X) \
+    X(lstIncomeTaxClassLevy) \
+    X(lstIncomeTaxClassSingle) \
+    X(lstIncomeNIEmplClass) \
+    X(lstIncomeNISelfEmplClass) \
+    X(lstPriorNonMtgClass) \
+    X(lstIncomeTaxClassJoint) \
+    X(lstVintage) \
+    X(lstForeclosureTiming)
+
+class AssumptionsIRL : public Assumptions {
+public:
+    // The earliest accepted date, 1 October 1973.
+    static constexpr int kMinDateDay = 2441957;
+
+    AssumptionsIRL();
+
+    std::string GetMissingAssumptions() override;
+    void SetDerivedAssumptions() override;
+    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
+    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
+    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
+                                   const std::string& listCode) override;
+    // Refuses a cell outside the sized vector or table with the MatrixIndex
+    // text instead of writing past it.
+    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
+                              int idx3) override;
+    AssumptionMember FindAssumption(const std::string& name) const override;
+
+#define LUMO_IRL_DECLARE_SCALAR(name) double name = 0.0;
+    LUMO_IRL_SCALARS(LUMO_IRL_DECLARE_SCALAR)
+#undef LUMO_IRL_DECLARE_SCALAR
+#define LUMO_IRL_DECLARE_VECTOR(name) std::vector<double> name;
+    LUMO_IRL_VECTORS(LUMO_IRL_DECLARE_VECTOR)
+#undef LUMO_IRL_DECLARE_VECTOR
+#define LUMO_IRL_DECLARE_TABLE(name) Matrix2D name;
+    LUMO_IRL_TABLES(LUMO_IRL_DECLARE_TABLE)
+#undef LUMO_IRL_DECLARE_TABLE
+#define LUMO_IRL_DECLARE_SPECTRUM(name) SpectrumClass* name = nullptr;
+    LUMO_IRL_SPECTRA(LUMO_IRL_DECLARE_SPECTRUM)
+#undef LUMO_IRL_DECLARE_SPECTRUM
+
+private:
+    double* ScalarMember(const std::string& name);
+    std::vector<double>* VectorMember(const std::string& name);
+    Matrix2D* TableMember(const std::string& name);
+    // The base's own vectors that the Irish scalar hook fills.
+    double* BaseScalarMember(const std::string& name);
+};

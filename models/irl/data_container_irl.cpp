@@ -1,0 +1,36 @@
+#include "models/irl/data_container_irl.h"
+
+DataContainerIRL::DataContainerIRL(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
+
+void DataContainerIRL::BindCountryInputField(const std::string& name, int position) {
+    DataFieldBase* column = GetInputField(position);
+#define LUMO_IRL_BIND_INPUT(member)   \
+    if (name == #member) {            \
+        member = column;              \
+        return;                       \
+    }
+    LUMO_IRL_INPUT_FIELDS(LUMO_IRL_BIND_INPUT)
+#undef LUMO_IRL_BIND_INPUT
+}
+
+void DataContainerIRL::CreateCountryCalculatedFields(int /*runMode*/) {
+    cPriorChargeIR = AddCalculatedFieldDecimal(true, true, "cPriorChargeIR", "0.0");
+    cWAIR = AddCalculatedFieldDecimal(true, true, "cWAIR", "0.0");
+    cOTMAdj = AddCalculatedFieldDecimal(true, true, "cOTMAdj", "0.0");
+    cStructureClass = AddCalculatedFieldList(true, "cStructureClass", "None");
+    cRestructureHit = AddCalculatedFieldDecimal(true, true, "cRestructureHit", "1.0");
+    cConstructionLoanHit = AddCalculatedFieldDecimal(true, true, "cConstructionLoanHit", "1.0");
+    cForeclosureCostVariable = AddCalculatedFieldDecimal(true, true, "cForeclosureCostVariable", "0.0");
+    cForeclosureCostFixed = AddCalculatedFieldDecimal(true, true, "cForeclosureCostFixed", "0.0");
+    cLoanMIAttachmentFloorAdj = AddCalculatedFieldDecimal(true, true, "cLoanMIAttachmentFloorAdj", "0.0");
+    cLoanLossExposure = AddCalculatedFieldDecimal(true, true, "cLoanLossExposure", "0.0");
+    cArrMonths = AddCalculatedFieldDecimal(true, true, "cArrMonths", "0.0");
+    cLoanTypeHit = AddCalculatedFieldDecimal(true, true, "cLoanTypeHit", "1.0");
+    cTaxNI = AddCalculatedFieldDecimal(false, true, "cTaxNI", "0.0");
+    cTaxLevy = AddCalculatedFieldDecimal(false, true, "cTaxLevy", "0.0");
+    cBorrPrimaryGrossIncomeAdj = AddCalculatedFieldDecimal(false, true, "cBorrPrimaryGrossIncomeAdj", "0.0");
+    cBorrSecondaryGrossIncomeAdj = AddCalculatedFieldDecimal(false, true, "cBorrSecondaryGrossIncomeAdj", "0.0");
+    cAdverseCredit = AddCalculatedFieldDecimal(false, true, "cAdverseCredit", "0.0");
+    cPropRestructuredLoanRpt = AddCalculatedFieldList(true, "cPropRestructuredLoanRpt", "0.0");
+    cCCJTimingHit = AddCalculatedFieldDecimal(false, true, "cCCJTimingHit", "0.0");
+}

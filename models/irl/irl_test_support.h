@@ -1,0 +1,78 @@
+#pragma once
+// A small Irish chunk for the unit tests: an Irish assumption set with the
+// spectra given as configuration elements, an Irish loan table with every
+// column the Irish steps read, and the algorithm bound to both.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/loan_table_test_support.h"
+#include "core/xml_dom.h"
+#include "models/irl/algo_irl.h"
+
+namespace irltest {
+
+// Data type codes of the field definitions.
+constexpr int kDecimal = 0;
+constexpr int kInteger = 1;
+constexpr int kDate = 2;
+constexpr int kText = 3;
+constexpr int kBoolean = 5;
+
+// A "Spectrum" element: (inclusive lower bound, ID) per band.
+inline std::string SpectrumXml(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
+    std::string xml = "<Spectrum><Code>" + code + "</Code><Items>";
+    for (const auto& [bound, id] : bands) {
+        xml += "<Item><Name>b" + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
+               "</ID><MinInclusive>" + std::to_string(bound) + "</MinInclusive></Item>";
+    }
+    return xml + "</Items></Spectrum>";
+}
+
+struct Chunk {
+    explicit Chunk(int rows = 1) : table(&set, rows), algo(&set) {
+        const std::pair<int, const char*> columns[] = {
+            {kText, "loanID"}, {kText, "borrowerID"}, {kText, "propertyID"},
+            {kDate, "loanDateOrig"}, {kDate, "loanMaturityDate"}, {kInteger, "loanTermOrig"},
+            {kDecimal, "loanBalOrig"}, {kDecimal, "loanBalOrigAdj"}, {kDecimal, "loanBalCurr"},
+            {kDecimal, "loanBalCurrAdj"}, {kDecimal, "loanPriorChargeAmt"}, {kBoolean, "loanIsFlexible"},
+            {kDecimal, "loanMaxDrawableAmt"}, {kDecimal, "loanAssoLoanBalOrig"}, {kDecimal, "loanAssoLoanBalCurr"},
+            {kInteger, "loanPayFreq"}, {kDecimal, "loanPayInstallment"}, {kText, "loanMortgageType"},
+            {kInteger, "loanPurposeType"}, {kBoolean, "loanFlagBTL"}, {kDecimal, "loanIRMargin"},
+            {kInteger, "loanOriginator"}, {kDecimal, "loanICR"}, {kDecimal, "loanArrsMonths"},
+            {kDecimal, "propValueLatest"}, {kDate, "propValueDateLatest"}, {kInteger, "propValuationTypeLatest"},
+            {kInteger, "propRegion2"}, {kDecimal, "borrPrimaryGrossIncome"}, {kDecimal, "borrSecondaryGrossIncome"},
+            {kText, "borrEmplType"}, {kDecimal, "guarGrossIncome"}, {kBoolean, "borrFlagBOIVA"},
+            {kDecimal, "borrBOIVAYearDischarged"}, {kDecimal, "borrPriorMortgageArr_upto6M"},
+            {kDecimal, "borrPriorMortgageArr_above6M"}, {kDecimal, "loanCurrCoupon"},
+            {kBoolean, "loanFlagDebtConsolidation"}, {kBoolean, "loanOther1"}, {kBoolean, "loanOther2"},
+            {kBoolean, "loanOther3"}, {kBoolean, "loanOther4"}, {kBoolean, "loanOther5"},
+            {kDecimal, "loanWorstArrearsLast5yAmt"},
+            {kDecimal, "borrJudgValue_satisfied"}, {kDecimal, "borrJudgValue_unsatisfied"},
+            {kInteger, "borrJudgNo_satisfied"}, {kInteger, "borrJudgNo_unsatisfied"},
+            {kDecimal, "borrJudgYears"}, {kDecimal, "borrSatisfiedJudgYears"},
+            {kBoolean, "loanFlagScheduledPayment"}, {kDate, "dateRestructureStarted"},
+            {kDate, "dateRestructureEnded"}, {kInteger, "propConstructionLoan"},
+            {kInteger, "propRestructuredLoan"}, {kDecimal, "worstArrearsSinceRestructureEnded"},
+        };
+        for (const auto& [code, name] : columns) loantabletest::Define(table, code, name);
+        table.CreateCalculatedFields(0);
+        algo.SetDataContainer(&table);
+    }
+
+    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
+        set.SetSpectrum(parser.ParseMemory("<?xml version=\"1.0\"?>" + SpectrumXml(code, bands), code)
+                            ->getDocumentElement());
+    }
+    // Sets an input cell from its tape text.
+    void Cell(DataFieldBase* column, const std::string& text, int row = 0) { column->SetText(text, row); }
+
+    xmldom::SafeParser parser;
+    AssumptionsIRL set;
+    DataContainerIRL table;
+    AlgoIRL algo;
+};
+
+}  // namespace irltest
