@@ -27,6 +27,8 @@ void SetUpLoan(Chunk& c) {
     c.Cell(t.borrPrimaryGrossIncome, "50000");
     c.Cell(t.borrSecondaryGrossIncome, "0");
     c.Cell(t.loanIRMargin, "");
+    c.Cell(t.loanBalOrigAdj, "");
+    c.Cell(t.loanBalCurrAdj, "");
     c.Cell(t.loanPriorChargeAmt, "");
 }
 
