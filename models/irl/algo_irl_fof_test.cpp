@@ -259,3 +259,51 @@ TEST(AlgoIRLFoF, NoBalanceNoFrequencyAndGuardedLookUps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlgoIRLFoF, GoodPerformanceOnlyForCleanAmortisingFixedLoans) {
+    struct Case {
+        bool use;
+        const char* worstArrears;
+        const char* type;
+        const char* flexible;
+        double adjustment;
+    } cases[] = {
+        {true, "0", "REPAYMENT", "N", 0.8}, {false, "0", "REPAYMENT", "N", 1.0}, {true, "", "REPAYMENT", "N", 1.0},
+        {true, "150", "REPAYMENT", "N", 1.0}, {true, "0", "IO", "N", 1.0}, {true, "0", "REPAYMENT", "Y", 1.0},
+    };
+    for (const Case& k : cases) {
+        irltest::Chunk c;
+        c.Spectrum("lstSeasoningGoodPerf", {{0, 1}, {36, 2}});
+        c.set.aGoodPerformanceAdjUse = k.use;
+        c.set.aGoodPerformanceAdj = {1.0, 1.0, 0.8};
+        c.Cell(c.table.loanWorstArrearsLast5yAmt, k.worstArrears);
+        c.Cell(c.table.loanMortgageType, k.type);
+        c.Cell(c.table.loanIsFlexible, k.flexible);
+        c.table.cRptSeasoning->SetNumber(0, 48);
+        c.algo.CalcGoodPerformanceAdj(0);
+        EXPECT_EQ(c.table.cGoodPerformanceAdj->GetValue(0), k.adjustment)
+            << k.use << k.worstArrears << k.type << k.flexible;
+    }
+}
+
+TEST(AlgoIRLFoF, ServicerCreditPowersAndAmounts) {
+    irltest::Chunk c;
+    c.set.aServicerCreditRatioFoF = 0.5;
+    c.set.aServicerCreditRatioLS = 0.0;
+    c.Cell(c.table.loanBalCurr, "1000");
+    c.table.cBaseFoF->SetNumber(0, 0.1);
+    c.table.cFoFHitTotal->SetNumber(0, 2.0);
+    c.table.cServicerCredit->SetNumber(0, 0.81);
+    c.table.cTotalBalCurrLoan->SetNumber(0, 1000);
+    c.algo.CalcFoFAdjperLoan(0);
+    EXPECT_DOUBLE_EQ(c.table.cFoFAdjperLoan->GetValue(0), 0.2);
+    EXPECT_DOUBLE_EQ(c.table.cServicerCreditFoF->GetValue(0), 0.9);
+    EXPECT_DOUBLE_EQ(c.table.cServicerCreditLS->GetValue(0), 0.81);
+    EXPECT_DOUBLE_EQ(c.table.cFoFAdjperLoanWithServCredit->GetValue(0), 0.18);
+    EXPECT_DOUBLE_EQ(c.table.cFoFAmtperLoan->GetValue(0), 200);
+    EXPECT_DOUBLE_EQ(c.table.cFoFAmtperLoanWithServCredit->GetValue(0), 180);
+}
+
+}  // namespace
