@@ -37,3 +37,7 @@ int ToInt(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) return INT_MIN;
     return static_cast<int>(value);
 }
+
+void MergeInto(ResultFunctorBase* target, ResultFunctorBase* source) {
+    if (auto* expr = dynamic_cast<ResultFunctorExpr*>(target)) expr->MergeResult(source);
+}

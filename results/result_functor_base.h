@@ -77,3 +77,7 @@ int ToInt(double value);
 // A definition error raised while an operator binds its operands; the report
 // reader replaces the text by the report's own definition error.
 [[noreturn]] void ThrowDefinitionError(const std::string& check);
+
+// Merges one calculation into the same calculation of another catalogue: only
+// operator nodes hold results to take over; a leaf merges nothing.
+void MergeInto(ResultFunctorBase* target, ResultFunctorBase* source);

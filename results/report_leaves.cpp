@@ -1,0 +1,27 @@
+#include "results/report_leaves.h"
+
+#include "core/data_field.h"
+#include "core/data_field_columns.h"
+#include "core/lookup_list.h"
+#include "core/spectrum.h"
+
+ResultFunctorVarField::ResultFunctorVarField(DataFieldBase* field)
+    : field_(field), boolean_(dynamic_cast<DataFieldBoolean*>(field)), list_(nullptr) {
+    if (auto* listColumn = dynamic_cast<DataFieldList*>(field)) list_ = listColumn->GetLookupList();
+}
+
+double ResultFunctorVarField::CalcDatarow(int row) { return field_->GetNumber(row); }
+int ResultFunctorVarField::CalcIntDatarow(int row) { return field_->GetInt(row); }
+bool ResultFunctorVarField::CalcBoolDatarow(int row) {
+    return boolean_ != nullptr && boolean_->values_[static_cast<std::size_t>(row)] == 1;
+}
+bool ResultFunctorVarField::IsNull(int row) { return field_->IsNull(row); }
+bool ResultFunctorVarField::IsValueByOmission(int row) { return field_->IsValueByOmission(row); }
+int ResultFunctorVarField::GetListItemCount() { return list_ == nullptr ? 0 : list_->ItemCount(); }
+
+int ResultFunctorLookupList::GetItemCount() { return list_->ItemCount(); }
+std::string ResultFunctorLookupList::GetNameOfValue(int code) { return list_->GetNameOfValue(code); }
+std::string ResultFunctorLookupList::GetDisplayNameOfValue(int code) { return list_->GetDisplayNameOfValue(code); }
+
+int ResultFunctorSpectrumClass::GetBoundCount() { return spectrum_->GetNumberOfBounds(); }
+double ResultFunctorSpectrumClass::GetBandID(double value) { return spectrum_->GetBandID(value); }

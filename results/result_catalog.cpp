@@ -1,0 +1,210 @@
+#include "results/result_catalog.h"
+
+#include "core/xml_dom.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+// The builder's view of one report being read: leaves come from the run
+// context, "SubResult" from the report, "Result" from the reports read before.
+class ResultCatalog::Source : public ReportArgumentSource {
+public:
+    Source(ResultCatalog& catalog, ResultAlgo* report) : catalog_(catalog), report_(report) {}
+    std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& n) override { return ctx().MakeVar(n); }
+    std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& n) override { return ctx().MakeSpectrum(n); }
+    std::unique_ptr<ResultFunctorBase> MakeList(const std::string& n) override { return ctx().MakeList(n); }
+    std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& n) override {
+        return ctx().MakeAssumption(n);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& n) override {
+        return ctx().MakeAlgoMethod(n);
+    }
+    ResultFunctorBase* FindSubResult(const std::string& code, int scenario) override {
+        return report_ == nullptr ? nullptr : report_->FindScenarioCalculation(code, scenario);
+    }
+    ResultFunctorBase* FindReportResult(const std::string& reportCode, int scenario, const std::string& calcCode,
+                                        const std::string& keyword) override {
+        const int position = catalog_.FindReport(reportCode);
+        if (position < 0)
+            throw std::runtime_error("REPORTCALC," + calcCode + ", " + keyword + ", " + reportCode);
+        return catalog_.reports_[static_cast<std::size_t>(position)]->GetScenarioResultCalculation(scenario);
+    }
+
+private:
+    ReportContext& ctx() { return *catalog_.context_; }
+    ResultCatalog& catalog_;
+    ResultAlgo* report_;
+};
+
+ResultCatalog::ResultCatalog(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm)
+    : context_(MakeRunReportContext(dataContainer, assumptions, algorithm)) {}
+
+ResultCatalog::ResultCatalog(std::unique_ptr<ReportContext> context) : context_(std::move(context)) {}
+
+ResultCatalog::~ResultCatalog() = default;
+
+ResultFunctorExpr* ResultCatalog::CreateFunctor(ResultAlgo* report, const xercesc::DOMElement* args, int scenario,
+                                                const std::string& keyword, const std::string& calcCode,
+                                                const std::string& reportCode) {
+    Source source(*this, report);
+    return ::CreateFunctor(source, nodes_, args, scenario, keyword, calcCode, reportCode);
+}
+
+ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report, const xercesc::DOMElement* calculation,
+                                                   int scenario, const std::string& reportCode) {
+    Source source(*this, report);
+    return ::BuildCalculation(source, nodes_, calculation, scenario, reportCode);
+}
+
+int ResultCatalog::ScenarioNumber(const std::string& executeFor) {
+    static const char* const kNames[] = {
+        "FirstScenario",    "SecondScenario",     "ThirdScenario",    "FourthScenario",   "FifthScenario",
+        "SixthScenario",    "SeventhScenario",    "EighthScenario",   "NinthScenario",    "TenthScenario",
+        "EleventhScenario", "TwelfthScenario",    "ThirteenthScenario", "FourteenthScenario", "FifteenthScenario"};
+    for (int i = 0; i < 15; ++i)
+        if (executeFor == kNames[i]) return i + 1;
+    if (executeFor == "LastScenario") return context_->StressScenarioCount();
+    return 1;
+}
+
+void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSection) {
+    std::string code;
+    try {
+        ReadReport(element, filterSection, code);
+    } catch (...) {
+        throw std::runtime_error("REPORTCALCDEF," + code);
+    }
+}
+
+void ResultCatalog::ReadReport(const xercesc::DOMElement* element, bool filterSection, std::string& code) {
+    std::unique_ptr<ResultAlgo> report;
+    int reportScenario = 1;
+    for (const xercesc::DOMElement* child : xmldom::Children(element)) {
+        const std::string name = xmldom::Name(child);
+        if (name == "Code") {
+            code = xmldom::Text(child);
+        } else if (name == "Run") {
+            if (!filterSection && xmldom::Text(child) != "TRUE") return;
+        } else if (name == "Calculations") {
+            for (const xercesc::DOMElement* item : xmldom::Children(child)) {
+                const std::string kind = xmldom::Name(item);
+                if (kind == "ExecuteFor") {
+                    const std::string text = xmldom::Text(item);
+                    if (text == "AllScenarios") {
+                        report = std::make_unique<ResultAlgoSS>(context_->StressScenarioCount());
+                    } else {
+                        report = std::make_unique<ResultAlgo>();
+                        reportScenario = ScenarioNumber(text);
+                    }
+                } else if (kind == "Calculation") {
+                    // A calculation needs its report object and its arguments;
+                    // without them there is nothing to file.
+                    if (!report) throw std::runtime_error("Calculation before ExecuteFor");
+                    const std::string trigger = ReadCalculationTrigger(item);
+                    const std::string calcCode = ReadCalculationCode(item);
+                    if (report->IsAllScenarios()) {
+                        const int count = context_->StressScenarioCount();
+                        for (int s = 1; s <= count; ++s) {
+                            ResultFunctorExpr* tree = BuildCalculation(report.get(), item, s, code);
+                            if (tree == nullptr) throw std::runtime_error("Calculation without Args");
+                            report->AddCalculation(tree, trigger, calcCode, s);
+                        }
+                    } else {
+                        if (filterSection && !(context_->FilterSwitch() && context_->IsFilterResultRef(code)))
+                            return;
+                        ResultFunctorExpr* tree = BuildCalculation(report.get(), item, 0, code);
+                        if (tree == nullptr) throw std::runtime_error("Calculation without Args");
+                        report->AddCalculation(tree, trigger, calcCode, reportScenario);
+                    }
+                }
+            }
+        }
+    }
+    if (report) AddResultAlgo(std::move(report), code);
+}
+
+void ResultCatalog::AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code) {
+    if (report->HasStartDatarowCalculations()) startReports_.push_back(static_cast<int>(reports_.size()));
+    reports_.push_back(std::move(report));
+    reportCount_ = static_cast<int>(reports_.size());
+    reportIndex_[code] = reportCount_ - 1;
+}
+
+int ResultCatalog::FindReport(const std::string& code) const {
+    auto it = reportIndex_.find(code);
+    return it == reportIndex_.end() ? -1 : it->second;
+}
+
+std::string ResultCatalog::CodeOfPosition(int position) const {
+    for (const auto& [code, index] : reportIndex_)
+        if (index == position) return code;
+    return {};
+}
+
+void ResultCatalog::WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
+                                 const std::string* code) const {
+    ResultFunctorBase* main = report.GetResultCalculation();
+    std::cerr << where << "Error: " << failure.what() << "\n"
+              << where << "vResultAlgo_ Index=" << index << "\n"
+              << where << "GetResultSize=" << (main == nullptr ? 0 : main->GetResultSize()) << "\n";
+    if (code != nullptr) std::cerr << where << "vResultAlgo_ report name =" << *code << "\n";
+    std::cerr.flush();
+}
+
+void ResultCatalog::NotifyStartDatarow(int row) {
+    for (std::size_t i = 0; i < startReports_.size(); ++i) {
+        const int position = startReports_[i];
+        ResultAlgo& report = *reports_[static_cast<std::size_t>(position)];
+        try {
+            for (ResultFunctorBase* calculation : report.StartDatarowCalculations()) calculation->CalcDatarow(row);
+        } catch (const std::exception& failure) {
+            const std::string code = CodeOfPosition(position);
+            WriteFailure("ResultCatalog::NotifyStartDatarow", failure, static_cast<int>(i), report, &code);
+        }
+    }
+}
+
+bool ResultCatalog::IsDatarowIncluded(int row) {
+    if (startReports_.empty()) return true;
+    for (const int position : startReports_) {
+        const double value = reports_[static_cast<std::size_t>(position)]->GetResultCalculation()->CalcDatarow(row);
+        if (!(value == 0.0)) return true;  // a NaN counts as not 0
+    }
+    return false;
+}
+
+void ResultCatalog::NotifyEndDatarow(int row) {
+    for (std::size_t i = 0; i < reports_.size(); ++i) {
+        try {
+            reports_[i]->NotifyEndDatarow(row);
+        } catch (const std::exception& failure) {
+            const int position = static_cast<int>(i);
+            const bool named = [&] {
+                for (const auto& entry : reportIndex_)
+                    if (entry.second == position) return true;
+                return false;
+            }();
+            const std::string code = CodeOfPosition(position);
+            WriteFailure("ResultCatalog::NotifyEndDatarow", failure, position, *reports_[i], named ? &code : nullptr);
+            if (named) throw std::runtime_error("RESULT ALGO :" + code);
+        }
+    }
+}
+
+void ResultCatalog::NotifyEndModel() {
+    for (auto& report : reports_) report->NotifyEndModel();
+}
+
+void ResultCatalog::MergeResults(ResultCatalog& chunk) {
+    const int count = std::min(reportCount_, chunk.reportCount_);
+    for (int i = 0; i < count; ++i)
+        reports_[static_cast<std::size_t>(i)]->MergeResults(chunk.reports_[static_cast<std::size_t>(i)].get());
+}
+
+ResultAlgo& ResultCatalog::ReportFor(const std::string& code) {
+    // A Code that no report has reads the first report.
+    const int position = reportIndex_.try_emplace(code, 0).first->second;
+    if (reports_.empty()) throw std::runtime_error("no reports");
+    return *reports_.at(static_cast<std::size_t>(position));
+}

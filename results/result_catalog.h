@@ -1,0 +1,97 @@
+#pragma once
+// The reports of one run manager. A chunk catalogue sees the rows of its
+// chunk: it runs the start-of-row calculations while rows are parsed, decides
+// which rows are included, and runs the end-of-row calculations after each
+// scenario. The run catalogue never sees a row: it takes over the chunk
+// catalogues' results and its values are formatted into the deal result XML.
+
+#include "results/expression_builder.h"
+#include "results/result_algo.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataContainer;
+class Assumptions;
+class AlgoCountryBaseSuper;
+
+// What the catalogue reads of the run: the scenario count and filter settings
+// of the assumptions, and the leaves over the loan table, the assumptions and
+// the algorithm. A leaf maker answers null for a name it cannot bind.
+class ReportContext {
+public:
+    virtual ~ReportContext() = default;
+    virtual int StressScenarioCount() = 0;
+    virtual bool FilterSwitch() = 0;
+    virtual bool IsFilterResultRef(const std::string& reportCode) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) = 0;
+    virtual std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) = 0;
+};
+
+// The context of a run: the chunk's loan table (null for the run catalogue),
+// the current assumption set and the country algorithm, none of them owned.
+std::unique_ptr<ReportContext> MakeRunReportContext(DataContainer* dataContainer, Assumptions* assumptions,
+                                                    AlgoCountryBaseSuper* algorithm);
+
+class ResultCatalog {
+public:
+    ResultCatalog(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm);
+    explicit ResultCatalog(std::unique_ptr<ReportContext> context);
+    ~ResultCatalog();
+    ResultCatalog(const ResultCatalog&) = delete;
+    ResultCatalog& operator=(const ResultCatalog&) = delete;
+
+    // Reads one "Result" element; `filterSection` for the "FilterResults"
+    // section. Any failure becomes "REPORTCALCDEF,<report Code>".
+    void ReadResult(const xercesc::DOMElement* report, bool filterSection);
+    void AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code);
+
+    void NotifyStartDatarow(int row);
+    bool IsDatarowIncluded(int row);
+    void NotifyEndDatarow(int row);
+    void NotifyEndModel();
+    // The run catalogue takes over the results of a chunk catalogue read from
+    // the same definitions, report by report.
+    void MergeResults(ResultCatalog& chunk);
+
+    int ReportCount() const { return reportCount_; }
+    ResultAlgo* GetReport(int position) const { return reports_.at(static_cast<std::size_t>(position)).get(); }
+    // Position of the report that a Code names; -1 when none.
+    int FindReport(const std::string& code) const;
+
+    // Value texts for the deal result XML.
+    std::string FormatResult(const std::string& code, const std::string& dataType);
+    std::string FormatResultCell(int idx1, const std::string& code, const std::string& cellDataType);
+    std::string FormatSortedResultCell(int index, const std::string& code, const std::string& cellDataType);
+    std::string FormatResultCell2D(int idx1, int idx2, const std::string& code);
+
+    // The expression builder with this catalogue's leaves and references.
+    ResultFunctorExpr* CreateFunctor(ResultAlgo* report, const xercesc::DOMElement* args, int scenario,
+                                     const std::string& keyword, const std::string& calcCode,
+                                     const std::string& reportCode);
+    ResultFunctorExpr* BuildCalculation(ResultAlgo* report, const xercesc::DOMElement* calculation, int scenario,
+                                        const std::string& reportCode);
+
+    // The scenario number of an "ExecuteFor" text of a one-scenario report.
+    int ScenarioNumber(const std::string& executeFor);
+
+private:
+    class Source;
+    void ReadReport(const xercesc::DOMElement* element, bool filterSection, std::string& code);
+    ResultAlgo& ReportFor(const std::string& code);
+    std::string CodeOfPosition(int position) const;
+    void WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
+                      const std::string* code) const;
+
+    std::map<std::string, int> reportIndex_;
+    int reportCount_ = 0;
+    ExpressionNodes nodes_;
+    std::vector<std::unique_ptr<ResultAlgo>> reports_;
+    std::vector<int> startReports_;  // positions in reports_
+    std::unique_ptr<ReportContext> context_;
+};

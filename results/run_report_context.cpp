@@ -1,0 +1,62 @@
+// The report context of a run: columns of the chunk's loan table, lists and
+// spectra of the assumption set, assumption and algorithm result leaves.
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "engine/algo_country_base_super.h"
+#include "results/report_leaves.h"
+#include "results/result_catalog.h"
+#include "results/result_functor_algo_method.h"
+#include "results/result_functor_assumption.h"
+
+namespace {
+
+class RunReportContext : public ReportContext {
+public:
+    RunReportContext(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm)
+        : dataContainer_(dataContainer), assumptions_(assumptions), algorithm_(algorithm) {}
+
+    int StressScenarioCount() override { return assumptions_ == nullptr ? 0 : assumptions_->stressScenarioCount_; }
+    bool FilterSwitch() override { return assumptions_ != nullptr && assumptions_->filterPreLoanEnable_; }
+    bool IsFilterResultRef(const std::string& code) override {
+        return assumptions_ != nullptr && assumptions_->filterResultRefs_.count(code) != 0;
+    }
+    std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) override {
+        DataFieldBase* field = dataContainer_ == nullptr ? nullptr : dataContainer_->GetField(column);
+        if (field == nullptr) return nullptr;
+        return std::make_unique<ResultFunctorVarField>(field);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& name) override {
+        if (assumptions_ == nullptr) return nullptr;
+        // An unknown name refers to the first spectrum.
+        SpectrumClass* spectrum = assumptions_->FindSpectrum(name);
+        if (spectrum == nullptr && !assumptions_->Spectra().empty()) spectrum = assumptions_->Spectra().front().get();
+        if (spectrum == nullptr) return nullptr;
+        return std::make_unique<ResultFunctorSpectrumClass>(spectrum);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) override {
+        LookupList* list = assumptions_ == nullptr ? nullptr : assumptions_->LookupListOrFirst(name);
+        if (list == nullptr) return nullptr;
+        return std::make_unique<ResultFunctorLookupList>(list);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) override {
+        if (assumptions_ == nullptr) return nullptr;
+        return std::make_unique<ResultFunctorAssumption>(assumptions_, name);
+    }
+    std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) override {
+        if (algorithm_ == nullptr) return nullptr;
+        return std::make_unique<ResultFunctorAlgoMethod>(algorithm_, name);
+    }
+
+private:
+    DataContainer* dataContainer_;
+    Assumptions* assumptions_;
+    AlgoCountryBaseSuper* algorithm_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportContext> MakeRunReportContext(DataContainer* dataContainer, Assumptions* assumptions,
+                                                    AlgoCountryBaseSuper* algorithm) {
+    return std::make_unique<RunReportContext>(dataContainer, assumptions, algorithm);
+}
