@@ -5,10 +5,13 @@
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
 
+// The column class follows from the type code, so no run-time type test is
+// needed per column.
 ResultFunctorVarField::ResultFunctorVarField(DataFieldBase* field)
-    : field_(field), boolean_(dynamic_cast<DataFieldBoolean*>(field)), list_(nullptr) {
-    if (auto* listColumn = dynamic_cast<DataFieldList*>(field)) list_ = listColumn->GetLookupList();
-}
+    : field_(field),
+      boolean_(field->TypeCode() == DataFieldType::kBoolean ? static_cast<DataFieldBoolean*>(field) : nullptr),
+      list_(field->TypeCode() == DataFieldType::kList ? static_cast<DataFieldList*>(field)->GetLookupList()
+                                                      : nullptr) {}
 
 double ResultFunctorVarField::CalcDatarow(int row) { return field_->GetNumber(row); }
 int ResultFunctorVarField::CalcIntDatarow(int row) { return field_->GetInt(row); }

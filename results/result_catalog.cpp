@@ -37,9 +37,6 @@ private:
     ResultAlgo* report_;
 };
 
-ResultCatalog::ResultCatalog(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm)
-    : context_(MakeRunReportContext(dataContainer, assumptions, algorithm)) {}
-
 ResultCatalog::ResultCatalog(std::unique_ptr<ReportContext> context) : context_(std::move(context)) {}
 
 ResultCatalog::~ResultCatalog() = default;

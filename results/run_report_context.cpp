@@ -60,3 +60,6 @@ std::unique_ptr<ReportContext> MakeRunReportContext(DataContainer* dataContainer
                                                     AlgoCountryBaseSuper* algorithm) {
     return std::make_unique<RunReportContext>(dataContainer, assumptions, algorithm);
 }
+
+ResultCatalog::ResultCatalog(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm)
+    : ResultCatalog(MakeRunReportContext(dataContainer, assumptions, algorithm)) {}

@@ -1,0 +1,242 @@
+#include "results/catalog_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using namespace catalogtest;
+
+std::string ReadFailure(Catalog& c, Xml& xml, const std::string& report, bool filter = false) {
+    try {
+        c.catalog.ReadResult(xml(report), filter);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "added";
+}
+
+const std::string kSumBal = Calc("c", "EndDatarow", "SUM", Arg("Var", "bal"));
+
+TEST(ReportAdmission, RunFlagOutsideTheFilterSection) {
+    const struct {
+        const char* run;
+        bool filter;
+        int added;
+    } cases[] = {{"TRUE", false, 1}, {"true", false, 0}, {"FALSE", false, 0}, {"", false, 1}, {"FALSE", true, 0}};
+    for (const auto& c : cases) {
+        Catalog cat;
+        Xml xml;
+        cat.context->filterOn = true;
+        cat.context->filterRefs = {"rF"};
+        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal, c.run)), c.filter);
+        EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.run << " " << c.filter;
+    }
+}
+
+TEST(ReportAdmission, FilterSectionNeedsTheSwitchAndAReference) {
+    const struct {
+        bool switchOn;
+        const char* code;
+        const char* executeFor;
+        int added;
+    } cases[] = {
+        {true, "rF", "FirstScenario", 1},  {true, "rOther", "FirstScenario", 0},
+        {false, "rF", "FirstScenario", 0}, {false, "rOther", "AllScenarios", 1},
+    };
+    for (const auto& c : cases) {
+        Catalog cat;
+        Xml xml;
+        cat.context->filterOn = c.switchOn;
+        cat.context->filterRefs = {"rF"};
+        // "Run" is not looked at in the filter section.
+        cat.catalog.ReadResult(xml(Report(c.code, c.executeFor, kSumBal, "no")), true);
+        EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.code << " " << c.switchOn << " " << c.executeFor;
+    }
+}
+
+TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
+    const struct {
+        std::string xml;
+        const char* text;
+    } cases[] = {
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "FOO", Arg("Val", "1"))), "REPORTCALCDEF,rX"},
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Result", "rLater"))), "REPORTCALCDEF,rX"},
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("SubResult", "none"))),
+         "REPORTCALCDEF,rX"},
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Var", "noColumn"))), "REPORTCALCDEF,rX"},
+        // A calculation before any "ExecuteFor", and one without "Args".
+        {"<Result><Code>rY</Code><Calculations>" + kSumBal + "</Calculations></Result>", "REPORTCALCDEF,rY"},
+        {Report("rZ", "FirstScenario", "<Calculation><Code>c</Code><Operator>SUM</Operator></Calculation>"),
+         "REPORTCALCDEF,rZ"},
+        {Report("rS", "AllScenarios", "<Calculation><Operator>SUM</Operator></Calculation>"), "REPORTCALCDEF,rS"},
+        // A failure before "Code" was read names no report.
+        {"<Result><Calculations><ExecuteFor>FirstScenario</ExecuteFor>" +
+             Calc("c", "EndDatarow", "FOO", Arg("Val", "1")) + "</Calculations><Code>rLate</Code></Result>",
+         "REPORTCALCDEF,"},
+    };
+    for (const auto& c : cases) {
+        Catalog cat;
+        Xml xml;
+        EXPECT_EQ(ReadFailure(cat, xml, c.xml), c.text) << c.xml;
+        EXPECT_EQ(cat.catalog.ReportCount(), 0);
+    }
+}
+
+TEST(ReportAdmission, ScenarioNumbersOfExecuteFor) {
+    Catalog cat;
+    cat.context->scenarios = 17;
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{"FirstScenario", 1},     {"ThirdScenario", 3},  {"FifteenthScenario", 15},
+                 {"LastScenario", 17},     {"SixteenthScenario", 1}, {"firstscenario", 1}};
+    for (const auto& c : cases) EXPECT_EQ(cat.catalog.ScenarioNumber(c.text), c.number) << c.text;
+}
+
+TEST(ReportAdmission, ASecondReportOfTheSameCodeTakesTheName) {
+    Catalog cat;
+    Xml xml;
+    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
+    cat.catalog.ReadResult(xml(Report("rX", "SecondScenario", kSumBal)), false);
+    EXPECT_EQ(cat.catalog.ReportCount(), 2);
+    EXPECT_EQ(cat.catalog.FindReport("rX"), 1);
+    // Both are notified.
+    for (int i = 0; i < 2; ++i) cat.catalog.GetReport(i)->SetScenario(1);
+    cat.catalog.NotifyEndDatarow(0);
+    EXPECT_EQ(cat.catalog.GetReport(0)->GetResultCalculation()->GetResult(), 1);
+    EXPECT_EQ(cat.catalog.GetReport(1)->GetResultCalculation()->GetResult(), 1);
+}
+
+TEST(ReportAdmission, ResultsReachEarlierReportsOfTheSameScenario) {
+    Catalog cat;
+    Xml xml;
+    cat.catalog.ReadResult(xml(Report("rA", "AllScenarios", kSumBal)), false);
+    cat.catalog.ReadResult(
+        xml(Report("rB", "AllScenarios", Calc("c", "", "+", Arg("Result", "rA") + Arg("Val", "100")))), false);
+    cat.catalog.GetReport(0)->SetScenario(2);
+    cat.catalog.NotifyEndDatarow(2);  // 3 into scenario 2 of rA only
+    auto* rB = cat.catalog.GetReport(1);
+    EXPECT_EQ(rB->GetScenarioResultCalculation(1)->GetResult(), 100);
+    EXPECT_EQ(rB->GetScenarioResultCalculation(2)->GetResult(), 103);
+}
+
+// Filter reports of the given start-of-row values per row.
+std::string Filter(const std::string& code, const std::string& column) {
+    return Report(code, "FirstScenario", Calc("f", "StartDatarow", "+", Arg("Var", column) + Arg("Val", "0")));
+}
+
+TEST(RowInclusion, StartOfRowCalculationsDecide) {
+    {
+        Catalog cat;
+        Xml xml;
+        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
+        EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));  // no start-of-row report
+    }
+    {
+        Catalog cat;
+        Xml xml;
+        cat.catalog.ReadResult(xml(Filter("rA", "zero")), false);
+        cat.catalog.ReadResult(xml(Filter("rB", "two")), false);
+        EXPECT_TRUE(cat.catalog.IsDatarowIncluded(1));
+    }
+    {
+        Catalog cat;
+        Xml xml;
+        cat.catalog.ReadResult(xml(Filter("rA", "zero")), false);
+        cat.catalog.ReadResult(xml(Filter("rB", "flag")), false);
+        for (int row = 0; row < 3; ++row) cat.catalog.NotifyStartDatarow(row);
+        EXPECT_FALSE(cat.catalog.IsDatarowIncluded(0));
+        EXPECT_TRUE(cat.catalog.IsDatarowIncluded(1));
+        EXPECT_FALSE(cat.catalog.IsDatarowIncluded(2));
+    }
+    {
+        Catalog cat;
+        Xml xml;
+        cat.context->columns["nan"] = {std::numeric_limits<double>::quiet_NaN()};
+        cat.catalog.ReadResult(xml(Filter("rN", "nan")), false);
+        EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));
+    }
+}
+
+TEST(RowInclusion, AReportForAllScenariosNeverFilters) {
+    Catalog cat;
+    Xml xml;
+    cat.catalog.ReadResult(
+        xml(Report("rS", "AllScenarios", Calc("f", "StartDatarow", "+", Arg("Var", "zero") + Arg("Val", "0")))),
+        false);
+    EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));
+}
+
+TEST(RowInclusion, AStartOfRowFailureIsReportedAndSkipped) {
+    Catalog cat;
+    Xml xml;
+    // A key of 9 lies outside the codes 0 .. 2 of the column's two-item list.
+    cat.context->columns["nine"] = {9};
+    cat.catalog.ReadResult(
+        xml(Report("rBad", "FirstScenario",
+                   Calc("s", "StartDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")) +
+                       Calc("t", "StartDatarow", "SUM", Arg("Var", "bal")))),
+        false);
+    testing::internal::CaptureStderr();
+    cat.catalog.NotifyStartDatarow(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ResultCatalog::NotifyStartDatarowError: invalid vector<T> subscript\n"), std::string::npos);
+    EXPECT_NE(err.find("ResultCatalog::NotifyStartDatarowvResultAlgo_ Index=0\n"), std::string::npos);
+    EXPECT_NE(err.find("ResultCatalog::NotifyStartDatarowGetResultSize=1\n"), std::string::npos);
+    EXPECT_NE(err.find("ResultCatalog::NotifyStartDatarowvResultAlgo_ report name =rBad\n"), std::string::npos);
+    // The second start-of-row calculation of the report was skipped.
+    EXPECT_EQ(cat.catalog.GetReport(0)->FindCalculation("t")->GetResult(), 0);
+}
+
+TEST(EndOfRow, AFailureEndsTheRunNamingTheReport) {
+    Catalog cat;
+    Xml xml;
+    cat.context->columns["nine"] = {9};
+    cat.catalog.ReadResult(
+        xml(Report("rBad", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")))),
+        false);
+    cat.catalog.GetReport(0)->SetScenario(1);
+    testing::internal::CaptureStderr();
+    try {
+        cat.catalog.NotifyEndDatarow(0);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "RESULT ALGO :rBad");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ResultCatalog::NotifyEndDatarowError: RESULT ALGO NotifyEndDatarow, idxDatarow 0\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("ResultCatalog::NotifyEndDatarowvResultAlgo_ report name =rBad\n"), std::string::npos);
+}
+
+TEST(EndOfRow, AFailingReportWhoseNameWasTakenOverIsSkipped) {
+    Catalog cat;
+    Xml xml;
+    cat.context->columns["nine"] = {9};
+    cat.catalog.ReadResult(
+        xml(Report("rX", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")))),
+        false);
+    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
+    for (int i = 0; i < 2; ++i) cat.catalog.GetReport(i)->SetScenario(1);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(cat.catalog.NotifyEndDatarow(0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("report name"), std::string::npos);
+    EXPECT_EQ(cat.catalog.GetReport(1)->GetResultCalculation()->GetResult(), 1);
+}
+
+TEST(EndModel, CalculationsOfEndModelAreBuiltButNeverEvaluated) {
+    Catalog cat;
+    Xml xml;
+    cat.catalog.ReadResult(xml(Report("rM", "FirstScenario", Calc("m", "EndModel", "SUM", Arg("Var", "bal")))),
+                           false);
+    cat.catalog.GetReport(0)->SetScenario(1);
+    cat.catalog.NotifyEndDatarow(0);
+    cat.catalog.NotifyEndModel();
+    EXPECT_EQ(cat.catalog.GetReport(0)->GetResultCalculation()->GetResult(), 0);
+}
+
+}  // namespace
