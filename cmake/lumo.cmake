@@ -52,12 +52,37 @@ function(lumo_library name)
   endif()
 endfunction()
 
+# Country models and template families register themselves with the run
+# driver from static objects that nothing names; a program that runs models
+# links their libraries whole. lumo_link_models(<target>) does that now, or
+# in lumo_finish for targets defined before the model folders.
+function(lumo_link_models target)
+  get_property(done GLOBAL PROPERTY LUMO_FINISHED)
+  if(NOT done)
+    set_property(GLOBAL APPEND PROPERTY LUMO_MODEL_USERS ${target})
+    return()
+  endif()
+  get_property(libs GLOBAL PROPERTY LUMO_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^(model|family)_")
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
+                          "LINKER:--no-whole-archive")
+      add_dependencies(${target} ${lib})
+    endif()
+  endforeach()
+endfunction()
+
 # Defines lumo_all once every folder has registered its library.
 function(lumo_finish)
   get_property(libs GLOBAL PROPERTY LUMO_LIBRARIES)
   string(REPLACE ";" "," group "${libs}")
   add_library(lumo_all INTERFACE)
   target_link_libraries(lumo_all INTERFACE "$<LINK_GROUP:RESCAN,${group}>" lumo_deps)
+  set_property(GLOBAL PROPERTY LUMO_FINISHED TRUE)
+  get_property(users GLOBAL PROPERTY LUMO_MODEL_USERS)
+  foreach(user IN LISTS users)
+    lumo_link_models(${user})
+  endforeach()
 endfunction()
 
 # Every subfolder of the current folder that has a CMakeLists.txt.

@@ -1,0 +1,85 @@
+#pragma once
+// The one table from model code to the classes of a country model: its
+// assumption set, run state, algorithm and loan table. A country model or a
+// template family adds itself with one CountryRegistration object in its own
+// library; the run driver never names a country class.
+//
+// The families that drive a chunk with a manager of their own register that
+// driver once (FamilyDriverRegistration); the run driver asks the drivers in
+// their order whether the algorithm belongs to their family.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class Assumptions;
+class AlgoState;
+class AlgoCountryBaseSuper;
+class AlgoManager;
+class DataContainer;
+
+// Set up of a country: what the run driver and the chunk manager create by
+// model code.
+struct CountryClasses {
+    std::function<std::unique_ptr<Assumptions>()> makeAssumptions;
+    // Empty for the countries without a run state: the run driver then keeps
+    // the run state it holds.
+    std::function<std::unique_ptr<AlgoState>()> makeAlgoState;
+    // Built from the new assumption set and, where the country has one, the
+    // new run state (null otherwise).
+    std::function<std::unique_ptr<AlgoCountryBaseSuper>(Assumptions&, AlgoState*)> makeAlgorithm;
+    std::function<std::unique_ptr<DataContainer>(Assumptions*, int rowCount)> makeDataContainer;
+};
+
+// The run cannot set up a model code that has no registered classes.
+class ModelNotAvailable : public std::runtime_error {
+public:
+    explicit ModelNotAvailable(int modelCode)
+        : std::runtime_error("model code " + std::to_string(modelCode) + " is not available") {}
+};
+
+namespace country_registry {
+
+// Enters the classes of a model code. Of two entries for one code the one
+// with the higher priority stays (a test build may stand in for a model);
+// with equal priorities the first stays.
+void Register(int modelCode, CountryClasses classes, int priority = 0);
+// Removes the entry of a code (tests).
+void Unregister(int modelCode);
+// The classes of a model code; null when none are registered.
+const CountryClasses* Find(int modelCode);
+
+// A chunk manager of a template family, for algorithms of that family.
+struct FamilyDriver {
+    std::function<bool(AlgoCountryBaseSuper&)> matches;
+    std::function<std::shared_ptr<AlgoManager>(Assumptions*, AlgoCountryBaseSuper*, int rowCount, int modelCode)>
+        make;
+};
+// Families are asked in ascending order (EDW 0, UKP 1, LTM 2).
+void RegisterFamilyDriver(int order, FamilyDriver driver);
+void UnregisterFamilyDriver(int order);
+
+// The first family driver, in order, that claims the algorithm; null when
+// none does.
+const FamilyDriver* FindFamilyDriver(AlgoCountryBaseSuper& algorithm);
+
+// The chunk manager for the algorithm: the first family driver that claims
+// it, else a plain AlgoManager (defined with AlgoManager).
+std::shared_ptr<AlgoManager> MakeRunManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorithm,
+                                            int rowCount, int modelCode);
+
+}  // namespace country_registry
+
+// Registers at start-up, from a model's own library.
+struct CountryRegistration {
+    CountryRegistration(int modelCode, CountryClasses classes, int priority = 0) {
+        country_registry::Register(modelCode, std::move(classes), priority);
+    }
+};
+
+struct FamilyDriverRegistration {
+    FamilyDriverRegistration(int order, country_registry::FamilyDriver driver) {
+        country_registry::RegisterFamilyDriver(order, std::move(driver));
+    }
+};

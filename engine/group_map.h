@@ -1,0 +1,35 @@
+#pragma once
+// A grouping map of a chunk's run manager: loan groups by key text. Groups
+// are kept in the order in which their keys were first filed, so the phases
+// visit them in the same order whatever the number of threads, and result
+// files and report figures are reproducible.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/algo_country_base_super.h"
+
+class GroupMap {
+public:
+    // Appends `row` to the group of `key`, creating the group at the end.
+    void Add(const std::string& key, int row);
+    void Clear();
+
+    std::size_t size() const { return groups_.size(); }
+    bool empty() const { return groups_.empty(); }
+    // The group of a key; null when the key has none.
+    const LoanGroup* Find(const std::string& key) const;
+    const std::string& KeyAt(std::size_t position) const { return keys_[position]; }
+    const LoanGroup& GroupAt(std::size_t position) const { return groups_[position]; }
+    const std::vector<LoanGroup>& Groups() const { return groups_; }
+
+    auto begin() const { return groups_.begin(); }
+    auto end() const { return groups_.end(); }
+
+private:
+    std::unordered_map<std::string, std::size_t> positions_;
+    std::vector<std::string> keys_;
+    std::vector<LoanGroup> groups_;
+};
