@@ -1,0 +1,107 @@
+#pragma once
+// The run manager of one chunk of loans: it owns the chunk's loan table and
+// result catalogue, files every loan row into the four grouping maps, and
+// drives the algorithm's steps over them phase by phase. The run driver builds
+// a fresh manager for every chunk and pass.
+//
+// The template families drive a chunk with a sequential pipeline of their own:
+// they derive from AlgoManager, replace Run and PrepareLoans, and reach the
+// maps, the loan table, the catalogue, the assumptions and the algorithm
+// through the protected members.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/algo_country_base_super.h"
+#include "engine/group_map.h"
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+class Assumptions;
+class DataContainer;
+class ResultCatalog;
+
+class JobThreadBase {
+public:
+    virtual ~JobThreadBase() = default;
+    virtual void Run(bool isFirstScenario, int dataFileIndex) = 0;
+};
+
+class AlgoManager : public JobThreadBase {
+public:
+    // Creates the loan table of the model code's class with `rowCount` rows and
+    // its calculated columns. Throws std::runtime_error "Not dataContainer
+    // country specific" when no loan table is registered for the code.
+    AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorithm, int rowCount, int modelCode);
+    ~AlgoManager() override;
+    AlgoManager(const AlgoManager&) = delete;
+    AlgoManager& operator=(const AlgoManager&) = delete;
+
+    // ---- Phases ----
+    // One rating scenario over the chunk (aScenario is set by the caller).
+    void Run(bool isFirstScenario, int dataFileIndex) override;
+    // The first-pass preparation of the chunk.
+    virtual void PrepareLoans(int dataFileIndex);
+    virtual void CalculatePreLoansForGroup(const LoanGroup& group);
+    virtual void CalculatePostLoansForGroup(const LoanGroup& group);
+    void CalculationGroupPreLoans(const GroupMap& groups);
+    void CalculateRecoveryForGroup(const LoanGroup& group, bool isFirstScenario);
+
+    // ---- Filing ----
+    // Parses a tape line into the next row and files it.
+    void AddDataRow(std::string_view line);
+    // Files every row of a table loaded from the binary loan cache.
+    void AddAllDataRows();
+    // Empties the three included-row maps; allRowGroups_ keeps its rows.
+    void ClearGroups();
+
+    // ---- Configuration readers ----
+    void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible);
+    void ReadCalculatedFields(const xercesc::DOMElement* element);
+    void ReadOverriddenFields(const xercesc::DOMElement* element);
+    void ReadReports(const xercesc::DOMElement* reports);
+    void AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
+                       const std::string& listCode);
+    void AddOutputField(const std::string& code);
+    void AddOverriddenInputField(const std::string& code);
+    void AddOverriddenCalculatedField(const std::string& code);
+
+    // The model code of the first configured country: Australian runs (12)
+    // take their pre-loan pass over every filed row. The constructor's model
+    // code until the run driver says otherwise.
+    void SetFirstConfiguredModelCode(int modelCode) { firstConfiguredModelCode_ = modelCode; }
+
+    DataContainer* GetDataContainer() const { return dataContainer_.get(); }
+    ResultCatalog* GetResultCatalog() const { return resultCatalog_.get(); }
+    AlgoCountryBaseSuper* GetAlgorithm() const { return algorithm_; }
+    Assumptions* GetAssumptions() const { return assumptions_; }
+    bool AnyRowIncluded() const { return anyRowIncluded_; }
+    int RowCount() const { return rowCount_; }
+    int CurrentRow() const { return currentRow_; }
+    const GroupMap& DtiGroups() const { return dtiGroups_; }
+    const GroupMap& BorrowerGroups() const { return borrowerGroups_; }
+    const GroupMap& PropertyGroups() const { return propertyGroups_; }
+    const GroupMap& AllRowGroups() const { return allRowGroups_; }
+
+protected:
+    // Steps 3 to 6 of filing a row that is already in the table.
+    void FileRow(int row);
+
+    GroupMap dtiGroups_;
+    GroupMap borrowerGroups_;
+    GroupMap propertyGroups_;
+    GroupMap allRowGroups_;
+    int currentRow_ = -1;
+    int rowCount_;
+    bool anyRowIncluded_ = false;
+    std::unique_ptr<DataContainer> dataContainer_;
+    Assumptions* assumptions_;                    // not owned
+    std::unique_ptr<ResultCatalog> resultCatalog_;
+    AlgoCountryBaseSuper* algorithm_;             // not owned
+    int modelCode_;
+    int firstConfiguredModelCode_;
+};

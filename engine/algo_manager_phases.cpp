@@ -1,0 +1,174 @@
+// The phase pipeline of a chunk: the order in which the algorithm's steps run
+// over the loans and groups, and which loops run on several threads.
+
+#include <string>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "core/debug_log.h"
+#include "core/time_profiler.h"
+#include "engine/algo_manager.h"
+#include "engine/parallel_groups.h"
+#include "results/result_catalog.h"
+
+namespace {
+
+constexpr int kAustralia = 12;
+const char* const kRunFunction = "AlgoManager::Run";
+
+void ForEachGroupInParallel(const GroupMap& map, const std::function<void(const LoanGroup&)>& step) {
+    const auto& groups = map.Groups();
+    parallel_groups::ForEachGroup(static_cast<int>(groups.size()),
+                                  [&](int i) { step(groups[static_cast<std::size_t>(i)]); });
+}
+
+}  // namespace
+
+void AlgoManager::PrepareLoans(int dataFileIndex) {
+    algorithm_->CheckRequiredAssumptions();
+    for (const LoanGroup& group : borrowerGroups_)
+        for (int row : group) algorithm_->PrepareLoan(row);
+    if (dataFileIndex == static_cast<int>(assumptions_->dataFileInputs_.size()) - 1)
+        algorithm_->CalcGeoConcentration();
+}
+
+void AlgoManager::CalculatePreLoansForGroup(const LoanGroup& group) {
+    for (int row : group) {
+        algorithm_->CalcLoanPre(row);
+        algorithm_->CalcLoanTerm(row);
+    }
+    algorithm_->CalcGroupTotalBalBorr(group);
+}
+
+void AlgoManager::CalculatePostLoansForGroup(const LoanGroup& group) { algorithm_->CalcGroupTotalPropValueBorr(group); }
+
+void AlgoManager::CalculationGroupPreLoans(const GroupMap& groups) {
+    TimeProfiler::Enter("LOAN_CALCS_PRE", "AlgoManager::CalculationGroupPreLoans");
+    ForEachGroupInParallel(groups, [this](const LoanGroup& group) { CalculatePreLoansForGroup(group); });
+}
+
+void AlgoManager::CalculateRecoveryForGroup(const LoanGroup& group, bool isFirstScenario) {
+    for (int row : group) algorithm_->CalcLoanRecovery(row, isFirstScenario);
+    algorithm_->CalcPerBorrowerTotals(group);
+    algorithm_->CalcBorrowerRRAndLS(group);
+    for (int row : group) algorithm_->CalcLoanRRAndLS(row);
+}
+
+void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
+    AlgoCountryBaseSuper& algo = *algorithm_;
+    const int scenario = assumptions_->aScenario;
+    rmbs::logWriter::WriteDebugRecord("Debug", kRunFunction, 270,
+                                      "assumptions_->aScenario=" + std::to_string(scenario));
+    if (resultCatalog_)
+        for (int k = 0; k < resultCatalog_->ReportCount(); ++k) resultCatalog_->GetReport(k)->SetScenario(scenario);
+    dataContainer_->LockOverriddenFields();
+
+    TimeProfiler::Enter("LOAN_CALCS", kRunFunction);
+    algo.PrepareScenario(isFirstScenario);
+
+    const bool australiaFirst = firstConfiguredModelCode_ == kAustralia;
+    CalculationGroupPreLoans(australiaFirst ? allRowGroups_ : borrowerGroups_);
+    for (const LoanGroup& group : propertyGroups_) algo.CalcGroupSumMthlyIntPmt(group);
+    algo.CalcPropertyGroups(rowCount_);
+    algo.CalcPoolConcentration(rowCount_, isFirstScenario);
+    if (australiaFirst && assumptions_->filterPreLoanEnable_) {
+        CalculationGroupPreLoans(borrowerGroups_);
+        TimeProfiler::Leave();
+    }
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_POST", kRunFunction);
+    ForEachGroupInParallel(borrowerGroups_, [this](const LoanGroup& group) { CalculatePostLoansForGroup(group); });
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_DTI", kRunFunction);
+    ForEachGroupInParallel(dtiGroups_, [&algo](const LoanGroup& group) {
+        algo.CalcGroupTotalMDIBorr(group);
+        for (int row : group) {
+            algo.CalcNetIncome(row);
+            algo.CalcDTIBorr(row);
+            algo.CalcDTIClass(row);
+        }
+    });
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_FF", kRunFunction);
+    ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
+        for (int row : group) algo.CalcPropValueLatestAdj(row);
+    });
+    for (const LoanGroup& group : propertyGroups_) algo.CalcPropertyGroupCLTV(group);
+    ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
+        algo.CalcGroupPropValueLatestAdj(group);
+        for (int row : group) {
+            algo.CalcPropIndex(row);
+            algo.CalcIndexation(row);
+            algo.CalcIndexedPropValue(row);
+            algo.CalcLTVBand(row);
+        }
+        algo.CalcGroupAggregOLTV(group);
+        for (int row : group) {
+            algo.CalcBaseFoF(row);
+            algo.CalcUnderwriterHit(row);
+            algo.CalcBankrupcyOrderHit(row);
+            algo.CalcEmploymentHit(row);
+            algo.CalcFXHit(row);
+            algo.CalcLoanPurposeHit(row);
+            algo.CalcMortgageTypeHit(row);
+            algo.CalcPayFreqHit(row);
+            algo.CalcArrearHit(row);
+            algo.CalcPropPropertyTypeHit(row);
+            algo.CalcIRHit(row);
+            algo.CalcPropPurposeTypeHit(row);
+            algo.CalcPriorMortgArrHit(row);
+            algo.CalcFTBHit(row);
+            algo.ReservedFFStep1(row);
+            algo.CalcConstructionDepositHit(row);
+            algo.CalcPaymethodHit(row);
+            algo.CalcSecurityTypeHit(row);
+            algo.CalcGracePeriodLoanHit(row);
+            algo.CalcSeasoningHit(row);
+            algo.CalcAggressiveLendingHit(row);
+            algo.CalcBorrowerFromMultiFamilyHit(row);
+            algo.CalcForeignBorrowerHit(row);
+            algo.ReservedFFStep2(row);
+            algo.CalcDiffVintageHit(row);
+            algo.CalcGoodPerformanceAdj(row);
+            algo.CalcFoFHitTotal(row);
+            algo.CalcFoFAdjperLoan(row);
+        }
+    });
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_RR", kRunFunction);
+    ForEachGroupInParallel(propertyGroups_, [&algo](const LoanGroup& group) {
+        for (int row : group) algo.CalcBaseMVD(row);
+        algo.CalcJumboAdj(group);
+        for (int row : group) algo.CalcMVDHits(row);
+        for (int row : group) {
+            algo.CalcMVDHitTotal(row);
+            algo.CalcMVDAdj(row);
+            algo.CalcPropValuePostMVDAdj(row);
+        }
+    });
+    for (const LoanGroup& group : propertyGroups_) CalculateRecoveryForGroup(group, isFirstScenario);
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_RR_LE", kRunFunction);
+    for (const LoanGroup& group : propertyGroups_)
+        for (int row : group) algo.CheckLoanEligibility(row, isFirstScenario);
+    algo.CheckPoolEligibility(rowCount_);
+    TimeProfiler::Leave();
+
+    TimeProfiler::Enter("LOAN_CALCS_RR_AMMO", kRunFunction);
+    for (const LoanGroup& group : propertyGroups_)
+        for (int row : group) {
+            algo.CalcLoanAmortisation(row, isFirstScenario);
+            if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
+        }
+    TimeProfiler::Leave();
+
+    TimeProfiler::Leave();
+    algo.CalcDealResults();
+    if (resultCatalog_)
+        for (int k = 0; k < resultCatalog_->ReportCount(); ++k) resultCatalog_->GetReport(k)->EndScenario(scenario);
+}

@@ -1,0 +1,140 @@
+// The configuration readers of a chunk's run manager: the loan table's input
+// columns from the field definitions, the output and investor-visibility
+// marks, the overridden fields, and the chunk's result catalogue.
+
+#include <string>
+
+#include "config/assumptions.h"
+#include "core/codes.h"
+#include "core/data_container.h"
+#include "core/debug_log.h"
+#include "core/log_writer.h"
+#include "core/process_clock.h"
+#include "core/xml_dom.h"
+#include "engine/algo_manager.h"
+#include "engine/report_sets.h"
+#include "results/result_catalog.h"
+
+namespace {
+
+using xercesc::DOMElement;
+
+// A Warning record: in the debug layout with the debug switch on, else as the
+// three cells of the closing records (seconds, "Warning", text).
+void WriteWarning(const char* function, int line, const std::string& text) {
+    if (DebugLogEnabled) {
+        rmbs::logWriter::WriteDebugRecord("Warning", function, line, text);
+        return;
+    }
+    rmbs::logWriter::WriteNumber(SecondsSinceStart());
+    rmbs::logWriter::Write(",Warning,");
+    rmbs::logWriter::WriteLine(text);
+}
+
+}  // namespace
+
+void AlgoManager::ReadFieldDefinitions(const DOMElement* section, bool notVisible) {
+    std::string code;
+    std::string listCode;
+    int datatypeCode = DataTypeCode("");
+    int count = 0;
+    for (const DOMElement* field : xmldom::Children(section)) {
+        for (const DOMElement* child : xmldom::Children(field)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code")
+                code = xmldom::Text(child);
+            else if (tag == "Datatype")
+                datatypeCode = DataTypeCode(xmldom::Text(child));
+            else if (tag == "ListCode")
+                listCode = xmldom::Text(child);
+        }
+        ++count;
+        (notVisible ? dataContainer_->hiddenFieldCount_ : dataContainer_->visibleFieldCount_) = count;
+        AddInputField(datatypeCode, code, assumptions_->GetValueByOmission(code), listCode);
+        listCode.clear();
+    }
+}
+
+void AlgoManager::ReadCalculatedFields(const DOMElement* element) {
+    std::string code;
+    for (const DOMElement* entry : xmldom::Children(element)) {
+        for (const DOMElement* child : xmldom::Children(entry)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code") {
+                code = xmldom::Text(child);
+            } else if (tag == "IsVisible") {
+                if (xmldom::Text(child) == "TRUE") AddOutputField(code);
+            } else if (tag == "IsRIVisible") {
+                if (xmldom::Text(child) == "TRUE") dataContainer_->SetFieldRIVisible(code, true);
+            }
+        }
+    }
+}
+
+void AlgoManager::ReadOverriddenFields(const DOMElement* element) {
+    for (const DOMElement* group : xmldom::Children(element)) {
+        const std::string name = xmldom::Name(group);
+        const bool input = name == "InputFields";
+        if (!input && name != "CalculatedFields") continue;
+        for (const DOMElement* field : xmldom::Children(group))
+            for (const DOMElement* code : xmldom::Children(field, "Code")) {
+                if (input)
+                    AddOverriddenInputField(xmldom::Text(code));
+                else
+                    AddOverriddenCalculatedField(xmldom::Text(code));
+            }
+    }
+}
+
+void AlgoManager::ReadReports(const DOMElement* reports) {
+    resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
+    // A configuration without the list counts no stress scenarios.
+    const LookupList* scenarios = assumptions_->FindLookupList("lstStressScenarios");
+    assumptions_->stressScenarioCount_ = scenarios ? scenarios->ItemCount() : 0;
+    report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
+}
+
+void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
+                                const std::string& listCode) {
+    const int position = dataContainer_->AddInputField(datatypeCode, code, defaultText, listCode);
+    // Table data types create no column, so there is nothing to bind.
+    if (position >= 0) dataContainer_->BindInputField(code, position);
+}
+
+void AlgoManager::AddOutputField(const std::string& code) { dataContainer_->AddOutputField(code); }
+
+// An override code that names no column would otherwise override the column
+// at position 0 with the override file's values. It is skipped and reported;
+// its place in the list stays taken by a position that names no column, so
+// that the later fields of the override file still reach their own columns.
+namespace {
+
+constexpr int kNoColumn = -1;
+
+// True when the code names a column; otherwise the place is kept and a
+// Warning record written.
+bool NamesColumn(const std::map<std::string, int>& index, const std::string& code, std::vector<int>& positions,
+                 int& count, const char* function, const std::string& kind) {
+    if (index.count(code)) return true;
+    WriteWarning(function, __LINE__, "Overridden " + kind + " field " + code + " names no " + kind +
+                                         " column; it is skipped");
+    positions.push_back(kNoColumn);
+    ++count;
+    return false;
+}
+
+}  // namespace
+
+void AlgoManager::AddOverriddenInputField(const std::string& code) {
+    DataContainer& t = *dataContainer_;
+    if (NamesColumn(t.inputIndex_, code, t.overriddenInput_, t.overriddenInputCount_,
+                    "AlgoManager::AddOverriddenInputField", "input"))
+        t.AddOverriddenInputField(code);
+}
+
+void AlgoManager::AddOverriddenCalculatedField(const std::string& code) {
+    DataContainer& t = *dataContainer_;
+    if (NamesColumn(t.calculatedIndex_, code, t.overriddenCalculated_, t.overriddenCalculatedCount_,
+                    "AlgoManager::AddOverriddenCalculatedField", "calculated"))
+        t.AddOverriddenCalculatedField(code);
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/codes.h"
+#include "core/data_container.h"
+#include "core/data_field_columns.h"
+#include "core/log_writer.h"
+#include "engine/algo_manager.h"
+#include "engine/run_test_support.h"
+#include "results/result_catalog.h"
+
+namespace {
+
+constexpr int kTestCode = 37;
+
+struct Readers {
+    Readers() {
+        manager = std::make_unique<AlgoManager>(&assumptions, &algo, 2, kTestCode);
+        algo.SetDataContainer(manager->GetDataContainer());
+    }
+    DataContainer& table() { return *manager->GetDataContainer(); }
+    runtest::ScopedTestCountry country{kTestCode};
+    runtest::TestAssumptions assumptions;
+    runtest::TraceAlgorithm algo{assumptions, nullptr};
+    runtest::Xml xml;
+    std::unique_ptr<AlgoManager> manager;
+};
+
+std::string Field(const std::string& children) { return "<Field>" + children + "</Field>"; }
+
+TEST(FieldDefinitionReader, BothSectionsGiveInputColumnsAndTheirOwnCounts) {
+    Readers r;
+    r.manager->ReadFieldDefinitions(
+        r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
+              Field("<Datatype>DATE</Datatype><Code>loanDateOrig</Code>") +
+              // No Datatype: the previous field's DATE stays in force.
+              Field("<Code>propValueDateOrig</Code>") + "</FieldsAndBaseValidation>"),
+        false);
+    r.manager->ReadFieldDefinitions(r.xml("<FieldsNotVisible>" + Field("<Code>x1</Code><Datatype>DECIMAL</Datatype>") +
+                                          Field("<Code>x2</Code>") + "</FieldsNotVisible>"),
+                                    true);
+    DataContainer& t = r.table();
+    EXPECT_EQ(t.InputFieldCount(), 5);
+    EXPECT_EQ(t.visibleFieldCount_, 3);
+    EXPECT_EQ(t.hiddenFieldCount_, 2);
+    EXPECT_NE(dynamic_cast<DataFieldDate*>(t.GetInputField("propValueDateOrig")), nullptr);
+    EXPECT_NE(dynamic_cast<DataFieldDecimal*>(t.GetInputField("x2")), nullptr);
+    // Bound by name to the table's members.
+    EXPECT_EQ(t.loanID, t.GetInputField("loanID"));
+    EXPECT_EQ(t.loanDateOrig, t.GetInputField("loanDateOrig"));
+}
+
+TEST(FieldDefinitionReader, CalculatedFieldMarksNeedTheExactTextTRUE) {
+    Readers r;
+    r.manager->ReadCalculatedFields(r.xml(
+        "<CalculatedFields>"
+        "<F><Code>cRTM</Code><Datatype>DECIMAL</Datatype><IsVisible>TRUE</IsVisible><IsRIVisible>TRUE</IsRIVisible></F>"
+        "<F><Code>cForeclosureCost</Code><IsVisible>true</IsVisible><IsRIVisible>yes</IsRIVisible></F>"
+        // IsVisible before Code marks the previous entry's column again.
+        "<F><IsVisible>TRUE</IsVisible><Code>cServicerRating</Code></F>"
+        "</CalculatedFields>"));
+    DataContainer& t = r.table();
+    ASSERT_EQ(t.outputFields_.size(), 2u);
+    EXPECT_EQ(t.outputFields_[0], t.GetCalculatedField("cRTM"));
+    EXPECT_EQ(t.outputFields_[1], t.GetCalculatedField("cForeclosureCost"));
+    EXPECT_TRUE(t.GetCalculatedField("cRTM")->IsRIVisible(0));
+    EXPECT_FALSE(t.GetCalculatedField("cForeclosureCost")->IsRIVisible(0));
+}
+
+std::string LogText() {
+    std::ifstream in(rmbs::logWriter::GetWriter("")->Path());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedWithAWarningAndKeepsTheFileColumnsAligned) {
+    const auto log = std::filesystem::temp_directory_path() / "runfw_readers_log.csv";
+    rmbs::logWriter::OpenLog(log.string());
+    Readers r;
+    r.manager->ReadFieldDefinitions(r.xml("<F>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
+                                          Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") + "</F>"),
+                                    false);
+    r.manager->ReadOverriddenFields(r.xml(
+        "<OverriddenFields><InputFields><A><Code>noSuchColumn</Code></A><B><Code>balance</Code></B></InputFields>"
+        "<CalculatedFields><C><Code>cRTM</Code></C></CalculatedFields><Other><D><Code>loanID</Code></D></Other>"
+        "</OverriddenFields>"));
+    DataContainer& t = r.table();
+    EXPECT_EQ(t.overriddenInputCount_, 2);
+    EXPECT_EQ(t.overriddenInput_, (std::vector<int>{-1, 1}));
+    EXPECT_EQ(t.overriddenCalculatedCount_, 1);
+    EXPECT_EQ(t.overriddenCalculated_, (std::vector<int>{t.calculatedIndex_.at("cRTM")}));
+    EXPECT_EQ(t.inputIndex_.count("noSuchColumn"), 0u);
+    EXPECT_NE(LogText().find(",Warning,Overridden input field noSuchColumn names no input column; it is skipped\n"),
+              std::string::npos)
+        << LogText();
+
+    t.ParseDataRow("L1,10\n", 0);
+    t.ParseInputOverrideRow("key,ignored,77\n", 0);
+    EXPECT_EQ(t.GetInputField("loanID")->GetText(0), "L1");  // column 0 untouched
+    EXPECT_EQ(t.GetInputField("balance")->GetNumber(0), 77.0);
+    t.LockOverriddenFields();  // a skipped entry names no column to lock
+}
+
+// One report per set, plus a filter report.
+const std::string kReportSets = [] {
+    std::string xml = "<Reports>";
+    for (const char* set : {"SharedResults", "MainResults", "BaseRunLumoInvestorResults", "UserRunLumoInvestorResults",
+                            "SurveillianceResults", "FilterResults", "OtherResults"})
+        xml += std::string("<") + set + "><Result><Code>r" + set +
+               "</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype><Calculations><ExecuteFor>AllScenarios"
+               "</ExecuteFor><Calculation><Code>c</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator>"
+               "<Args><Arg><Val>1</Val></Arg></Args></Calculation></Calculations></Result><Other/></" +
+               set + ">";
+    return xml + "</Reports>";
+}();
+
+TEST(ReportSetReader, TheRunModeChoosesTheSetsAndFilterResultsAreAlwaysRead) {
+    const struct {
+        int runMode;
+        std::vector<std::string> sets;
+    } cases[] = {
+        {0, {"SharedResults", "MainResults", "SurveillianceResults"}},
+        {4, {"SharedResults", "MainResults", "SurveillianceResults"}},
+        {1, {"SharedResults", "MainResults", "BaseRunLumoInvestorResults", "UserRunLumoInvestorResults"}},
+        {3, {"SharedResults", "MainResults", "BaseRunLumoInvestorResults", "UserRunLumoInvestorResults"}},
+        {2, {"SharedResults", "UserRunLumoInvestorResults"}},
+        {5, {}},
+    };
+    for (const auto& c : cases) {
+        Readers r;
+        r.assumptions.runMode_ = c.runMode;
+        r.manager->ReadReports(r.xml(kReportSets));
+        ResultCatalog& catalog = *r.manager->GetResultCatalog();
+        std::vector<std::string> expected = c.sets;
+        expected.push_back("FilterResults");
+        std::vector<std::string> read;
+        for (const char* set : {"SharedResults", "MainResults", "BaseRunLumoInvestorResults",
+                                "UserRunLumoInvestorResults", "SurveillianceResults", "FilterResults", "OtherResults"})
+            if (catalog.FindReport(std::string("r") + set) >= 0) read.push_back(set);
+        std::sort(read.begin(), read.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(read, expected) << "run mode " << c.runMode;
+    }
+}
+
+TEST(ReportSetReader, StressScenarioCountComesFromItsList) {
+    Readers r;
+    r.assumptions.AddLookupList(r.xml(
+        "<List><Code>lstStressScenarios</Code><Items><Item><Name>AAA</Name><ID>0</ID></Item>"
+        "<Item><Name>AA</Name><ID>1</ID></Item><Item><Name>A</Name><ID>2</ID></Item></Items></List>"));
+    r.manager->ReadReports(r.xml("<Reports/>"));
+    EXPECT_EQ(r.assumptions.stressScenarioCount_, 3);
+    ASSERT_NE(r.manager->GetResultCatalog(), nullptr);
+    EXPECT_EQ(r.manager->GetResultCatalog()->ReportCount(), 0);
+
+    Readers without;
+    without.assumptions.stressScenarioCount_ = 9;
+    without.manager->ReadReports(without.xml("<Reports/>"));
+    EXPECT_EQ(without.assumptions.stressScenarioCount_, 0);
+}
+
+}  // namespace
