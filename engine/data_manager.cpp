@@ -1,0 +1,293 @@
+#include "engine/data_manager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "core/time_profiler.h"
+#include "engine/algo_manager.h"
+
+namespace {
+
+constexpr std::size_t kReadBufferBytes = 1 << 20;
+constexpr int kAustralia = 12;
+
+[[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
+
+// One open text file read through a large buffer, a whole line at a time,
+// at any 64-bit position.
+class TextFile {
+public:
+    explicit TextFile(const std::string& path) : path_(path) {
+        file_ = std::fopen(path.c_str(), "rb");
+        if (!file_) CannotOpen(path);
+        buffer_ = std::make_unique<char[]>(kReadBufferBytes);
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kReadBufferBytes);
+    }
+    ~TextFile() {
+        std::fclose(file_);
+        std::free(line_);
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // The next line with its line feed (a carriage return before it dropped);
+    // false at the end of the file. `position` advances past it.
+    bool Next(std::string_view& line) {
+        const ssize_t read = ::getline(&line_, &capacity_, file_);
+        if (read <= 0) return false;
+        position_ += read;
+        std::size_t length = static_cast<std::size_t>(read);
+        if (length >= 2 && line_[length - 1] == '\n' && line_[length - 2] == '\r') {
+            line_[length - 2] = '\n';
+            --length;
+        }
+        line = std::string_view(line_, length);
+        return true;
+    }
+    bool ReadAt(std::int64_t position, std::string_view& line) {
+        if (::fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        position_ = position;
+        return Next(line);
+    }
+    std::int64_t Position() const { return position_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    char* line_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::int64_t position_ = 0;
+};
+
+// Lines of a file: a last line without line feed counts.
+int CountLines(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) CannotOpen(path);
+    auto block = std::make_unique<char[]>(kReadBufferBytes);
+    long long lines = 0;
+    char last = '\n';
+    std::size_t read;
+    while ((read = std::fread(block.get(), 1, kReadBufferBytes, file)) > 0) {
+        const char* p = block.get();
+        const char* end = p + read;
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            ++lines;
+            ++p;
+        }
+        last = block[read - 1];
+    }
+    std::fclose(file);
+    if (last != '\n') ++lines;
+    if (lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + path);
+    return static_cast<int>(lines);
+}
+
+}  // namespace
+
+DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
+
+void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& loanSelection,
+                             const std::string& tapePath) {
+    firstLine_ = 1;
+    lineCount_ = CountLines(tapePath);
+    allLines_ = true;
+    if (modelCode == kAustralia && lineCount_ > lineLimit)
+        throw std::runtime_error("Cannot process more than 300000 loans in one file");
+    selectedLines_.clear();
+    if (!loanSelection.empty() && loanSelection != "ALL") {
+        const int line = std::atoi(loanSelection.c_str());
+        if (line > 0 && line <= lineCount_) selectedLines_[line] = 1;
+    }
+    const int toIndex = selectedLines_.empty() ? lineCount_ : static_cast<int>(selectedLines_.size());
+    allLines_ = toIndex == lineCount_;
+}
+
+void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, const std::string& tapePath,
+                                const std::string& inputOverridePath, const std::string& calculatedOverridePath,
+                                const std::string& loanSelection) {
+    tapePath_ = tapePath;
+    inputOverridePath_ = inputOverridePath;
+    calculatedOverridePath_ = calculatedOverridePath;
+    CountLoans(lineLimit, modelCode, loanSelection, tapePath);
+    keyIndex_.clear();
+    lines_.clear();
+    nextLineOfKey_.clear();
+    firstLineOfKey_.clear();
+    lastLineOfKey_.clear();
+    chunkBoundaries_.clear();
+
+    TextFile tape(tapePath);
+    std::unique_ptr<TextFile> inputOverride, calculatedOverride;
+    if (!inputOverridePath.empty()) inputOverride = std::make_unique<TextFile>(inputOverridePath);
+    if (!calculatedOverridePath.empty()) calculatedOverride = std::make_unique<TextFile>(calculatedOverridePath);
+
+    // A chunk size below 1 cannot cut the tape: it is then one chunk.
+    const long long chunkSize = chunkSize_ > 0 ? chunkSize_ : static_cast<long long>(lineCount_) + 1;
+    std::int64_t inputPosition = 0, calculatedPosition = 0, tapePosition = 0;
+    std::string_view line, other;
+    int tapeLine = 0;  // line number in the tape, from 0
+    int indexed = 0;   // lines indexed so far
+    while (tape.Next(line)) {
+        ++tapeLine;
+        const bool take = selectedLines_.empty() || selectedLines_.count(tapeLine);
+        if (take) {
+            const std::string key = GetCsvField(line, keyColumn);
+            auto [it, isNew] = keyIndex_.try_emplace(key, static_cast<int>(firstLineOfKey_.size()));
+            const int lineIndex = static_cast<int>(lines_.size());
+            lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
+                              calculatedOverride ? calculatedPosition : 0});
+            nextLineOfKey_.push_back(-1);
+            if (isNew) {
+                firstLineOfKey_.push_back(lineIndex);
+                lastLineOfKey_.push_back(lineIndex);
+            } else {
+                nextLineOfKey_[static_cast<std::size_t>(lastLineOfKey_[static_cast<std::size_t>(it->second)])] =
+                    lineIndex;
+                lastLineOfKey_[static_cast<std::size_t>(it->second)] = lineIndex;
+            }
+            if (indexed > 0 && indexed % chunkSize == 0)
+                chunkBoundaries_.push_back(static_cast<int>(keyIndex_.size()));
+            ++indexed;
+        }
+        if (inputOverride && inputOverride->Next(other)) inputPosition = inputOverride->Position();
+        if (calculatedOverride && calculatedOverride->Next(other)) calculatedPosition = calculatedOverride->Position();
+        tapePosition = tape.Position();
+    }
+    if (indexed > 0) {
+        const long long last = indexed - 1;
+        if (last % chunkSize != 0 || last == 0) chunkBoundaries_.push_back(static_cast<int>(keyIndex_.size()));
+    }
+}
+
+std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
+    std::size_t pos = 0;
+    int field = 0;
+    while (pos <= line.size()) {
+        std::string_view text;
+        std::size_t next;
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            if (close == std::string_view::npos) {
+                text = line.substr(pos + 1);
+                next = line.size() + 1;
+            } else {
+                text = line.substr(pos + 1, close - pos - 1);
+                next = close + 2;
+            }
+        } else {
+            const std::size_t comma = line.find(',', pos);
+            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+            text = line.substr(pos, end - pos);
+            next = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+        }
+        if (field == fieldNumber) {
+            if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            return std::string(text);
+        }
+        ++field;
+        pos = next;
+    }
+    return std::string();
+}
+
+std::vector<LinePosition> DataManager::ChunkLoans(int chunk) const {
+    std::vector<LinePosition> loans;
+    if (chunk < 0 || chunk >= ChunkCount()) return loans;
+    const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
+    const int to = chunkBoundaries_[static_cast<std::size_t>(chunk)];
+    for (int key = from; key < to; ++key)
+        for (int line = firstLineOfKey_[static_cast<std::size_t>(key)]; line >= 0;
+             line = nextLineOfKey_[static_cast<std::size_t>(line)])
+            loans.push_back(lines_[static_cast<std::size_t>(line)]);
+    return loans;
+}
+
+int DataManager::ChunkLoanCount(int chunk) const {
+    if (chunk < 0 || chunk >= ChunkCount()) return 0;
+    const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
+    const int to = chunkBoundaries_[static_cast<std::size_t>(chunk)];
+    int count = 0;
+    for (int key = from; key < to; ++key)
+        for (int line = firstLineOfKey_[static_cast<std::size_t>(key)]; line >= 0;
+             line = nextLineOfKey_[static_cast<std::size_t>(line)])
+            ++count;
+    return count;
+}
+
+void DataManager::SetChunkBoundaries(const std::vector<LinePosition>& loans) {
+    groupChunkBoundaries_.clear();
+    const int total = static_cast<int>(loans.size());
+    const int size = chunkSize_ > 0 ? chunkSize_ : total + 1;
+    for (int count = size; count <= total; count += size) groupChunkBoundaries_.push_back(count);
+    if (total % size != 0) groupChunkBoundaries_.push_back(total);
+}
+
+std::pair<int, int> DataManager::GroupChunkRange(int chunk) const {
+    if (chunk < 0 || chunk >= GroupChunkCount()) return {0, 0};
+    return {chunk == 0 ? 0 : groupChunkBoundaries_[static_cast<std::size_t>(chunk - 1)],
+            groupChunkBoundaries_[static_cast<std::size_t>(chunk)]};
+}
+
+int DataManager::GroupChunkLoanCount(int chunk) const {
+    const auto [from, to] = GroupChunkRange(chunk);
+    return to - from;
+}
+
+void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
+    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true);
+}
+
+void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
+    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, true, false);
+}
+
+void DataManager::ReadChunk(int dataFileIndex, int chunkIndex, const std::vector<LinePosition>& loans,
+                            LogicalGroups* groups, AlgoManager& manager) {
+    const auto [from, to] = GroupChunkRange(chunkIndex);
+    ReadLoans(dataFileIndex, std::vector<LinePosition>(loans.begin() + from, loans.begin() + to), groups, manager,
+              false, false);
+}
+
+void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,
+                            AlgoManager& manager, bool fromCache, bool profile) {
+    std::unique_ptr<TextFile> tape, inputOverride, calculatedOverride;
+    if (!fromCache) tape = std::make_unique<TextFile>(tapePath_);
+    if (!fromCache && !inputOverridePath_.empty()) inputOverride = std::make_unique<TextFile>(inputOverridePath_);
+    if (!calculatedOverridePath_.empty()) calculatedOverride = std::make_unique<TextFile>(calculatedOverridePath_);
+    const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
+    DataContainer& table = *manager.GetDataContainer();
+    std::string_view line;
+    int counter = 0;
+    for (const LinePosition& record : loans) {
+        if (fromCache) {
+            if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
+                table.ParseCalculatedOverrideRow(line, counter);
+            ++counter;
+        } else {
+            if (!tape->ReadAt(record.tape, line)) line = std::string_view();
+            ++counter;
+            if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
+            manager.AddDataRow(line);
+            if (profile) TimeProfiler::Leave();
+            const int row = manager.CurrentRow();
+            if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
+                table.ParseInputOverrideRow(line, row);
+            if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
+                table.ParseCalculatedOverrideRow(line, row);
+        }
+        if (recordGroups) AddLogicalGroupLoan(counter, dataFileIndex, record, *groups, manager);
+    }
+}
+
+void DataManager::AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record,
+                                      LogicalGroups& groups, AlgoManager& manager) {
+    const std::string key = manager.GetAlgorithm()->GetLogicalGroupKey(counter - 1);
+    groups[key][dataFileIndex].push_back(record);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Hands the pool run the loan lines of one data file in chunks. The tape is
+// indexed once: every line's file position is remembered under the value of
+// its borrower key column, and the keys are cut into chunks so that all lines
+// of one borrower land in the same chunk. A chunk's lines are then read by
+// seeking to their positions, together with the lines of the same number in
+// the input-override and calculated-override files.
+//
+// File positions are 64-bit and lines are read whole, whatever their length.
+// A tape or override file that cannot be opened ends the run with an error
+// naming the path.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AlgoManager;
+
+// The start of one tape line and of the lines with the same number in the two
+// override files (0 for a file that is not used).
+struct LinePosition {
+    std::int64_t tape = 0;
+    std::int64_t inputOverride = 0;
+    std::int64_t calculatedOverride = 0;
+    bool operator==(const LinePosition&) const = default;
+};
+
+// Logical group name -> data-file index -> the group's loans.
+using LogicalGroups = std::map<std::string, std::map<int, std::vector<LinePosition>>>;
+
+class DataManager {
+public:
+    explicit DataManager(int chunkSize);
+
+    // Counts and indexes the tape, pairing the override files line by line.
+    void IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, const std::string& tapePath,
+                       const std::string& inputOverridePath, const std::string& calculatedOverridePath,
+                       const std::string& loanSelection);
+    void CountLoans(int lineLimit, int modelCode, const std::string& loanSelection, const std::string& tapePath);
+    // The key field of a line (quoted fields run to the closing quote).
+    static std::string GetCsvField(std::string_view line, int fieldNumber);
+
+    // Reads the loans of a chunk into the run manager. With `groups`, every
+    // loan is also recorded under its logical group (when the assumption set
+    // asks for logical groups).
+    void ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager);
+    // The chunk's rows came from the binary cache: only the calculated
+    // override lines and the logical groups are read.
+    void ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager);
+    // Cuts a list of loans into chunks of the chunk size, and reads one.
+    void SetChunkBoundaries(const std::vector<LinePosition>& loans);
+    void ReadChunk(int dataFileIndex, int chunkIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,
+                   AlgoManager& manager);
+
+    int ChunkCount() const { return static_cast<int>(chunkBoundaries_.size()); }
+    int GroupChunkCount() const { return static_cast<int>(groupChunkBoundaries_.size()); }
+    // The number of loans of chunk k (every line of the chunk's keys).
+    int ChunkLoanCount(int chunk) const;
+    int GroupChunkLoanCount(int chunk) const;
+    int LineCount() const { return lineCount_; }
+    bool AllLines() const { return allLines_; }
+    const std::vector<int>& ChunkBoundaries() const { return chunkBoundaries_; }
+    const std::vector<int>& GroupChunkBoundaries() const { return groupChunkBoundaries_; }
+    // The records of the chunk's loans in reading order.
+    std::vector<LinePosition> ChunkLoans(int chunk) const;
+
+private:
+    struct Reader;
+    void ReadLoans(int dataFileIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,
+                   AlgoManager& manager, bool fromCache, bool profile);
+    void AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record, LogicalGroups& groups,
+                             AlgoManager& manager);
+    std::pair<int, int> GroupChunkRange(int chunk) const;
+
+    int chunkSize_;
+    std::string tapePath_;
+    std::string inputOverridePath_;
+    std::string calculatedOverridePath_;
+    // Key text -> key number, numbered in order of first occurrence.
+    std::map<std::string, int> keyIndex_;
+    // The indexed lines in tape order, and per key the chain of its lines:
+    // first and last line of each key, and the next line of the same key.
+    std::vector<LinePosition> lines_;
+    std::vector<int> nextLineOfKey_;
+    std::vector<int> firstLineOfKey_;
+    std::vector<int> lastLineOfKey_;
+    std::vector<int> groupChunkBoundaries_;
+    std::vector<int> chunkBoundaries_;
+    int firstLine_ = 1;
+    int lineCount_ = 0;
+    std::map<int, int> selectedLines_;
+    bool allLines_ = false;
+};

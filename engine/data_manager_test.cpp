@@ -1,0 +1,120 @@
+#include "engine/data_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataManagerIndex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("runfw_dm_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Tape(const std::string& text) {
+        const auto path = dir_ / "tape.csv";
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+TEST(DataManagerFields, KeyFieldsAsTheTapeGivesThem) {
+    const struct {
+        const char* line;
+        int field;
+        const char* key;
+    } cases[] = {
+        {"a,b,c\n", 1, "b"},          {"a,b,c\n", 2, "c"},         {"a,b,c\r\n", 2, "c"},
+        {"\"x,y\",b\n", 0, "x,y"},    {"\"x,y\",b\n", 1, "b"},     {"x,y,b\n", 0, "x"},
+        {"\"open,end\n", 0, "open,end"}, {"a,,c\n", 1, ""},         {"a,b\n", 5, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataManager::GetCsvField(c.line, c.field), c.key) << c.line << c.field;
+}
+
+TEST_F(DataManagerIndex, BlocksOfTheChunkSizeCloseChunksAndKeepBorrowersWhole) {
+    const struct {
+        std::string tape;
+        int chunkSize;
+        std::vector<int> boundaries;
+        std::vector<int> loans;
+    } cases[] = {
+        {"B1\nB2\nB1\n", 2, {2}, {3}},
+        {"A\nB\nC\nD\nE\n", 2, {3, 5}, {3, 2}},
+        {"A\nB\nC\nD\n", 2, {3, 4}, {3, 1}},
+        {"A\nB\nC", 5, {3}, {3}},       // a last line without line end counts
+        {"A\n", 2, {1}, {1}},
+        {"", 2, {}, {}},
+        {"A\nA\nA\nA\n", 1, {1, 1, 1}, {4, 0, 0}},  // one borrower, later chunks empty
+    };
+    for (const auto& c : cases) {
+        DataManager manager(c.chunkSize);
+        manager.IndexRezaDedi(0, 100, 0, Tape(c.tape), "", "", "ALL");
+        EXPECT_EQ(manager.ChunkBoundaries(), c.boundaries) << c.tape;
+        std::vector<int> loans;
+        for (int k = 0; k < manager.ChunkCount(); ++k) loans.push_back(manager.ChunkLoanCount(k));
+        EXPECT_EQ(loans, c.loans) << c.tape;
+    }
+}
+
+TEST_F(DataManagerIndex, LinesOfAKeyAreReadInTapeOrderWithTheirOverrideLines) {
+    const std::string tape = Tape("k1,a\nk2,b\nk1,c\n");
+    std::ofstream(dir_ / "over.csv", std::ios::binary) << "x\r\nyy\n";
+    DataManager manager(10);
+    manager.IndexRezaDedi(0, 100, 0, tape, (dir_ / "over.csv").string(), "", "ALL");
+    const auto loans = manager.ChunkLoans(0);
+    ASSERT_EQ(loans.size(), 3u);
+    EXPECT_EQ(loans[0], (LinePosition{0, 0, 0}));
+    EXPECT_EQ(loans[1], (LinePosition{10, 6, 0}));  // k1's second line, override line 3 past the end
+    EXPECT_EQ(loans[2], (LinePosition{5, 3, 0}));
+}
+
+TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
+    DataManager selected(2);
+    selected.IndexRezaDedi(0, 100, 0, Tape("A\nB\nC\nD\n"), "", "", "3");
+    EXPECT_FALSE(selected.AllLines());
+    EXPECT_EQ(selected.ChunkLoans(0), (std::vector<LinePosition>{{4, 0, 0}}));  // line 3 only
+    EXPECT_EQ(selected.ChunkCount(), 1);
+    DataManager beyond(2);
+    beyond.IndexRezaDedi(0, 100, 0, Tape("A\nB\n"), "", "", "9");
+    EXPECT_TRUE(beyond.AllLines());
+
+    DataManager australia(2);
+    EXPECT_THROW(
+        {
+            try {
+                australia.IndexRezaDedi(0, 2, 12, Tape("A\nB\nC\n"), "", "", "ALL");
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Cannot process more than 300000 loans in one file");
+                throw;
+            }
+        },
+        std::runtime_error);
+    DataManager missing(2);
+    try {
+        missing.IndexRezaDedi(0, 100, 0, Tape("A\n"), (dir_ / "nope.csv").string(), "", "ALL");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + (dir_ / "nope.csv").string());
+    }
+}
+
+TEST(DataManagerGroups, GroupChunksCutTheGivenLoans) {
+    DataManager manager(2);
+    manager.SetChunkBoundaries(std::vector<LinePosition>(5));
+    EXPECT_EQ(manager.GroupChunkBoundaries(), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(manager.GroupChunkLoanCount(2), 1);
+    manager.SetChunkBoundaries(std::vector<LinePosition>(4));
+    EXPECT_EQ(manager.GroupChunkBoundaries(), (std::vector<int>{2, 4}));
+}
+
+}  // namespace
