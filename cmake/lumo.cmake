@@ -65,8 +65,10 @@ function(lumo_link_models target)
   get_property(libs GLOBAL PROPERTY LUMO_LIBRARIES)
   foreach(lib IN LISTS libs)
     if(lib MATCHES "^(model|family)_")
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
-                          "LINKER:--no-whole-archive")
+      # One SHELL: option per library: CMake drops repeated identical options,
+      # which would leave every library after the first out of the group.
+      target_link_options(${target} PRIVATE
+                          "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
       add_dependencies(${target} ${lib})
     endif()
   endforeach()
