@@ -7,6 +7,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <mutex>
+#include <string_view>
 
 namespace xmldom {
 
@@ -40,6 +41,39 @@ NoExternalEntities& Resolver() {
 }
 
 }  // namespace
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    while (i < text.size()) {
+        const unsigned char c = byte(i);
+        std::size_t extra = 0;
+        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k <= extra; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+        i += extra + 1;
+    }
+    return true;
+}
 
 void EnsureInitialised() {
     static std::once_flag once;
@@ -88,7 +122,11 @@ std::string ToString(const XMLCh* text) {
 
 XStr::XStr(const std::string& text) {
     EnsureInitialised();
-    TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
+    // Tape values are bytes in whatever code page the tape was written in; a
+    // text that is not UTF-8 is read as Latin-1, one character per byte, so
+    // that it cannot stop a result document.
+    TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                          IsUtf8(text) ? "UTF-8" : "ISO-8859-1");
     text_ = XMLString::replicate(wide.str());
 }
 

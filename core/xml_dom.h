@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xmldom {
@@ -43,7 +44,11 @@ private:
 // UTF-8 text of an XML string; empty for null.
 std::string ToString(const XMLCh* text);
 
-// An XML string made from UTF-8 text, released with the object.
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
+// An XML string made from UTF-8 text (text that is not UTF-8 is read as
+// Latin-1), released with the object.
 class XStr {
 public:
     explicit XStr(const std::string& text);

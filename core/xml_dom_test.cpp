@@ -57,4 +57,23 @@ TEST(SafeParser, MalformedDocumentThrows) {
     EXPECT_ANY_THROW(p.ParseMemory("<r><a></r>", "t"));
 }
 
+// Tape bytes reach result documents: UTF-8 stays as it is, anything else is
+// read as Latin-1 instead of failing the transcoding.
+TEST(XmlText, TextThatIsNotUtf8IsReadAsLatin1) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},            // UTF-8 e acute stays
+        {"caf\xE9", "caf\xC3\xA9"},                  // Latin-1 e acute
+        {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},  // mixed: the whole text is Latin-1
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate is not UTF-8
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToString(XStr(c.in)), c.out) << c.in;
+        EXPECT_EQ(IsUtf8(c.in), c.in == c.out) << c.in;
+    }
+}
+
 }  // namespace
