@@ -158,4 +158,17 @@ std::string Text(const DOMNode* node) { return node ? ToString(node->getTextCont
 
 std::string ChildText(const DOMNode* parent, const std::string& name) { return Text(FirstChild(parent, name)); }
 
+std::string FirstChildText(const DOMNode* element) { return element ? Text(element->getFirstChild()) : ""; }
+
+void SetFirstChildText(DOMNode* element, const std::string& text) {
+    if (!element) return;
+    DOMNode* first = element->getFirstChild();
+    const XStr value(text);
+    if (first && (first->getNodeType() == DOMNode::TEXT_NODE || first->getNodeType() == DOMNode::CDATA_SECTION_NODE)) {
+        first->setNodeValue(value);
+        return;
+    }
+    element->insertBefore(element->getOwnerDocument()->createTextNode(value), first);
+}
+
 }  // namespace xmldom

@@ -72,5 +72,10 @@ xercesc::DOMElement* FirstChild(const xercesc::DOMNode* parent, const std::strin
 std::string Text(const xercesc::DOMNode* node);
 // The text of the first child element named `name`; empty when there is none.
 std::string ChildText(const xercesc::DOMNode* parent, const std::string& name);
+// The text of an element's first child node; empty for null or no child.
+std::string FirstChildText(const xercesc::DOMNode* element);
+// Replaces the text of an element's first child node; an element without a
+// text child first receives one, so an empty placeholder can still be filled.
+void SetFirstChildText(xercesc::DOMNode* element, const std::string& text);
 
 }  // namespace xmldom

@@ -1,0 +1,60 @@
+#include "config/config_document.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include "config/config_parser.h"
+#include "config/secure_model_file.h"
+
+ConfigDocument ConfigDocument::FromFile(const std::string& path) {
+    return ConfigDocument([&path](xmldom::SafeParser& parser) { return parser.Parse(path); }, path, path);
+}
+
+ConfigDocument ConfigDocument::FromSecureModelFile(const std::string& securePath, const std::string& messagePath) {
+    return ConfigDocument(
+        [&securePath](xmldom::SafeParser& parser) {
+            const std::string text = ReadModelSecureFile(securePath);
+            // The document ends at the first zero byte.
+            const std::size_t length = std::strlen(text.c_str());
+            std::printf("%zu", length);
+            std::fflush(stdout);
+            return parser.ParseMemory(text.substr(0, length), "prodInfo");
+        },
+        messagePath, securePath);
+}
+
+ConfigDocument::ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom::SafeParser&)>& parse,
+                               const std::string& messagePath, const std::string& describedPath) {
+    using namespace xercesc;
+    const std::string failure = "Cannot read the configuration document " + describedPath;
+    try {
+        xmldom::EnsureInitialised();
+    } catch (const XMLException& e) {
+        std::fprintf(stderr, "Error during initialization! \n  %s \n", xmldom::ToString(e.getMessage()).c_str());
+        throw ConfigReadError(failure);
+    }
+    try {
+        parser_ = std::make_unique<xmldom::SafeParser>();
+        document_ = parse(*parser_);
+    } catch (const OutOfMemoryException&) {
+        std::fputs("OutOfMemoryException\n", stderr);
+        throw ConfigReadError(failure);
+    } catch (const DOMException& e) {
+        std::fprintf(stderr, "\nDOM Error during parsing: '%s'\nDOMException code is:  %d\n", messagePath.c_str(),
+                     static_cast<int>(e.code));
+        throw ConfigReadError(failure);
+    } catch (const XMLException&) {
+        throw ConfigReadError(failure);
+    } catch (...) {
+        std::fputs("An error occurred during parsing\n \n", stderr);
+        throw ConfigReadError(failure);
+    }
+    if (!Root()) {
+        std::fputs("An error occurred during parsing\n \n", stderr);
+        throw ConfigReadError(failure);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The readers of the run configuration XML (and of the secured model file) and
+// the writer of the deal result XML.
+//
+// A ConfigParser holds nothing but the configuration path: every operation
+// parses the file anew through the shared safe parser, walks the elements it
+// needs and hands each value to the object passed in. No parsed document
+// outlives an operation. The readers take what they fill as arguments, so the
+// run driver, a chunk's run manager or a test can stand behind them.
+//
+// A document that cannot be read ends the run: the parse failure is written on
+// standard error in the program's own words, then ConfigReadError is thrown
+// for the caller's error record.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "config/deal_results_writer.h"
+#include "config/run_selection.h"
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+class DOMNode;
+XERCES_CPP_NAMESPACE_END
+
+class Assumptions;
+
+// A configuration or secured model document that could not be read, or a
+// deal result XML that could not be saved.
+class ConfigReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A chunk's run manager as the model-definition readers feed it.
+class ModelDefinitionReceiver {
+public:
+    virtual ~ModelDefinitionReceiver() = default;
+    // "FieldsAndBaseValidation" (notVisible false) or "FieldsNotVisible" (true).
+    virtual void ReadFieldDefinitions(const xercesc::DOMElement* element, bool notVisible) = 0;
+    virtual void ReadOverriddenFields(const xercesc::DOMElement* element) = 0;
+    virtual void ReadReports(const xercesc::DOMElement* element) = 0;
+    virtual void ReadCalculatedFields(const xercesc::DOMElement* element) = 0;
+};
+
+// The run driver's collection of the report sections of a run.
+class ResultSectionReceiver {
+public:
+    virtual ~ResultSectionReceiver() = default;
+    virtual void ReadResultSections(const xercesc::DOMElement* reports) = 0;
+};
+
+class ConfigParser {
+public:
+    explicit ConfigParser(std::string configPath) : configPath_(std::move(configPath)) {}
+
+    const std::string& ConfigPath() const { return configPath_; }
+
+    // The country to run, its rating scenarios, the audit file and the loan
+    // selection; stops at the first Country whose RunOptions select a scenario.
+    void ReadRunOptions(RunSelection& model) const;
+
+    // The pool figures, the Country of `modelCode` with its run options, data
+    // files, filters, lists, spectra and borrower column, the values by
+    // omission and the model and deal assumptions. `model` gives the scenario
+    // table of the run (a result-file key of an unknown scenario enters it).
+    void ReadCountryConfig(Assumptions& assumptions, int modelCode, RunSelection& model) const;
+    // The model assumptions of the Country of `modelCode` in the secured file.
+    void ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode, const std::string& securePath) const;
+    // Every Assumption of the "ModelAssumptions" and "DealAssumptions" groups
+    // of an "Assumptions" element (null: nothing), in document order.
+    static void ReadAssumptionGroups(const xercesc::DOMElement* assumptionsElement, Assumptions& assumptions);
+
+    // The field definitions, overridden fields, calculated-field settings and
+    // (without a secured model file) the report definitions of the Country of
+    // `modelCode` for one chunk's manager; with `collect` the run driver also
+    // receives the report sections.
+    void ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
+                             bool collect, const std::string& modelSecureFile) const;
+    // The report definitions of the secured model file.
+    void ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
+                                bool collect, const std::string& securePath) const;
+
+    // Parses the configuration again, fills the report sections of the run
+    // mode with `values` (null when the run has no results) and saves the
+    // run Country's Reports element, with its Lists moved in first, to
+    // `resultPath`. Throws ConfigReadError when the file cannot be saved.
+    void WriteDealResults(DealResultValues* values, int runMode, int modelCode,
+                          const std::string& resultPath) const;
+    static void WriteResultSection(DealResultValues* values, xercesc::DOMElement* section);
+    // Serialises `node` with pretty printing; 0 when written, -1 after a
+    // failure, whose text goes to standard output.
+    static int SaveDocument(const xercesc::DOMNode* node, const std::string& path);
+
+    // The number of element children of a node.
+    static int CountElementChildren(const xercesc::DOMNode* node);
+    // The position of the field whose "Code" is `code` among the children of
+    // `fields`; 0 when no field carries it.
+    static int FindChildIndexByCode(const xercesc::DOMElement* fields, const std::string& code);
+
+private:
+    std::string configPath_;
+};

@@ -1,0 +1,197 @@
+// The reading frame (failure texts, unsafe documents), the field position
+// helpers and the run-options reader.
+
+#include "config/config_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config_test_support.h"
+#include "core/codes.h"
+#include "core/xml_dom.h"
+
+namespace {
+
+using configtest::FixturePath;
+using configtest::ScratchDir;
+
+// Runs the run-options reader and returns what it wrote on standard error;
+// `threw` tells whether it ended with ConfigReadError.
+std::string ReadRunOptionsCapturingErrors(const std::string& path, RunSelection& selection, bool& threw) {
+    testing::internal::CaptureStderr();
+    threw = false;
+    try {
+        ConfigParser(path).ReadRunOptions(selection);
+    } catch (const ConfigReadError&) {
+        threw = true;
+    }
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(ConfigReadingFrame, UnreadableDocumentsWriteTheParseTextAndEndTheRun) {
+    ScratchDir dir;
+    std::string billion = "<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        billion += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) billion += "&a" + std::to_string(i - 1) + ";";
+        billion += "\">";
+    }
+    const std::string secret = dir.Write("secret.txt", "<Code>UK</Code>");
+    const struct {
+        const char* name;
+        std::string content;  // empty: the file does not exist
+    } cases[] = {
+        {"missing.xml", ""},
+        {"malformed.xml", "<Root><Country><Code>UK</Country></Root>"},
+        {"empty.xml", " "},
+        {"billion_laughs.xml",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [" + billion + "]><r><Country><Code>&a9;</Code></Country></r>"},
+        {"external_entity.xml", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret +
+                                    "\">]><r><Country>&x;<RunOptions><StressScenarios><StressScenario>"
+                                    "<Value>1</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
+                                    "</RunOptions></Country></r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.content.empty() ? dir.File(c.name) : dir.Write(c.name, c.content);
+        RunSelection selection;
+        bool threw = false;
+        const std::string errors = ReadRunOptionsCapturingErrors(path, selection, threw);
+        EXPECT_EQ(errors, "An error occurred during parsing\n \n");
+        EXPECT_TRUE(threw);
+        // Nothing of the document reached the run.
+        EXPECT_TRUE(selection.countryCodes.empty());
+        EXPECT_TRUE(selection.scenarioValues.empty());
+    }
+}
+
+TEST(ConfigReadingFrame, FailureNamesTheDocument) {
+    try {
+        ConfigParser("/no/such/folder/run.xml").ReadRunOptions(*std::make_unique<RunSelection>());
+        FAIL() << "no failure";
+    } catch (const ConfigReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/folder/run.xml"), std::string::npos);
+    }
+}
+
+TEST(ConfigReadingFrame, FieldPositionByCode) {
+    xmldom::SafeParser parser;
+    auto* root = parser
+                     .ParseMemory("<F><Field><Code>loanID</Code></Field><!-- note --><Field><Name>x</Name></Field>"
+                                  "<Field><Code>a</Code><Code>b</Code></Field><Field><Code>borrowerID</Code>"
+                                  "</Field><Field><Code/></Field></F>",
+                                  "t")
+                     ->getDocumentElement();
+    // Every Code counts, so a field with two Codes takes two positions and a
+    // field without one takes none.
+    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "loanID"), 0);
+    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "b"), 2);
+    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "borrowerID"), 3);
+    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, ""), 4);
+    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "absent"), 0);
+    EXPECT_EQ(ConfigParser::CountElementChildren(root), 5);
+}
+
+TEST(RunOptionsReader, TakesTheFirstCountryThatSelectsAScenario) {
+    RunSelection selection;
+    ConfigParser(FixturePath("run_config.xml")).ReadRunOptions(selection);
+    EXPECT_EQ(selection.countryCodes, std::vector<int>{CountryModelCode("IRL")});
+    ASSERT_EQ(selection.selectedScenarios.size(), 1u);
+    EXPECT_EQ(selection.selectedScenarios[0], (std::vector<int>{0, 8, 16}));
+    EXPECT_EQ(selection.highestScenarioValue, 16);
+    // Scenarios of the passed-over country stay in the table ("A" with 5).
+    const std::map<std::string, int> expected{{"A", 5}, {"AA", 2}, {"AAA", 0}, {"BBB", 8}, {"EXP", 16}};
+    EXPECT_EQ(selection.scenarioValues, expected);
+    // The second country's audit settings replace the first one's.
+    EXPECT_EQ(selection.auditFilePath, "/data/irl/irl_audit.csv");
+    EXPECT_EQ(selection.loansSelected, "SELECTED");
+}
+
+RunSelection ReadRunOptionsOf(const ScratchDir& dir, const std::string& countries) {
+    RunSelection selection;
+    ConfigParser(dir.Write("run.xml", "<Root><General><Code>UK</Code></General>" + countries + "</Root>"))
+        .ReadRunOptions(selection);
+    return selection;
+}
+
+std::string Scenarios(const std::string& inner) { return "<StressScenarios>" + inner + "</StressScenarios>"; }
+std::string Scenario(const std::string& code, const std::string& value, const std::string& run) {
+    return "<StressScenario><Code>" + code + "</Code><Value>" + value + "</Value><Run>" + run +
+           "</Run></StressScenario>";
+}
+
+TEST(RunOptionsReader, EdgeCases) {
+    ScratchDir dir;
+    {
+        SCOPED_TRACE("RunOptions before Code: model code 255, then reading stops");
+        const auto s = ReadRunOptionsOf(
+            dir, "<Country><RunOptions>" + Scenarios(Scenario("AAA", "0", "TRUE")) +
+                     "</RunOptions><Code>UK</Code></Country><Country><Code>NED</Code><RunOptions>" +
+                     Scenarios(Scenario("AA", "2", "TRUE")) + "</RunOptions></Country>");
+        EXPECT_EQ(s.countryCodes, std::vector<int>{255});
+        EXPECT_EQ(s.scenarioValues.count("AA"), 0u);
+    }
+    {
+        SCOPED_TRACE("a Country without Code runs under the previous Code");
+        const auto s = ReadRunOptionsOf(dir, "<Country><Code>NED</Code></Country><Country><RunOptions>" +
+                                                 Scenarios(Scenario("AAA", "0", "TRUE")) + "</RunOptions></Country>");
+        EXPECT_EQ(s.countryCodes, std::vector<int>{CountryModelCode("NED")});
+    }
+    {
+        SCOPED_TRACE("Run written as true selects nothing");
+        const auto s = ReadRunOptionsOf(dir, "<Country><Code>UK</Code><RunOptions>" +
+                                                 Scenarios(Scenario("AAA", "0", "true") + Scenario("A", "5", "1")) +
+                                                 "</RunOptions></Country>");
+        EXPECT_TRUE(s.countryCodes.empty());
+        EXPECT_EQ(s.highestScenarioValue, 5);
+    }
+    {
+        SCOPED_TRACE("two StressScenarios elements that select list the country twice");
+        const auto s = ReadRunOptionsOf(
+            dir, "<Country><Code>ITA</Code><RunOptions>" + Scenarios(Scenario("AAA", "0", "TRUE")) +
+                     Scenarios(Scenario("A", "5", "TRUE") + Scenario("B", "14", "TRUE")) + "</RunOptions></Country>");
+        EXPECT_EQ(s.countryCodes, (std::vector<int>{3, 3}));
+        EXPECT_EQ(s.selectedScenarios, (std::vector<std::vector<int>>{{0}, {5, 14}}));
+    }
+    {
+        SCOPED_TRACE("AuditMode before FilesPath");
+        const auto s = ReadRunOptionsOf(dir,
+                                        "<Country><Code>UK</Code><RunOptions><AuditMode><FileNameAudit>a.csv"
+                                        "</FileNameAudit></AuditMode><FilesPath>/f</FilesPath>" +
+                                            Scenarios(Scenario("AAA", "0", "TRUE")) + "</RunOptions></Country>");
+        EXPECT_EQ(s.auditFilePath, "/a.csv");
+        EXPECT_EQ(s.loansSelected, "ALL");
+    }
+    {
+        SCOPED_TRACE("an empty FileNameAudit element reads as empty text");
+        const auto s = ReadRunOptionsOf(dir, "<Country><Code>UK</Code><RunOptions><FilesPath>/f</FilesPath>"
+                                             "<AuditMode><FileNameAudit/><LoansSelected/></AuditMode>" +
+                                                 Scenarios(Scenario("AAA", "0", "TRUE")) + "</RunOptions></Country>");
+        EXPECT_EQ(s.auditFilePath, "/f/");
+        EXPECT_EQ(s.loansSelected, "");
+    }
+}
+
+TEST(StressScenarios, SelectionHighestValueAndTable) {
+    xmldom::SafeParser parser;
+    const auto read = [&parser](RunSelection& s, const std::string& xml, int code) {
+        s.ReadStressScenarios(parser.ParseMemory(Scenarios(xml), "t")->getDocumentElement(), code);
+    };
+    RunSelection s;
+    read(s, Scenario("AAA", "0", "TRUE") + Scenario("AA", "2", "FALSE") + Scenario("EXP", " 16", "TRUE"), 9);
+    EXPECT_EQ(s.selectedScenarios, (std::vector<std::vector<int>>{{0, 16}}));
+    EXPECT_EQ(s.highestScenarioValue, 16);
+    EXPECT_EQ(s.scenarioValues.size(), 3u);
+    // A later element keeps the first Value of a Code; its highest value
+    // starts again from 0, so only a positive value replaces 16.
+    read(s, Scenario("AAA", "7", "FALSE") + Scenario("B", "-3", "FALSE"), 9);
+    EXPECT_EQ(s.scenarioValues.at("AAA"), 0);
+    EXPECT_EQ(s.scenarioValues.at("B"), -3);
+    EXPECT_EQ(s.highestScenarioValue, 7);
+    // A Run before any Value of the element converts the empty text.
+    RunSelection fresh;
+    EXPECT_THROW(read(fresh, "<StressScenario><Code>AAA</Code><Run>TRUE</Run><Value>0</Value></StressScenario>", 9),
+                 std::invalid_argument);
+    EXPECT_THROW(read(fresh, Scenario("AAA", "x", "FALSE"), 9), std::invalid_argument);
+}
+
+}  // namespace

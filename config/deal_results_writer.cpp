@@ -1,0 +1,195 @@
+// The deal result XML: the run Country's Reports element with the report
+// values filled in and the Country's Lists moved in front.
+
+#include "config/deal_results_writer.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/LocalFileFormatTarget.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "config/assumption_text.h"
+#include "config/config_document.h"
+#include "config/config_parser.h"
+#include "core/codes.h"
+#include "core/time_profiler.h"
+
+namespace {
+
+using namespace xercesc;
+
+// The result sections and the run modes that fill them; other sections are
+// written out as the configuration has them.
+bool SectionFilled(const std::string& section, int runMode) {
+    struct Entry {
+        std::string_view section;
+        std::array<bool, 5> modes;
+    };
+    static constexpr std::array<Entry, 5> kSections{{
+        {"SharedResults", {true, true, true, true, true}},
+        {"MainResults", {true, true, false, true, true}},
+        {"SurveillianceResults", {true, false, false, false, true}},
+        {"BaseRunLumoInvestorResults", {false, true, false, true, false}},
+        {"UserRunLumoInvestorResults", {false, true, true, true, false}},
+    }};
+    if (runMode < 0 || runMode >= 5) return false;
+    for (const Entry& entry : kSections)
+        if (entry.section == section) return entry.modes[static_cast<std::size_t>(runMode)];
+    return false;
+}
+
+// The report names and type texts carry over from one Result of a section to
+// the next; the cell type is cleared after each Matrix1D.
+struct SectionState {
+    DealResultValues* values;
+    std::string code, dataType, cellDataType, idx1, idx2;
+};
+
+void WriteMatrix1D(SectionState& s, DOMElement* matrix) {
+    for (DOMElement* child : xmldom::Children(matrix)) {
+        const std::string tag = xmldom::Name(child);
+        if (tag == "CellDatatype") {
+            s.cellDataType = xmldom::FirstChildText(child);
+            continue;
+        }
+        if (tag != "Cell") continue;
+        DOMElement* idx1Element = nullptr;
+        for (DOMElement* part : xmldom::Children(child)) {
+            const std::string partTag = xmldom::Name(part);
+            if (partTag == "IDX1") {
+                s.idx1 = xmldom::FirstChildText(part);
+                idx1Element = part;
+            } else if (partTag == "Value") {
+                const std::string text =
+                    s.values ? s.values->FormatResultCell(AtoiLike(s.idx1), s.code, s.cellDataType) : std::string();
+                if (text == "DELETE") {
+                    matrix->removeChild(child);
+                    break;
+                }
+                if (text.starts_with("SORT")) {
+                    s.idx1 = text.substr(4);
+                    if (idx1Element) xmldom::SetFirstChildText(idx1Element, s.idx1);
+                    xmldom::SetFirstChildText(
+                        part, s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType));
+                } else if (!text.empty()) {
+                    xmldom::SetFirstChildText(part, text);
+                }
+            }
+        }
+    }
+    s.cellDataType.clear();
+}
+
+void WriteMatrix2D(SectionState& s, DOMElement* matrix) {
+    for (DOMElement* cell : xmldom::Children(matrix, "Cell")) {
+        for (DOMElement* part : xmldom::Children(cell)) {
+            const std::string tag = xmldom::Name(part);
+            if (tag == "IDX1") {
+                s.idx1 = xmldom::FirstChildText(part);
+            } else if (tag == "IDX2") {
+                s.idx2 = xmldom::FirstChildText(part);
+            } else if (tag == "Value" && s.values) {
+                xmldom::SetFirstChildText(part, s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code));
+            }
+        }
+    }
+}
+
+// Releases a Xerces object made by a factory of the DOM implementation.
+struct Releaser {
+    template <class T>
+    void operator()(T* object) const {
+        if (object) object->release();
+    }
+};
+
+}  // namespace
+
+void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int modelCode,
+                                    const std::string& resultPath) const {
+    TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
+    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    bool selected = false;
+    DOMElement* lists = nullptr;
+    DOMElement* reports = nullptr;
+    for (DOMElement* country : xmldom::Children(document.Root(), "Country")) {
+        for (DOMElement* child : xmldom::Children(country)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code") {
+                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
+            } else if (!selected) {
+                continue;
+            } else if (tag == "Lists") {
+                lists = child;
+            } else if (tag == "Model") {
+                // Only the first Reports of a Model is filled.
+                DOMElement* first = xmldom::FirstChild(child, "Reports");
+                if (!first) continue;
+                for (DOMElement* section : xmldom::Children(first))
+                    if (SectionFilled(xmldom::Name(section), runMode)) WriteResultSection(values, section);
+                reports = first;
+            }
+        }
+    }
+    // A run Country without reports still gets its deal result file, with
+    // the lists in an empty Reports element.
+    if (!reports) reports = document.Document()->createElement(xmldom::XStr("Reports"));
+    if (lists) reports->insertBefore(lists, reports->getFirstChild());
+    if (SaveDocument(reports, resultPath) != 0)
+        throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+}
+
+void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* section) {
+    SectionState s{values, {}, {}, {}, {}, {}};
+    for (DOMElement* result : xmldom::Children(section, "Result")) {
+        for (DOMElement* child : xmldom::Children(result)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code") {
+                s.code = xmldom::FirstChildText(child);
+            } else if (tag == "Datatype") {
+                s.dataType = xmldom::FirstChildText(child);
+            } else if (tag == "Run") {
+                if (!IsTrueSetting(xmldom::FirstChildText(child))) break;
+            } else if (tag == "Value") {
+                if (values) xmldom::SetFirstChildText(child, values->FormatResult(s.code, s.dataType));
+            } else if (tag == "Matrix1D") {
+                WriteMatrix1D(s, child);
+                break;
+            } else if (tag == "Matrix2D") {
+                WriteMatrix2D(s, child);
+                break;
+            }
+        }
+    }
+}
+
+int ConfigParser::SaveDocument(const DOMNode* node, const std::string& path) {
+    try {
+        xmldom::EnsureInitialised();
+        DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
+        std::unique_ptr<DOMLSSerializer, Releaser> serializer(implementation->createLSSerializer());
+        DOMConfiguration* settings = serializer->getDomConfig();
+        for (const XMLCh* parameter : {XMLUni::fgDOMWRTDiscardDefaultContent, XMLUni::fgDOMWRTFormatPrettyPrint}) {
+            if (settings->canSetParameter(parameter, true)) settings->setParameter(parameter, true);
+        }
+        LocalFileFormatTarget target(path.c_str());
+        std::unique_ptr<DOMLSOutput, Releaser> output(implementation->createLSOutput());
+        output->setByteStream(&target);
+        serializer->write(node, output.get());
+        target.flush();
+        return 0;
+    } catch (const XMLException& e) {
+        std::printf("Exception message is: \n%s\n", xmldom::ToString(e.getMessage()).c_str());
+    } catch (const DOMException& e) {
+        std::printf("Exception message is: \n%s\n", xmldom::ToString(e.getMessage()).c_str());
+    } catch (...) {
+        std::fputs("Unexpected Exception \n", stdout);
+    }
+    std::fflush(stdout);
+    return -1;
+}

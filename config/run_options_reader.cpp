@@ -1,0 +1,41 @@
+// The first reader of a run: which country runs, with which scenarios.
+
+#include "config/config_document.h"
+#include "config/config_parser.h"
+#include "core/codes.h"
+
+void ConfigParser::ReadRunOptions(RunSelection& model) const {
+    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    // Neither is cleared between Countries: a Country without Code runs under
+    // the code of the one before it.
+    std::string countryCode;
+    std::string filesPath;
+    for (const xercesc::DOMElement* country : xmldom::Children(document.Root(), "Country")) {
+        for (const xercesc::DOMElement* child : xmldom::Children(country)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code") {
+                countryCode = xmldom::FirstChildText(child);
+            } else if (tag == "RunOptions") {
+                for (const xercesc::DOMElement* option : xmldom::Children(child)) {
+                    const std::string optionTag = xmldom::Name(option);
+                    if (optionTag == "StressScenarios") {
+                        model.ReadStressScenarios(option, CountryModelCode(countryCode));
+                    } else if (optionTag == "FilesPath") {
+                        filesPath = xmldom::FirstChildText(option);
+                    } else if (optionTag == "AuditMode") {
+                        for (const xercesc::DOMElement* audit : xmldom::Children(option)) {
+                            const std::string auditTag = xmldom::Name(audit);
+                            if (auditTag == "FileNameAudit") {
+                                model.auditFilePath = filesPath + "/" + xmldom::FirstChildText(audit);
+                            } else if (auditTag == "LoansSelected") {
+                                model.loansSelected = xmldom::FirstChildText(audit);
+                            }
+                        }
+                    }
+                }
+                // A run takes the first Country that selects a scenario.
+                if (!model.countryCodes.empty()) return;
+            }
+        }
+    }
+}

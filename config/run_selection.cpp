@@ -1,0 +1,38 @@
+#include "config/run_selection.h"
+
+#include "core/checked_read.h"
+#include "core/xml_dom.h"
+
+void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode) {
+    int highest = 0;
+    bool selected = false;
+    std::string code;
+    // A "Run" selects the Value read last, so "Value" must precede "Run"; a
+    // Run before any Value of this element converts the empty text and fails.
+    std::string valueText;
+    for (const xercesc::DOMElement* scenario : xmldom::Children(scenarios, "StressScenario")) {
+        for (const xercesc::DOMElement* part : xmldom::Children(scenario)) {
+            const std::string tag = xmldom::Name(part);
+            if (tag == "Code") {
+                code = xmldom::FirstChildText(part);
+            } else if (tag == "Value") {
+                valueText = xmldom::FirstChildText(part);
+                const int value = Stoi(valueText);
+                if (value > highest) {
+                    highest = value;
+                    highestScenarioValue = value;
+                }
+                scenarioValues.emplace(code, value);
+            } else if (tag == "Run") {
+                if (xmldom::FirstChildText(part) != "TRUE") continue;
+                const int value = Stoi(valueText);
+                if (!selected) {
+                    selected = true;
+                    countryCodes.push_back(modelCode);
+                    selectedScenarios.emplace_back();
+                }
+                selectedScenarios.back().push_back(value);
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the run-options reader learns for the run driver: the country to run,
+// its rating scenarios, the audit file and the loan selection.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+struct RunSelection {
+    std::string auditFilePath;
+    std::string loansSelected = "ALL";
+    // The model code of the country to run (twice when its RunOptions hold
+    // two "StressScenarios" elements that each select a scenario).
+    std::vector<int> countryCodes;
+    // The largest "Value" of the last "StressScenarios" that had a positive one.
+    int highestScenarioValue = 0;
+    // "Code" -> "Value" of every StressScenario read; the first Value of a
+    // Code stays.
+    std::map<std::string, int> scenarioValues;
+    // Per entry of countryCodes, the Values whose "Run" is "TRUE", in order.
+    std::vector<std::vector<int>> selectedScenarios;
+
+    // Reads the "StressScenario" children of a "StressScenarios" element; at
+    // the first selected one the country's model code joins countryCodes.
+    // A "Value" that is not an integer throws the stoi exceptions.
+    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode);
+};
