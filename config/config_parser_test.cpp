@@ -65,12 +65,14 @@ TEST(ConfigReadingFrame, UnreadableDocumentsWriteTheParseTextAndEndTheRun) {
 }
 
 TEST(ConfigReadingFrame, FailureNamesTheDocument) {
+    testing::internal::CaptureStderr();
     try {
         ConfigParser("/no/such/folder/run.xml").ReadRunOptions(*std::make_unique<RunSelection>());
         FAIL() << "no failure";
     } catch (const ConfigReadError& e) {
         EXPECT_NE(std::string(e.what()).find("/no/such/folder/run.xml"), std::string::npos);
     }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(ConfigReadingFrame, FieldPositionByCode) {

@@ -1,0 +1,213 @@
+// The deal result XML: sections by run mode, cell markers, Lists moved in,
+// save failures. The written file is read back and checked by element path.
+
+#include <gtest/gtest.h>
+
+#include "config/config_parser.h"
+#include "config/config_test_support.h"
+#include "core/codes.h"
+#include "core/xml_dom.h"
+
+namespace {
+
+using configtest::FixturePath;
+using configtest::ScratchDir;
+
+const int kIRL = CountryModelCode("IRL");
+
+// Answers that name what was asked, with the markers on fixed indexes:
+// cell 3 is deleted, cell 4 moves to 5, cell 6 has no text.
+class FakeResults : public DealResultValues {
+public:
+    std::string FormatResult(const std::string& code, const std::string& dataType) override {
+        return code + ":" + dataType;
+    }
+    std::string FormatResultCell(int idx1, const std::string& code, const std::string& cellDataType) override {
+        if (idx1 == 3) return "DELETE";
+        if (idx1 == 4) return "SORT5";
+        if (idx1 == 6) return "";
+        return "cell" + std::to_string(idx1) + ":" + code + ":" + cellDataType;
+    }
+    std::string FormatSortedResultCell(int index, const std::string& code, const std::string& cellDataType) override {
+        return "sorted" + std::to_string(index) + ":" + code + ":" + cellDataType;
+    }
+    std::string FormatResultCell2D(int idx1, int idx2, const std::string& code) override {
+        return "grid" + std::to_string(idx1) + "_" + std::to_string(idx2) + ":" + code;
+    }
+};
+
+// "path=text" of every element without element children, in document order.
+void CollectLeaves(const xercesc::DOMElement* element, const std::string& parent, std::vector<std::string>& out) {
+    const std::string path = parent.empty() ? xmldom::Name(element) : parent + "/" + xmldom::Name(element);
+    const auto children = xmldom::Children(element);
+    if (children.empty()) out.push_back(path + "=" + xmldom::Text(element));
+    for (const auto* child : children) CollectLeaves(child, path, out);
+}
+
+std::vector<std::string> Leaves(const std::string& path) {
+    xmldom::SafeParser parser;
+    std::vector<std::string> out;
+    CollectLeaves(parser.Parse(path)->getDocumentElement(), "", out);
+    return out;
+}
+
+// The leaves under one section, without the section's path.
+std::vector<std::string> SectionLeaves(const std::vector<std::string>& leaves, const std::string& section) {
+    std::vector<std::string> out;
+    const std::string prefix = "Reports/" + section + "/";
+    for (const auto& leaf : leaves)
+        if (leaf.rfind(prefix, 0) == 0) out.push_back(leaf.substr(prefix.size()));
+    return out;
+}
+
+std::vector<std::string> WriteAndRead(const ScratchDir& dir, DealResultValues* values, int runMode) {
+    const std::string out = dir.File("deal_result.xml");
+    ConfigParser(FixturePath("deal_config.xml")).WriteDealResults(values, runMode, kIRL, out);
+    return Leaves(out);
+}
+
+TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
+    ScratchDir dir;
+    FakeResults results;
+    const auto leaves = WriteAndRead(dir, &results, 0);
+    const std::vector<std::string> expected{
+        "Result/Code=rPoolBalance",
+        "Result/Datatype=DECIMAL",
+        "Result/Run=TRUE",
+        "Result/Value=rPoolBalance:DECIMAL",
+        "Result/Code=rWAFF",
+        "Result/Datatype=DECIMAL",
+        // A Value before a Run that is not "TRUE" is still filled; the rest
+        // keeps its placeholder.
+        "Result/Value=rWAFF:DECIMAL",
+        "Result/Run=FALSE",
+        "Result/Value=late",
+        "Result/Code=rRegions",
+        "Result/Datatype=MATRIX1D",
+        "Result/Run=TRUE",
+        "Result/Matrix1D/CellDatatype=DECIMAL",
+        "Result/Matrix1D/Cell/IDX1=1",
+        "Result/Matrix1D/Cell/Value=cell1:rRegions:DECIMAL",
+        "Result/Matrix1D/Cell/IDX1=2",
+        "Result/Matrix1D/Cell/Value=cell2:rRegions:DECIMAL",
+        // Cell 3 is gone; cell 4 moved to index 5.
+        "Result/Matrix1D/Cell/IDX1=5",
+        "Result/Matrix1D/Cell/Value=sorted5:rRegions:DECIMAL",
+        // An empty cell text leaves the placeholder.
+        "Result/Matrix1D/Cell/IDX1=6",
+        "Result/Matrix1D/Cell/Value=p",
+        // A Result ends with its Matrix1D.
+        "Result/Value=after matrix",
+        // No Code: the report name of the Result before; the empty Value
+        // element is filled all the same.
+        "Result/Datatype=INTEGER",
+        "Result/Run=TRUE",
+        "Result/Value=rRegions:INTEGER",
+        "Result/Code=rGrid",
+        "Result/Run=TRUE",
+        "Result/Matrix2D/Cell/IDX1=1",
+        "Result/Matrix2D/Cell/IDX2=2",
+        "Result/Matrix2D/Cell/Value=grid1_2:rGrid",
+        "Result/Matrix2D/Cell/IDX1=3",
+        "Result/Matrix2D/Cell/IDX2=4",
+        "Result/Matrix2D/Cell/Value=grid3_4:rGrid",
+    };
+    EXPECT_EQ(SectionLeaves(leaves, "SharedResults"), expected);
+}
+
+TEST(DealResultsWriter, ListsMovedInFirstAndOnlyTheRunCountrysFirstReports) {
+    ScratchDir dir;
+    FakeResults results;
+    const auto leaves = WriteAndRead(dir, &results, 0);
+    ASSERT_GE(leaves.size(), 2u);
+    EXPECT_EQ(leaves[0], "Reports/Lists/List/Code=lstRegion");
+    EXPECT_EQ(leaves[1], "Reports/Lists/List/Items/Item/Name=Dublin");
+    for (const auto& leaf : leaves) {
+        EXPECT_EQ(leaf.find("lstUKOnly"), std::string::npos) << leaf;
+        EXPECT_EQ(leaf.find("rSecond"), std::string::npos) << leaf;
+        EXPECT_EQ(leaf.find("Assumptions"), std::string::npos) << leaf;
+    }
+    // Pretty printed: one element per line.
+    EXPECT_NE(configtest::ReadAll(dir.File("deal_result.xml")).find("\n  <Lists>"), std::string::npos);
+}
+
+TEST(DealResultsWriter, RunModeChoosesTheSections) {
+    ScratchDir dir;
+    FakeResults results;
+    const struct {
+        int mode;
+        const char* main;
+        const char* surveillance;
+        const char* base;
+        const char* user;
+    } cases[] = {
+        {0, "rMain:DECIMAL", "rSurv:DECIMAL", "p", "p"},
+        {1, "rMain:DECIMAL", "p", "rBase:DECIMAL", "rUser:DECIMAL"},
+        {2, "p", "p", "p", "rUser:DECIMAL"},
+        {3, "rMain:DECIMAL", "p", "rBase:DECIMAL", "rUser:DECIMAL"},
+        {4, "rMain:DECIMAL", "rSurv:DECIMAL", "p", "p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto leaves = WriteAndRead(dir, &results, c.mode);
+        const auto value = [&leaves](const std::string& section) {
+            const auto l = SectionLeaves(leaves, section);
+            return l.empty() ? std::string("?") : l.back().substr(l.back().find('=') + 1);
+        };
+        EXPECT_EQ(SectionLeaves(leaves, "SharedResults")[3], "Result/Value=rPoolBalance:DECIMAL");
+        EXPECT_EQ(value("MainResults"), c.main);
+        EXPECT_EQ(value("SurveillianceResults"), c.surveillance);
+        EXPECT_EQ(value("BaseRunLumoInvestorResults"), c.base);
+        EXPECT_EQ(value("UserRunLumoInvestorResults"), c.user);
+        EXPECT_EQ(value("FilterResults"), "p");
+    }
+}
+
+TEST(DealResultsWriter, WithoutResultsThePlaceholdersStay) {
+    ScratchDir dir;
+    const auto leaves = WriteAndRead(dir, nullptr, 0);
+    EXPECT_EQ(leaves[0], "Reports/Lists/List/Code=lstRegion");
+    const auto shared = SectionLeaves(leaves, "SharedResults");
+    const std::vector<std::string> matrixCells(shared.begin() + 13, shared.begin() + 23);
+    // Every cell stays, none deleted or moved, all with their placeholders.
+    EXPECT_EQ(matrixCells, (std::vector<std::string>{
+                               "Result/Matrix1D/Cell/IDX1=1", "Result/Matrix1D/Cell/Value=p",
+                               "Result/Matrix1D/Cell/IDX1=2", "Result/Matrix1D/Cell/Value=p",
+                               "Result/Matrix1D/Cell/IDX1=3", "Result/Matrix1D/Cell/Value=p",
+                               "Result/Matrix1D/Cell/IDX1=4", "Result/Matrix1D/Cell/Value=p",
+                               "Result/Matrix1D/Cell/IDX1=6", "Result/Matrix1D/Cell/Value=p"}));
+    EXPECT_EQ(shared[3], "Result/Value=0");
+    EXPECT_EQ(SectionLeaves(leaves, "MainResults").back(), "Result/Value=p");
+}
+
+TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
+    ScratchDir dir;
+    const std::string config =
+        dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
+    ConfigParser(config).WriteDealResults(nullptr, 0, kIRL, dir.File("out.xml"));
+    EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
+}
+
+TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {
+    ScratchDir dir;
+    FakeResults results;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(ConfigParser(FixturePath("deal_config.xml"))
+                     .WriteDealResults(&results, 0, kIRL, dir.File("no_such_folder/deal.xml")),
+                 ConfigReadError);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Exception message is: \n", 0), 0u) << out;
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no_such_folder/deal.xml")));
+}
+
+TEST(DealResultsWriter, AnUnreadableConfigurationWritesNoFile) {
+    ScratchDir dir;
+    const std::string config = dir.Write("c.xml", "<R><Country><Code>IRL</Code></R>");
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(ConfigParser(config).WriteDealResults(nullptr, 0, kIRL, dir.File("out.xml")), ConfigReadError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
+}
+
+}  // namespace
