@@ -11,15 +11,10 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "config/config_parser.h"
 #include "engine/algo_country_base_super.h"
 #include "engine/group_map.h"
-
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
 
 class Assumptions;
 class DataContainer;
@@ -31,7 +26,7 @@ public:
     virtual void Run(bool isFirstScenario, int dataFileIndex) = 0;
 };
 
-class AlgoManager : public JobThreadBase {
+class AlgoManager : public JobThreadBase, public ModelDefinitionReceiver {
 public:
     // Creates the loan table of the model code's class with `rowCount` rows and
     // its calculated columns. Throws std::runtime_error "Not dataContainer
@@ -60,10 +55,10 @@ public:
     void ClearGroups();
 
     // ---- Configuration readers ----
-    void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible);
-    void ReadCalculatedFields(const xercesc::DOMElement* element);
-    void ReadOverriddenFields(const xercesc::DOMElement* element);
-    void ReadReports(const xercesc::DOMElement* reports);
+    void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible) override;
+    void ReadCalculatedFields(const xercesc::DOMElement* element) override;
+    void ReadOverriddenFields(const xercesc::DOMElement* element) override;
+    void ReadReports(const xercesc::DOMElement* reports) override;
     void AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                        const std::string& listCode);
     void AddOutputField(const std::string& code);

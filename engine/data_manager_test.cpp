@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "engine/model.h"
 
 namespace {
 
@@ -115,6 +116,20 @@ TEST(DataManagerGroups, GroupChunksCutTheGivenLoans) {
     EXPECT_EQ(manager.GroupChunkLoanCount(2), 1);
     manager.SetChunkBoundaries(std::vector<LinePosition>(4));
     EXPECT_EQ(manager.GroupChunkBoundaries(), (std::vector<int>{2, 4}));
+}
+
+TEST(GroupFileName, TheCleanedGroupGoesBeforeTheLastDot) {
+    const struct {
+        const char* group;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"North/East 1", "Deal.final.xml", "Deal.final_North_East_1.xml"},
+        {"..\\up", "/out/deal.xml", "/out/deal____up.xml"},
+        {"South", "/out/deal", "/out/deal_South"},
+        {"South", "/out.d/deal", "/out.d/deal_South"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Model::MakeGroupFileName(c.group, c.file), c.expected) << c.group;
 }
 
 }  // namespace

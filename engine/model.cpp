@@ -1,13 +1,27 @@
 #include "engine/model.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "config/assumptions.h"
+#include "engine/algo_country_base_super.h"
+#include "engine/algo_manager.h"
+#include "engine/algo_state.h"
+#include "engine/report_sets.h"
+#include "results/result_catalog.h"
 
-Model::Model(const std::string& configPath) : configPath_(configPath) {
-    if (!std::ifstream(configPath_))
-        throw std::runtime_error("Cannot open configuration file " + configPath_);
+Model::Model(const std::string& configPath)
+    : configPath_(configPath), configParser_(std::make_unique<ConfigParser>(configPath)) {
+    configParser_->ReadRunOptions(selection_);
 }
 
-Model::~Model() = default;
+Model::~Model() {
+    // The manager and the catalogues refer to the algorithm, which refers to
+    // the assumption set and the run state.
+    runManager_.reset();
+    resultCatalog_.reset();
+    algorithm_.reset();
+    algoState_.reset();
+    assumptions_.reset();
+}
 
-void Model::RunModel() {}
+void Model::ReadResultSections(const xercesc::DOMElement* reports) {
+    if (resultCatalog_) report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
+}

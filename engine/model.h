@@ -1,18 +1,109 @@
 #pragma once
-// Runs one job: the run options of the configuration, then the country run.
+// Runs one job: the run options of the configuration, then for the country to
+// run its set-up, its pool run over every data file in two passes, its result
+// files and its deal result XML, and the same again for each logical group.
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
-class Model {
+#include "config/config_parser.h"
+#include "config/run_selection.h"
+#include "engine/data_manager.h"
+
+namespace rmbs::global {
+class InputSerialisedStream;
+}
+
+class Assumptions;
+class AlgoState;
+class AlgoCountryBaseSuper;
+class AlgoManager;
+class ResultCatalog;
+
+class Model : public ResultSectionReceiver {
 public:
     // Reads the run options of the configuration at `configPath`.
     explicit Model(const std::string& configPath);
-    ~Model();
+    ~Model() override;
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
+    // ---- Set-up ----
+    // The scenarios of one "StressScenarios" element of the country `modelCode`.
+    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode);
+    // Creates and loads the assumption set, run state and algorithm of the
+    // model code. Throws ModelNotAvailable when no model is registered for it.
+    void SetCountrySpecifics(int modelCode);
+
+    // ---- Run ----
+    // Every configured country: set-up, pool run, deal result XML, and the
+    // same for each logical group.
     void RunModel();
+    // The pool of the current country in two passes over every data file and
+    // chunk: mode 0 the whole pool, mode 1 the loans of one logical group.
+    void RunPool(const std::vector<int>& scenarios, int modelCode,
+                 const std::map<int, std::vector<LinePosition>>* groupLoans, int mode);
+    void RunLogicalGroup(const std::vector<int>& scenarios, int modelCode,
+                         const std::map<int, std::vector<LinePosition>>& groupLoans, const std::string& groupName);
+    // The file name with "_" and the cleaned group name before its last "."
+    // (appended when it has none).
+    static std::string MakeGroupFileName(const std::string& groupName, const std::string& fileName);
+    // Every selected scenario on the current chunk, with its result files.
+    void Run(int dataFileIndex, int rowCount, const std::vector<int>& scenarios);
+    // The chunk's rows: the result CSV always, the investor CSV when its name
+    // is given (run mode "BaseRunLumoInvestor").
+    void WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount);
+
+    bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
+    int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
+    void serialiseChunk(int mode, int dataFileIndex, int chunkIndex);
+    bool deserialiseChunk(int mode, int dataFileIndex, int chunkIndex);
+    // The binary loan cache's base path: "FilesPath", "/lumobin/" and "rmbs".
+    std::string LoanCacheBasePath() const;
+
+    // ---- Run-level report sections ----
+    void ReadResultSections(const xercesc::DOMElement* reports) override;
+
+    // ---- What the run holds ----
+    const std::string& ConfigPath() const { return configPath_; }
+    const RunSelection& Selection() const { return selection_; }
+    RunSelection& Selection() { return selection_; }
+    Assumptions* GetAssumptions() const { return assumptions_.get(); }
+    AlgoState* GetAlgoState() const { return algoState_.get(); }
+    AlgoCountryBaseSuper* GetAlgorithm() const { return algorithm_.get(); }
+    ResultCatalog* GetResultCatalog() const { return resultCatalog_.get(); }
+    bool AnyLoanIncluded() const { return anyLoanIncluded_; }
+    const LogicalGroups& GetLogicalGroups() const { return logicalGroups_; }
 
 private:
+    void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
+                  const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
+    void WriteDealResults(int modelCode, const std::string& path);
+
+    std::unique_ptr<ResultCatalog> resultCatalog_;
     std::string configPath_;
+    // Declared before the algorithm, which refers to both and goes first.
+    std::unique_ptr<Assumptions> assumptions_;
+    std::unique_ptr<AlgoState> algoState_;
+    std::unique_ptr<AlgoCountryBaseSuper> algorithm_;
+    std::string logicalGroupName_;
+    // The audit file path, the loan selection, the country model codes, the
+    // highest scenario value, the scenario values by code and the selected
+    // scenarios per country, as the run-options reader fills them.
+    RunSelection selection_;
+    LogicalGroups logicalGroups_;
+    std::shared_ptr<rmbs::global::InputSerialisedStream> binaryReader_;
+    int chunkSize_ = 0;
+    std::map<int, std::shared_ptr<DataManager>> dataManagers_;
+    std::unique_ptr<ConfigParser> configParser_;
+    std::set<std::string> writtenResultFiles_;
+    // Investor files are truncated at their own first write.
+    std::set<std::string> writtenInvestorFiles_;
+    // The group run's loans per data file, each loan once.
+    std::map<int, std::vector<LinePosition>> groupRunLoans_;
+    std::shared_ptr<AlgoManager> runManager_;
+    bool anyLoanIncluded_ = false;
 };

@@ -1,0 +1,151 @@
+// The pool run of a country: two passes over every data file and chunk, the
+// run-level result catalogue and the binary loan cache.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "core/serialised_stream.h"
+#include "engine/algo_manager.h"
+#include "engine/country_registry.h"
+#include "engine/model.h"
+#include "engine/parallel_groups.h"
+#include "results/result_catalog.h"
+
+namespace {
+
+constexpr int kAustralia = 12;
+
+}  // namespace
+
+std::string Model::LoanCacheBasePath() const { return assumptions_->filesPath_ + "/lumobin/rmbs"; }
+
+void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
+                    const std::map<int, std::vector<LinePosition>>* groupLoans, int mode) {
+    Assumptions& a = *assumptions_;
+    if (a.useBinaryLoanData_ && a.serializeBinaryLoanData_) a.useBinaryLoanData_ = false;
+    if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
+    parallel_groups::SetThreadCount(0);
+    a.SetDerivedAssumptions();
+    if (modelCode == kAustralia && a.dataFileInputs_.size() >= 2)
+        throw std::runtime_error("Cannot process more than one file");
+
+    // A group run takes each of its loans once, however often the whole-pool
+    // passes recorded it.
+    groupRunLoans_.clear();
+    if (mode == 1 && groupLoans)
+        for (const auto& [file, loans] : *groupLoans) {
+            std::vector<LinePosition>& unique = groupRunLoans_[file];
+            std::set<std::int64_t> seen;
+            for (const LinePosition& loan : loans)
+                if (seen.insert(loan.tape).second) unique.push_back(loan);
+        }
+
+    bool firstChunk = true;
+    PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
+    PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
+
+    runManager_.reset();
+    dataManagers_.clear();
+    binaryReader_.reset();
+    if (resultCatalog_) resultCatalog_->NotifyEndModel();
+}
+
+void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
+                     const std::map<int, std::vector<LinePosition>>* /*groupLoans*/, int mode, bool& firstChunk) {
+    Assumptions& a = *assumptions_;
+    const int dataFiles = static_cast<int>(a.dataFileInputs_.size());
+    const int firstConfigured = selection_.countryCodes.empty() ? modelCode : selection_.countryCodes.front();
+    auto at = [](const std::vector<std::string>& list, int f) {
+        return f < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(f)] : std::string();
+    };
+    for (int f = 0; f < dataFiles; ++f) {
+        if (firstPass) {
+            chunkSize_ = a.poolSizeThresholdGUI_;
+            auto manager = std::make_shared<DataManager>(chunkSize_);
+            dataManagers_[f] = manager;
+            manager->IndexRezaDedi(a.borrowerIdColumn_, a.poolSizeThresholdGUI_, modelCode, at(a.dataFileInputs_, f),
+                                   at(a.inputOverrideFiles_, f), at(a.calculatedOverrideFiles_, f),
+                                   selection_.loansSelected);
+            if (mode == 1) manager->SetChunkBoundaries(groupRunLoans_[f]);
+        }
+        DataManager& data = *dataManagers_.at(f);
+        for (int c = 0; HasChunk(f, c, mode); ++c) {
+            const int n = GetChunkLoanCount(f, c, mode);
+            runManager_ = country_registry::MakeRunManager(assumptions_.get(), algorithm_.get(), n, modelCode);
+            runManager_->SetFirstConfiguredModelCode(firstConfigured);
+            AlgoManager& manager = *runManager_;
+            algorithm_->SetDataContainer(manager.GetDataContainer());
+            if (firstPass && firstChunk)
+                resultCatalog_ =
+                    std::make_unique<ResultCatalog>(manager.GetDataContainer(), assumptions_.get(), algorithm_.get());
+            configParser_ = std::make_unique<ConfigParser>(configPath_);
+            const bool collect = firstPass && firstChunk;
+            configParser_->ReadModelDefinition(manager, *this, modelCode, collect, a.modelSecureFile_);
+            if (mode == 0 && !a.modelSecureFile_.empty())
+                configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
+            manager.GetDataContainer()->InputFieldsBound();
+            if (!deserialiseChunk(mode, f, c)) {
+                if (mode == 1)
+                    data.ReadChunk(f, c, groupRunLoans_[f], nullptr, manager);
+                else
+                    data.ReadDataAll(f, c, &logicalGroups_, manager);
+            }
+            serialiseChunk(mode, f, c);
+            if (firstPass) {
+                manager.PrepareLoans(f);
+            } else {
+                Run(f, n, scenarios);
+                ResultCatalog* chunkCatalog = manager.GetResultCatalog();
+                if (resultCatalog_ && chunkCatalog) resultCatalog_->MergeResults(*chunkCatalog);
+            }
+            manager.GetDataContainer()->Clear();
+            if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
+            manager.ClearGroups();
+            configParser_.reset();
+            firstChunk = false;
+        }
+    }
+}
+
+bool Model::HasChunk(int f, int c, int mode) {
+    if (mode == 1) return c < dataManagers_.at(f)->GroupChunkCount();
+    if (assumptions_->useBinaryLoanData_) {
+        rmbs::global::InputSerialisedStream probe(LoanCacheBasePath());
+        return std::filesystem::exists(probe.getFileName(f, c));
+    }
+    return c < dataManagers_.at(f)->ChunkCount();
+}
+
+int Model::GetChunkLoanCount(int f, int c, int mode) {
+    if (!assumptions_->useBinaryLoanData_)
+        return mode == 1 ? dataManagers_.at(f)->GroupChunkLoanCount(c) : dataManagers_.at(f)->ChunkLoanCount(c);
+    if (mode == 1) return 0;
+    rmbs::global::InputSerialisedStream reader(LoanCacheBasePath());
+    reader.getFileName(f, c);
+    if (!reader.open()) return 0;
+    std::int32_t count = 0;
+    rmbs::global::readInt32(reader, count);
+    reader.close();
+    return count;
+}
+
+void Model::serialiseChunk(int mode, int f, int c) {
+    if (!assumptions_->serializeBinaryLoanData_ || mode == 1) return;
+    rmbs::global::OutputSerialisedStream stream(50, LoanCacheBasePath());
+    stream.getFileName(f, c);
+    algorithm_->serialiseInputFields(stream);
+    stream.close();
+}
+
+bool Model::deserialiseChunk(int mode, int f, int c) {
+    if (!assumptions_->useBinaryLoanData_ || mode == 1 || !binaryReader_) return false;
+    binaryReader_->getFileName(f, c);
+    if (!std::filesystem::exists(binaryReader_->getCurrentFileName()) || !binaryReader_->open()) return false;
+    algorithm_->deserialiseInputFields(*binaryReader_);
+    runManager_->AddAllDataRows();
+    dataManagers_.at(f)->ReadCompanionData(f, c, &logicalGroups_, *runManager_);
+    binaryReader_->close();
+    return true;
+}

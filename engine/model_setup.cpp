@@ -1,0 +1,42 @@
+// The set-up of the country to run: its classes by model code, loaded from the
+// configuration, the secured model file and the cache of large tables.
+
+#include "config/assumptions.h"
+#include "core/time_profiler.h"
+#include "engine/algo_country_base_super.h"
+#include "engine/algo_state.h"
+#include "engine/country_registry.h"
+#include "engine/model.h"
+
+void Model::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode) {
+    selection_.ReadStressScenarios(scenarios, modelCode);
+}
+
+void Model::SetCountrySpecifics(int modelCode) {
+    const CountryClasses* classes = country_registry::Find(modelCode);
+    if (!classes || !classes->makeAssumptions || !classes->makeAlgorithm) throw ModelNotAvailable(modelCode);
+
+    // The previous country's objects go first, the algorithm before what it
+    // refers to. A country without a run state keeps the one held.
+    algorithm_.reset();
+    assumptions_ = classes->makeAssumptions();
+    AlgoState* newState = nullptr;
+    if (classes->makeAlgoState) {
+        algoState_ = classes->makeAlgoState();
+        newState = algoState_.get();
+    }
+    algorithm_ = classes->makeAlgorithm(*assumptions_, newState);
+
+    TimeProfiler::Enter("CONFIG_XML_LOAD", "Model::SetCountrySpecifics");
+    assumptions_->configurationPath_ = configPath_;
+    configParser_->ReadCountryConfig(*assumptions_, modelCode, selection_);
+    if (!assumptions_->modelSecureFile_.empty())
+        configParser_->ReadSecureModelAssumptions(*assumptions_, modelCode, assumptions_->modelSecureFile_);
+    TimeProfiler::Leave();
+
+    assumptions_->RegisterLargeAssumptions();
+    if (assumptions_->serializeLargeAssumptionsData_)
+        assumptions_->serialise();
+    else if (assumptions_->useBinaryLargeAssumptionsData_)
+        assumptions_->deserialise();
+}

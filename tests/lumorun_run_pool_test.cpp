@@ -1,0 +1,214 @@
+// Lumorun's pool run seen from outside, on a small test country model that a
+// test build of the program registers: chunks, scenario result files, the
+// investor file, the deal result XML, logical groups, the binary loan cache
+// and the failures that end a run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
+const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+
+class LumorunRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv");
+        settings = {{"@CHUNK@", "2"},       {"@COUNTRY@", "SVI"},   {"@FILES@", dir.path().string()},
+                    {"@DEAL@", "deal.xml"}, {"@RUNMODE@", "StandardModel"},
+                    {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@SELECTED@", "ALL"},
+                    {"@TAPE@", "tape.csv"}, {"@RESULT@", "res"},    {"@OVERRIDES@", ""},
+                    {"@SECONDFILE@", ""},   {"@LOGICAL@", "FALSE"}, {"@OVERRIDDEN@", ""}};
+    }
+    // Writes the configuration with the settings and runs the test build.
+    e2e::RunResult Lumorun(int threads = 0) {
+        std::string config = ReadFile(kFixtures + "config.xml");
+        for (const auto& [key, value] : settings)
+            for (std::size_t at; (at = config.find(key)) != std::string::npos;) config.replace(at, key.size(), value);
+        WriteFile(dir / "config.xml", config);
+        if (threads == 0) return e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path());
+        return e2e::Run("/usr/bin/env",
+                        {"OMP_NUM_THREADS=" + std::to_string(threads), LUMORUN_RUN_TESTMODEL_EXE, "config.xml", "log.csv"},
+                        dir.path());
+    }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+    // The first two cells of every row.
+    std::vector<std::string> Rows(const std::string& name) {
+        std::vector<std::string> rows;
+        for (const auto& line : SplitLines(Read(name))) {
+            const auto second = line.find(',', line.find(',') + 1);
+            rows.push_back(line.substr(0, second));
+        }
+        return rows;
+    }
+    void ExpectOk(const e2e::RunResult& r) {
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",OK$"))) << Read("log.csv") << r.err;
+    }
+    void ExpectError(const e2e::RunResult& r, const std::string& text) {
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
+        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error," + text + "\n")))
+            << Read("log.csv");
+    }
+    e2e::ScratchDir dir;
+    std::map<std::string, std::string> settings;
+};
+
+TEST_F(LumorunRun, EveryScenarioWritesItsResultFileChunkByChunk) {
+    WriteFile(dir / "res_AAA.csv", "stale row from an earlier run\n");
+    ExpectOk(Lumorun());
+    // Chunk size 2: lines 0 to 2 close the first block, whose keys B1 and B2
+    // bring all their lines (1, 3 and 2); the second chunk holds B3 and B4.
+    EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"1,1", "3,3", "2,2", "4,4", "5,5"}));
+    // Scenario 16: balance times 17 over 1000; the calculated columns were
+    // reset and computed again for the second scenario of each chunk.
+    EXPECT_EQ(Rows("res_EXP.csv"), (std::vector<std::string>{"1,17", "3,51", "2,34", "4,68", "5,85"}));
+    EXPECT_FALSE(fs::exists(dir / "tape_lumoInv.csv"));
+}
+
+TEST_F(LumorunRun, ABorrowerIsNeverSplitAcrossChunks) {
+    WriteFile(dir / "tape.csv", "1,B1,P1,1000,N\n2,B2,P2,2000,N\n3,B1,P1,3000,N\n");
+    settings["@CHUNK@"] = "1";
+    ExpectOk(Lumorun());
+    // Blocks after lines 1 and 2 both end with keys B1 and B2: the second
+    // chunk holds no loan.
+    EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"1,1", "3,3", "2,2"}));
+}
+
+TEST_F(LumorunRun, TheInvestorFileHoldsEachLoanOncePerChunk) {
+    settings["@RUNMODE@"] = "BaseRunLumoInvestor";
+    ExpectOk(Lumorun());
+    const auto investor = SplitLines(Read("tape_lumoInv.csv"));
+    ASSERT_EQ(investor.size(), 5u) << Read("tape_lumoInv.csv");
+    std::vector<std::string> numbers;
+    for (const auto& line : investor) numbers.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1.0000000000", "3.0000000000", "2.0000000000", "4.0000000000",
+                                                 "5.0000000000"}));
+    EXPECT_EQ(investor[3], "4.0000000000,B3,P4,4000.0000000000,North/East 1");
+}
+
+TEST_F(LumorunRun, TheDealResultXmlFillsTheSectionsOfTheRunMode) {
+    const struct {
+        const char* runMode;
+        bool mainFilled;
+    } cases[] = {{"StandardModel", true}, {"UserRunLumoInvestor", false}};
+    for (const auto& c : cases) {
+        settings["@RUNMODE@"] = c.runMode;
+        ExpectOk(Lumorun());
+        const std::string deal = Read("deal.xml");
+        EXPECT_NE(deal.find("<Value>15000.0000000000</Value>"), std::string::npos) << c.runMode << "\n" << deal;
+        EXPECT_EQ(deal.find("<Value>5.0000000000</Value>") != std::string::npos, c.mainFilled) << c.runMode << "\n" << deal;
+    }
+}
+
+TEST_F(LumorunRun, LogicalGroupsGetTheirOwnResultFilesAndDealResults) {
+    settings["@LOGICAL@"] = "TRUE";
+    settings["@DEAL@"] = "deal";  // no "." in the name
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Rows("res_AAA.csv").size(), 5u);
+    EXPECT_EQ(Rows("res_AAA_North.csv"), (std::vector<std::string>{"1,1", "3,3"}));
+    EXPECT_EQ(Rows("res_EXP_South.csv"), (std::vector<std::string>{"2,34", "5,85"}));
+    // A group name from the tape cannot steer a path.
+    EXPECT_EQ(Rows("res_AAA_North_East_1.csv"), (std::vector<std::string>{"4,4"}));
+    for (const char* name : {"deal", "deal_North", "deal_South", "deal_North_East_1"})
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_NE(Read("deal_South").find("<Value>7000.0000000000</Value>"), std::string::npos) << Read("deal_South");
+}
+
+TEST_F(LumorunRun, TheBinaryLoanCacheGivesTheSameResults) {
+    settings["@SERIALIZE@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_1.lumobin"));
+    EXPECT_FALSE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
+    const std::string aaa = Read("res_AAA.csv"), exp = Read("res_EXP.csv"), deal = Read("deal.xml");
+
+    // The tape is indexed again, but the rows come from the cache: changed
+    // balances do not reach the results.
+    WriteFile(dir / "tape.csv", "1,B1,P1,9,North\n2,B2,P2,9,South\n3,B1,P3,9,North\n4,B3,P4,9,N\n5,B4,P5,9,S\n");
+    settings["@SERIALIZE@"] = "FALSE";
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Read("res_AAA.csv"), aaa);
+    EXPECT_EQ(Read("res_EXP.csv"), exp);
+    EXPECT_EQ(Read("deal.xml"), deal);
+}
+
+TEST_F(LumorunRun, OneThreadAndEightThreadsWriteIdenticalFiles) {
+    std::vector<std::string> tape;
+    for (int i = 1; i <= 400; ++i)
+        tape.push_back(std::to_string(i) + ",B" + std::to_string(i % 37) + ",P" + std::to_string(i % 53) + "," +
+                       std::to_string(1000 + i * 7.31) + ",R");
+    std::string text;
+    for (const auto& line : tape) text += line + "\n";
+    WriteFile(dir / "tape.csv", text);
+    settings["@CHUNK@"] = "150";
+    std::string files[2][3];
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+        ExpectOk(Lumorun(threads[k]));
+        files[k][0] = Read("res_AAA.csv");
+        files[k][1] = Read("res_EXP.csv");
+        files[k][2] = Read("deal.xml");
+    }
+    EXPECT_EQ(SplitLines(files[0][0]).size(), 400u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(files[0][i], files[1][i]) << i;
+}
+
+TEST_F(LumorunRun, LoansSelectedRunsOnlyThatLine) {
+    settings["@SELECTED@"] = "3";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"3,3"}));
+}
+
+TEST_F(LumorunRun, OverrideFilesRunInStepWithTheTape) {
+    WriteFile(dir / "in_override.csv", "k,100\nk,200\nk,300\n");  // two lines short
+    settings["@OVERRIDES@"] = "<FileNameInputOverride>in_override.csv</FileNameInputOverride>";
+    settings["@OVERRIDDEN@"] =
+        "<OverriddenFields><InputFields><Field><Code>loanBalCurr</Code></Field></InputFields></OverriddenFields>";
+    ExpectOk(Lumorun());
+    // Lines 4 and 5 have no override line and keep their tape values.
+    EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"1,0.1", "3,0.3", "2,0.2", "4,4", "5,5"}));
+}
+
+TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
+    {
+        WriteFile(dir / "tape.csv", "1,B1,P1,1000,N\n2,B2,P2,-5,N\n");
+        ExpectError(Lumorun(), "CALC,negative balance,Loan: 1");
+    }
+    {
+        settings["@TAPE@"] = "missing.csv";
+        ExpectError(Lumorun(), "Cannot open file " + (dir / "missing.csv").string());
+    }
+    {
+        fs::copy_file(kFixtures + "tape.csv", dir / "tape2.csv");
+        settings["@TAPE@"] = "tape2.csv";
+        settings["@RESULT@"] = "no/such/folder/res";
+        ExpectError(Lumorun(), "Cannot open file " + (dir / "no/such/folder/res_AAA.csv").string());
+    }
+}
+
+TEST_F(LumorunRun, AustralianLimits) {
+    settings["@COUNTRY@"] = "AUS";
+    settings["@CHUNK@"] = "4";  // five tape lines
+    ExpectError(Lumorun(), "Cannot process more than 300000 loans in one file");
+    settings["@CHUNK@"] = "10";
+    settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape.csv</FileNameInput></DataFile>";
+    ExpectError(Lumorun(), "Cannot process more than one file");
+}
+
+}  // namespace
