@@ -3,10 +3,8 @@
 
 #include "config/deal_results_writer.h"
 
-#include <array>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
@@ -18,30 +16,11 @@
 #include "config/config_parser.h"
 #include "core/codes.h"
 #include "core/time_profiler.h"
+#include "engine/report_sets.h"
 
 namespace {
 
 using namespace xercesc;
-
-// The result sections and the run modes that fill them; other sections are
-// written out as the configuration has them.
-bool SectionFilled(const std::string& section, int runMode) {
-    struct Entry {
-        std::string_view section;
-        std::array<bool, 5> modes;
-    };
-    static constexpr std::array<Entry, 5> kSections{{
-        {"SharedResults", {true, true, true, true, true}},
-        {"MainResults", {true, true, false, true, true}},
-        {"SurveillianceResults", {true, false, false, false, true}},
-        {"BaseRunLumoInvestorResults", {false, true, false, true, false}},
-        {"UserRunLumoInvestorResults", {false, true, true, true, false}},
-    }};
-    if (runMode < 0 || runMode >= 5) return false;
-    for (const Entry& entry : kSections)
-        if (entry.section == section) return entry.modes[static_cast<std::size_t>(runMode)];
-    return false;
-}
 
 // The report names and type texts carry over from one Result of a section to
 // the next; the cell type is cleared after each Matrix1D.
@@ -131,7 +110,9 @@ void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int m
                 DOMElement* first = xmldom::FirstChild(child, "Reports");
                 if (!first) continue;
                 for (DOMElement* section : xmldom::Children(first))
-                    if (SectionFilled(xmldom::Name(section), runMode)) WriteResultSection(values, section);
+                    // The sections a run mode fills are the report sets it reads; other
+                    // sections are written out as the configuration has them.
+                    if (report_sets::IsSelected(runMode, xmldom::Name(section))) WriteResultSection(values, section);
                 reports = first;
             }
         }
