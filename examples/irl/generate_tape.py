@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes an Irish example data tape: generate_tape.py [loans] [file].
-The same count always gives the same tape (fixed seed)."""
+"""Writes an Irish example data tape: generate_tape.py [loans] [file] [--header].
+The same count always gives the same tape (fixed seed). lumorun reads every
+line as a loan, in the column order of config.xml's field definitions, so the
+column-name line is written only on request (--header)."""
 
 import random
 import sys
 
 COLUMNS = [
     "loanID", "loanPartID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig",
-    "loanBalOrig", "loanBalCurr", "loanPriorChargeAmt", "loanIsFlexible", "loanMaxDrawableAmt",
+    "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanIsFlexible", "loanMaxDrawableAmt",
     "loanAssoLoanBalOrig", "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType",
     "loanPurposeType", "loanFlagBTL", "loanFlagFTB", "loanFlagDebtConsolidation", "loanIRMargin", "loanCurrCoupon",
     "loanOriginator", "loanICR", "loanArrsMonths", "loanWorstArrearsLast5yAmt", "propValueLatest",
@@ -18,6 +20,21 @@ COLUMNS = [
     "borrJudgValue_satisfied", "borrJudgValue_unsatisfied", "borrJudgNo_satisfied", "borrJudgNo_unsatisfied",
     "borrJudgYears", "borrSatisfiedJudgYears", "loanFlagScheduledPayment", "dateRestructureStarted",
     "dateRestructureEnded", "propConstructionLoan", "propRestructuredLoan", "worstArrearsSinceRestructureEnded",
+    # The remaining loan-table columns, mostly left empty.
+    "rowNumber", "loanTermMaturity", "loanDenominationCurrency", "loanAssociatedLoanType", "loanPayMethod",
+    "loanPayHoliday", "loanFlagSubsidised", "loanFlagBridgeLoan", "loanIRType", "loanIRIndex",
+    "loanInterestResetDate", "loanIREffective", "loanAssoLoanIRType", "loanAssoLoanIRIndex",
+    "loanAssoLoanIREffective", "loanAssocLoanIRMargin", "loanUWSource", "loanOLTV", "loanCLTV",
+    "loanAssoLoanArrsMonths", "loanArrsBalance", "loanSecurityType", "loanMIProvider", "loanMIAttachmentFloor",
+    "loanMILoanMaxCoverAmt", "loanEmployeeLoan", "propPropertyType", "propPurposeType", "propValueOrig",
+    "propValueDateOrig", "propValuationTypeOrig", "propAVMValuationConfidence", "propForeclosureValue",
+    "propRegion1", "propPostCode", "propFlagInsurance", "propNewOld", "borrCreditScoreFromLender",
+    "borrFlagLifeInsurance", "borrDTI", "borrRegion1", "borrRegion2", "borrPostCode", "borrAge", "borrResident",
+    "borrNationality", "borrCCJValue_satisfied", "borrCCJValue_unsatisfied", "loanProductType", "loanFlagRTB",
+    "loanRTBPurchPrice", "loanRTBDiscountProtect", "loanRTBPurchDate", "propAVMValue", "propAVMValuationDate",
+    "loanAdverseCreditType", "propAVMProvider", "propFlagBuilderDeposit", "borrCCJNo_satisfied",
+    "borrCCJNo_unsatisfied", "borrCCJYears", "borrCCJSatisfiedYears", "propConstructionYear", "loanServicer",
+    "loanPrimaryServicer", "loanSpecialServicer", "loanTeaserPeriodEndDate", "loanDiscountDuringTeaserPeriod",
 ]
 
 
@@ -37,7 +54,7 @@ def loan(rng, n):
         "loanID": f"IE{n:07d}", "loanPartID": "1", "borrowerID": f"B{n // 2 if rng.random() < 0.1 else n:07d}",
         "propertyID": f"P{n:07d}", "loanDateOrig": f"{year}-{rng.randint(1, 12)}-{rng.randint(1, 28)}",
         "loanMaturityDate": f"{year + term // 12}-6-30", "loanTermOrig": str(term), "loanBalOrig": str(balance),
-        "loanBalCurr": f"{current:.2f}", "loanPriorChargeAmt": "0", "loanIsFlexible": "N",
+        "loanBalCurr": f"{current:.2f}", "loanBalOrigAdj": "", "loanBalCurrAdj": "", "loanPriorChargeAmt": "0", "loanIsFlexible": "N",
         "loanMaxDrawableAmt": "0", "loanAssoLoanBalOrig": "0", "loanAssoLoanBalCurr": "0", "loanPayFreq": "1",
         "loanPayInstallment": "", "loanMortgageType": "IO" if rng.random() < 0.1 else "REPAYMENT",
         "loanPurposeType": str(rng.randint(1, 4)), "loanFlagBTL": "Y" if btl else "N",
@@ -65,15 +82,20 @@ def loan(rng, n):
         "propRestructuredLoan": str(rng.randint(1, 12)) if restructured else "13",
         "worstArrearsSinceRestructureEnded": str(rng.randint(0, 6)) if restructured else "0",
     }
-    return ",".join(row[c] for c in COLUMNS)
+    row.update({"rowNumber": str(n), "propValueOrig": f"{round(balance / rng.uniform(0.6, 0.95), -3):.0f}",
+                "propValueDateOrig": row["loanDateOrig"]})
+    return ",".join(row.get(c, "") for c in COLUMNS)
 
 
 def main():
-    count = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
-    path = sys.argv[2] if len(sys.argv) > 2 else "Pool_IrishExample.csv"
+    args = [a for a in sys.argv[1:] if a != "--header"]
+    header = len(args) != len(sys.argv) - 1
+    count = int(args[0]) if len(args) > 0 else 1000
+    path = args[1] if len(args) > 1 else "Pool_IrishExample.csv"
     rng = random.Random(20240630)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(",".join(COLUMNS) + "\n")
+        if header:
+            f.write(",".join(COLUMNS) + "\n")
         for n in range(1, count + 1):
             f.write(loan(rng, n) + "\n")
 

@@ -81,6 +81,18 @@ vector("aMortgageTypeIRL", [(0, 1.0), (1, 1.2), (2, 1.5), (3, 1.1)])
 vector("aRestructureHit", [(c, 1.0 if c == 13 else (1.15 if c == 14 else 1.5)) for c in range(1, 15)])
 scen_table("aLoanPurposeHit", [(1, [1.0, 1.0, 1.0]), (2, [1.1, 1.1, 1.1]), (3, [1.2, 1.2, 1.2]), (4, [1.0, 1.0, 1.0])])
 vector("aGoodPerformanceAdj", [(1, 1.0), (2, 0.9), (3, 0.8)])
+# The base hits that the Irish deal leaves neutral: employment type and
+# currency (classes 0 to 10, so an unset or text cell reads class 0).
+for code in ["aEmploymentTypeHit", "aFXHit", "aPayFreqHit", "aArrearHit", "aIRHit", "aPropertyPurposeHit",
+             "aSeasoningHit"]:
+    scen_table(code, [(c, [1.0, 1.0, 1.0]) for c in range(0, 11)])
+for code in ["aPaymethodHit", "aPropValuerHit", "aAggressiveLendingHit"]:
+    by_scenario(code, [1.0, 1.0, 1.0])
+# Jumbo classes by jumbo region: class 2 from an indexed value of 750,000.
+jumbo = "".join(f"<Cell><IDX1>{r}</IDX1><MinInclusive>{b}</MinInclusive><Value>{c}</Value></Cell>"
+                for r in range(0, 5) for c, b in ((1, 0), (2, 750000)))
+out.append(f"<Assumption><Code>aJRegions</Code><Datatype>MATRIX1DSPECTRUM</Datatype>"
+           f"<Matrix1DSpectrum>{jumbo}</Matrix1DSpectrum></Assumption>")
 table("aEmplCertifHitIRL", [(1, [(1, 1.0), (2, 1.3), (3, 1.6)]), (2, [(1, 1.0), (2, 1.1), (3, 1.2)])])
 cert = "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>1.0</Value></Cell>"
                for c in (1, 2) for e in range(1, 11) for s in SCEN)
@@ -144,10 +156,80 @@ lists = [
     lst("lstOriginator", [(1, "Bank A"), (2, "Bank B")]),
 ]
 
+# The tape columns in file order, with the data type each is read as; the
+# generator writes the same order.
+FIELDS = [
+    ("loanID", "TEXT"), ("loanPartID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
+    ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER"),
+    ("loanBalOrig", "DECIMAL"), ("loanBalCurr", "DECIMAL"), ("loanBalOrigAdj", "DECIMAL"),
+    ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"),
+    ("loanIsFlexible", "BOOLEAN"), ("loanMaxDrawableAmt", "DECIMAL"), ("loanAssoLoanBalOrig", "DECIMAL"),
+    ("loanAssoLoanBalCurr", "DECIMAL"), ("loanPayFreq", "INTEGER"), ("loanPayInstallment", "DECIMAL"),
+    ("loanMortgageType", "TEXT"), ("loanPurposeType", "INTEGER"), ("loanFlagBTL", "BOOLEAN"),
+    ("loanFlagFTB", "BOOLEAN"), ("loanFlagDebtConsolidation", "BOOLEAN"), ("loanIRMargin", "DECIMAL"),
+    ("loanCurrCoupon", "DECIMAL"), ("loanOriginator", "INTEGER"), ("loanICR", "DECIMAL"),
+    ("loanArrsMonths", "DECIMAL"), ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("propValueLatest", "DECIMAL"),
+    ("propValueDateLatest", "DATE"), ("propValuationTypeLatest", "INTEGER"), ("propRegion2", "INTEGER"),
+    ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"), ("borrEmplType", "TEXT"),
+    ("borrCertificationType", "INTEGER"), ("guarGrossIncome", "DECIMAL"), ("borrFlagBOIVA", "BOOLEAN"),
+    ("borrBOIVAYearDischarged", "DECIMAL"), ("borrPriorMortgageArr_upto6M", "DECIMAL"),
+    ("borrPriorMortgageArr_above6M", "DECIMAL"), ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"),
+    ("loanOther3", "BOOLEAN"), ("loanOther4", "BOOLEAN"), ("loanOther5", "BOOLEAN"),
+    ("borrJudgValue_satisfied", "DECIMAL"), ("borrJudgValue_unsatisfied", "DECIMAL"),
+    ("borrJudgNo_satisfied", "INTEGER"), ("borrJudgNo_unsatisfied", "INTEGER"), ("borrJudgYears", "DECIMAL"),
+    ("borrSatisfiedJudgYears", "DECIMAL"), ("loanFlagScheduledPayment", "BOOLEAN"),
+    ("dateRestructureStarted", "DATE"), ("dateRestructureEnded", "DATE"), ("propConstructionLoan", "INTEGER"),
+    ("propRestructuredLoan", "INTEGER"), ("worstArrearsSinceRestructureEnded", "DECIMAL"),
+    # The remaining loan-table columns; the generator leaves most of them empty.
+    ("rowNumber", "INTEGER"), ("loanTermMaturity", "INTEGER"), ("loanDenominationCurrency", "TEXT"),
+    ("loanAssociatedLoanType", "TEXT"), ("loanPayMethod", "TEXT"), ("loanPayHoliday", "BOOLEAN"),
+    ("loanFlagSubsidised", "BOOLEAN"), ("loanFlagBridgeLoan", "BOOLEAN"), ("loanIRType", "TEXT"),
+    ("loanIRIndex", "TEXT"), ("loanInterestResetDate", "DATE"), ("loanIREffective", "DECIMAL"),
+    ("loanAssoLoanIRType", "TEXT"), ("loanAssoLoanIRIndex", "TEXT"), ("loanAssoLoanIREffective", "DECIMAL"),
+    ("loanAssocLoanIRMargin", "DECIMAL"), ("loanUWSource", "INTEGER"), ("loanOLTV", "DECIMAL"),
+    ("loanCLTV", "DECIMAL"), ("loanAssoLoanArrsMonths", "DECIMAL"), ("loanArrsBalance", "DECIMAL"),
+    ("loanSecurityType", "TEXT"), ("loanMIProvider", "TEXT"), ("loanMIAttachmentFloor", "DECIMAL"),
+    ("loanMILoanMaxCoverAmt", "DECIMAL"), ("loanEmployeeLoan", "BOOLEAN"), ("propPropertyType", "INTEGER"),
+    ("propPurposeType", "INTEGER"), ("propValueOrig", "DECIMAL"), ("propValueDateOrig", "DATE"),
+    ("propValuationTypeOrig", "INTEGER"), ("propAVMValuationConfidence", "DECIMAL"),
+    ("propForeclosureValue", "DECIMAL"), ("propRegion1", "INTEGER"), ("propPostCode", "TEXT"),
+    ("propFlagInsurance", "BOOLEAN"), ("propNewOld", "TEXT"), ("borrCreditScoreFromLender", "DECIMAL"),
+    ("borrFlagLifeInsurance", "BOOLEAN"), ("borrDTI", "DECIMAL"), ("borrRegion1", "INTEGER"),
+    ("borrRegion2", "INTEGER"), ("borrPostCode", "TEXT"), ("borrAge", "DECIMAL"), ("borrResident", "BOOLEAN"),
+    ("borrNationality", "TEXT"), ("borrCCJValue_satisfied", "DECIMAL"), ("borrCCJValue_unsatisfied", "DECIMAL"),
+    ("loanProductType", "TEXT"), ("loanFlagRTB", "BOOLEAN"), ("loanRTBPurchPrice", "DECIMAL"),
+    ("loanRTBDiscountProtect", "DECIMAL"), ("loanRTBPurchDate", "DATE"), ("propAVMValue", "DECIMAL"),
+    ("propAVMValuationDate", "DATE"), ("loanAdverseCreditType", "TEXT"), ("propAVMProvider", "TEXT"),
+    ("propFlagBuilderDeposit", "BOOLEAN"), ("borrCCJNo_satisfied", "INTEGER"),
+    ("borrCCJNo_unsatisfied", "INTEGER"), ("borrCCJYears", "DECIMAL"), ("borrCCJSatisfiedYears", "DECIMAL"),
+    ("propConstructionYear", "INTEGER"), ("loanServicer", "TEXT"), ("loanPrimaryServicer", "TEXT"),
+    ("loanSpecialServicer", "TEXT"), ("loanTeaserPeriodEndDate", "DATE"),
+    ("loanDiscountDuringTeaserPeriod", "DECIMAL"),
+]
+fields = "".join(f"\n        <Field><Code>{c}</Code><Datatype>{t}</Datatype></Field>" for c, t in FIELDS)
+
+# Each scenario's Value is its place in the data file's result list.
+RUN_SCENARIOS = [("B", 1), ("BBB", 2), ("AAA", 3)]
+scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
+                    for c, v in RUN_SCENARIOS)
+results = "".join(f"<FileNameCalculatedResult{c}>Result_IrishExample_{c}.csv</FileNameCalculatedResult{c}>"
+                  for c, _ in RUN_SCENARIOS)
+
+# The calculated columns of each scenario's result file, one row per loan
+# after the loan's row number.
+OUTPUT = ["cOLTV", "cCLTVIndexed", "cDTIBorr", "cFoFAdjperLoan", "cLoanRR", "cLoanLoss"]
+outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
+
 doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n    <Code>IRL</Code>\n"
        "    <Name>Ireland</Name>\n    <RunOptions>\n      <FilesPath>.</FilesPath>\n"
-       "      <DataFiles><DataFile><FileNameInput>Pool_IrishExample.csv</FileNameInput></DataFile></DataFiles>\n"
-       "    </RunOptions>\n    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
+       "      <ResultDealFile>Result_IrishExample_Deal.xml</ResultDealFile>\n"
+       "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
+       "      <DataFiles><DataFile><FileNameInput>Pool_IrishExample.csv</FileNameInput>" + results +
+       "</DataFile></DataFiles>\n"
+       "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
+       "    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>" + fields +
+       "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
+       "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
        "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
        + "\n            ".join(out) +
        "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n    </Model>\n"
