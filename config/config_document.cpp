@@ -9,6 +9,7 @@
 
 #include "config/config_parser.h"
 #include "config/secure_model_file.h"
+#include "core/codes.h"
 
 ConfigDocument ConfigDocument::FromFile(const std::string& path) {
     return ConfigDocument([&path](xmldom::SafeParser& parser) { return parser.Parse(path); }, path, path);
@@ -56,5 +57,20 @@ ConfigDocument::ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom:
     if (!Root()) {
         std::fputs("An error occurred during parsing\n \n", stderr);
         throw ConfigReadError(failure);
+    }
+}
+
+void ForEachSelectedCountryChild(const xercesc::DOMElement* root, int modelCode,
+                                 const std::function<void(const std::string& tag, xercesc::DOMElement* child)>& visit) {
+    bool selected = false;
+    for (xercesc::DOMElement* country : xmldom::Children(root, "Country")) {
+        for (xercesc::DOMElement* child : xmldom::Children(country)) {
+            const std::string tag = xmldom::Name(child);
+            if (tag == "Code") {
+                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
+            } else if (selected) {
+                visit(tag, child);
+            }
+        }
     }
 }

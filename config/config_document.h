@@ -33,5 +33,11 @@ private:
     xercesc::DOMDocument* document_ = nullptr;
 };
 
+// Hands `visit` the tag and the element of every child of a "Country" that
+// follows a "Code" naming `modelCode`, up to the next "Code": the part of the
+// configuration that belongs to the model being run.
+void ForEachSelectedCountryChild(const xercesc::DOMElement* root, int modelCode,
+                                 const std::function<void(const std::string& tag, xercesc::DOMElement* child)>& visit);
+
 // Boolean settings are on only for the exact text "TRUE".
 inline bool IsTrueSetting(const std::string& text) { return text == "TRUE"; }

@@ -284,16 +284,8 @@ void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, Ru
 void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode,
                                               const std::string& securePath) const {
     const ConfigDocument document = ConfigDocument::FromSecureModelFile(securePath, securePath);
-    bool selected = false;
-    for (const DOMElement* country : xmldom::Children(document.Root(), "Country")) {
-        for (const DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
-            } else if (tag == "Model" && selected) {
-                for (const DOMElement* section : xmldom::Children(child, "Assumptions"))
-                    ReadAssumptionGroups(section, assumptions);
-            }
-        }
-    }
+    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
+        if (tag != "Model") return;
+        for (const DOMElement* section : xmldom::Children(child, "Assumptions")) ReadAssumptionGroups(section, assumptions);
+    });
 }

@@ -14,7 +14,6 @@
 #include "config/assumption_text.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
-#include "core/codes.h"
 #include "core/time_profiler.h"
 #include "engine/report_sets.h"
 
@@ -93,30 +92,22 @@ void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int m
                                     const std::string& resultPath) const {
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
-    bool selected = false;
     DOMElement* lists = nullptr;
     DOMElement* reports = nullptr;
-    for (DOMElement* country : xmldom::Children(document.Root(), "Country")) {
-        for (DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
-            } else if (!selected) {
-                continue;
-            } else if (tag == "Lists") {
-                lists = child;
-            } else if (tag == "Model") {
-                // Only the first Reports of a Model is filled.
-                DOMElement* first = xmldom::FirstChild(child, "Reports");
-                if (!first) continue;
-                for (DOMElement* section : xmldom::Children(first))
-                    // The sections a run mode fills are the report sets it reads; other
-                    // sections are written out as the configuration has them.
-                    if (report_sets::IsSelected(runMode, xmldom::Name(section))) WriteResultSection(values, section);
-                reports = first;
-            }
+    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
+        if (tag == "Lists") {
+            lists = child;
+        } else if (tag == "Model") {
+            // Only the first Reports of a Model is filled.
+            DOMElement* first = xmldom::FirstChild(child, "Reports");
+            if (!first) return;
+            for (DOMElement* section : xmldom::Children(first))
+                // The sections a run mode fills are the report sets it reads; other
+                // sections are written out as the configuration has them.
+                if (report_sets::IsSelected(runMode, xmldom::Name(section))) WriteResultSection(values, section);
+            reports = first;
         }
-    }
+    });
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
     if (!reports) reports = document.Document()->createElement(xmldom::XStr("Reports"));

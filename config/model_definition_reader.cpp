@@ -3,7 +3,6 @@
 
 #include "config/config_document.h"
 #include "config/config_parser.h"
-#include "core/codes.h"
 
 namespace {
 
@@ -20,54 +19,38 @@ void ReadReports(const DOMElement* reports, ModelDefinitionReceiver& manager, Re
 void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,
                                        int modelCode, bool collect, const std::string& modelSecureFile) const {
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
-    bool selected = false;
-    for (const DOMElement* country : xmldom::Children(document.Root(), "Country")) {
-        for (const DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
-            } else if (!selected) {
-                continue;
-            } else if (tag == "RezaDedi") {
-                for (const DOMElement* fields : xmldom::Children(child)) {
-                    const std::string fieldsTag = xmldom::Name(fields);
-                    if (fieldsTag == "FieldsAndBaseValidation") {
-                        manager.ReadFieldDefinitions(fields, false);
-                    } else if (fieldsTag == "FieldsNotVisible") {
-                        manager.ReadFieldDefinitions(fields, true);
-                    }
+    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
+        if (tag == "RezaDedi") {
+            for (const DOMElement* fields : xmldom::Children(child)) {
+                const std::string fieldsTag = xmldom::Name(fields);
+                if (fieldsTag == "FieldsAndBaseValidation") {
+                    manager.ReadFieldDefinitions(fields, false);
+                } else if (fieldsTag == "FieldsNotVisible") {
+                    manager.ReadFieldDefinitions(fields, true);
                 }
-            } else if (tag == "Model") {
-                for (const DOMElement* part : xmldom::Children(child)) {
-                    const std::string partTag = xmldom::Name(part);
-                    if (partTag == "OverriddenFields") {
-                        manager.ReadOverriddenFields(part);
-                    } else if (partTag == "Reports" && modelSecureFile.empty()) {
-                        // With a secured model file the reports come from it alone.
-                        ReadReports(part, manager, model, collect);
-                    }
-                }
-            } else if (tag == "RunOptions") {
-                for (const DOMElement* calculated : xmldom::Children(child, "CalculatedFields"))
-                    manager.ReadCalculatedFields(calculated);
             }
+        } else if (tag == "Model") {
+            for (const DOMElement* part : xmldom::Children(child)) {
+                const std::string partTag = xmldom::Name(part);
+                if (partTag == "OverriddenFields") {
+                    manager.ReadOverriddenFields(part);
+                } else if (partTag == "Reports" && modelSecureFile.empty()) {
+                    // With a secured model file the reports come from it alone.
+                    ReadReports(part, manager, model, collect);
+                }
+            }
+        } else if (tag == "RunOptions") {
+            for (const DOMElement* calculated : xmldom::Children(child, "CalculatedFields"))
+                manager.ReadCalculatedFields(calculated);
         }
-    }
+    });
 }
 
 void ConfigParser::ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,
                                           int modelCode, bool collect, const std::string& securePath) const {
     const ConfigDocument document = ConfigDocument::FromSecureModelFile(securePath, configPath_);
-    bool selected = false;
-    for (const DOMElement* country : xmldom::Children(document.Root(), "Country")) {
-        for (const DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
-            } else if (tag == "Model" && selected) {
-                for (const DOMElement* reports : xmldom::Children(child, "Reports"))
-                    ReadReports(reports, manager, model, collect);
-            }
-        }
-    }
+    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
+        if (tag != "Model") return;
+        for (const DOMElement* reports : xmldom::Children(child, "Reports")) ReadReports(reports, manager, model, collect);
+    });
 }
