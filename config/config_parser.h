@@ -12,6 +12,7 @@
 // standard error in the program's own words, then ConfigReadError is thrown
 // for the caller's error record.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ class DOMNode;
 XERCES_CPP_NAMESPACE_END
 
 class Assumptions;
+class ConfigDocument;
 
 // A configuration or secured model document that could not be read, or a
 // deal result XML that could not be saved.
@@ -101,5 +103,11 @@ public:
     static int FindChildIndexByCode(const xercesc::DOMElement* fields, const std::string& code);
 
 private:
+    // The parsed configuration the model definition is read from: every chunk
+    // of both passes reads the same definition, so the file is parsed once
+    // per parser rather than once per chunk.
+    const ConfigDocument& DefinitionDocument() const;
+
     std::string configPath_;
+    mutable std::shared_ptr<ConfigDocument> definitionDocument_;
 };

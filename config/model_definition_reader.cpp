@@ -1,6 +1,8 @@
 // Giving each chunk's run manager its field definitions, overridden fields,
 // report definitions and calculated-field settings.
 
+#include <memory>
+
 #include "config/config_document.h"
 #include "config/config_parser.h"
 
@@ -16,9 +18,14 @@ void ReadReports(const DOMElement* reports, ModelDefinitionReceiver& manager, Re
 
 }  // namespace
 
+const ConfigDocument& ConfigParser::DefinitionDocument() const {
+    if (!definitionDocument_) definitionDocument_ = std::make_shared<ConfigDocument>(ConfigDocument::FromFile(configPath_));
+    return *definitionDocument_;
+}
+
 void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,
                                        int modelCode, bool collect, const std::string& modelSecureFile) const {
-    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    const ConfigDocument& document = DefinitionDocument();
     ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
         if (tag == "RezaDedi") {
             for (const DOMElement* fields : xmldom::Children(child)) {

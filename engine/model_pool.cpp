@@ -80,7 +80,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             if (firstPass && firstChunk)
                 resultCatalog_ =
                     std::make_unique<ResultCatalog>(manager.GetDataContainer(), assumptions_.get(), algorithm_.get());
-            configParser_ = std::make_unique<ConfigParser>(configPath_);
+            if (!configParser_) configParser_ = std::make_unique<ConfigParser>(configPath_);
             const bool collect = firstPass && firstChunk;
             configParser_->ReadModelDefinition(manager, *this, modelCode, collect, a.modelSecureFile_);
             if (mode == 0 && !a.modelSecureFile_.empty())
@@ -103,7 +103,6 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             manager.GetDataContainer()->Clear();
             if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
             manager.ClearGroups();
-            configParser_.reset();
             firstChunk = false;
         }
     }
