@@ -50,14 +50,17 @@ void ForEachGroup(int count, const std::function<void(int)>& body) {
     if (count <= 0) return;
     const int threads = ThreadCount();
     std::vector<ThreadBuffer> buffers(static_cast<std::size_t>(threads));
-    std::atomic<bool> failed{false};
+    // The lowest index that failed so far. Only later indexes are skipped:
+    // every lower one still runs, so the rethrown failure is the same
+    // whatever the number of threads and their timing.
+    std::atomic<int> failedFrom{INT_MAX};
     std::mutex failureMutex;
     std::exception_ptr failure;
     int failureIndex = INT_MAX;
 
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int i = 0; i < count; ++i) {
-        if (failed.load(std::memory_order_relaxed)) continue;
+        if (i > failedFrom.load(std::memory_order_relaxed)) continue;
         ThreadBuffer& buffer = buffers[static_cast<std::size_t>(omp_get_thread_num())];
         buffer.group = i;
         buffer.sequence = 0;
@@ -70,7 +73,7 @@ void ForEachGroup(int count, const std::function<void(int)>& body) {
                 failureIndex = i;
                 failure = std::current_exception();
             }
-            failed.store(true, std::memory_order_relaxed);
+            failedFrom.store(failureIndex, std::memory_order_relaxed);
         }
         currentBuffer = nullptr;
     }

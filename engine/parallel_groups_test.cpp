@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,17 +35,37 @@ TEST(ParallelGroups, TheLowestFailingIndexIsRethrownAndLaterIndexesAreSkipped) {
             });
             FAIL();
         } catch (const std::invalid_argument& e) {
-            // With one thread the loop stops at 3. With several, the other
-            // failure may stop the loop before index 3 is reached; of the
-            // failures that happened, the lowest index is rethrown.
-            const std::string text = e.what();
-            if (threads == 1)
-                EXPECT_EQ(text, "group 3");
-            else
-                EXPECT_TRUE(text == "group 3" || text == "group 9000") << text;
+            EXPECT_STREQ(e.what(), "group 3") << threads;
         }
         if (threads == 1) {
             EXPECT_EQ(ran.load(), 4);
+        }
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+TEST(ParallelGroups, AnEarlierFailureIsFoundEvenWhenALaterOneHappensFirst) {
+    // The last block fails at once while the first block is still busy with
+    // index 0; index 1 fails too and must still be reached, or the error that
+    // ends a run would depend on the thread count and timing.
+    for (int threads : {1, 2, 4}) {
+        parallel_groups::SetThreadCount(threads);
+        std::atomic<bool> lateFailed{false};
+        try {
+            parallel_groups::ForEachGroup(8, [&](int i) {
+                if (i == 0) {
+                    for (int spin = 0; threads > 1 && spin < 2000 && !lateFailed.load(); ++spin)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (i == 1) throw std::runtime_error("group 1");
+                if (i == 7) {
+                    lateFailed = true;
+                    throw std::runtime_error("group 7");
+                }
+            });
+            FAIL();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "group 1") << threads;
         }
     }
     parallel_groups::SetThreadCount(0);
