@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libxerces-c-dev
   libboost-dev libboost-serialization-dev libboost-iostreams-dev
   libpcre2-dev

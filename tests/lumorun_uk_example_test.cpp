@@ -1,0 +1,258 @@
+// The bundled UK example deal run end to end through lumorun: the example's
+// configuration, as shipped, with a small hand-written tape whose columns
+// follow the configuration's own field definitions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run scenarios of the example with their scenario values; the notched
+// codes are listed in the configuration but not run.
+const std::vector<std::string> kRunScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
+const std::vector<std::string> kNotched = {"AA_PLS", "AA_MNS", "A_PLS", "A_MNS", "BBB_PLS",
+                                           "BBB_MNS", "BB_PLS", "BB_MNS", "B_PLS", "B_MNS"};
+// Calculated columns of the example's result files, after the row number.
+const std::vector<std::string> kOutput = {"cPropRegion2", "cIndexedPropValue", "cCLTV", "cSLTV", "cDTIClass",
+                                          "cBaseFoF", "cFoFHitTotal", "cFoFAdjperLoan", "cMVDAdj",
+                                          "cIndexedPropValuePostMVDAdj", "cLoanRR", "cLoanLossSeverity", "cLoanLoss"};
+
+// The tape columns in the order the configuration's field definitions give.
+std::vector<std::string> TapeColumns(const std::string& config) {
+    const auto start = config.find("<FieldsAndBaseValidation>");
+    const auto end = config.find("</FieldsAndBaseValidation>");
+    const std::string section = config.substr(start, end - start);
+    std::vector<std::string> columns;
+    const std::regex code("<Field><Code>([^<]+)</Code>");
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), code); it != std::sregex_iterator(); ++it)
+        columns.push_back((*it)[1]);
+    return columns;
+}
+
+using Loan = std::map<std::string, std::string>;
+
+// Four loans: an owner-occupied London flat with a further advance (two
+// loan parts on one property), a Manchester buy-to-let interest-only loan,
+// and a seasoned self-certified Scottish loan three months in arrears with a
+// court judgement and prior arrears, whose postcode the postcode list does
+// not know (the tape region places it).
+std::vector<Loan> Loans() {
+    const Loan common = {{"loanDenominationCurrency", "GBP"}, {"loanPayFreq", "1"}, {"loanPayHoliday", "N"},
+                         {"loanFlagFTB", "N"}, {"loanFlagDebtConsolidation", "N"}, {"loanPriorChargeAmt", "0"},
+                         {"loanMaxDrawableAmt", "0"}, {"loanArrsMonths", "0"}, {"borrFlagBOIVA", "N"},
+                         {"borrCCJNo_satisfiedUK", "0"}, {"borrCCJNo_unsatisfiedUK", "0"},
+                         {"borrPriorMortgageArr_upto6MUK", "0"}, {"borrPriorMortgageArr_above6MUK", "0"},
+                         {"loanOther1", "N"}, {"loanOther2", "N"}, {"loanOther3", "N"}, {"loanOther4", "N"},
+                         {"loanOther5", "N"}, {"propValuationTypeLatest", "FULL"}, {"borrRentalIncome", "0"},
+                         {"borrEmplType", "EMPLOYED"}, {"borrCertificationType", "VERIFIED"}};
+    auto with = [&](const Loan& own) {
+        Loan loan = common;
+        for (const auto& [column, value] : own) loan[column] = value;
+        return loan;
+    };
+    const Loan london = {{"borrowerID", "B1"}, {"propertyID", "P1"}, {"loanFlagBTLUK", "N"},
+                         {"loanMortgageType", "REPAY"}, {"loanIRType", "FIXED"}, {"loanIRIndex", "FIXED"},
+                         {"loanIRMargin", "0.02"}, {"loanCurrCoupon", "0.025"}, {"loanOriginator", "1"},
+                         {"propPropertyType", "4"}, {"propPostCode", "SW11 1AA"}, {"geoRegion", "London"},
+                         {"propValueLatest", "520000"}, {"propValueDateLatest", "2016-03-15"},
+                         {"borrPrimaryGrossIncome", "90000"}, {"borrSecondaryGrossIncome", "40000"}};
+    Loan first = with(london);
+    first.insert({{"rowNumber", "1"}, {"loanID", "L1"}, {"loanPartID", "1"}, {"loanDateOrig", "2016-03-15"},
+                  {"loanTermOrig", "300"}, {"loanBalOrig", "400000"}, {"loanBalCurr", "330000.00"}});
+    Loan further = with(london);
+    further.insert({{"rowNumber", "4"}, {"loanID", "L4"}, {"loanPartID", "2"}, {"loanDateOrig", "2020-09-01"},
+                    {"loanTermOrig", "240"}, {"loanBalOrig", "50000"}, {"loanBalCurr", "42000.00"}});
+    const Loan btl = with({{"rowNumber", "2"}, {"loanID", "L2"}, {"loanPartID", "1"}, {"borrowerID", "B2"},
+                           {"propertyID", "P2"}, {"loanDateOrig", "2019-05-01"}, {"loanTermOrig", "300"},
+                           {"loanBalOrig", "150000"}, {"loanBalCurr", "150000.00"}, {"loanFlagBTLUK", "Y"},
+                           {"loanMortgageType", "IO"}, {"loanIRType", "TRACKER"}, {"loanIRIndex", "SONIA"},
+                           {"loanIRMargin", "0.015"}, {"loanCurrCoupon", "0.067"}, {"loanOriginator", "2"},
+                           {"propPropertyType", "3"}, {"propPostCode", "M14 5TQ"}, {"geoRegion", "North West"},
+                           {"propValueLatest", "220000"}, {"propValueDateLatest", "2019-05-01"},
+                           {"borrPrimaryGrossIncome", "55000"}, {"borrSecondaryGrossIncome", "0"},
+                           {"borrRentalIncome", "11000"}});
+    const Loan arrears = with({{"rowNumber", "3"}, {"loanID", "L3"}, {"loanPartID", "1"}, {"borrowerID", "B3"},
+                               {"propertyID", "P3"}, {"loanDateOrig", "2007-06-20"}, {"loanTermOrig", "300"},
+                               {"loanBalOrig", "180000"}, {"loanBalCurr", "95000.00"}, {"loanFlagBTLUK", "N"},
+                               {"loanMortgageType", "REPAY"}, {"loanIRType", "SVR"}, {"loanIRIndex", "SVR"},
+                               {"loanIRMargin", "0.023"}, {"loanCurrCoupon", "0.075"}, {"loanOriginator", "3"},
+                               {"loanArrsMonths", "3"}, {"dateLastArrears", "2024-06-30"},
+                               {"propPropertyType", "2"}, {"propPostCode", "ZZ9 9ZZ"}, {"geoRegion", "Scotland"},
+                               {"propValueLatest", "200000"}, {"propValueDateLatest", "2007-06-20"},
+                               {"borrPrimaryGrossIncome", "48000"}, {"borrSecondaryGrossIncome", "0"},
+                               {"borrEmplType", "SELFEMPLOYED"}, {"borrCertificationType", "SELFCERT"},
+                               {"borrCCJNo_unsatisfiedUK", "1"}, {"borrPriorMortgageArr_upto6MUK", "2"}});
+    return {first, btl, arrears, further};
+}
+
+std::string Tape(const std::vector<std::string>& columns) {
+    std::string tape;
+    for (const Loan& loan : Loans()) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) tape += ',';
+            const auto it = loan.find(columns[i]);
+            if (it != loan.end()) tape += it->second;
+        }
+        tape += '\n';
+    }
+    return tape;
+}
+
+std::vector<double> Numbers(const std::string& row) {
+    std::vector<double> cells;
+    std::size_t start = 0;
+    while (start <= row.size()) {
+        const std::size_t comma = std::min(row.find(',', start), row.size());
+        cells.push_back(std::strtod(row.substr(start, comma - start).c_str(), nullptr));
+        start = comma + 1;
+    }
+    return cells;
+}
+
+// The Value texts of a report's Matrix1D cells, in cell order, or its single
+// Value; the deal result XML is small enough for a pattern.
+std::vector<std::string> ReportValues(const std::string& deal, const std::string& code) {
+    const auto start = deal.find("<Code>" + code + "</Code>");
+    if (start == std::string::npos) return {};
+    const auto end = deal.find("</Result>", start);
+    const std::string report = deal.substr(start, end - start);
+    std::vector<std::string> values;
+    const std::regex value("<Value>([^<]*)</Value>");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), value); it != std::sregex_iterator(); ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+class LumorunUkExample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir_.path(), fs::copy_options::recursive);
+        e2e::WriteFile(dir_ / "Pool_UKExample.csv", Tape(TapeColumns(e2e::ReadFile(dir_ / "config.xml"))));
+        run_ = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir_.path());
+        log_ = e2e::ReadFile(dir_ / "log.csv");
+        ASSERT_EQ(run_.exitCode, 0) << log_ << run_.err;
+    }
+
+    // Per scenario, the calculated columns by name of the loan whose row
+    // number is `loan` (rows come in borrower order, not tape order).
+    std::map<std::string, double> Row(const std::string& scenario, int loan) const {
+        for (const std::string& row : e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_UKExample_" + scenario + ".csv")))) {
+            const std::vector<double> cells = Numbers(row);
+            if (cells.at(0) != loan) continue;
+            std::map<std::string, double> named;
+            for (std::size_t i = 0; i < kOutput.size(); ++i) named[kOutput[i]] = cells.at(i + 1);
+            return named;
+        }
+        ADD_FAILURE() << scenario << ": no row " << loan;
+        return {};
+    }
+
+    e2e::ScratchDir dir_;
+    e2e::RunResult run_;
+    std::string log_;
+};
+
+TEST_F(LumorunUkExample, RunsEveryUkScenarioWithOneResultRowPerLoan) {
+    EXPECT_TRUE(std::regex_search(log_, std::regex(",OK\\s*$"))) << log_ << run_.err;
+    // The UK deal-results step announces the AAA scenario on standard output.
+    EXPECT_TRUE(std::regex_search(run_.out, std::regex("(^|\\n)1\\n"))) << run_.out;
+
+    for (const std::string& scenario : kRunScenarios) {
+        const fs::path result = dir_ / ("Result_UKExample_" + scenario + ".csv");
+        ASSERT_TRUE(fs::exists(result)) << scenario;
+        const auto rows = e2e::SplitLines(e2e::ReadFile(result));
+        ASSERT_EQ(rows.size(), 4u) << scenario << "\n" << e2e::ReadFile(result);
+        // Each row starts with its loan's row number and carries the
+        // example's calculated columns; a borrower's loans come together.
+        std::vector<std::string> numbers;
+        for (const std::string& row : rows) {
+            numbers.push_back(row.substr(0, row.find(',')));
+            EXPECT_EQ(static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')), kOutput.size())
+                << scenario << ": " << row;
+        }
+        EXPECT_EQ(numbers, (std::vector<std::string>{"1", "4", "2", "3"})) << scenario;
+    }
+    for (const std::string& scenario : kNotched)
+        EXPECT_FALSE(fs::exists(dir_ / ("Result_UKExample_" + scenario + ".csv"))) << scenario;
+}
+
+TEST_F(LumorunUkExample, LoanFiguresStayInRangeAndEaseFromAaaToTheExpectedCase) {
+    // Regions: London by postcode; the unknown postcode falls back to the
+    // tape region (Scotland, 11); the further advance shares its property.
+    EXPECT_EQ(Row("AAA", 1).at("cPropRegion2"), 7);
+    EXPECT_EQ(Row("AAA", 2).at("cPropRegion2"), 2);
+    EXPECT_EQ(Row("AAA", 3).at("cPropRegion2"), 11);
+    EXPECT_EQ(Row("AAA", 4).at("cIndexedPropValue"), Row("AAA", 1).at("cIndexedPropValue"));
+    for (int loan = 1; loan <= 4; ++loan) {
+        SCOPED_TRACE("loan " + std::to_string(loan));
+        double previousFoF = 2.0;
+        double previousMVD = 2.0;
+        for (const std::string& scenario : kRunScenarios) {
+            SCOPED_TRACE(scenario);
+            const auto row = Row(scenario, loan);
+            EXPECT_GT(row.at("cFoFAdjperLoan"), 0.0);
+            EXPECT_LE(row.at("cFoFAdjperLoan"), 1.0);
+            EXPECT_LT(row.at("cFoFAdjperLoan"), previousFoF);
+            EXPECT_GT(row.at("cMVDAdj"), 0.0);
+            EXPECT_LT(row.at("cMVDAdj"), 1.0);
+            EXPECT_LT(row.at("cMVDAdj"), previousMVD);
+            EXPECT_GE(row.at("cLoanRR"), 0.0);
+            EXPECT_GE(row.at("cLoanLossSeverity"), 0.0);
+            EXPECT_LE(row.at("cLoanLossSeverity"), 1.0);
+            previousFoF = row.at("cFoFAdjperLoan");
+            previousMVD = row.at("cMVDAdj");
+        }
+    }
+    // Three months in arrears: the AAA arrears floor (band 3) of 0.75 holds.
+    EXPECT_GE(Row("AAA", 3).at("cFoFAdjperLoan"), 0.75);
+}
+
+TEST_F(LumorunUkExample, DealResultXmlHoldsThePoolFigures) {
+    const std::string deal = e2e::ReadFile(dir_ / "Result_UKExample_Deal.xml");
+    EXPECT_EQ(ReportValues(deal, "rLoanCount"), std::vector<std::string>{"4\n"});
+    // 330,000 + 150,000 + 95,000 + 42,000.
+    EXPECT_EQ(ReportValues(deal, "rPoolBalance"), std::vector<std::string>{"617000.0000000000"});
+    for (const std::string code : {"rWAFoF", "rWAMVD", "rWALS", "rExpectedLoss"}) {
+        const auto values = ReportValues(deal, code);
+        ASSERT_EQ(values.size(), 7u) << code;
+        for (std::size_t s = 0; s < values.size(); ++s) {
+            const double v = std::strtod(values[s].c_str(), nullptr);
+            EXPECT_GE(v, 0.0) << code << " " << kRunScenarios[s];
+            EXPECT_LT(v, 1.0) << code << " " << kRunScenarios[s];
+            if (s == 0) {
+                EXPECT_GT(v, 0.0) << code << " AAA";
+            } else {
+                EXPECT_LE(v, std::strtod(values[s - 1].c_str(), nullptr)) << code << " " << kRunScenarios[s];
+            }
+        }
+    }
+    ASSERT_EQ(ReportValues(deal, "rWARR").size(), 7u);
+    ASSERT_EQ(ReportValues(deal, "rRRVectorAAA").size(), 30u);
+    // The one interest-only loan (150,000, originated 2019-05-01 for 300
+    // months) matures in 2044: one window, 2044 to 2046, holding its balance.
+    EXPECT_EQ(ReportValues(deal, "rIOTopConcentrationYears").at(0), "2044 - 2046");
+    EXPECT_EQ(ReportValues(deal, "rIOTopConcentration").at(0), "150000.0000000000");
+    // Four loans in three regions: each region's share of the loans (London
+    // 2 of 4, North West and Scotland 1 of 4) exceeds twice its population
+    // share, so every region counts: the factor is 1 + 0.15 x 1 and each
+    // region's excess exposure is its balance share.
+    EXPECT_EQ(ReportValues(deal, "rGeoConcentrationHit").at(0), "1.1500000000");
+    const auto exposure = ReportValues(deal, "rGeoConcentrationExposure");
+    ASSERT_EQ(exposure.size(), 12u);
+    EXPECT_EQ(exposure.at(6), "0.6029173400");   // London: 372,000 / 617,000
+    EXPECT_EQ(exposure.at(1), "0.2431118300");   // North West: 150,000 / 617,000
+    EXPECT_EQ(exposure.at(10), "0.1539708300");  // Scotland: 95,000 / 617,000
+    EXPECT_EQ(exposure.at(0), "0.0000000000");
+}
+
+}  // namespace
