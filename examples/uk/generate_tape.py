@@ -16,7 +16,8 @@ import math
 import random
 import sys
 
-from make_config import COLUMNS, POSTCODES, REGIONS, house_price
+sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
+from make_config import COLUMNS, POSTCODES, REGIONS, house_price  # noqa: E402
 
 RUN_DATE = datetime.date(2024, 6, 30)
 # Share of the pool by region (North East ... Northern Ireland): the south
