@@ -20,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using uke2e::Figure;
 using uke2e::UkRun;
 
@@ -124,6 +125,31 @@ TEST_F(UkRun, PrimeFiguresOfTheBBBScenario) {
         {5, "cFoFHitTotal", 3.96}, {5, "cFoFAdjperLoan", 1}, {5, "cMVDAdj", 0.424},
         // 6 and 7: 0.05 x 1.3 and 0.05 x 1.4.
         {6, "cFoFAdjperLoan", 0.065}, {6, "cMVDAdj", 0.28}, {7, "cFoFAdjperLoan", 0.07},
+    });
+}
+
+TEST_F(UkRun, APropertySharedByTwoBorrowersSplitsItsValueByDrawnBalance) {
+    fs::copy_file(uke2e::kFixtures + "tape_shared.csv", dir / "tape_shared.csv");
+    settings["@TAPE@"] = "tape_shared.csv";
+    ExpectOk(Lumorun());
+    // 150,000 and 50,000 on one 200,000 property, both valued 2022-06-30: the
+    // property value is the mean 200,000, indexed 250,000, sustainable
+    // 200,000 for each loan. Each borrower's SLTV counts only its own loans
+    // on the property: 0.75 and 0.25. The stressed value 250,000 x 0.56 =
+    // 140,000 is shared 0.75 / 0.25: 105,000 and 35,000; the fixed cost too:
+    // 3,750 + 5,250 = 9,000 and 1,250 + 1,750 = 3,000. Carry 6,750 and 2,250.
+    // LS (6,750 + 150,000 - 96,000) / 150,000 = 0.405 = (2,250 + 50,000 -
+    // 32,000) / 50,000; losses 0.1 x 60,750 and 0.1 x 20,250.
+    // Year 1: (105,000 - 3,750 - 5,250) / 145,400.81089 (150,000 amortised
+    // over 12 of its 276 months).
+    ExpectFigures("res_AAA.csv", {
+        {1, "cIndexedPropValue", 250000}, {1, "cSustainablePropertyValue", 200000}, {1, "cSLTV", 0.75},
+        {1, "cFoFAdjperLoan", 0.1}, {1, "cIndexedPropValuePostMVDAdj", 105000}, {1, "cLoanForeclosureCost", 9000},
+        {1, "cLoanLossSeverity", 0.405}, {1, "cLoanRR", 0.64}, {1, "cLoanLoss", 6075},
+        {1, "cLoanRRVectorSce1", 96000 / 145400.81089},
+        {2, "cIndexedPropValue", 250000}, {2, "cSLTV", 0.25}, {2, "cIndexedPropValuePostMVDAdj", 35000},
+        {2, "cLoanForeclosureCost", 3000}, {2, "cLoanLossSeverity", 0.405}, {2, "cLoanRR", 0.64},
+        {2, "cLoanLoss", 2025},
     });
 }
 

@@ -26,7 +26,11 @@ TEST_F(UkRun, DealResultXmlPoolFigures) {
         // 13,000 - 160,000) = 2,925 + loan 5 1 x (94,050 + 7,880 - 57,600) =
         // 44,330 + 0 + loan 7 0.07 x max(104,500 + 11,400 - 128,000, 0) = 0.
         {"rLoss", {"103007.2650000000", "58661.6250000000"}},
-        // No region holds more than twice its population share: factor 1.
+        // Region 1 holds four loans of seven, more than twice its population
+        // share 0.2: its balance share (190,000 + 100,000 + 150,000 +
+        // 100,000) / 1,380,000 is exposed. Regions 2 (2 / 7 against 0.5) and 3
+        // are not. With a hit of 0 the factor stays 1.
+        {"rGeoAdj", {"0.3913043478", "0.0000000000"}},
         {"rGeoHit", {"1.0000000000"}},
         // Interest-only balances mature in 2039 (150,000) and 2047 (90,000).
         // Windows of three years from 2039 to 2047: 2039 holds 150,000; 2045,
@@ -52,6 +56,20 @@ TEST_F(UkRun, DealResultXmlPoolFigures) {
         ASSERT_TRUE(deal.count(code)) << code;
         EXPECT_EQ(deal.at(code), values) << code;
     }
+}
+
+TEST_F(UkRun, RegionalConcentrationRaisesEveryLoansHits) {
+    settings["@GEOHIT@"] = "0.5";
+    ExpectOk(Lumorun());
+    // Factor 1 + 0.5 x 540,000 / 1,380,000 = 1.1956521739, on every loan:
+    // loan 1 0.1 x f; loan 2 0.675 x f; loan 4 stays at its arrears floor 0.5;
+    // loan 5 stays capped.
+    const double f = 1 + 0.5 * 540000.0 / 1380000.0;
+    ExpectFigures("res_AAA.csv", {
+        {1, "cFoFHitTotal", f}, {1, "cFoFAdjperLoan", 0.1 * f}, {2, "cFoFHitTotal", 2.25 * f},
+        {2, "cFoFAdjperLoan", 0.675 * f}, {4, "cFoFAdjperLoan", 0.5}, {5, "cFoFAdjperLoan", 1},
+    });
+    EXPECT_EQ(DealValues("deal.xml").at("rGeoHit"), std::vector<std::string>{"1.1956521739"});
 }
 
 TEST_F(UkRun, StandardOutputHasTheUKLineOncePerChunk) {

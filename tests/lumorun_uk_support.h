@@ -51,7 +51,8 @@ protected:
                     {"@TAPE@", "tape.csv"},
                     {"@COLLATERAL_UK@", "PRIME"},
                     {"@COLLATERAL_BTL@", "PRIME"},
-                    {"@OVERRIDDEN@", "TRUE"}};
+                    {"@OVERRIDDEN@", "TRUE"},
+                    {"@GEOHIT@", "0"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
@@ -100,8 +101,8 @@ protected:
     // Checks each figure against the result file; values carry 14 significant digits.
     void ExpectFigures(const std::string& file, const std::vector<Figure>& figures) {
         const auto rows = Rows(file);
-        ASSERT_EQ(rows.size(), 7u) << Read(file);
         for (const Figure& f : figures) {
+            ASSERT_TRUE(rows.count(f.row)) << file << " row " << f.row << "\n" << Read(file);
             const auto column = std::find(kColumns.begin(), kColumns.end(), f.column);
             ASSERT_NE(column, kColumns.end()) << f.column;
             const auto& cells = rows.at(f.row);
