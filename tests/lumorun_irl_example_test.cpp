@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e_support.h"
 
@@ -60,6 +62,64 @@ TEST(LumorunIrishExample, RunsTheBundledDealAndWritesOneResultRowPerLoanAndScena
         }
     }
     EXPECT_TRUE(fs::exists(dir / "Result_IrishExample_Deal.xml"));
+}
+
+// The Value texts of a report of the deal result XML, in document order.
+std::vector<double> DealValues(const std::string& deal, const std::string& code) {
+    std::vector<double> values;
+    const std::size_t start = deal.find("<Code>" + code + "</Code>");
+    if (start == std::string::npos) return values;
+    const std::size_t end = deal.find("</Result>", start);
+    const std::regex value(R"(<Value>(-?\d+\.\d{10})</Value>)");
+    for (std::sregex_iterator it(deal.begin() + static_cast<long>(start), deal.begin() + static_cast<long>(end), value), last;
+         it != last; ++it)
+        values.push_back(std::stod((*it)[1]));
+    return values;
+}
+
+TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) {
+    e2e::ScratchDir dir;
+    fs::copy(std::string(EXAMPLES_DIR) + "/irl", dir.path(), fs::copy_options::recursive);
+    e2e::WriteFile(dir / "Pool_IrishExample.csv", Tape());
+    const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string deal = e2e::ReadFile(dir / "Result_IrishExample_Deal.xml");
+
+    // The current balances of the three loans of the tape.
+    const double balances[3] = {274942.17, 132269.75, 301250.5};
+    const double pool = balances[0] + balances[1] + balances[2];
+    EXPECT_EQ(DealValues(deal, "rPoolBalance"), std::vector<double>{pool});
+    EXPECT_EQ(DealValues(deal, "rLoanCount"), std::vector<double>{3});
+
+    // Per scenario, from the frequency, recovery rate and loss of each row
+    // (the fourth to sixth calculated columns): the balance-weighted
+    // frequency and recovery rate, loss over defaulted balance, and the loss.
+    const std::vector<double> waff = DealValues(deal, "rWAFF"), warr = DealValues(deal, "rWARR"),
+                              wals = DealValues(deal, "rWALS"), loss = DealValues(deal, "rExpectedLoss");
+    ASSERT_EQ(waff.size(), 3u) << deal;
+    ASSERT_EQ(warr.size(), 3u);
+    ASSERT_EQ(wals.size(), 3u);
+    ASSERT_EQ(loss.size(), 3u);
+    const char* scenarios[3] = {"B", "BBB", "AAA"};
+    for (int s = 0; s < 3; ++s) {
+        const auto rows = e2e::SplitLines(e2e::ReadFile(dir / ("Result_IrishExample_" + std::string(scenarios[s]) + ".csv")));
+        ASSERT_EQ(rows.size(), 3u);
+        double defaulted = 0, recovered = 0, lost = 0;
+        for (int loan = 0; loan < 3; ++loan) {
+            std::vector<double> cells;
+            std::stringstream in(rows[loan]);
+            for (std::string cell; std::getline(in, cell, ',');) cells.push_back(std::stod(cell));
+            ASSERT_EQ(cells.size(), 7u);
+            defaulted += cells[4] * balances[loan];
+            recovered += cells[5] * balances[loan];
+            lost += cells[6];
+        }
+        EXPECT_GT(lost, 0) << scenarios[s];
+        EXPECT_NEAR(waff[s], defaulted / pool, 1e-9) << scenarios[s];
+        EXPECT_NEAR(warr[s], recovered / pool, 1e-9) << scenarios[s];
+        EXPECT_NEAR(wals[s], lost / defaulted, 1e-9) << scenarios[s];
+        EXPECT_NEAR(loss[s], lost, 1e-6) << scenarios[s];
+    }
 }
 
 }  // namespace

@@ -81,8 +81,9 @@ vector("aMortgageTypeIRL", [(0, 1.0), (1, 1.2), (2, 1.5), (3, 1.1)])
 vector("aRestructureHit", [(c, 1.0 if c == 13 else (1.15 if c == 14 else 1.5)) for c in range(1, 15)])
 scen_table("aLoanPurposeHit", [(1, [1.0, 1.0, 1.0]), (2, [1.1, 1.1, 1.1]), (3, [1.2, 1.2, 1.2]), (4, [1.0, 1.0, 1.0])])
 vector("aGoodPerformanceAdj", [(1, 1.0), (2, 0.9), (3, 0.8)])
-# The base hits that the Irish deal leaves neutral: employment type and
-# currency (classes 0 to 10, so an unset or text cell reads class 0).
+# The base hits that the Irish deal leaves neutral, by code 0 to 10 (an empty
+# cell reads code 0): employment type (codes of lstEmplType), currency, pay
+# frequency, arrears, rate type, property purpose and seasoning.
 for code in ["aEmploymentTypeHit", "aFXHit", "aPayFreqHit", "aArrearHit", "aIRHit", "aPropertyPurposeHit",
              "aSeasoningHit"]:
     scen_table(code, [(c, [1.0, 1.0, 1.0]) for c in range(0, 11)])
@@ -154,10 +155,19 @@ lists = [
     lst("lstRestructureType", [(i, f"arrangement {i}") for i in range(1, 13)] + [(13, "none"), (14, "greater then 2 years")]),
     lst("lstRegion", [(1, "Dublin"), (2, "Leinster"), (3, "Munster"), (4, "Connacht-Ulster")]),
     lst("lstOriginator", [(1, "Bank A"), (2, "Bank B")]),
+    # Employment codes as the certification hits expect them: 1 and 2
+    # employees, 3 self-employed, 4 contractors (aEmplCertifHitIRL column 1
+    # for codes 1 and 2, 3 for code 3, 2 for code 4). The income step reads
+    # the item name, so "SELFEMPLOYED" is spelt exactly so.
+    lst("lstEmplType", [(1, "EMPLOYEE"), (3, "SELFEMPLOYED"), (4, "CONTRACTOR")]),
+    # The foreclosure-frequency steps read the item name "IO".
+    lst("lstMortgageType", [(1, "REPAYMENT"), (2, "IO")]),
 ]
 
-# The tape columns in file order, with the data type each is read as; the
-# generator writes the same order.
+# The tape columns in file order, with the data type each is read as (a list
+# column names its list after the type); the generator writes the same order.
+# Employment and mortgage types are list columns: the default hit steps look
+# their codes up in the hit tables, the Irish steps read their names.
 FIELDS = [
     ("loanID", "TEXT"), ("loanPartID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
     ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER"),
@@ -165,12 +175,12 @@ FIELDS = [
     ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"),
     ("loanIsFlexible", "BOOLEAN"), ("loanMaxDrawableAmt", "DECIMAL"), ("loanAssoLoanBalOrig", "DECIMAL"),
     ("loanAssoLoanBalCurr", "DECIMAL"), ("loanPayFreq", "INTEGER"), ("loanPayInstallment", "DECIMAL"),
-    ("loanMortgageType", "TEXT"), ("loanPurposeType", "INTEGER"), ("loanFlagBTL", "BOOLEAN"),
+    ("loanMortgageType", "LIST lstMortgageType"), ("loanPurposeType", "INTEGER"), ("loanFlagBTL", "BOOLEAN"),
     ("loanFlagFTB", "BOOLEAN"), ("loanFlagDebtConsolidation", "BOOLEAN"), ("loanIRMargin", "DECIMAL"),
     ("loanCurrCoupon", "DECIMAL"), ("loanOriginator", "INTEGER"), ("loanICR", "DECIMAL"),
     ("loanArrsMonths", "DECIMAL"), ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("propValueLatest", "DECIMAL"),
     ("propValueDateLatest", "DATE"), ("propValuationTypeLatest", "INTEGER"), ("propRegion2", "INTEGER"),
-    ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"), ("borrEmplType", "TEXT"),
+    ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"), ("borrEmplType", "LIST lstEmplType"),
     ("borrCertificationType", "INTEGER"), ("guarGrossIncome", "DECIMAL"), ("borrFlagBOIVA", "BOOLEAN"),
     ("borrBOIVAYearDischarged", "DECIMAL"), ("borrPriorMortgageArr_upto6M", "DECIMAL"),
     ("borrPriorMortgageArr_above6M", "DECIMAL"), ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"),
@@ -206,7 +216,15 @@ FIELDS = [
     ("loanSpecialServicer", "TEXT"), ("loanTeaserPeriodEndDate", "DATE"),
     ("loanDiscountDuringTeaserPeriod", "DECIMAL"),
 ]
-fields = "".join(f"\n        <Field><Code>{c}</Code><Datatype>{t}</Datatype></Field>" for c, t in FIELDS)
+
+
+def field(code, kind):
+    datatype, _, list_code = kind.partition(" ")
+    list_element = f"<ListCode>{list_code}</ListCode>" if list_code else ""
+    return f"\n        <Field><Code>{code}</Code><Datatype>{datatype}</Datatype>{list_element}</Field>"
+
+
+fields = "".join(field(c, t) for c, t in FIELDS)
 
 # Each scenario's Value is its place in the data file's result list.
 RUN_SCENARIOS = [("B", 1), ("BBB", 2), ("AAA", 3)]
@@ -220,6 +238,50 @@ results = "".join(f"<FileNameCalculatedResult{c}>Result_IrishExample_{c}.csv</Fi
 OUTPUT = ["cOLTV", "cCLTVIndexed", "cDTIBorr", "cFoFAdjperLoan", "cLoanRR", "cLoanLoss"]
 outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
 
+# Pool figures for the deal result XML (Result_IrishExample_Deal.xml): the
+# pool balance and loan count once, and per scenario (one cell per scenario
+# value) the balance-weighted foreclosure frequency and recovery rate, the
+# loss severity of the defaulted balance (expected loss over frequency times
+# balance; the Irish model leaves the per-loan cLoanLS at 0 and carries its
+# loss in cLoanLoss) and the expected loss.
+
+
+def sum_of(code, var, weight=None):
+    arg = (f"<Arg><Var>{var}</Var></Arg>" if weight is None else
+           f"<Arg><Operator>*</Operator><Args><Arg><Var>{var}</Var></Arg><Arg><Var>{weight}</Var></Arg></Args></Arg>")
+    return (f"<Calculation><Code>{code}</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator>"
+            f"<Args>{arg}</Args></Calculation>")
+
+
+def ratio(code, numerator, denominator):
+    return (f"<Calculation><Code>{code}</Code><Operator>/</Operator><Args><Arg><SubResult>{numerator}</SubResult></Arg>"
+            f"<Arg><SubResult>{denominator}</SubResult></Arg></Args></Calculation>")
+
+
+def pool_result(code, calculations):
+    return (f"<Result><Code>{code}</Code><Datatype>DECIMAL</Datatype><Run>TRUE</Run><Value>unset</Value>"
+            f"<Calculations><ExecuteFor>FirstScenario</ExecuteFor>{calculations}</Calculations></Result>")
+
+
+def scenario_result(code, calculations):
+    cells = "".join(f"<Cell><IDX1>{v}</IDX1><Value>unset</Value></Cell>" for _, v in RUN_SCENARIOS)
+    return (f"<Result><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Run>TRUE</Run>"
+            f"<Calculations><ExecuteFor>AllScenarios</ExecuteFor>{calculations}</Calculations>"
+            f"<Matrix1D><CellDatatype>DECIMAL</CellDatatype>{cells}</Matrix1D></Result>")
+
+
+reports = [
+    pool_result("rPoolBalance", sum_of("balance", "loanBalCurr")),
+    pool_result("rLoanCount", sum_of("loans", "cLoanCount")),
+    scenario_result("rWAFF", sum_of("weighted", "cFoFAdjperLoan", "loanBalCurr") + sum_of("balance", "loanBalCurr")
+                    + ratio("wa", "weighted", "balance")),
+    scenario_result("rWARR", sum_of("weighted", "cLoanRR", "loanBalCurr") + sum_of("balance", "loanBalCurr")
+                    + ratio("wa", "weighted", "balance")),
+    scenario_result("rWALS", sum_of("loss", "cLoanLoss") + sum_of("defaulted", "cFoFAdjperLoan", "loanBalCurr")
+                    + ratio("ls", "loss", "defaulted")),
+    scenario_result("rExpectedLoss", sum_of("loss", "cLoanLoss")),
+]
+
 doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n    <Code>IRL</Code>\n"
        "    <Name>Ireland</Name>\n    <RunOptions>\n      <FilesPath>.</FilesPath>\n"
        "      <ResultDealFile>Result_IrishExample_Deal.xml</ResultDealFile>\n"
@@ -232,7 +294,9 @@ doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n 
        "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
        "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
        + "\n            ".join(out) +
-       "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n    </Model>\n"
+       "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
+       "      <Reports>\n        <MainResults>\n          " + "\n          ".join(reports) +
+       "\n        </MainResults>\n      </Reports>\n    </Model>\n"
        "  </Country>\n</LumoConfig>\n")
 with open("config.xml", "w", encoding="utf-8") as f:
     f.write(doc)

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/lookup_list.h"
 #include "core/xml_dom.h"
 #include "models/irl/assumptions_irl.h"
 
@@ -43,6 +49,30 @@ TEST(IrishExampleDeal, LoadsAndDerivesWithEveryIrishTable) {
     ASSERT_NE(set.FindLookupList("lstRestructureType"), nullptr);
     EXPECT_EQ(set.FindLookupList("lstRestructureType")->GetValueOrDefault("greater then 2 years", 0), 14);
     EXPECT_EQ(set.aRestructureHit.size(), 15u);
+
+    // The employment and mortgage types are list columns: the default hit
+    // steps look up their codes, the Irish steps their names. A text column
+    // would give every loan code 0, outside the certification spread.
+    std::map<std::string, std::pair<std::string, std::string>> fields;
+    for (const xercesc::DOMElement* field :
+         xmldom::Children(xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"))) {
+        fields[xmldom::ChildText(field, "Code")] = {xmldom::ChildText(field, "Datatype"),
+                                                     xmldom::ChildText(field, "ListCode")};
+    }
+    EXPECT_EQ(fields["borrEmplType"], std::make_pair(std::string("LIST"), std::string("lstEmplType")));
+    EXPECT_EQ(fields["loanMortgageType"], std::make_pair(std::string("LIST"), std::string("lstMortgageType")));
+    const LookupList* employment = set.FindLookupList("lstEmplType");
+    ASSERT_NE(employment, nullptr);
+    // Self-employed borrowers certified 1 carry the self-employed column of
+    // aEmplCertifHitIRL (1.6), employees its first (1.0).
+    const int self = employment->GetValueOrDefault("SELFEMPLOYED", 0);
+    const int employee = employment->GetValueOrDefault("EMPLOYEE", 0);
+    ASSERT_GT(self, 0);
+    ASSERT_GT(employee, 0);
+    EXPECT_EQ(set.aCertificationTypeHit[1][static_cast<std::size_t>(self)], std::vector<double>(4, 1.6));
+    EXPECT_EQ(set.aCertificationTypeHit[1][static_cast<std::size_t>(employee)], std::vector<double>(4, 1.0));
+    ASSERT_NE(set.FindLookupList("lstMortgageType"), nullptr);
+    EXPECT_GT(set.FindLookupList("lstMortgageType")->GetValueOrDefault("IO", 0), 0);
 }
 
 }  // namespace
