@@ -1,10 +1,16 @@
 #include "engine/data_manager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -18,50 +24,104 @@ constexpr int kAustralia = 12;
 
 [[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
 
-// One open text file read through a large buffer, a whole line at a time,
-// at any 64-bit position.
+// One open text file read a whole line at a time, at any 64-bit position,
+// through a few small aligned blocks kept in memory. A chunk's lines lie
+// mostly in file order with jumps to the further lines of a borrower, so a
+// read is served from a kept block, and a jump costs one small read.
 class TextFile {
 public:
-    explicit TextFile(const std::string& path) : path_(path) {
-        file_ = std::fopen(path.c_str(), "rb");
-        if (!file_) CannotOpen(path);
-        buffer_ = std::make_unique<char[]>(kReadBufferBytes);
-        std::setvbuf(file_, buffer_.get(), _IOFBF, kReadBufferBytes);
+    explicit TextFile(const std::string& path) {
+        file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file_ < 0) CannotOpen(path);
+        for (Block& block : blocks_) block.bytes = std::make_unique<char[]>(kBlockBytes);
     }
-    ~TextFile() {
-        std::fclose(file_);
-        std::free(line_);
-    }
+    ~TextFile() { ::close(file_); }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
     // The next line with its line feed (a carriage return before it dropped);
-    // false at the end of the file. `position` advances past it.
+    // false at the end of the file. `position` advances past it. The line
+    // stays valid until the next read.
     bool Next(std::string_view& line) {
-        const ssize_t read = ::getline(&line_, &capacity_, file_);
-        if (read <= 0) return false;
-        position_ += read;
-        std::size_t length = static_cast<std::size_t>(read);
-        if (length >= 2 && line_[length - 1] == '\n' && line_[length - 2] == '\r') {
-            line_[length - 2] = '\n';
-            --length;
+        std::int64_t index = position_ / kBlockBytes;
+        std::size_t offset = static_cast<std::size_t>(position_ % kBlockBytes);
+        const Block* block = &Fetch(index);
+        if (offset >= block->size) return false;
+        const char* start = block->bytes.get() + offset;
+        const char* feed = static_cast<const char*>(std::memchr(start, '\n', block->size - offset));
+        if (feed) return Take(std::string_view(start, static_cast<std::size_t>(feed + 1 - start)), line);
+        // The line runs on into the following blocks.
+        joined_.assign(start, block->size - offset);
+        while (block->size == kBlockBytes) {
+            block = &Fetch(++index);
+            feed = static_cast<const char*>(std::memchr(block->bytes.get(), '\n', block->size));
+            const std::size_t taken = feed ? static_cast<std::size_t>(feed + 1 - block->bytes.get()) : block->size;
+            joined_.append(block->bytes.get(), taken);
+            if (feed) break;
         }
-        line = std::string_view(line_, length);
-        return true;
+        return Take(joined_, line);
     }
     bool ReadAt(std::int64_t position, std::string_view& line) {
-        if (::fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        if (position < 0) return false;
         position_ = position;
         return Next(line);
     }
     std::int64_t Position() const { return position_; }
 
 private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;
-    char* line_ = nullptr;
-    std::size_t capacity_ = 0;
+    static constexpr std::int64_t kBlockBytes = 16 << 10;
+    static constexpr std::size_t kBlocks = 8;
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::int64_t index = -1;  // the block's number in the file
+        std::size_t size = 0;     // bytes read; fewer than a block at the end of the file
+        std::uint64_t lastUse = 0;
+    };
+
+    // The kept block of that number, read into the least recently used slot
+    // when it is not kept.
+    const Block& Fetch(std::int64_t index) {
+        Block* oldest = &blocks_[0];
+        for (Block& block : blocks_) {
+            if (block.index == index) {
+                block.lastUse = ++uses_;
+                return block;
+            }
+            if (block.lastUse < oldest->lastUse) oldest = &block;
+        }
+        std::size_t filled = 0;
+        while (filled < static_cast<std::size_t>(kBlockBytes)) {
+            const ssize_t read = ::pread(file_, oldest->bytes.get() + filled, kBlockBytes - filled,
+                                         static_cast<off_t>(index * kBlockBytes + static_cast<std::int64_t>(filled)));
+            if (read <= 0) break;
+            filled += static_cast<std::size_t>(read);
+        }
+        oldest->index = index;
+        oldest->size = filled;
+        oldest->lastUse = ++uses_;
+        return *oldest;
+    }
+    bool Take(std::string_view text, std::string_view& line) {
+        position_ += static_cast<std::int64_t>(text.size());
+        const std::size_t length = text.size();
+        if (length >= 2 && text[length - 1] == '\n' && text[length - 2] == '\r') {
+            // Blocks are read again by later lines, so the shortened line is
+            // a copy.
+            crlfLine_.assign(text.data(), length - 2);
+            crlfLine_.push_back('\n');
+            line = crlfLine_;
+        } else {
+            line = text;
+        }
+        return true;
+    }
+
+    int file_ = -1;
+    std::array<Block, kBlocks> blocks_;
+    std::uint64_t uses_ = 0;
+    std::string joined_;
+    std::string crlfLine_;
     std::int64_t position_ = 0;
 };
 

@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "core/codes.h"
+#include "core/data_container.h"
+#include "engine/algo_manager.h"
 #include "engine/model.h"
+#include "engine/run_test_support.h"
 
 namespace {
 
@@ -77,6 +81,36 @@ TEST_F(DataManagerIndex, LinesOfAKeyAreReadInTapeOrderWithTheirOverrideLines) {
     EXPECT_EQ(loans[0], (LinePosition{0, 0, 0}));
     EXPECT_EQ(loans[1], (LinePosition{10, 6, 0}));  // k1's second line, override line 3 past the end
     EXPECT_EQ(loans[2], (LinePosition{5, 3, 0}));
+}
+
+TEST_F(DataManagerIndex, ChunkLinesAreReadWholeInKeyOrderAcrossSeeksBackAndLongLines) {
+    // Borrower k1's second line comes after k2's, so the reading jumps ahead
+    // and back; k1's first line is longer than any read block, k2's ends in
+    // CR LF and the last line has no line end.
+    const std::string longText(3 << 20, 'x');
+    const std::string tape = Tape("k1," + longText + ",1\nk2,p,2\r\nk1,q,3");
+    constexpr int kTestCode = 38;
+    runtest::ScopedTestCountry country{kTestCode};
+    runtest::TestAssumptions assumptions;
+    runtest::TraceAlgorithm algo{assumptions, nullptr};
+    DataManager data(10);
+    data.IndexRezaDedi(0, 100, 0, tape, "", "", "ALL");
+    ASSERT_EQ(data.ChunkLoanCount(0), 3);
+    AlgoManager manager(&assumptions, &algo, 3, kTestCode);
+    manager.AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
+    manager.AddInputField(DataTypeCode("TEXT"), "propertyID", "", "");
+    manager.AddInputField(DataTypeCode("DECIMAL"), "balance", "", "");
+    algo.SetDataContainer(manager.GetDataContainer());
+    data.ReadDataAll(0, 0, nullptr, manager);
+    const DataContainer& table = *manager.GetDataContainer();
+    const DataFieldBase& property = *table.GetInputField(1);
+    const DataFieldBase& balance = *table.GetInputField(2);
+    EXPECT_EQ(property.GetText(0), longText);
+    EXPECT_EQ(property.GetText(1), "q");
+    EXPECT_EQ(property.GetText(2), "p");
+    EXPECT_EQ(balance.GetNumber(0), 1);
+    EXPECT_EQ(balance.GetNumber(1), 3);
+    EXPECT_EQ(balance.GetNumber(2), 2);
 }
 
 TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
