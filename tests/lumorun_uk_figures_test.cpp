@@ -153,6 +153,33 @@ TEST_F(UkRun, APropertySharedByTwoBorrowersSplitsItsValueByDrawnBalance) {
     });
 }
 
+TEST_F(UkRun, AutomatedValuationsTakeTheirHaircutsAndNewerDates) {
+    fs::copy_file(uke2e::kFixtures + "tape_avm.csv", dir / "tape_avm.csv");
+    settings["@TAPE@"] = "tape_avm.csv";
+    ExpectOk(Lumorun());
+    // Region 1; a value of 2024 Q2 is indexed by 125 / 125, one of 2022 by
+    // 125 / 100. Haircuts: 2 % for any AVM + the provider's 5 % (provider 1)
+    // or 7 % (provider 2) below AVM band 2 + 10 % below confidence 0.8, else 3 %.
+    ExpectFigures("res_AAA.csv", {
+        // 1: an AVM valuation of 200,000 with no confidence (read as 1.0),
+        // provider 2: 2 % + 7 % + 3 % = 12 %: 176,000; sustainable x 0.8.
+        {1, "cValuationTypeRpt", 0.12}, {1, "cPropValueLatestAdj", 176000}, {1, "cIndexedPropValue", 176000},
+        {1, "cSustainablePropertyValue", 140800}, {1, "cUpdatedAVMFlag", 0},
+        // 2: an AVM of 300,000 newer than the 2022 valuation: 5 % + 2 % + 3 %
+        // = 10 %: 270,000, dated 2024-05-01, so indexed by 1.
+        {2, "cValuationTypeRpt", 0.1}, {2, "cPropValueLatestAdj", 270000}, {2, "cIndexedPropValue", 270000},
+        {2, "cUpdatedAVMFlag", 1}, {2, "cSLTV", 150000.0 / 216000},
+        // 3: an AVM older than the valuation: the valuation's 250,000 stays,
+        // indexed 312,500; the report column shows the AVM haircut
+        // 5 % + 2 % + 10 % (confidence 0.5).
+        {3, "cValuationTypeRpt", 0.17}, {3, "cPropValueLatestAdj", 250000}, {3, "cIndexedPropValue", 312500},
+        {3, "cUpdatedAVMFlag", 0},
+        // 4: an AVM of 1,200,000 lies in band 2: no provider haircut, 2 % + 3 %.
+        {4, "cValuationTypeRpt", 0.05}, {4, "cPropValueLatestAdj", 1140000}, {4, "cUpdatedAVMFlag", 1},
+        {4, "cIlliquidPropHit", 0.1},
+    });
+}
+
 TEST_F(UkRun, SubPrimeDealsReadTheSubPrimeTables) {
     settings["@COLLATERAL_UK@"] = "SUBPRIME";
     settings["@COLLATERAL_BTL@"] = "SUBPRIME";

@@ -34,7 +34,8 @@ inline const std::vector<std::string> kColumns = {
     "cDebtConsolidationHit", "cFoFHitTotal", "cFoFAdjperLoan", "cBaseMVD", "cQSAHit", "cIlliquidPropHit",
     "cMVDAdj", "cIndexedPropValuePostMVDAdj", "cLoanCarryCost", "cLoanForeclosureCost", "cLoanRRCap",
     "cLoanLossSeverity", "cLoanRR", "cLoanLoss", "cPropertyRRVectorSce4", "cLoanCurrBalRRVectorSce1",
-    "cLoanCurrBalRRVectorSce20", "cLoanRRVectorSce1", "cLoanRRVectorSce20"};
+    "cLoanCurrBalRRVectorSce20", "cLoanRRVectorSce1", "cLoanRRVectorSce20", "cPropValueLatestAdj",
+    "cValuationTypeRpt", "cUpdatedAVMFlag"};
 
 // One expected figure: tape row (1 to 7), column, value.
 struct Figure {
