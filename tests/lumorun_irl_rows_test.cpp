@@ -61,7 +61,9 @@ const std::vector<std::string> kColumns = {
     // per scenario
     "cFoFAdjperLoan", "cBaseMVD", "cJumboAdj", "cMVDAdj", "cIndexedPropValuePostMVDAdj", "cForeclosureCostFixed",
     "cForeclosureCostVariable", "cCarryTimeHorizon", "cCarryCostRate", "cLoanCarryCost", "cLoanForeclosureCost",
-    "cLoanLossExposure", "cLoanRR", "cLoanLS", "cLoanLoss"};
+    "cLoanLossExposure", "cLoanRR", "cLoanLS", "cLoanLoss",
+    // the balances of the recovery step
+    "cLoanBalCurrExclPrior", "cLoanBalCurrPlusPriorFAdv", "cLoanFAdvMax", "cCLTVIndexedMaxDraw"};
 
 // One loan's expected row in both scenarios: the scenario-free preparation,
 // income and value columns, the base frequency with arrears per scenario, the
@@ -71,12 +73,14 @@ struct LoanRows {
     std::vector<double> fof[2];    // cBaseFoF, cArrMonths, cBaseFoFWithArrears (BBB, AAA)
     std::vector<double> hits;      // cPropRestructuredLoanRpt .. cFoFHitTotal (19)
     std::vector<double> loss[2];   // cFoFAdjperLoan .. cLoanLoss (15, BBB, AAA)
+    std::vector<double> draw;      // cLoanBalCurrExclPrior .. cCLTVIndexedMaxDraw (4)
 
     std::vector<double> Row(int scenario) const {
         std::vector<double> row = loan;
         row.insert(row.end(), fof[scenario].begin(), fof[scenario].end());
         row.insert(row.end(), hits.begin(), hits.end());
         row.insert(row.end(), loss[scenario].begin(), loss[scenario].end());
+        row.insert(row.end(), draw.begin(), draw.end());
         return row;
     }
 };
@@ -89,6 +93,12 @@ struct LoanRows {
 // construction 1, type 1, purpose 1, arrears hit 1, FTB 1, other 1, holiday 1.
 std::vector<double> PlainHits(double g) {
     return {13, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, g, g};
+}
+
+// Not drawn to the maximum: the balance, the exposure with the prior charge,
+// no further advance, and the current loan-to-value again.
+std::vector<double> Undrawn(double balance, double priorCharge, double cltvIndexed) {
+    return {balance, balance + priorCharge, 0, cltvIndexed};
 }
 
 const std::vector<LoanRows>& Expected() {
@@ -113,7 +123,8 @@ const std::vector<LoanRows>& Expected() {
          {{0.018, 0.3, 1, 0.3, 183750, 3500, 0.09, 1.75, 0.025, 6562.5, 20037.5, 0, 1.04375, 0, 0},
           // AAA: 262500*0.6 = 157500; carry 7500; costs 4000 + 12600 = 16600;
           // proceeds 140900; shortfall 157500 - 140900 = 16600; loss 0.036*16600
-          {0.036, 0.4, 1, 0.4, 157500, 4000, 0.08, 2, 0.025, 7500, 16600, 16600, 140900.0 / 150000, 0, 597.6}}},
+          {0.036, 0.4, 1, 0.4, 157500, 4000, 0.08, 2, 0.025, 7500, 16600, 16600, 140900.0 / 150000, 0, 597.6}},
+         Undrawn(150000, 0, 150000.0 / 262500)},
 
         // Loan 2: self-employed, single 50000; interest-only, first-time buyer,
         // margin 0 so the rate is 0 and the instalment 150000/300 = 500;
@@ -136,7 +147,8 @@ const std::vector<LoanRows>& Expected() {
            0.12096 * 50719},
           // AAA: 106400; carry 9000; costs 4000 + 8512 = 12512; proceeds 93888
           {0.24192, 0.3, 1, 0.3, 106400, 4000, 0.08, 2, 0.03, 9000, 12512, 65112, 93888.0 / 150000, 0,
-           0.24192 * 65112}}},
+           0.24192 * 65112}},
+         Undrawn(150000, 0, 150000.0 / 152000)},
 
         // Loan 3: employee, single 18000 (all in the lowest bands); no margin
         // (default 2 %); restructured (code 5) a year ago with 5 months' worst
@@ -159,7 +171,8 @@ const std::vector<LoanRows>& Expected() {
          // costs 3500 + 9450; proceeds 92050 < 92362.5
          {{0.6, 0.3, 1, 0.3, 105000, 3500, 0.09, 1.75, 0.015, 2362.5, 12950, 312.5, 92050.0 / 90000, 0, 0.6 * 312.5},
           // AAA: max(0.06*3.8115, 0.9); 90000; carry 2700; costs 4000 + 7200
-          {0.9, 0.4, 1, 0.4, 90000, 4000, 0.08, 2, 0.015, 2700, 11200, 13900, 78800.0 / 90000, 0, 0.9 * 13900}}},
+          {0.9, 0.4, 1, 0.4, 90000, 4000, 0.08, 2, 0.015, 2700, 11200, 13900, 78800.0 / 90000, 0, 0.9 * 13900}},
+         Undrawn(90000, 0, 0.6)},
 
         // Loan 4: buy-to-let interest-only with a 1.6 interest cover, prior
         // charge 50000 (prior rate 0 + 3 %), restructured three years ago,
@@ -182,7 +195,8 @@ const std::vector<LoanRows>& Expected() {
           // AAA: 840000*0.6*0.85 = 428400; carry 17200; costs 4000 + 34272;
           // proceeds 340128
           {0.1 * 3.55212, 0.4, 0.85, 0.4, 428400, 4000, 0.08, 2, 0.02, 17200, 38272, 57072, 340128.0 / 380000, 0,
-           0.355212 * 57072}}},
+           0.355212 * 57072}},
+         Undrawn(380000, 50000, 430000.0 / 840000)},
 
         // Loans 5 and 6: one borrower, a joint couple of 40000 each with no
         // employment type (the higher earner's insurance counts twice),
@@ -195,13 +209,15 @@ const std::vector<LoanRows>& Expected() {
          PlainHits(0.9),
          // carry at the coupon (2 % > 1.5 % + 0)
          {{0.027, 0.2, 1, 0.2, 128000, 3500, 0.09, 1.75, 0.02, 3500, 15020, 0, 1.035, 0, 0},
-          {0.054, 0.3, 1, 0.3, 112000, 4000, 0.08, 2, 0.02, 4000, 12960, 4960, 0.9904, 0, 0.054 * 4960}}},
+          {0.054, 0.3, 1, 0.3, 112000, 4000, 0.08, 2, 0.02, 4000, 12960, 4960, 0.9904, 0, 0.054 * 4960}},
+         Undrawn(100000, 0, 0.625)},
         {{6, 0, 0.015, 0.015, 240, 300, 500, 1700, 40000, 40000, 7540, 7540, 32460, 32460, 1700 / (64920.0 / 12), 2,
           100000, 100000, 100, 80, 0.8, 80000, 0.5, 1, 0.5, 0.4},
          {{0.03, 0, 0}, {0.06, 0, 0}},
          PlainHits(0.9),
          {{0.027, 0.2, 1, 0.2, 64000, 3500, 0.09, 1.75, 0.02, 1400, 9260, 0, 1.035, 0, 0},
-          {0.054, 0.3, 1, 0.3, 56000, 4000, 0.08, 2, 0.02, 1600, 8480, 0, 1.04, 0, 0}}},
+          {0.054, 0.3, 1, 0.3, 56000, 4000, 0.08, 2, 0.02, 1600, 8480, 0, 1.04, 0, 0}},
+         Undrawn(40000, 0, 0.5)},
 
         // Loan 7: no income at all (raised to the 6000 floor: levy 60, tax
         // 1200), current balance 0.
@@ -212,7 +228,8 @@ const std::vector<LoanRows>& Expected() {
          PlainHits(1),
          // no balance: frequency 0, recovery rate 0
          {{0, 0.2, 1, 0.2, 128000, 3500, 0.09, 1.75, 0.02, 0, 15020, 0, 0, 0, 0},
-          {0, 0.3, 1, 0.3, 112000, 4000, 0.08, 2, 0.02, 0, 12960, 0, 0, 0, 0}}},
+          {0, 0.3, 1, 0.3, 112000, 4000, 0.08, 2, 0.02, 0, 12960, 0, 0, 0, 0}},
+         Undrawn(0, 0, 0)},
 
         // Loan 8: contractor, single 30000; restructured exactly 730 days
         // before the run date with 4 months' worst arrears against 1 now.
@@ -228,7 +245,8 @@ const std::vector<LoanRows>& Expected() {
          // arrears never lower the frequency: max(0.02*1.75, 0.03)
          {{0.035, 0.3, 1, 0.3, 95550, 3500, 0.09, 1.75, 0.03, 4987.5, 12099.5, 16537, 83450.5 / 95000, 0,
            0.035 * 16537},
-          {0.07, 0.4, 1, 0.4, 81900, 4000, 0.08, 2, 0.03, 5700, 10552, 29352, 71348.0 / 95000, 0, 0.07 * 29352}}},
+          {0.07, 0.4, 1, 0.4, 81900, 4000, 0.08, 2, 0.03, 5700, 10552, 29352, 71348.0 / 95000, 0, 0.07 * 29352}},
+         Undrawn(95000, 0, 95000.0 / 136500)},
     };
     return rows;
 }
@@ -290,26 +308,116 @@ protected:
         return values;
     }
 
+    // Every cell of the two scenario files against the hand-worked rows.
+    void ExpectRows(const std::vector<LoanRows>& expectedRows) {
+        const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
+        for (int s = 0; s < 2; ++s) {
+            const auto rows = Rows(files[s]);
+            ASSERT_EQ(rows.size(), expectedRows.size()) << files[s];
+            for (std::size_t loan = 0; loan < rows.size(); ++loan) {
+                const std::vector<double> expected = expectedRows[loan].Row(s);
+                ASSERT_EQ(expected.size(), kColumns.size()) << "loan " << loan + 1;
+                ASSERT_EQ(rows[loan].size(), kColumns.size()) << files[s] << " loan " << loan + 1;
+                for (std::size_t c = 0; c < kColumns.size(); ++c)
+                    ExpectCell(expected[c], rows[loan][c],
+                               std::string(files[s]) + " loan " + std::to_string(loan + 1) + " " + kColumns[c]);
+            }
+        }
+    }
+
     e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {{"@EURIBOR@", "-0.005"}, {"@CHUNK@", "300000"},
-                                                   {"@TAPE@", "tape.csv"}};
+    std::map<std::string, std::string> settings = {
+        {"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"},   {"@FADVMAX@", "0"},      {"@CHUNK@", "300000"},
+        {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}};
 };
 
 TEST_F(LumorunIrish, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(files[s]);
-        ASSERT_EQ(rows.size(), Expected().size()) << files[s];
-        for (std::size_t loan = 0; loan < rows.size(); ++loan) {
-            const std::vector<double> expected = Expected()[loan].Row(s);
-            ASSERT_EQ(expected.size(), kColumns.size()) << "loan " << loan + 1;
-            ASSERT_EQ(rows[loan].size(), kColumns.size()) << files[s] << " loan " << loan + 1;
-            for (std::size_t c = 0; c < kColumns.size(); ++c)
-                ExpectCell(expected[c], rows[loan][c],
-                           std::string(files[s]) + " loan " + std::to_string(loan + 1) + " " + kColumns[c]);
-        }
+    ExpectRows(Expected());
+}
+
+// The annuity of a principal over n months at the monthly rate i.
+double Annuity(double principal, double i, int n) { return principal * i / (1 - std::pow(1 + i, -n)); }
+
+TEST_F(LumorunIrish, TermsDefaultsAndBalancesDrawnToTheMaximum) {
+    // Three employees, single, 30000 a year (levy 400, tax 6000, insurance
+    // 400: net 23200), margin 1 % over the floored reference rate, coupon 2 %,
+    // full valuations of 2019 in region 1 (indexation 1.05), no hits.
+    // Balances are drawn to the maximum and a further advance may reach 90 %
+    // of the indexed value.
+    fs::copy_file(kFixtures + "tape_terms.csv", dir / "tape_terms.csv");
+    settings["@TAPE@"] = "tape_terms.csv";
+    settings["@DRAWN@"] = "TRUE";
+    settings["@FADVMAX@"] = "0.9";
+    ExpectOk(Lumorun());
+    // Loan 1 has no term: 7305 days to maturity make 240 months at
+    // origination, and the remaining term starts from the default 300. No
+    // instalment: the annuity of 100000 over 240 months at 1 % / 12.
+    const double mdi = Annuity(100000, 0.01 / 12, 240);
+    const std::vector<LoanRows> rows = {
+        {{1, 0, 0.01, 0.01, 240, 240, mdi, mdi, 30000, 0, 6800, 0, 23200, 0, mdi / (23200.0 / 12), 1,
+          200000, 200000, 100, 110, 1.05, 210000, 0.5, 1, 100000.0 / 210000, 0.5},
+         {{0.02, 0, 0}, {0.04, 0, 0}},
+         PlainHits(1),
+         // BBB: 147000; carry 0.02*100000*1.75; costs 3500 + 13230; covered
+         {{0.02, 0.3, 1, 0.3, 147000, 3500, 0.09, 1.75, 0.02, 3500, 16730, 0, 1.035, 0, 0},
+          // AAA: 126000; carry 4000; costs 4000 + 10080; covered
+          {0.04, 0.4, 1, 0.4, 126000, 4000, 0.08, 2, 0.02, 4000, 14080, 0, 1.04, 0, 0}},
+         // further advance min(210000*0.9 - 100000, 189000)
+         {100000, 100000, 89000, 100000.0 / 210000}},
+        // Loan 2: a term of 0 and a prior charge of 20000: the default 240
+        // months without the five years a prior charge adds; the remaining
+        // term from 300; rate (20000 * 3 % + 1 % * 100000) / 120000.
+        {{2, 0, 0.01, 1600.0 / 120000, 240, 240, 800, 800, 30000, 0, 6800, 0, 23200, 0, 800 / (23200.0 / 12), 2,
+          160000, 160000, 100, 110, 1.05, 168000, 120000.0 / 160000, 1, 110000.0 / 168000, 110000.0 / 160000},
+         {{0.03, 0, 0}, {0.06, 0, 0}},
+         PlainHits(1),
+         // BBB: 117600; exposure 110000, carry 3850; costs 3500 + 10584;
+         // proceeds after the prior charge 83516 against 93850
+         {{0.03, 0.3, 1, 0.3, 117600, 3500, 0.09, 1.75, 0.02, 3850, 14084, 10334, 83516.0 / 90000, 0, 0.03 * 10334},
+          // AAA: 100800; carry 4400; costs 4000 + 8064; proceeds 68736
+          {0.06, 0.4, 1, 0.4, 100800, 4000, 0.08, 2, 0.02, 4400, 12064, 25664, 68736.0 / 90000, 0, 0.06 * 25664}},
+         // further advance 168000*0.9 - 90000 - 20000
+         {90000, 110000, 41200, 110000.0 / 168000}},
+        // Loan 3: flexible, 80000 drawn of 100000: the recovery counts the
+        // whole 100000.
+        {{3, 0, 0.01, 0.01, 240, 300, 600, 600, 30000, 0, 6800, 0, 23200, 0, 600 / (23200.0 / 12), 2,
+          120000, 120000, 100, 110, 1.05, 126000, 100000.0 / 120000, 2, 80000.0 / 126000, 80000.0 / 120000},
+         // OLTV band 2, DTI class 2: 0.06
+         {{0.06, 0, 0}, {0.12, 0, 0}},
+         PlainHits(1),
+         // BBB: 88200; carry 0.02*100000*1.75; costs 3500 + 7938; proceeds 76762
+         {{0.06, 0.3, 1, 0.3, 88200, 3500, 0.09, 1.75, 0.02, 3500, 11438, 26738, 0.76762, 0, 0.06 * 26738},
+          // AAA: 75600; carry 4000; costs 4000 + 6048; proceeds 65552
+          {0.12, 0.4, 1, 0.4, 75600, 4000, 0.08, 2, 0.02, 4000, 10048, 38448, 0.65552, 0, 0.12 * 38448}},
+         // further advance 126000*0.9 - 80000
+         {100000, 100000, 33400, 100000.0 / 126000}},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
+    settings["@CHUNK@"] = "3";
+    settings["@SERIALIZE@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
+    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
+    ExpectRows(Expected());
+
+    // The tape keeps only its keys: every other figure, the Irish columns
+    // (judgements, restructuring, construction) included, comes from the cache.
+    std::string keys;
+    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape.csv"))) {
+        const auto cells = Cells(line);
+        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
     }
+    WriteFile(dir / "tape.csv", keys);
+    settings["@SERIALIZE@"] = "FALSE";
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Read("result_BBB.csv"), bbb);
+    EXPECT_EQ(Read("result_AAA.csv"), aaa);
+    EXPECT_EQ(Read("deal.xml"), deal);
 }
 
 TEST_F(LumorunIrish, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
