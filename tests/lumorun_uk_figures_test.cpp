@@ -180,6 +180,51 @@ TEST_F(UkRun, AutomatedValuationsTakeTheirHaircutsAndNewerDates) {
     });
 }
 
+TEST_F(UkRun, TheSecondTapeTemplateReadsItsOwnColumns) {
+    fs::copy_file(uke2e::kFixtures + "tape_boe.csv", dir / "tape_boe.csv");
+    settings["@TAPE@"] = "tape_boe.csv";
+    settings["@BOE@"] = "TRUE";
+    settings["@REPAYTEXT@"] = "Repayment";
+    ExpectOk(Lumorun());
+    // Region 1, valued in 2022 as "UKINDEXED" (code 6, haircut 0): indexed
+    // 1.25 x value. Certification codes 1, 4, 5, 6 are certified, and a
+    // certified hit is at least cell 3 of its row, 1.2.
+    ExpectFigures("res_AAA.csv", {
+        // 1: revised index 2 at 3 %: margin 0.01 + 0.03 - 0.02 = 0.02, rate
+        // 4 %, carry 190,000 x 0.04 / 12 x 18 = 11,400, cap 0.06 + 0.85.
+        // Certification 1.0 raised to 1.2: FoF 0.12. LS (11,400 + 190,000 -
+        // 161,250) / 190,000; loss 0.12 x 40,150. Balance after 12 of 276
+        // months at 4 % / 12: 184,858.10145.
+        {1, "cCertificationHit", 1.2}, {1, "cFoFAdjperLoan", 0.12}, {1, "cLoanCarryCost", 11400},
+        {1, "cLoanRRCap", 0.91}, {1, "cLoanLossSeverity", 40150.0 / 190000}, {1, "cLoanLoss", 4818},
+        {1, "cLoanCurrBalRRVectorSce1", 184858.10145}, {1, "cLoanRRVectorSce1", 161250 / 184858.10145},
+        // 2: seasoned (haircut 0.5) interest-only flat; certification 1.3 ->
+        // 1.15, raised to 1.2; judgements 1 + 2 of the second borrower = 3
+        // (band 3, 2.0 -> 1.5); second borrower bankrupt 2.0 -> 1.5. DTI class
+        // 2: base 5 x 0.03; total 1.5 x 1.2 x 1.5 = 2.7; FoF 0.405. Flat QSA
+        // 0.05: stressed 250,000 x 0.56 x 0.95 = 133,000; LS (6,750 + 150,000 -
+        // 121,350) / 150,000 = 0.236. Matured by its tape date 2040 in year 20.
+        {2, "cBaseFoF", 0.15}, {2, "cCertificationHit", 1.2}, {2, "cCertificationHitWithNoHitHaircut", 1.3},
+        {2, "cLegalCaseHit", 1.5}, {2, "cLegalCaseHitWithNoHitHaircut", 2}, {2, "cBankrupcyOrderHit", 1.5},
+        {2, "cAdverseCredit", 1.5}, {2, "cFoFHitTotal", 2.7}, {2, "cFoFAdjperLoan", 0.405}, {2, "cQSAHit", 0.05},
+        {2, "cIndexedPropValuePostMVDAdj", 133000}, {2, "cLoanLossSeverity", 0.236}, {2, "cLoanLoss", 0.405 * 35400},
+        {2, "cLoanCurrBalRRVectorSce1", 150000}, {2, "cLoanCurrBalRRVectorSce20", 0},
+        // 3: buy-to-let by occupancy, first-time buyer by its list code:
+        // 1.3 x 1.1; debt consolidation of a prime deal keeps 1.
+        {3, "cBTLHit", 1.3}, {3, "cFTBHit", 1.1}, {3, "cCertificationHit", 1}, {3, "cFoFAdjperLoan", 0.143},
+        {3, "cLoanLoss", 0.143 * 6728},
+        // 4: payment holiday 1.1 x prior arrears of the second borrower 1.2
+        // x certification 1.2; the AVM is not current, so it is not used.
+        {4, "cPriorMortgArrHit", 1.2}, {4, "cFoFHitTotal", 1.2 * 1.1 * 1.2}, {4, "cFoFAdjperLoan", 0.1584},
+        {4, "cPropValueLatestAdj", 200000}, {4, "cUpdatedAVMFlag", 0},
+    });
+    // The interest-only window follows the maturity from origination and
+    // term, 2039; the one window leaves the second label as configured.
+    const auto deal = DealValues("deal.xml");
+    EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"2039 - 2041", "unset"}));
+    EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.1029661017"});  // 0.405 x 150,000 / 590,000
+}
+
 TEST_F(UkRun, SubPrimeDealsReadTheSubPrimeTables) {
     settings["@COLLATERAL_UK@"] = "SUBPRIME";
     settings["@COLLATERAL_BTL@"] = "SUBPRIME";

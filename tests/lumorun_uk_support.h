@@ -53,7 +53,9 @@ protected:
                     {"@COLLATERAL_UK@", "PRIME"},
                     {"@COLLATERAL_BTL@", "PRIME"},
                     {"@OVERRIDDEN@", "TRUE"},
-                    {"@GEOHIT@", "0"}};
+                    {"@GEOHIT@", "0"},
+                    {"@BOE@", "FALSE"},
+                    {"@REPAYTEXT@", "REPAY"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
