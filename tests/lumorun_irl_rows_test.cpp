@@ -328,7 +328,7 @@ protected:
     e2e::ScratchDir dir;
     std::map<std::string, std::string> settings = {
         {"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"},   {"@FADVMAX@", "0"},      {"@CHUNK@", "300000"},
-        {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}};
+        {"@REGION2@", "2"},       {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}};
 };
 
 TEST_F(LumorunIrish, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
@@ -483,6 +483,18 @@ TEST_F(LumorunIrish, AReferenceRateAboveItsFloorCountsAsItStands) {
     // Loan 5's coupon of 2 % is below 1.5 % + 1 %: carry at 2.5 %.
     ExpectCell(0.025, cell(5, "cCarryCostRate"), "cCarryCostRate");
     ExpectCell(0.025 * 100000 * 1.75, cell(5, "cLoanCarryCost"), "cLoanCarryCost");
+}
+
+TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan) {
+    // Tape region 2 mapped to house-price region 3, which the index table
+    // lacks; the tape holds loans 1 and 2, and loan 2 (row 1) is in region 2.
+    const auto lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
+    WriteFile(dir / "tape.csv", lines[0] + "\n" + lines[1] + "\n");
+    settings["@REGION2@"] = "3";
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 1\n)")))
+        << Read("log.csv");
 }
 
 TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
