@@ -225,6 +225,33 @@ TEST_F(UkRun, TheSecondTapeTemplateReadsItsOwnColumns) {
     EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.1029661017"});  // 0.405 x 150,000 / 590,000
 }
 
+TEST_F(UkRun, APriorChargeAndAFurtherAdvance) {
+    fs::copy_file(uke2e::kFixtures + "tape_prior.csv", dir / "tape_prior.csv");
+    settings["@TAPE@"] = "tape_prior.csv";
+    settings["@DRAWN@"] = "TRUE";
+    ExpectOk(Lumorun());
+    ExpectFigures("res_AAA.csv", {
+        // 1: 100,000 drawable to 120,000 behind a prior charge of 80,000 on a
+        // property indexed to 312,500 (sustainable 250,000): exposure 180,000,
+        // SLTV 0.72. Prior charge rate 2 % + 3 % = 5 %: its carry 80,000 x 0.05
+        // / 12 x 18 = 6,000; the loan's carry on the drawable amount 120,000 x
+        // 0.03 / 12 x 18 = 5,400, 11,400 in all; cap 5,400 / 120,000 + 0.85.
+        // Stressed 175,000, costs 13,750: left for the loan 175,000 - 13,750 -
+        // 6,000 - 80,000 = 75,250; LS (11,400 + 120,000 - 6,000 - 75,250) /
+        // 120,000 = 50,150 / 120,000; RR 1 - LS + 0.045; loss 0.1 x 50,150.
+        // Year 1: 75,250 over 120,000 amortised 12 of 276 months.
+        {1, "cSLTV", 0.72}, {1, "cFoFAdjperLoan", 0.1}, {1, "cLoanCarryCost", 11400}, {1, "cLoanRRCap", 0.895},
+        {1, "cLoanLossSeverity", 50150.0 / 120000}, {1, "cLoanRR", 1 - 50150.0 / 120000 + 0.045},
+        {1, "cLoanLoss", 5015}, {1, "cLoanCurrBalRRVectorSce1", 116320.64872},
+        {1, "cLoanRRVectorSce1", 75250 / 116320.64872},
+        // 2: repaid in full: no foreclosure frequency, no recovery, no loss,
+        // no balance in any year; the severity's quotient over a zero balance
+        // is minus infinity, so the floor stands.
+        {2, "cFoFAdjperLoan", 0}, {2, "cLoanRR", 0}, {2, "cLoanLossSeverity", 0.15}, {2, "cLoanLoss", 0},
+        {2, "cLoanCurrBalRRVectorSce1", 0}, {2, "cLoanRRVectorSce1", 0},
+    });
+}
+
 TEST_F(UkRun, SubPrimeDealsReadTheSubPrimeTables) {
     settings["@COLLATERAL_UK@"] = "SUBPRIME";
     settings["@COLLATERAL_BTL@"] = "SUBPRIME";

@@ -55,7 +55,8 @@ protected:
                     {"@OVERRIDDEN@", "TRUE"},
                     {"@GEOHIT@", "0"},
                     {"@BOE@", "FALSE"},
-                    {"@REPAYTEXT@", "REPAY"}};
+                    {"@REPAYTEXT@", "REPAY"},
+                    {"@DRAWN@", "FALSE"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
