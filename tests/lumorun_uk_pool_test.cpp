@@ -6,6 +6,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using uke2e::kSeconds;
 using uke2e::kTimestamp;
 using uke2e::UkRun;
@@ -86,6 +87,27 @@ TEST_F(UkRun, StandardOutputHasTheUKLineOncePerChunk) {
     r = Lumorun();
     ExpectOk(r);
     EXPECT_TRUE(std::regex_match(r.out, std::regex("1\n1\n" + kTimestamp + ",OK\n" + kSeconds + "\n"))) << r.out;
+    EXPECT_EQ(Read("res_AAA.csv"), aaa);
+    EXPECT_EQ(Read("res_BBB.csv"), bbb);
+    EXPECT_EQ(Read("deal.xml"), deal);
+}
+
+TEST_F(UkRun, TheBinaryLoanCacheCarriesTheUKColumns) {
+    settings["@CHUNK@"] = "3";
+    settings["@SERIALIZE@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_1.lumobin"));
+    const std::string aaa = Read("res_AAA.csv"), bbb = Read("res_BBB.csv"), deal = Read("deal.xml");
+
+    // The tape is indexed again, but its rows come from the cache: a changed
+    // balance does not reach the results.
+    std::string tape = Read("tape.csv");
+    tape.replace(tape.find(",190000,"), 8, ",1,");
+    e2e::WriteFile(dir / "tape.csv", tape);
+    settings["@SERIALIZE@"] = "FALSE";
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun());
     EXPECT_EQ(Read("res_AAA.csv"), aaa);
     EXPECT_EQ(Read("res_BBB.csv"), bbb);
     EXPECT_EQ(Read("deal.xml"), deal);

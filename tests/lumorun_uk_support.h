@@ -56,7 +56,9 @@ protected:
                     {"@GEOHIT@", "0"},
                     {"@BOE@", "FALSE"},
                     {"@REPAYTEXT@", "REPAY"},
-                    {"@DRAWN@", "FALSE"}};
+                    {"@DRAWN@", "FALSE"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
