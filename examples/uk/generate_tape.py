@@ -72,6 +72,10 @@ def borrower(rng, number, parts):
         oltv = min(0.9, rng.betavariate(4, 2.2))
     first_balance = min(1500000, round(value * oltv, -2))
     term = rng.choice([300] * 6 + [240, 360, 420, 180])
+    # A tape holds live loans: a term that would have run out by the run date
+    # is taken as extended by five years at a time.
+    while term - months_between(orig, RUN_DATE) < 12:
+        term += 60
     if btl:
         mortgage_type = "IO" if rng.random() < 0.75 else "REPAY"
     else:
