@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -133,6 +134,21 @@ std::vector<std::string> ReportValues(const std::string& deal, const std::string
     return values;
 }
 
+// python3 on the PATH (the build's dependencies install it); empty when
+// there is none.
+std::string FindPython() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
+        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
+        start = colon + 1;
+    }
+    return {};
+}
+
 class LumorunUkExample : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -253,6 +269,39 @@ TEST_F(LumorunUkExample, DealResultXmlHoldsThePoolFigures) {
     EXPECT_EQ(exposure.at(1), "0.2431118300");   // North West: 150,000 / 617,000
     EXPECT_EQ(exposure.at(10), "0.1539708300");  // Scotland: 95,000 / 617,000
     EXPECT_EQ(exposure.at(0), "0.0000000000");
+}
+
+// The example's own tape generator and configuration belong together: a
+// generated tape runs through every scenario with one finite row per loan,
+// and the same count gives the same tape.
+TEST(LumorunUkExampleGenerator, GeneratedTapeRunsWithOneFiniteRowPerLoan) {
+    const std::string python = FindPython();
+    if (python.empty()) GTEST_SKIP() << "python3 not found";
+    e2e::ScratchDir dir;
+    fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir.path(), fs::copy_options::recursive);
+    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "300"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "300", "again.csv"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(e2e::ReadFile(dir / "Pool_UKExample.csv"), e2e::ReadFile(dir / "again.csv"));
+    EXPECT_EQ(e2e::SplitLines(e2e::ReadFile(dir / "Pool_UKExample.csv")).size(), 300u);
+
+    const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
+    const std::string log = e2e::ReadFile(dir / "log.csv");
+    ASSERT_EQ(r.exitCode, 0) << log << r.err;
+    EXPECT_TRUE(std::regex_search(log, std::regex(",OK\\s*$"))) << log << r.err;
+    for (const std::string& scenario : kRunScenarios) {
+        const auto rows = e2e::SplitLines(e2e::ReadFile(dir / ("Result_UKExample_" + scenario + ".csv")));
+        ASSERT_EQ(rows.size(), 300u) << scenario;
+        for (const std::string& row : rows) {
+            const std::vector<double> cells = Numbers(row);
+            ASSERT_EQ(cells.size(), kOutput.size() + 1) << scenario << ": " << row;
+            for (double cell : cells) ASSERT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
+            // FoF (column 9) between 0 and 1.
+            EXPECT_GE(cells[8], 0.0) << scenario << ": " << row;
+            EXPECT_LE(cells[8], 1.0) << scenario << ": " << row;
+        }
+    }
+    EXPECT_EQ(ReportValues(e2e::ReadFile(dir / "Result_UKExample_Deal.xml"), "rLoanCount"),
+              std::vector<std::string>{"300\n"});
 }
 
 }  // namespace
