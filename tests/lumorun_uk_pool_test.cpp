@@ -59,6 +59,28 @@ TEST_F(UkRun, DealResultXmlPoolFigures) {
     }
 }
 
+TEST_F(UkRun, ARunWithoutScenarioOneComputesNoMaturityWindows) {
+    settings["@AAARUN@"] = "FALSE";
+    const auto r = Lumorun();
+    ExpectOk(r);
+    // No "1" line: only scenario 1 prints it and ranks the windows.
+    EXPECT_TRUE(std::regex_match(r.out, std::regex(kTimestamp + ",OK\n" + kSeconds + "\n"))) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
+    const auto deal = DealValues("deal.xml");
+    EXPECT_EQ(deal.at("rIOTopFirst"), std::vector<std::string>{"0.0000000000"});
+    EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"unset", "unset"}));
+    // The weighted window is then the years 0 to 2, which hold nothing; and
+    // scenario 1 has no figures.
+    EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.0000000000"});
+    EXPECT_EQ(deal.at("rFoFBalance"), (std::vector<std::string>{"0.0000000000", "247625.0000000000"}));
+    EXPECT_EQ(deal.at("rVectorRRAAA").at(0), "0.0000000000");
+    // BBB is now the chunk's first scenario and computes the balances
+    // itself: the same year-1 rate as after AAA.
+    EXPECT_EQ(deal.at("rVectorRRBBB"), std::vector<std::string>{"0.7776045516"});
+    ExpectFigures("res_BBB.csv", {{1, "cFoFAdjperLoan", 0.05}, {1, "cLoanCurrBalRRVectorSce1", 184174.36047},
+                                  {2, "cFoFAdjperLoan", 0.3375}, {5, "cFoFAdjperLoan", 1}});
+}
+
 TEST_F(UkRun, RegionalConcentrationRaisesEveryLoansHits) {
     settings["@GEOHIT@"] = "0.5";
     ExpectOk(Lumorun());

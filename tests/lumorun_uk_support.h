@@ -58,7 +58,8 @@ protected:
                     {"@REPAYTEXT@", "REPAY"},
                     {"@DRAWN@", "FALSE"},
                     {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"}};
+                    {"@USEBIN@", "FALSE"},
+                    {"@AAARUN@", "TRUE"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
