@@ -39,3 +39,31 @@ double CumulativePrincipal(int periods, int type, double rate, double presentVal
         sum += PrincipalPayment(type, presentValue, futureValue, k, periods, rate);
     return sum;
 }
+
+// The same operations in the same order as Payment, InterestPayment and
+// PrincipalPayment above, so that every figure is identical.
+PrincipalSchedule::PrincipalSchedule(int type, int periods, double rate, double futureValue)
+    : type_(type), periods_(periods), rate_(rate), futureValue_(futureValue) {
+    if (rate != 0.0) power_ = std::pow(1.0 + rate, periods);
+}
+
+double PrincipalSchedule::Payment(double presentValue) const {
+    if (rate_ == 0.0) return presentValue / periods_;
+    return -rate_ * (power_ * presentValue + futureValue_) / (power_ - 1.0);
+}
+
+double PrincipalSchedule::Growth(int period) const {
+    return rate_ != 0.0 ? std::pow(1.0 + rate_, period - 1) : 0.0;
+}
+
+double PrincipalSchedule::Principal(double presentValue, double payment, double growth, int period) const {
+    double balance;
+    if (rate_ != 0.0)
+        balance = -((growth - 1.0) * payment / rate_ + growth * presentValue);
+    else
+        balance = presentValue - (period - 1) * payment;
+    double interest = balance * rate_;
+    if (type_ == 1) interest = interest / (1.0 + rate_);
+    if (rate_ == 0.0) return -(presentValue / periods_) + interest;
+    return payment - interest;
+}

@@ -9,3 +9,26 @@ double PrincipalPayment(int type, double presentValue, double futureValue, int p
 // Sum of PrincipalPayment over firstPeriod..lastPeriod; 0 when last < first.
 double CumulativePrincipal(int periods, int type, double rate, double presentValue, double futureValue,
                            int firstPeriod, int lastPeriod);
+
+// The principal parts of several annuities that share the type, the number
+// of periods, the rate and the future value, period by period: each figure
+// equals PrincipalPayment's for the same arguments, bit for bit, but the
+// powers of the rate are computed once for all present values.
+class PrincipalSchedule {
+public:
+    PrincipalSchedule(int type, int periods, double rate, double futureValue);
+    // The level payment of the annuity of that present value.
+    double Payment(double presentValue) const;
+    // (1 + rate) to the power period - 1, shared by every present value.
+    double Growth(int period) const;
+    // PrincipalPayment of the period whose Growth is given, for the present
+    // value whose Payment is given.
+    double Principal(double presentValue, double payment, double growth, int period) const;
+
+private:
+    int type_;
+    int periods_;
+    double rate_;
+    double futureValue_;
+    double power_ = 0.0;  // (1 + rate) to the power periods
+};

@@ -40,3 +40,24 @@ TEST(Annuity, TypeOneDividesTheInterestByOnePlusRateOnly) {
 }
 
 }  // namespace
+
+TEST(Annuity, ScheduleGivesPrincipalPaymentsBitForBit) {
+    const struct {
+        int type;
+        int periods;
+        double rate;
+        double futureValue;
+    } cases[] = {{0, 300, 0.045 / 12, 0.0}, {1, 120, 0.01, 500.0}, {0, 36, 0.0, 0.0}, {0, 240, -0.002, 0.0}};
+    for (const auto& c : cases) {
+        const PrincipalSchedule schedule(c.type, c.periods, c.rate, c.futureValue);
+        for (double presentValue : {250000.0, 123456.78, 0.0}) {
+            const double payment = schedule.Payment(presentValue);
+            for (int period = 1; period <= c.periods; period += 7) {
+                const double expected =
+                    PrincipalPayment(c.type, presentValue, c.futureValue, period, c.periods, c.rate);
+                EXPECT_EQ(schedule.Principal(presentValue, payment, schedule.Growth(period), period), expected)
+                    << c.rate << " " << presentValue << " " << period;
+            }
+        }
+    }
+}

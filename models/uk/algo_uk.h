@@ -91,8 +91,23 @@ private:
     // Income tax and national insurance of one yearly gross income.
     void TaxOf(double gross, double& tax, double& ni) const;
 
+    // The yearly factors of the recovery loop that depend on the
+    // assumptions only: the house-price growth after the recession and the
+    // inflation of the fixed foreclosure cost. Recomputed when one of the
+    // assumptions they come from changes.
+    struct RecoveryYearFactors {
+        double hpi = 0.0;
+        double recession = 0.0;
+        double inflation = 0.0;
+        bool filled = false;
+        std::array<double, DataContainerUK::kVectorYears> growth{};
+        std::array<double, DataContainerUK::kVectorYears> costInflation{};
+    };
+    const RecoveryYearFactors& YearFactors(double hpi, double recession, double inflation);
+
     AssumptionsUK* ukAssumptions_;
     AlgoStateUK* ukState_;
     DataContainerUK* uk_ = nullptr;
     double flooredLibor_ = 0.0;
+    RecoveryYearFactors yearFactors_;
 };

@@ -136,21 +136,37 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
                                                                      UK_COLUMN(loanTermOrig).GetNumber(row) * 365.25 / 12));
     }
     const int runYear = a.aDateRun.GetYear();
+    const RecoveryYearFactors& factors = YearFactors(a.aHPI, recession, a.aFixedCostInflation);
+    // Both balances amortise at one rate over one term, so they share the
+    // powers of the schedule.
+    const PrincipalSchedule schedule(0, periods, rate, 0.0);
+    const bool amortises = isFirstScenario && repayment && remaining > 0;
+    const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
+    const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
+    // The loop files balances and adds to the pool sums of the run state.
+    ProgramLock::Guard guard;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const int month = 12 * year;
-        const double value =
-            recession > month ? stressed : stressed * std::pow(1 + a.aHPI, std::max(0.0, year - recession / 12));
+        const auto y = static_cast<std::size_t>(year);
+        const double value = recession > month ? stressed : stressed * factors.growth[y];
         t.cPropertyRRVectorSce[year]->SetNumber(row, value);
         if (isFirstScenario) {
             double b1 = 0.0;
             double b2 = 0.0;
             if (repayment) {
                 if (remaining > 0) {
-                    paidDrawn += CumulativePrincipal(periods, 0, rate, drawn, 0.0, month - 11, month);
-                    paidCurrent += CumulativePrincipal(periods, 0, rate, balance, 0.0, month - 11, month);
+                    double yearDrawn = 0.0;
+                    double yearCurrent = 0.0;
+                    for (int period = month - 11; period <= month; ++period) {
+                        const double growth = schedule.Growth(period);
+                        yearDrawn += schedule.Principal(drawn, drawnPayment, growth, period);
+                        yearCurrent += schedule.Principal(balance, currentPayment, growth, period);
+                    }
+                    paidDrawn += yearDrawn;
+                    paidCurrent += yearCurrent;
                     b1 = drawn + paidDrawn;
                     b2 = balance + paidCurrent;
                 }
@@ -162,11 +178,9 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
             b2 = FiveDecimals(b2);
             t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
             t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
-            ProgramLock::Guard guard;
             s.SetLoanBalances(year, row, b1, b2);
         }
-        ProgramLock::Guard guard;
-        const double foreclosure = share * fixedCost * std::pow(1 + a.aFixedCostInflation, year) + variableCost * value;
+        const double foreclosure = share * fixedCost * factors.costInflation[y] + variableCost * value;
         const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
         const double proceeds = value - foreclosure - prior - priorYearCarry;
         const double loanBalance = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
@@ -181,11 +195,26 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
         rr = std::min(rr, rrCap);
         t.cLoanRRVectorSce[year]->SetNumber(row, rr);
         const double weighted = fof * AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
-        s.YearDefaultBalance_[scenario][static_cast<std::size_t>(year)] += weighted;
-        s.YearRecoveredBalance_[scenario][static_cast<std::size_t>(year)] += weighted * rr;
+        s.YearDefaultBalance_[scenario][y] += weighted;
+        s.YearRecoveredBalance_[scenario][y] += weighted * rr;
     }
     UK_COLUMN(cLoanForeclosureCost).SetNumber(row, stressed * variableCost + share * fixedCost);
     UK_COLUMN(cAdjPropValueforRR).SetNumber(row, std::max(stressed - prior - priorCarry, 0.0));
+}
+
+const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recession, double inflation) {
+    RecoveryYearFactors& f = yearFactors_;
+    if (f.filled && f.hpi == hpi && f.recession == recession && f.inflation == inflation) return f;
+    for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
+        const auto y = static_cast<std::size_t>(year);
+        f.growth[y] = std::pow(1 + hpi, std::max(0.0, year - recession / 12));
+        f.costInflation[y] = std::pow(1 + inflation, year);
+    }
+    f.hpi = hpi;
+    f.recession = recession;
+    f.inflation = inflation;
+    f.filled = true;
+    return f;
 }
 
 void AlgoUK::CalcLoanRRAndLS(int row) {
