@@ -252,6 +252,26 @@ TEST_F(UkRun, APriorChargeAndAFurtherAdvance) {
     });
 }
 
+TEST_F(UkRun, ABorrowersInstalmentsAddUpAcrossItsLoans) {
+    fs::copy_file(uke2e::kFixtures + "tape_borrower.csv", dir / "tape_borrower.csv");
+    settings["@TAPE@"] = "tape_borrower.csv";
+    ExpectOk(Lumorun());
+    // Instalments at 3 % over 300 months: 474.21 for 100,000 and 237.11 for
+    // 50,000. Borrower B10 holds tape lines 1 and 3: (474.21 + 237.11) /
+    // 1,500 = 0.474, class 2, base 5 x 0.03 on both loans; B11's 474.21 /
+    // 1,500 = 0.316 stays in class 1. Each loan's SLTV counts its own
+    // property: 100,000 / 160,000 and 50,000 / 100,000.
+    ExpectFigures("res_AAA.csv", {
+        {1, "cDTIClass", 2}, {1, "cSLTV", 0.625}, {1, "cFoFAdjperLoan", 0.15},
+        {3, "cDTIClass", 2}, {3, "cSLTV", 0.5}, {3, "cFoFAdjperLoan", 0.15},
+        {2, "cDTIClass", 1}, {2, "cFoFAdjperLoan", 0.1},
+    });
+    // The borrower's lines stay together in the result file.
+    const auto lines = e2e::SplitLines(Read("res_AAA.csv"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 2) + lines[1].substr(0, 2) + lines[2].substr(0, 2), "1,3,2,");
+}
+
 TEST_F(UkRun, SubPrimeDealsReadTheSubPrimeTables) {
     settings["@COLLATERAL_UK@"] = "SUBPRIME";
     settings["@COLLATERAL_BTL@"] = "SUBPRIME";
