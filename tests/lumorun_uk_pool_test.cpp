@@ -200,4 +200,19 @@ TEST_F(UkRun, ADealThatDoesNotOverrideTheCollateralTypesIsRefused) {
     ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
 }
 
+TEST_F(UkRun, StratificationRunsTreatEveryDealAsPrime) {
+    // "RezadediStrats" needs no override and sets both collateral types to
+    // prime itself, even over a deal's sub-prime override.
+    settings["@RUNMODE@"] = "RezadediStrats";
+    settings["@COLLATERAL_UK@"] = "SUBPRIME";
+    settings["@COLLATERAL_BTL@"] = "SUBPRIME";
+    for (const char* overridden : {"FALSE", "TRUE"}) {
+        SCOPED_TRACE(overridden);
+        settings["@OVERRIDDEN@"] = overridden;
+        ExpectOk(Lumorun());
+        ExpectFigures("res_AAA.csv", {{1, "cFoFAdjperLoan", 0.1}, {3, "cBTLHit", 1.3}, {3, "cFoFAdjperLoan", 0.13},
+                                      {4, "cFoFAdjperLoan", 0.5}, {7, "cDebtConsolidationHit", 1}});
+    }
+}
+
 }  // namespace

@@ -59,7 +59,8 @@ protected:
                     {"@DRAWN@", "FALSE"},
                     {"@SERIALIZE@", "FALSE"},
                     {"@USEBIN@", "FALSE"},
-                    {"@AAARUN@", "TRUE"}};
+                    {"@AAARUN@", "TRUE"},
+                    {"@RUNMODE@", "StandardModel"}};
     }
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
