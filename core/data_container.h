@@ -62,6 +62,10 @@ public:
     virtual std::string GetRowText(int row);
     // The row's line of the investor CSV, or an empty text.
     virtual std::string GetInvestorRowText(int row);
+    // The same lines appended to a caller's text. They only read the table,
+    // so several threads may build the lines of different rows at once.
+    void AppendRowText(int row, std::string& text) const;
+    void AppendInvestorRowText(int row, std::string& text) const;
     virtual int ReservedFieldPosition(const std::string& name);
     virtual int ReservedFieldCount();
     // Appends the calculated column of the name, else the input column of the

@@ -22,10 +22,14 @@ bool IsText(const DataFieldBase& column) { return column.TypeCode() == DataField
 }  // namespace
 
 std::string DataContainer::GetRowText(int row) {
-    if (!(Required(cLoanCount, "cLoanCount").GetNumber(row) > 0)) return std::string();
+    rowBuffer_.clear();
+    AppendRowText(row, rowBuffer_);
+    return rowBuffer_;
+}
+
+void DataContainer::AppendRowText(int row, std::string& text) const {
+    if (!(Required(cLoanCount, "cLoanCount").GetNumber(row) > 0)) return;
     const DataFieldBase& number = Required(rowNumber, "rowNumber");
-    std::string& text = rowBuffer_;
-    text.clear();
     number.AppendText(row, text);
     text.push_back(',');
     bool first = true;
@@ -50,15 +54,18 @@ std::string DataContainer::GetRowText(int row) {
         }
     }
     text.push_back('\n');
-    return text;
 }
 
 std::string DataContainer::GetInvestorRowText(int row) {
+    rowBuffer_.clear();
+    AppendInvestorRowText(row, rowBuffer_);
+    return rowBuffer_;
+}
+
+void DataContainer::AppendInvestorRowText(int row, std::string& text) const {
     if (!(Required(cLoanCount, "cLoanCount").GetNumber(row) > 0) ||
         RunMode() != kBaseRunLumoInvestor)
-        return std::string();
-    std::string& text = rowBuffer_;
-    text.clear();
+        return;
     const int count = visibleFieldCount_;
     for (int position = 0; position < count; ++position) {
         if (position > 0) text.push_back(',');
@@ -77,7 +84,6 @@ std::string DataContainer::GetInvestorRowText(int row) {
         }
     }
     text.push_back('\n');
-    return text;
 }
 
 void DataContainer::WriteRow(int row, std::ostream& out) {

@@ -1,10 +1,13 @@
 // The job above the pool run: the configured countries in turn, the scenario
 // runs of each chunk with their result files, and the logical groups.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "config/deal_results_writer.h"
@@ -13,11 +16,14 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/model.h"
+#include "engine/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {
 
 constexpr int kBaseRunLumoInvestor = 1;
+// Rows of a result file whose texts one thread builds at a time, at least.
+constexpr int kRowsPerBlock = 512;
 
 // Letters and digits stay; everything else becomes "_", so that a group name
 // from the tape cannot reach another folder.
@@ -164,15 +170,25 @@ void Model::WriteResultFile(const std::string& resultName, const std::string& in
     if (!investorName.empty())
         investor = std::make_unique<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
 
-    std::string rows, investorRows;
-    for (int row = 0; row < rowCount; ++row) {
-        rows += table.GetRowText(row);
-        if (investor) investorRows += table.GetInvestorRowText(row);
-    }
-    result.Write(rows, resultName);
+    // The rows' texts are built in parallel, in blocks of consecutive rows,
+    // and written in row order.
+    const int blockCount = std::max(1, std::min(parallel_groups::ThreadCount() * 4, rowCount / kRowsPerBlock));
+    std::vector<std::string> rows(static_cast<std::size_t>(blockCount));
+    std::vector<std::string> investorRows(investor ? rows.size() : 0);
+    parallel_groups::ForEachGroup(blockCount, [&](int block) {
+        const int first = static_cast<int>(static_cast<long long>(rowCount) * block / blockCount);
+        const int last = static_cast<int>(static_cast<long long>(rowCount) * (block + 1) / blockCount);
+        std::string& text = rows[static_cast<std::size_t>(block)];
+        for (int row = first; row < last; ++row) table.AppendRowText(row, text);
+        if (investor) {
+            std::string& investorText = investorRows[static_cast<std::size_t>(block)];
+            for (int row = first; row < last; ++row) table.AppendInvestorRowText(row, investorText);
+        }
+    });
+    for (const std::string& text : rows) result.Write(text, resultName);
     result.Close(resultName);
     if (investor) {
-        investor->Write(investorRows, investorName);
+        for (const std::string& text : investorRows) investor->Write(text, investorName);
         investor->Close(investorName);
     }
 }
