@@ -3,7 +3,10 @@
 // for loan preparation, affordability, property values, foreclosure
 // frequency, market value decline, recovery and the pool results.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/algo_country_base.h"
 #include "models/uk/algo_state_uk.h"
@@ -22,6 +25,10 @@ public:
     std::string GetPropertyGroupKey(int row) override;
     void CalcGeoConcentration() override;
     void CheckRequiredAssumptions() override;
+
+    // Remembers whether the scenario run that starts is the chunk's first,
+    // for the recovery figures worked out ahead in the market-value phase.
+    void PrepareScenario(bool isFirstScenario) override;
 
     // Steps the UK keeps empty although the country base fills them.
     void CalcPropertyGroups(int rowCount) override;
@@ -102,8 +109,34 @@ private:
         bool filled = false;
         std::array<double, DataContainerUK::kVectorYears> growth{};
         std::array<double, DataContainerUK::kVectorYears> costInflation{};
+        bool Fits(double h, double r, double i) const { return filled && hpi == h && recession == r && inflation == i; }
     };
     const RecoveryYearFactors& YearFactors(double hpi, double recession, double inflation);
+
+    // A loan's yearly recovery rates and, in the first scenario, its yearly
+    // balances, before they go to the run state.
+    struct RecoveryYears {
+        std::array<double, DataContainerUK::kVectorYears> rate{};
+        std::array<double, DataContainerUK::kVectorYears> drawn{};
+        std::array<double, DataContainerUK::kVectorYears> current{};
+    };
+    // The recovery step of a loan up to the run state: every column of the
+    // loan and its yearly figures. It only reads the run state, so the loans
+    // of a chunk can be worked out on several threads.
+    void ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYearFactors& factors,
+                             RecoveryYears& years);
+    // The rest of the recovery step: the balances of the first scenario and
+    // the yearly pool sums go to the run state, in loan order.
+    void FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears& years);
+
+    // The recovery step is sequential, but all of it except the run state
+    // is worked out ahead, per loan, at the end of the parallel
+    // market-value phase; a loan whose figures are not there (or whose
+    // working out failed, to fail again in its turn) takes the whole step.
+    bool scenarioIsFirst_ = false;
+    std::uint32_t scenarioRun_ = 0;                // raised by every PrepareScenario
+    std::vector<std::uint32_t> recoveryWorkedOut_;  // per row: the scenario run, 0 for none
+    std::vector<RecoveryYears> recoveryYears_;      // per row
 
     AssumptionsUK* ukAssumptions_;
     AlgoStateUK* ukState_;

@@ -81,12 +81,53 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
     const double decline = UK_COLUMN(cMVDAdj).GetNumber(row);
     UK_COLUMN(cIndexedPropValuePostMVDAdj).SetNumber(row, indexed * (1 - decline) * UK().cCLTVLoanProportion->GetNumber(row));
     UK_COLUMN(cIndexedPropValueMVDAdj).SetNumber(row, decline * indexed);
+
+    // The loan's recovery figures, worked out ahead on this thread (see
+    // CalcLoanRecovery). A failure is left for the recovery step to raise.
+    const auto index = static_cast<std::size_t>(row);
+    if (scenarioRun_ == 0 || index >= recoveryWorkedOut_.size()) return;
+    const AssumptionsUK& a = *ukAssumptions_;
+    if (!yearFactors_.Fits(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation)) return;
+    try {
+        ComputeLoanRecovery(row, scenarioIsFirst_, yearFactors_, recoveryYears_[index]);
+        recoveryWorkedOut_[index] = scenarioRun_;
+    } catch (...) {
+        recoveryWorkedOut_[index] = 0;
+    }
+}
+
+void AlgoUK::PrepareScenario(bool isFirstScenario) {
+    AlgoCountryBase::PrepareScenario(isFirstScenario);
+    scenarioIsFirst_ = isFirstScenario;
+    if (++scenarioRun_ == 0) scenarioRun_ = 1;
+    const std::size_t rows = uk_ ? static_cast<std::size_t>(uk_->RowCount()) : 0;
+    recoveryWorkedOut_.assign(rows, 0);
+    recoveryYears_.resize(rows);
+    // Filled here, read by every thread of the market-value phase.
+    const AssumptionsUK& a = *ukAssumptions_;
+    YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation);
 }
 
 void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
+    const auto index = static_cast<std::size_t>(row);
+    if (index < recoveryWorkedOut_.size() && recoveryWorkedOut_[index] == scenarioRun_ &&
+        scenarioIsFirst_ == isFirstScenario) {
+        recoveryWorkedOut_[index] = 0;
+        FileLoanRecovery(row, isFirstScenario, recoveryYears_[index]);
+        return;
+    }
+    const AssumptionsUK& a = *ukAssumptions_;
+    RecoveryYears years;
+    ComputeLoanRecovery(row, isFirstScenario, YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation),
+                        years);
+    FileLoanRecovery(row, isFirstScenario, years);
+}
+
+void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYearFactors& factors,
+                                 RecoveryYears& years) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    AlgoStateUK& s = *ukState_;
+    const AlgoStateUK& s = *ukState_;
     const int scenarioRow = AlgoStateUK::ScenarioRow(a.aScenario);
     const std::size_t scenario = static_cast<std::size_t>(scenarioRow);
     const bool btl = t.cLoanFlagBTL->GetBool(row);
@@ -119,7 +160,6 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
     const double fixedCost = CheckedAt(a.aForeclosureCostFixed, scenario);
     const double variableCost = CheckedAt(a.aForeclosureCostVariable, scenario);
     const double share = t.cCLTVLoanProportion->GetNumber(row);
-    const double fof = UK_COLUMN(cFoFAdjperLoan).GetNumber(row);
     const double rrCap = t.cLoanRRCap->GetNumber(row);
 
     // Balances, first scenario only: repayment loans amortise over their
@@ -136,7 +176,6 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
                                                                      UK_COLUMN(loanTermOrig).GetNumber(row) * 365.25 / 12));
     }
     const int runYear = a.aDateRun.GetYear();
-    const RecoveryYearFactors& factors = YearFactors(a.aHPI, recession, a.aFixedCostInflation);
     // Both balances amortise at one rate over one term, so they share the
     // powers of the schedule.
     const PrincipalSchedule schedule(0, periods, rate, 0.0);
@@ -146,8 +185,6 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
-    // The loop files balances and adds to the pool sums of the run state.
-    ProgramLock::Guard guard;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const int month = 12 * year;
         const auto y = static_cast<std::size_t>(year);
@@ -178,12 +215,14 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
             b2 = FiveDecimals(b2);
             t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
             t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
-            s.SetLoanBalances(year, row, b1, b2);
+            years.drawn[y] = b1;
+            years.current[y] = b2;
         }
         const double foreclosure = share * fixedCost * factors.costInflation[y] + variableCost * value;
         const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
         const double proceeds = value - foreclosure - prior - priorYearCarry;
-        const double loanBalance = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
+        // The first scenario files the balance before it reads it back.
+        const double loanBalance = isFirstScenario ? years.drawn[y] : AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
         double rr = proceeds / loanBalance;
         if (std::isnan(rr)) rr = 0.0;
         rr = std::max(rr, 0.0);
@@ -194,12 +233,24 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
         if (std::isinf(rr)) rr = 0.0;
         rr = std::min(rr, rrCap);
         t.cLoanRRVectorSce[year]->SetNumber(row, rr);
-        const double weighted = fof * AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
-        s.YearDefaultBalance_[scenario][y] += weighted;
-        s.YearRecoveredBalance_[scenario][y] += weighted * rr;
+        years.rate[y] = rr;
     }
     UK_COLUMN(cLoanForeclosureCost).SetNumber(row, stressed * variableCost + share * fixedCost);
     UK_COLUMN(cAdjPropValueforRR).SetNumber(row, std::max(stressed - prior - priorCarry, 0.0));
+}
+
+void AlgoUK::FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears& years) {
+    AlgoStateUK& s = *ukState_;
+    const auto scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario));
+    const double fof = UK_COLUMN(cFoFAdjperLoan).GetNumber(row);
+    ProgramLock::Guard guard;
+    for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
+        const auto y = static_cast<std::size_t>(year);
+        if (isFirstScenario) s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
+        const double weighted = fof * AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+        s.YearDefaultBalance_[scenario][y] += weighted;
+        s.YearRecoveredBalance_[scenario][y] += weighted * years.rate[y];
+    }
 }
 
 const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recession, double inflation) {
