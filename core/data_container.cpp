@@ -1,6 +1,7 @@
 #include "core/data_container.h"
 
 #include "config/assumptions.h"
+#include "engine/parallel_groups.h"
 
 namespace {
 
@@ -221,9 +222,14 @@ void DataContainer::SetFieldRIVisible(const std::string& name, bool flag) {
 
 void DataContainer::ResetCalculatedFields() {
     // By the name index: of two columns created under one name only the later
-    // one is reset.
+    // one is reset. Columns share nothing, so they are refilled on all
+    // threads.
+    std::vector<DataFieldBase*> columns;
+    columns.reserve(calculatedIndex_.size());
     for (const auto& entry : calculatedIndex_)
-        if (DataFieldBase* column = GetCalculatedField(entry.second)) column->ResetToDefault();
+        if (DataFieldBase* column = GetCalculatedField(entry.second)) columns.push_back(column);
+    parallel_groups::ForEachGroup(static_cast<int>(columns.size()),
+                                  [&columns](int i) { columns[static_cast<std::size_t>(i)]->ResetToDefault(); });
 }
 
 void DataContainer::LockOverriddenFields() {
