@@ -1,5 +1,6 @@
 #include "engine/algo_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/assumptions.h"
@@ -25,6 +26,9 @@ AlgoManager::AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorit
       modelCode_(modelCode),
       firstConfiguredModelCode_(modelCode) {
     dataContainer_->CreateCalculatedFields(assumptions_->runMode_);
+    // A chunk has at most one group per row.
+    const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
+    for (GroupMap* map : {&dtiGroups_, &borrowerGroups_, &propertyGroups_, &allRowGroups_}) map->Reserve(rows);
 }
 
 AlgoManager::~AlgoManager() = default;

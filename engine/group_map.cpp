@@ -9,6 +9,12 @@ void GroupMap::Add(const std::string& key, int row) {
     groups_[it->second].push_back(row);
 }
 
+void GroupMap::Reserve(std::size_t groups) {
+    positions_.reserve(groups);
+    keys_.reserve(groups);
+    groups_.reserve(groups);
+}
+
 void GroupMap::Clear() {
     positions_.clear();
     keys_.clear();

@@ -16,6 +16,8 @@ public:
     // Appends `row` to the group of `key`, creating the group at the end.
     void Add(const std::string& key, int row);
     void Clear();
+    // Room for that many groups, so that filing a chunk never rehashes.
+    void Reserve(std::size_t groups);
 
     std::size_t size() const { return groups_.size(); }
     bool empty() const { return groups_.empty(); }
