@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <ostream>
 
 #include "core/cell_number.h"
@@ -9,7 +12,8 @@ DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
     : DataFieldCells(rowCount, DataFieldType(DataFieldType::kDecimal), reset, false, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = noDefault_ ? 0.0 : AtofLike(defaultText);
-    values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0.0);
+    // The cells start at +0.0; only another first value fills them again.
+    if (fill && std::bit_cast<std::uint64_t>(default_) != 0) std::fill(values_.begin(), values_.end(), default_);
 }
 
 void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
