@@ -246,8 +246,15 @@ void AlgoUK::FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears
     ProgramLock::Guard guard;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const auto y = static_cast<std::size_t>(year);
-        if (isFirstScenario) s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
-        const double weighted = fof * AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+        // The first scenario files the balances and reads them back.
+        double current;
+        if (isFirstScenario) {
+            s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
+            current = years.current[y];
+        } else {
+            current = AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+        }
+        const double weighted = fof * current;
         s.YearDefaultBalance_[scenario][y] += weighted;
         s.YearRecoveredBalance_[scenario][y] += weighted * years.rate[y];
     }
