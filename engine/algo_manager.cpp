@@ -47,11 +47,13 @@ void AlgoManager::AddDataRow(std::string_view line) {
     FileRow(currentRow_);
 }
 
+void AlgoManager::AddParsedDataRow() {
+    ++currentRow_;
+    FileRow(currentRow_);
+}
+
 void AlgoManager::AddAllDataRows() {
-    for (int row = 0; row < rowCount_; ++row) {
-        ++currentRow_;
-        FileRow(currentRow_);
-    }
+    for (int row = 0; row < rowCount_; ++row) AddParsedDataRow();
 }
 
 void AlgoManager::FileRow(int row) {

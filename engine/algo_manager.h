@@ -49,6 +49,9 @@ public:
     // ---- Filing ----
     // Parses a tape line into the next row and files it.
     void AddDataRow(std::string_view line);
+    // Files the next row, which the caller has already parsed into the loan
+    // table (reading a chunk parses its lines on all threads first).
+    void AddParsedDataRow();
     // Files every row of a table loaded from the binary loan cache.
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.

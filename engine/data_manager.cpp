@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +11,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
+#include "engine/parallel_groups.h"
 
 namespace {
 
@@ -124,6 +127,37 @@ private:
     std::string crlfLine_;
     std::int64_t position_ = 0;
 };
+
+// Reads the lines of a chunk's loans and parses each into the row it will be
+// filed as, on all threads. Rows share nothing while they are parsed, and a
+// row is filed only after all of them are parsed, exactly as if its line had
+// been taken alone.
+void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile) {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length of each line in `text`
+    spans.reserve(loans.size());
+    std::string_view line;
+    for (const LinePosition& record : loans) {
+        if (!tape.ReadAt(record.tape, line)) line = std::string_view();
+        spans.emplace_back(text.size(), line.size());
+        text.append(line);
+    }
+    DataContainer& table = *manager.GetDataContainer();
+    const int firstRow = manager.CurrentRow() + 1;
+    const long long count = static_cast<long long>(spans.size());
+    const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
+    if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
+    parallel_groups::ForEachGroup(blocks, [&](int block) {
+        const long long first = count * block / blocks;
+        const long long last = count * (block + 1) / blocks;
+        const std::string_view all(text);
+        for (long long i = first; i < last; ++i) {
+            const auto& [offset, length] = spans[static_cast<std::size_t>(i)];
+            table.ParseDataRow(all.substr(offset, length), firstRow + static_cast<int>(i));
+        }
+    });
+    if (profile) TimeProfiler::Leave();
+}
 
 // Lines of a file: a last line without line feed counts.
 int CountLines(const std::string& path) {
@@ -324,6 +358,7 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
     std::string_view line;
+    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile);
     int counter = 0;
     for (const LinePosition& record : loans) {
         if (fromCache) {
@@ -331,10 +366,9 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
                 table.ParseCalculatedOverrideRow(line, counter);
             ++counter;
         } else {
-            if (!tape->ReadAt(record.tape, line)) line = std::string_view();
             ++counter;
             if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
-            manager.AddDataRow(line);
+            manager.AddParsedDataRow();
             if (profile) TimeProfiler::Leave();
             const int row = manager.CurrentRow();
             if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
