@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -209,7 +210,10 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     inputOverridePath_ = inputOverridePath;
     calculatedOverridePath_ = calculatedOverridePath;
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
-    keyIndex_.clear();
+    // Key text -> key number, numbered in order of first occurrence; needed
+    // only while indexing.
+    std::unordered_map<std::string, int> keyIndex;
+    keyIndex.reserve(static_cast<std::size_t>(lineCount_));
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();
@@ -232,7 +236,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
         const bool take = selectedLines_.empty() || selectedLines_.count(tapeLine);
         if (take) {
             const std::string key = GetCsvField(line, keyColumn);
-            auto [it, isNew] = keyIndex_.try_emplace(key, static_cast<int>(firstLineOfKey_.size()));
+            auto [it, isNew] = keyIndex.try_emplace(key, static_cast<int>(firstLineOfKey_.size()));
             const int lineIndex = static_cast<int>(lines_.size());
             lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
                               calculatedOverride ? calculatedPosition : 0});
@@ -246,7 +250,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
                 lastLineOfKey_[static_cast<std::size_t>(it->second)] = lineIndex;
             }
             if (indexed > 0 && indexed % chunkSize == 0)
-                chunkBoundaries_.push_back(static_cast<int>(keyIndex_.size()));
+                chunkBoundaries_.push_back(static_cast<int>(keyIndex.size()));
             ++indexed;
         }
         if (inputOverride && inputOverride->Next(other)) inputPosition = inputOverride->Position();
@@ -255,7 +259,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     }
     if (indexed > 0) {
         const long long last = indexed - 1;
-        if (last % chunkSize != 0 || last == 0) chunkBoundaries_.push_back(static_cast<int>(keyIndex_.size()));
+        if (last % chunkSize != 0 || last == 0) chunkBoundaries_.push_back(static_cast<int>(keyIndex.size()));
     }
 }
 

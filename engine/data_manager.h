@@ -78,8 +78,6 @@ private:
     std::string tapePath_;
     std::string inputOverridePath_;
     std::string calculatedOverridePath_;
-    // Key text -> key number, numbered in order of first occurrence.
-    std::map<std::string, int> keyIndex_;
     // The indexed lines in tape order, and per key the chain of its lines:
     // first and last line of each key, and the next line of the same key.
     std::vector<LinePosition> lines_;
