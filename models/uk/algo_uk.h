@@ -113,8 +113,9 @@ private:
     };
     const RecoveryYearFactors& YearFactors(double hpi, double recession, double inflation);
 
-    // A loan's yearly recovery rates and, in the first scenario, its yearly
-    // balances, before they go to the run state.
+    // A loan's yearly recovery rates and yearly balances (worked out in the
+    // first scenario, read from the run state in later ones), before they go
+    // to the run state.
     struct RecoveryYears {
         std::array<double, DataContainerUK::kVectorYears> rate{};
         std::array<double, DataContainerUK::kVectorYears> drawn{};
@@ -129,6 +130,19 @@ private:
     // the yearly pool sums go to the run state, in loan order.
     void FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears& years);
 
+    // The interest-only maturity sums of the loss step, before they go to
+    // the run state.
+    struct LossFiling {
+        std::size_t scenario = 0;
+        bool interestOnly = false;
+        int year = 0;
+        double balance = 0.0;
+        double weightedBalance = 0.0;
+    };
+    // The loss step of a loan up to the run state.
+    void ComputeLoanLoss(int row, LossFiling& filing);
+    void FileLoanLoss(const LossFiling& filing);
+
     // The recovery step is sequential, but all of it except the run state
     // is worked out ahead, per loan, at the end of the parallel
     // market-value phase; a loan whose figures are not there (or whose
@@ -137,6 +151,9 @@ private:
     std::uint32_t scenarioRun_ = 0;                // raised by every PrepareScenario
     std::vector<std::uint32_t> recoveryWorkedOut_;  // per row: the scenario run, 0 for none
     std::vector<RecoveryYears> recoveryYears_;      // per row
+    // The same for the loss step, which follows the recovery step.
+    std::vector<std::uint32_t> lossWorkedOut_;
+    std::vector<LossFiling> lossFilings_;
 
     AssumptionsUK* ukAssumptions_;
     AlgoStateUK* ukState_;

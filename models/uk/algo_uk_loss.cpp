@@ -82,8 +82,8 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
     UK_COLUMN(cIndexedPropValuePostMVDAdj).SetNumber(row, indexed * (1 - decline) * UK().cCLTVLoanProportion->GetNumber(row));
     UK_COLUMN(cIndexedPropValueMVDAdj).SetNumber(row, decline * indexed);
 
-    // The loan's recovery figures, worked out ahead on this thread (see
-    // CalcLoanRecovery). A failure is left for the recovery step to raise.
+    // The loan's recovery and loss figures, worked out ahead on this thread
+    // (see CalcLoanRecovery). A failure is left for those steps to raise.
     const auto index = static_cast<std::size_t>(row);
     if (scenarioRun_ == 0 || index >= recoveryWorkedOut_.size()) return;
     const AssumptionsUK& a = *ukAssumptions_;
@@ -91,8 +91,11 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
     try {
         ComputeLoanRecovery(row, scenarioIsFirst_, yearFactors_, recoveryYears_[index]);
         recoveryWorkedOut_[index] = scenarioRun_;
+        ComputeLoanLoss(row, lossFilings_[index]);
+        lossWorkedOut_[index] = scenarioRun_;
     } catch (...) {
         recoveryWorkedOut_[index] = 0;
+        lossWorkedOut_[index] = 0;
     }
 }
 
@@ -103,6 +106,8 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     const std::size_t rows = uk_ ? static_cast<std::size_t>(uk_->RowCount()) : 0;
     recoveryWorkedOut_.assign(rows, 0);
     recoveryYears_.resize(rows);
+    lossWorkedOut_.assign(rows, 0);
+    lossFilings_.resize(rows);
     // Filled here, read by every thread of the market-value phase.
     const AssumptionsUK& a = *ukAssumptions_;
     YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation);
@@ -116,6 +121,8 @@ void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
         FileLoanRecovery(row, isFirstScenario, recoveryYears_[index]);
         return;
     }
+    // Worked out ahead from figures this step now makes again.
+    if (index < lossWorkedOut_.size()) lossWorkedOut_[index] = 0;
     const AssumptionsUK& a = *ukAssumptions_;
     RecoveryYears years;
     ComputeLoanRecovery(row, isFirstScenario, YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation),
@@ -221,8 +228,13 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         const double foreclosure = share * fixedCost * factors.costInflation[y] + variableCost * value;
         const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
         const double proceeds = value - foreclosure - prior - priorYearCarry;
-        // The first scenario files the balance before it reads it back.
-        const double loanBalance = isFirstScenario ? years.drawn[y] : AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
+        // The first scenario files the balances before it reads them back;
+        // later ones read what the first filed.
+        if (!isFirstScenario) {
+            years.drawn[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
+            years.current[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+        }
+        const double loanBalance = years.drawn[y];
         double rr = proceeds / loanBalance;
         if (std::isnan(rr)) rr = 0.0;
         rr = std::max(rr, 0.0);
@@ -246,15 +258,8 @@ void AlgoUK::FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears
     ProgramLock::Guard guard;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const auto y = static_cast<std::size_t>(year);
-        // The first scenario files the balances and reads them back.
-        double current;
-        if (isFirstScenario) {
-            s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
-            current = years.current[y];
-        } else {
-            current = AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
-        }
-        const double weighted = fof * current;
+        if (isFirstScenario) s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
+        const double weighted = fof * years.current[y];
         s.YearDefaultBalance_[scenario][y] += weighted;
         s.YearRecoveredBalance_[scenario][y] += weighted * years.rate[y];
     }
@@ -276,9 +281,20 @@ const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recess
 }
 
 void AlgoUK::CalcLoanRRAndLS(int row) {
+    const auto index = static_cast<std::size_t>(row);
+    if (index < lossWorkedOut_.size() && lossWorkedOut_[index] == scenarioRun_) {
+        lossWorkedOut_[index] = 0;
+        FileLoanLoss(lossFilings_[index]);
+        return;
+    }
+    LossFiling filing;
+    ComputeLoanLoss(row, filing);
+    FileLoanLoss(filing);
+}
+
+void AlgoUK::ComputeLoanLoss(int row, LossFiling& filing) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    AlgoStateUK& s = *ukState_;
     const std::size_t scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(a.aScenario));
     const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
     const double foreclosure = UK_COLUMN(cLoanForeclosureCost).GetNumber(row);
@@ -297,9 +313,18 @@ void AlgoUK::CalcLoanRRAndLS(int row) {
     const double loss = std::max(drawn + carry + foreclosure - priorCarry - afterPrior, 0.0);
     const double expected = UK_COLUMN(cFoFAdjperLoan).GetNumber(row) * loss;
     UK_COLUMN(cLoanLoss).SetNumber(row, expected > 0 ? expected : 0.0);
-    if (UK_COLUMN(loanMortgageType).GetInt(row) != 2) {
-        const int year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
-        if (scenario == 1) s.IOBalanceByMaturityYear_[year] += balance;
-        s.IOFoFBalanceByMaturityYear_[scenario][year] += balance * t.cFoFAdjperLoan->GetNumber(row);
+    filing.scenario = scenario;
+    filing.interestOnly = UK_COLUMN(loanMortgageType).GetInt(row) != 2;
+    if (filing.interestOnly) {
+        filing.year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
+        filing.balance = balance;
+        filing.weightedBalance = balance * t.cFoFAdjperLoan->GetNumber(row);
     }
+}
+
+void AlgoUK::FileLoanLoss(const LossFiling& filing) {
+    if (!filing.interestOnly) return;
+    AlgoStateUK& s = *ukState_;
+    if (filing.scenario == 1) s.IOBalanceByMaturityYear_[filing.year] += filing.balance;
+    s.IOFoFBalanceByMaturityYear_[filing.scenario][filing.year] += filing.weightedBalance;
 }
