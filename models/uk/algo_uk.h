@@ -151,6 +151,11 @@ private:
     std::uint32_t scenarioRun_ = 0;                // raised by every PrepareScenario
     std::vector<std::uint32_t> recoveryWorkedOut_;  // per row: the scenario run, 0 for none
     std::vector<RecoveryYears> recoveryYears_;      // per row
+    // Items of the property type names in "lstPropertyIndexQSA" as the
+    // scenario run found them at its start (-1 for a name not there).
+    const LookupList* qsaList_ = nullptr;
+    std::array<int, 5> qsaItems_{};
+
     // The same for the loss step, which follows the recovery step.
     std::vector<std::uint32_t> lossWorkedOut_;
     std::vector<LossFiling> lossFilings_;

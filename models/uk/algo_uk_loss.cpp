@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/annuity.h"
@@ -24,6 +26,15 @@ std::size_t Index(int value) {
 double FiveDecimals(double balance) {
     const double b = std::max(balance, 0.0);
     return std::trunc(b * 100000 + 0.50000000001) / 100000;
+}
+
+constexpr const char* kPropertyTypeNames[] = {"House", "Flat", "Maisonette", "Other", "Bungalow"};
+
+// The place of a property type name in kPropertyTypeNames.
+std::size_t PropertyTypeSlot(const char* name) {
+    for (std::size_t i = 0; i < std::size(kPropertyTypeNames); ++i)
+        if (std::strcmp(kPropertyTypeNames[i], name) == 0) return i;
+    return 0;
 }
 
 // The name of the property type in the index list of its type code; empty
@@ -62,7 +73,9 @@ void AlgoUK::CalcMVDHits(int row) {
     if (*name != '\0') {
         // A name missing from the list takes its first item's code.
         const LookupList& list = a.GetLookupList("lstPropertyIndexQSA");
-        q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(list.GetIndex(name, 0)));
+        int item = &list == qsaList_ ? qsaItems_[PropertyTypeSlot(name)] : -1;
+        if (item < 0) item = list.GetIndex(name, 0);
+        q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
     }
     const std::vector<double>& haircuts = t.cLoanFlagBTL->GetBool(row) ? a.aQSABTLHaircut : a.aQSALumoHaircut;
     t.cQSAHit->SetNumber(row, CheckedAt(haircuts, Index(q)));
@@ -108,8 +121,13 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     recoveryYears_.resize(rows);
     lossWorkedOut_.assign(rows, 0);
     lossFilings_.resize(rows);
-    // Filled here, read by every thread of the market-value phase.
+    // Filled here, read by every thread of the market-value phase. A name
+    // of the index list keeps its item once it is there (look-ups only add
+    // missing names), so only found items are kept.
     const AssumptionsUK& a = *ukAssumptions_;
+    qsaList_ = a.FindLookupList("lstPropertyIndexQSA");
+    for (std::size_t i = 0; i < std::size(kPropertyTypeNames); ++i)
+        qsaItems_[i] = qsaList_ ? qsaList_->GetIndex(kPropertyTypeNames[i], -1) : -1;
     YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation);
 }
 
