@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/read_mostly_mutex.h"
 #include "core/serialised_stream.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -87,5 +88,5 @@ private:
     std::vector<int> valueCodes_;
     std::vector<int> valueTable_;
     bool hasDisplayTexts_ = false;
-    mutable std::shared_mutex nameTableLock_;
+    mutable ReadMostlyMutex nameTableLock_;
 };
