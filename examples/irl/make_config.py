@@ -3,42 +3,23 @@
 scalar, vector and table that the Irish model (model code 9) reads.
 Scenarios 1 to 3 stand for B, BBB and AAA stress."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import config_xml  # noqa: E402
+from config_xml import lst  # noqa: E402
+
 SCEN = [1, 2, 3]
-out = []
+assumptions = config_xml.Assumptions(SCEN)
+out = assumptions.out
+scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
+table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
 
 
-def scalar(code, dtype, value):
-    out.append(f"<Assumption><Code>{code}</Code><Datatype>{dtype}</Datatype><Value>{value}</Value></Assumption>")
-
-
-def vector(code, values):
-    cells = "".join(f"<Cell><IDX1>{i}</IDX1><Value>{v}</Value></Cell>" for i, v in values)
-    out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Matrix1D>{cells}</Matrix1D></Assumption>")
-
-
-def by_scenario(code, values):
-    vector(code, list(zip(SCEN, values)))
-
-
-def table(code, rows):
-    cells = "".join(f"<Cell><IDX1>{i}</IDX1><IDX2>{j}</IDX2><Value>{v}</Value></Cell>"
-                    for i, row in rows for j, v in row)
-    out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX2D</Datatype><Matrix2D>{cells}</Matrix2D></Assumption>")
-
-
-def scen_table(code, classes):
-    table(code, [(c, list(zip(SCEN, vals))) for c, vals in classes])
-
-
-def spectrum(code, bands):
-    items = "".join(f"<Item><Name>{code[3:]}{i}</Name><ID>{i}</ID><MinInclusive>{b}</MinInclusive></Item>"
-                    for i, b in enumerate(bands, 1))
-    return f"<Spectrum><Code>{code}</Code><Items>{items}</Items></Spectrum>"
-
-
-def lst(code, names):
-    items = "".join(f"<Item><Name>{n}</Name><ID>{i}</ID></Item>" for i, n in names)
-    return f"<List><Code>{code}</Code><Items>{items}</Items></List>"
+def spectrum(code, bounds):
+    """Bands numbered from 1 in the order of their lower bounds."""
+    return config_xml.spectrum(code, [(b, i) for i, b in enumerate(bounds, 1)])
 
 
 # Scalars
@@ -90,10 +71,7 @@ for code in ["aEmploymentTypeHit", "aFXHit", "aPayFreqHit", "aArrearHit", "aIRHi
 for code in ["aPaymethodHit", "aPropValuerHit", "aAggressiveLendingHit"]:
     by_scenario(code, [1.0, 1.0, 1.0])
 # Jumbo classes by jumbo region: class 2 from an indexed value of 750,000.
-jumbo = "".join(f"<Cell><IDX1>{r}</IDX1><MinInclusive>{b}</MinInclusive><Value>{c}</Value></Cell>"
-                for r in range(0, 5) for c, b in ((1, 0), (2, 750000)))
-out.append(f"<Assumption><Code>aJRegions</Code><Datatype>MATRIX1DSPECTRUM</Datatype>"
-           f"<Matrix1DSpectrum>{jumbo}</Matrix1DSpectrum></Assumption>")
+spectrum_table("aJRegions", [(r, [(0, 1), (750000, 2)]) for r in range(0, 5)])
 table("aEmplCertifHitIRL", [(1, [(1, 1.0), (2, 1.3), (3, 1.6)]), (2, [(1, 1.0), (2, 1.1), (3, 1.2)])])
 cert = "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>1.0</Value></Cell>"
                for c in (1, 2) for e in range(1, 11) for s in SCEN)

@@ -10,6 +10,9 @@ the seven with a UK row run, the notched codes (AA_PLS ... B_MNS) are listed
 with Run FALSE. generate_tape.py imports FIELDS from here, so the tape and
 the field definitions always share one column order."""
 
+import os
+import sys
+
 # Rating scenarios: code, value (the row of every per-scenario table) and
 # whether the run computes it.
 RATINGS = ["AAA", "AA_PLS", "AA", "AA_MNS", "A_PLS", "A", "A_MNS", "BBB_PLS", "BBB", "BBB_MNS", "BB_PLS", "BB",
@@ -129,32 +132,20 @@ def house_price(region, quarter):
 
 
 def build():
-    out = []
+    # Imported here, not at the top: the tape generator imports this module
+    # for its columns from a copy of the example folder, where the shared
+    # writer is not beside it.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    import config_xml
 
-    def scalar(code, dtype, value, list_code=None):
-        lc = f"<ListCode>{list_code}</ListCode>" if list_code else ""
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>{dtype}</Datatype>{lc}<Value>{value}</Value></Assumption>")
+    assumptions = config_xml.Assumptions(SCEN)
+    out = assumptions.out
+    scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
+    table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
+    spectrum = config_xml.spectrum
 
-    def vector(code, values):
-        cells = "".join(f"<Cell><IDX1>{i}</IDX1><Value>{v}</Value></Cell>" for i, v in values)
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Matrix1D>{cells}</Matrix1D></Assumption>")
-
-    def by_scenario(code, values):
-        vector(code, list(zip(SCEN, values)))
-
-    def table(code, rows):
-        cells = "".join(f"<Cell><IDX1>{i}</IDX1><IDX2>{j}</IDX2><Value>{v}</Value></Cell>"
-                        for i, row in rows for j, v in row)
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX2D</Datatype><Matrix2D>{cells}</Matrix2D></Assumption>")
-
-    def scen_table(code, classes):
-        table(code, [(c, list(zip(SCEN, vals))) for c, vals in classes])
-
-    def spectrum_table(code, spectra):
-        cells = "".join(f"<Cell><IDX1>{i}</IDX1><MinInclusive>{b}</MinInclusive><Value>{v}</Value></Cell>"
-                        for i, bands in spectra for b, v in bands)
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1DSPECTRUM</Datatype>"
-                   f"<Matrix1DSpectrum>{cells}</Matrix1DSpectrum></Assumption>")
+    def lst(code, names):
+        return config_xml.lst(code, [(i, n) for n, i in names])
 
     # ---- Dates, rates, switches ----
     scalar("aDateRun", "DATE", "2024-06-30")
@@ -292,15 +283,6 @@ def build():
     for code, value in [("aHPI", 0.02), ("aRecessionLength", 24), ("aPeriodToBottom", 24),
                         ("aMaturityOverhang", 2), ("aFixedCostInflation", 0.02)]:
         scalar(code, "DECIMAL", value)
-
-    def spectrum(code, bands):
-        items = "".join(f"<Item><Name>{code[3:]}{i}</Name><ID>{i}</ID><MinInclusive>{b}</MinInclusive></Item>"
-                        for b, i in bands)
-        return f"<Spectrum><Code>{code}</Code><Items>{items}</Items></Spectrum>"
-
-    def lst(code, names):
-        items = "".join(f"<Item><Name>{n}</Name><ID>{i}</ID></Item>" for n, i in names)
-        return f"<List><Code>{code}</Code><Items>{items}</Items></List>"
 
     spectra = [
         spectrum("lstSLTVClass", list(zip([0, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1], range(1, 9)))),
