@@ -91,4 +91,22 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+RunResult RunOnConfig(const std::string& exe, std::string configTemplate,
+                      const std::map<std::string, std::string>& settings, const fs::path& dir, int threads) {
+    for (const auto& [key, value] : settings)
+        for (std::size_t at; (at = configTemplate.find(key)) != std::string::npos;)
+            configTemplate.replace(at, key.size(), value);
+    WriteFile(dir / "config.xml", configTemplate);
+    if (threads <= 0) return Run(exe, {"config.xml", "log.csv"}, dir);
+    return Run("/usr/bin/env", {"OMP_NUM_THREADS=" + std::to_string(threads), exe, "config.xml", "log.csv"}, dir);
+}
+
+::testing::AssertionResult EndedOk(const RunResult& r, const fs::path& dir) {
+    const std::string log = fs::exists(dir / "log.csv") ? ReadFile(dir / "log.csv") : std::string();
+    const std::string ok = ",OK";
+    const bool endsOk = log.size() >= ok.size() && log.compare(log.size() - ok.size(), ok.size(), ok) == 0;
+    if (r.exitCode == 0 && endsOk) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "exit code " << r.exitCode << "\nlog:\n" << log << "\nstderr:\n" << r.err;
+}
+
 }  // namespace e2e

@@ -2,7 +2,10 @@
 // Helpers for the end-to-end tests: run a built program in a scratch folder
 // and look at what it left behind.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,5 +39,16 @@ private:
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& text);
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Writes `configTemplate`, every placeholder key of `settings` replaced by its
+// value, as `dir`/config.xml and runs the lumorun build `exe` on it with the
+// log "log.csv"; threads > 0 runs it under OMP_NUM_THREADS=threads.
+RunResult RunOnConfig(const std::string& exe, std::string configTemplate,
+                      const std::map<std::string, std::string>& settings, const std::filesystem::path& dir,
+                      int threads = 0);
+
+// The run ended in order: exit code 0 and "log.csv" in `dir` ending with the
+// "OK" record.
+::testing::AssertionResult EndedOk(const RunResult& r, const std::filesystem::path& dir);
 
 }  // namespace e2e

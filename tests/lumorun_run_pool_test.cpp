@@ -35,14 +35,8 @@ protected:
     }
     // Writes the configuration with the settings and runs the test build.
     e2e::RunResult Lumorun(int threads = 0) {
-        std::string config = ReadFile(kFixtures + "config.xml");
-        for (const auto& [key, value] : settings)
-            for (std::size_t at; (at = config.find(key)) != std::string::npos;) config.replace(at, key.size(), value);
-        WriteFile(dir / "config.xml", config);
-        if (threads == 0) return e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path());
-        return e2e::Run("/usr/bin/env",
-                        {"OMP_NUM_THREADS=" + std::to_string(threads), LUMORUN_RUN_TESTMODEL_EXE, "config.xml", "log.csv"},
-                        dir.path());
+        return e2e::RunOnConfig(LUMORUN_RUN_TESTMODEL_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(),
+                                threads);
     }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     // The first two cells of every row.
@@ -54,10 +48,7 @@ protected:
         }
         return rows;
     }
-    void ExpectOk(const e2e::RunResult& r) {
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",OK$"))) << Read("log.csv") << r.err;
-    }
+    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
     void ExpectError(const e2e::RunResult& r, const std::string& text) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;

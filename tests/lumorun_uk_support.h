@@ -65,21 +65,12 @@ protected:
 
     // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
     e2e::RunResult Lumorun(int threads = 0) {
-        std::string config = e2e::ReadFile(kFixtures + "config.xml");
-        for (const auto& [key, value] : settings)
-            for (std::size_t at; (at = config.find(key)) != std::string::npos;) config.replace(at, key.size(), value);
-        e2e::WriteFile(dir / "config.xml", config);
-        if (threads == 0) return e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
-        return e2e::Run("/usr/bin/env", {"OMP_NUM_THREADS=" + std::to_string(threads), LUMORUN_EXE, "config.xml", "log.csv"},
-                        dir.path());
+        return e2e::RunOnConfig(LUMORUN_EXE, e2e::ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
     }
 
     std::string Read(const std::string& name) { return e2e::ReadFile(dir / name); }
 
-    void ExpectOk(const e2e::RunResult& r) {
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",OK$"))) << Read("log.csv") << r.err;
-    }
+    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
 
     // The run ends with only the elapsed seconds on standard output and the
     // error record after the start time stamp in the log.
