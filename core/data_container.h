@@ -33,6 +33,22 @@ public:
     DataContainer(const DataContainer&) = delete;
     DataContainer& operator=(const DataContainer&) = delete;
 
+    // While one of these lives on a thread, the tables created on that
+    // thread build their columns without rows, until AllocateColumnStorage
+    // gives every column its rows at once, on all threads. The chunk loop
+    // uses it: zeroing the storage of a chunk's table column after column on
+    // one thread costs more than the rest of building it.
+    class DeferredColumnStorage {
+    public:
+        DeferredColumnStorage();
+        ~DeferredColumnStorage();
+        DeferredColumnStorage(const DeferredColumnStorage&) = delete;
+        DeferredColumnStorage& operator=(const DeferredColumnStorage&) = delete;
+    };
+    // Gives every column built without rows its rows, as its constructor would
+    // have left them; columns created afterwards get their rows at once.
+    void AllocateColumnStorage();
+
     // --- Virtual operations, in slot order -------------------------------
 
     // Binds the member of a known input name to the input column at the
@@ -208,4 +224,9 @@ protected:
     // Reused by the row texts, so that a row is formatted without an
     // allocation per cell.
     std::string rowBuffer_;
+
+private:
+    // The rows a new column is built with: none while the storage is deferred.
+    int NewColumnRows() const;
+    bool deferStorage_ = false;
 };

@@ -36,6 +36,11 @@ void DataFieldBase::SetText(std::string_view text, int row) {
     }
 }
 
+void DataFieldBase::AllocateRows(int rowCount) {
+    missing_.assign(static_cast<std::size_t>(rowCount), 0);
+    valueByOmission_.assign(static_cast<std::size_t>(rowCount), 0);
+}
+
 std::string DataFieldBase::GetText(int row) const {
     std::string text;
     AppendText(row, text);

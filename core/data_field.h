@@ -97,6 +97,11 @@ public:
     }
     bool HasValueByOmissionFlag() const { return valueByOmissionFlag_; }
 
+    // Gives a column built without rows (a table whose storage is filled
+    // later, see DataContainer) its rows, each as the constructor would have
+    // left it.
+    virtual void AllocateRows(int rowCount);
+
     std::int32_t TypeCode() const { return type_.code_; }
     int RowCount() const { return static_cast<int>(missing_.size()); }
     bool ResetFlag() const { return reset_; }

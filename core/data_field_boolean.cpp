@@ -17,7 +17,8 @@ DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& d
     : DataFieldCells(rowCount, DataFieldType(DataFieldType::kBoolean), true, true, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = DefaultTextIsTrue(defaultText) ? 1 : 0;
-    values_.assign(static_cast<std::size_t>(rowCount), fill ? default_ : 0);
+    initial_ = fill ? default_ : 0;
+    values_.assign(static_cast<std::size_t>(rowCount), initial_);
 }
 
 void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {

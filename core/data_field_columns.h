@@ -48,6 +48,11 @@ public:
         }
     }
 
+    void AllocateRows(int rowCount) override {
+        DataFieldBase::AllocateRows(rowCount);
+        values_.assign(static_cast<std::size_t>(rowCount), initial_);
+    }
+
     Cell default_{};
     std::vector<Cell> values_;
 
@@ -60,6 +65,8 @@ protected:
     void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
 
     bool refillAlways_;
+    // What a new cell holds.
+    Cell initial_{};
 };
 
 // Boolean: one byte per row, 0 or 1. The default text is true for "1",

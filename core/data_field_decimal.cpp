@@ -13,7 +13,10 @@ DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
     noDefault_ = defaultText.empty();
     default_ = noDefault_ ? 0.0 : AtofLike(defaultText);
     // The cells start at +0.0; only another first value fills them again.
-    if (fill && std::bit_cast<std::uint64_t>(default_) != 0) std::fill(values_.begin(), values_.end(), default_);
+    if (fill && std::bit_cast<std::uint64_t>(default_) != 0) {
+        initial_ = default_;
+        std::fill(values_.begin(), values_.end(), default_);
+    }
 }
 
 void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
