@@ -68,9 +68,10 @@ void AlgoManager::FileRow(int row) {
         anyRowIncluded_ = true;
         algorithm_->IncludeLoan(row);
         dtiGroups_.Add(algorithm_->GetDTIGroupKey(row), row);
-        borrowerGroups_.Add(algorithm_->GetBorrowerGroupKey(row), row);
+        const std::string borrower = algorithm_->GetBorrowerGroupKey(row);
+        borrowerGroups_.Add(borrower, row);
         propertyGroups_.Add(algorithm_->GetPropertyGroupKey(row), row);
-        allRowGroups_.Add(algorithm_->GetBorrowerGroupKey(row), row);
+        allRowGroups_.Add(borrower, row);
     } else {
         algorithm_->ExcludeLoan(row);
         allRowGroups_.Add(algorithm_->GetBorrowerGroupKey(row), row);

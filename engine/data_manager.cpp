@@ -132,9 +132,11 @@ private:
 // Reads the lines of a chunk's loans and parses each into the row it will be
 // filed as, on all threads. Rows share nothing while they are parsed, and a
 // row is filed only after all of them are parsed, exactly as if its line had
-// been taken alone.
-void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile) {
-    std::string text;
+// been taken alone. `text` holds the lines meanwhile; the caller keeps it
+// from chunk to chunk, so that its storage is not grown again for each chunk.
+void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile,
+                     std::string& text) {
+    text.clear();
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length of each line in `text`
     spans.reserve(loans.size());
     std::string_view line;
@@ -362,7 +364,7 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
     std::string_view line;
-    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile);
+    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_);
     int counter = 0;
     for (const LinePosition& record : loans) {
         if (fromCache) {

@@ -89,5 +89,7 @@ private:
     int firstLine_ = 1;
     int lineCount_ = 0;
     std::map<int, int> selectedLines_;
+    // The lines of the chunk being read, kept for the next chunk's lines.
+    std::string chunkText_;
     bool allLines_ = false;
 };
