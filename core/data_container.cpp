@@ -45,6 +45,10 @@ void DataContainer::AllocateColumnStorage() {
     for (const auto* list : {&inputFields_, &calculatedFields_})
         for (const auto& column : *list)
             if (column && column->RowCount() != rowCount_) columns.push_back(column.get());
+    // The storage is taken here, from the one allocator arena of this thread,
+    // where the released tables' storage returns and is taken again by the
+    // next chunk; the threads only fill it.
+    for (DataFieldBase* column : columns) column->ReserveRows(rowCount_);
     parallel_groups::ForEachGroup(static_cast<int>(columns.size()), [this, &columns](int i) {
         columns[static_cast<std::size_t>(i)]->AllocateRows(rowCount_);
     });

@@ -41,6 +41,11 @@ void DataFieldBase::AllocateRows(int rowCount) {
     valueByOmission_.assign(static_cast<std::size_t>(rowCount), 0);
 }
 
+void DataFieldBase::ReserveRows(int rowCount) {
+    missing_.reserve(static_cast<std::size_t>(rowCount));
+    valueByOmission_.reserve(static_cast<std::size_t>(rowCount));
+}
+
 std::string DataFieldBase::GetText(int row) const {
     std::string text;
     AppendText(row, text);

@@ -101,6 +101,9 @@ public:
     // later, see DataContainer) its rows, each as the constructor would have
     // left it.
     virtual void AllocateRows(int rowCount);
+    // Takes the storage AllocateRows fills without touching it, so that the
+    // storage can be taken on one thread and filled on another.
+    virtual void ReserveRows(int rowCount);
 
     std::int32_t TypeCode() const { return type_.code_; }
     int RowCount() const { return static_cast<int>(missing_.size()); }

@@ -52,6 +52,10 @@ public:
         DataFieldBase::AllocateRows(rowCount);
         values_.assign(static_cast<std::size_t>(rowCount), initial_);
     }
+    void ReserveRows(int rowCount) override {
+        DataFieldBase::ReserveRows(rowCount);
+        values_.reserve(static_cast<std::size_t>(rowCount));
+    }
 
     Cell default_{};
     std::vector<Cell> values_;
