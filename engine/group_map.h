@@ -5,8 +5,9 @@
 // files and report figures are reproducible.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/algo_country_base_super.h"
@@ -31,7 +32,17 @@ public:
     auto end() const { return groups_.end(); }
 
 private:
-    std::unordered_map<std::string, std::size_t> positions_;
+    // The slot of a key in `slots_`: where its group's position is, or the
+    // empty slot where it goes.
+    std::size_t SlotOf(std::string_view key, std::size_t hash) const;
+    void Rehash(std::size_t slotCount);
+
+    // An open-addressed table of group positions (+1; 0 is an empty slot),
+    // a power of two in size and at most half full. A chunk files every row
+    // into four maps, mostly under keys of their own, so a table without a
+    // node per key is much cheaper to fill and to empty.
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::size_t> hashes_;
     std::vector<std::string> keys_;
     std::vector<LoanGroup> groups_;
 };
