@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "core/data_container.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
+#include "engine/key_numbering.h"
 #include "engine/parallel_groups.h"
 
 namespace {
@@ -214,8 +214,8 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
     // Key text -> key number, numbered in order of first occurrence; needed
     // only while indexing.
-    std::unordered_map<std::string, int> keyIndex;
-    keyIndex.reserve(static_cast<std::size_t>(lineCount_));
+    KeyNumbering keyIndex;
+    keyIndex.Reserve(static_cast<std::size_t>(lineCount_));
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();
@@ -238,7 +238,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
         const bool take = selectedLines_.empty() || selectedLines_.count(tapeLine);
         if (take) {
             const std::string key = GetCsvField(line, keyColumn);
-            auto [it, isNew] = keyIndex.try_emplace(key, static_cast<int>(firstLineOfKey_.size()));
+            const auto [keyNumber, isNew] = keyIndex.Insert(key);
             const int lineIndex = static_cast<int>(lines_.size());
             lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
                               calculatedOverride ? calculatedPosition : 0});
@@ -247,9 +247,8 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
                 firstLineOfKey_.push_back(lineIndex);
                 lastLineOfKey_.push_back(lineIndex);
             } else {
-                nextLineOfKey_[static_cast<std::size_t>(lastLineOfKey_[static_cast<std::size_t>(it->second)])] =
-                    lineIndex;
-                lastLineOfKey_[static_cast<std::size_t>(it->second)] = lineIndex;
+                nextLineOfKey_[static_cast<std::size_t>(lastLineOfKey_[keyNumber])] = lineIndex;
+                lastLineOfKey_[keyNumber] = lineIndex;
             }
             if (indexed > 0 && indexed % chunkSize == 0)
                 chunkBoundaries_.push_back(static_cast<int>(keyIndex.size()));
