@@ -365,6 +365,9 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     std::string_view line;
     if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_);
     int counter = 0;
+    // Filing the chunk's rows counts as parsing, measured once for the whole
+    // chunk: a profiler section per row cost more than the filing itself.
+    if (!fromCache && profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     for (const LinePosition& record : loans) {
         if (fromCache) {
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
@@ -372,9 +375,7 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
             ++counter;
         } else {
             ++counter;
-            if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
             manager.AddParsedDataRow();
-            if (profile) TimeProfiler::Leave();
             const int row = manager.CurrentRow();
             if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
                 table.ParseInputOverrideRow(line, row);
@@ -383,6 +384,7 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
         }
         if (recordGroups) AddLogicalGroupLoan(counter, dataFileIndex, record, *groups, manager);
     }
+    if (!fromCache && profile) TimeProfiler::Leave();
 }
 
 void DataManager::AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record,
