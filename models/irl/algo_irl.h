@@ -46,7 +46,6 @@ public:
     void CalcFoFAdjperLoan(int row) override;
 
     // Market value decline, recovery and loss.
-    void CalcMVDAdj(int row) override;
     void CalcPropValuePostMVDAdj(int row) override;
     void CalcLoanRecovery(int row, bool isFirstScenario) override;
     void CalcLoanRRAndLS(int row) override;

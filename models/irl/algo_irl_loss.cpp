@@ -5,12 +5,6 @@
 #include "engine/algo_step_checks.h"
 #include "models/irl/algo_irl.h"
 
-void AlgoIRL::CalcMVDAdj(int row) {
-    DataContainerIRL& dc = Irl();
-    LUMO_COLUMN(dc, cMVDAdj, row)
-        .SetNumber(row, LUMO_COLUMN(dc, cMVDHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseMVD, row).GetValue(row));
-}
-
 void AlgoIRL::CalcPropValuePostMVDAdj(int row) {
     DataContainerIRL& dc = Irl();
     const double decline = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
