@@ -15,19 +15,7 @@ constexpr int kLoans = 20000;
 
 std::unique_ptr<uktest::AlgoFixture> MakeChunk(bool repayment) {
     auto f = std::make_unique<uktest::AlgoFixture>(kLoans);
-    AssumptionsUK& a = f->set;
-    a.aScenario = 1;
-    a.aDateRun = Date("2020-06-30");
-    a.aMonthsCarry = {0, 12};
-    a.aLossSeverityFloor = {0, 0.1};
-    a.aMaxOLTV = 2;
-    a.aRecessionLength = 24;
-    a.aPeriodToBottom = 12;
-    a.aHPI = 0.02;
-    a.aMaturityOverhang = 1;
-    a.aForeclosureCostFixed = {0, 1000};
-    a.aForeclosureCostVariable = {0, 0.1};
-    f->AddSpectrum("lstOLTVClass", {{0, 1}, {0.75, 2}});
+    uktest::SetRecoveryAssumptions(*f);
     f->Build();
     DataContainerUK& t = f->table;
     for (int row = 0; row < kLoans; ++row) {

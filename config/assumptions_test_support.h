@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -24,6 +25,25 @@ public:
 private:
     xmldom::SafeParser parser_;
 };
+
+// A "List" element with items name=ID pairs, e.g. {{"AB1", 1}}.
+inline std::string ListXml(const std::string& code, const std::vector<std::pair<std::string, int>>& items) {
+    std::string xml = "<List><Code>" + code + "</Code><Items>";
+    for (const auto& [name, id] : items) {
+        xml += "<Item><Name>" + name + "</Name><ID>" + std::to_string(id) + "</ID></Item>";
+    }
+    return xml + "</Items></List>";
+}
+
+// A "Spectrum" element of inclusive lower bounds and IDs.
+inline std::string SpectrumXml(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
+    std::string xml = "<Spectrum><Code>" + code + "</Code><Items>";
+    for (const auto& [bound, id] : bands) {
+        xml += "<Item><Name>b" + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
+               "</ID><MinInclusive>" + std::to_string(bound) + "</MinInclusive></Item>";
+    }
+    return xml + "</Items></Spectrum>";
+}
 
 // One call of a country hook, flattened to text.
 struct HookCall {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/irl/algo_irl.h"
@@ -21,15 +22,7 @@ constexpr int kDate = 2;
 constexpr int kText = 3;
 constexpr int kBoolean = 5;
 
-// A "Spectrum" element: (inclusive lower bound, ID) per band.
-inline std::string SpectrumXml(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-    std::string xml = "<Spectrum><Code>" + code + "</Code><Items>";
-    for (const auto& [bound, id] : bands) {
-        xml += "<Item><Name>b" + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
-               "</ID><MinInclusive>" + std::to_string(bound) + "</MinInclusive></Item>";
-    }
-    return xml + "</Items></Spectrum>";
-}
+using assumptions_test::SpectrumXml;
 
 struct Chunk {
     explicit Chunk(int rows = 1) : table(&set, rows), algo(&set) {

@@ -126,19 +126,7 @@ TEST_F(Foreclosure, RecentArrearsCountMonthsOf30Point4Days) {
 class Recovery : public ::testing::Test {
 protected:
     Recovery() : f(2) {
-        AssumptionsUK& a = f.set;
-        a.aScenario = 1;
-        a.aDateRun = Date("2020-06-30");
-        a.aMonthsCarry = {0, 12};
-        a.aLossSeverityFloor = {0, 0.1};
-        a.aMaxOLTV = 2;
-        a.aRecessionLength = 24;
-        a.aPeriodToBottom = 12;
-        a.aHPI = 0.02;
-        a.aMaturityOverhang = 1;
-        a.aForeclosureCostFixed = {0, 1000};
-        a.aForeclosureCostVariable = {0, 0.1};
-        f.AddSpectrum("lstOLTVClass", {{0, 1}, {0.75, 2}});
+        SetRecoveryAssumptions(f);
         f.Build();
         DataContainerUK& t = f.table;
         for (int row = 0; row < 2; ++row) {

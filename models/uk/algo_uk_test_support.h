@@ -66,4 +66,24 @@ public:
     DataContainerUK table;
 };
 
+// The recovery assumptions of scenario 1 (before Build): carry 12 months,
+// loss severity at least 10 %, a recession of 24 months and 12 more to the
+// bottom, then 2 % a year, a one-year maturity overhang, foreclosure 1000
+// fixed plus 10 %, OLTV bands from 0 and 0.75.
+inline void SetRecoveryAssumptions(AlgoFixture& f) {
+    AssumptionsUK& a = f.set;
+    a.aScenario = 1;
+    a.aDateRun = Date("2020-06-30");
+    a.aMonthsCarry = {0, 12};
+    a.aLossSeverityFloor = {0, 0.1};
+    a.aMaxOLTV = 2;
+    a.aRecessionLength = 24;
+    a.aPeriodToBottom = 12;
+    a.aHPI = 0.02;
+    a.aMaturityOverhang = 1;
+    a.aForeclosureCostFixed = {0, 1000};
+    a.aForeclosureCostVariable = {0, 0.1};
+    f.AddSpectrum("lstOLTVClass", {{0, 1}, {0.75, 2}});
+}
+
 }  // namespace uktest
