@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/data_manager.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-# One static library per source folder. The Lumorun libraries call each other
-# in both directions (the loan table reads the assumption set, the report
-# engine reads the algorithms, the run driver creates the models), so they are
-# not linked to each other one by one: every executable links all of them in
-# one rescanned group through the interface target lumo_all.
+# One static library per source folder, linked in the one-way order of the
+# layers: core, then config, then results, then engine, then the models and
+# families. Each library names the libraries of the layers below it that it
+# calls (DEPENDS); nothing below may call up. Every Lumorun executable links
+# lumo_all, which pulls all of them in.
 
 add_library(lumo_deps INTERFACE)
 target_include_directories(lumo_deps INTERFACE ${PROJECT_SOURCE_DIR})
@@ -12,12 +12,13 @@ target_link_libraries(lumo_deps INTERFACE
 
 set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")
 
-# lumo_library(<name> [STANDALONE]): builds the folder's *.cpp files, except the
-# unit tests (*_test.cpp) and program entries (*main.cpp), into the static
-# library <name>, and its unit tests into <name>_tests. A STANDALONE library
-# uses the standard library only and stays out of lumo_all.
+# lumo_library(<name> [STANDALONE] [DEPENDS <library>...]): builds the
+# folder's *.cpp files, except the unit tests (*_test.cpp) and program entries
+# (*main.cpp), into the static library <name>, linked to the libraries it
+# depends on, and its unit tests into <name>_tests. A STANDALONE library uses
+# the standard library only and stays out of lumo_all.
 function(lumo_library name)
-  cmake_parse_arguments(ARG "STANDALONE" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "STANDALONE" "" "DEPENDS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(lib_sources "")
   set(test_sources "")
@@ -33,7 +34,7 @@ function(lumo_library name)
     if(ARG_STANDALONE)
       target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     else()
-      target_link_libraries(${name} PUBLIC lumo_deps)
+      target_link_libraries(${name} PUBLIC lumo_deps ${ARG_DEPENDS})
       set_property(GLOBAL APPEND PROPERTY LUMO_LIBRARIES ${name})
     endif()
   endif()
@@ -77,9 +78,8 @@ endfunction()
 # Defines lumo_all once every folder has registered its library.
 function(lumo_finish)
   get_property(libs GLOBAL PROPERTY LUMO_LIBRARIES)
-  string(REPLACE ";" "," group "${libs}")
   add_library(lumo_all INTERFACE)
-  target_link_libraries(lumo_all INTERFACE "$<LINK_GROUP:RESCAN,${group}>" lumo_deps)
+  target_link_libraries(lumo_all INTERFACE ${libs} lumo_deps)
   set_property(GLOBAL PROPERTY LUMO_FINISHED TRUE)
   get_property(users GLOBAL PROPERTY LUMO_MODEL_USERS)
   foreach(user IN LISTS users)

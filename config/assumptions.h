@@ -19,6 +19,7 @@
 
 #include "config/large_assumption.h"
 #include "core/dates.h"
+#include "core/list_source.h"
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
 
@@ -37,7 +38,7 @@ using AssumptionMember =
                  const std::vector<double>*, const std::vector<int>*, const Matrix2D*, const Matrix3D*,
                  const std::vector<SpectrumClass>*, const SpectrumClass*, const std::vector<std::string>*>;
 
-class Assumptions {
+class Assumptions : public ListSource {
 public:
     Assumptions();
     virtual ~Assumptions();
@@ -148,7 +149,8 @@ public:
     LookupList& GetLookupList(const std::string& code) const;
     SpectrumClass& GetSpectrum(const std::string& code) const;
     // The same, or null when none is registered.
-    LookupList* FindLookupList(const std::string& code) const;
+    LookupList* FindLookupList(const std::string& code) const override;
+    int RunMode() const override { return runMode_; }
     SpectrumClass* FindSpectrum(const std::string& code) const;
     // The list of a code, else the first registered list (null when there is
     // none); never changes the registry, so it is safe in parallel loops.

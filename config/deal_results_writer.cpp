@@ -15,7 +15,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "core/time_profiler.h"
-#include "engine/report_sets.h"
+#include "config/report_sets.h"
 
 namespace {
 

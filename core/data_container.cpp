@@ -1,7 +1,6 @@
 #include "core/data_container.h"
 
-#include "config/assumptions.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ thread_local int deferredColumnStorageScopes = 0;
 DataContainer::DeferredColumnStorage::DeferredColumnStorage() { ++deferredColumnStorageScopes; }
 DataContainer::DeferredColumnStorage::~DeferredColumnStorage() { --deferredColumnStorageScopes; }
 
-DataContainer::DataContainer(Assumptions* assumptions, int rowCount)
+DataContainer::DataContainer(const ListSource* assumptions, int rowCount)
     : assumptions_(assumptions), rowCount_(rowCount), deferStorage_(deferredColumnStorageScopes > 0) {}
 
 int DataContainer::NewColumnRows() const { return deferStorage_ ? 0 : rowCount_; }
@@ -292,4 +291,4 @@ void DataContainer::Clear() {
     ClearBaseMembers();
 }
 
-int DataContainer::RunMode() const { return assumptions_ != nullptr ? assumptions_->runMode_ : 0; }
+int DataContainer::RunMode() const { return assumptions_ != nullptr ? assumptions_->RunMode() : 0; }

@@ -23,12 +23,12 @@
 #include "core/data_container_fields.h"
 #include "core/data_field.h"
 #include "core/data_field_columns.h"
-
-class Assumptions;
+#include "core/list_source.h"
 
 class DataContainer {
 public:
-    DataContainer(Assumptions* assumptions, int rowCount);
+    // The list source is normally the run's assumption set (null in tests).
+    DataContainer(const ListSource* assumptions, int rowCount);
     virtual ~DataContainer();
     DataContainer(const DataContainer&) = delete;
     DataContainer& operator=(const DataContainer&) = delete;
@@ -143,7 +143,6 @@ public:
     int InputFieldCount() const { return static_cast<int>(inputFields_.size()); }
     int CalculatedFieldCount() const { return static_cast<int>(calculatedFields_.size()); }
     int RowCount() const { return rowCount_; }
-    Assumptions* GetAssumptions() const { return assumptions_; }
 
     // --- Scenario lifecycle -----------------------------------------------
 
@@ -168,7 +167,7 @@ public:
 
     // --- State ------------------------------------------------------------
 
-    Assumptions* assumptions_;
+    const ListSource* assumptions_;
     // Field definitions read from "FieldsAndBaseValidation": the investor row
     // writes this many input columns.
     int visibleFieldCount_ = 0;

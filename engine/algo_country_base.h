@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 
 class AlgoCountryBase : public AlgoCountryBaseSuper {
 public:

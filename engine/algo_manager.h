@@ -13,7 +13,7 @@
 #include <string>
 
 #include "config/config_parser.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/group_map.h"
 
 class Assumptions;

@@ -8,7 +8,7 @@
 #include "core/debug_log.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {

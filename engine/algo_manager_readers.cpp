@@ -12,7 +12,7 @@
 #include "core/process_clock.h"
 #include "core/xml_dom.h"
 #include "engine/algo_manager.h"
-#include "engine/report_sets.h"
+#include "engine/report_set_reader.h"
 #include "results/result_catalog.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "core/time_profiler.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 #include "engine/run_test_support.h"
 #include "results/result_catalog.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_container.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/run_test_support.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/key_numbering.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/key_numbering.h"
 
 class GroupMap {

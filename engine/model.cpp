@@ -1,10 +1,10 @@
 #include "engine/model.h"
 
 #include "config/assumptions.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_state.h"
-#include "engine/report_sets.h"
+#include "engine/report_set_reader.h"
 #include "results/result_catalog.h"
 
 Model::Model(const std::string& configPath)

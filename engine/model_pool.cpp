@@ -11,7 +11,7 @@
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
 #include "engine/model.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {

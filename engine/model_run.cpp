@@ -16,7 +16,7 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/model.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {

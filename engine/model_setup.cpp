@@ -3,7 +3,7 @@
 
 #include "config/assumptions.h"
 #include "core/time_profiler.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
 #include "engine/model.h"

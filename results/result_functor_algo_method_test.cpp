@@ -1,7 +1,7 @@
 #include "results/result_functor_algo_method.h"
 
 #include "config/assumptions.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "results/report_leaves.h"
 #include "results/result_catalog.h"
 #include "results/result_functor_algo_method.h"

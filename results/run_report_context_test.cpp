@@ -2,7 +2,7 @@
 #include "core/data_container.h"
 #include "core/data_field_columns.h"
 #include "core/xml_dom.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "results/report_leaves.h"
 #include "results/result_catalog.h"
 

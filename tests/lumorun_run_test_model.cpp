@@ -10,10 +10,10 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "models/irl/data_container_irl.h"
 
+#include "config/assumptions.h"
+
 DataContainerIRL::DataContainerIRL(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
 void DataContainerIRL::BindCountryInputField(const std::string& name, int position) {

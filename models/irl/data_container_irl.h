@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "config/assumptions.h"
 #include "core/data_container.h"
 
 // The Irish input columns, in the order the binder compares them.

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "config/assumptions.h"
 #include "core/data_container.h"
 #include "models/uk/data_container_uk_fields.h"
 

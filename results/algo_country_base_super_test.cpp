@@ -1,4 +1,4 @@
-#include "engine/algo_country_base_super.h"
+#include "results/algo_country_base_super.h"
 
 #include <cstddef>
 #include <cstring>

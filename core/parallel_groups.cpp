@@ -1,4 +1,4 @@
-#include "engine/parallel_groups.h"
+#include "core/parallel_groups.h"
 
 #include <omp.h>
 

@@ -1,10 +1,7 @@
-#include "engine/report_sets.h"
+#include "config/report_sets.h"
 
 #include <array>
 #include <string_view>
-
-#include "core/xml_dom.h"
-#include "results/result_catalog.h"
 
 namespace report_sets {
 
@@ -26,15 +23,6 @@ bool IsSelected(int runMode, const std::string& setName) {
     for (const Entry& entry : kSets)
         if (entry.set == setName) return entry.modes[static_cast<std::size_t>(runMode)];
     return false;
-}
-
-void ReadInto(ResultCatalog& catalog, const xercesc::DOMElement* reports, int runMode) {
-    for (const xercesc::DOMElement* set : xmldom::Children(reports)) {
-        const std::string name = xmldom::Name(set);
-        const bool filter = name == "FilterResults";
-        if (!filter && !IsSelected(runMode, name)) continue;
-        for (const xercesc::DOMElement* result : xmldom::Children(set, "Result")) catalog.ReadResult(result, filter);
-    }
 }
 
 }  // namespace report_sets
