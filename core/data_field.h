@@ -86,6 +86,16 @@ public:
     // does), Integer, List and Date cells take it truncated toward zero, a
     // Boolean cell takes whether it is non-zero, a Text cell its 14-digit text.
     virtual void StoreNumber(int row, double value) = 0;
+    // StoreNumber that also counts the cell as given: on a column without a
+    // default the row's missing mark is cleared, as the Decimal SetNumber
+    // does, whatever the column's type. Nothing on a read-only column. For
+    // steps that write a value into an input column which later steps test
+    // for presence.
+    void StoreNumberPresent(int row, double value) {
+        if (readOnly_) return;
+        StoreNumber(row, value);
+        if (!HasDefault()) missing_[static_cast<std::size_t>(row)] = 0;
+    }
 
     // Whether an empty text is replaced by a default (see SetText).
     virtual bool HasDefault() const = 0;

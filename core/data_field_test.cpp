@@ -311,6 +311,50 @@ TEST(DataFieldText, EmptyDefaultLeavesEmptyTextsMissing) {
     EXPECT_EQ(column.GetText(0), "");
 }
 
+// A value a step writes into an input column counts as given afterwards,
+// whatever the column's type, unless the column is read-only; a column with
+// a default keeps its marks.
+TEST(DataFieldBase, StoreNumberPresentClearsTheMissingMarkOfEveryType) {
+    auto list = MakeList("lstTest", {{"A", 1, ""}, {"B", 2, ""}});
+    DataFieldDecimal decimal(1, false, false, "", "d");
+    DataFieldDate date(1, false, "", "t");
+    DataFieldInteger integer(1, false, "", "i");
+    DataFieldList listColumn(1, "", "l");
+    listColumn.SetLookupList(list.get(), "");
+    DataFieldBoolean boolean(1, false, "", "b");
+    DataFieldText text(1, false, "", "x");
+    DataFieldBase* columns[] = {&decimal, &date, &integer, &listColumn, &boolean, &text};
+    for (DataFieldBase* column : columns) {
+        column->SetText("", 0);
+        ASSERT_TRUE(column->IsNull(0)) << column->Name();
+        column->StoreNumberPresent(0, 2466155.0);
+        EXPECT_FALSE(column->IsNull(0)) << column->Name();
+    }
+    EXPECT_EQ(date.GetDate(0), 2466155);
+    EXPECT_EQ(integer.GetInt(0), 2466155);
+    EXPECT_TRUE(boolean.GetBool(0));
+    EXPECT_EQ(text.GetText(0), "2466155");
+    // StoreNumber alone leaves the mark of a Date column as it was.
+    DataFieldDate plain(1, false, "", "t2");
+    plain.SetText("", 0);
+    plain.StoreNumber(0, 5.0);
+    EXPECT_TRUE(plain.IsNull(0));
+
+    DataFieldDate locked(1, false, "", "t3");
+    locked.SetText("", 0);
+    locked.SetReadOnly();
+    locked.StoreNumberPresent(0, 7.0);
+    EXPECT_TRUE(locked.IsNull(0));
+    EXPECT_EQ(locked.GetDate(0), 0);
+
+    DataFieldInteger withDefault(1, false, "4", "i2");
+    withDefault.SetText("", 0);
+    withDefault.StoreNumberPresent(0, 9.0);
+    EXPECT_EQ(withDefault.GetInt(0), 9);
+    EXPECT_FALSE(withDefault.IsNull(0));
+    EXPECT_TRUE(withDefault.IsValueByOmission(0));
+}
+
 TEST(DataFieldBase, TypeCodesAndFlags) {
     DataFieldBoolean b(1, false, "", "b");
     DataFieldDate d(1, true, "", "d");

@@ -13,20 +13,6 @@
 
 namespace {
 
-// Runs the guarded look-ups of one step; a failure leaves with the step's
-// assumption text, an out-of-range failure as std::out_of_range and any
-// other as std::runtime_error.
-template <class LookUps>
-void Guarded(std::string_view name, int row, LookUps&& lookUps) {
-    try {
-        lookUps();
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(AssumptionFailureText(name, row));
-    } catch (const std::exception&) {
-        throw std::runtime_error(AssumptionFailureText(name, row));
-    }
-}
-
 // The factors of the hit product, multiplied left to right in this order.
 struct HitFactor {
     DataFieldDecimal* DataContainer::*column;

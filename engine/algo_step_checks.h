@@ -19,6 +19,20 @@ std::string CalcFailureText(std::string_view condition, int row);
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
 
+// Runs the look-ups of one step; a failure leaves with the step's assumption
+// text: an out-of-range failure as std::out_of_range, any other as
+// std::runtime_error.
+template <class LookUps>
+void Guarded(std::string_view name, int row, LookUps&& lookUps) {
+    try {
+        lookUps();
+    } catch (const std::out_of_range&) {
+        throw std::out_of_range(AssumptionFailureText(name, row));
+    } catch (const std::exception&) {
+        throw std::runtime_error(AssumptionFailureText(name, row));
+    }
+}
+
 // The column behind a loan-table member; throws when it is not bound.
 template <class Column>
 Column& BoundColumn(Column* column, std::string_view name, int row) {

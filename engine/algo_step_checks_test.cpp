@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,28 @@ namespace {
 TEST(AlgoStepChecks, FailureTextsNameKindItemAndRow) {
     EXPECT_EQ(AssumptionFailureText("aUnderwriterHit", 12), "ASSUMPTION,aUnderwriterHit,Loan: 12");
     EXPECT_EQ(CalcFailureText("cFoFHitTotal<=0", 0), "CALC,cFoFHitTotal<=0,Loan: 0");
+}
+
+// A step's look-ups fail with the step's assumption text; an out-of-range
+// failure keeps its kind, any other becomes a runtime error.
+TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
+    int ran = 0;
+    Guarded("aIndexTable", 4, [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    try {
+        Guarded("aIndexTable", 4, [] { throw std::out_of_range("invalid vector<T> subscript"); });
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "ASSUMPTION,aIndexTable,Loan: 4");
+    }
+    try {
+        Guarded("aDefaultTable or aDefaultScen", 0, [] { throw std::invalid_argument("invalid stoi argument"); });
+        FAIL();
+    } catch (const std::out_of_range&) {
+        FAIL() << "kind changed to out_of_range";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 0");
+    }
 }
 
 TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailWithTheAssumptionText) {

@@ -80,6 +80,7 @@ void Model::RunModel() {
         SetCountrySpecifics(code);
         rmbs::logWriter::WriteDebugRecord("Debug", "Model::RunModel", 130, "Run ALL");
         logicalGroupName_.clear();
+        algorithm_->logicalGroupName_.clear();
         RunPool(scenarios, code, nullptr, 0);
         WriteDealResults(code, assumptions_->resultDealFile_);
         resultCatalog_.reset();
@@ -95,6 +96,7 @@ void Model::RunModel() {
                 resultCatalog_.reset();
             }
             logicalGroupName_.clear();
+            algorithm_->logicalGroupName_.clear();
         }
     }
 }
@@ -112,6 +114,8 @@ void Model::WriteDealResults(int modelCode, const std::string& path) {
 void Model::RunLogicalGroup(const std::vector<int>& scenarios, int modelCode,
                             const std::map<int, std::vector<LinePosition>>& groupLoans, const std::string& groupName) {
     logicalGroupName_ = groupName;
+    algorithm_->logicalGroupName_ = groupName;
+    algorithm_->ResetState();
     RunPool(scenarios, modelCode, &groupLoans, 1);
 }
 

@@ -188,7 +188,9 @@ public:
     AlgoCountryBaseSuper(const AlgoCountryBaseSuper&) = delete;
     AlgoCountryBaseSuper& operator=(const AlgoCountryBaseSuper&) = delete;
 
-    // Filing, binary loan cache and chunk hooks.
+    // Filing, binary loan cache and chunk hooks. The run driver calls
+    // ResetState before each logical-group run (not before the whole-pool
+    // run), so that run state a model never clears holds one group's loans.
     virtual void ResetState() {}
     virtual void ExcludeLoan(int /*row*/) {}
     virtual void IncludeLoan(int /*row*/) {}
@@ -384,4 +386,9 @@ protected:
     DataContainer* dataContainer_ = nullptr;  // the current chunk's table, not owned
     Assumptions* assumptions_ = nullptr;      // not owned
     AlgoState* algoState_ = nullptr;          // not owned; unset for most countries
+
+public:
+    // The logical group being run, as the run driver names it; empty in the
+    // whole-pool run. Models that write files of their own name them by it.
+    std::string logicalGroupName_;
 };

@@ -120,6 +120,28 @@ TEST_F(LumorunRun, LogicalGroupsGetTheirOwnResultFilesAndDealResults) {
     EXPECT_NE(Read("deal_South").find("<Value>7000.0000000000</Value>"), std::string::npos) << Read("deal_South");
 }
 
+// The run driver clears the model's run state before each logical group, so
+// a group's running pool figure (the row's last cell) is the one a run of
+// that group's loans alone gives; the whole-pool run is not cleared.
+TEST_F(LumorunRun, EachLogicalGroupStartsFromAClearedRunState) {
+    const auto lastCells = [&](const std::string& name) {
+        std::vector<std::string> cells;
+        for (const auto& line : SplitLines(Read(name))) cells.push_back(line.substr(line.rfind(',') + 1));
+        return cells;
+    };
+    settings["@LOGICAL@"] = "TRUE";
+    ExpectOk(Lumorun());
+    const auto north = lastCells("res_EXP_North.csv");
+    const auto whole = lastCells("res_EXP.csv");
+    ASSERT_EQ(north.size(), 2u);
+
+    WriteFile(dir / "tape.csv", "1,B1,P1,1000,North\n3,B1,P3,3000,North\n");
+    settings["@LOGICAL@"] = "FALSE";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(north, lastCells("res_EXP.csv"));
+    EXPECT_NE(north, (std::vector<std::string>{whole[0], whole[2]}));
+}
+
 TEST_F(LumorunRun, TheBinaryLoanCacheGivesTheSameResults) {
     settings["@SERIALIZE@"] = "TRUE";
     ExpectOk(Lumorun());

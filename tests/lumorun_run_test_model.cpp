@@ -41,6 +41,9 @@ public:
     std::string GetPropertyGroupKey(int row) override { return Text(dataContainer_->propertyID, row); }
     std::string GetLogicalGroupKey(int row) override { return Text(dataContainer_->propRegion1, row); }
 
+    // The running pool figure starts again for each logical group.
+    void ResetState() override { poolBalance_ = 0.0; }
+
     void CalcLoanPre(int row) override {
         OrderedPoolSum::Add(poolBalance_, dataContainer_->loanBalCurr->GetNumber(row) / 3.0);
     }

@@ -16,7 +16,7 @@ void AlgoIRL::CalcBaseFoF(int row) {
     const int s = Scenario();
     const int runDay = a.aDateRun.GetDayNumber();
     static constexpr std::string_view kFailure = "aDefaultTable or aDefaultScen";
-    try {
+    Guarded(kFailure, row, [&] {
         const double prior = TableEntry(a.aDefaultTable, RoundToInt(LUMO_COLUMN(dc, cOLTVBand, row).GetValue(row)),
                                         RoundToInt(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), kFailure, row);
         LUMO_COLUMN(dc, cBaseFoFPriorSS, row).SetNumber(row, prior);
@@ -39,11 +39,7 @@ void AlgoIRL::CalcBaseFoF(int row) {
             LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
                 .SetNumber(row, TableEntry(a.aDefaultTableArrears, band, s, kFailure, row));
         }
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(AssumptionFailureText(kFailure, row));
-    } catch (const std::exception&) {
-        throw std::runtime_error(AssumptionFailureText(kFailure, row));
-    }
+    });
 }
 
 void AlgoIRL::CalcBankrupcyOrderHit(int row) {

@@ -39,18 +39,14 @@ void AlgoIRL::CalcPropIndex(int row) {
     if (valuationDay < startDay) valuationDay = startDay;
     const int lastRow = quarterRow(endDay);
     const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
-    try {
+    Guarded("aIndexTable", row, [&] {
         const double indexOrig = TableEntry(a.aIndexTable, std::min(quarterRow(valuationDay), lastRow), region,
                                             "aIndexTable", row);
         const double indexClose = TableEntry(a.aIndexTable, std::min(quarterRow(a.aDateRun.GetDayNumber()), lastRow),
                                              region, "aIndexTable", row);
         LUMO_COLUMN(dc, cIndexOrig, row).SetNumber(row, indexOrig);
         LUMO_COLUMN(dc, cIndexClose, row).SetNumber(row, indexClose);
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(AssumptionFailureText("aIndexTable", row));
-    } catch (const std::exception&) {
-        throw std::runtime_error(AssumptionFailureText("aIndexTable", row));
-    }
+    });
 }
 
 void AlgoIRL::CalcIndexedPropValue(int row) {

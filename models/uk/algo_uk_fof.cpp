@@ -59,14 +59,10 @@ void AlgoUK::CalcBaseFoF(int row) {
 }
 
 void AlgoUK::CalcUnderwriterHit(int row) {
-    try {
+    Guarded("aUnderwriterHit", row, [&] {
         const int originator = UK_COLUMN(loanOriginator).GetInt(row);
         UK_COLUMN(cUnderwriterHit).SetNumber(row, TableEntry(ukAssumptions_->aUnderwriterHitUK, originator, "aUnderwriterHit", row));
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(AssumptionFailureText("aUnderwriterHit", row));
-    } catch (const std::exception&) {
-        throw std::runtime_error(AssumptionFailureText("aUnderwriterHit", row));
-    }
+    });
 }
 
 void AlgoUK::CalcBankrupcyOrderHit(int row) {

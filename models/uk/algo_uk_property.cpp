@@ -144,7 +144,7 @@ void AlgoUK::CalcPropertyGroupCLTV(const LoanGroup& group) {
 
 void AlgoUK::CalcPropIndex(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
-    try {
+    Guarded("aIndexTable", row, [&] {
         const int start = a.aIndexStartDate.GetDayNumber();
         const int end = a.aIndexEndDate.GetDayNumber();
         const int valued = std::max(start, std::min(UK_COLUMN(cPropValueDateAdj).GetInt(row), end));
@@ -155,11 +155,7 @@ void AlgoUK::CalcPropIndex(int row) {
         UK_COLUMN(cIndexClose).SetNumber(
             row, TableEntry(a.aIndexTable, std::min(a.IndexQuarter(a.aDateRun.GetDayNumber()), endQuarter), region,
                             "aIndexTable", row));
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(AssumptionFailureText("aIndexTable", row));
-    } catch (const std::exception&) {
-        throw std::runtime_error(AssumptionFailureText("aIndexTable", row));
-    }
+    });
 }
 
 void AlgoUK::CalcIndexation(int row) {
