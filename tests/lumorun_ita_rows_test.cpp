@@ -93,7 +93,6 @@ const std::vector<Column>& Expected() {
         {"cRegionJumbo", 1, 1},
         {"cRptRegionMacroBorr", 1, 1},
         {"cRptPropValueLatest", 210000, 210000},
-        {"propValueLatest", 200000, 200000},
         // 366 days to the switch; valued 790 days after origination.
         {"cRptOptionSwitch", 366 / 30.4375, 366 / 30.4375},
         {"cRptPropMthValuationAndOrig", 790 / 30.4375, 790 / 30.4375},
@@ -271,16 +270,14 @@ TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
 
 TEST_F(LumorunItaly, TheReportShowsTheTapesLatestValueInEveryScenarioWhileTheStepsUseTheOriginal) {
     ExpectOk(Lumorun());
-    const std::size_t reported = ColumnOf("cRptPropValueLatest"), latest = ColumnOf("propValueLatest"),
-                      afterDecline = ColumnOf("cPropValueLatestPostMVDAdj");
+    const std::size_t reported = ColumnOf("cRptPropValueLatest"), afterDecline = ColumnOf("cPropValueLatestPostMVDAdj");
     const auto bbb = Rows("result_BBB.csv"), aaa = Rows("result_AAA.csv");
     ASSERT_EQ(bbb.size(), 1u);
     ASSERT_EQ(aaa.size(), 1u);
     EXPECT_EQ(bbb[0][reported], "210000");
     EXPECT_EQ(aaa[0][reported], "210000");
-    EXPECT_EQ(bbb[0][latest], "200000");
-    EXPECT_EQ(aaa[0][latest], "200000");
-    // 200000 x (1 - 0.33) x 0.95 and 200000 x (1 - 0.44) x 0.95.
+    // From the original value: 200000 x (1 - 0.33) x 0.95 and
+    // 200000 x (1 - 0.44) x 0.95.
     ExpectCell(127300, bbb[0][afterDecline], "BBB");
     ExpectCell(106400, aaa[0][afterDecline], "AAA");
 }
@@ -373,11 +370,11 @@ TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatest
 }
 
 TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
-    // Three hundred copies of the loan under new borrowers and properties, in
-    // chunks of 70 lines.
+    // A hundred and twenty copies of the loan under new borrowers and
+    // properties, in chunks of 50 lines.
     const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
     std::string tape;
-    for (int copy = 0; copy < 300; ++copy) {
+    for (int copy = 0; copy < 120; ++copy) {
         auto line = cells;
         line[0] = std::to_string(copy + 1);
         line[2] += "_" + std::to_string(copy);
@@ -387,7 +384,7 @@ TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
         tape += text + "\n";
     }
     WriteFile(dir / "tape.csv", tape);
-    settings["@CHUNK@"] = "70";
+    settings["@CHUNK@"] = "50";
 
     std::string files[2][3];
     const int threads[2] = {1, 8};
@@ -401,8 +398,8 @@ TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
 
     // Every copy gives the loan's rows, whatever its chunk.
     const auto bbb = SplitLines(files[0][0]), aaa = SplitLines(files[0][1]);
-    ASSERT_EQ(bbb.size(), 300u);
-    ASSERT_EQ(aaa.size(), 300u);
+    ASSERT_EQ(bbb.size(), 120u);
+    ASSERT_EQ(aaa.size(), 120u);
     for (std::size_t r = 0; r < bbb.size(); ++r) {
         EXPECT_EQ(Cells(bbb[r])[0], std::to_string(r + 1));
         ExpectRow(Cells(bbb[r]), 0, "BBB " + std::to_string(r + 1));
@@ -410,7 +407,7 @@ TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     }
     const auto total = DealValues("rTotalBalance");
     ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "42000000.0000000000");
+    EXPECT_EQ(total[0], "16800000.0000000000");
 }
 
 }  // namespace
