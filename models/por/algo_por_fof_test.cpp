@@ -257,4 +257,19 @@ TEST(AlgoPORFoF, GoodPerformanceAdjustmentOnlyForUnflexibleLoansWithoutArrearsPa
     }
 }
 
+TEST(AlgoPORFoF, ATapeColumnTheConfigurationLacksEndsTheRunNamingIt) {
+    AssumptionsPOR set;
+    DataContainerPOR table(&set, 2);
+    loantabletest::Define(table, portest::kDecimal, "guarNumber");
+    table.CreateCalculatedFields(0);
+    AlgoPOR algo(&set);
+    algo.SetDataContainer(&table);
+    try {
+        algo.CalcForeignBorrowerHit(1);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ASSUMPTION,flagForeignBorr,Loan: 1");
+    }
+}
+
 }  // namespace
