@@ -1,5 +1,10 @@
 #include "models/por/data_container_por.h"
 
+#define LUMO_POR_COUNT_CALC(member, defaultText) +1
+static_assert(0 LUMO_POR_CALC_FIELDS(LUMO_POR_COUNT_CALC) == DataContainerPOR::kCalculatedFieldCount,
+              "the count of the Portuguese calculated columns");
+#undef LUMO_POR_COUNT_CALC
+
 DataContainerPOR::DataContainerPOR(const ListSource* assumptions, int rowCount)
     : DataContainer(assumptions, rowCount) {}
 
