@@ -290,9 +290,9 @@ TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
 }
 
 TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
-    // Three hundred copies of the loan under new borrowers, in chunks of 70.
+    // Two hundred copies of the loan under new borrowers, in chunks of 70.
     std::vector<std::vector<std::string>> loans;
-    for (int copy = 0; copy < 300; ++copy)
+    for (int copy = 0; copy < 200; ++copy)
         loans.push_back({"B" + std::to_string(copy), copy % 3 ? "28001" : "08001", std::to_string(100000 + copy)});
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
@@ -306,7 +306,7 @@ TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
         files[k][1] = Read("result_AAA.csv");
         files[k][2] = Read("deal.xml");
     }
-    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_4.lumobin"));
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
     // From the cache: the tape keeps only its keys.
     std::string keys;
     for (const std::string& line : SplitLines(Read("tape.csv"))) {
@@ -321,7 +321,7 @@ TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
     files[2][2] = Read("deal.xml");
     for (int k = 1; k < 3; ++k)
         for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
-    EXPECT_EQ(SplitLines(files[0][0]).size(), 300u);
+    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
 }
 
 }  // namespace

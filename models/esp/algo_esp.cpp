@@ -25,14 +25,13 @@ void AlgoESP::SetCountryDataContainer(DataContainer* table) {
 
 void AlgoESP::ResetState() { Spanish().RestoreGeoConcentrationHit(); }
 
-bool AlgoESP::TextIs(const DataFieldBase& column, int row, std::string_view text) {
-    if (column.TypeCode() == DataFieldType::kText)
-        return static_cast<const DataFieldText&>(column).GetTextRef(row) == text;
-    // Lists give their item's display text; one buffer per thread.
+std::string_view AlgoESP::TextOf(const DataFieldBase& column, int row) {
+    if (column.TypeCode() == DataFieldType::kText) return static_cast<const DataFieldText&>(column).GetTextRef(row);
+    // Other columns write their text into one buffer per thread.
     thread_local std::string buffer;
     buffer.clear();
     column.AppendText(row, buffer);
-    return buffer == text;
+    return buffer;
 }
 
 bool AlgoESP::IsRestructured(int row) const { return IsTrue(LUMO_COLUMN(Esp(), loanFlagRestructured, row), row); }

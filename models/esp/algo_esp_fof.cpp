@@ -23,7 +23,7 @@ void AlgoESP::CalcAggressiveLendingHit(int row) {
     DataContainerESP& dc = Esp();
     // The Spanish table, by underwriting source (not the base's by scenario).
     LUMO_COLUMN(dc, cAggressiveLendingHit, row)
-        .SetNumber(row, TableEntry(Spanish().aAggressiveLendingHit, LUMO_COLUMN(dc, loanUWSource, row).GetInt(row),
+        .SetNumber(row, TableEntry(Spanish().aAggressiveLendingHit, ValueCode(LUMO_COLUMN(dc, loanUWSource, row), row),
                                    "aAggressiveLendingHit", row));
 }
 

@@ -23,7 +23,7 @@ void AlgoESP::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
     double total = 0.0;
     for (int row = 0; row < rowCount; ++row) {
         const double value = balance.GetValue(row);
-        auto [it, added] = regions.try_emplace(region.GetInt(row));
+        auto [it, added] = regions.try_emplace(ValueCode(region, row));
         if (added) it->second.firstRow = row;
         it->second.sum += value;
         total += value;

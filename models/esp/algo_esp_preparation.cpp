@@ -38,15 +38,11 @@ void AlgoESP::CalcLoanPreCountry(int row) {
         } else {
             // Without the postcode list the province cannot be found.
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
-            const int code = postcode.TypeCode() == DataFieldType::kText
-                                 ? postcodes_->GetValueOrDefault(
-                                       static_cast<const DataFieldText&>(postcode).GetTextRef(row), 1)
-                                 : postcodes_->GetValueOrDefault(postcode.GetText(row), 1);
-            province.StoreNumber(row, code);
+            province.StoreNumber(row, postcodes_->GetValueOrDefault(TextOf(postcode, row), 1));
         }
     }
 
-    const int provinceCode = province.GetInt(row);
+    const int provinceCode = ValueCode(province, row);
     const int region = TruncatedIndex(TableEntry(a.aProvinceToJRegions, provinceCode, "aProvinceToJRegions", row));
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, region);
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, region);
@@ -84,7 +80,7 @@ void AlgoESP::CalcLoanPreCountryEnd(int row) {
     const double current = balCurrAdj.GetNumber(row) + LUMO_COLUMN(dc, loanAssoLoanBalCurr, row).GetNumber(row);
     LUMO_COLUMN(dc, cTotalBalCurrLoan, row).SetNumber(row, std::max(current, kMinTotalBalance));
 
-    const bool firstLien = LUMO_COLUMN(dc, loanSecurityType, row).GetInt(row) == 1;
+    const bool firstLien = ValueCode(LUMO_COLUMN(dc, loanSecurityType, row), row) == 1;
     LUMO_COLUMN(dc, cLoan1stLienBalOrig, row)
         .SetNumber(row, firstLien ? LUMO_COLUMN(dc, loanBalOrigAdj, row).GetNumber(row) : 0.0);
     LUMO_COLUMN(dc, cLoan1stLienBalCurr, row).SetNumber(row, firstLien ? balCurrAdj.GetNumber(row) : 0.0);

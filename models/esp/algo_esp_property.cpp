@@ -14,7 +14,7 @@ void AlgoESP::CalcPropIndex(int row) {
     // valuation date is held within the index dates.
     const int valuationDay = std::max(
         a.aIndexStartDate.GetDayNumber(),
-        std::min(LUMO_COLUMN(dc, propValueDateLatest, row).GetInt(row), a.aIndexEndDate.GetDayNumber()));
+        std::min(ValueCode(LUMO_COLUMN(dc, propValueDateLatest, row), row), a.aIndexEndDate.GetDayNumber()));
     const int valuationRow =
         4 * (YearOfDayNumber(valuationDay) - indexStartYear_) - indexStartQuarter_ + QuarterOfDayNumber(valuationDay);
     const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
