@@ -74,7 +74,7 @@ protected:
     void TearDown() override {
         country_registry::Unregister(2);
         country_registry::Register(2, EspCountryClasses());
-        if (!getenv("KEEPDIR")) fs::remove_all(dir_);
+        fs::remove_all(dir_);
     }
     fs::path dir_;
 };
