@@ -262,7 +262,7 @@ TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
     ASSERT_EQ(aaa.size(), 1u);
     ExpectRow(bbb[0], 0, "BBB");
     ExpectRow(aaa[0], 1, "AAA");
-    // The row as the issue gives it: frequency, decline, the court and DPO
+    // The row as analysts quote it: frequency, decline, the court and DPO
     // recovery rates with costs and the loss severity.
     EXPECT_EQ(Read("result_BBB.csv").rfind("1,0.190575,0.33,0.87258503401361,0.9,0.33741496598639,", 0), 0u)
         << Read("result_BBB.csv");
