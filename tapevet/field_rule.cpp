@@ -114,7 +114,7 @@ void FieldRule::Prepare(const RowValues& row) {
 }
 
 template <typename Rules, typename Value>
-bool FieldRule::RunRules(Rules& rules, Value value, FindingKind& kind, Severity& severity, const RowValues& row,
+bool FieldRule::RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
                          UniqueDeferral* deferral) {
     for (auto& rule : rules) {
         if (deferral && rule->AsUnique()) {

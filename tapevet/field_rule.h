@@ -51,7 +51,7 @@ public:
 
 private:
     template <typename Rules, typename Value>
-    static bool RunRules(Rules& rules, Value value, FindingKind& kind, Severity& severity, const RowValues& row,
+    static bool RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
                          UniqueDeferral* deferral);
 
     std::shared_ptr<FieldDef> field_;
