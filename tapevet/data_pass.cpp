@@ -23,6 +23,20 @@ constexpr int kRangesPerThread = 4;
 // Fewer ranges for a small block: a range is worth a thread from this size.
 constexpr std::size_t kMinRangeBytes = 64 * 1024;
 
+// Fewer values than this to resolve go through the unique sets on one thread.
+constexpr std::size_t kMinParallelUniques = 4096;
+
+// body(i) for i in [0, count): on all threads when there is enough work,
+// else here, without waking the other threads.
+template <typename Body>
+void ForEach(std::size_t count, bool enoughWork, const Body& body) {
+    if (count > 1 && enoughWork && parallel_groups::ThreadCount() > 1) {
+        parallel_groups::ForEachGroup(static_cast<int>(count), [&](int i) { body(static_cast<std::size_t>(i)); });
+    } else {
+        for (std::size_t i = 0; i < count; ++i) body(i);
+    }
+}
+
 void ReadHeader(TapeEngine& engine, const std::string& headerPath) {
     TapeReader header;
     if (!header.Open(headerPath)) throw std::runtime_error("Cannot open file: " + headerPath);
@@ -72,9 +86,7 @@ public:
         // (and reads the first row whatever the limit).
         while (rowsRead_ < maxRows_ && data.Next(bytes, size)) {
             CutRanges(bytes, size);
-            parallel_groups::ForEachGroup(static_cast<int>(used_), [&](int i) {
-                FindLines(bytes, *ranges_[static_cast<std::size_t>(i)]);
-            });
+            ForEach(used_, true, [&](std::size_t i) { FindLines(bytes, *ranges_[i]); });
             if (!NumberRows()) continue;
             CheckRanges();
             TakeIn(rows, sizeBytes);
@@ -153,21 +165,21 @@ private:
                 const Range& range = *ranges_[i];
                 taken += numbersPerRow * static_cast<std::int64_t>(range.lines.size() - range.linesWithoutText);
             }
-            parallel_groups::ForEachGroup(static_cast<int>(used_), [&](int i) {
-                const auto k = static_cast<std::size_t>(i);
+            ForEach(used_, true, [&](std::size_t k) {
                 CheckRange(*ranges_[k], numbersPerRow > 0 ? std::optional<int>(starts[k]) : std::nullopt);
             });
             if (numbersPerRow > 0) AdvanceAutoNumberSequence(static_cast<int>(taken - AutoNumberSequenceValue()));
         }
         // Unique rules see the values of each shard in row order.
         batches_.clear();
-        bool deferred = false;
+        std::size_t deferred = 0;
         for (std::size_t i = 0; i < used_; ++i) {
             batches_.push_back(&ranges_[i]->batch);
-            deferred = deferred || !ranges_[i]->batch.deferred.empty();
+            deferred += ranges_[i]->batch.deferred.size();
         }
-        if (deferred)
-            parallel_groups::ForEachGroup(UniqueValueSet::kShards, [&](int shard) { engine_.ResolveUniques(batches_, shard); });
+        if (deferred > 0)
+            ForEach(UniqueValueSet::kShards, deferred >= kMinParallelUniques,
+                    [&](std::size_t shard) { engine_.ResolveUniques(batches_, static_cast<int>(shard)); });
     }
 
     void TakeIn(std::uint32_t& rows, std::uint64_t& sizeBytes) {

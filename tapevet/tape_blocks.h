@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "tapevet/tape_reader.h"
 
@@ -30,8 +30,10 @@ public:
 
 private:
     struct Block {
-        std::vector<char> bytes;
+        std::unique_ptr<char[]> bytes;  // not cleared: every byte used is read first
+        std::size_t capacity = 0;
         std::size_t size = 0;
+        void Reserve(std::size_t bytesNeeded, std::size_t keep);
     };
     // Fills `block` with the carried-over part line and what follows it.
     void Read(Block& block);
