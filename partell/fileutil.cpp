@@ -176,6 +176,7 @@ void CsvSplitter::AppendPending(std::string_view line) {
 }
 
 void CsvSplitter::WritePendingRun(PartFile& part) {
+    if (pending_.empty()) return;
     const char* kept = input_->Kept();
     for (const PendingLine& l : pending_) {
         part.WriteNumberedLine(++writtenToPart_, std::string_view(kept + l.offset, l.length));

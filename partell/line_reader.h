@@ -47,7 +47,8 @@ public:
     // buffer is refilled: Kept() is where they start now.
     void Keep(const char* lineStart) { kept_ = static_cast<std::size_t>(lineStart - buffer_.get()); }
     void Release() { kept_ = kNothingKept; }
-    const char* Kept() const { return buffer_.get() + kept_; }
+    // Null while nothing is kept.
+    const char* Kept() const { return kept_ == kNothingKept ? nullptr : buffer_.get() + kept_; }
 
 private:
     static constexpr std::size_t kNothingKept = static_cast<std::size_t>(-1);

@@ -89,6 +89,20 @@ TEST(LineReader, KeptLinesSurviveLaterReads) {
     EXPECT_FALSE(reader.Next(line));
 }
 
+TEST(LineReader, NothingKeptPointsNowhere) {
+    TestFolder folder;
+    const std::string path = folder / "in.csv";
+    partell_test::WriteBytes(path, "a\nb\n");
+    LineReader reader(path);
+    std::string_view line;
+    EXPECT_EQ(reader.Kept(), nullptr);
+    ASSERT_TRUE(reader.Next(line));
+    reader.Keep(line.data());
+    EXPECT_EQ(reader.Kept(), line.data());
+    reader.Release();
+    EXPECT_EQ(reader.Kept(), nullptr);
+}
+
 TEST(LineReader, MissingFileAndFolderGiveNoLine) {
     TestFolder folder;
     LineReader missing(folder / "missing.csv");
