@@ -34,11 +34,11 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::Read(Block& block, bool& error) {
-    std::vector<char>& bytes = block.bytes;
+    RawBuffer& bytes = block.bytes;
     // Room for the carried part line and one read; sized with room to
     // spare, so that the next carried line rarely makes it grow.
     std::size_t target = carry_.size() + readSize_;
-    if (bytes.size() < target) bytes.resize(std::max(target, 2 * readSize_));
+    if (bytes.size() < target) bytes.Grow(std::max(target, 2 * readSize_), 0);
     std::memcpy(bytes.data(), carry_.data(), carry_.size());
     std::size_t filled = carry_.size();
     carry_.clear();
@@ -56,11 +56,11 @@ bool LineReader::Read(Block& block, bool& error) {
         if (std::memchr(bytes.data(), '\n', filled) != nullptr) break;
         // Not one whole line yet: the line is longer than the block.
         target *= 2;
-        if (bytes.size() < target) bytes.resize(target);
+        if (bytes.size() < target) bytes.Grow(target, filled);
     }
     block.size = filled;
     if (!end) {
-        while (bytes[block.size - 1] != '\n') --block.size;
+        while (bytes.data()[block.size - 1] != '\n') --block.size;
         carry_.assign(bytes.data() + block.size, filled - block.size);
     }
     return end;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "partell/raw_buffer.h"
+
 class LineReader {
 public:
     // Opens `path` for reading; IsOpen() tells whether that worked. The file
@@ -49,7 +51,7 @@ public:
 
 private:
     struct Block {
-        std::vector<char> bytes;  // sized once, so that reusing it clears nothing
+        RawBuffer bytes;  // sized once, so that reusing it clears nothing
         std::size_t size = 0;
     };
 

@@ -9,6 +9,10 @@
 namespace {
 // Pieces waiting for the writing thread at most.
 constexpr std::size_t kMaxQueued = 4;
+// Buffers kept for use again at most: enough for a run moved whole to the
+// next part while that part's first lines are written, so that no buffer is
+// made twice.
+constexpr std::size_t kMaxSpare = 64;
 }  // namespace
 
 PartFile::PartFile(std::size_t bufferSize)
@@ -70,7 +74,7 @@ void PartFile::Run() {
         }
         lock.lock();
         if (error != 0 && writeError_ == 0) writeError_ = error;
-        if (spare_.size() < kMaxQueued) spare_.push_back(std::move(piece.bytes));
+        if (spare_.size() < kMaxSpare) spare_.push_back(std::move(piece.bytes));
         busy_ = false;
         changed_.notify_all();
     }
@@ -81,12 +85,12 @@ void PartFile::Drain() {
     changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
-std::vector<char> PartFile::TakeBuffer(std::size_t size) {
+RawBuffer PartFile::TakeBuffer(std::size_t size) {
     std::unique_lock<std::mutex> lock(mutex_);
     // Buffers go round between this thread and the writing one; a new one is
     // made only while few exist or none is on its way back.
     changed_.wait(lock, [this] { return !spare_.empty() || buffers_ < kMaxQueued + 2 || queue_.empty(); });
-    std::vector<char> bytes;
+    RawBuffer bytes;
     if (!spare_.empty()) {
         bytes = std::move(spare_.back());
         spare_.pop_back();
@@ -94,11 +98,11 @@ std::vector<char> PartFile::TakeBuffer(std::size_t size) {
         ++buffers_;
     }
     lock.unlock();
-    if (bytes.size() < size) bytes.resize(size);
+    bytes.Grow(size, 0);
     return bytes;
 }
 
-void PartFile::Send(std::vector<char> bytes, std::size_t size) {
+void PartFile::Send(RawBuffer bytes, std::size_t size) {
     // The writing thread starts with the first full buffer: a part file
     // smaller than one buffer is written at its close, here.
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -118,17 +122,17 @@ void PartFile::Flush() {
     if (used_ == 0) return;
     if (held_ == 0) {
         // Everything in the buffer is held back: set it aside whole.
-        std::vector<char> next = TakeBuffer(capacity_);
+        RawBuffer next = TakeBuffer(capacity_);
         heldPieces_.push_back(Piece{std::move(buffer_), used_});
         buffer_ = std::move(next);
         used_ = 0;
         return;
     }
     const std::size_t upTo = held_ == kNothingHeld ? used_ : held_;
-    std::vector<char> next = TakeBuffer(std::max(capacity_, used_ - upTo));
+    RawBuffer next = TakeBuffer(std::max(capacity_, used_ - upTo));
     // The held-back lines go on in the new buffer.
     std::memcpy(next.data(), buffer_.data() + upTo, used_ - upTo);
-    std::vector<char> full = std::move(buffer_);
+    RawBuffer full = std::move(buffer_);
     buffer_ = std::move(next);
     used_ -= upTo;
     if (held_ != kNothingHeld) held_ = 0;
@@ -150,7 +154,7 @@ void PartFile::MakeRoom(std::size_t size) {
     if (size <= buffer_.size() - used_) return;
     Flush();
     // A line longer than a buffer: this buffer grows.
-    if (size > buffer_.size() - used_) buffer_.resize(used_ + size);
+    if (size > buffer_.size() - used_) buffer_.Grow(used_ + size, used_);
 }
 
 void PartFile::Put(const char* data, std::size_t size) {
@@ -167,9 +171,9 @@ HeldLines PartFile::TakeHeld() {
         taken.sizes_.push_back(piece.size);
     }
     heldPieces_.clear();
-    std::vector<char> rest(buffer_.begin() + static_cast<std::ptrdiff_t>(held_),
-                           buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
-    taken.sizes_.push_back(rest.size());
+    RawBuffer rest(used_ - held_ + 1);
+    std::memcpy(rest.data(), buffer_.data() + held_, used_ - held_);
+    taken.sizes_.push_back(used_ - held_);
     taken.buffers_.push_back(std::move(rest));
     used_ = held_;
     held_ = kNothingHeld;
@@ -179,7 +183,7 @@ HeldLines PartFile::TakeHeld() {
 void PartFile::Recycle(HeldLines&& lines) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& bytes : lines.buffers_)
-        if (bytes.size() >= capacity_) spare_.push_back(std::move(bytes));
+        if (bytes.size() >= capacity_ && spare_.size() < kMaxSpare) spare_.push_back(std::move(bytes));
     lines.buffers_.clear();
     lines.sizes_.clear();
 }

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "partell/raw_buffer.h"
+
 class PartFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -43,7 +45,7 @@ public:
 
 private:
     friend class PartFile;
-    std::vector<std::vector<char>> buffers_;
+    std::vector<RawBuffer> buffers_;
     std::vector<std::size_t> sizes_;
 };
 
@@ -134,21 +136,21 @@ private:
     // the writing thread, and sets a buffer of held-back bytes aside.
     void Flush();
     // An empty buffer of at least `size` bytes, used before or new.
-    std::vector<char> TakeBuffer(std::size_t size);
-    void Send(std::vector<char> bytes, std::size_t size);
+    RawBuffer TakeBuffer(std::size_t size);
+    void Send(RawBuffer bytes, std::size_t size);
     // Waits until the writing thread has written everything handed over.
     void Drain();
     void Run();
     [[noreturn]] void Fail(const char* what, int error);
 
     struct Piece {
-        std::vector<char> bytes;
+        RawBuffer bytes;
         std::size_t size = 0;
     };
 
     std::string name_;
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;  // bytes [0, used_) are the part's unwritten lines
+    RawBuffer buffer_;  // bytes [0, used_) are the part's unwritten lines
     std::size_t capacity_ = 0;  // the size of a buffer
     std::size_t used_ = 0;
     std::size_t held_ = kNothingHeld;  // where the held-back bytes start in the buffer
@@ -163,7 +165,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Piece> queue_;
-    std::vector<std::vector<char>> spare_;
+    std::vector<RawBuffer> spare_;
     std::size_t buffers_ = 1;  // buffers made so far
     bool busy_ = false;
     bool stopping_ = false;
