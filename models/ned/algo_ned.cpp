@@ -23,9 +23,13 @@ void AlgoNED::ResetState() { state_->Clear(); }
 void AlgoNED::PrepareScenario(bool isFirstScenario) {
     AlgoCountryBase::PrepareScenario(isFirstScenario);
     AlgoStateNED::ScenarioEntry(Scenario());
+    if (++scenarioRun_ == 0) scenarioRun_ = 1;
     // The chunk's columns are bound by now; the steps of the parallel loops
     // only read these maps.
     if (ned_ == nullptr) return;
+    const auto rows = static_cast<std::size_t>(ned_->RowCount());
+    groupOfRow_.assign(rows, nullptr);
+    workedOut_.assign(rows, 0);
     mortgageTypes_.Resolve(ned_->loanMortgageType);
     rateTypes_.Resolve(ned_->loanIRType);
     newOrOld_.Resolve(ned_->propNewOld);

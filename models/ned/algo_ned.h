@@ -10,6 +10,7 @@
 // are held on the borrower's last loan.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
     void CalcServicerCredit(int row) override;
 
     // Market value decline, recovery and loss severity with the guarantee.
+    // The recovery pass is sequential, but all of a borrower's recovery
+    // except the run-state sums is worked out ahead, in the parallel market
+    // value phase, after the borrower's last loan (see CalcLoanRecovery).
+    void CalcJumboAdj(const LoanGroup& group) override;
+    void CalcPropValuePostMVDAdj(int row) override;
     void CalcMVDHits(int row) override;
     void CalcMVDHitTotal(int row) override;
     void CalcLoanRecovery(int row, bool isFirstScenario) override;
@@ -104,10 +110,21 @@ private:
     // accumulation and outstanding balance of one loan by year, added to the
     // borrower totals on the last row.
     void CalcLoanYearSeries(int row, int last);
-    // Steps 4 to 6 of the borrower recovery on the last row: guaranteed
-    // balances, payout and the year vectors with their run-state sums.
+    // The recovery steps up to the run state: a loan's exposure and costs,
+    // the borrower sums, and the borrower's recovery and loss on its last
+    // row with the guaranteed balances, payout and year vectors. They write
+    // only the borrower's rows.
+    void ComputeLoanRecovery(int row);
+    void ComputeBorrowerTotals(const LoanGroup& group);
+    void ComputeBorrowerRRAndLS(const LoanGroup& group);
     void CalcGuaranteedBalances(const LoanGroup& group, int last);
     void CalcGuaranteeYears(int last, int scenario, double netRecovery);
+    // The rest of the borrower recovery: the borrower's figures, read back
+    // from its last row, go to the run-state sums, in group order.
+    void FileBorrowerRecovery(int last, int scenario);
+    // Whether the recovery of the row's borrower was worked out ahead in
+    // this scenario run.
+    bool WorkedOut(int row) const;
     void WriteGuaranteeFile(const std::string& path, const char* title,
                             const AlgoStateNED::ScenarioVector& wa,
                             const AlgoStateNED::ScenarioYearTable& weighted) const;
@@ -119,4 +136,11 @@ private:
     ColumnTextMatch mortgageTypes_;
     ColumnTextMatch rateTypes_;
     ColumnTextMatch newOrOld_;
+
+    // The work done ahead: raised by every PrepareScenario; per row the
+    // borrower group it belongs to in the recovery phase, and per last row
+    // the scenario run whose recovery was worked out (0 for none).
+    std::uint32_t scenarioRun_ = 0;
+    std::vector<const LoanGroup*> groupOfRow_;
+    std::vector<std::uint32_t> workedOut_;
 };

@@ -54,7 +54,56 @@ void AlgoNED::CalcMVDHitTotal(int row) {
                             LUMO_COLUMN(dc, cMVDProvinceHit, row).GetValue(row));
 }
 
+void AlgoNED::CalcJumboAdj(const LoanGroup& group) {
+    AlgoCountryBase::CalcJumboAdj(group);
+    // Each row belongs to one group, so the rows are marked without a lock.
+    for (int row : group) {
+        const auto index = static_cast<std::size_t>(row);
+        if (index < groupOfRow_.size()) groupOfRow_[index] = &group;
+    }
+}
+
+void AlgoNED::CalcPropValuePostMVDAdj(int row) {
+    AlgoCountryBase::CalcPropValuePostMVDAdj(row);
+    // After the borrower's last loan, its recovery is worked out on this
+    // thread. A failure is left for the recovery pass to raise in its turn.
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= groupOfRow_.size() || groupOfRow_[index] == nullptr) return;
+    const LoanGroup& group = *groupOfRow_[index];
+    if (group.back() != row) return;
+    try {
+        for (int loan : group) ComputeLoanRecovery(loan);
+        ComputeBorrowerTotals(group);
+        ComputeBorrowerRRAndLS(group);
+        workedOut_[index] = scenarioRun_;
+    } catch (...) {
+        workedOut_[index] = 0;
+    }
+}
+
+bool AlgoNED::WorkedOut(int row) const {
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= groupOfRow_.size() || groupOfRow_[index] == nullptr) return false;
+    return workedOut_[static_cast<std::size_t>(groupOfRow_[index]->back())] == scenarioRun_;
+}
+
 void AlgoNED::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
+    if (!WorkedOut(row)) ComputeLoanRecovery(row);
+}
+
+void AlgoNED::CalcPerBorrowerTotals(const LoanGroup& group) {
+    if (group.empty() || WorkedOut(group.back())) return;
+    ComputeBorrowerTotals(group);
+}
+
+void AlgoNED::CalcBorrowerRRAndLS(const LoanGroup& group) {
+    if (group.empty()) return;
+    const int scenario = AlgoStateNED::ScenarioEntry(Scenario());
+    if (!WorkedOut(group.back())) ComputeBorrowerRRAndLS(group);
+    FileBorrowerRecovery(group.back(), scenario);
+}
+
+void AlgoNED::ComputeLoanRecovery(int row) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
     const int s = Scenario();
@@ -103,8 +152,7 @@ void AlgoNED::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     LUMO_COLUMN(dc, cLoanSeasoningYear, row).SetNumber(row, RoundDecimals(0, seasoning.GetValue(row) / 12));
 }
 
-void AlgoNED::CalcPerBorrowerTotals(const LoanGroup& group) {
-    if (group.empty()) return;
+void AlgoNED::ComputeBorrowerTotals(const LoanGroup& group) {
     DataContainerNED& dc = Ned();
     const int first = group.front();
     const int last = group.back();
@@ -152,13 +200,10 @@ void AlgoNED::CalcPerBorrowerTotals(const LoanGroup& group) {
     LUMO_COLUMN(dc, cRptLoanIREffective, last).SetNumber(last, weightedRate / weight);
 }
 
-void AlgoNED::CalcBorrowerRRAndLS(const LoanGroup& group) {
-    if (group.empty()) return;
+void AlgoNED::ComputeBorrowerRRAndLS(const LoanGroup& group) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
-    AlgoStateNED& state = *state_;
     const int s = AlgoStateNED::ScenarioEntry(Scenario());
-    const auto scenario = static_cast<std::size_t>(s);
     const int first = group.front();
     const int last = group.back();
 
@@ -217,9 +262,6 @@ void AlgoNED::CalcBorrowerRRAndLS(const LoanGroup& group) {
     fofBorrower.SetNumber(last, LUMO_COLUMN(dc, cFoFAmtperBorrower, last).GetValue(last) / totalCurr.GetValue(last));
     dc.cFoFAdjperBorrowerWithServCredit->SetNumber(
         last, LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, last).GetValue(last) / totalCurr.GetValue(last));
-    OrderedPoolSum::Add(state.FoFWeightedBalRR_[scenario], balance * fofBorrower.GetValue(last));
-    OrderedPoolSum::Add(state.BalRRTotal_[scenario], balance);
-
     const auto positiveOrZero = [](double x) { return x > 0 ? x : 0.0; };
     dc.cBorrowerRRBeforeNHG->SetNumber(
         last, positiveOrZero((coveredRecovery + std::min(ead - eadOnNhg, std::max(netRecovery - eadOnNhg, 0.0))) /
@@ -292,8 +334,6 @@ void AlgoNED::CalcGuaranteedBalances(const LoanGroup& group, int last) {
 void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
-    AlgoStateNED& state = *state_;
-    const auto scenario = static_cast<std::size_t>(s);
     const DataContainerNED::YearColumns& outstanding = dc.cNHGOutstandingBalanceTotal;
     const DataContainerNED::YearColumns& payout = dc.cNHGPayoutSceTotal;
 
@@ -316,7 +356,6 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
     const double carry = dc.cCarryCostperBorrower->GetValue(last);
     const double totalCurr = dc.cTotalBalCurrBorr->GetValue(last);
     const double cap = a.aNHGApply100CapForNHG ? 1.0 : 100.0;
-    AlgoStateNED::YearRow weights{}, recoveries{}, losses{};
     for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
         const double owed = outstanding[y]->GetValue(last);
         DataFieldDecimal& weight = *dc.cNHGWeightSceTotal[y];
@@ -334,15 +373,25 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
         DataFieldDecimal& lsColumn = *dc.cNHGLSVectorTotal[y];
         rrColumn.SetNumber(last, rr);
         lsColumn.SetNumber(last, ls);
-        weights[y] = weight.GetValue(last);
-        recoveries[y] = weights[y] * rrColumn.GetValue(last);
-        losses[y] = weights[y] * lsColumn.GetValue(last);
     }
+}
+
+void AlgoNED::FileBorrowerRecovery(int last, int s) {
+    DataContainerNED& dc = Ned();
+    AlgoStateNED& state = *state_;
+    const auto scenario = static_cast<std::size_t>(s);
+    const double balance = LUMO_COLUMN(dc, cBalRRperBorrower, last).GetValue(last);
+    OrderedPoolSum::Add(state.FoFWeightedBalRR_[scenario],
+                        balance * LUMO_COLUMN(dc, cFoFAdjperBorrower, last).GetValue(last));
+    OrderedPoolSum::Add(state.BalRRTotal_[scenario], balance);
     // The recovery pass is sequential, so the borrowers add in group order;
     // the loss sums are, besides, added under the program lock.
+    AlgoStateNED::YearRow losses{};
     for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
-        OrderedPoolSum::Add(state.NHGWeightByYear_[scenario][y], weights[y]);
-        OrderedPoolSum::Add(state.NHGRRWeightByYear_[scenario][y], recoveries[y]);
+        const double weight = dc.cNHGWeightSceTotal[y]->GetValue(last);
+        OrderedPoolSum::Add(state.NHGWeightByYear_[scenario][y], weight);
+        OrderedPoolSum::Add(state.NHGRRWeightByYear_[scenario][y], weight * dc.cNHGRRVectorTotal[y]->GetValue(last));
+        losses[y] = weight * dc.cNHGLSVectorTotal[y]->GetValue(last);
     }
     ProgramLock::Guard guard;
     for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y)
