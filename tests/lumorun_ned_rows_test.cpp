@@ -205,7 +205,7 @@ TEST_F(NedRun, EveryCellOfTheLoansRowAsWorkedOutByHand) {
     EXPECT_FALSE(fs::exists(dir / "res_AA.csv"));
 }
 
-TEST_F(NedRun, TheRowOfTheIssuesColumns) {
+TEST_F(NedRun, TheRowOfTheBorrowerAndLoanRecoveryColumns) {
     settings["@FIELDS@"] = nede2e::Fields(
         {"cFoFAdjperLoan", "cBorrowerRR", "cBorrowerLS", "cLoanRR", "cLoanLS", "cIsNHGTotal", "cAmortProfile"});
     ExpectOk(Lumorun());
