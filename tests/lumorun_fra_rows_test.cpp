@@ -28,7 +28,7 @@ const std::string kFixtures = std::string(FIXTURES_DIR) + "/fra/";
 
 // The output columns of the fixture, in result-file order.
 const std::vector<std::string> kColumns = {
-    "rowNumber", "loanMaturityDate",
+    "rowNumber",
     "cIsIncluded", "cBorrUnderwritingAndServicingQualityHit", "cBorrEmployeeHit", "cBorrSelfEmployedHit",
     "cBorrCivilServantHit", "cBorrNonResidentsHit", "cBorrUnemployedHit", "cLoanNonCappedFloatersHit",
     "cLoanInterestOnlyHit", "cLoanFreeInterestRatesLoansHit", "cSpecificFFIncreaseHit", "cLoanFirstLienMortgageHit",
@@ -64,8 +64,7 @@ constexpr double kFactor2 = (1.3 / 1.1 - 1) * 0.5 + 1;    // 12 / 11
 // What both loans share in both scenarios.
 Row Common() {
     return {
-        // trunc(240 x 30.4375 + 2458850): 2020-01-01 plus 7305 days.
-        {"loanMaturityDate", 2466155.0}, {"cIsIncluded", 1.0}, {"cBorrEmployeeHit", 0.95},
+        {"cIsIncluded", 1.0}, {"cBorrEmployeeHit", 0.95},
         {"cBorrSelfEmployedHit", 1.0}, {"cBorrCivilServantHit", 1.0}, {"cBorrNonResidentsHit", 1.0},
         {"cBorrUnemployedHit", 1.0}, {"cLoanNonCappedFloatersHit", 1.1}, {"cLoanInterestOnlyHit", 1.1},
         {"cLoanFreeInterestRatesLoansHit", 1.0}, {"cSpecificFFIncreaseHit", 1.02},
@@ -76,7 +75,9 @@ Row Common() {
         {"cLoanOLTVless", 0.7},
         // 2018-03-15 and 90 days later, 2018-06-13.
         {"cloanValuationDate", 2458193.0}, {"cloanValuationDatePlus90", 2458283.0},
-        {"cLoanValuationDateT", std::string("2018-3-15")}, {"cLoanValuationDateTT", std::string("20180613")},
+        // Texts print in quotes.
+        {"cLoanValuationDateT", std::string("\"2018-3-15\"")},
+        {"cLoanValuationDateTT", std::string("\"20180613\"")},
         // Default steps on the base columns: cRTM = (2466155 - 2458850) /
         // 30.4375 = 240; without a tape term cOTM = RoundToInt((2466155 -
         // 2457024) / 30.4375) = 300; the instalment of the tape over the
@@ -108,7 +109,7 @@ Row LoanOne(int scenario) {
         {"rowNumber", 1.0}, {"cBorrUnderwritingAndServicingQualityHit", 1.05}, {"cLoanFirstLienMortgageHit", 0.98},
         {"cLoanMutualInsuranceGuaranteeHit", 1.0}, {"cCLTVIndexed", 0.72 / kFactor1}, {"cBaseFoF", baseFoF},
         {"cLoanArrearsStatus", 0.0}, {"cLoanArrearsSpecificFoF", 0.0}, {"cPropRegionIndexKey", 69000.0},
-        {"cPropRegion", std::string("Rhone")}, {"cPropRegionIndex", 2.0}, {"cPropCurrentIndex", 1.18},
+        {"cPropRegion", std::string("\"Rhone\"")}, {"cPropRegionIndex", 2.0}, {"cPropCurrentIndex", 1.18},
         {"cPropIndexAtValuation", 1.05}, {"cLoanRevaluationfactor", kFactor1},
         {"cPropRevaluatedPropValue", 250000 * kFactor1}, {"cLoanBaseMVD", decline}, {"cLoanJumboMiniHit", jumbo},
         {"cPropAdjpropValue", 250000 * kFactor1 * jumbo}, {"cPropPropValueAfterIndexationMVD", value},
@@ -146,7 +147,8 @@ Row LoanTwo(int scenario) {
         {"rowNumber", 2.0}, {"cBorrUnderwritingAndServicingQualityHit", 1.05 * 1.2},
         {"cLoanFirstLienMortgageHit", 1.0}, {"cLoanMutualInsuranceGuaranteeHit", 0.9},
         {"cCLTVIndexed", 0.72 / kFactor2}, {"cBaseFoF", baseFoF}, {"cLoanArrearsStatus", 1.0},
-        {"cLoanArrearsSpecificFoF", arrearsFoF}, {"cPropRegionIndexKey", 0.0}, {"cPropRegion", std::string("Paris")},
+        {"cLoanArrearsSpecificFoF", arrearsFoF}, {"cPropRegionIndexKey", 0.0},
+        {"cPropRegion", std::string("\"Paris\"")},
         {"cPropRegionIndex", 1.0}, {"cPropCurrentIndex", 1.3}, {"cPropIndexAtValuation", 1.1},
         {"cLoanRevaluationfactor", kFactor2}, {"cPropRevaluatedPropValue", 250000 * kFactor2},
         {"cLoanBaseMVD", decline}, {"cLoanJumboMiniHit", jumbo}, {"cPropAdjpropValue", 250000 * kFactor2 * jumbo},
@@ -248,8 +250,8 @@ TEST_F(LumorunFrance, EveryCellOfBothLoansIsTheHandWorkedFigure) {
     // The figures of the task, as the 14 significant digits print them.
     const auto aaa = Rows(kFiles[0]);
     const std::pair<const char*, const char*> loan1[] = {
-        {"loanMaturityDate", "2466155"}, {"cLoanValuationDateTT", "20180613"},
-        {"cLoanValuationDateT", "2018-3-15"}, {"cPropRegionIndex", "2"},
+        {"cLoanValuationDateTT", "\"20180613\""}, {"cLoanValuationDateT", "\"2018-3-15\""},
+        {"cPropRegionIndex", "2"},
         {"cLoanRevaluationfactor", "1.0619047619048"}, {"cCLTVIndexed", "0.6780269058296"},
         {"cLoanBaseMVD", "0.35"}, {"cLoanJumboMiniHit", "1.1"},
         {"cPropPropValueAfterIndexationMVD", "189815.47619048"}, {"cFoFHitTotal", "1.085842989"},
@@ -257,7 +259,7 @@ TEST_F(LumorunFrance, EveryCellOfBothLoansIsTheHandWorkedFigure) {
     };
     for (const auto& [name, text] : loan1) EXPECT_EQ(aaa[0][Column(name)], text) << "loan 1 " << name;
     const std::pair<const char*, const char*> loan2[] = {
-        {"cPropRegion", "Paris"}, {"cPropRegionIndex", "1"}, {"cLoanRevaluationfactor", "1.0909090909091"},
+        {"cPropRegion", "\"Paris\""}, {"cPropRegionIndex", "1"}, {"cLoanRevaluationfactor", "1.0909090909091"},
         {"cLoanBaseMVD", "0.3"}, {"cPropPropValueAfterIndexationMVD", "210000"}, {"cFoFHitTotal", "1.196643294"},
         {"cLoanAdjustedFoF", "0.2"}, {"cBorrRecoveriesPerBorrower", "0.8234125"},
     };
@@ -269,6 +271,11 @@ TEST_F(LumorunFrance, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     const auto total = DealValues("rTotalBalance");
     ASSERT_EQ(total.size(), 1u);
     EXPECT_EQ(total[0], "360000.0000000000");
+    // The maturity date the preparation stores: trunc(240 x 30.4375 +
+    // 2458850) = 2466155 (2020-01-01 plus 7305 days) for each loan.
+    const auto maturity = DealValues("rMaturitySum");
+    ASSERT_EQ(maturity.size(), 1u);
+    EXPECT_EQ(maturity[0], "4932310.0000000000");
     // A report reads the French scalar by its name.
     const auto io = DealValues("rIOHit");
     ASSERT_EQ(io.size(), 1u);

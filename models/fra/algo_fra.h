@@ -7,6 +7,11 @@
 // frequency, and the recovery of a mortgage or of a loan backed by a mutual
 // guarantee (security type 3).
 //
+// "cOLTV", "cCLTV", "cCLTVIndexed" and "cBaseFoF" are French columns under
+// base names: the French steps read and write the French columns (members of
+// `DataContainerFRA`), while the default steps kept here (`CalcLTVBand` among
+// them) work on the base columns (members of `DataContainer`).
+//
 // The French model keeps no run state and no pool figures: its results are
 // the columns of its loan table, and every step writes only its own loan's
 // row, so no step takes a lock.
