@@ -73,18 +73,32 @@ run_lumorun_example() {
   mkdir -p "$dir"
   cp -r "$example/." "$dir/"
   (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$loans")
+  touch "$out/.$name-run"
   (cd "$dir" && quietly "$dir/run.log" "$lumorun" config.xml log.csv -tprof true)
   local results=() deal file
   while IFS= read -r file; do
     if [ -f "$dir/$file" ]; then results+=("$file"); fi
   done < <(config_values "$dir/config.xml" 'FileNameCalculatedResult[A-Za-z_]*')
   deal=$(config_values "$dir/config.xml" ResultDealFile | head -n 1)
+  # Files of the model's own (the Dutch guarantee files, for one): what the
+  # run wrote besides the log, the result CSVs and the deal result XML.
+  local others=()
+  while IFS= read -r file; do
+    case " log.csv run.log $deal ${results[*]} " in
+      *" $file "*) ;;
+      *) others+=("$file") ;;
+    esac
+  done < <(find "$dir" -maxdepth 1 -type f -newer "$out/.$name-run" -printf '%P\n' | sort)
+  rm -f "$out/.$name-run"
   {
     echo "$title, $(grouped "$loans") loans: $dir"
     echo "  tape:            $(config_values "$dir/config.xml" FileNameInput | head -n 1)"
     echo "  run log:         log.csv, with the time profile; it $(outcome "$dir/log.csv")"
     echo "  result CSVs:     one per scenario, one row per loan (no header):"
     printf '%s\n' "${results[@]}" | paste -sd ' ' | fold -s -w 70 | sed -e 's/ *$//' -e 's/^/                   /'
+    if [ ${#others[@]} -gt 0 ]; then
+      echo "  also written:    ${others[*]} (examples/$name/README.md explains them)"
+    fi
     echo "  deal result XML: $deal, the pool figures:"
     python3 "$root/examples/pool_figures.py" "$dir/$deal" | sed 's/^/    /'
     echo
@@ -138,6 +152,7 @@ quietly "$out/build.log" scripts/build.sh lumorun tapevet partell
 
 run_lumorun_example uk 10000
 run_lumorun_example irl 2000
+run_lumorun_example ned 2000
 run_tapevet_example
 run_partell_example 150000
 
