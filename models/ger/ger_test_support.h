@@ -83,7 +83,7 @@ inline Matrix2D ByScenario(const std::vector<double>& aaa) {
 // (internal); the lender's value 240000 of 2018-06-30; a house (class 2,
 // foreclosure class 1) in post code 10115 (Berlin, MVD region 2, state 11)
 // with the borrower living there.
-inline void SetUpFixtureLoan(Chunk& c, int row = 0) {
+inline void SetUpFixtureAssumptions(Chunk& c) {
     AssumptionsGER& a = c.set;
     a.aScenario = kAAA;
     a.aDateRun = Date("2020-01-01");
@@ -126,8 +126,8 @@ inline void SetUpFixtureLoan(Chunk& c, int row = 0) {
     a.aJumboThres = 250000;
     a.aJumboHit = 1.05;
     a.aUnderwriterHit = ByScenario({1.1});
-    for (Matrix2D* table : {&a.aLoanPurposeHit, &a.aMortgageRepaymentType, &a.aPayFreqHit, &a.aIRHit})
-        *table = ByScenario({1.0});
+    for (Matrix2D* table : {&a.aLoanPurposeHit, &a.aPayFreqHit, &a.aIRHit}) *table = ByScenario({1.0});
+    a.aMortgageRepaymentType = ByScenario({1.0, 1.0, 1.0, 1.0});
     for (std::vector<double>* vector : {&a.aPaymethodHit, &a.aPropValuerHit, &a.aAggressiveLendingHit})
         *vector = {0, 1.0};
     a.aDefaultTableArrears = ByScenario({0.3, 0.6, 1.2});
@@ -157,7 +157,9 @@ inline void SetUpFixtureLoan(Chunk& c, int row = 0) {
     a.aAmmortiser = {"", "Annuity", "Linear", "Interest Only", "Bullet"};
     a.aRRUCap = 1.2;
     a.aWassFF = 0.5;
+}
 
+inline void SetUpFixtureRow(Chunk& c, int row = 0) {
     DataContainerGER& t = c.table;
     const std::pair<DataFieldBase*, const char*> cells[] = {
         {t.loanID, "DE1"}, {t.borrowerID, "B1"}, {t.propertyID, "P1"},
@@ -176,10 +178,16 @@ inline void SetUpFixtureLoan(Chunk& c, int row = 0) {
     t.cLoanCount->SetInt(row, 1);
 }
 
-// The steps of one loan in the run's order, up to the foreclosure frequency.
-inline void RunToFoF(Chunk& c, int row = 0) {
+inline void SetUpFixtureLoan(Chunk& c, int row = 0) {
+    SetUpFixtureAssumptions(c);
+    SetUpFixtureRow(c, row);
+}
+
+// The steps of one loan in the run's order, up to the foreclosure frequency;
+// the regions of every row of the chunk first, unless `regions` is false.
+inline void RunToFoF(Chunk& c, int row = 0, bool regions = true) {
     AlgoGER& g = c.algo;
-    g.CalcPoolConcentration(c.table.RowCount(), true);
+    if (regions) g.CalcPoolConcentration(c.table.RowCount(), true);
     g.CalcLoanPre(row);
     g.CalcLoanTerm(row);
     g.CalcGroupTotalBalBorr({row});
