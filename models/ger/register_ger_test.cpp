@@ -25,6 +25,7 @@ TEST(RegisterGER, ModelCodeSixBuildsTheGermanClassesWithTheGermanRunState) {
     EXPECT_EQ(algorithm->GetAlgoState(), state.get());
     EXPECT_NE(dynamic_cast<DataContainerGER*>(table.get()), nullptr);
     EXPECT_EQ(table->RowCount(), 4);
+    EXPECT_NE(dynamic_cast<AlgoGER*>(GerCountryClasses().makeAlgorithm(*assumptions, state.get()).get()), nullptr);
 
     // Without the German run state, or on another country's table, the
     // algorithm cannot run.
