@@ -111,8 +111,8 @@ private:
     // The terms of a row's schedule of principal. Throws the mortgage-type
     // failure for a profile text that is none of the three.
     ScheduleTerms LoanTerms(int row) const;
-    // The same without failing: a row whose terms cannot be read is marked
-    // unknown (the pre-pass skips it).
+    // The same without failing: a row whose terms cannot be read, or that is
+    // not included, is marked unknown (the preparation skips it).
     ScheduleTerms LoanTermsOrUnknown(int row) const;
     // Brings `scheduledBalanceChange_` up to date with `installment_`.
     void RefreshScheduledBalanceChange();
@@ -128,8 +128,17 @@ private:
     // Whether loans were added since `scheduledBalanceChange_` was last
     // brought up to date.
     bool scheduledBalanceStale_ = false;
-    // Annuity schedules built ahead on all threads, a window of rows at a
-    // time; a row outside it is scheduled on the spot.
-    ScheduleWindow schedules_;
-    std::vector<double> scratch_;
+    // Prepares the powers of the annuity rates of the rows from `row` on, a
+    // window of rows at a time, as the pass walks forward through a chunk.
+    void PrepareRatePowers(int row);
+
+    // The powers of the annuities' monthly rates, kept through the run.
+    RatePowers ratePowers_;
+    // The rows [preparedFrom_, preparedTo_) of the chunk whose rates are
+    // prepared.
+    int preparedFrom_ = 0;
+    int preparedTo_ = 0;
+    std::vector<std::pair<double, int>> rateNeeds_;
+    // Rows whose rates one preparation looks at.
+    static constexpr int kPreparedRows = 8192;
 };

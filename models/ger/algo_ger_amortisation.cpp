@@ -58,7 +58,7 @@ void AlgoGER::PrepareScenario(bool isFirstScenario) {
     if (state.scheduledBalanceChange_.size() < horizon) state.scheduledBalanceChange_.resize(horizon, 0.0);
     BuildLongTermFFCurve();
     // A new chunk: its rows are other loans.
-    schedules_.Clear();
+    preparedFrom_ = preparedTo_ = 0;
 }
 
 void AlgoGER::BuildLongTermFFCurve() {
@@ -116,15 +116,17 @@ void AlgoGER::CalcLoanFFCurve(int row) {
     std::vector<double>& loanCurve = state.ffCurveLoan_;
     const auto length = static_cast<std::size_t>(WholeMonths(last + 1));
     if (loanCurve.size() < length) loanCurve.resize(length, 0.0);
-    for (int k = WholeMonths(months[1]); k <= last; ++k) {
+    // The curve is read up to its last month (checked once): k + seasoning
+    // is a whole month, so min(k + seasoning, M) truncated is the smaller of
+    // it and M truncated.
+    CheckedAt(curve, static_cast<std::size_t>(lastMonth));
+    const int first = WholeMonths(months[1]);
+    for (int k = first; k <= lastMonth; ++k) {
         const auto at = static_cast<std::size_t>(k);
         if (k > term && k != 0)
             loanCurve[at] = loanCurve[at - 1];  // flat after the loan's maturity
         else
-            loanCurve[at] =
-                (CheckedAt(curve, static_cast<std::size_t>(WholeMonths(std::min<double>(k + seasoning, last)))) -
-                 reached) *
-                survived;
+            loanCurve[at] = (curve[static_cast<std::size_t>(std::min(k + seasoning, lastMonth))] - reached) * survived;
     }
 }
 
@@ -173,18 +175,12 @@ void AlgoGER::AmortiseLoan(int row) {
             break;
         case ScheduleTerms::Kind::Annuity:
             if (terms.IsAnnuity()) {
-                // The schedules of the next rows are built on all threads
-                // while the run walks forward through the chunk.
-                if (!schedules_.Covers(row) && (schedules_.IsEmpty() || row >= schedules_.End()))
-                    schedules_.Build(row, std::min(ScheduleWindow::kRows, Table().RowCount() - row), horizon,
-                                     [this](int r) { return LoanTermsOrUnknown(r); });
-                const double* principals = schedules_.Find(row, terms, horizon);
-                if (principals == nullptr) {
-                    scratch_.resize(static_cast<std::size_t>(last));
-                    AnnuityPrincipals(terms, last, scratch_.data());
-                    principals = scratch_.data();
-                }
-                for (int k = 1; k <= last; ++k) installment[static_cast<std::size_t>(k)] += principals[k - 1];
+                if (last == 0) break;
+                if (row < preparedFrom_ || row >= preparedTo_) PrepareRatePowers(row);
+                ForEachAnnuityPrincipal(terms, last, ratePowers_.Powers(terms.rate, last),
+                                        [&installment](int k, double principal) {
+                                            installment[static_cast<std::size_t>(k)] += principal;
+                                        });
                 break;
             }
             [[fallthrough]];  // at a rate of 0 an annuity repays like a linear loan
@@ -214,6 +210,21 @@ void AlgoGER::AmortiseLoan(int row) {
         for (int k = 0; k < curveMonths; ++k)
             portfolio[static_cast<std::size_t>(k)] += loanCurve[static_cast<std::size_t>(k)] * balance;
     }
+}
+
+void AlgoGER::PrepareRatePowers(int row) {
+    // The pass walks the chunk's rows nearly in order: the next window of
+    // rows, from this one on, has its rates' powers computed at once.
+    const int horizon = HorizonMonths();
+    preparedFrom_ = row;
+    preparedTo_ = std::min(Table().RowCount(), row + kPreparedRows);
+    rateNeeds_.clear();
+    for (int r = preparedFrom_; r < preparedTo_; ++r) {
+        const ScheduleTerms terms = LoanTermsOrUnknown(r);
+        const int last = LastScheduledMonth(terms, horizon);
+        if (terms.IsAnnuity() && last > 0) rateNeeds_.emplace_back(terms.rate, last);
+    }
+    ratePowers_.Prepare(rateNeeds_);
 }
 
 void AlgoGER::RefreshScheduledBalanceChange() {

@@ -208,9 +208,9 @@ TEST_F(Amortisation, AnUnknownProfileFailsBeforeAnythingIsAdded) {
     }
 }
 
-// Many annuities, scheduled ahead in windows of rows on all threads, give
-// exactly the sums of scheduling each on the spot, in whatever order the
-// run walks the rows.
+// Many annuities at 70 rates, their powers prepared ahead on all threads,
+// give exactly the sums of PrincipalPayment loan by loan, in whatever order
+// the run walks the rows.
 class ManyLoans : public Amortisation {
 protected:
     static constexpr int kRows = 5000;
@@ -250,7 +250,7 @@ protected:
     }
 };
 
-TEST_F(ManyLoans, ScheduledAheadOrOnTheSpotTheSumsAreTheSame) {
+TEST_F(ManyLoans, TheSumsAreThoseOfPrincipalPaymentLoanByLoan) {
     // Forward, with rows of one borrower far apart and a step back.
     std::vector<int> order;
     for (int row = 0; row < kRows; ++row)

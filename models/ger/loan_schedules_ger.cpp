@@ -1,52 +1,63 @@
 #include "models/ger/loan_schedules_ger.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
-#include "core/annuity.h"
 #include "core/parallel_groups.h"
-
-void AnnuityPrincipals(const ScheduleTerms& terms, int last, double* out) {
-    // The same operations as PrincipalPayment, with the power of the whole
-    // term taken once.
-    const PrincipalSchedule schedule(0, terms.months, terms.rate, 0.0);
-    const double payment = schedule.Payment(terms.balance);
-    for (int k = 1; k <= last; ++k)
-        out[k - 1] = -schedule.Principal(terms.balance, payment, schedule.Growth(k), k);
-}
 
 int LastScheduledMonth(const ScheduleTerms& terms, int horizonMonths) {
     return std::max(0, std::min(terms.months, horizonMonths - 1));
 }
 
-void ScheduleWindow::Build(int first, int count, int horizonMonths,
-                           const std::function<ScheduleTerms(int)>& termsOf) {
-    first_ = first;
-    count_ = std::max(0, count);
-    horizonMonths_ = horizonMonths;
-    terms_.resize(static_cast<std::size_t>(count_));
-    offsets_.assign(static_cast<std::size_t>(count_) + 1, 0);
-    for (int i = 0; i < count_; ++i) {
-        const ScheduleTerms terms = termsOf(first + i);
-        terms_[static_cast<std::size_t>(i)] = terms;
-        const int months = terms.IsAnnuity() ? LastScheduledMonth(terms, horizonMonths) : 0;
-        offsets_[static_cast<std::size_t>(i) + 1] = offsets_[static_cast<std::size_t>(i)] + static_cast<std::size_t>(months);
+std::uint64_t RatePowers::Key(double rate) { return std::bit_cast<std::uint64_t>(rate); }
+
+namespace {
+
+// Extends the powers of a rate to `count` entries.
+void Extend(std::vector<double>& powers, double rate, int count) {
+    for (int j = static_cast<int>(powers.size()); j < count; ++j) powers.push_back(std::pow(1.0 + rate, j));
+}
+
+}  // namespace
+
+const double* RatePowers::Powers(double rate, int count) {
+    const std::uint64_t key = Key(rate);
+    auto it = powers_.find(key);
+    if (it == powers_.end()) {
+        if (powers_.size() >= kMaxRates) powers_.clear();
+        it = powers_.emplace(key, std::vector<double>()).first;
     }
-    principals_.resize(offsets_.back());
-    parallel_groups::ForEachGroup(count_, [this](int i) {
-        const auto at = static_cast<std::size_t>(i);
-        const std::size_t months = offsets_[at + 1] - offsets_[at];
-        if (months != 0) AnnuityPrincipals(terms_[at], static_cast<int>(months), principals_.data() + offsets_[at]);
+    Extend(it->second, rate, count);
+    return it->second.data();
+}
+
+void RatePowers::Prepare(std::vector<std::pair<double, int>>& needs) {
+    // The longest need of each rate, for the rates whose powers fall short.
+    std::sort(needs.begin(), needs.end(), [](const auto& a, const auto& b) {
+        return Key(a.first) != Key(b.first) ? Key(a.first) < Key(b.first) : a.second > b.second;
     });
-}
-
-const double* ScheduleWindow::Find(int row, const ScheduleTerms& terms, int horizonMonths) const {
-    if (!Covers(row) || horizonMonths != horizonMonths_) return nullptr;
-    const auto at = static_cast<std::size_t>(row - first_);
-    if (!(terms_[at] == terms) || !terms.IsAnnuity()) return nullptr;
-    return principals_.data() + offsets_[at];
-}
-
-void ScheduleWindow::Clear() {
-    first_ = 0;
-    count_ = 0;
+    needs.erase(std::unique(needs.begin(), needs.end(),
+                            [](const auto& a, const auto& b) { return Key(a.first) == Key(b.first); }),
+                needs.end());
+    if (powers_.size() + needs.size() > kMaxRates) powers_.clear();
+    std::erase_if(needs, [this](const auto& need) {
+        const auto it = powers_.find(Key(need.first));
+        return it != powers_.end() && static_cast<int>(it->second.size()) >= need.second;
+    });
+    if (needs.size() < kParallelFrom) {
+        for (const auto& [rate, count] : needs) Powers(rate, count);
+        return;
+    }
+    // Each rate's powers on one thread, entered in the rates' order after.
+    std::vector<std::vector<double>> computed(needs.size());
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const auto it = powers_.find(Key(needs[i].first));
+        if (it != powers_.end()) computed[i] = std::move(it->second);
+    }
+    parallel_groups::ForEachGroup(static_cast<int>(needs.size()), [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        Extend(computed[at], needs[at].first, needs[at].second);
+    });
+    for (std::size_t i = 0; i < needs.size(); ++i) powers_[Key(needs[i].first)] = std::move(computed[i]);
 }

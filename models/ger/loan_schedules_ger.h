@@ -1,13 +1,14 @@
 #pragma once
-// The scheduled principal of German loans month by month, and a window of
-// annuity schedules built ahead on all threads. An annuity's principal takes
-// a power of its rate every month, which makes the amortisation pass, whose
-// additions must follow the loans' order, the slow part of a German run; the
-// window computes the schedules of the next rows in parallel, and the pass
-// then only adds them up.
+// The scheduled principal of German loans month by month. An annuity's
+// principal of month k takes the power (1 + r)^(k - 1) of its monthly rate r,
+// which made the amortisation pass, whose additions must follow the loans'
+// order, the slow part of a German run. The powers depend on the rate alone,
+// so they are computed once per rate for every loan at that rate, ahead of
+// the loans that need them and on all threads when many rates are new.
 
-#include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // What a loan's schedule depends on.
@@ -20,42 +21,42 @@ struct ScheduleTerms {
     double rate = 0.0;
     double balance = 0.0;
 
-    bool operator==(const ScheduleTerms&) const = default;
     // Whether the schedule takes powers of the rate: an annuity at a rate
     // other than 0 (at 0 it repays like a linear loan).
     bool IsAnnuity() const { return kind == Kind::Annuity && rate != 0.0; }
 };
 
-// The principal of months 1 to `last` of an annuity (the spreadsheet PPMT of
-// payments at period end, present value the balance, future value 0, made
-// positive) into out[0] to out[last - 1].
-void AnnuityPrincipals(const ScheduleTerms& terms, int last, double* out);
-
 // The last month, below `horizonMonths`, in which a loan repays principal:
-// its term, cut to the horizon.
+// its term, cut to the horizon; 0 when it repays nothing.
 int LastScheduledMonth(const ScheduleTerms& terms, int horizonMonths);
 
-class ScheduleWindow {
+// The powers (1 + r)^j, j = 0, 1, ..., of monthly rates, kept per rate.
+class RatePowers {
 public:
-    // Rows per window: the schedules of at most this many loans are held.
-    static constexpr int kRows = 2048;
+    // Rates kept at most; beyond them the powers are computed afresh.
+    static constexpr std::size_t kMaxRates = 4096;
+    // New rates from which Prepare computes on all threads.
+    static constexpr std::size_t kParallelFrom = 64;
 
-    // Builds the annuity schedules of rows [first, first + count), with the
-    // terms `termsOf` gives for each row, on all threads.
-    void Build(int first, int count, int horizonMonths, const std::function<ScheduleTerms(int)>& termsOf);
-    // The principals of months 1 to LastScheduledMonth of the row, when the
-    // window holds the row's schedule for exactly these terms; else null.
-    const double* Find(int row, const ScheduleTerms& terms, int horizonMonths) const;
-    bool Covers(int row) const { return row >= first_ && row < first_ + count_; }
-    bool IsEmpty() const { return count_ == 0; }
-    int End() const { return first_ + count_; }
-    void Clear();
+    // (1 + rate)^j for j = 0 to count - 1, computing what is missing.
+    const double* Powers(double rate, int count);
+    // Computes the missing powers of every (rate, count) on all threads when
+    // many are missing, so that Powers then only reads them.
+    void Prepare(std::vector<std::pair<double, int>>& needs);
+    void Clear() { powers_.clear(); }
+    std::size_t RateCount() const { return powers_.size(); }
 
 private:
-    int first_ = 0;
-    int count_ = 0;
-    int horizonMonths_ = 0;
-    std::vector<ScheduleTerms> terms_;
-    std::vector<std::size_t> offsets_;
-    std::vector<double> principals_;
+    static std::uint64_t Key(double rate);
+    std::unordered_map<std::uint64_t, std::vector<double>> powers_;
 };
+
+// The principal of months 1 to `last` of an annuity, as the spreadsheet PPMT
+// gives it (payments at period end, present value the balance, future value
+// 0) made positive, each handed to add(k, principal). `powers` holds
+// (1 + rate)^j for j = 0 to last - 1. Bit for bit the figures of
+// PrincipalPayment.
+template <class Add>
+void ForEachAnnuityPrincipal(const ScheduleTerms& terms, int last, const double* powers, Add&& add);
+
+#include "models/ger/loan_schedules_ger_inl.h"
