@@ -46,3 +46,14 @@ ls -1 "$out"/irl/Result_IrishExample_*.csv | sed 's/^/    /'
 echo "  Deal result XML: $out/irl/Result_IrishExample_Deal.xml"
 echo
 echo "README.md, \"Reading the results\", explains the columns and the pool figures."
+
+# --- German example deal (model code 6) ---
+run_example ger 2000 Pool_GermanExample.csv
+echo
+echo "German example deal, 2,000 loans: $out/ger"
+echo "  Run log: $out/ger/log.csv, last record: $(last_record "$out/ger/log.csv")"
+echo "  Result files:"
+ls -1 "$out"/ger/Result_GermanExample_*.csv | sed 's/^/    /'
+echo "  Deal result XML: $out/ger/Result_GermanExample_Deal.xml"
+echo "  Amortisation result files, one per scenario:"
+ls -1 "$out"/ger/Amortisation\ Results*.csv | sed 's/^/    /'
