@@ -4,13 +4,13 @@
 // getters read a result set by its key.
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <stdexcept>
 
 #include "config/assumptions.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
+#include "engine/group_names.h"
 #include "engine/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/amortisation_file_ger.h"
@@ -212,11 +212,6 @@ std::string AlgoGER::AmortisationFileName(int key) const {
     std::string name = "Amortisation Results" + SafeFileNamePart(scenario);
     // A logical group's run writes a file of its own, the group's name (its
     // letters and digits, every other character "_") after the scenario.
-    if (!logicalGroupName_.empty()) {
-        std::string group = logicalGroupName_;
-        for (char& ch : group)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        name += "_" + group;
-    }
+    if (!logicalGroupName_.empty()) name += "_" + CleanGroupName(logicalGroupName_);
     return name + ".csv";
 }
