@@ -97,7 +97,8 @@ run_lumorun_example() {
     echo "  result CSVs:     one per scenario, one row per loan (no header):"
     printf '%s\n' "${results[@]}" | paste -sd ' ' | fold -s -w 70 | sed -e 's/ *$//' -e 's/^/                   /'
     if [ ${#others[@]} -gt 0 ]; then
-      echo "  also written:    ${others[*]} (examples/$name/README.md explains them)"
+      echo "  also written (examples/$name/README.md explains them):"
+      printf '                   %s\n' "${others[@]}"
     fi
     echo "  deal result XML: $deal, the pool figures:"
     python3 "$root/examples/pool_figures.py" "$dir/$deal" | sed 's/^/    /'
@@ -153,6 +154,7 @@ quietly "$out/build.log" scripts/build.sh lumorun tapevet partell
 run_lumorun_example uk 10000
 run_lumorun_example irl 2000
 run_lumorun_example ned 2000
+run_lumorun_example ger 2000
 run_tapevet_example
 run_partell_example 150000
 
