@@ -8,9 +8,10 @@
 // value decline raised by the province's concentration, automated-valuation
 // haircuts and foreclosure costs, with accrued interest and a recovery cap.
 //
-// The steps that the original ran inside the program's critical section
-// (slots 47, 49 to 52, 56, 79, 83, 90 and the product of 77) still take the
-// program lock, one step at a time: the lock changes no figure, each step
+// CalcLTV, CalcDTIBorr, CalcDTIClass, CalcBaseFoF, CalcUnderwriterHit,
+// CalcLoanPurposeHit, CalcFoFAdjperLoan, CalcMVDHits, CalcLoanRecovery and the
+// product of CalcFoFHitTotal run under the program lock, taken one step at a
+// time and released when a step throws. The lock changes no figure: each step
 // writes only its own loan's row and reads pool figures that only the
 // sequential pool step writes.
 

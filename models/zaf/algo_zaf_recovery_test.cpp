@@ -88,8 +88,8 @@ TEST(AlgoZAFRecovery, TheHaircutsOfAnAutomatedValuation) {
 }
 
 TEST(AlgoZAFRecovery, TheRecoveryStepsFiguresAreTheLastWord) {
-    // The steps the base fills after the recovery (the loss severity of slot
-    // 93) and the base's decline and jumbo steps do nothing: they would read
+    // The steps the base fills after the recovery (the loss severity) and
+    // the base's decline and jumbo steps do nothing: they would read
     // base tables this deal does not configure and overwrite the recovery
     // rate and loss severity.
     Chunk c;
