@@ -117,15 +117,18 @@ TEST_F(LumorunEdwExample, AGeneratedTapeRunsThroughTheSevenScenarios) {
     // and the loss and the lower the recovery.
     const auto deal = DealNumbers(e2e::ReadFile(dir / "Result_EDWExample_Deal.xml"));
     EXPECT_EQ(deal.at("rLoanCount"), std::vector<double>{400});
-    for (const char* code : {"rWAFF", "rWARR", "rWAMVD", "rLoss"}) ASSERT_EQ(deal.at(code).size(), 7u) << code;
+    for (const char* code : {"rEDW_WAFF", "rEDW_WARR", "rEDW_WAMVD", "rEDW_Loss", "rWAFoF", "rExpectedLoss"})
+        ASSERT_EQ(deal.at(code).size(), 7u) << code;
     for (std::size_t v = 1; v < 7; ++v) {
-        EXPECT_LT(deal.at("rWAFF")[v], deal.at("rWAFF")[v - 1]) << v;
-        EXPECT_LT(deal.at("rWAMVD")[v], deal.at("rWAMVD")[v - 1]) << v;
-        EXPECT_GE(deal.at("rWARR")[v], deal.at("rWARR")[v - 1]) << v;
-        EXPECT_LT(deal.at("rLoss")[v], deal.at("rLoss")[v - 1]) << v;
+        EXPECT_LT(deal.at("rEDW_WAFF")[v], deal.at("rEDW_WAFF")[v - 1]) << v;
+        EXPECT_LT(deal.at("rEDW_WAMVD")[v], deal.at("rEDW_WAMVD")[v - 1]) << v;
+        EXPECT_GE(deal.at("rEDW_WARR")[v], deal.at("rEDW_WARR")[v - 1]) << v;
+        EXPECT_LT(deal.at("rEDW_Loss")[v], deal.at("rEDW_Loss")[v - 1]) << v;
+        EXPECT_LT(deal.at("rWAFoF")[v], deal.at("rWAFoF")[v - 1]) << v;
+        EXPECT_LT(deal.at("rExpectedLoss")[v], deal.at("rExpectedLoss")[v - 1]) << v;
     }
-    EXPECT_GT(deal.at("rAppliedPaf")[0], 0.0);
-    EXPECT_EQ(deal.at("rAmortisation")[0], 1.0);
+    EXPECT_GT(deal.at("rEDW_AppliedPaf")[0], 0.0);
+    EXPECT_EQ(deal.at("rEDW_Amortisation")[0], 1.0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ import sys
 sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import config_xml  # noqa: E402
-from config_xml import lst  # noqa: E402
+from config_xml import algo, calc, lst, op, result, val, var  # noqa: E402
 from french_pool import AREAS, COLUMNS, POSTCODES, QUARTERS, REGIONS, regional  # noqa: E402
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B", "EXP"]
@@ -167,73 +167,63 @@ OUTPUT = ["cLoanFF_B", "cFoFHitTotal", "cBaseFof_B", "cOLTV_B", "cDTI_B", "cProp
           "pTypeOfGuaranteeProvider_BP", "pRTM"]
 
 
-def cells(idx, dtype="DECIMAL"):
-    return f"<Matrix1D><CellDatatype>{dtype}</CellDatatype>" + "".join(
-        f"<Cell><IDX1>{i}</IDX1><Value>unset</Value></Cell>" for i in idx) + "</Matrix1D>"
+def family(code, getter, cells=None):
+    """A report of one of the family's pool results: at the cells' indexes
+    (scenario values or scale positions), or a single figure."""
+    return result(code, "MATRIX1D" if cells else "DECIMAL", "FirstScenario",
+                  [calc("value", "+", algo(getter), val(0))], cells=cells)
 
 
-def result(code, dtype, calculations, execute="FirstScenario", value="<Value>unset</Value>"):
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{dtype}</Datatype>"
-            f"<Calculations><ExecuteFor>{execute}</ExecuteFor>{calculations}</Calculations>{value}</Result>")
-
-
-def calc(code, operator, args, trigger=""):
-    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
-    return f"<Calculation><Code>{code}</Code>{t}<Operator>{operator}</Operator><Args>{args}</Args></Calculation>"
-
-
-def arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
-
-
-def getter(code, name, idx=None):
-    c = calc("c", "+", arg("AlgoMethod", name) + arg("Val", "0"))
-    if idx is None:
-        return result(code, "DECIMAL", c)
-    return result(code, "MATRIX1D", c, value=cells(idx))
-
-
-def weighted(code, var, weight):
-    product = "<Arg><Operator>*</Operator><Args>" + arg("Var", var) + arg("Var", weight) + "</Args></Arg>"
-    return result(code, "DECIMAL", calc("weighted", "SUM", product, "EndDatarow")
-                  + calc("total", "SUM", arg("Var", weight), "EndDatarow")
-                  + calc("wa", "/", arg("SubResult", "weighted") + arg("SubResult", "total")))
-
-
-reports = (
-    result("rLoanCount", "DECIMAL", calc("c", "SUM", arg("Var", "cLoanCount"), "EndDatarow"))
-    + result("rPoolBalance", "DECIMAL", calc("c", "SUM", arg("Var", "iCurr_bal"), "EndDatarow"))
-    + weighted("rWAOLTV", "cOLTV_B", "iCurr_bal")
-    + weighted("rWADTI", "cDTI_B", "iCurr_bal")
-    + weighted("rWAIndexation", "pQuarnIndexation_BP", "iCurr_bal")
-    # Per scenario value: the pool results of the family's rating scale.
-    + getter("rWAFF", "getEDW_WAFFShort", SCEN)
-    + getter("rWARR", "getEDW_WARRShort", SCEN)
-    + getter("rWAMVD", "getEDW_WAMVDShort", SCEN)
-    + getter("rLoss", "getEDW_LossShort", SCEN)
-    + getter("rWAFFPerforming", "getEDW_WAFFPerformingShort", SCEN)
-    + getter("rWAFFArrears", "getEDW_WAFFArrearShort", SCEN)
-    # By position on the complete scale 1 to 17.
-    + getter("rWAFFScale", "getEDW_WAFF", range(1, 18))
-    + getter("rFlooredLossScale", "getEDW_FlooredLoss", range(1, 18))
-    + getter("rFlooredWARRScale", "getEDW_FlooredWARR", range(1, 18))
-    + getter("rIOConcentrationScale", "getEDW_WAFFConcentrationIO", range(1, 18))
-    # The recovery rate of AAA for a default in the years 0 to 4 (flat
-    # indexes 1, 18, 35, 52, 69), and the amortisation of the pool.
-    + getter("rRRVectorAAA", "getEDW_RR_Vec", (1, 18, 35, 52, 69))
-    + getter("rAmortisation", "getEDWAmortizationProfile", (0, 12, 60, 120, 240))
-    + getter("rRecoveryTimingAAA1", "getEDW_RecTimingOutDefaultTime1", (1,))
-    + getter("rRecoveryTimingAAA5", "getEDW_RecTimingOutDefaultTime5", (1,))
-    + getter("rRemainingRecoveriesAAA", "getEDW_RemRecoveriesOutDefaultTotal", (1,))
-    + getter("rCalculatedPaf", "getEDW_calculatedPaf")
-    + getter("rAppliedPaf", "getEDW_appliedPaf")
-    + getter("rPortfolioHitFactor", "getEDW_finalPortfolioAdjFactor")
-    + getter("rGeoConcentrationExposure", "getEDW_GeoConcentrationExposure")
-    + getter("rMaxIOMaturityExposure", "getEDW_MaxIOMaturityExposure3YPerc")
-    + result("rIOMaturity", "TEXT", calc("c", "SCALARTOMATRIX1D", arg("AlgoMethod", "getEDW_MaxIOMaturityExposurePeriod3Y")
-                                         + arg("AlgoMethod", "getEDW_TestMaturityConcentration")),
-             value=cells((1, 2), "TEXT"))
-)
+# The pool figures every bundled example reports (config_xml.pool_reports
+# names them), from the EDW columns: balances "iCurr_bal", frequency
+# "cLoanFF_B", decline "cMVD_BP", recovery rate "cFinalRR_B" and a loan's
+# expected loss, frequency x balance x (1 - recovery rate).
+balance = var("iCurr_bal")
+defaulting = op("*", var("cLoanFF_B"), balance)
+loss = op("*", defaulting, op("-", val(1), var("cFinalRR_B")))
+reports = [
+    result("rLoanCount", "INTEGER", "FirstScenario", [calc("value", "SUM", val(1), trigger="EndDatarow")]),
+    result("rPoolBalance", "DECIMAL", "FirstScenario", [calc("value", "SUM", balance, trigger="EndDatarow")]),
+    config_xml.ratio_of_sums("rWAOLTV", op("*", var("cOLTV_B"), balance), balance),
+    config_xml.ratio_of_sums("rWACLTVIndexed", op("*", var("cCLTVIndexed_B"), balance), balance),
+    config_xml.ratio_of_sums("rWADTI", op("*", var("cDTI_B"), balance), balance),
+    config_xml.ratio_of_sums("rWAFoF", defaulting, balance, SCEN),
+    config_xml.ratio_of_sums("rWAMVD", op("*", var("cMVD_BP"), balance), balance, SCEN),
+    config_xml.ratio_of_sums("rWARR", op("*", var("cFinalRR_B"), defaulting), defaulting, SCEN),
+    config_xml.ratio_of_sums("rWALS", loss, defaulting, SCEN),
+    config_xml.ratio_of_sums("rExpectedLoss", loss, balance, SCEN),
+    result("rExpectedLossAmount", "MATRIX1D", "AllScenarios", [calc("value", "SUM", loss, trigger="EndDatarow")],
+           cells=SCEN),
+    # The family's own pool results, per scenario value: WAFF with the
+    # portfolio adjustment factor, WARR over the default timing, WAMVD and
+    # loss; by position 1 to 17 of the complete rating scale.
+    family("rEDW_WAFF", "getEDW_WAFFShort", SCEN),
+    family("rEDW_WAFFPerforming", "getEDW_WAFFPerformingShort", SCEN),
+    family("rEDW_WAFFArrears", "getEDW_WAFFArrearShort", SCEN),
+    family("rEDW_WARR", "getEDW_WARRShort", SCEN),
+    family("rEDW_WAMVD", "getEDW_WAMVDShort", SCEN),
+    family("rEDW_Loss", "getEDW_LossShort", SCEN),
+    family("rEDW_WAFFScale", "getEDW_WAFF", range(1, 18)),
+    family("rEDW_FlooredLossScale", "getEDW_FlooredLoss", range(1, 18)),
+    family("rEDW_FlooredWARRScale", "getEDW_FlooredWARR", range(1, 18)),
+    family("rEDW_IOConcentrationScale", "getEDW_WAFFConcentrationIO", range(1, 18)),
+    # The AAA recovery rate for a default in the years 0 to 4 (flat indexes
+    # 1, 18, 35, 52, 69), the amortisation of the pool (months), the timing
+    # and remaining recoveries of the AAA defaults.
+    family("rEDW_RRVectorAAA", "getEDW_RR_Vec", (1, 18, 35, 52, 69)),
+    family("rEDW_Amortisation", "getEDWAmortizationProfile", (0, 12, 60, 120, 240)),
+    family("rEDW_RecoveryTimingAAA1", "getEDW_RecTimingOutDefaultTime1", (1,)),
+    family("rEDW_RecoveryTimingAAA5", "getEDW_RecTimingOutDefaultTime5", (1,)),
+    family("rEDW_RemainingRecoveriesAAA", "getEDW_RemRecoveriesOutDefaultTotal", (1,)),
+    family("rEDW_CalculatedPaf", "getEDW_calculatedPaf"),
+    family("rEDW_AppliedPaf", "getEDW_appliedPaf"),
+    family("rEDW_PortfolioHitFactor", "getEDW_finalPortfolioAdjFactor"),
+    family("rEDW_GeoConcentrationExposure", "getEDW_GeoConcentrationExposure"),
+    family("rEDW_MaxIOMaturityExposure", "getEDW_MaxIOMaturityExposure3YPerc"),
+    result("rEDW_IOMaturity", "TEXT", "FirstScenario",
+           [calc("value", "SCALARTOMATRIX1D", algo("getEDW_MaxIOMaturityExposurePeriod3Y"),
+                 algo("getEDW_TestMaturityConcentration"))], cells=(1, 2), cell_datatype="TEXT"),
+]
 
 # The deal overrides the closing date and the average CDR, which every EDW
 # deal must state.
@@ -265,8 +255,7 @@ doc = (
     + "\n            ".join(out) +
     "\n          </AssumptionGroup>\n        </ModelAssumptions>\n        <DealAssumptions>" + deal +
     "\n        </DealAssumptions>\n      </Assumptions>\n"
-    "      <Reports>\n        <MainResults>" + reports +
-    "\n        </MainResults>\n      </Reports>\n    </Model>\n  </Country>\n</LumoConfig>\n")
+    + config_xml.reports_section(reports) + "    </Model>\n  </Country>\n</LumoConfig>\n")
 
 if __name__ == "__main__":
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), "w", encoding="utf-8") as f:
