@@ -1,5 +1,6 @@
 #include "families/common/maturity_windows.h"
 
+#include <cstdio>
 #include <string>
 
 void BuildMaturityWindows(const std::map<int, double>& byYear, AlgoState::LabelledList& windows) {
@@ -14,4 +15,27 @@ void BuildMaturityWindows(const std::map<int, double>& byYear, AlgoState::Labell
         }
         windows.emplace_back(std::to_string(year) + " - " + std::to_string(year + 2), amount);
     }
+}
+
+namespace {
+
+const AlgoState::LabelledList::value_type* Window(const AlgoState& state, int index) {
+    const AlgoState::LabelledList& windows = state.IOMaturityWindows_;
+    if (index < 1 || static_cast<std::size_t>(index) >= windows.size()) return nullptr;
+    return &windows[static_cast<std::size_t>(index) - 1];
+}
+
+}  // namespace
+
+std::string MaturityWindowYear(const AlgoState& state, int index) {
+    const auto* window = Window(state, index);
+    return window == nullptr ? " " : window->first;
+}
+
+std::string MaturityWindowYearPerc(const AlgoState& state, int index) {
+    const auto* window = Window(state, index);
+    if (window == nullptr) return " ";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", window->second / state.TotalBalance_);
+    return text;
 }

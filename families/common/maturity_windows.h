@@ -3,6 +3,7 @@
 // pool results build them.
 
 #include <map>
+#include <string>
 
 #include "engine/algo_state.h"
 
@@ -11,3 +12,11 @@
 // and Y + 2 that are keys and not beyond the largest key (a year without
 // loans gets a window too). Nothing for an empty map.
 void BuildMaturityWindows(const std::map<int, double>& byYear, AlgoState::LabelledList& windows);
+
+// The maturity-window getters the EDW and UKP families share: the label, or
+// the amount over the pool's total balance in fixed notation with six
+// decimals, of window `index` of `IOMaturityWindows_` counted from 1; " "
+// (one blank) outside 1 to the count minus 1 (the last window is not
+// reachable).
+std::string MaturityWindowYear(const AlgoState& state, int index);
+std::string MaturityWindowYearPerc(const AlgoState& state, int index);

@@ -2,8 +2,7 @@
 // by result id, as the report engine asks for them. An index outside what a
 // result holds gives 0 (or the empty text) rather than a read outside it.
 
-#include <cstdio>
-
+#include "families/common/maturity_windows.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
@@ -34,20 +33,11 @@ std::string AlgoCountryBaseEDW::getEDW_TestMaturityConcentration() { return Stat
 double AlgoCountryBaseEDW::getEDW_appliedPaf() { return State().AppliedPaf_; }
 double AlgoCountryBaseEDW::getEDW_calculatedPaf() { return State().CalculatedPaf_; }
 
-// Windows counted from 1; the last window is not reachable.
 std::string AlgoCountryBaseEDW::getEDW_MaxIOMaturityExposureYear(int index) {
-    const AlgoState::LabelledList& windows = State().IOMaturityWindows_;
-    if (index < 1 || static_cast<std::size_t>(index) >= windows.size()) return " ";
-    return windows[static_cast<std::size_t>(index) - 1].first;
+    return MaturityWindowYear(State(), index);
 }
-
 std::string AlgoCountryBaseEDW::getEDW_MaxIOMaturityExposureYearPerc(int index) {
-    const AlgoState& s = State();
-    const AlgoState::LabelledList& windows = s.IOMaturityWindows_;
-    if (index < 1 || static_cast<std::size_t>(index) >= windows.size()) return " ";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", windows[static_cast<std::size_t>(index) - 1].second / s.TotalBalance_);
-    return text;
+    return MaturityWindowYearPerc(State(), index);
 }
 
 double AlgoCountryBaseEDW::GetDealResult(int index, int resultId) {
