@@ -116,6 +116,21 @@ std::vector<std::string> ModelRun::SameFilesAtOneAndEightThreads(const std::vect
     return one;
 }
 
+std::vector<std::string> ModelRun::RunWritingCache(const std::vector<std::string>& names) {
+    settings["@SERIALIZE@"] = "TRUE";
+    return RunAndRead(0, names);
+}
+
+void ModelRun::ExpectSameFilesFromCache(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& expected) {
+    const std::string tape = settings.at("@TAPE@");
+    WriteFile(dir / tape, KeysOnly(ReadFile(fixtures + tape)));
+    settings["@SERIALIZE@"] = "FALSE";
+    settings["@USEBIN@"] = "TRUE";
+    const std::vector<std::string> cached = RunAndRead(0, names);
+    for (std::size_t f = 0; f < names.size(); ++f) EXPECT_EQ(cached[f], expected[f]) << names[f];
+}
+
 std::vector<std::string> ModelRun::SameFilesAtThreadsAndFromCache(const std::vector<std::string>& names,
                                                                   const std::string& cacheFile) {
     settings["@SERIALIZE@"] = "TRUE";

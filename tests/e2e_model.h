@@ -71,6 +71,12 @@ protected:
     // Runs at one thread and at eight, expects the named files identical and
     // returns their texts.
     std::vector<std::string> SameFilesAtOneAndEightThreads(const std::vector<std::string>& names);
+    // Runs writing the binary loan cache and reads the named files.
+    std::vector<std::string> RunWritingCache(const std::vector<std::string>& names);
+    // Cuts the run's tape (a copy of the fixture file of its name) to its
+    // keys, runs from the binary loan cache and expects the named files to
+    // read `expected`.
+    void ExpectSameFilesFromCache(const std::vector<std::string>& names, const std::vector<std::string>& expected);
     // Runs at one thread writing the binary loan cache, at eight without it,
     // and at eight from the cache `cacheFile` (below "lumobin") with the tape
     // cut to its keys; expects the named files identical and returns their texts.

@@ -367,21 +367,14 @@ TEST_F(LumorunBelgium, TheBinaryLoanCacheCarriesTheBelgianColumns) {
     settings["@TAPE@"] = "tape_pool.csv";
     fs::rename(dir / "override_pool.csv", dir / "override.csv");
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"res_AAA.csv", "res_AA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string aaa = Read("res_AAA.csv"), aa = Read("res_AA.csv"), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the Belgian columns
     // (postcodes, flags, deposits, other claims) included, comes from the
     // cache, and the supplied columns from the override file.
-    WriteFile(dir / "tape_pool.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape_pool.csv")));
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("res_AAA.csv"), aaa);
-    EXPECT_EQ(Read("res_AA.csv"), aa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable) {

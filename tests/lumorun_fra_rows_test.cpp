@@ -329,21 +329,14 @@ TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
 
 TEST_F(LumorunFrance, TheBinaryLoanCacheCarriesTheFrenchColumns) {
     settings["@CHUNK@"] = "1";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {kFiles[0], kFiles[1], "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string aaa = Read(kFiles[0]), aa = Read(kFiles[1]), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the French columns
     // (remaining terms, guarantors, profiles, prior liens) included, comes
     // from the cache.
-    WriteFile(dir / "tape.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape.csv")));
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read(kFiles[0]), aaa);
-    EXPECT_EQ(Read(kFiles[1]), aa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 }  // namespace

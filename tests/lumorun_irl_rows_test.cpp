@@ -354,21 +354,14 @@ TEST_F(LumorunIrish, TermsDefaultsAndBalancesDrawnToTheMaximum) {
 
 TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
     ExpectRows(Expected());
 
     // The tape keeps only its keys: every other figure, the Irish columns
     // (judgements, restructuring, construction) included, comes from the cache.
-    WriteFile(dir / "tape.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape.csv")));
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunIrish, TheDealResultXmlCarriesThePoolFiguresPerScenario) {

@@ -315,22 +315,14 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
 }
 
 TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatestValue) {
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
     ExpectRow(Rows("result_BBB.csv")[0], 0, "BBB");
 
     // The tape keeps only its keys: every other figure comes from the cache,
     // the latest value of 210000 included.
-    const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
-    WriteFile(dir / "tape.csv", cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n");
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

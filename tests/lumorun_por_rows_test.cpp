@@ -270,20 +270,13 @@ TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) 
 TEST_F(LumorunPortugal, TheBinaryLoanCacheCarriesThePortugueseColumns) {
     settings["@TAPE@"] = "tape_groups.csv";
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the Portuguese columns
     // (guarantors, birth dates, foreign borrowers) included, comes from the cache.
-    WriteFile(dir / "tape_groups.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape_groups.csv")));
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 }  // namespace
