@@ -5,23 +5,9 @@
 #include <stdexcept>
 
 #include "core/dates.h"
-#include "core/int_text.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
-
-namespace {
-
-// A position on the complete rating scale that the configured lists give a
-// scenario: it indexes the 18 entries of the run state's scale vectors.
-int ScalePosition(int position) {
-    if (position < 0 || position >= AlgoState::kScalePositions)
-        throw std::runtime_error("LTM model: scale position " + IntToString(position) +
-                                 " has no entry in the LTM pool figures (positions 0 to " +
-                                 IntToString(AlgoState::kScalePositions - 1) + ")");
-    return position;
-}
-
-}  // namespace
+#include "families/common/family_checks.h"
 
 AlgoCountryBaseLTM::AlgoCountryBaseLTM(AssumptionsLTM* assumptions, AlgoState* state)
     : AlgoFamilyLTM(assumptions, state), ltmAssumptions_(assumptions) {}
@@ -67,7 +53,7 @@ void AlgoCountryBaseLTM::PrepareScenario(bool isFirstScenario) {
     LookupList& scenarios = a.GetLookupList("lstStressScenarios");
     LookupList& scale = a.GetLookupList("lstStressScenariosComplete");
     const int s = a.aScenario;
-    a.CurrentScalePos_ = ScalePosition(scale.GetValue(scenarios.GetNameOfValue(s)));
+    a.CurrentScalePos_ = CheckedScalePosition(scale.GetValue(scenarios.GetNameOfValue(s)), "LTM");
     // Only the final steps read positions below the current one, and they
     // take them from ScalePosOfScenario_.
     a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_
