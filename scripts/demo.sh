@@ -58,3 +58,14 @@ echo "  Guarantee (NHG) files, one column per scenario value 1 to 6 (examples/ne
 echo "    $out/ned/Result_NHG_LS.csv"
 echo "    $out/ned/Result_NHG_RR.csv"
 echo "  Deal result XML: $out/ned/Result_DutchExample_Deal.xml"
+
+# ---- Australian example deal (Australia model) ----
+run_example aus 20000 Pool_AustraliaExample.csv
+echo
+echo "Australian example deal, 20,000 loans: $out/aus"
+echo "  Run log: $out/aus/log.csv, last record: $(last_record "$out/aus/log.csv")"
+echo "  Result files:"
+ls -1 "$out"/aus/Result_AustraliaExample_*.csv | sed 's/^/    /'
+echo "  Deal result XML: $out/aus/Result_AustraliaExample_Deal.xml (examples/aus/README.md explains it)"
+echo
+python3 examples/aus/pool_figures.py "$out/aus/Result_AustraliaExample_Deal.xml" | sed 's/^/    /'

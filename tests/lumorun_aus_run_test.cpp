@@ -57,4 +57,14 @@ TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
     ExpectOk(Lumorun());
 }
 
+TEST_F(AusRun, ATapeColumnTheStepsReadButTheConfigurationLacksIsNamed) {
+    // The salary is the tape's last-but-seven column: without its definition
+    // the cells after it shift into the columns before.
+    std::string config = e2e::ReadFile(ause2e::kFixtures + "config.xml");
+    const std::string field = "<Field><Code>borrSalary</Code><Datatype>DECIMAL</Datatype></Field>";
+    ASSERT_NE(config.find(field), std::string::npos);
+    config.erase(config.find(field), field.size());
+    ExpectError(e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path()), "ASSUMPTION,borrSalary,Loan: 0");
+}
+
 }  // namespace

@@ -33,12 +33,16 @@ void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
     lists_.mvdArea = a.FindLookupList("lstMVDArea");
     lists_.confidenceRegions = a.FindLookupList("lstConfidenceRegions");
     lists_.loanConforming = a.FindLookupList("lstLoanConforming");
+    firstRowOfBorrower_.assign(static_cast<std::size_t>(table->RowCount()), -1);
+    groupCounted_.assign(static_cast<std::size_t>(table->RowCount()), 0);
 }
 
 void AlgoAUS::ResetState() {
     State().Clear();
     Set().ClearRunValues();
     borrowerFirstRow_.clear();
+    std::fill(firstRowOfBorrower_.begin(), firstRowOfBorrower_.end(), -1);
+    std::fill(groupCounted_.begin(), groupCounted_.end(), 0);
 }
 
 std::string AlgoAUS::GetBorrowerGroupKey(int row) { return LUMO_COLUMN(AUS(), loanID, row).GetText(row); }

@@ -13,7 +13,9 @@
 
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/algo_country_base.h"
 #include "models/aus/algo_state_aus.h"
@@ -139,6 +141,13 @@ protected:
     // borrowerID text to the row of that borrower's first loan met in the
     // loss-severity step.
     std::unordered_map<std::string, int, AusPoolFigures::KeyHash, std::equal_to<>> borrowerFirstRow_;
+    // Per row of the chunk, what the look-ups by text found the first time,
+    // so that later scenarios skip them: the row of the borrower's first loan
+    // (-1 until found), and whether the row's "loanID" group is counted (a
+    // group's rows are marked together; rows of different groups are
+    // different bytes, so the parallel loop writes no shared word).
+    std::vector<int> firstRowOfBorrower_;
+    std::vector<std::uint8_t> groupCounted_;
 
     // The lists the loan steps read, resolved with each chunk's table; null
     // when the configuration has none of the code.

@@ -227,4 +227,29 @@ TEST(AlgoAUSPoolResults, TheAmortisationProfileFollowsTheAnnuityOfEachLoan) {
         EXPECT_NEAR(flat.state.amortisationProfile_[i], reference[i], 1e-9 * reference[i] + 1e-6) << i;
 }
 
+TEST(AlgoAUSResetState, ALogicalGroupsRunStartsFromFreshFiguresAndLists) {
+    Chunk c;
+    c.Run(1);
+    const double wace = c.algo.GetDealResult(1, 0);
+    c.algo.ResetState();
+    EXPECT_EQ(c.state.groupCount_, 0);
+    EXPECT_EQ(c.state.waff_[1], 0.0);
+    EXPECT_TRUE(c.state.maxBalances_.empty());
+    EXPECT_EQ(c.state.staffLoanScenarios_, "No rating scenarios are selected");
+    EXPECT_TRUE(c.set.acTopPostcodeString.empty());
+    EXPECT_TRUE(c.set.postcodeHit_.empty());
+    EXPECT_EQ(c.set.poolTexts_[1], "");
+    // The same loans again (a new pool run: the run driver completes the
+    // set again, then the chunk's first scenario) give the same figures, not
+    // the sums of two runs.
+    c.set.SetDerivedAssumptions();
+    c.first = true;
+    c.Run(1);
+    EXPECT_EQ(c.algo.GetDealResult(1, 0), wace);
+    EXPECT_EQ(c.state.groupCount_, 1);
+    EXPECT_EQ(c.state.maxBalances_.size(), 1u);
+    EXPECT_EQ(c.set.acTopPostcodeString, (std::vector<std::string>{"", "PER (6000)"}));
+    EXPECT_EQ(c.algo.GetDealResultText(29), "AAA");
+}
+
 }  // namespace

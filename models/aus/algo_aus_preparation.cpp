@@ -163,17 +163,20 @@ void AlgoAUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
         }
     }
 
-    if (curr > 0) {
+    if (curr > 0 && !groupCounted_[static_cast<std::size_t>(first)]) {
         // Counted the first time the group is met with a balance, whatever
         // the scenario or pre-loan pass.
         thread_local std::string buffer;
         const std::string_view key = aus_cells::Text(LUMO_COLUMN(t, loanID, first), first, buffer);
         AlgoStateAUS& s = State();
-        ProgramLock::Guard guard;
-        if (s.countedGroups_.find(key) == s.countedGroups_.end()) {
-            s.countedGroups_.emplace(key);
-            ++s.groupCount_;
+        {
+            ProgramLock::Guard guard;
+            if (s.countedGroups_.find(key) == s.countedGroups_.end()) {
+                s.countedGroups_.emplace(key);
+                ++s.groupCount_;
+            }
         }
+        for (int row : group) groupCounted_[static_cast<std::size_t>(row)] = 1;
     }
 
     DataFieldDecimal& totalCurr = LUMO_COLUMN(t, cTotalBalCurrBorr, first);

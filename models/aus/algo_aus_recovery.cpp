@@ -133,11 +133,14 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
     lsWithoutCarry.SetNumber(row, std::max(m, (f + b - v) / b));
 
     // The loss of a borrower's loans goes to the borrower's first loan met.
-    thread_local std::string buffer;
-    const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
-    auto first = borrowerFirstRow_.find(borrower);
-    if (first == borrowerFirstRow_.end()) first = borrowerFirstRow_.emplace(std::string(borrower), row).first;
-    const int firstRow = first->second;
+    int& firstRow = firstRowOfBorrower_[static_cast<std::size_t>(row)];
+    if (firstRow < 0) {
+        thread_local std::string buffer;
+        const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
+        auto first = borrowerFirstRow_.find(borrower);
+        if (first == borrowerFirstRow_.end()) first = borrowerFirstRow_.emplace(std::string(borrower), row).first;
+        firstRow = first->second;
+    }
     DataFieldDecimal& borrowerLoss = LUMO_COLUMN(t, cTotalLoanLossBorr, row);
     DataFieldDecimal& borrowerLossECC = LUMO_COLUMN(t, cTotalLoanLossBorr_ECC, row);
     borrowerLoss.SetNumber(firstRow, borrowerLoss.GetValue(firstRow) + b * ls.GetValue(row));
