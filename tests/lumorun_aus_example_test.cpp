@@ -96,16 +96,20 @@ TEST_F(LumorunAustralianExample, AGeneratedTapeRunsThroughEveryScenario) {
         }
     }
     // The stress falls from AAA to B.
-    for (const char* code : {"rWAFF", "rWAMVD", "rWACE"}) {
+    for (const char* code : {"rWAFoF", "rWAMVD", "rExpectedLoss", "rAUSWAFF", "rAUSWAMVD", "rAUSWACE"}) {
         const std::vector<double> values = Report(code);
         ASSERT_EQ(values.size(), 6u) << code;
         for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i], values[i - 1]) << code << " " << i;
         EXPECT_GT(values[5], 0.0) << code;
     }
-    const std::vector<double> warr = Report("rWARR");
+    // The standard balance-weighted frequency is the model's WAFF.
+    const std::vector<double> standard = Report("rWAFoF"), model = Report("rAUSWAFF");
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(standard[i], model[i], 1e-9) << i;
+    const std::vector<double> warr = Report("rAUSWARR");
     for (std::size_t i = 1; i < warr.size(); ++i) EXPECT_GE(warr[i], warr[i - 1]) << i;
     // Mortgage insurance lowers the enhancement; its notches raise it back.
-    const std::vector<double> wace = Report("rWACE"), lmi = Report("rWACE_LMI_0"), none = Report("rWACE_LMI_5");
+    const std::vector<double> wace = Report("rAUSWACE"), lmi = Report("rAUSWACE_LMI_0"),
+                              none = Report("rAUSWACE_LMI_5");
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_LE(lmi[i], wace[i]) << i;
         EXPECT_GE(none[i], lmi[i]) << i;

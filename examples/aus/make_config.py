@@ -347,49 +347,82 @@ def text_assumption(code, name):
     return result(code, "TEXT", calc("GETASSUMPTION", _arg("Assumption", name)), value="<Value></Value>")
 
 
+def standard_reports():
+    """The pool figures every bundled example reports under the same names
+    and units (README, "Reading the results"), from the result rows; the
+    Australian loss of a loan is cLoanGrossLoss (balance x LS x FoF)."""
+    w = config_xml()
+    balance = w.var("loanBalCurr")
+    defaulting = w.op("*", w.var("cFoFAdjperLoan"), balance)
+
+    def weighted(column, weight):
+        return w.op("*", w.var(column), weight)
+
+    reports = [
+        w.result("rLoanCount", "INTEGER", "FirstScenario", [w.calc("value", "SUM", w.val(1), trigger="EndDatarow")]),
+        w.result("rPoolBalance", "DECIMAL", "FirstScenario", [w.calc("value", "SUM", balance, trigger="EndDatarow")]),
+    ]
+    reports += [w.ratio_of_sums(code, weighted(column, balance), balance)
+                for code, column in [("rWAOLTV", "cOLTV"), ("rWACLTVIndexed", "cCLTVIndexed"), ("rWADTI", "cDTIBorr")]]
+    reports += [
+        w.ratio_of_sums("rWAFoF", weighted("cFoFAdjperLoan", balance), balance, SCEN),
+        w.ratio_of_sums("rWAMVD", weighted("cMVDAdj", balance), balance, SCEN),
+        w.ratio_of_sums("rWARR", weighted("cLoanRR", defaulting), defaulting, SCEN),
+        w.ratio_of_sums("rWALS", w.var("cLoanGrossLoss"), defaulting, SCEN),
+        w.ratio_of_sums("rExpectedLoss", w.var("cLoanGrossLoss"), balance, SCEN),
+        w.result("rExpectedLossAmount", "MATRIX1D", "AllScenarios",
+                 [w.calc("value", "SUM", w.var("cLoanGrossLoss"), trigger="EndDatarow")], cells=SCEN),
+    ]
+    return "".join("\n          " + r for r in reports)
+
+
 def reports():
+    """The standard figures, then the Australian model's own pool results
+    (prefixed "rAUS"): its WAMVD weights by FoF x the larger balance, its
+    WALS and WACE round the credit enhancement up to 0.1 %, and its WARR adds
+    the carry cost back."""
     return (
-        result("rLoanCount", "DECIMAL", calc("SUM", _arg("Var", "cLoanCount"), "EndDatarow"))
-        + result("rPoolBalance", "DECIMAL", calc("SUM", _arg("Var", "loanBalCurr"), "EndDatarow"))
+        standard_reports()
         # Per scenario slot 1 to 6 (AAA to B).
-        + getter("rWAFF", "getAUS_WAFF") + getter("rWAMVD", "getAUS_WAMVD") + getter("rWALS", "getAUS_WALS")
-        + getter("rWARR", "getAUS_WARR") + getter("rWACE", "getAUS_WACE")
-        + getter("rWACE_NCC", "getAUS_WACE_NCC") + getter("rWALS_NCC", "getAUS_WALS_NCC")
-        + "".join(getter(f"rWACE_LMI_{n}", "getAUS_WACE_LMI" if n == 0 else f"getAUS_WACE_LMI_{n}")
+        + getter("rAUSWAFF", "getAUS_WAFF") + getter("rAUSWAMVD", "getAUS_WAMVD")
+        + getter("rAUSWALS", "getAUS_WALS") + getter("rAUSWARR", "getAUS_WARR") + getter("rAUSWACE", "getAUS_WACE")
+        + getter("rAUSWACE_NCC", "getAUS_WACE_NCC") + getter("rAUSWALS_NCC", "getAUS_WALS_NCC")
+        + "".join(getter(f"rAUSWACE_LMI_{n}", "getAUS_WACE_LMI" if n == 0 else f"getAUS_WACE_LMI_{n}")
                   for n in range(6))
-        + getter("rWARR_LMI", "getAUS_WARR_LMI") + getter("rWACE_NCC_LMI", "getAUS_WACE_NCC_LMI")
-        + getter("rWACE_LMI_ECC", "getAUS_WACE_LMI_ECC") + getter("rWARR_NCC_LMI", "getAUS_WARR_NCC_LMI")
-        + getter("rLMIRecovery", "getAUS_LMI_RECOVERY") + getter("rGrossLoss", "getAUS_GROSS_LOSS")
-        + getter("rWACE_LMI_AAA", "getAUS_WACE_LMI_AAA_0")
+        + getter("rAUSWARR_LMI", "getAUS_WARR_LMI") + getter("rAUSWACE_NCC_LMI", "getAUS_WACE_NCC_LMI")
+        + getter("rAUSWACE_LMI_ECC", "getAUS_WACE_LMI_ECC") + getter("rAUSWARR_NCC_LMI", "getAUS_WARR_NCC_LMI")
+        + getter("rAUSLMIRecovery", "getAUS_LMI_RECOVERY") + getter("rAUSGrossLoss", "getAUS_GROSS_LOSS")
+        + getter("rAUSWACE_LMI_AAA", "getAUS_WACE_LMI_AAA_0")
         # Loan concentration and the minimum floor (AAA).
-        + getter("rConcGroupLoanLS", "getAUS_ConcGroupLoanLS") + getter("rConcMinGrossLoss", "getAUS_ConcMinGrossLoss")
-        + getter("rConcGroupLoanExpLoss", "getAUS_ConcGroupLoanExpLoss")
-        + getter("rConcAvgExpLoss", "getAUS_ConcAvgExpLoss")
-        + getter("rConcMaxConcentration", "getAUS_ConcMaxConcentration", (1,))
-        + getter("rConcMaxConcentrationPerc", "getAUS_ConcMaxConcentrationPerc", (1,))
-        + getter("rConcMinFloor", "getAUS_ConcMinFloor_AAA", (1,))
-        + getter("rConcMinFloorPerc", "getAUS_ConcMinFloorPerc_AAA", (1,))
+        + getter("rAUSConcGroupLoanLS", "getAUS_ConcGroupLoanLS")
+        + getter("rAUSConcMinGrossLoss", "getAUS_ConcMinGrossLoss")
+        + getter("rAUSConcGroupLoanExpLoss", "getAUS_ConcGroupLoanExpLoss")
+        + getter("rAUSConcAvgExpLoss", "getAUS_ConcAvgExpLoss")
+        + getter("rAUSConcMaxConcentration", "getAUS_ConcMaxConcentration", (1,))
+        + getter("rAUSConcMaxConcentrationPerc", "getAUS_ConcMaxConcentrationPerc", (1,))
+        + getter("rAUSConcMinFloor", "getAUS_ConcMinFloor_AAA", (1,))
+        + getter("rAUSConcMinFloorPerc", "getAUS_ConcMinFloorPerc_AAA", (1,))
         # The complete rating scale, positions 1 to 15.
-        + getter("rWAFF_Complete", "getAUS_WAFF_Complete", range(1, 16))
-        + getter("rWALS_Complete", "getAUS_WALS_Complete", range(1, 16))
-        + getter("rWARR_Complete", "getAUS_WARR_Complete", range(1, 16))
-        + getter("rWACE_Complete", "getAUS_WACE_Complete", range(1, 16))
+        + getter("rAUSWAFF_Complete", "getAUS_WAFF_Complete", range(1, 16))
+        + getter("rAUSWALS_Complete", "getAUS_WALS_Complete", range(1, 16))
+        + getter("rAUSWARR_Complete", "getAUS_WARR_Complete", range(1, 16))
+        + getter("rAUSWACE_Complete", "getAUS_WACE_Complete", range(1, 16))
         # The scheduled balance as a share of the pool, every year.
-        + getter("rAmortisation", "getAmortisationProfile", range(0, 601, 12))
+        + getter("rAUSAmortisation", "getAmortisationProfile", range(0, 601, 12))
         # Geographic concentration.
-        + assumption("rStateHit", "acGeographicHit", range(1, len(STATES) + 1))
-        + assumption("rTopRegions", "acTopRegionString", range(1, 6), "TEXT")
-        + assumption("rTopRegionShares", "acTopRegionConcentRatio", range(0, 6))
-        + assumption("rTopRegionHits", "acTopRegionHit", range(1, 6))
-        + assumption("rTopPostcodes", "acTopPostcodeString", range(1, 11), "TEXT")
-        + assumption("rTopPostcodeShares", "acTopPostcodeActual", range(0, 11))
-        + assumption("rTopPostcodeHits", "acTopPostcodeHit", range(1, 11))
+        + assumption("rAUSStateHit", "acGeographicHit", range(1, len(STATES) + 1))
+        + assumption("rAUSTopRegions", "acTopRegionString", range(1, 6), "TEXT")
+        + assumption("rAUSTopRegionShares", "acTopRegionConcentRatio", range(0, 6))
+        + assumption("rAUSTopRegionHits", "acTopRegionHit", range(1, 6))
+        + assumption("rAUSTopPostcodes", "acTopPostcodeString", range(1, 11), "TEXT")
+        + assumption("rAUSTopPostcodeShares", "acTopPostcodeActual", range(0, 11))
+        + assumption("rAUSTopPostcodeHits", "acTopPostcodeHit", range(1, 11))
         # Texts of the run.
-        + text_getter("rStaffScenarios", "getAUSStaffLoanSSFlag")
-        + text_assumption("rWorstInsurer", "aTPCProviderLowerRating")
-        + text_assumption("rGenworth", "aSensitivityGenworthOrig")
-        + text_assumption("rPoolText", "aCustomText1")
-        + result("rGlobalMultiplier", "DECIMAL",
+        + text_getter("rAUSStaffScenarios", "getAUSStaffLoanSSFlag")
+        + text_assumption("rAUSWorstInsurer", "aTPCProviderLowerRating")
+        + text_assumption("rAUSGenworth", "aSensitivityGenworthOrig")
+        + text_assumption("rAUSPoolText", "aCustomText1")
+        + result("rAUSGlobalMultiplier", "DECIMAL",
                  calc("GETASSUMPTION", _arg("Assumption", "acTotalDefaultGlobalMultiplier")))
     )
 
