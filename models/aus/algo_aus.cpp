@@ -6,6 +6,7 @@
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_id_group_key.h"
 #include "engine/program_lock.h"
 #include "models/aus/aus_cells.h"
 
@@ -45,7 +46,7 @@ void AlgoAUS::ResetState() {
     std::fill(groupCounted_.begin(), groupCounted_.end(), 0);
 }
 
-std::string AlgoAUS::GetBorrowerGroupKey(int row) { return LUMO_COLUMN(AUS(), loanID, row).GetText(row); }
+std::string AlgoAUS::GetBorrowerGroupKey(int row) { return LoanIdGroupKey(AUS(), row); }
 
 void AlgoAUS::CheckRequiredAssumptions() {
     AssumptionsAUS& a = Set();
