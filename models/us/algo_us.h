@@ -1,0 +1,111 @@
+#pragma once
+// The credit algorithm of the United States model (code 13). It replaces the
+// pre-loan step with the US tape checks and derived columns, the
+// foreclosure-frequency and loss-severity phases with one step each, adds
+// pool checks, a small-pool concentration adjustment and the US pool result
+// getters, and switches off every default step of the base it does not use.
+// Its pool figures live in the Model-owned run state AlgoStateUS.
+//
+// Rows are grouped by "borrowerID" in the three grouping maps (the base
+// keys) and by the "loanGroup" text into logical groups.
+
+#include <string>
+#include <string_view>
+
+#include "engine/algo_country_base.h"
+#include "models/us/algo_state_us.h"
+#include "models/us/assumptions_us.h"
+#include "models/us/data_container_us.h"
+
+class AlgoUS : public AlgoCountryBase {
+public:
+    // Column 7 of the stress tables is the base case.
+    static constexpr int kBaseCase = 7;
+
+    AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state);
+
+    // Clears the run state in place: the Model owns it.
+    void ResetState() override;
+    // Keeps the chunk's table typed as the US table; another class is refused.
+    void SetCountryDataContainer(DataContainer* table) override;
+    // Refuses a scenario value without run-state entry, resolves the lists of
+    // the steps and keeps the first-scenario flag for the pool checks.
+    void PrepareScenario(bool isFirstScenario) override;
+
+    // The "loanGroup" text (empty when the tape has no such column).
+    std::string GetLogicalGroupKey(int row) override;
+
+    // The pre-loan step of a loan and the borrower-group markers.
+    void CalcLoanPre(int row) override;
+    void CalcGroupTotalBalBorr(const LoanGroup& group) override;
+
+    // The foreclosure frequency and the loss severity of a loan.
+    void CalcBaseFoF(int row) override;
+    void CalcLoanRecovery(int row, bool isFirstScenario) override;
+    // Sorts the originator records, largest balance first.
+    void CalcDealResults() override;
+
+    // Result getters.
+    double getWAFF_AM(int index) override;
+    double getWARR_AM(int index) override;
+    double getLossTotal() override;
+    double getUS_rWAN() override;
+    double getUS_rGeoMultiple() override;
+    double getUS_rTopOrigAggrBalance(int index) override;
+    double getUS_rTopOrigAggrHit(int index) override;
+    std::string getUS_rTopOrigAggrNames(int index) override;
+    std::string getUS_rRptStressScenario() override;
+    double getUS_rTopOrigAggrLoanCnt(int index) override;
+
+    // Base steps the US model switches off.
+    void CalcPropertyGroups(int) override {}
+    void CalcGroupMeanPropValue(const LoanGroup&) override {}
+    void CalcLoanTerm(int) override {}
+    void CalcMDI(int) override {}
+    void CalcGroupTotalPropValueBorr(const LoanGroup&) override {}
+    void CalcGroupTotalMDIBorr(const LoanGroup&) override {}
+    void CalcNetIncome(int) override {}
+    void CalcIncomeTax(int) override {}
+    void CalcPropIndex(int) override {}
+    void CalcIndexation(int) override {}
+    void CalcIndexedPropValue(int) override {}
+    void CalcLTVBand(int) override {}
+    void CalcLTV(int) override {}
+    void CalcDTIBorr(int) override {}
+    void CalcDTIClass(int) override {}
+    void CalcUnderwriterHit(int) override {}
+    void CalcEmploymentHit(int) override {}
+    void CalcFXHit(int) override {}
+    void CalcLoanPurposeHit(int) override {}
+    void CalcMortgageTypeHit(int) override {}
+    void CalcPayFreqHit(int) override {}
+    void CalcArrearHit(int) override {}
+    void CalcIRHit(int) override {}
+    void CalcPropPurposeTypeHit(int) override {}
+    void CalcFTBHit(int) override {}
+    void CalcPaymethodHit(int) override {}
+    void CalcSeasoningHit(int) override {}
+    void CalcAggressiveLendingHit(int) override {}
+    void CalcDiffVintageHit(int) override {}
+    void CalcFoFHitTotal(int) override {}
+    void CalcFoFAdjperLoan(int) override {}
+    void CalcBaseMVD(int) override {}
+    void CalcJumboAdj(const LoanGroup&) override {}
+    void CalcMVDAdj(int) override {}
+    void CalcMVDHitTotal(int) override {}
+    void CalcPropValuePostMVDAdj(int) override {}
+    void CalcLoanRRAndLS(int) override {}
+
+    AlgoStateUS& State() const { return *state_; }
+    DataContainerUS& Us() const { return *container_; }
+    AssumptionsUS& Set() const { return *assumptions_; }
+
+private:
+    // The originator record at a position counted from 1; null outside.
+    const OriginatorAggregate* OriginatorAt(int index) const;
+
+    // The US assumption set (the base keeps the same object as Assumptions).
+    AssumptionsUS* assumptions_;
+    AlgoStateUS* state_;
+    DataContainerUS* container_ = nullptr;
+};
