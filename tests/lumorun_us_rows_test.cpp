@@ -16,12 +16,28 @@ const std::vector<std::string> kMain = {"cFoF", "cMVD", "cLS", "cBaseFoF", "cBas
 
 TEST_F(LumorunUS, ModelCodeThirteenWritesItsRows) {
     settings["@OUTPUTS@"] = ustest::Outputs(kMain);
+    settings["@EXCLUSION@"] = "FALSE";
     ExpectOk(Lumorun());
-    // The calculation steps leave every column at its default; the second
-    // scenario's reset empties the inclusion mark, and the excluded row gives
-    // its diagnostic text.
+    // The foreclosure-frequency and loss-severity columns keep their defaults.
     EXPECT_EQ(Read("result_AAA.csv"), "1,0,0,0,0,0,\"\"\n");
-    EXPECT_EQ(Read("result_B.csv"), ",,L1\n");
+    EXPECT_EQ(Read("result_B.csv"), "1,0,0,0,0,0,\"\"\n");
+}
+
+// The derived columns of L1: 1831 days from 2015-01-10 to 2020-01-15 are
+// 60.156057494867 months, 299.84394250513 of 360 remain; value 250000 at an
+// original LTV of 0.8; the California house-price index rose from 200 to 250
+// and its RTT index is 0.95; current CLTV 180000 x 100 / (250000 x 1.25) =
+// 57.6; bureau scores 720 / 740 / 700 give their median; twelve clean months;
+// the score age counts from the origination.
+TEST_F(LumorunUS, DerivedColumnsOfL1) {
+    settings["@OUTPUTS@"] = ustest::Outputs({"cLoanOLTV", "cPropValueOrig", "cSeasoning", "cRTM", "cCswRawAdj",
+                                             "cRTTAdjustment", "cLoanOCLTV", "cBorrPrimMostRecentFICO_F0",
+                                             "cMonthsClean", "cFico_age", "cValidationMessage"});
+    settings["@EXCLUSION@"] = "FALSE";
+    ExpectOk(Lumorun());
+    const std::string row = "1,80,250000,60.156057494867,299.84394250513,1.25,0.95,57.6,720,12,1831,\"\"\n";
+    EXPECT_EQ(Read("result_AAA.csv"), row);
+    EXPECT_EQ(Read("result_B.csv"), row);
 }
 
 TEST_F(LumorunUS, OneAndEightThreadsWriteTheSameFiles) {

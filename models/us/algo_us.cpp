@@ -19,6 +19,15 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
     // Taken here, not only from the loan checks: a chunk without an included
     // row runs no loan check, and its pool sums must still be filled once.
     assumptions_->isFirstScenario_ = isFirstScenario;
+    const AssumptionsUS& a = *assumptions_;
+    lists_.regionIndex = a.FindLookupList("lstRegionIndex");
+    lists_.regionsStateAndMsa = a.FindLookupList("lstRptRegionsStateAndMSAGeo");
+    lists_.mersId = a.FindLookupList("lstMersID");
+    lists_.mersDescription = a.FindLookupList("lstMersDescription");
+    lists_.aggregatorQuality = a.FindLookupList("lstAggregatorQuality");
+    lists_.originatorQuality = a.FindLookupList("lstOriginatorQuality");
+    lists_.ssComplete = a.FindLookupList("lstSSComplete");
+    lists_.qm = a.FindLookupList("lstQM");
 }
 
 std::string AlgoUS::GetLogicalGroupKey(int row) {
@@ -32,11 +41,6 @@ void AlgoUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
     for (std::size_t k = 0; k < group.size(); ++k)
         t.cTotalBalCurrBorr->SetNumber(group[k], k + 1 == group.size() ? 1.0 : 0.0);
     t.cBorrowerCountUnique->SetInt(group.front(), static_cast<int>(group.size()));
-}
-
-void AlgoUS::CalcLoanPre(int row) {
-    CalcLoanPreCountry(row);
-    CalcLoanPreCountryEnd(row);
 }
 
 void AlgoUS::CalcBaseFoF(int /*row*/) {}

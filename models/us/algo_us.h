@@ -35,8 +35,12 @@ public:
     // The "loanGroup" text (empty when the tape has no such column).
     std::string GetLogicalGroupKey(int row) override;
 
-    // The pre-loan step of a loan and the borrower-group markers.
+    // Loan checks: the tape warnings and defaults of the pre-loan step, then
+    // the derived columns; the exclusion checks after the loss severity.
     void CalcLoanPre(int row) override;
+    void CalcLoanPreCountryEnd(int row) override;
+    void CheckLoanEligibility(int row, bool isFirstScenario) override;
+    // Borrower-group markers of the pre-loan phase.
     void CalcGroupTotalBalBorr(const LoanGroup& group) override;
 
     // The foreclosure frequency and the loss severity of a loan.
@@ -96,11 +100,34 @@ public:
     void CalcPropValuePostMVDAdj(int) override {}
     void CalcLoanRRAndLS(int) override {}
 
+    // Parts of the derived columns.
+    void set_rtt_adjustment(int row);
+    void SelectCreditScore(int row);
+    void CountCleanMonths(int row);
+    // The cell of a list-indexed table at the items named key1 (first list)
+    // and key2 (second list), looked up without entering them; the fallback
+    // when either is not an item.
+    static double LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
+                                   double fallback);
+
     AlgoStateUS& State() const { return *state_; }
     DataContainerUS& Us() const { return *container_; }
     AssumptionsUS& Set() const { return *assumptions_; }
 
 private:
+    // The lists the steps read, resolved at the start of each scenario run;
+    // null for a list the configuration does not give.
+    struct Lists {
+        const LookupList* regionIndex = nullptr;         // "lstRegionIndex"
+        const LookupList* regionsStateAndMsa = nullptr;  // "lstRptRegionsStateAndMSAGeo"
+        const LookupList* mersId = nullptr;              // "lstMersID"
+        const LookupList* mersDescription = nullptr;     // "lstMersDescription"
+        const LookupList* aggregatorQuality = nullptr;   // "lstAggregatorQuality"
+        const LookupList* originatorQuality = nullptr;   // "lstOriginatorQuality"
+        const LookupList* ssComplete = nullptr;          // "lstSSComplete"
+        const LookupList* qm = nullptr;                  // "lstQM"
+    };
+
     // The originator record at a position counted from 1; null outside.
     const OriginatorAggregate* OriginatorAt(int index) const;
 
@@ -108,4 +135,5 @@ private:
     AssumptionsUS* assumptions_;
     AlgoStateUS* state_;
     DataContainerUS* container_ = nullptr;
+    Lists lists_;
 };

@@ -134,10 +134,17 @@ public:
     AlgoStateUS& state() { return state_; }
     int Rows() const { return static_cast<int>(lines_.size()); }
 
-    // A tape cell by its column name, as the tape would give it.
+    // A tape cell by its column name, as a fresh tape line would give it: an
+    // empty cell holds 0 (or the empty text) and is marked missing.
     void Cell(const std::string& name, const std::string& text, int row = 0) {
         DataFieldBase* column = table_->GetInputField(name);
         if (column == nullptr) throw std::runtime_error("no tape column " + name);
+        if (text.empty()) {
+            if (auto* textColumn = dynamic_cast<DataFieldText*>(column))
+                textColumn->SetString(row, "");
+            else
+                column->StoreNumber(row, 0.0);
+        }
         column->SetText(text, row);
     }
     // A column's number by name (calculated columns first, as reports read).
