@@ -16,11 +16,13 @@ const std::vector<std::string> kMain = {"cFoF", "cMVD", "cLS", "cBaseFoF", "cBas
 
 TEST_F(LumorunUS, ModelCodeThirteenWritesItsRows) {
     settings["@OUTPUTS@"] = ustest::Outputs(kMain);
-    settings["@EXCLUSION@"] = "FALSE";
     ExpectOk(Lumorun());
-    // The foreclosure-frequency and loss-severity columns keep their defaults.
-    EXPECT_EQ(Read("result_AAA.csv"), "1,0,0,0,0,0,\"\"\n");
-    EXPECT_EQ(Read("result_B.csv"), "1,0,0,0,0,0,\"\"\n");
+    // The loss-severity columns keep their defaults. B: decline 1 - 0.95 x
+    // 0.9 = 0.145, CLTV 57.6 / 0.855 in CRA band 1.
+    EXPECT_EQ(Read("result_AAA.csv"),
+              "1,0.014975567577237,0.3825,0,0.0052245434041948,0,\"AGGREGATOR - BELOW AVERAGE\"\n");
+    EXPECT_EQ(Read("result_B.csv"),
+              "1,0.0059319343241817,0.145,0,0.0052245434041948,0,\"AGGREGATOR - BELOW AVERAGE\"\n");
 }
 
 // The derived columns of L1: 1831 days from 2015-01-10 to 2020-01-15 are

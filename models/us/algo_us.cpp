@@ -1,6 +1,7 @@
 #include "models/us/algo_us.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 AlgoUS::AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state)
@@ -28,6 +29,12 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
     lists_.originatorQuality = a.FindLookupList("lstOriginatorQuality");
     lists_.ssComplete = a.FindLookupList("lstSSComplete");
     lists_.qm = a.FindLookupList("lstQM");
+    // The codes GetValue gives the names (the first item's for a name the
+    // list lacks), read without entering them.
+    const auto code = [this](const char* name) {
+        return lists_.qm == nullptr ? INT_MIN : lists_.qm->GetValueOrDefault(name, lists_.qm->GetFirstValue());
+    };
+    qmCodes_ = {code("NQM"), code("HPQM"), code("SHQM")};
 }
 
 std::string AlgoUS::GetLogicalGroupKey(int row) {
@@ -42,8 +49,6 @@ void AlgoUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
         t.cTotalBalCurrBorr->SetNumber(group[k], k + 1 == group.size() ? 1.0 : 0.0);
     t.cBorrowerCountUnique->SetInt(group.front(), static_cast<int>(group.size()));
 }
-
-void AlgoUS::CalcBaseFoF(int /*row*/) {}
 
 void AlgoUS::CalcLoanRecovery(int /*row*/, bool /*isFirstScenario*/) {}
 

@@ -110,6 +110,16 @@ public:
     static double LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
                                    double fallback);
 
+    // Parts of the foreclosure frequency: the payment-shock projection, the
+    // foreclosure timeline, the documentation score (added to the score x),
+    // the frequency under one column of the stress tables (7 the base case)
+    // and the frequency implied by the delinquency status.
+    void ProjectPaymentShock(int row);
+    void CalcForeclosureTimeline(int row);
+    void CalcDocScore(int row, double& x);
+    void CalcScenarioFoF(int row, int scenario);
+    double CalcDelinquentFoF(int row, int scenario);
+
     AlgoStateUS& State() const { return *state_; }
     DataContainerUS& Us() const { return *container_; }
     AssumptionsUS& Set() const { return *assumptions_; }
@@ -128,6 +138,13 @@ private:
         const LookupList* qm = nullptr;                  // "lstQM"
     };
 
+    // The codes of the mortgage types in "lstQM" (INT_MIN without the list).
+    struct QmCodes {
+        int nqm = 0;
+        int hpqm = 0;
+        int shqm = 0;
+    };
+
     // The originator record at a position counted from 1; null outside.
     const OriginatorAggregate* OriginatorAt(int index) const;
 
@@ -136,4 +153,5 @@ private:
     AlgoStateUS* state_;
     DataContainerUS* container_ = nullptr;
     Lists lists_;
+    QmCodes qmCodes_;
 };

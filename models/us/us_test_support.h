@@ -108,17 +108,20 @@ private:
 };
 
 // One chunk of rows of the fixture deal, with the US algorithm bound to it.
+// It moves whole: what the algorithm and the table point to stays put.
 class Chunk {
 public:
     // The given tape lines, or `copies` copies of loan L1.
     explicit Chunk(std::vector<std::string> lines, const std::map<std::string, std::string>& settings = {})
-        : deal_(settings), lines_(std::move(lines)) {
-        table_ = std::make_unique<DataContainerUS>(&deal_.set, static_cast<int>(lines_.size()));
+        : deal_(std::make_unique<Deal>(settings)),
+          lines_(std::move(lines)),
+          state_(std::make_unique<AlgoStateUS>()) {
+        table_ = std::make_unique<DataContainerUS>(&deal_->set, static_cast<int>(lines_.size()));
         table_->CreateCalculatedFields(0);
-        for (const FieldDefinition& f : deal_.fields)
+        for (const FieldDefinition& f : deal_->fields)
             loantabletest::Define(*table_, f.datatype, f.code, "", f.listCode);
         table_->InputFieldsBound();
-        algo_ = std::make_unique<AlgoUS>(&deal_.set, &state_);
+        algo_ = std::make_unique<AlgoUS>(&deal_->set, state_.get());
         algo_->SetDataContainer(table_.get());
         for (int row = 0; row < static_cast<int>(lines_.size()); ++row) {
             table_->ParseDataRow(lines_[static_cast<std::size_t>(row)], row);
@@ -128,10 +131,10 @@ public:
     explicit Chunk(int copies = 1, const std::map<std::string, std::string>& settings = {})
         : Chunk(std::vector<std::string>(static_cast<std::size_t>(copies), TapeLines().front()), settings) {}
 
-    AssumptionsUS& set() { return deal_.set; }
+    AssumptionsUS& set() { return deal_->set; }
     DataContainerUS& table() { return *table_; }
     AlgoUS& algo() { return *algo_; }
-    AlgoStateUS& state() { return state_; }
+    AlgoStateUS& state() { return *state_; }
     int Rows() const { return static_cast<int>(lines_.size()); }
 
     // A tape cell by its column name, as a fresh tape line would give it: an
@@ -173,10 +176,16 @@ public:
         }
     }
 
+    // The pre-loan phase, then the foreclosure frequency of every row.
+    void Frequency(int scenario = 1, bool first = true) {
+        Prepare(scenario, first);
+        for (int row = 0; row < Rows(); ++row) algo_->CalcBaseFoF(row);
+    }
+
 private:
-    Deal deal_;
+    std::unique_ptr<Deal> deal_;
     std::vector<std::string> lines_;
-    AlgoStateUS state_;
+    std::unique_ptr<AlgoStateUS> state_;
     std::unique_ptr<DataContainerUS> table_;
     std::unique_ptr<AlgoUS> algo_;
 };
