@@ -50,8 +50,6 @@ void AlgoUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
     t.cBorrowerCountUnique->SetInt(group.front(), static_cast<int>(group.size()));
 }
 
-void AlgoUS::CalcLoanRecovery(int /*row*/, bool /*isFirstScenario*/) {}
-
 void AlgoUS::CalcDealResults() {
     // Equal balances keep the order in which the loans first named them.
     std::stable_sort(state_->originatorRecords_.begin(), state_->originatorRecords_.end(),

@@ -35,6 +35,14 @@ public:
     // The "loanGroup" text (empty when the tape has no such column).
     std::string GetLogicalGroupKey(int row) override;
 
+    // Report operators of the small-pool adjustment.
+    void AmortSet(double a1, double a2, double a3, double a4, double a5) override;
+    void AmortSetCommon(double x) override;
+
+    // Pool checks: the effective number of loans and the geographic
+    // multiple, with the two pool exceptions.
+    void CheckPoolEligibility(int loanCount) override;
+
     // Loan checks: the tape warnings and defaults of the pre-loan step, then
     // the derived columns; the exclusion checks after the loss severity.
     void CalcLoanPre(int row) override;
@@ -53,13 +61,22 @@ public:
     double getWAFF_AM(int index) override;
     double getWARR_AM(int index) override;
     double getLossTotal() override;
+    double getUS_rFOFLoanConc() override;
+    double getUS_rFOFLoanConcAt(int index) override;
+    double getUS_rFOFAdjustedTop(int index) override;
+    double getUS_rELLoanConc(int index) override;
+    double getUS_rFOFLoanGeoConc(int index) override;
+    double getUS_rELLoanGeoConc(int index) override;
+    double getUS_rBLossMultiple(int index) override;
     double getUS_rWAN() override;
     double getUS_rGeoMultiple() override;
+    double getUS_rFOFLoanConcBase() override;
     double getUS_rTopOrigAggrBalance(int index) override;
     double getUS_rTopOrigAggrHit(int index) override;
     std::string getUS_rTopOrigAggrNames(int index) override;
     std::string getUS_rRptStressScenario() override;
     double getUS_rTopOrigAggrLoanCnt(int index) override;
+    double getUS_FOFAdjusted(double x) override;
 
     // Base steps the US model switches off.
     void CalcPropertyGroups(int) override {}
@@ -120,6 +137,16 @@ public:
     void CalcScenarioFoF(int row, int scenario);
     double CalcDelinquentFoF(int row, int scenario);
 
+    // Parts of the loss severity: the severity of a first lien under one
+    // column of the stress tables, its bounds (in place) and the liability
+    // of a non-qualified mortgage as a share of the balance.
+    void CalcSeverity(int row, int scenario, double decline);
+    void BoundSeverity(int row, int scenario, double& severity) const;
+    double CalcQmAdjustment(int row) const;
+
+    // The small-pool adjustment A(x, p), uncapped or capped at N defaults.
+    double SmallPoolRate(double x, double p, bool capped) const;
+
     AlgoStateUS& State() const { return *state_; }
     DataContainerUS& Us() const { return *container_; }
     AssumptionsUS& Set() const { return *assumptions_; }
@@ -144,6 +171,19 @@ private:
         int hpqm = 0;
         int shqm = 0;
     };
+
+    // Whether an AltA due-diligence grade adds 0.05 to the severities.
+    bool DueDiligenceAddOn(int row) const;
+    // The geographic multiple, at least 1, and the odds of a rate raised by it.
+    double GeoFactor() const;
+    double GeoOdds(double rate) const;
+    // The quantile probability of a scenario column of the FoF stress table.
+    double Quantile(int scenario) const;
+    // x(i): the balance-weighted FoF of scenario i (0 without balance);
+    // e(i): its expected loss over its FoF balance; the concentration factor.
+    double ScenarioRate(int index) const;
+    double ExpectedLossRate(int index) const;
+    double Factor(int index) const;
 
     // The originator record at a position counted from 1; null outside.
     const OriginatorAggregate* OriginatorAt(int index) const;

@@ -68,6 +68,12 @@ inline double Entry(const std::vector<std::vector<double>>& table, double i, dou
     return TableEntry(table, TruncatedIndex(i), TruncatedIndex(j), name, row);
 }
 
+// An entry of a text table of assumptions read at an index from the data.
+inline const std::string& TextEntry(const std::vector<std::string>& table, int index, std::string_view name,
+                                    int row) {
+    return TableEntry(table, index, name, row);
+}
+
 // The last character of a text; 0 for an empty text.
 inline char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back(); }
 

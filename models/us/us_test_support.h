@@ -182,6 +182,17 @@ public:
         for (int row = 0; row < Rows(); ++row) algo_->CalcBaseFoF(row);
     }
 
+    // One scenario run of the chunk as the chunk manager calls the US steps:
+    // pre-loan, foreclosure frequency, loss severity (sequential), loan
+    // checks, pool checks and the deal results.
+    void Run(int scenario = 1, bool first = true) {
+        Frequency(scenario, first);
+        for (int row = 0; row < Rows(); ++row) algo_->CalcLoanRecovery(row, first);
+        for (int row = 0; row < Rows(); ++row) algo_->CheckLoanEligibility(row, first);
+        algo_->CheckPoolEligibility(Rows());
+        algo_->CalcDealResults();
+    }
+
 private:
     std::unique_ptr<Deal> deal_;
     std::vector<std::string> lines_;
