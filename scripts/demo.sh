@@ -58,3 +58,14 @@ echo "  Guarantee (NHG) files, one column per scenario value 1 to 6 (examples/ne
 echo "    $out/ned/Result_NHG_LS.csv"
 echo "    $out/ned/Result_NHG_RR.csv"
 echo "  Deal result XML: $out/ned/Result_DutchExample_Deal.xml"
+
+# ---- US example deal (United States model) ----
+run_example us 2000 Pool_USExample.csv
+echo
+echo "US example deal, 2,000 loans: $out/us"
+echo "  Run log: $out/us/log.csv, last record: $(last_record "$out/us/log.csv")"
+echo "  Result files, one per rating scenario (excluded loans as their diagnostic rows):"
+ls -1 "$out"/us/Result_USExample_*.csv | sed 's/^/    /'
+echo "  Deal result XML: $out/us/Result_USExample_Deal.xml"
+echo
+python3 examples/us/pool_figures.py "$out/us/Result_USExample_Deal.xml" | sed 's/^/    /'

@@ -174,6 +174,8 @@ private:
 
     // Whether an AltA due-diligence grade adds 0.05 to the severities.
     bool DueDiligenceAddOn(int row) const;
+    // Fills monthDecay_ from "aARMInfoCPR".
+    void PrepareMonthRates();
     // The geographic multiple, at least 1, and the odds of a rate raised by it.
     double GeoFactor() const;
     double GeoOdds(double rate) const;
@@ -194,4 +196,9 @@ private:
     DataContainerUS* container_ = nullptr;
     Lists lists_;
     QmCodes qmCodes_;
+    // The monthly decay factor (1 - c)^0.08333 of the prepayment rate c of
+    // each month of the payment-shock projection, the same for every loan:
+    // taken at the start of each scenario run; empty when "aARMInfoCPR"
+    // does not reach month 120 (each loan then reads the table itself).
+    std::vector<double> monthDecay_;
 };

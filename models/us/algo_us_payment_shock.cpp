@@ -29,6 +29,17 @@ double Payment(double r, double n, double balance) {
 
 }  // namespace
 
+void AlgoUS::PrepareMonthRates() {
+    const std::vector<double>& cpr = assumptions_->aARMInfoCPR;
+    monthDecay_.clear();
+    if (cpr.size() < static_cast<std::size_t>(kMonths)) return;
+    for (int i = 0; i < kMonths; ++i) {
+        // Month 0 takes the rate of month 1 unrounded.
+        const double c = i == 0 ? cpr[1] : Round(3, cpr[static_cast<std::size_t>(i)]);
+        monthDecay_.push_back(std::pow(1 - c, kMonthly));
+    }
+}
+
 void AlgoUS::ProjectPaymentShock(int row) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
@@ -75,16 +86,17 @@ void AlgoUS::ProjectPaymentShock(int row) {
     const double originalRate = number(t.loanIREffectiveOrig);
     const double originalBalance = number(t.loanBalOrig);
     const std::vector<double>& cpr = a.aARMInfoCPR;
+    const bool monthRates = monthDecay_.size() == static_cast<std::size_t>(kMonths);
 
     double S[kMonths] = {}, PP[kMonths] = {}, R[kMonths] = {}, FI[kMonths] = {}, P[kMonths] = {}, A[kMonths] = {},
            Bb[kMonths] = {}, E[kMonths] = {}, SH[kMonths] = {}, SV[kMonths] = {}, D[kMonths] = {}, H[kMonths] = {};
     double weightSum = 0, couponSum = 0, hitSum = 0;
     for (int i = 0; i < kMonths; ++i) {
         if (!(rtm - i >= 0 && io - s - i + 1 + termAmort > 0)) continue;
-        double c;
+        double c = 0;
         if (i == 0) {
             // 4. Month 0: the qualifying payment.
-            c = us::Entry(cpr, 1, "aARMInfoCPR", row);
+            if (!monthRates) c = us::Entry(cpr, 1, "aARMInfoCPR", row);
             S[0] = 1;
             R[0] = Round(5, coupon);
             if (io >= 1 && !a.aQualifyPaymentBool) {
@@ -106,7 +118,7 @@ void AlgoUS::ProjectPaymentShock(int row) {
             E[0] = Round(2, Bb[0] * kMonthly * R[0] + Bb[0] - A[0]);
         } else {
             // 5. Later months: the coupon, then the payment.
-            c = Round(3, us::Entry(cpr, i, "aARMInfoCPR", row));
+            if (!monthRates) c = Round(3, us::Entry(cpr, i, "aARMInfoCPR", row));
             S[i] = Round(6, S[i - 1] - PP[i - 1]);
             FI[i] = Round(5, margin + us::Entry(a.aARMInfoBRate, i, "aARMInfoBRate", row) / 100);
             if (f > i - 1 || i == 1 || method == 1) {
@@ -133,7 +145,8 @@ void AlgoUS::ProjectPaymentShock(int row) {
         }
         // 6. Shock, survival, weight and hit of the month.
         SH[i] = Round(0, std::max((P[i] - P[0]) / P[0], 0.0) * 1000);
-        PP[i] = Round(6, (1 - std::pow(1 - c, kMonthly)) * S[i]);
+        const double decay = monthRates ? monthDecay_[static_cast<std::size_t>(i)] : std::pow(1 - c, kMonthly);
+        PP[i] = Round(6, (1 - decay) * S[i]);
         SV[i] = Round(6, S[i] / S[0]);
         D[i] = i < 2 ? 1 - SV[i] : (i < 120 ? SV[i - 1] - SV[i] : 1 - weightSum);
         weightSum += D[i];
