@@ -144,7 +144,11 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
     ASSERT_EQ(DealValues(deal, "rLoanCount").size(), 1u);
     EXPECT_EQ(DealValues(deal, "rLoanCount")[0], static_cast<double>(loanRows));
     EXPECT_GT(DealValues(deal, "rPoolBalance")[0], 0);
-    for (const char* code : {"rWAFF", "rWALS", "rExpectedLoss", "rFoFSmallPool", "rLossSmallPool", "rFoFAdjustedTop",
+    const std::vector<double> oltv = DealValues(deal, "rWAOLTV");
+    ASSERT_EQ(oltv.size(), 1u);
+    EXPECT_GT(oltv[0], 0.5);
+    EXPECT_LT(oltv[0], 1.0);
+    for (const char* code : {"rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount", "rFoFSmallPool", "rLossSmallPool", "rFoFAdjustedTop",
                              "rLossMultipleToB"}) {
         const std::vector<double> values = DealValues(deal, code);
         ASSERT_EQ(values.size(), 6u) << code;
@@ -158,17 +162,23 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
     }
     EXPECT_DOUBLE_EQ(DealValues(deal, "rLossMultipleToB")[5], 1.0);
     // The small-pool adjustment only raises the foreclosure frequency.
-    const std::vector<double> waff = DealValues(deal, "rWAFF"), adjusted = DealValues(deal, "rFoFSmallPool");
+    const std::vector<double> waff = DealValues(deal, "rWAFoF"), adjusted = DealValues(deal, "rFoFSmallPool");
     for (std::size_t j = 0; j < 6; ++j) EXPECT_GE(adjusted[j], waff[j]) << j + 1;
     const std::vector<double> effective = DealValues(deal, "rEffectiveLoans");
     ASSERT_EQ(effective.size(), 1u);
     EXPECT_GT(effective[0], 0);
     EXPECT_LE(effective[0], static_cast<double>(loanRows));
 
-    // The script that prints them reads the file.
+    // The scripts that print them read the file: the example's own and the
+    // shared one of the demo.
     const e2e::RunResult figures = e2e::Run(python_, {"pool_figures.py"}, dir_.path());
     EXPECT_EQ(figures.exitCode, 0) << figures.err;
     EXPECT_NE(figures.out.find("AAA"), std::string::npos) << figures.out;
+    const e2e::RunResult shared = e2e::Run(
+        python_, {std::string(EXAMPLES_DIR) + "/pool_figures.py", "Result_USExample_Deal.xml"}, dir_.path());
+    EXPECT_EQ(shared.exitCode, 0) << shared.err;
+    EXPECT_NE(shared.out.find("WA FoF"), std::string::npos) << shared.out;
+    EXPECT_NE(shared.out.find("WA OLTV"), std::string::npos) << shared.out;
 }
 
 }  // namespace

@@ -414,6 +414,16 @@ def _weighted(code, numerator, denominator):
             f"<ExecuteFor>AllScenarios</ExecuteFor>{calcs}</Calculations>{_cells(range(1, 7))}</Result>")
 
 
+def _weighted_pool(code, numerator, denominator):
+    """A balance-weighted figure of the pool, from the first scenario."""
+    calcs = (f"<Calculation><Code>num</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator><Args>{numerator}"
+             f"</Args></Calculation><Calculation><Code>den</Code><Trigger>EndDatarow</Trigger><Operator>SUM"
+             f"</Operator><Args>{denominator}</Args></Calculation><Calculation><Code>wa</Code><Operator>/</Operator>"
+             f"<Args><Arg><SubResult>num</SubResult></Arg><Arg><SubResult>den</SubResult></Arg></Args></Calculation>")
+    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype><Value>unset</Value>"
+            f"<Calculations><ExecuteFor>FirstScenario</ExecuteFor>{calcs}</Calculations></Result>")
+
+
 def _getter(code, name, indexes=None):
     return _result(code, "DECIMAL", "+", _arg("AlgoMethod", name) + _arg("Val", "0"),
                    value=_cells(indexes) if indexes else "<Value>unset</Value>")
@@ -426,9 +436,13 @@ def reports():
     body = (
         _result("rLoanCount", "DECIMAL", "SUM", _arg("Var", "cLoanCount"), trigger="EndDatarow")
         + _result("rPoolBalance", "DECIMAL", "SUM", _arg("Var", "loanBalCurr"), trigger="EndDatarow")
-        + _weighted("rWAFF", _product("cFoF", "loanBalCurr"), _arg("Var", "loanBalCurr"))
+        # The report names of the other examples, so that the shared
+        # examples/pool_figures.py prints them too.
+        + _weighted_pool("rWAOLTV", _product("cLoanOLTV", "loanBalCurr"), _arg("Var", "loanBalCurr"))
+        + _weighted("rWAFoF", _product("cFoF", "loanBalCurr"), _arg("Var", "loanBalCurr"))
         + _weighted("rWALS", _product("cLS", "cFoF", "loanBalCurr"), _product("cFoF", "loanBalCurr"))
-        + _result("rExpectedLoss", "MATRIX1D", "SUM", _product("cLS", "cFoF", "loanBalCurr"),
+        + _weighted("rExpectedLoss", _product("cLS", "cFoF", "loanBalCurr"), _arg("Var", "loanBalCurr"))
+        + _result("rExpectedLossAmount", "MATRIX1D", "SUM", _product("cLS", "cFoF", "loanBalCurr"),
                   execute="AllScenarios", trigger="EndDatarow", value=_cells(scen))
         + _getter("rEffectiveLoans", "getUS_rWAN")
         + _getter("rGeoMultiple", "getUS_rGeoMultiple")

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Prints the pool figures of the US example's deal result XML as a table:
 pool_figures.py [Result_USExample_Deal.xml]. One line per rating scenario
-(cell IDX1 of each per-scenario report is the scenario value 1 to 6), then
-the pool-wide figures of the small-pool adjustment and the originators."""
+(cell IDX1 of each per-scenario report is the scenario value 1 to 6), with
+the figures of the small-pool adjustment, then the largest originators. The
+shared examples/pool_figures.py prints the figures every example has."""
 
 import sys
 import xml.etree.ElementTree as ET
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
-COLUMNS = [("rWAFF", "WA FoF", "%"), ("rWALS", "WA LS", "%"), ("rFoFSmallPool", "FoF conc", "%"),
+COLUMNS = [("rWAFoF", "WA FoF", "%"), ("rWALS", "WA LS", "%"), ("rFoFSmallPool", "FoF conc", "%"),
            ("rFoFAdjustedTop", "FoF top", "%"), ("rLossSmallPool", "LS conc", "%"),
            ("rLossMultipleToB", "x B loss", "x")]
 
@@ -25,11 +26,12 @@ def main():
         return {int(c.findtext("IDX1")): c.findtext("Value") for c in found.iter("Cell")} if found is not None else {}
 
     print(f"Loans {int(single('rLoanCount')):,}, balance {single('rPoolBalance'):,.0f}, "
+          f"WA OLTV {single('rWAOLTV'):.1%}, "
           f"effective loans {single('rEffectiveLoans'):,.0f}, geographic multiple {single('rGeoMultiple'):.4f}, "
           f"base FoF (conc.) {single('rFoFSmallPoolBase'):.2%}")
     print("Scenario " + "".join(f"{title:>10}" for _, title, _ in COLUMNS) + f"{'Exp. loss':>16}")
     figures = {code: cells(code) for code, _, _ in COLUMNS}
-    losses = cells("rExpectedLoss")
+    losses = cells("rExpectedLossAmount")
     for value, name in enumerate(SCENARIOS, 1):
         line = ""
         for code, _, kind in COLUMNS:
