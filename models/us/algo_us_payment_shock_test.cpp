@@ -111,9 +111,29 @@ TEST(UsPaymentShock, AdjustableRateResets) {
     EXPECT_EQ(c.Number("cMonthly_payment_50"), 673.92);
     EXPECT_EQ(c.Number("cPayment_shock_10"), 0);
     EXPECT_EQ(c.Number("cPayment_shock_50"), 11);
-    // The hit: the shocks of at most a few percent read hits of 1.0 to about
-    // 1.1; the floor 1.1 holds only if no month is shocked much.
-    EXPECT_GE(c.Number("cARMHit"), 1.1);
+    // Every later reset adds 0.00123 (the cap below the indexed rate), so the
+    // payment rises by about 18.45 a year: months 60 to 120 (resets in months
+    // 54, 66, 78, 90, 102 and 114 to 0.04616, 0.04739, 0.04862, 0.04985,
+    // 0.05108 and 0.05231) pay 692.37, 710.82, 729.27, 747.72, 747.72, 766.17
+    // and 784.62, shocks round0((P - 666.64) / 666.64 x 1000) of 39, 66, 94,
+    // 122, 122, 149 and 177.
+    const double payments[] = {692.37, 710.82, 729.27, 747.72, 747.72, 766.17, 784.62};
+    const double shocks[] = {39, 66, 94, 122, 122, 149, 177};
+    for (int k = 0; k < 7; ++k) {
+        const std::string month = std::to_string(60 + 10 * k);
+        EXPECT_EQ(c.Number("cMonthly_payment_" + month), payments[k]) << month;
+        EXPECT_EQ(c.Number("cPayment_shock_" + month), shocks[k]) << month;
+    }
+    // Weights: a constant yearly prepayment of 10 % leaves a monthly share
+    // 1 - 0.9^0.08333 = 0.0087415 of the survivors, so month i weighs about
+    // 0.0087 x 0.9913^(i - 1) and month 120 takes the rest (about 0.35).
+    // Summed over the 121 months the hits 1 + SH / 1000 give 1.0890809 (the
+    // months before the shocks start carry half the weight), below the floor:
+    // the hit is 1.1. The coupon weights the same way 0.04 (months 0 to 5),
+    // the first reset's unrounded 0.0412345678 (months 6 to 17) and the later
+    // resets: sum 0.0476763553, round5 0.04768.
+    EXPECT_EQ(c.Number("cARMHit"), 1.1);
+    EXPECT_EQ(c.Number("cARMCurrCoupon"), 0.04768);
 }
 
 // A reset period of 0 keeps the first reset's coupon for the rest of the
