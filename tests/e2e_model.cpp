@@ -69,6 +69,7 @@ void ExpectCell(double expected, const std::string& actual, const std::string& w
 std::vector<std::string> ReportValues(const std::string& deal, const std::string& code) {
     const std::size_t start = deal.find("<Code>" + code + "</Code>");
     EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
+    if (start == std::string::npos) return {};
     const std::size_t end = deal.find("</Result>", start);
     std::vector<std::string> values;
     const std::regex value("<Value>([^<]*)</Value>");
@@ -163,6 +164,16 @@ void ModelRun::ExpectLoggedError(const RunResult& r, const std::string& text) {
     EXPECT_EQ(r.exitCode, 0);
     const std::string log = Read("log.csv");
     EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
+}
+
+void ModelRun::ExpectOnlyError(const RunResult& r, const std::string& text) {
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string log = Read("log.csv");
+    // The record's first cell is its time.
+    const std::size_t time = log.find(',');
+    EXPECT_TRUE(time != std::string::npos && log.compare(time, std::string::npos, ",Error," + text + "\n") == 0 &&
+                std::count(log.begin(), log.end(), '\n') == 1)
+        << log;
 }
 
 void ModelRun::WriteLoans(const std::vector<std::map<int, std::string>>& loans) {

@@ -45,7 +45,8 @@ std::string VisibleFields(const std::vector<std::string>& columns, const std::st
 void ExpectCell(double expected, const std::string& actual, const std::string& where,
                 double relative = kFourteenDigits);
 
-// The Value texts of the report `code` in a deal result XML, in document order.
+// The Value texts of the report `code` in a deal result XML, in document
+// order; none when the XML lacks the report.
 std::vector<std::string> ReportValues(const std::string& dealXml, const std::string& code);
 
 // The Value texts of every Result of a deal result XML by its code.
@@ -87,6 +88,8 @@ protected:
     void ExpectError(const RunResult& r, const std::string& text);
     // The run ended normally with the error record `text` in its log.
     void ExpectLoggedError(const RunResult& r, const std::string& text);
+    // The run ended with exit code 0 and a log of the one error record `text`.
+    void ExpectOnlyError(const RunResult& r, const std::string& text);
 
     // Writes "tape.csv" as copies of the fixture tape's first loan, each under
     // its own keys (L, B and P with the row number) with the given cells
@@ -99,8 +102,10 @@ protected:
     std::vector<std::vector<std::string>> Rows(const std::string& name);
     // The cells after the row number of a result file's rows, by row number.
     std::map<int, std::vector<std::string>> RowsByNumber(const std::string& name);
-    // The Value texts of a report in "deal.xml", in document order.
-    std::vector<std::string> DealValues(const std::string& code) { return ReportValues(Read("deal.xml"), code); }
+    // The Value texts of a report in a deal result XML, in document order.
+    std::vector<std::string> DealValues(const std::string& code, const std::string& name = "deal.xml") {
+        return ReportValues(Read(name), code);
+    }
     // The first Value text of a report in "deal.xml".
     std::string DealValue(const std::string& code);
     // The Value texts of every Result of a deal result XML by its code.
