@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
@@ -43,17 +42,10 @@ protected:
     }
     // The cell values of a per-scenario report of the deal result XML.
     std::vector<double> Report(const std::string& code) {
-        const std::string deal = e2e::ReadFile(dir_ / "Result_AustraliaExample_Deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code;
-        const std::size_t end = deal.find("</Result>", start);
         std::vector<double> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + static_cast<long>(start), deal.begin() + static_cast<long>(end),
-                                     value),
-             last;
-             it != last; ++it)
-            values.push_back(std::strtod((*it)[1].str().c_str(), nullptr));
+        for (const std::string& text :
+             e2e::ReportValues(e2e::ReadFile(dir_ / "Result_AustraliaExample_Deal.xml"), code))
+            values.push_back(std::strtod(text.c_str(), nullptr));
         return values;
     }
     std::string python_;

@@ -5,16 +5,18 @@
 // the binary loan cache.
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "tests/lumorun_aus_support.h"
 
 namespace {
 
 using ause2e::AusRun;
-using ause2e::Cells;
-using ause2e::Number;
+using e2e::Number;
 namespace fs = std::filesystem;
 
 using Cell = std::variant<double, std::string>;
@@ -90,8 +92,7 @@ TEST_F(AusRun, EveryCellOfTheLoansRowIsTheHandWorkedFigure) {
         if (const auto* expected = std::get_if<std::string>(&cell)) {
             EXPECT_EQ(At(row, column), *expected) << column;
         } else {
-            const double value = std::get<double>(cell);
-            EXPECT_NEAR(Number(At(row, column)), value, 1e-12 * std::max(1.0, std::fabs(value))) << column;
+            ExpectCell(std::get<double>(cell), At(row, column), column);
         }
     }
     for (const auto& [column, printed] : std::map<std::string, std::string>{
@@ -153,33 +154,27 @@ std::string CopiedPool(const std::string& tape, int copies) {
     int row = 0;
     for (int copy = 0; copy < copies; ++copy)
         for (const std::string& line : e2e::SplitLines(tape)) {
-            auto cells = Cells(line);
+            auto cells = e2e::SplitCells(line);
             cells[0] = std::to_string(++row);
             for (std::size_t k : {1, 2, 3}) cells[k] += "_" + std::to_string(copy);
-            for (std::size_t c = 0; c < cells.size(); ++c) text += (c ? "," : "") + cells[c];
-            text += "\n";
+            text += e2e::JoinCells(cells) + "\n";
         }
     return text;
 }
 
-const char* const kScenarioFiles[] = {"result_AAA.csv", "result_AA.csv", "result_A.csv",
-                                      "result_BBB.csv", "result_BB.csv", "result_B.csv"};
+// The files of a run of the pool tape: the rows of every scenario and the
+// deal result XML.
+const std::vector<std::string> kPoolFiles = {"result_AAA.csv", "result_AA.csv", "result_A.csv", "result_BBB.csv",
+                                             "result_BB.csv",  "result_B.csv",  "deal.xml"};
 
 TEST_F(AusRun, OneAndEightThreadsWriteIdenticalFiles) {
     e2e::WriteFile(dir / "tape_pool.csv", CopiedPool(Read("tape_pool.csv"), 30));
     settings["@TAPE@"] = "tape_pool.csv";
     settings["@MORE@"] = "TRUE";
     settings["@FILTERRUN@"] = "FALSE";  // the second pre-loan pass as well
-    std::vector<std::string> files[2];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        for (const char* name : kScenarioFiles) files[k].push_back(Read(name));
-        files[k].push_back(Read("deal.xml"));
-    }
-    for (std::size_t f = 0; f < files[0].size(); ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
-    EXPECT_EQ(e2e::SplitLines(files[0][0]).size(), 240u);
-    EXPECT_EQ(files[0][0].find("nan"), std::string::npos);
+    const auto files = SameFilesAtOneAndEightThreads(kPoolFiles);
+    EXPECT_EQ(e2e::SplitLines(files[0]).size(), 240u);
+    EXPECT_EQ(files[0].find("nan"), std::string::npos);
     // Every scenario ran and named the staff scenario.
     EXPECT_EQ(DealValues("rStaffScenarios"), (std::vector<std::string>{"AAA"}));
     for (const std::string& value : DealValues("rWACE")) EXPECT_GT(Number(value), 0.0);
@@ -188,27 +183,10 @@ TEST_F(AusRun, OneAndEightThreadsWriteIdenticalFiles) {
 TEST_F(AusRun, TheBinaryLoanCacheGivesTheSameFiles) {
     settings["@TAPE@"] = "tape_pool.csv";
     settings["@MORE@"] = "TRUE";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const auto written = RunWritingCache(kPoolFiles);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    std::vector<std::string> written;
-    for (const char* name : kScenarioFiles) written.push_back(Read(name));
-    written.push_back(Read("deal.xml"));
-
     // The tape keeps only its keys: every other figure comes from the cache.
-    std::string keys;
-    for (const std::string& line : e2e::SplitLines(Read("tape_pool.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    e2e::WriteFile(dir / "tape_pool.csv", keys);
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    std::vector<std::string> read;
-    for (const char* name : kScenarioFiles) read.push_back(Read(name));
-    read.push_back(Read("deal.xml"));
-    for (std::size_t f = 0; f < written.size(); ++f) EXPECT_EQ(read[f], written[f]) << f;
+    ExpectSameFilesFromCache(kPoolFiles, written);
 }
 
 }  // namespace

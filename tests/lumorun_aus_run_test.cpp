@@ -32,7 +32,7 @@ TEST_F(AusRun, TheFixtureLoansPreLoanFiguresReachItsRow) {
 
 TEST_F(AusRun, WithoutTheDealsSwapRateTheRunEndsAskingForIt) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] ");
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] ");
 }
 
 TEST_F(AusRun, AStratificationRunTakesItsOwnSwapRateAndChecksNothing) {
@@ -45,13 +45,13 @@ TEST_F(AusRun, AStratificationRunTakesItsOwnSwapRateAndChecksNothing) {
 
 TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
     settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape.csv</FileNameInput></DataFile>";
-    ExpectError(Lumorun(), "Cannot process more than one file");
+    ExpectOnlyError(Lumorun(), "Cannot process more than one file");
 
     settings["@SECONDFILE@"] = "";
     settings["@CHUNK@"] = "1";
     settings["@TAPE@"] = "tape_two.csv";
     e2e::WriteFile(dir / "tape_two.csv", Read("tape.csv") + Read("tape.csv"));
-    ExpectError(Lumorun(), "Cannot process more than 300000 loans in one file");
+    ExpectOnlyError(Lumorun(), "Cannot process more than 300000 loans in one file");
     // One line within the threshold runs.
     settings["@TAPE@"] = "tape.csv";
     ExpectOk(Lumorun());
@@ -60,11 +60,10 @@ TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
 TEST_F(AusRun, ATapeColumnTheStepsReadButTheConfigurationLacksIsNamed) {
     // The salary is the tape's last-but-seven column: without its definition
     // the cells after it shift into the columns before.
-    std::string config = e2e::ReadFile(ause2e::kFixtures + "config.xml");
     const std::string field = "<Field><Code>borrSalary</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    ExpectError(e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path()), "ASSUMPTION,borrSalary,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,borrSalary,Loan: 0");
 }
 
 }  // namespace
