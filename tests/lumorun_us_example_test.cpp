@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
-#include "tests/lumorun_us_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Number;
 
 const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
 constexpr std::size_t kLoans = 400;
@@ -37,25 +37,10 @@ std::string FindPython() {
     return {};
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(end != cell.c_str() && *end == '\0') << "not a number: '" << cell << "'";
-    return value;
-}
-
-// The Value texts of a report of a deal result XML, in document order.
+// The values of a report of a deal result XML, in document order.
 std::vector<double> DealValues(const std::string& deal, const std::string& code) {
-    const std::size_t start = deal.find("<Code>" + code + "</Code>");
-    EXPECT_NE(start, std::string::npos) << code;
-    if (start == std::string::npos) return {};
-    const std::size_t end = deal.find("</Result>", start);
     std::vector<double> values;
-    const std::regex value("<Value>([^<]*)</Value>");
-    for (std::sregex_iterator it(deal.begin() + static_cast<long>(start), deal.begin() + static_cast<long>(end), value),
-         last;
-         it != last; ++it)
-        values.push_back(Number((*it)[1]));
+    for (const std::string& text : e2e::ReportValues(deal, code)) values.push_back(e2e::Number(text));
     return values;
 }
 
@@ -118,7 +103,7 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
                 continue;
             }
             ++loans;
-            const auto cells = ustest::Cells(row);
+            const auto cells = e2e::SplitCells(row);
             ASSERT_EQ(cells.size(), 13u) << scenario << ": " << row;
             for (std::size_t c = 0; c < 11; ++c)
                 EXPECT_TRUE(std::isfinite(Number(cells[c]))) << scenario << ": " << row;

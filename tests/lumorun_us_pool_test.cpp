@@ -18,7 +18,7 @@ class LumorunUSPool : public ustest::LumorunUS {
 protected:
     void SetUp() override {
         LumorunUS::SetUp();
-        settings["@OUTPUTS@"] = ustest::Outputs({"cFoF", "cLS"});
+        settings["@OUTPUTS@"] = e2e::VisibleFields({"cFoF", "cLS"});
         settings["@REPORTS@"] = e2e::ReadFile(ustest::kUsFixtures + "reports.xml");
     }
 };
@@ -100,9 +100,7 @@ TEST_F(LumorunUSPool, LogicalGroupsStartFromAFreshState) {
 // A pool of one loan is all one frequency: 1 / 1 = 1 above the limit 0.5.
 TEST_F(LumorunUSPool, TooManyLoansWithOneFrequencyStopTheRun) {
     settings["@FOFLIMIT@"] = "0.5";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    ExpectError("Unable to create Pool Memo report\\. Too many loans with similar attributes");
+    ExpectOnlyError(Lumorun(), "Unable to create Pool Memo report. Too many loans with similar attributes");
 }
 
 // One loan against a minimum of 2.
@@ -119,14 +117,11 @@ TEST_F(LumorunUSPool, TooFewLoansStopTheRun) {
 
 // A tape whose field definitions lack a column the model reads.
 TEST_F(LumorunUSPool, AMissingColumnIsNamed) {
-    std::string config = e2e::ReadFile(ustest::kUsFixtures + "config.xml");
     const std::string field = "<Field><Code>applicationDate</Code><Datatype>TEXT</Datatype></Field>";
     const auto at = config.find(field);
     ASSERT_NE(at, std::string::npos);
     config.erase(at, field.size());
-    const e2e::RunResult r = e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path());
-    EXPECT_EQ(r.exitCode, 0);
-    ExpectError("The US loan tape has no column applicationDate, which the US model reads");
+    ExpectOnlyError(Lumorun(), "The US loan tape has no column applicationDate, which the US model reads");
 }
 
 }  // namespace

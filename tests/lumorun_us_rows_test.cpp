@@ -35,7 +35,7 @@ const std::vector<std::string> kMain = {"cFoF", "cMVD", "cLS", "cBaseFoF", "cBas
 //     0.05 - 0.1) -0.154, floored at 0.05;
 //   origination: no aggregator on the tape nor in the deal.
 TEST_F(LumorunUS, EveryCellOfL1) {
-    settings["@OUTPUTS@"] = ustest::Outputs(kMain);
+    settings["@OUTPUTS@"] = e2e::VisibleFields(kMain);
     ExpectOk(Lumorun());
     EXPECT_EQ(Read("result_AAA.csv"),
               "1,0.014975567577237,0.3825,0.39164412069248,0.0052245434041948,0.05,\"AGGREGATOR - BELOW AVERAGE\"\n");
@@ -52,7 +52,7 @@ TEST_F(LumorunUS, EveryCellOfL1) {
 // scores 720 / 740 / 700 give their median; twelve clean months; the score
 // age counts from the origination; no warning.
 TEST_F(LumorunUS, DerivedColumnsOfL1) {
-    settings["@OUTPUTS@"] = ustest::Outputs({"cLoanOLTV", "cPropValueOrig", "cSeasoning", "cRTM", "cCswRawAdj",
+    settings["@OUTPUTS@"] = e2e::VisibleFields({"cLoanOLTV", "cPropValueOrig", "cSeasoning", "cRTM", "cCswRawAdj",
                                              "cRTTAdjustment", "cLoanOCLTV", "cBorrPrimMostRecentFICO_F0",
                                              "cMonthsClean", "cFico_age", "cValidationMessage"});
     ExpectOk(Lumorun());
@@ -65,7 +65,7 @@ TEST_F(LumorunUS, DerivedColumnsOfL1) {
 // clean) and 24 + 6 to liquidation; property ratio 0.25; reserves credit
 // 0.2446 / 6; one month of interest 180000 x 0.04 / 12.
 TEST_F(LumorunUS, ScoreAndTimelineColumnsOfL1) {
-    settings["@OUTPUTS@"] = ustest::Outputs({"cRptSeasoning", "cRemainingTermToMaturity", "cRemainingTimeline",
+    settings["@OUTPUTS@"] = e2e::VisibleFields({"cRptSeasoning", "cRemainingTermToMaturity", "cRemainingTimeline",
                                              "cForeclosureTimelineBase", "cPropRatio", "cReserves_credit", "cBaseZ",
                                              "cFof_base_case_wo_dq", "cDSA", "cOneMonthInterest", "cFof_aaa",
                                              "cLs_aaa", "cFof_b", "cLs_b"});
@@ -82,7 +82,7 @@ TEST_F(LumorunUS, ScoreAndTimelineColumnsOfL1) {
 // L2 lacks its original CLTV and its term: excluded, with the numbered
 // findings, the empty warnings and its loan identifier, unquoted.
 TEST_F(LumorunUS, AnExcludedLoanGivesItsDiagnosticRow) {
-    settings["@OUTPUTS@"] = ustest::Outputs(kMain);
+    settings["@OUTPUTS@"] = e2e::VisibleFields(kMain);
     settings["@TAPE@"] = "tape_l2.csv";
     ExpectOk(Lumorun());
     const auto lines = e2e::SplitLines(Read("result_AAA.csv"));
@@ -102,28 +102,19 @@ TEST_F(LumorunUS, AnExcludedLoanGivesItsDiagnosticRow) {
 }
 
 TEST_F(LumorunUS, OneAndEightThreadsWriteTheSameFiles) {
-    settings["@OUTPUTS@"] = ustest::Outputs(kMain);
+    settings["@OUTPUTS@"] = e2e::VisibleFields(kMain);
     settings["@TAPE@"] = "tape_l2.csv";
     settings["@REPORTS@"] = e2e::ReadFile(ustest::kUsFixtures + "reports.xml");
-    ExpectOk(Lumorun(1));
-    const std::string aaa = Read("result_AAA.csv");
-    const std::string b = Read("result_B.csv");
-    const std::string deal = Read("deal.xml");
-    ExpectOk(Lumorun(8));
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("result_B.csv"), b);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    SameFilesAtOneAndEightThreads({"result_AAA.csv", "result_B.csv", "deal.xml"});
 }
 
 TEST_F(LumorunUS, TheBinaryCachesGiveTheSameFiles) {
-    settings["@OUTPUTS@"] = ustest::Outputs(kMain);
+    settings["@OUTPUTS@"] = e2e::VisibleFields(kMain);
     settings["@TAPE@"] = "tape_l2.csv";
     settings["@REPORTS@"] = e2e::ReadFile(ustest::kUsFixtures + "reports.xml");
-    settings["@SERIALIZE@"] = "TRUE";
     settings["@SERLARGE@"] = "TRUE";
-    ExpectOk(Lumorun());
-    const std::string aaa = Read("result_AAA.csv");
-    const std::string deal = Read("deal.xml");
+    const std::vector<std::string> files = {"result_AAA.csv", "deal.xml"};
+    const auto written = RunWritingCache(files);
     ASSERT_TRUE(std::filesystem::exists(dir / "tables" / "aCswRawIndex.dat"));
     // The tape's chunks from the loan cache, the large tables from theirs
     // (their files gone).
@@ -133,9 +124,7 @@ TEST_F(LumorunUS, TheBinaryCachesGiveTheSameFiles) {
     settings["@USELARGE@"] = "TRUE";
     for (const char* table : {"aCswRawIndex.csv", "aRttIndex.csv", "aUfa_zip.csv", "aUfa_state.csv"})
         std::filesystem::remove(dir / "tables" / table);
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    EXPECT_EQ(RunAndRead(0, files), written);
 }
 
 TEST_F(LumorunUS, NoVisibleColumnNoResultFile) {
