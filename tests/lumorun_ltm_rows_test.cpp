@@ -49,20 +49,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -135,31 +135,6 @@ const std::vector<Column>& Expected() {
     return columns;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-std::string Joined(const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c) line += (c ? "," : "") + cells[c];
-    return line;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
-}
-
 std::size_t ColumnOf(const std::string& name) {
     const auto& columns = Expected();
     const auto at = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return name == c.name; });
@@ -167,9 +142,21 @@ std::size_t ColumnOf(const std::string& name) {
     return static_cast<std::size_t>(at - columns.begin()) + 1;
 }
 
-class LumorunLtm : public ::testing::Test {
+class LumorunLtm : public e2e::ModelRun {
 protected:
-    void SetUp() override { WriteFile(dir / "tape.csv", ReadFile(kFixtures + "tape.csv")); }
+    LumorunLtm()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@CHUNK@", "300000"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@COUNTRY@", "MXI"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@RUN16@", "FALSE"},
+                    {"@RUN17@", "TRUE"},
+                    {"@OVERRIDDEN@", "TRUE"}}) {
+        // Within the 14 significant digits of the result files.
+        cellTolerance = 1e-11;
+    }
 
     // The family runs its steps on one thread; the runs take one OpenMP
     // thread unless a test asks for more, which keeps them quick on a busy
@@ -177,27 +164,7 @@ protected:
     e2e::RunResult Lumorun(int threads = 1) {
         // A scenario that does not run leaves no file of its own behind.
         for (const char* name : {"result_EXP.csv", "result_B_MNS.csv", "deal.xml"}) fs::remove(dir / name);
-        return e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code;
-        if (start == std::string::npos) return {};
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
+        return ModelRun::Lumorun(threads);
     }
     // A figure of the deal result XML: ten decimals, the expected values.
     void ExpectFigure(const std::string& code, const std::vector<double>& expected) {
@@ -234,7 +201,7 @@ protected:
         for (const std::string& text : SplitLines(Read("tape.csv"))) {
             auto cells = Cells(text);
             cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(position));
-            tape += Joined(cells) + "\n";
+            tape += JoinCells(cells) + "\n";
         }
         WriteFile(dir / "tape.csv", tape);
     }
@@ -242,15 +209,8 @@ protected:
     std::string Loan(const std::map<std::string, std::string>& changes) {
         auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
         for (const auto& [name, value] : changes) cells[FieldPosition(name)] = value;
-        return Joined(cells) + "\n";
+        return JoinCells(cells) + "\n";
     }
-    std::string LogText() { return Read("log.csv"); }
-
-    e2e::ScratchDir dir;
-    std::string config = ReadFile(kFixtures + "config.xml");
-    std::map<std::string, std::string> settings = {
-        {"@CHUNK@", "300000"}, {"@TAPE@", "tape.csv"}, {"@COUNTRY@", "MXI"}, {"@SERIALIZE@", "FALSE"},
-        {"@USEBIN@", "FALSE"}, {"@RUN16@", "FALSE"},   {"@RUN17@", "TRUE"},  {"@OVERRIDDEN@", "TRUE"}};
 };
 
 // The positions 0 to 17 of a scale figure: `filled` at 17, `between` at 1
@@ -348,10 +308,7 @@ TEST_F(LumorunLtm, TheTenLtmCodesRunTheFamily) {
 
 TEST_F(LumorunLtm, TheDealMustOverrideTheClosingDate) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,UPDATE THESE ASSUMPTIONS:\[Initial Cut-Off Date\] \n)")))
-        << LogText();
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] ");
     EXPECT_FALSE(fs::exists(dir / "result_EXP.csv"));
 }
 
@@ -364,10 +321,7 @@ TEST_F(LumorunLtm, AColumnNoStepReadsMayBeLeftOutButOneTheStepsReadEndsTheRunNam
     EXPECT_EQ(Read("result_EXP.csv"), rows);
 
     DropField("iTotalMonthlyIncome");
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,ASSUMPTION,iTotalMonthlyIncome,Loan: 0\n)")))
-        << LogText();
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,iTotalMonthlyIncome,Loan: 0");
 }
 
 // A second loan without balance: its LGD is 0 (not 0 / 0), so the pool's
