@@ -53,8 +53,8 @@ TEST_F(LumorunUS, EveryCellOfL1) {
 // age counts from the origination; no warning.
 TEST_F(LumorunUS, DerivedColumnsOfL1) {
     settings["@OUTPUTS@"] = e2e::VisibleFields({"cLoanOLTV", "cPropValueOrig", "cSeasoning", "cRTM", "cCswRawAdj",
-                                             "cRTTAdjustment", "cLoanOCLTV", "cBorrPrimMostRecentFICO_F0",
-                                             "cMonthsClean", "cFico_age", "cValidationMessage"});
+                                                "cRTTAdjustment", "cLoanOCLTV", "cBorrPrimMostRecentFICO_F0",
+                                                "cMonthsClean", "cFico_age", "cValidationMessage"});
     ExpectOk(Lumorun());
     const std::string row = "1,0.8,250000,60.156057494867,299.84394250513,1.25,0.95,0.576,720,12,1831,\"\"\n";
     EXPECT_EQ(Read("result_AAA.csv"), row);
@@ -66,9 +66,9 @@ TEST_F(LumorunUS, DerivedColumnsOfL1) {
 // 0.2446 / 6; one month of interest 180000 x 0.04 / 12.
 TEST_F(LumorunUS, ScoreAndTimelineColumnsOfL1) {
     settings["@OUTPUTS@"] = e2e::VisibleFields({"cRptSeasoning", "cRemainingTermToMaturity", "cRemainingTimeline",
-                                             "cForeclosureTimelineBase", "cPropRatio", "cReserves_credit", "cBaseZ",
-                                             "cFof_base_case_wo_dq", "cDSA", "cOneMonthInterest", "cFof_aaa",
-                                             "cLs_aaa", "cFof_b", "cLs_b"});
+                                                "cForeclosureTimelineBase", "cPropRatio", "cReserves_credit", "cBaseZ",
+                                                "cFof_base_case_wo_dq", "cDSA", "cOneMonthInterest", "cFof_aaa",
+                                                "cLs_aaa", "cFof_b", "cLs_b"});
     ExpectOk(Lumorun());
     EXPECT_EQ(Read("result_AAA.csv"),
               "1,59,301,24,30,0.25,0.040766666666667,-3.9885466666667,0.0054995193728366,0.17853919015778,600,"
