@@ -25,6 +25,8 @@ AlgoManager::AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorit
       algorithm_(algorithm),
       modelCode_(modelCode),
       firstConfiguredModelCode_(modelCode) {
+    if (const CountryClasses* classes = country_registry::Find(modelCode))
+        groupStepsInParallel_ = classes->groupStepsRunInParallel;
     dataContainer_->CreateCalculatedFields(assumptions_->runMode_);
     // A chunk has at most one group per row.
     const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));

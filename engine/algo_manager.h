@@ -9,6 +9,7 @@
 // maps, the loan table, the catalogue, the assumptions and the algorithm
 // through the protected members.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,15 @@ public:
     // code until the run driver says otherwise.
     void SetFirstConfiguredModelCode(int modelCode) { firstConfiguredModelCode_ = modelCode; }
 
+    // Whether the model lets the pipeline run its group-after-group steps on
+    // all threads (CountryClasses::groupStepsRunInParallel).
+    bool GroupStepsRunInParallel() const { return groupStepsInParallel_; }
+    // Work for the other threads while the reports' end-of-row calculations
+    // of the next Run go through the rows on this one: body(i) for i in
+    // [0, count), in blocks of groupsPerBlock indexes. Only taken by a model
+    // whose group steps run in parallel; Run forgets it when it ends.
+    void RunAlongsideEndOfRowReports(int count, int groupsPerBlock, std::function<void(int)> body);
+
     DataContainer* GetDataContainer() const { return dataContainer_.get(); }
     ResultCatalog* GetResultCatalog() const { return resultCatalog_.get(); }
     AlgoCountryBaseSuper* GetAlgorithm() const { return algorithm_; }
@@ -88,6 +98,9 @@ public:
 protected:
     // Steps 3 to 6 of filing a row that is already in the table.
     void FileRow(int row);
+    // The steps that the pipeline runs group after group, over a map: on
+    // all threads when the model allows it, else in the map's order.
+    void ForEachGroupInOrder(const GroupMap& map, const std::function<void(const LoanGroup&)>& step);
 
     GroupMap dtiGroups_;
     GroupMap borrowerGroups_;
@@ -102,4 +115,11 @@ protected:
     AlgoCountryBaseSuper* algorithm_;             // not owned
     int modelCode_;
     int firstConfiguredModelCode_;
+    bool groupStepsInParallel_ = false;
+    struct AlongsideWork {
+        int count = 0;
+        int groupsPerBlock = 1;
+        std::function<void(int)> body;
+    };
+    AlongsideWork alongsideReports_;
 };

@@ -24,6 +24,18 @@ void ForEachGroupInParallel(const GroupMap& map, const std::function<void(const 
 
 }  // namespace
 
+void AlgoManager::ForEachGroupInOrder(const GroupMap& map, const std::function<void(const LoanGroup&)>& step) {
+    if (groupStepsInParallel_) {
+        ForEachGroupInParallel(map, step);
+        return;
+    }
+    for (const LoanGroup& group : map) step(group);
+}
+
+void AlgoManager::RunAlongsideEndOfRowReports(int count, int groupsPerBlock, std::function<void(int)> body) {
+    alongsideReports_ = {count, groupsPerBlock, std::move(body)};
+}
+
 void AlgoManager::PrepareLoans(int dataFileIndex) {
     algorithm_->CheckRequiredAssumptions();
     for (const LoanGroup& group : borrowerGroups_)
@@ -55,6 +67,9 @@ void AlgoManager::CalculateRecoveryForGroup(const LoanGroup& group, bool isFirst
 }
 
 void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
+    // The work to run beside the reports belongs to this run only.
+    AlongsideWork alongside = std::move(alongsideReports_);
+    alongsideReports_ = {};
     AlgoCountryBaseSuper& algo = *algorithm_;
     const int scenario = assumptions_->aScenario;
     rmbs::logWriter::WriteDebugRecord("Debug", kRunFunction, 270,
@@ -68,7 +83,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
 
     const bool australiaFirst = firstConfiguredModelCode_ == kAustralia;
     CalculationGroupPreLoans(australiaFirst ? allRowGroups_ : borrowerGroups_);
-    for (const LoanGroup& group : propertyGroups_) algo.CalcGroupSumMthlyIntPmt(group);
+    ForEachGroupInOrder(propertyGroups_, [&algo](const LoanGroup& group) { algo.CalcGroupSumMthlyIntPmt(group); });
     algo.CalcPropertyGroups(rowCount_);
     algo.CalcPoolConcentration(rowCount_, isFirstScenario);
     if (australiaFirst && assumptions_->filterPreLoanEnable_) {
@@ -96,7 +111,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
         for (int row : group) algo.CalcPropValueLatestAdj(row);
     });
-    for (const LoanGroup& group : propertyGroups_) algo.CalcPropertyGroupCLTV(group);
+    ForEachGroupInOrder(propertyGroups_, [&algo](const LoanGroup& group) { algo.CalcPropertyGroupCLTV(group); });
     ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
         algo.CalcGroupPropValueLatestAdj(group);
         for (int row : group) {
@@ -140,7 +155,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR", kRunFunction);
-    ForEachGroupInParallel(propertyGroups_, [&algo](const LoanGroup& group) {
+    auto marketValue = [&algo](const LoanGroup& group) {
         for (int row : group) algo.CalcBaseMVD(row);
         algo.CalcJumboAdj(group);
         for (int row : group) algo.CalcMVDHits(row);
@@ -149,22 +164,51 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
             algo.CalcMVDAdj(row);
             algo.CalcPropValuePostMVDAdj(row);
         }
-    });
-    for (const LoanGroup& group : propertyGroups_) CalculateRecoveryForGroup(group, isFirstScenario);
+    };
+    if (groupStepsInParallel_) {
+        // A group's recovery reads only the group's own rows: it follows its
+        // market value decline on the same thread, in the same loop.
+        ForEachGroupInParallel(propertyGroups_, [&](const LoanGroup& group) {
+            marketValue(group);
+            CalculateRecoveryForGroup(group, isFirstScenario);
+        });
+    } else {
+        ForEachGroupInParallel(propertyGroups_, marketValue);
+        for (const LoanGroup& group : propertyGroups_) CalculateRecoveryForGroup(group, isFirstScenario);
+    }
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR_LE", kRunFunction);
-    for (const LoanGroup& group : propertyGroups_)
+    ForEachGroupInOrder(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
         for (int row : group) algo.CheckLoanEligibility(row, isFirstScenario);
+    });
     algo.CheckPoolEligibility(rowCount_);
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR_AMMO", kRunFunction);
-    for (const LoanGroup& group : propertyGroups_)
-        for (int row : group) {
-            algo.CalcLoanAmortisation(row, isFirstScenario);
-            if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
-        }
+    if (groupStepsInParallel_) {
+        // The amortisation of a loan touches its own rows only; the reports
+        // then take the rows in the same order as below, one after the
+        // other, while the other threads do the work handed in for them.
+        ForEachGroupInParallel(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
+            for (int row : group) algo.CalcLoanAmortisation(row, isFirstScenario);
+        });
+        auto reports = [this] {
+            if (!resultCatalog_) return;
+            for (const LoanGroup& group : propertyGroups_)
+                for (int row : group) resultCatalog_->NotifyEndDatarow(row);
+        };
+        if (alongside.body)
+            parallel_groups::RunAlongside(reports, alongside.count, alongside.groupsPerBlock, alongside.body);
+        else
+            reports();
+    } else {
+        for (const LoanGroup& group : propertyGroups_)
+            for (int row : group) {
+                algo.CalcLoanAmortisation(row, isFirstScenario);
+                if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
+            }
+    }
     TimeProfiler::Leave();
 
     TimeProfiler::Leave();

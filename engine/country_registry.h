@@ -30,6 +30,15 @@ struct CountryClasses {
     // new run state (null otherwise).
     std::function<std::unique_ptr<AlgoCountryBaseSuper>(Assumptions&, AlgoState*)> makeAlgorithm;
     std::function<std::unique_ptr<DataContainer>(Assumptions*, int rowCount)> makeDataContainer;
+    // True when the steps that the phase pipeline runs group after group
+    // (CalcGroupSumMthlyIntPmt, CalcPropertyGroupCLTV, the recovery steps,
+    // CheckLoanEligibility, CalcLoanAmortisation) read and write only the
+    // rows of their own group, reach shared figures only through the program
+    // lock, OrderedPoolSum or BlockPoolSum, and CalcDealResults and
+    // WriteScenarioResults leave the loan table as it is. The pipeline then
+    // runs those steps on all threads, and builds the result rows of a
+    // scenario while the reports' end-of-row calculations run.
+    bool groupStepsRunInParallel = false;
 };
 
 // The run cannot set up a model code that has no registered classes.

@@ -3,6 +3,7 @@
 // run its set-up, its pool run over every data file in two passes, its result
 // files and its deal result XML, and the same again for each logical group.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,6 +83,12 @@ private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
     void WriteDealResults(int modelCode, const std::string& path);
+    // The texts of the chunk's result rows (and investor rows) for one
+    // scenario, built in fixed blocks of consecutive rows on all threads and
+    // written in row order. Their storage stays from scenario to scenario.
+    void StartRowTexts(int rowCount, bool investor);
+    void BuildRowTextBlock(int block);
+    bool RowTextsBuilt() const;
 
     std::unique_ptr<ResultCatalog> resultCatalog_;
     std::string configPath_;
@@ -106,4 +113,13 @@ private:
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
     bool anyLoanIncluded_ = false;
+    struct RowTexts {
+        int rowCount = 0;
+        int blocks = 0;
+        bool investor = false;
+        std::vector<std::string> result;
+        std::vector<std::string> investorRows;
+        std::atomic<int> built{0};
+    };
+    RowTexts rowTexts_;
 };

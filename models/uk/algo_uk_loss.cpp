@@ -1,14 +1,19 @@
 // Market value decline, recovery and loss severity of the UK model.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "core/annuity.h"
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/program_lock.h"
 #include "models/uk/algo_uk.h"
@@ -54,6 +59,31 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
     return "";
 }
 
+// (1 + rate) to the powers 0 to 359, as PrincipalSchedule::Growth gives
+// them for the periods 1 to 360 of the 30-year loop, kept on each thread for
+// the last rates it met: the loans of a pool share few rates, and each
+// power is a pow call. Returns the table indexed by period.
+const double* GrowthPowers(const PrincipalSchedule& schedule, double rate) {
+    constexpr std::size_t kPeriods = 12 * (DataContainerUK::kVectorYears - 1);
+    constexpr std::size_t kRates = 64;
+    struct Entry {
+        std::uint64_t key = 0;
+        bool filled = false;
+        std::array<double, kPeriods + 1> growth{};
+    };
+    thread_local std::vector<Entry> entries(kRates);
+    std::uint64_t key;
+    std::memcpy(&key, &rate, sizeof key);
+    Entry& entry = entries[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 58)];
+    if (!entry.filled || entry.key != key) {
+        for (std::size_t period = 1; period <= kPeriods; ++period)
+            entry.growth[period] = schedule.Growth(static_cast<int>(period));
+        entry.key = key;
+        entry.filled = true;
+    }
+    return entry.growth.data();
+}
+
 }  // namespace
 
 void AlgoUK::CalcBaseMVD(int row) {
@@ -94,57 +124,34 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
     const double decline = UK_COLUMN(cMVDAdj).GetNumber(row);
     UK_COLUMN(cIndexedPropValuePostMVDAdj).SetNumber(row, indexed * (1 - decline) * UK().cCLTVLoanProportion->GetNumber(row));
     UK_COLUMN(cIndexedPropValueMVDAdj).SetNumber(row, decline * indexed);
-
-    // The loan's recovery and loss figures, worked out ahead on this thread
-    // (see CalcLoanRecovery). A failure is left for those steps to raise.
-    const auto index = static_cast<std::size_t>(row);
-    if (scenarioRun_ == 0 || index >= recoveryWorkedOut_.size()) return;
-    const AssumptionsUK& a = *ukAssumptions_;
-    if (!yearFactors_.Fits(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation)) return;
-    try {
-        ComputeLoanRecovery(row, scenarioIsFirst_, yearFactors_, recoveryYears_[index]);
-        recoveryWorkedOut_[index] = scenarioRun_;
-        ComputeLoanLoss(row, lossFilings_[index]);
-        lossWorkedOut_[index] = scenarioRun_;
-    } catch (...) {
-        recoveryWorkedOut_[index] = 0;
-        lossWorkedOut_[index] = 0;
-    }
 }
 
 void AlgoUK::PrepareScenario(bool isFirstScenario) {
     AlgoCountryBase::PrepareScenario(isFirstScenario);
-    scenarioIsFirst_ = isFirstScenario;
-    if (++scenarioRun_ == 0) scenarioRun_ = 1;
-    const std::size_t rows = uk_ ? static_cast<std::size_t>(uk_->RowCount()) : 0;
-    recoveryWorkedOut_.assign(rows, 0);
-    recoveryYears_.resize(rows);
-    lossWorkedOut_.assign(rows, 0);
-    lossFilings_.resize(rows);
-    // Filled here, read by every thread of the market-value phase. A name
-    // of the index list keeps its item once it is there (look-ups only add
-    // missing names), so only found items are kept.
+    // The first scenario files every loan's balances in its own row of the
+    // run state; the rows are there before the threads write them.
+    if (isFirstScenario && uk_) ukState_->ReserveLoanRows(uk_->RowCount());
+    // A name of the index list keeps its item once it is there (look-ups
+    // only add missing names), so only found items are kept.
     const AssumptionsUK& a = *ukAssumptions_;
     qsaList_ = a.FindLookupList("lstPropertyIndexQSA");
     for (std::size_t i = 0; i < std::size(kPropertyTypeNames); ++i)
         qsaItems_[i] = qsaList_ ? qsaList_->GetIndex(kPropertyTypeNames[i], -1) : -1;
-    YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation);
+    const double recession = a.aRecessionLength + a.aPeriodToBottom;
+    if (!yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation))
+        yearFactors_ = MakeYearFactors(a.aHPI, recession, a.aFixedCostInflation);
 }
 
 void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index < recoveryWorkedOut_.size() && recoveryWorkedOut_[index] == scenarioRun_ &&
-        scenarioIsFirst_ == isFirstScenario) {
-        recoveryWorkedOut_[index] = 0;
-        FileLoanRecovery(row, isFirstScenario, recoveryYears_[index]);
-        return;
-    }
-    // Worked out ahead from figures this step now makes again.
-    if (index < lossWorkedOut_.size()) lossWorkedOut_[index] = 0;
     const AssumptionsUK& a = *ukAssumptions_;
+    const double recession = a.aRecessionLength + a.aPeriodToBottom;
+    // The factors of the scenario run, or of the assumptions as they are now
+    // when the step runs without one.
+    RecoveryYearFactors own;
+    const bool fits = yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation);
+    if (!fits) own = MakeYearFactors(a.aHPI, recession, a.aFixedCostInflation);
     RecoveryYears years;
-    ComputeLoanRecovery(row, isFirstScenario, YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation),
-                        years);
+    ComputeLoanRecovery(row, isFirstScenario, fits ? yearFactors_ : own, years);
     FileLoanRecovery(row, isFirstScenario, years);
 }
 
@@ -205,6 +212,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     // powers of the schedule.
     const PrincipalSchedule schedule(0, periods, rate, 0.0);
     const bool amortises = isFirstScenario && repayment && remaining > 0;
+    const double* growthOf = amortises ? GrowthPowers(schedule, rate) : nullptr;
     const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
     const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
     // Principal repaid so far, summed one year at a time.
@@ -223,7 +231,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
                     double yearDrawn = 0.0;
                     double yearCurrent = 0.0;
                     for (int period = month - 11; period <= month; ++period) {
-                        const double growth = schedule.Growth(period);
+                        const double growth = growthOf[period];
                         yearDrawn += schedule.Principal(drawn, drawnPayment, growth, period);
                         yearCurrent += schedule.Principal(balance, currentPayment, growth, period);
                     }
@@ -273,19 +281,23 @@ void AlgoUK::FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears
     AlgoStateUK& s = *ukState_;
     const auto scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario));
     const double fof = UK_COLUMN(cFoFAdjperLoan).GetNumber(row);
-    ProgramLock::Guard guard;
-    for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
-        const auto y = static_cast<std::size_t>(year);
-        if (isFirstScenario) s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
+    if (isFirstScenario) s.SetLoanBalances(row, years.drawn, years.current);
+    constexpr std::size_t kYears = DataContainerUK::kVectorYears - 1;  // years 1 to 30
+    std::array<double, kYears> defaulted;
+    std::array<double, kYears> recovered;
+    for (std::size_t y = 1; y <= kYears; ++y) {
         const double weighted = fof * years.current[y];
-        s.YearDefaultBalance_[scenario][y] += weighted;
-        s.YearRecoveredBalance_[scenario][y] += weighted * years.rate[y];
+        defaulted[y - 1] = weighted;
+        recovered[y - 1] = weighted * years.rate[y];
     }
+    // Many additions per loan: partial sums per block of groups, added in
+    // block order, whatever the number of threads.
+    BlockPoolSum::Add(std::span<double>(s.YearDefaultBalance_[scenario]).subspan(1, kYears), defaulted);
+    BlockPoolSum::Add(std::span<double>(s.YearRecoveredBalance_[scenario]).subspan(1, kYears), recovered);
 }
 
-const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recession, double inflation) {
-    RecoveryYearFactors& f = yearFactors_;
-    if (f.filled && f.hpi == hpi && f.recession == recession && f.inflation == inflation) return f;
+AlgoUK::RecoveryYearFactors AlgoUK::MakeYearFactors(double hpi, double recession, double inflation) {
+    RecoveryYearFactors f;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const auto y = static_cast<std::size_t>(year);
         f.growth[y] = std::pow(1 + hpi, std::max(0.0, year - recession / 12));
@@ -299,18 +311,6 @@ const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recess
 }
 
 void AlgoUK::CalcLoanRRAndLS(int row) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index < lossWorkedOut_.size() && lossWorkedOut_[index] == scenarioRun_) {
-        lossWorkedOut_[index] = 0;
-        FileLoanLoss(lossFilings_[index]);
-        return;
-    }
-    LossFiling filing;
-    ComputeLoanLoss(row, filing);
-    FileLoanLoss(filing);
-}
-
-void AlgoUK::ComputeLoanLoss(int row, LossFiling& filing) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
     const std::size_t scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(a.aScenario));
@@ -331,18 +331,20 @@ void AlgoUK::ComputeLoanLoss(int row, LossFiling& filing) {
     const double loss = std::max(drawn + carry + foreclosure - priorCarry - afterPrior, 0.0);
     const double expected = UK_COLUMN(cFoFAdjperLoan).GetNumber(row) * loss;
     UK_COLUMN(cLoanLoss).SetNumber(row, expected > 0 ? expected : 0.0);
-    filing.scenario = scenario;
-    filing.interestOnly = UK_COLUMN(loanMortgageType).GetInt(row) != 2;
-    if (filing.interestOnly) {
-        filing.year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
-        filing.balance = balance;
-        filing.weightedBalance = balance * t.cFoFAdjperLoan->GetNumber(row);
-    }
-}
-
-void AlgoUK::FileLoanLoss(const LossFiling& filing) {
-    if (!filing.interestOnly) return;
+    if (UK_COLUMN(loanMortgageType).GetInt(row) == 2) return;  // repayment: no interest-only maturity
+    const int year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
+    const double weighted = balance * t.cFoFAdjperLoan->GetNumber(row);
+    // The maps gain their years under the program lock; the sums themselves
+    // are added in loan order when the phase ends (they reach the deal
+    // results digit for digit).
     AlgoStateUK& s = *ukState_;
-    if (filing.scenario == 1) s.IOBalanceByMaturityYear_[filing.year] += filing.balance;
-    s.IOFoFBalanceByMaturityYear_[filing.scenario][filing.year] += filing.weightedBalance;
+    double* byYear = nullptr;
+    double* weightedByYear = nullptr;
+    {
+        ProgramLock::Guard guard;
+        if (scenario == 1) byYear = &s.IOBalanceByMaturityYear_[year];
+        weightedByYear = &s.IOFoFBalanceByMaturityYear_[scenario][year];
+    }
+    if (byYear) OrderedPoolSum::Add(*byYear, balance);
+    OrderedPoolSum::Add(*weightedByYear, weighted);
 }
