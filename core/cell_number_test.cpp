@@ -87,7 +87,9 @@ TEST(CellNumber, General14EqualsTheCLibraryRoundingOnManyValues) {
     }
     for (double v : {std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
                      std::numeric_limits<double>::max(), 0.0, -0.0, 0.5, 2.5, 1e14 - 0.5, 99999999999999.5,
-                     0.000099999999999995, 123456789012345.0, 1234567890123450.0}) {
+                     0.000099999999999995, 123456789012345.0, 1234567890123450.0,
+                     // exact halves at the 15th digit: to the even 14th digit
+                     12345678901233.5, 12345678901234.5, -99999999999999.5, 1.25e-13, 2.5e39}) {
         values.push_back(v);
         values.push_back(std::nextafter(v, 0.0));
     }

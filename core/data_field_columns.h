@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 #include <iosfwd>
@@ -29,7 +30,17 @@ public:
     // Boolean, Date and List columns always.
     void ResetToDefault() override {
         if (readOnly_ || !(reset_ || refillAlways_)) return;
-        std::fill(values_.begin(), values_.end(), default_);
+        if constexpr (std::is_trivially_copyable_v<Cell>) {
+            // Only the cells that differ from the default, bit for bit, are
+            // written: reading costs less than writing, and the many columns
+            // a scenario leaves alone, or sets in a few rows, are then only
+            // read.
+            const auto fill = std::bit_cast<CellBits>(default_);
+            for (Cell& cell : values_)
+                if (std::bit_cast<CellBits>(cell) != fill) cell = default_;
+        } else {
+            std::fill(values_.begin(), values_.end(), default_);
+        }
     }
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override {
@@ -59,6 +70,13 @@ public:
 
     Cell default_{};
     std::vector<Cell> values_;
+
+private:
+    // An unsigned integer of the cell's size (for the fixed-size cells).
+    using CellBits = std::conditional_t<sizeof(Cell) == 8, std::uint64_t,
+                                        std::conditional_t<sizeof(Cell) == 4, std::uint32_t,
+                                                           std::conditional_t<sizeof(Cell) == 2, std::uint16_t,
+                                                                              std::uint8_t>>>;
 
 protected:
     DataFieldCells(int rowCount, DataFieldType type, bool reset, bool refillAlways, std::string name)

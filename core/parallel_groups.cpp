@@ -133,13 +133,12 @@ public:
           body_(body),
           records_(static_cast<std::size_t>(blocks_)) {}
 
-    // Runs the blocks, `task` first on the calling thread when there is one.
-    // With `startAlone` the calling thread begins alone and calls the team
-    // only when the rest of the loop promises to be worth it.
-    void Run(const std::function<void()>* task, bool startAlone) {
+    // Runs the blocks. With `startAlone` the calling thread begins alone and
+    // calls the team only when the rest of the loop promises to be worth it.
+    void Run(bool startAlone) {
         ThreadState* const outerState = currentState;
         int next = 0;
-        if (startAlone && !task && ThreadCount() > 1) {
+        if (startAlone && ThreadCount() > 1) {
             ThreadState alone;
             const auto start = std::chrono::steady_clock::now();
             while (next < blocks_ && !Failed(next)) {
@@ -149,26 +148,18 @@ public:
             }
         }
         const int remaining = Failed(next) ? 0 : blocks_ - next;
-        if (remaining > 0 || task) {
-            const int threads = std::max(1, std::min(ThreadCount(), remaining + (task ? 1 : 0)));
+        if (remaining > 0) {
+            const int threads = std::max(1, std::min(ThreadCount(), remaining));
             std::vector<ThreadState> states(static_cast<std::size_t>(threads));
 #pragma omp parallel num_threads(threads)
             {
                 ThreadState& state = states[static_cast<std::size_t>(omp_get_thread_num())];
                 ThreadState* const enclosing = currentState;
-                if (task && omp_get_thread_num() == 0) {
-                    try {
-                        (*task)();
-                    } catch (...) {
-                        taskFailure_ = std::current_exception();
-                    }
-                }
 #pragma omp for schedule(dynamic, 1)
                 for (int block = next; block < blocks_; ++block) RunBlock(state, block, enclosing);
             }
         }
         currentState = outerState;
-        if (taskFailure_) std::rethrow_exception(taskFailure_);
         if (failure_) std::rethrow_exception(failure_);
         AddBlockRecords(records_);
     }
@@ -213,24 +204,18 @@ private:
     std::mutex failureMutex_;
     std::exception_ptr failure_;
     int failureIndex_ = INT_MAX;
-    std::exception_ptr taskFailure_;
 };
 
 }  // namespace
 
 void ForEachGroup(int count, const std::function<void(int)>& body) {
     if (count <= 0) return;
-    BlockLoop(count, kGroupsPerBlock, body).Run(nullptr, true);
+    BlockLoop(count, kGroupsPerBlock, body).Run(true);
 }
 
 void ForEachGroupInBlocks(int count, int groupsPerBlock, const std::function<void(int)>& body) {
     if (count <= 0) return;
-    BlockLoop(count, groupsPerBlock, body).Run(nullptr, false);
-}
-
-void RunAlongside(const std::function<void()>& task, int count, int groupsPerBlock,
-                  const std::function<void(int)>& body) {
-    BlockLoop(count, groupsPerBlock, body).Run(&task, false);
+    BlockLoop(count, groupsPerBlock, body).Run(false);
 }
 
 }  // namespace parallel_groups

@@ -38,13 +38,6 @@ void ForEachGroup(int count, const std::function<void(int)>& body);
 // 1 count as 1): 1 suits a loop of a few long iterations.
 void ForEachGroupInBlocks(int count, int groupsPerBlock, const std::function<void(int)>& body);
 
-// Runs `task` on the calling thread and meanwhile, on the other threads, the
-// loop of ForEachGroupInBlocks, which the calling thread joins once the task
-// is done. The task runs outside the loop: its additions to the two sums
-// happen at once. A failure of the task is rethrown before one of the loop.
-void RunAlongside(const std::function<void()>& task, int count, int groupsPerBlock,
-                  const std::function<void(int)>& body);
-
 // The number of threads the loops use; SetThreadCount(0) restores the
 // runtime's maximum.
 void SetThreadCount(int threads);

@@ -115,48 +115,6 @@ TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
     parallel_groups::SetThreadCount(0);
 }
 
-TEST(ParallelGroups, ATaskRunsOnTheCallingThreadAlongsideTheLoop) {
-    for (int threads : {1, 2, 8}) {
-        parallel_groups::SetThreadCount(threads);
-        const std::thread::id caller = std::this_thread::get_id();
-        std::thread::id taskThread;
-        std::vector<std::atomic<int>> seen(300);
-        double inTask = 0.0;
-        double fromLoop = 0.0;
-        parallel_groups::RunAlongside(
-            [&] {
-                taskThread = std::this_thread::get_id();
-                BlockPoolSum::Add(inTask, 1.5);  // outside the loop: at once
-                EXPECT_EQ(inTask, 1.5);
-            },
-            300, 7, [&](int i) {
-                ++seen[static_cast<std::size_t>(i)];
-                OrderedPoolSum::Add(fromLoop, i);
-            });
-        EXPECT_EQ(taskThread, caller);
-        for (const auto& s : seen) EXPECT_EQ(s.load(), 1) << threads;
-        EXPECT_EQ(fromLoop, 299 * 300 / 2);
-        // The task's failure comes first; then the loop's lowest.
-        try {
-            parallel_groups::RunAlongside([] { throw std::runtime_error("task"); }, 10, 1, [](int i) {
-                if (i == 4) throw std::runtime_error("group 4");
-            });
-            FAIL();
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "task");
-        }
-        EXPECT_THROW(parallel_groups::RunAlongside([] {}, 10, 1,
-                                                   [](int i) {
-                                                       if (i == 4) throw std::invalid_argument("group 4");
-                                                   }),
-                     std::invalid_argument);
-        bool ran = false;
-        parallel_groups::RunAlongside([&] { ran = true; }, 0, 1, [](int) { FAIL(); });
-        EXPECT_TRUE(ran);
-    }
-    parallel_groups::SetThreadCount(0);
-}
-
 TEST(OrderedPoolSum, ContributionsAreAddedInGroupOrderWhateverTheThreads) {
     // Terms whose floating-point sum depends on the order of addition.
     auto term = [](int i) { return (i % 2 ? 1e16 : -1e16) + i * 0.37; };

@@ -77,11 +77,11 @@ public:
     // Whether the model lets the pipeline run its group-after-group steps on
     // all threads (CountryClasses::groupStepsRunInParallel).
     bool GroupStepsRunInParallel() const { return groupStepsInParallel_; }
-    // Work for the other threads while the reports' end-of-row calculations
-    // of the next Run go through the rows on this one: body(i) for i in
-    // [0, count), in blocks of groupsPerBlock indexes. Only taken by a model
-    // whose group steps run in parallel; Run forgets it when it ends.
-    void RunAlongsideEndOfRowReports(int count, int groupsPerBlock, std::function<void(int)> body);
+    // Work for the threads of the next Run's end-of-row phase, beside the
+    // reports' end-of-row calculations: body(i) for i in [0, count), each
+    // on one thread. Only a model whose group steps run in parallel takes it
+    // (the work must only read the loan table); Run forgets it when it ends.
+    void RunAlongsideEndOfRowReports(int count, std::function<void(int)> body);
 
     DataContainer* GetDataContainer() const { return dataContainer_.get(); }
     ResultCatalog* GetResultCatalog() const { return resultCatalog_.get(); }
@@ -118,7 +118,6 @@ protected:
     bool groupStepsInParallel_ = false;
     struct AlongsideWork {
         int count = 0;
-        int groupsPerBlock = 1;
         std::function<void(int)> body;
     };
     AlongsideWork alongsideReports_;

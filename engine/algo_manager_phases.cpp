@@ -1,7 +1,11 @@
 // The phase pipeline of a chunk: the order in which the algorithm's steps run
 // over the loans and groups, and which loops run on several threads.
 
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -32,8 +36,8 @@ void AlgoManager::ForEachGroupInOrder(const GroupMap& map, const std::function<v
     for (const LoanGroup& group : map) step(group);
 }
 
-void AlgoManager::RunAlongsideEndOfRowReports(int count, int groupsPerBlock, std::function<void(int)> body) {
-    alongsideReports_ = {count, groupsPerBlock, std::move(body)};
+void AlgoManager::RunAlongsideEndOfRowReports(int count, std::function<void(int)> body) {
+    alongsideReports_ = {count, std::move(body)};
 }
 
 void AlgoManager::PrepareLoans(int dataFileIndex) {
@@ -187,21 +191,36 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
 
     TimeProfiler::Enter("LOAN_CALCS_RR_AMMO", kRunFunction);
     if (groupStepsInParallel_) {
-        // The amortisation of a loan touches its own rows only; the reports
-        // then take the rows in the same order as below, one after the
-        // other, while the other threads do the work handed in for them.
+        // The amortisation of a loan touches its own rows only. The reports
+        // then take the rows in the order below, each group of reports that
+        // share no calculation on a thread of its own, while the other
+        // threads do the work handed in for this phase.
         ForEachGroupInParallel(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
             for (int row : group) algo.CalcLoanAmortisation(row, isFirstScenario);
         });
-        auto reports = [this] {
-            if (!resultCatalog_) return;
-            for (const LoanGroup& group : propertyGroups_)
-                for (int row : group) resultCatalog_->NotifyEndDatarow(row);
-        };
-        if (alongside.body)
-            parallel_groups::RunAlongside(reports, alongside.count, alongside.groupsPerBlock, alongside.body);
-        else
-            reports();
+        std::vector<int> rows;
+        if (resultCatalog_) {
+            rows.reserve(static_cast<std::size_t>(std::max(rowCount_, 0)));
+            for (const LoanGroup& group : propertyGroups_) rows.insert(rows.end(), group.begin(), group.end());
+        }
+        std::optional<ResultCatalog::EndOfRowPass> reports;
+        if (resultCatalog_) reports.emplace(*resultCatalog_, std::move(rows));
+        const int reportTasks = reports ? reports->TaskCount() : 0;
+        const int otherTasks = alongside.body ? alongside.count : 0;
+        std::exception_ptr otherFailure;
+        try {
+            parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, [&](int task) {
+                if (task < reportTasks)
+                    reports->RunTask(task);
+                else
+                    alongside.body(task - reportTasks);
+            });
+        } catch (...) {
+            otherFailure = std::current_exception();
+        }
+        // The reports' failures come first, as they would row by row.
+        if (reports) reports->Finish();
+        if (otherFailure) std::rethrow_exception(otherFailure);
     } else {
         for (const LoanGroup& group : propertyGroups_)
             for (int row : group) {

@@ -157,7 +157,7 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
         const bool writesRows = !manager.GetDataContainer()->outputFields_.empty() && !resultName.empty();
         if (writesRows && manager.GroupStepsRunInParallel()) {
             StartRowTexts(rowCount, !investorName.empty());
-            manager.RunAlongsideEndOfRowReports(rowTexts_.blocks, 1, [this](int block) { BuildRowTextBlock(block); });
+            manager.RunAlongsideEndOfRowReports(rowTexts_.blocks, [this](int block) { BuildRowTextBlock(block); });
         }
         if (k == 0) {
             manager.Run(true, dataFileIndex);

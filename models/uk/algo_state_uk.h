@@ -42,6 +42,11 @@ public:
     void SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
                          const std::array<double, kYears>& currentBasis);
     static double BalanceAt(const std::vector<double>& byYear, int year, int row);
+    // The kYears balances of a row; null for a row never filed.
+    static const double* BalancesOf(const std::vector<double>& byYear, int row) {
+        const std::size_t end = (static_cast<std::size_t>(row) + 1) * kYears;
+        return row >= 0 && end <= byYear.size() ? byYear.data() + (end - kYears) : nullptr;
+    }
     std::map<int, double> IOBalanceByMaturityYear_;
     std::vector<std::map<int, double>> IOFoFBalanceByMaturityYear_;
     std::map<int, double> IOWindowBalance_;

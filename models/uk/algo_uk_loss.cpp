@@ -8,7 +8,7 @@
 #include <iterator>
 #include <span>
 #include <stdexcept>
-#include <vector>
+#include <unordered_map>
 
 #include "core/annuity.h"
 #include "core/checked_read.h"
@@ -61,27 +61,21 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
 
 // (1 + rate) to the powers 0 to 359, as PrincipalSchedule::Growth gives
 // them for the periods 1 to 360 of the 30-year loop, kept on each thread for
-// the last rates it met: the loans of a pool share few rates, and each
-// power is a pow call. Returns the table indexed by period.
+// the rates it met (up to a bound): the loans of a pool share a few hundred
+// rates at most, and each power is a pow call. Returns the table indexed by
+// period.
 const double* GrowthPowers(const PrincipalSchedule& schedule, double rate) {
     constexpr std::size_t kPeriods = 12 * (DataContainerUK::kVectorYears - 1);
-    constexpr std::size_t kRates = 64;
-    struct Entry {
-        std::uint64_t key = 0;
-        bool filled = false;
-        std::array<double, kPeriods + 1> growth{};
-    };
-    thread_local std::vector<Entry> entries(kRates);
+    constexpr std::size_t kMostRates = 1024;
+    using Powers = std::array<double, kPeriods + 1>;
+    thread_local std::unordered_map<std::uint64_t, Powers> byRate;
     std::uint64_t key;
     std::memcpy(&key, &rate, sizeof key);
-    Entry& entry = entries[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 58)];
-    if (!entry.filled || entry.key != key) {
-        for (std::size_t period = 1; period <= kPeriods; ++period)
-            entry.growth[period] = schedule.Growth(static_cast<int>(period));
-        entry.key = key;
-        entry.filled = true;
-    }
-    return entry.growth.data();
+    if (const auto found = byRate.find(key); found != byRate.end()) return found->second.data();
+    if (byRate.size() >= kMostRates) byRate.clear();
+    Powers& powers = byRate[key];
+    for (std::size_t period = 1; period <= kPeriods; ++period) powers[period] = schedule.Growth(static_cast<int>(period));
+    return powers.data();
 }
 
 }  // namespace
@@ -215,6 +209,9 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     const double* growthOf = amortises ? GrowthPowers(schedule, rate) : nullptr;
     const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
     const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
+    // The balances the first scenario filed, read by the later ones.
+    const double* filedDrawn = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYear_, row);
+    const double* filedCurrent = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYearWA_, row);
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
@@ -257,8 +254,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         // The first scenario files the balances before it reads them back;
         // later ones read what the first filed.
         if (!isFirstScenario) {
-            years.drawn[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
-            years.current[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+            years.drawn[y] = filedDrawn ? filedDrawn[y] : 0.0;
+            years.current[y] = filedCurrent ? filedCurrent[y] : 0.0;
         }
         const double loanBalance = years.drawn[y];
         double rr = proceeds / loanBalance;
