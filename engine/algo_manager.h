@@ -53,6 +53,11 @@ public:
     // Files the next row, which the caller has already parsed into the loan
     // table (reading a chunk parses its lines on all threads first).
     void AddParsedDataRow();
+    // Files the next `count` rows, which the caller has already parsed into
+    // the loan table, as AddParsedDataRow would one after the other. For a
+    // model whose group steps run in parallel, the rows' keys are asked on
+    // all threads and the four maps filled side by side, each in row order.
+    void FileParsedRows(int count);
     // Files every row of a table loaded from the binary loan cache.
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.

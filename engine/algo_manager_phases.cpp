@@ -42,8 +42,9 @@ void AlgoManager::RunAlongsideEndOfRowReports(int count, std::function<void(int)
 
 void AlgoManager::PrepareLoans(int dataFileIndex) {
     algorithm_->CheckRequiredAssumptions();
-    for (const LoanGroup& group : borrowerGroups_)
+    ForEachGroupInOrder(borrowerGroups_, [this](const LoanGroup& group) {
         for (int row : group) algorithm_->PrepareLoan(row);
+    });
     if (dataFileIndex == static_cast<int>(assumptions_->dataFileInputs_.size()) - 1)
         algorithm_->CalcGeoConcentration();
 }

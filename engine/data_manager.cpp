@@ -367,7 +367,12 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     int counter = 0;
     // Filing the chunk's rows counts as parsing, measured once for the whole
     // chunk: a profiler section per row cost more than the filing itself.
+    // A model whose group steps run in parallel has all rows filed at once
+    // (no row's filing reads another row), before the override lines.
+    const bool fileAtOnce = !fromCache && manager.GroupStepsRunInParallel();
+    const int firstRow = manager.CurrentRow() + 1;
     if (!fromCache && profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
+    if (fileAtOnce) manager.FileParsedRows(static_cast<int>(loans.size()));
     for (const LinePosition& record : loans) {
         if (fromCache) {
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
@@ -375,8 +380,8 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
             ++counter;
         } else {
             ++counter;
-            manager.AddParsedDataRow();
-            const int row = manager.CurrentRow();
+            if (!fileAtOnce) manager.AddParsedDataRow();
+            const int row = fileAtOnce ? firstRow + counter - 1 : manager.CurrentRow();
             if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
                 table.ParseInputOverrideRow(line, row);
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))

@@ -4,6 +4,7 @@
 // files and its deal result XML, and the same again for each logical group.
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -85,10 +86,15 @@ private:
     void WriteDealResults(int modelCode, const std::string& path);
     // The texts of the chunk's result rows (and investor rows) for one
     // scenario, built in fixed blocks of consecutive rows on all threads and
-    // written in row order. Their storage stays from scenario to scenario.
+    // written in row order. Two sets take turns: one scenario's texts are
+    // written on a thread of their own while the next scenario is run and
+    // its texts are built. Their storage stays from scenario to scenario.
     void StartRowTexts(int rowCount, bool investor);
     void BuildRowTextBlock(int block);
     bool RowTextsBuilt() const;
+    // Waits until the texts handed to the writing thread are written, and
+    // rethrows its failure.
+    void FinishResultWriting();
 
     std::unique_ptr<ResultCatalog> resultCatalog_;
     std::string configPath_;
@@ -121,5 +127,7 @@ private:
         std::vector<std::string> investorRows;
         std::atomic<int> built{0};
     };
-    RowTexts rowTexts_;
+    RowTexts rowTexts_[2];
+    int currentTexts_ = 0;
+    std::future<void> resultWriting_;
 };

@@ -46,6 +46,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     bool firstChunk = true;
     PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
+    FinishResultWriting();
 
     runManager_.reset();
     dataManagers_.clear();

@@ -153,11 +153,12 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
         // A model whose group steps run in parallel has its rows final once
         // its loans are through the steps: their texts are built while the
         // reports go through the rows.
-        rowTexts_.blocks = 0;
+        rowTexts_[currentTexts_].blocks = 0;
         const bool writesRows = !manager.GetDataContainer()->outputFields_.empty() && !resultName.empty();
         if (writesRows && manager.GroupStepsRunInParallel()) {
             StartRowTexts(rowCount, !investorName.empty());
-            manager.RunAlongsideEndOfRowReports(rowTexts_.blocks, [this](int block) { BuildRowTextBlock(block); });
+            manager.RunAlongsideEndOfRowReports(rowTexts_[currentTexts_].blocks,
+                                                [this](int block) { BuildRowTextBlock(block); });
         }
         if (k == 0) {
             manager.Run(true, dataFileIndex);
@@ -174,7 +175,7 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
 }
 
 void Model::StartRowTexts(int rowCount, bool investor) {
-    RowTexts& texts = rowTexts_;
+    RowTexts& texts = rowTexts_[currentTexts_];
     texts.rowCount = std::max(rowCount, 0);
     texts.blocks = std::max(1, (texts.rowCount + kRowsPerBlock - 1) / kRowsPerBlock);
     texts.investor = investor;
@@ -185,7 +186,7 @@ void Model::StartRowTexts(int rowCount, bool investor) {
 }
 
 void Model::BuildRowTextBlock(int block) {
-    RowTexts& texts = rowTexts_;
+    RowTexts& texts = rowTexts_[currentTexts_];
     const DataContainer& table = *runManager_->GetDataContainer();
     const int first = block * kRowsPerBlock;
     const int last = std::min(texts.rowCount, first + kRowsPerBlock);
@@ -200,33 +201,47 @@ void Model::BuildRowTextBlock(int block) {
     ++texts.built;
 }
 
-bool Model::RowTextsBuilt() const { return rowTexts_.blocks > 0 && rowTexts_.built.load() == rowTexts_.blocks; }
+bool Model::RowTextsBuilt() const {
+    const RowTexts& texts = rowTexts_[currentTexts_];
+    return texts.blocks > 0 && texts.built.load() == texts.blocks;
+}
+
+void Model::FinishResultWriting() {
+    if (resultWriting_.valid()) resultWriting_.get();
+}
 
 void Model::WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount) {
     DataContainer& table = *runManager_->GetDataContainer();
     if (table.outputFields_.empty()) return;
     // A scenario without a configured result file writes no rows.
     if (resultName.empty()) return;
-    const bool append = !writtenResultFiles_.insert(resultName).second;
-    OutputFile result(resultName, append);
-    std::unique_ptr<OutputFile> investor;
-    if (!investorName.empty())
-        investor = std::make_unique<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
-
-    // Texts built beside the reports serve when they are for these rows and
-    // files; otherwise they are built now, on all threads.
-    const bool ready =
-        RowTextsBuilt() && rowTexts_.rowCount == std::max(rowCount, 0) && rowTexts_.investor == (investor != nullptr);
+    // The texts built beside the reports serve when they are for these rows
+    // and files; otherwise they are built now, on all threads.
+    RowTexts& texts = rowTexts_[currentTexts_];
+    const bool withInvestor = !investorName.empty();
+    const bool ready = RowTextsBuilt() && texts.rowCount == std::max(rowCount, 0) && texts.investor == withInvestor;
     if (!ready) {
-        StartRowTexts(rowCount, investor != nullptr);
-        parallel_groups::ForEachGroupInBlocks(rowTexts_.blocks, 1, [this](int block) { BuildRowTextBlock(block); });
+        StartRowTexts(rowCount, withInvestor);
+        parallel_groups::ForEachGroupInBlocks(texts.blocks, 1, [this](int block) { BuildRowTextBlock(block); });
     }
-    const auto blocks = static_cast<std::size_t>(rowTexts_.blocks);
-    for (std::size_t b = 0; b < blocks; ++b) result.Write(rowTexts_.result[b], resultName);
-    result.Close(resultName);
-    if (investor) {
-        for (std::size_t b = 0; b < blocks; ++b) investor->Write(rowTexts_.investorRows[b], investorName);
-        investor->Close(investorName);
-    }
-    rowTexts_.blocks = 0;
+    // One file written at a time, in the order of the calls: the files are
+    // opened here, after the last texts are written, and written on a
+    // thread of their own while the next scenario runs.
+    FinishResultWriting();
+    const bool append = !writtenResultFiles_.insert(resultName).second;
+    auto result = std::make_shared<OutputFile>(resultName, append);
+    std::shared_ptr<OutputFile> investor;
+    if (withInvestor)
+        investor = std::make_shared<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
+    const auto blocks = static_cast<std::size_t>(texts.blocks);
+    texts.blocks = 0;
+    resultWriting_ = std::async(std::launch::async, [&texts, blocks, result, investor, resultName, investorName] {
+        for (std::size_t b = 0; b < blocks; ++b) result->Write(texts.result[b], resultName);
+        result->Close(resultName);
+        if (investor) {
+            for (std::size_t b = 0; b < blocks; ++b) investor->Write(texts.investorRows[b], investorName);
+            investor->Close(investorName);
+        }
+    });
+    currentTexts_ = 1 - currentTexts_;
 }
