@@ -35,9 +35,19 @@ public:
             // written: reading costs less than writing, and the many columns
             // a scenario leaves alone, or sets in a few rows, are then only
             // read.
+            // Eight cells at a time, compared together.
             const auto fill = std::bit_cast<CellBits>(default_);
-            for (Cell& cell : values_)
-                if (std::bit_cast<CellBits>(cell) != fill) cell = default_;
+            Cell* cells = values_.data();
+            const std::size_t count = values_.size();
+            std::size_t i = 0;
+            for (; i + 8 <= count; i += 8) {
+                CellBits differs = 0;
+                for (std::size_t k = 0; k < 8; ++k) differs |= std::bit_cast<CellBits>(cells[i + k]) ^ fill;
+                if (differs != 0)
+                    for (std::size_t k = 0; k < 8; ++k) cells[i + k] = default_;
+            }
+            for (; i < count; ++i)
+                if (std::bit_cast<CellBits>(cells[i]) != fill) cells[i] = default_;
         } else {
             std::fill(values_.begin(), values_.end(), default_);
         }

@@ -237,7 +237,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
         ++tapeLine;
         const bool take = selectedLines_.empty() || selectedLines_.count(tapeLine);
         if (take) {
-            const std::string key = GetCsvField(line, keyColumn);
+            const std::string_view key = CsvField(line, keyColumn);
             const auto [keyNumber, isNew] = keyIndex.Insert(key);
             const int lineIndex = static_cast<int>(lines_.size());
             lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
@@ -265,6 +265,10 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
+    return std::string(CsvField(line, fieldNumber));
+}
+
+std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
     std::size_t pos = 0;
     int field = 0;
     while (pos <= line.size()) {
@@ -288,12 +292,12 @@ std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
         if (field == fieldNumber) {
             if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
             if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-            return std::string(text);
+            return text;
         }
         ++field;
         pos = next;
     }
-    return std::string();
+    return std::string_view();
 }
 
 std::vector<LinePosition> DataManager::ChunkLoans(int chunk) const {

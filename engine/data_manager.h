@@ -41,6 +41,8 @@ public:
     void CountLoans(int lineLimit, int modelCode, const std::string& loanSelection, const std::string& tapePath);
     // The key field of a line (quoted fields run to the closing quote).
     static std::string GetCsvField(std::string_view line, int fieldNumber);
+    // The same as a view into the line.
+    static std::string_view CsvField(std::string_view line, int fieldNumber);
 
     // Reads the loans of a chunk into the run manager. With `groups`, every
     // loan is also recorded under its logical group (when the assumption set

@@ -14,6 +14,7 @@ AlgoUK::AlgoUK(AssumptionsUK* assumptions, AlgoStateUK* state)
 
 void AlgoUK::SetCountryDataContainer(DataContainer* table) {
     uk_ = dynamic_cast<DataContainerUK*>(table);
+    rowRegions_.clear();
     if (table == nullptr) return;
     if (uk_ == nullptr) throw std::runtime_error("UK model: the loan table is not a UK loan table");
     // The reference rate is the same for every loan of the run: set it here,

@@ -130,6 +130,31 @@ private:
     // block sums of the recovery phase.
     void FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears& years);
 
+    // The dates every loan's indexation and recovery read, worked out at the
+    // start of each scenario run for the assumption dates they come from.
+    struct RunDates {
+        int start = 0;
+        int end = 0;
+        int run = 0;
+        int startYear = 0;
+        int startQuarter = 0;
+        int endQuarter = 0;    // index quarter of the index end date
+        int closeQuarter = 0;  // index quarter of the run date
+        int runYear = 0;
+        bool filled = false;
+    };
+    static RunDates MakeRunDates(const AssumptionsUK& a);
+    // The dates of the scenario run, or, when the assumption dates differ
+    // from those it saw, `own` filled from them.
+    const RunDates& Dates(RunDates& own) const;
+    RunDates runDates_;
+
+    // The region of each row of the chunk, as its first scenario run found
+    // it (-1 until then): a loan's postcode and tape region stay the same
+    // over the scenarios of a chunk, and looking the postcode up is the
+    // dearest part of the loan preparation.
+    std::vector<int> rowRegions_;
+
     // Items of the property type names in "lstPropertyIndexQSA" as the
     // scenario run found them at its start (-1 for a name not there).
     const LookupList* qsaList_ = nullptr;

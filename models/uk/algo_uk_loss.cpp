@@ -96,7 +96,7 @@ void AlgoUK::CalcMVDHits(int row) {
     int q = 0;
     if (*name != '\0') {
         // A name missing from the list takes its first item's code.
-        const LookupList& list = a.GetLookupList("lstPropertyIndexQSA");
+        const LookupList& list = qsaList_ ? *qsaList_ : a.GetLookupList("lstPropertyIndexQSA");
         int item = &list == qsaList_ ? qsaItems_[PropertyTypeSlot(name)] : -1;
         if (item < 0) item = list.GetIndex(name, 0);
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
@@ -124,7 +124,10 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     AlgoCountryBase::PrepareScenario(isFirstScenario);
     // The first scenario files every loan's balances in its own row of the
     // run state; the rows are there before the threads write them.
-    if (isFirstScenario && uk_) ukState_->ReserveLoanRows(uk_->RowCount());
+    if (isFirstScenario && uk_) {
+        ukState_->ReserveLoanRows(uk_->RowCount());
+        rowRegions_.assign(static_cast<std::size_t>(uk_->RowCount()), -1);
+    }
     // A name of the index list keeps its item once it is there (look-ups
     // only add missing names), so only found items are kept.
     const AssumptionsUK& a = *ukAssumptions_;
@@ -134,6 +137,7 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     const double recession = a.aRecessionLength + a.aPeriodToBottom;
     if (!yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation))
         yearFactors_ = MakeYearFactors(a.aHPI, recession, a.aFixedCostInflation);
+    runDates_ = MakeRunDates(a);
 }
 
 void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
@@ -201,7 +205,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
                                   : YearOfDayNumber(static_cast<int>(UK_COLUMN(loanDateOrig).GetNumber(row) +
                                                                      UK_COLUMN(loanTermOrig).GetNumber(row) * 365.25 / 12));
     }
-    const int runYear = a.aDateRun.GetYear();
+    RunDates ownDates;
+    const int runYear = Dates(ownDates).runYear;
     // Both balances amortise at one rate over one term, so they share the
     // powers of the schedule.
     const PrincipalSchedule schedule(0, periods, rate, 0.0);
