@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <type_traits>
 #include <iosfwd>
@@ -31,23 +32,19 @@ public:
     void ResetToDefault() override {
         if (readOnly_ || !(reset_ || refillAlways_)) return;
         if constexpr (std::is_trivially_copyable_v<Cell>) {
-            // Only the cells that differ from the default, bit for bit, are
-            // written: reading costs less than writing, and the many columns
-            // a scenario leaves alone, or sets in a few rows, are then only
-            // read.
-            // Eight cells at a time, compared together.
-            const auto fill = std::bit_cast<CellBits>(default_);
+            // Only the blocks of cells that differ from the default, bit for
+            // bit, are written: reading costs less than writing, and the many
+            // columns a scenario leaves alone are then only read.
+            constexpr std::size_t kBlock = 64;
+            Cell defaults[kBlock];
+            std::fill(std::begin(defaults), std::end(defaults), default_);
             Cell* cells = values_.data();
             const std::size_t count = values_.size();
             std::size_t i = 0;
-            for (; i + 8 <= count; i += 8) {
-                CellBits differs = 0;
-                for (std::size_t k = 0; k < 8; ++k) differs |= std::bit_cast<CellBits>(cells[i + k]) ^ fill;
-                if (differs != 0)
-                    for (std::size_t k = 0; k < 8; ++k) cells[i + k] = default_;
-            }
-            for (; i < count; ++i)
-                if (std::bit_cast<CellBits>(cells[i]) != fill) cells[i] = default_;
+            for (; i + kBlock <= count; i += kBlock)
+                if (std::memcmp(cells + i, defaults, sizeof defaults) != 0) std::memcpy(cells + i, defaults, sizeof defaults);
+            const std::size_t rest = (count - i) * sizeof(Cell);
+            if (rest > 0 && std::memcmp(cells + i, defaults, rest) != 0) std::memcpy(cells + i, defaults, rest);
         } else {
             std::fill(values_.begin(), values_.end(), default_);
         }
@@ -80,13 +77,6 @@ public:
 
     Cell default_{};
     std::vector<Cell> values_;
-
-private:
-    // An unsigned integer of the cell's size (for the fixed-size cells).
-    using CellBits = std::conditional_t<sizeof(Cell) == 8, std::uint64_t,
-                                        std::conditional_t<sizeof(Cell) == 4, std::uint32_t,
-                                                           std::conditional_t<sizeof(Cell) == 2, std::uint16_t,
-                                                                              std::uint8_t>>>;
 
 protected:
     DataFieldCells(int rowCount, DataFieldType type, bool reset, bool refillAlways, std::string name)

@@ -220,11 +220,13 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
+    // The vector columns are the UK table's own decimal columns: their
+    // setter is called as that class defines it, without a virtual call.
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const int month = 12 * year;
         const auto y = static_cast<std::size_t>(year);
         const double value = recession > month ? stressed : stressed * factors.growth[y];
-        t.cPropertyRRVectorSce[year]->SetNumber(row, value);
+        t.cPropertyRRVectorSce[year]->DataFieldDecimal::SetNumber(row, value);
         if (isFirstScenario) {
             double b1 = 0.0;
             double b2 = 0.0;
@@ -248,8 +250,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
             }
             b1 = FiveDecimals(b1);
             b2 = FiveDecimals(b2);
-            t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
-            t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
+            t.cLoanCurrBalRRVectorSce[year]->DataFieldDecimal::SetNumber(row, b1);
+            t.cLoanCurrBalRRVectorSceWA[year]->DataFieldDecimal::SetNumber(row, b2);
             years.drawn[y] = b1;
             years.current[y] = b2;
         }
@@ -272,7 +274,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         rr = std::max(rr, 0.0);
         if (std::isinf(rr)) rr = 0.0;
         rr = std::min(rr, rrCap);
-        t.cLoanRRVectorSce[year]->SetNumber(row, rr);
+        t.cLoanRRVectorSce[year]->DataFieldDecimal::SetNumber(row, rr);
         years.rate[y] = rr;
     }
     UK_COLUMN(cLoanForeclosureCost).SetNumber(row, stressed * variableCost + share * fixedCost);
