@@ -91,7 +91,9 @@ private:
     int firstLine_ = 1;
     int lineCount_ = 0;
     std::map<int, int> selectedLines_;
-    // The lines of the chunk being read, kept for the next chunk's lines.
+    // The lines of the chunk being read (its run of the tape, and the lines
+    // read on their own), kept for the next chunk's lines.
     std::string chunkText_;
+    std::string chunkLinesAlone_;
     bool allLines_ = false;
 };
