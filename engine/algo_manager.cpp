@@ -144,6 +144,13 @@ void AlgoManager::FileRow(int row) {
     }
 }
 
+void AlgoManager::TakeGroupStorage(AlgoManager& previous) {
+    dtiGroups_.TakeStorage(previous.dtiGroups_);
+    borrowerGroups_.TakeStorage(previous.borrowerGroups_);
+    propertyGroups_.TakeStorage(previous.propertyGroups_);
+    allRowGroups_.TakeStorage(previous.allRowGroups_);
+}
+
 void AlgoManager::ClearGroups() {
     dtiGroups_.Clear();
     borrowerGroups_.Clear();

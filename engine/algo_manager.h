@@ -62,6 +62,9 @@ public:
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.
     void ClearGroups();
+    // Takes over the storage of the grouping maps of the previous chunk's
+    // manager (which then holds empty maps).
+    void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
     void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible) override;
