@@ -24,8 +24,9 @@ struct PartialRun {
     std::size_t offset;  // of the first partial in BlockRecord::partials
 };
 
-// What the iterations of one block left to add when the loop ends.
-struct BlockRecord {
+// What the iterations of one block left to add when the loop ends. Records
+// of neighbouring blocks, filled by different threads, share no cache line.
+struct alignas(64) BlockRecord {
     std::vector<Contribution> ordered;  // OrderedPoolSum, in call order
     std::vector<PartialRun> runs;       // BlockPoolSum, in order of first use
     std::vector<double> partials;
@@ -33,8 +34,9 @@ struct BlockRecord {
 
 // The block a thread is running, and where it finds the partial sums of the
 // block's targets: an open-addressed table from a run's first target and
-// length to its place in the block's record, emptied between blocks.
-struct ThreadState {
+// length to its place in the block's record, emptied between blocks. One
+// cache line or more of its own per thread.
+struct alignas(64) ThreadState {
     BlockRecord* record = nullptr;
     std::vector<std::int32_t> slots = std::vector<std::int32_t>(256, -1);
     std::vector<std::size_t> usedSlots;
