@@ -212,7 +212,7 @@ private:
 
 void ForEachGroup(int count, const std::function<void(int)>& body) {
     if (count <= 0) return;
-    BlockLoop(count, kGroupsPerBlock, body).Run(true);
+    BlockLoop(count, GroupsPerBlock(count), body).Run(true);
 }
 
 void ForEachGroupInBlocks(int count, int groupsPerBlock, const std::function<void(int)>& body) {

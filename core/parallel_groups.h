@@ -27,11 +27,17 @@
 
 namespace parallel_groups {
 
-// Groups per block of ForEachGroup.
-inline constexpr int kGroupsPerBlock = 64;
+// Groups per block of ForEachGroup over `count` groups: one group per block
+// for a few hundred groups (a loop over a few long iterations keeps every
+// thread busy), up to 64 for many. It depends on the count alone.
+inline constexpr int kMostGroupsPerBlock = 64;
+constexpr int GroupsPerBlock(int count) {
+    const int perBlock = count / 256;
+    return perBlock < 1 ? 1 : (perBlock > kMostGroupsPerBlock ? kMostGroupsPerBlock : perBlock);
+}
 
 // Runs body(i) for i in [0, count) on the OpenMP threads, in blocks of
-// kGroupsPerBlock consecutive indexes. With count <= 0 it does nothing.
+// GroupsPerBlock(count) consecutive indexes. With count <= 0 it does nothing.
 void ForEachGroup(int count, const std::function<void(int)>& body);
 
 // The same with blocks of `groupsPerBlock` consecutive indexes (values below

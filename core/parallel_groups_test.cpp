@@ -104,6 +104,14 @@ TEST(ParallelGroups, BlocksOfAnySizeRunEveryIndexOnceOnOneThreadInOrder) {
     parallel_groups::SetThreadCount(0);
 }
 
+TEST(ParallelGroups, BlocksGrowWithTheCountOnly) {
+    const struct {
+        int count;
+        int perBlock;
+    } cases[] = {{1, 1}, {511, 1}, {512, 2}, {5000, 19}, {16384, 64}, {1000000, 64}};
+    for (const auto& c : cases) EXPECT_EQ(parallel_groups::GroupsPerBlock(c.count), c.perBlock) << c.count;
+}
+
 TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
     parallel_groups::SetThreadCount(8);
     const std::thread::id caller = std::this_thread::get_id();
@@ -126,7 +134,7 @@ TEST(OrderedPoolSum, ContributionsAreAddedInGroupOrderWhateverTheThreads) {
     for (int threads : {1, 2, 8}) {
         parallel_groups::SetThreadCount(threads);
         double total = 0.0;
-        parallel_groups::ForEachGroupInBlocks(5000, parallel_groups::kGroupsPerBlock, [&](int i) {
+        parallel_groups::ForEachGroupInBlocks(5000, parallel_groups::kMostGroupsPerBlock, [&](int i) {
             OrderedPoolSum::Add(total, term(i));
             OrderedPoolSum::Add(total, 1.0);
         });
@@ -150,11 +158,11 @@ double Busy(int i) {
 }
 
 TEST(BlockPoolSum, ThreadCountsGiveBitIdenticalTotalsAddedBlockByBlock) {
-    // The working by hand: each block of kGroupsPerBlock consecutive groups
+    // The working by hand: each block of GroupsPerBlock(5000) = 19 consecutive groups
     // sums its terms from 0.0 in group order; the total takes the blocks'
     // sums in block order. A group's two calls go to the same partial.
     const int groups = 5000;
-    const int size = parallel_groups::kGroupsPerBlock;
+    const int size = parallel_groups::GroupsPerBlock(groups);
     double reference = 100.0;
     double referenceSecond = 0.0;
     for (int first = 0; first < groups; first += size) {
