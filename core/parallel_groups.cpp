@@ -135,17 +135,23 @@ public:
           body_(body),
           records_(static_cast<std::size_t>(blocks_)) {}
 
-    // Runs the blocks. With `startAlone` the calling thread begins alone and
-    // calls the team only when the rest of the loop promises to be worth it.
-    void Run(bool startAlone) {
+    enum class Start {
+        kTeam,            // the team runs every block
+        kAloneWhileCheap, // the calling thread begins alone and calls the team
+                          // only when the rest of the loop promises to be worth it
+        kAlone,           // the calling thread runs every block
+    };
+
+    void Run(Start start) {
         ThreadState* const outerState = currentState;
         int next = 0;
-        if (startAlone && ThreadCount() > 1) {
+        if (start == Start::kAlone || (start == Start::kAloneWhileCheap && ThreadCount() > 1)) {
             ThreadState alone;
-            const auto start = std::chrono::steady_clock::now();
+            const auto begun = std::chrono::steady_clock::now();
             while (next < blocks_ && !Failed(next)) {
                 RunBlock(alone, next++, outerState);
-                const auto spent = std::chrono::steady_clock::now() - start;
+                if (start == Start::kAlone) continue;
+                const auto spent = std::chrono::steady_clock::now() - begun;
                 if (spent * (blocks_ - next) > kWorthTheTeam * next) break;
             }
         }
@@ -212,12 +218,18 @@ private:
 
 void ForEachGroup(int count, const std::function<void(int)>& body) {
     if (count <= 0) return;
-    BlockLoop(count, GroupsPerBlock(count), body).Run(true);
+    BlockLoop(count, GroupsPerBlock(count), body).Run(BlockLoop::Start::kAloneWhileCheap);
 }
 
 void ForEachGroupInBlocks(int count, int groupsPerBlock, const std::function<void(int)>& body) {
     if (count <= 0) return;
-    BlockLoop(count, groupsPerBlock, body).Run(false);
+    BlockLoop(count, groupsPerBlock, body).Run(BlockLoop::Start::kTeam);
+}
+
+void ForEachGroupInBlocks(int count, int groupsPerBlock, long long rows, const std::function<void(int)>& body) {
+    if (count <= 0) return;
+    const bool alone = rows < kRowsWorthTheTeam || ThreadCount() <= 1;
+    BlockLoop(count, groupsPerBlock, body).Run(alone ? BlockLoop::Start::kAlone : BlockLoop::Start::kTeam);
 }
 
 }  // namespace parallel_groups

@@ -44,6 +44,16 @@ void ForEachGroup(int count, const std::function<void(int)>& body);
 // 1 count as 1): 1 suits a loop of a few long iterations.
 void ForEachGroupInBlocks(int count, int groupsPerBlock, const std::function<void(int)>& body);
 
+// Rows of a loan table below which a loop whose work grows with them runs on
+// the calling thread alone: starting the team, and the team's waiting for
+// work after the loop, would cost more than the loop itself.
+inline constexpr long long kRowsWorthTheTeam = 2048;
+
+// ForEachGroupInBlocks for a loop that works through `rows` rows of a loan
+// table: with fewer than kRowsWorthTheTeam rows, every block runs on the
+// calling thread, in order.
+void ForEachGroupInBlocks(int count, int groupsPerBlock, long long rows, const std::function<void(int)>& body);
+
 // The number of threads the loops use; SetThreadCount(0) restores the
 // runtime's maximum.
 void SetThreadCount(int threads);

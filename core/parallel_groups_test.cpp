@@ -123,6 +123,51 @@ TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
     parallel_groups::SetThreadCount(0);
 }
 
+TEST(ParallelGroups, ALoopOverFewRowsStaysOnTheCallingThreadAndOneOverManyUsesTheTeam) {
+    // Two blocks; the first waits until the second has started, which only
+    // a team can bring about. Over enough rows it does start; over few rows
+    // the first gives up after a while (it would wait for ever), and both
+    // ran on the caller, in order.
+    const struct {
+        long long rows;
+        bool team;
+    } cases[] = {{0, false},
+                 {1, false},
+                 {parallel_groups::kRowsWorthTheTeam - 1, false},
+                 {parallel_groups::kRowsWorthTheTeam, true},
+                 {1000000, true}};
+    parallel_groups::SetThreadCount(8);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        std::atomic<bool> secondStarted{false};
+        std::atomic<int> others{0};
+        bool secondBeforeFirstEnded = false;
+        std::vector<int> order;
+        std::mutex orderMutex;
+        parallel_groups::ForEachGroupInBlocks(2, 1, c.rows, [&](int i) {
+            if (std::this_thread::get_id() != caller) ++others;
+            {
+                std::lock_guard<std::mutex> lock(orderMutex);
+                order.push_back(i);
+            }
+            if (i == 1) {
+                secondStarted = true;
+                return;
+            }
+            const auto wait = c.team ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(50);
+            const auto deadline = std::chrono::steady_clock::now() + wait;
+            while (!secondStarted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            secondBeforeFirstEnded = secondStarted;
+        });
+        EXPECT_EQ(secondBeforeFirstEnded, c.team) << c.rows;
+        if (!c.team) {
+            EXPECT_EQ(others.load(), 0) << c.rows;
+            EXPECT_EQ(order, (std::vector<int>{0, 1})) << c.rows;
+        }
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
 TEST(OrderedPoolSum, ContributionsAreAddedInGroupOrderWhateverTheThreads) {
     // Terms whose floating-point sum depends on the order of addition.
     auto term = [](int i) { return (i % 2 ? 1e16 : -1e16) + i * 0.37; };

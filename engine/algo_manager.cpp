@@ -89,7 +89,7 @@ void AlgoManager::FileParsedRows(int count) {
         std::string dti, borrower, property;
     };
     std::vector<Keys> keys(rows);
-    parallel_groups::ForEachGroupInBlocks(count, 256, [&](int i) {
+    parallel_groups::ForEachGroupInBlocks(count, 256, count, [&](int i) {
         const int row = first + i;
         Keys& k = keys[static_cast<std::size_t>(i)];
         if (included[static_cast<std::size_t>(i)]) {
@@ -100,7 +100,7 @@ void AlgoManager::FileParsedRows(int count) {
             k.borrower = algorithm_->GetBorrowerGroupKey(row);
         }
     });
-    parallel_groups::ForEachGroupInBlocks(4, 1, [&](int map) {
+    parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
         for (std::size_t i = 0; i < rows; ++i) {
             const int row = first + static_cast<int>(i);
             const Keys& k = keys[i];

@@ -210,7 +210,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
         const int otherTasks = alongside.body ? alongside.count : 0;
         std::exception_ptr otherFailure;
         try {
-            parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, [&](int task) {
+            parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, rowCount_, [&](int task) {
                 if (task < reportTasks)
                     reports->RunTask(task);
                 else

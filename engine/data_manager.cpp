@@ -223,7 +223,7 @@ void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, Alg
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
-    parallel_groups::ForEachGroupInBlocks(blocks, 1, [&](int block) {
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
         const long long last = count * (block + 1) / blocks;
         const std::string_view run(text);

@@ -214,7 +214,7 @@ void Model::WriteResultFile(const std::string& resultName, const std::string& in
     const bool ready = RowTextsBuilt() && texts.rowCount == std::max(rowCount, 0) && texts.investor == withInvestor;
     if (!ready) {
         StartRowTexts(rowCount, withInvestor);
-        parallel_groups::ForEachGroupInBlocks(texts.blocks, 1, [this](int block) { BuildRowTextBlock(block); });
+        parallel_groups::ForEachGroupInBlocks(texts.blocks, 1, rowCount, [this](int block) { BuildRowTextBlock(block); });
     }
     // One file written at a time, in the order of the calls: the files are
     // opened here, after the last texts are written, and written on a
