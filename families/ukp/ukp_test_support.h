@@ -212,6 +212,15 @@ inline Row Loan(const std::string& borrower = "B1", const std::string& property 
             {"iLast_arrears_date", "2018-01-01"}};
 }
 
+// Both passes over the rows: the first pass in a chunk of its own, then the
+// scenario runs of the values, in order, in a fresh chunk of the same rows.
+inline Chunk Passes(Deal& deal, const std::vector<Row>& rows, const std::vector<int>& values) {
+    Chunk(deal, rows).manager->PrepareLoans(0);
+    Chunk second(deal, rows);
+    second.RunAll(deal, values);
+    return second;
+}
+
 // The scale of the family: values 1 to 7 are AAA, AA, A, BBB, BB, B, EXP at
 // positions 1, 3, 6, 9, 12, 15, 17 of the complete scale.
 inline void Scale(Deal& deal) {
