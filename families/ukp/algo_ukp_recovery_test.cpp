@@ -91,8 +91,6 @@ TEST(UkpRecovery, TheBBBScenarioReachesTheCap) {
 TEST(UkpRecovery, CommercialAndJumboProperties) {
     Deal deal;
     ukptest::WorkedDeal(deal);
-    // Property types up to 8 have the regulator's adjustment.
-    deal.Values("aFSAAdj", {0.1, 0, 0, 0, 0, 0, 0, 0.2});
     deal.Values("aLargeJumboValues", {140000, 1000000});
     Chunk chunk = Passes(deal, {Loan(), With(Loan("B2", "P2"), {{"iProp_type", "8"}})}, {1});
     const DataContainerUKP& t = chunk.Table();
@@ -108,6 +106,7 @@ TEST(UkpRecovery, CommercialAndJumboProperties) {
     // A property type the adjustment table lacks ends the run.
     Deal other;
     ukptest::WorkedDeal(other);
+    other.Values("aFSAAdj", {0.1});
     try {
         Passes(other, {With(Loan(), {{"iProp_type", "8"}})}, {1});
         ADD_FAILURE();

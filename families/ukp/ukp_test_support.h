@@ -237,7 +237,8 @@ inline void Scale(Deal& deal) {
 // region leave the area to the postcode: "AB1" area 1, "Other" area 2.
 // Index 100 in 2015 Q1 and 110 in 2019 Q4 in area 1; hits 1.05
 // (underwriter), 1.1 (occupancy 1), 1.1 (certification 1, 1), 1.05
-// (payment type 1), first-time buyer 1.1, judgements of 1 to 999 1.3.
+// (payment type 1), first-time buyer 1.1, judgements of 1 to 999 1.3; the
+// regulator's adjustment 10 % for houses and flats, 20 % for shops.
 inline void WorkedDeal(Deal& deal) {
     Scale(deal);
     deal.List("lstPropRegion", {{1, "North"}, {2, "South"}, {3, "Other"}});
@@ -278,7 +279,7 @@ inline void WorkedDeal(Deal& deal) {
     deal.Values("aCCJHit", {1.0, 1.3, 1.6});
     deal.Values("aRestructuringArrangmentHit", {1.5, 1.2});
     deal.Values("aOriginalTerm", {1.0, 1.05, 1.1});
-    deal.Values("aFSAAdj", {0.1});
+    deal.Values("aFSAAdj", {0.1, 0.1, 0, 0, 0, 0, 0, 0.2});
     deal.Values("aInterestRateIndexValuesMatrix", {0.01, 0.005});
     deal.Values("aScenarioMultiplier", {5, 4, 3, 2.5, 2, 1.5, 1});
     deal.Values("aGeoScenarioMultiplier", {6, 4.8, 3.6, 3, 2.4, 1.8, 1.2});
