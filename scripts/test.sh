@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-BUILD_TYPE="${BUILD_TYPE:-Release}" scripts/build.sh
+scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
