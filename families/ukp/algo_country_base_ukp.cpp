@@ -8,24 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/int_text.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
 #include "families/common/family_checks.h"
-
-namespace {
-
-// A position the configured lists give a scenario must lie on the complete
-// rating scale that the pool figures hold.
-int CheckedPosition(int position) {
-    if (position < 0 || position >= AlgoState::kScalePositions)
-        throw std::runtime_error("UKP model: scale position " + IntToString(position) +
-                                 " has no entry in the UKP pool figures (positions 0 to " +
-                                 IntToString(AlgoState::kScalePositions - 1) + ")");
-    return position;
-}
-
-}  // namespace
 
 AlgoCountryBaseUKP::AlgoCountryBaseUKP(AssumptionsUKP* assumptions, AlgoState* state)
     : AlgoFamilyUKP(assumptions, state), ukpAssumptions_(assumptions) {}
@@ -89,7 +74,8 @@ void AlgoCountryBaseUKP::PrepareScenario(bool isFirstScenario) {
     const int s = CheckedScenarioValue(a.aScenario, AssumptionsUKP::kScenarioValues, "UKP");
     LookupList& scenarios = a.GetLookupList("lstStressScenarios");
     LookupList& scale = a.GetLookupList("lstStressScenariosComplete");
-    const auto position = [&](std::string_view name) { return CheckedPosition(scale.GetValue(name)); };
+    // The positions index the run state's scale vectors.
+    const auto position = [&](std::string_view name) { return CheckedScalePosition(scale.GetValue(name), "UKP"); };
     a.ExpScalePos_ = position("EXP");
     a.ScenarioValueB_ = scenarios.GetValue("B");
     a.CurrentScalePos_ = position(scenarios.GetNameOfValue(s));

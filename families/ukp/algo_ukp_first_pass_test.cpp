@@ -335,6 +335,18 @@ TEST(UkpScenarioStart, FailuresOfTheScenarioStart) {
         EXPECT_STREQ(e.what(),
                      "UKP model: scenario 8 has no entry in the UKP per-scenario figures (scenario values 0 to 7)");
     }
+    // A scale whose "EXP" lies beyond the 18 positions of the pool figures.
+    Deal beyond;
+    ukptest::WorkedDeal(beyond);
+    beyond.List("lstStressScenariosComplete", {{1, "AAA"}, {3, "AA"}, {6, "A"}, {9, "BBB"}, {12, "BB"}, {15, "B"},
+                                               {18, "EXP"}});
+    beyond.assumptions.aScenario = 1;
+    try {
+        beyond.algo.PrepareScenario(true);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "UKP model: scale position 18 has no entry in the UKP pool figures (positions 0 to 17)");
+    }
     deal.assumptions.aScenario = 1;
     deal.assumptions.aPostcodeToGeoRegion.clear();
     try {

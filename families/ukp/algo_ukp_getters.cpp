@@ -4,9 +4,9 @@
 // outside it.
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
+#include "families/common/maturity_windows.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
@@ -35,18 +35,10 @@ double AlgoCountryBaseUKP::getUKP_calculatedPaf() { return State().CalculatedPaf
 
 // Windows counted from 1; the last window is not reachable.
 std::string AlgoCountryBaseUKP::getUKP_MaxIOMaturityExposureYear(int index) {
-    const AlgoState::LabelledList& windows = State().IOMaturityWindows_;
-    if (index < 1 || static_cast<std::size_t>(index) >= windows.size()) return " ";
-    return windows[static_cast<std::size_t>(index) - 1].first;
+    return MaturityWindowYear(State(), index);
 }
-
 std::string AlgoCountryBaseUKP::getUKP_MaxIOMaturityExposureYearPerc(int index) {
-    const AlgoState& s = State();
-    const AlgoState::LabelledList& windows = s.IOMaturityWindows_;
-    if (index < 1 || static_cast<std::size_t>(index) >= windows.size()) return " ";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", windows[static_cast<std::size_t>(index) - 1].second / s.TotalBalance_);
-    return text;
+    return MaturityWindowYearPerc(State(), index);
 }
 
 double AlgoCountryBaseUKP::GetDealResult(int index, int resultId) {

@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "core/annuity.h"
 #include "core/checked_read.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/family_checks.h"
+#include "families/common/maturity_windows.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
@@ -34,23 +34,6 @@ std::vector<double>& Row(std::vector<std::vector<double>>& rows, int row) {
 
 // Half away from zero, to a whole number.
 double RoundHalfAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
-
-// One window "Y - Y+2" per year Y from the smallest to the largest maturity
-// year, with the amounts of the years Y to Y + 2 (a year without loans adds
-// nothing, and has its window too).
-void BuildMaturityWindows(const std::map<int, double>& byYear, AlgoState::LabelledList& windows) {
-    if (byYear.empty()) return;
-    const int first = byYear.begin()->first;
-    const int last = byYear.rbegin()->first;
-    for (int year = first; year <= last; ++year) {
-        double amount = 0.0;
-        for (int k = year; k <= year + 2 && k <= last; ++k) {
-            auto it = byYear.find(k);
-            if (it != byYear.end()) amount += it->second;
-        }
-        windows.emplace_back(std::to_string(year) + " - " + std::to_string(year + 2), amount);
-    }
-}
 
 }  // namespace
 
@@ -178,8 +161,7 @@ void AlgoCountryBaseUKP::CalcPortfolioAdjFactor(int /*scenarioValue*/, bool isLa
     }
     s.SimulatedDefaultRate_ = defaults / kSimulatedPool;
     s.YearsSinceClosing_ = (a.aDateRun.GetDayNumber() - a.aClosingDate.GetDayNumber()) / 365.25;
-    if (a.lstPAFYears == nullptr) throw std::runtime_error("ASSUMPTION,lstPAFYears: the spectrum is not configured");
-    const int band = TruncatedIndex(a.lstPAFYears->GetBandID(s.YearsSinceClosing_));
+    const int band = TruncatedIndex(PoolSpectrum(a.lstPAFYears, "lstPAFYears").GetBandID(s.YearsSinceClosing_));
     s.PafCap_ = PoolTableEntry(a.aPAFCap, band, "aPAFCap");
     s.PafFloor_ = PoolTableEntry(a.aPAFFloor, band, "aPAFFloor");
     s.PerformingShare_ = s.PerformingBalance_ / (s.ArrearsBalance_ + s.PerformingBalance_);
