@@ -116,6 +116,14 @@ TEST_F(UkpWorkedPool, ThePortfolioAdjustmentFactor) {
         deal.algo.CalcPortfolioAdjFactor(7, true);
         EXPECT_EQ(s.AppliedPaf_, applied) << floor << " " << cap;
     }
+    // Without the band set of the years since closing no band can be read.
+    deal.assumptions.lstPAFYears = nullptr;
+    try {
+        deal.algo.CalcPortfolioAdjFactor(7, true);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ASSUMPTION,lstPAFYears,Pool");
+    }
 }
 
 TEST_F(UkpWorkedPool, ResultsAtTheRunPositionsAndBetweenThem) {
