@@ -25,7 +25,7 @@
 
 namespace {
 
-using ukpe2e::Number;
+using e2e::Number;
 using ukpe2e::UkpRun;
 
 const std::vector<std::string> kColumns = {
