@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,13 +66,9 @@ TEST_F(UkpRun, AStepRateLoanWithoutItsFinalStepDateStopsTheFirstPass) {
     // The worked loan with rate type 5 (cell 36 of its line) and no final
     // step date; the line's last cell (empty) is not split off.
     std::string tape = e2e::ReadFile(ukpe2e::kFixtures + "tape.csv");
-    std::vector<std::string> cells;
-    std::stringstream in(tape.substr(0, tape.find('\n')));
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    auto cells = e2e::Cells(tape.substr(0, tape.find('\n')));
     cells[36] = "5";
-    std::string line;
-    for (std::size_t k = 0; k < cells.size(); ++k) line += (k ? "," : "") + cells[k];
-    e2e::WriteFile(dir / "tape.csv", line + ",\n");
+    e2e::WriteFile(dir / "tape.csv", e2e::JoinCells(cells) + ",\n");
     ExpectError(Lumorun(),
                 "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!");
     EXPECT_FALSE(std::filesystem::exists(dir / "result_AAA.csv"));

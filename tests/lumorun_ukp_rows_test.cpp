@@ -83,10 +83,9 @@ TEST_F(UkpRun, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
         ASSERT_EQ(rows.size(), 1u) << file;
         ASSERT_EQ(rows[0].size(), kColumns.size()) << file;
         for (std::size_t c = 0; c < kColumns.size(); ++c)
-            EXPECT_NEAR(Number(rows[0][c]), expected[c], 1e-11 * std::max(1.0, std::fabs(expected[c])))
-                << file << " " << kColumns[c];
+            ExpectCell(expected[c], rows[0][c], file + " " + kColumns[c]);
     }
-    // The figures in the AAA, BBB and EXP rows.
+    // Figures of the AAA, BBB and EXP rows as printed.
     const auto aaa = Rows("result_AAA.csv")[0], bbb = Rows("result_BBB.csv")[0], exp = Rows("result_EXP.csv")[0];
     EXPECT_EQ(aaa[29], "0.412053642");
     EXPECT_EQ(aaa[31], "0.45");

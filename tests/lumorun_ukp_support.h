@@ -29,6 +29,8 @@ protected:
                     {"@OVERRIDDEN@", "TRUE"},
                     {"@HPD@", e2e::ReadFile(kFixtures + "hpd.xml")}}) {
         for (int v = 1; v <= 7; ++v) settings["@RUN" + std::to_string(v) + "@"] = "TRUE";
+        // Hand-worked figures rounded to ten decimals stand among the cells.
+        cellTolerance = 1e-11;
     }
 
     // Every output file of a run, by name.
