@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -11,6 +12,18 @@
 #include <stdexcept>
 
 namespace e2e {
+
+std::string FindPython() {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, colon - start)) / "python3";
+        if (!candidate.parent_path().empty() && std::filesystem::exists(candidate)) return candidate.string();
+        start = colon + 1;
+    }
+    return {};
+}
 
 namespace fs = std::filesystem;
 

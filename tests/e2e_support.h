@@ -37,6 +37,10 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& p);
+
+// python3 on the PATH (the build's dependencies install it); empty when
+// there is none.
+std::string FindPython();
 void WriteFile(const std::filesystem::path& p, const std::string& text);
 std::vector<std::string> SplitLines(const std::string& text);
 

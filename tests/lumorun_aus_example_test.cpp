@@ -19,24 +19,10 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
 
-// python3 on the PATH; empty when there is none.
-std::string FindPython() {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : "/usr/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
-        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
-        start = colon + 1;
-    }
-    return {};
-}
-
 class LumorunAustralianExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        python_ = FindPython();
+        python_ = e2e::FindPython();
         if (python_.empty()) GTEST_SKIP() << "python3 not found";
         fs::copy(std::string(EXAMPLES_DIR) + "/aus", dir_.path(), fs::copy_options::recursive);
     }

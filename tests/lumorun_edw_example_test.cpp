@@ -20,20 +20,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
 
-// python3 on the PATH; empty when there is none.
-std::string FindPython() {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : "/usr/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
-        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
-        start = colon + 1;
-    }
-    return {};
-}
-
 // The numbers of a line's cells.
 std::vector<double> Numbers(const std::string& line) {
     std::vector<double> numbers;
@@ -66,7 +52,7 @@ std::map<std::string, std::vector<double>> DealNumbers(const std::string& xml) {
 class LumorunEdwExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        python_ = FindPython();
+        python_ = e2e::FindPython();
         if (python_.empty()) GTEST_SKIP() << "python3 not found";
     }
     std::string python_;

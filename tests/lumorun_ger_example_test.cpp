@@ -20,20 +20,8 @@ namespace fs = std::filesystem;
 
 const char* const kScenarios[] = {"AAA", "AA", "A", "BBB", "BB", "B"};
 
-std::string FindPython() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
-        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
-        start = colon + 1;
-    }
-    return {};
-}
-
 TEST(LumorunGermanExample, TheGeneratedTapeRunsWithEveryScenarioAndAmortisationFile) {
-    const std::string python = FindPython();
+    const std::string python = e2e::FindPython();
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir scratch;
     const fs::path shipped = std::string(EXAMPLES_DIR) + "/ger";

@@ -134,21 +134,6 @@ std::vector<std::string> ReportValues(const std::string& deal, const std::string
     return values;
 }
 
-// python3 on the PATH (the build's dependencies install it); empty when
-// there is none.
-std::string FindPython() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
-        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
-        start = colon + 1;
-    }
-    return {};
-}
-
 class LumorunUkExample : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -313,7 +298,7 @@ TEST_F(LumorunUkExample, PoolLossFiguresAreSumsOverTheResultRows) {
 // concentration factor depends on it (no region holds twice its population
 // share of the loans, so the factor is 1).
 TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheReadme) {
-    const std::string python = FindPython();
+    const std::string python = e2e::FindPython();
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir dir;
     fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir.path(), fs::copy_options::recursive);
@@ -375,7 +360,7 @@ TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheReadme) {
 // generated tape runs through every scenario with one finite row per loan,
 // and the same count gives the same tape.
 TEST(LumorunUkExampleGenerator, GeneratedTapeRunsWithOneFiniteRowPerLoan) {
-    const std::string python = FindPython();
+    const std::string python = e2e::FindPython();
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir dir;
     fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir.path(), fs::copy_options::recursive);
