@@ -1,9 +1,12 @@
 // Lookup lists of the configuration and the binary cache of large tables: one
-// ".dat" file per table holding one Boost binary archive of the container.
+// ".dat" file per table, a Boost binary archive header followed by the table
+// in the checked layout of large_table_codec.h.
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <stdexcept>
+#include <string_view>
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -11,38 +14,10 @@
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/stream_buffer.hpp>
-#include <boost/serialization/string.hpp>
-#include <boost/serialization/unordered_map.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include "config/assumptions.h"
+#include "config/large_table_codec.h"
 #include "core/time_profiler.h"
-
-namespace {
-
-template <class Archive>
-void SaveTable(Archive& archive, const LargeAssumptionRef& ref) {
-    std::visit(
-        [&archive](auto table) {
-            if constexpr (!std::is_same_v<decltype(table), std::monostate>) {
-                if (table) archive << *table;
-            }
-        },
-        ref);
-}
-
-template <class Archive>
-void LoadTable(Archive& archive, const LargeAssumptionRef& ref) {
-    std::visit(
-        [&archive](auto table) {
-            if constexpr (!std::is_same_v<decltype(table), std::monostate>) {
-                if (table) archive >> *table;
-            }
-        },
-        ref);
-}
-
-}  // namespace
 
 void Assumptions::AddLookupList(const xercesc::DOMElement* element) {
     LookupList* list = RegisterLookupList(std::make_unique<LookupList>(element, LargeAssumptionFolder()));
@@ -65,7 +40,8 @@ void Assumptions::serialise() const {
         if (!out) throw std::runtime_error("Cannot create the large assumption cache file " + path);
         try {
             boost::archive::binary_oarchive archive(out);
-            SaveTable(archive, ref);
+            const std::string table = EncodeLargeTable(ref);
+            archive.save_binary(table.data(), table.size());
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot write the large assumption cache file " + path + ": " + error.what());
         }
@@ -80,14 +56,21 @@ void Assumptions::deserialise() {
     for (const std::string& name : cachedLargeAssumptions_) {
         const std::string path = LargeAssumptionCacheFile(name);
         try {
-            // The archive decodes straight from the mapped bytes, without a copy.
+            // The archive checks its header straight from the mapped bytes;
+            // the table that follows is decoded from them without a copy,
+            // every count checked before anything is allocated for it.
             ipc::file_mapping mapping(path.c_str(), ipc::read_only);
             ipc::mapped_region region(mapping, ipc::read_only);
-            boost::iostreams::stream_buffer<boost::iostreams::array_source> buffer(
-                static_cast<const char*>(region.get_address()), region.get_size());
+            const char* const bytes = static_cast<const char*>(region.get_address());
+            boost::iostreams::stream_buffer<boost::iostreams::array_source> buffer(bytes, region.get_size());
             boost::archive::binary_iarchive archive(buffer);
+            const std::streamoff header = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+            if (header < 0 || static_cast<std::size_t>(header) > region.get_size())
+                throw std::runtime_error("the archive header cannot be located");
             auto registered = largeAssumptions_.find(name);
-            if (registered != largeAssumptions_.end()) LoadTable(archive, registered->second);
+            if (registered != largeAssumptions_.end())
+                DecodeLargeTable(std::string_view(bytes + header, region.get_size() - static_cast<std::size_t>(header)),
+                                 registered->second);
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot read the large assumption cache file " + path + ": " + error.what());
         }

@@ -113,6 +113,9 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
 }
 
 void AlgoUK::PrepareScenario(bool isFirstScenario) {
+    // The UK tables and pool figures have rows for the scenarios 0 to 7 only:
+    // any other ends the run naming it, before a step reads a table by it.
+    AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario);
     AlgoCountryBase::PrepareScenario(isFirstScenario);
     scenarioIsFirst_ = isFirstScenario;
     if (++scenarioRun_ == 0) scenarioRun_ = 1;
