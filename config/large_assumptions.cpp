@@ -2,12 +2,15 @@
 // ".dat" file per table, a Boost binary archive header followed by the table
 // in the checked layout of large_table_codec.h.
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <stdexcept>
 #include <string_view>
 
+#include <boost/archive/basic_archive.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/interprocess/file_mapping.hpp>
@@ -18,6 +21,22 @@
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
 #include "core/time_profiler.h"
+
+namespace {
+
+// The archive library reads the length of its signature from the file and
+// makes room for that many bytes before it compares them: a foreign file
+// must not get that far.
+void CheckArchiveSignature(std::string_view file) {
+    const std::string_view signature = boost::archive::BOOST_ARCHIVE_SIGNATURE();
+    std::uint64_t length = 0;
+    if (file.size() >= sizeof length) std::memcpy(&length, file.data(), sizeof length);
+    if (file.size() < sizeof length + signature.size() || length != signature.size() ||
+        file.substr(sizeof length, signature.size()) != signature)
+        throw std::runtime_error("it does not start with the archive signature");
+}
+
+}  // namespace
 
 void Assumptions::AddLookupList(const xercesc::DOMElement* element) {
     LookupList* list = RegisterLookupList(std::make_unique<LookupList>(element, LargeAssumptionFolder()));
@@ -62,6 +81,7 @@ void Assumptions::deserialise() {
             ipc::file_mapping mapping(path.c_str(), ipc::read_only);
             ipc::mapped_region region(mapping, ipc::read_only);
             const char* const bytes = static_cast<const char*>(region.get_address());
+            CheckArchiveSignature(std::string_view(bytes, region.get_size()));
             boost::iostreams::stream_buffer<boost::iostreams::array_source> buffer(bytes, region.get_size());
             boost::archive::binary_iarchive archive(buffer);
             const std::streamoff header = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);

@@ -169,6 +169,10 @@ TEST_F(LargeTableCache, UnreadableCacheFilesThrowNamingTheFile) {
     const std::vector<Case> cases = {{"missing", "", true},
                                      {"empty", "", false},
                                      {"foreign", "this is no archive, only some text of some length", false},
+                                     // The archive library would take this
+                                     // signature length and ask for 4 GB.
+                                     {"signature length", std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8) +
+                                                              archive.substr(8), false},
                                      {"truncated", archive.substr(0, archive.size() - 100), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

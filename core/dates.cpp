@@ -46,10 +46,18 @@ constexpr int DayNumberOf(int year, int month, int day) {
     return Trunc(30.6001 * (m + 1)) - Trunc(c - 365.25 * y) + g + day + 1720995;
 }
 
-// The day numbers of the calendar range: the only ones taken apart.
-constexpr int kFirstDayNumber = DayNumberOf(-kMaxYear, kMinMonth, 1);
+// The days of the calendar: from day number 0, 1 January of the year -4713
+// (the decomposition does not hold before it), to the last day the range
+// above reaches.
 constexpr int kLastDayNumber = DayNumberOf(kMaxYear, kMaxMonth, kMaxDay);
-static_assert(kFirstDayNumber < 0 && kLastDayNumber > 0 && kLastDayNumber < 2000000000);
+static_assert(kLastDayNumber > 0 && kLastDayNumber < 2000000000);
+
+// The day number of a calendar date; 0 outside the calendar.
+int CheckedDayNumber(int year, int month, int day) {
+    if (!InCalendarRange(year, month, day)) return 0;
+    const int dayNumber = DayNumberOf(year, month, day);
+    return dayNumber > 0 ? dayNumber : 0;
+}
 
 // One "%d" conversion: white space, an optional sign, at least one digit.
 bool ScanInt(std::string_view text, std::size_t& pos, int& value) {
@@ -77,14 +85,12 @@ void AppendInt(std::string& out, int value) {
 
 }  // namespace
 
-int DayNumberFromYMD(int year, int month, int day) {
-    return InCalendarRange(year, month, day) ? DayNumberOf(year, month, day) : 0;
-}
+int DayNumberFromYMD(int year, int month, int day) { return CheckedDayNumber(year, month, day); }
 
 void DayNumberToYMD(int dayNumber, int& year, int& month, int& day) {
-    // A day number outside the calendar range (only a forged file holds one)
-    // is no date: it is taken apart as day number 0.
-    if (dayNumber < kFirstDayNumber || dayNumber > kLastDayNumber) dayNumber = 0;
+    // A day number outside the calendar (only a forged file holds one) is no
+    // date: it is taken apart as day number 0.
+    if (dayNumber < 0 || dayNumber > kLastDayNumber) dayNumber = 0;
     int a = dayNumber;
     if (dayNumber >= kGregorianStart) {
         const int alpha = Trunc((dayNumber - 1867216.25) / 36524.25);
@@ -141,7 +147,7 @@ int ParseDate(std::string_view text) {
         extra = text[pos];
     // The range first: the leap-year test of a February computes with the year.
     if (extra != ' ' || !InCalendarRange(year, month, day) || !IsValidDayOfMonth(year, month, day)) return 0;
-    return DayNumberOf(year, month, day);
+    return CheckedDayNumber(year, month, day);
 }
 
 int ParseDateYYYYMMDD(std::string_view text) {
@@ -150,7 +156,7 @@ int ParseDateYYYYMMDD(std::string_view text) {
     const int month = static_cast<int>(AtolLike(text.substr(4, 2)));
     const int day = static_cast<int>(AtolLike(text.substr(6, 2)));
     if (!InCalendarRange(year, month, day) || !IsValidDayOfMonth(year, month, day)) return 0;
-    return DayNumberOf(year, month, day);
+    return CheckedDayNumber(year, month, day);
 }
 
 std::string FormatDate(int dayNumber) {

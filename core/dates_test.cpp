@@ -95,28 +95,31 @@ TEST(Dates, ParseDateAcceptsOnlyValidDaysWithNothingButABlankAfter) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDate(text), expected) << '"' << text << '"';
 }
 
-// Texts and values outside the calendar range are no dates: nothing is
+// Texts and values outside the calendar are no dates: nothing is
 // computed from them (an int overflow once turned "2016-2147483647-30" into
 // a date far in the future, and a loan's terms with it).
 TEST(Dates, ValuesOutsideTheCalendarRangeAreNoDates) {
     const std::pair<const char*, int> texts[] = {
         {"2016-2147483647-30", 0}, {"50000000-2-1", 0},   {"2147483647-2-29", 0}, {"-2147483648-2-28", 0},
         {"2020-15-01", 0},         {"2020--1-05", 0},     {"2020-99-1", 0},       {"5000001-1-1", 0},
-        {"2020-14-05", DayNumberFromYMD(2021, 2, 5)},     {"-5000000-1-1", DayNumberFromYMD(-5000000, 1, 1)},
+        {"2020-14-05", DayNumberFromYMD(2021, 2, 5)},     {"-4713-1-2", 1},
+        // Before day number 0 the day numbers do not take apart again.
+        {"-5000000-1-1", 0},       {"-4714-12-31", 0},    {"-4713-0-5", 0},
     };
     for (const auto& [text, expected] : texts) EXPECT_EQ(ParseDate(text), expected) << '"' << text << '"';
     EXPECT_EQ(ParseDateYYYYMMDD("20201505"), 0);
     EXPECT_EQ(ParseDateYYYYMMDD("2020-105"), 0);
 
     const int outside[][3] = {{2147483647, 1, 1}, {-2147483647, 3, 1}, {5000001, 1, 1}, {2020, 15, 1},
-                              {2020, -1, 1},      {2020, 1, 32},       {2020, 1, 0},     {2020, 2147483647, 30}};
+                              {2020, -1, 1},      {2020, 1, 32},       {2020, 1, 0},     {2020, 2147483647, 30},
+                              {-4714, 12, 31},    {-5000000, 1, 1}};
     for (const auto& [y, m, d] : outside) EXPECT_EQ(DayNumberFromYMD(y, m, d), 0) << y << "-" << m << "-" << d;
     EXPECT_FALSE(IsLeapYear(2147483647));
     EXPECT_FALSE(IsValidDayOfMonth(2147483647, 2, 29));
     EXPECT_TRUE(IsValidDayOfMonth(2147483647, 1, 31));  // the day alone is checked
 
-    // Day numbers beyond the range's days are taken apart as day number 0.
-    for (const int j : {2147483647, 2147000000, -2147483647 - 1, -2000000000}) {
+    // Day numbers outside the calendar are taken apart as day number 0.
+    for (const int j : {2147483647, 2147000000, -2147483647 - 1, -2000000000, -1, -1304874444}) {
         int y = 1, m = 1, d = 1;
         DayNumberToYMD(j, y, m, d);
         EXPECT_EQ(y, -4713) << j;

@@ -3,6 +3,10 @@
 // must give rows whose texts can be built, and must be written back so that
 // it reads again to the same bytes.
 
+#include <omp.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,7 +34,8 @@ bool Read(DataContainer& table, const std::string& base) {
     if (!in.open()) return false;
     try {
         table.deserialiseInputFields(in);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        if (std::getenv("FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.what());
         return false;
     }
     in.close();
@@ -39,6 +44,13 @@ bool Read(DataContainer& table, const std::string& base) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One input is small: the thread team of the loan table's column storage
+    // would cost more than the input.
+    omp_set_num_threads(1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input = fuzz::ScratchFile("input");
     fuzz::WriteFile(input + "_0_0.lumobin", std::string_view(reinterpret_cast<const char*>(data), size));
@@ -46,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataContainer& table = *loans.table;
     if (!Read(table, input)) return 0;
 
+    // What the run does with a chunk from the cache: the calculated
+    // override lines, the locks and the resets of its scenarios.
+    table.ParseCalculatedOverrideRow("k,12,1\n", 0);
+    table.LockOverriddenFields();
+    table.ResetCalculatedFields();
     for (int row = 0; row < kRows; ++row) {
         table.cLoanCount->SetInt(row, 1);
         loans.assumptions.runMode_ = 0;

@@ -4,6 +4,8 @@
 // definitions, overridden fields, calculated fields and report definitions;
 // and the deal result XML is written from it with made-up report values.
 
+#include <omp.h>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -66,6 +68,8 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One input is small: a thread team would cost more than the input.
+    omp_set_num_threads(1);
     // Relative file names of the configuration stay in the scratch folder.
     return ::chdir(fuzz::ScratchDir().c_str()) == 0 ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 // Input: one byte choosing the key column, the tape line (up to its first
 // line feed, which it keeps), then the override line.
 
+#include <omp.h>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <sstream>
@@ -81,6 +83,13 @@ void CheckSplitter(std::string_view line, int keyColumn) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One input is small: the thread team of the loan table's column storage
+    // would cost more than the input.
+    omp_set_num_threads(1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
