@@ -287,33 +287,13 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
-    std::size_t pos = 0;
-    int field = 0;
-    while (pos <= line.size()) {
-        std::string_view text;
-        std::size_t next;
-        if (pos < line.size() && line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) {
-                text = line.substr(pos + 1);
-                next = line.size() + 1;
-            } else {
-                text = line.substr(pos + 1, close - pos - 1);
-                next = close + 2;
-            }
-        } else {
-            const std::size_t comma = line.find(',', pos);
-            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-            text = line.substr(pos, end - pos);
-            next = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
-        }
-        if (field == fieldNumber) {
-            if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-            return std::string(text);
-        }
-        ++field;
-        pos = next;
+    // The key is cut by the row parser's own rules, so that a borrower's key
+    // and the cell of its row never differ (a carriage return inside a field
+    // once left the key and stayed in the cell).
+    TapeLineSplitter splitter(line);
+    for (int field = 0; splitter.HasField(); ++field) {
+        const TapeLineSplitter::Field cell = splitter.Next();
+        if (field == fieldNumber) return std::string(cell.text);
     }
     return std::string();
 }

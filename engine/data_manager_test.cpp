@@ -42,6 +42,9 @@ TEST(DataManagerFields, KeyFieldsAsTheTapeGivesThem) {
         {"\"x,y\",b\n", 0, "x,y"},    {"\"x,y\",b\n", 1, "b"},     {"x,y,b\n", 0, "x"},
         {"\"open,end\n", 0, "open,end"}, {"a,,c\n", 1, ""},         {"a,b\n", 5, ""},
         {"", 0, ""},
+        // A carriage return is part of the line end only before the line
+        // feed; elsewhere the key keeps it, as the row's cell does.
+        {"a,\"B1\r\",c\n", 1, "B1\r"}, {"a,B1\r", 1, "B1\r"}, {"a,B1\r\n", 1, "B1"},
     };
     for (const auto& c : cases) EXPECT_EQ(DataManager::GetCsvField(c.line, c.field), c.key) << c.line << c.field;
 }
