@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times partell against GNU split -l 65000 on the same generated tape of five
-# million lines (about 300 MB, runs of one to 150000 lines), taking turns,
-# best of five runs each after one warm-up, and prints the ratio.
+# million lines (about 300 MB, runs of one to 150000 lines): five rounds after
+# one warm-up, each round one run of each, taking turns. Prints the medians
+# of the times and the median of the five ratios partell / split.
 #   bench/partell_vs_split.sh [path/to/partell] [scratch folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,16 +46,20 @@ time_split() {
 }
 
 time_partell > /dev/null; time_split > /dev/null
-ptimes=""; stimes=""
+rounds=""
 for round in 1 2 3 4 5; do
-    ptimes="$ptimes$(time_partell)\n"
-    stimes="$stimes$(time_split)\n"
+    rounds="$rounds$(time_partell) $(time_split)\n"
 done
-best() { printf "$1" | sort -g -k"$2" | head -1 | cut -d' ' -f"$2"; }
-pw=$(best "$ptimes" 1); pc=$(best "$ptimes" 2)
-sw=$(best "$stimes" 1); sc=$(best "$stimes" 2)
 echo "parts: $(ls "$work"/tape_*.csv | wc -l) (split: $(ls "$work/split" | wc -l))"
-echo "wall:      partell ${pw} s, split -l 65000 ${sw} s"
-echo "processor: partell ${pc} s, split -l 65000 ${sc} s"
-awk -v pw="$pw" -v sw="$sw" -v pc="$pc" -v sc="$sc" \
-    'BEGIN { printf "ratio partell / split: %.2f wall, %.2f processor\n", pw / sw, pc / sc }'
+# Each round: partell wall, partell processor, split wall, split processor.
+printf "$rounds" | awk '
+    function median(a, n,   i, j, t) {
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return a[int((n + 1) / 2)]
+    }
+    NF == 4 { n++; pw[n] = $1; pc[n] = $2; sw[n] = $3; sc[n] = $4; rw[n] = $1 / $3; rc[n] = $2 / $4 }
+    END {
+        printf "wall:      partell %.3f s, split -l 65000 %.3f s (medians of %d rounds)\n", median(pw, n), median(sw, n), n
+        printf "processor: partell %.3f s, split -l 65000 %.3f s\n", median(pc, n), median(sc, n)
+        printf "median ratio partell / split: %.2f wall, %.2f processor\n", median(rw, n), median(rc, n)
+    }'

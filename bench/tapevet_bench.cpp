@@ -2,15 +2,24 @@
 // (texts, integers, decimals, dates, a list and a boolean) with mandatory,
 // unique, bound, list and comparison rules, a business rule and two
 // transformation rules. Reports rows per second.
+//
+//   BM_ValidateTape/threads:N   one validation on N threads
+//   BM_ThreadRatio              five validations on 1 thread and five on 8,
+//                               taking turns; the medians in rows per second
+//                               and their ratio (8 threads over 1)
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/parallel_groups.h"
 #include "tapevet/configuration.h"
 #include "tapevet/data_pass.h"
 #include "tapevet/result_document.h"
@@ -78,23 +87,67 @@ void WriteTape(const fs::path& path) {
     std::fclose(f);
 }
 
-void BM_ValidateTape(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / "tapevet_bench";
-    fs::create_directories(dir);
-    WriteConfig(dir / "config.xml");
-    WriteTape(dir / "tape.csv");
-    for (auto _ : state) {
-        Settings().Reset();
-        LoadConfiguration((dir / "config.xml").string());
-        std::uint32_t rows = 0;
-        std::uint64_t bytes = 0;
-        RunDataPass((dir / "tape.csv").string(), (dir / "tapeNorm.csv").string(), "", rows, bytes);
-        WriteResultDocument(rows, bytes, (dir / "result.xml").string(), (dir / "config.xml").string());
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
-    fs::remove_all(dir);
+// The configuration and tape, written once for all benchmarks of the run.
+const fs::path& Folder() {
+    static const fs::path dir = [] {
+        const fs::path d = fs::temp_directory_path() / "tapevet_bench";
+        fs::create_directories(d);
+        WriteConfig(d / "config.xml");
+        WriteTape(d / "tape.csv");
+        return d;
+    }();
+    return dir;
 }
-BENCHMARK(BM_ValidateTape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One validation as Tapevet runs it: configuration, data pass, result document.
+void Validate() {
+    const fs::path& dir = Folder();
+    Settings().Reset();
+    LoadConfiguration((dir / "config.xml").string());
+    std::uint32_t rows = 0;
+    std::uint64_t bytes = 0;
+    RunDataPass((dir / "tape.csv").string(), (dir / "tapeNorm.csv").string(), "", rows, bytes);
+    WriteResultDocument(rows, bytes, (dir / "result.xml").string(), (dir / "config.xml").string());
+    benchmark::DoNotOptimize(bytes);
+}
+
+double SecondsOfValidation(int threads) {
+    parallel_groups::SetThreadCount(threads);
+    const auto start = std::chrono::steady_clock::now();
+    Validate();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ValidateTape(benchmark::State& state) {
+    Folder();
+    for (auto _ : state) state.SetIterationTime(SecondsOfValidation(static_cast<int>(state.range(0))));
+    parallel_groups::SetThreadCount(0);
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ValidateTape)->ArgName("threads")->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ThreadRatio(benchmark::State& state) {
+    Folder();
+    SecondsOfValidation(8);  // warm-up: page cache, allocator
+    std::vector<double> one, eight;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            one.push_back(SecondsOfValidation(1));
+            eight.push_back(SecondsOfValidation(8));
+        }
+    }
+    parallel_groups::SetThreadCount(0);
+    const double rows1 = kRows / Median(one);
+    const double rows8 = kRows / Median(eight);
+    state.counters["rows_per_s_1_thread"] = rows1;
+    state.counters["rows_per_s_8_threads"] = rows8;
+    state.counters["ratio_8_over_1"] = rows8 / rows1;
+}
+BENCHMARK(BM_ThreadRatio)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
+#include "engine/group_names.h"
 #include "engine/model.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr int kBaseRunLumoInvestor = 1;
 // Rows of a result file whose texts one thread builds at a time, at least.
 constexpr int kRowsPerBlock = 512;
-
-// Letters and digits stay; everything else becomes "_", so that a group name
-// from the tape cannot reach another folder.
-std::string CleanGroupName(const std::string& name) {
-    std::string clean = name;
-    for (char& ch : clean)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return clean;
-}
 
 // The text of `name` before the first occurrence of `ending`; all of it when
 // `ending` does not occur.

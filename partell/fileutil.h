@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-class LineReader;
+class HeldLines;
 class PartFile;
 
 // Data lines per part file.
@@ -39,26 +39,16 @@ public:
     void Split(const std::string& inputPath);
 
 private:
-    struct PendingLine {
-        std::size_t offset;  // from the start of the kept input
-        std::size_t length;
-    };
-
-    void AppendPending(std::string_view line);
-    // Writes the pending run to `part`, numbered on from the lines the part
-    // already holds, and empties the pending run.
-    void WritePendingRun(PartFile& part);
+    // Writes the pending run, taken out of the part it did not fit in, to
+    // `part`, numbered on from the lines the part already holds.
+    void WritePendingRun(PartFile& part, HeldLines&& taken);
 
     std::uint32_t linesPerPart_;
-    // The pending run: the lines of the current run not yet written. They
-    // stay where they were read, in the input's buffer; only where each one
-    // lies in it is held here. A run that follows others in its part waits
-    // here until it ends or moves to the next part; a run that opened its
-    // part is written as it is read.
-    LineReader* input_ = nullptr;
-    std::vector<PendingLine> pending_;
+    // The pending run: the lines of the current run when it follows others
+    // in its part. They are written at once but held back in the part's
+    // buffer, so that the run can still move whole to the next part. A run
+    // that opened its part goes to the file as it is read.
     std::string runKey_;
-    bool runOpensPart_ = false;
     std::uint32_t writtenToPart_ = 0;
     int partNumber_ = 1;
 };

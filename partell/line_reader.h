@@ -1,22 +1,28 @@
 #pragma once
-// Reads a file line by line through one large buffer. A line is handed out as
-// a view into that buffer, so reading costs no allocation and no copy per
-// line. The caller may ask the reader to keep the lines from a given one on:
-// they then stay in the buffer (which grows when needed) until released.
+// Reads a file line by line. The file is read in large blocks of whole lines
+// on a thread of its own, the next block while the lines of the current one
+// are handed out; a line is a view into its block, so reading costs no
+// allocation and no copy per line.
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
+
+#include "partell/raw_buffer.h"
 
 class LineReader {
 public:
     // Opens `path` for reading; IsOpen() tells whether that worked. The file
-    // is read `readSize` bytes at a time, small enough for the bytes to be
-    // still in the processor's cache when they are looked at; the buffer
-    // grows beyond that only while kept lines need it.
-    explicit LineReader(const std::string& path, std::size_t readSize = 1 << 18);
+    // is read `readSize` bytes at a time (a longer line makes its block
+    // longer).
+    explicit LineReader(const std::string& path, std::size_t readSize = 1 << 20);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -24,47 +30,56 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
     // The next line without its line end ("\n", or "\r\n" as one line end).
-    // The view stays valid until the next call, or while kept. A last line
-    // without a line end is still a line. Returns false at the end of the
-    // file and after a failed read; Failed() tells the two apart.
+    // The view stays valid until the next call. A last line without a line
+    // end is still a line. Returns false at the end of the file and after a
+    // failed read; Failed() tells the two apart.
     bool Next(std::string_view& line) {
-        const char* start = buffer_.get() + begin_;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-        if (lf == nullptr) return NextAfterFill(line);
-        std::size_t length = static_cast<std::size_t>(lf - start);
-        begin_ += length + 1;
+        if (at_ == end_ && !NextBlock()) return false;
+        const auto* lf = static_cast<const char*>(std::memchr(at_, '\n', static_cast<std::size_t>(end_ - at_)));
+        // A block ends with a whole line; only the file's last line may lack its line feed.
+        const char* stop = lf != nullptr ? lf : end_;
+        std::size_t length = static_cast<std::size_t>(stop - at_);
         // The platform the tapes come from ends lines with CR LF; the CR
         // belongs to the line end, not to the last field.
-        if (length > 0 && start[length - 1] == '\r') --length;
-        line = std::string_view(start, length);
+        if (lf != nullptr && length > 0 && at_[length - 1] == '\r') --length;
+        line = std::string_view(at_, length);
+        at_ = lf != nullptr ? lf + 1 : end_;
         return true;
     }
 
     bool Failed() const { return failed_; }
 
-    // Keeps the bytes from `lineStart`, the start of the line last handed
-    // out, in the buffer until Release(). The kept bytes may move when the
-    // buffer is refilled: Kept() is where they start now.
-    void Keep(const char* lineStart) { kept_ = static_cast<std::size_t>(lineStart - buffer_.get()); }
-    void Release() { kept_ = kNothingKept; }
-    const char* Kept() const { return buffer_.get() + kept_; }
-
 private:
-    static constexpr std::size_t kNothingKept = static_cast<std::size_t>(-1);
+    struct Block {
+        RawBuffer bytes;  // sized once, so that reusing it clears nothing
+        std::size_t size = 0;
+    };
 
-    // Next() when the buffer holds no whole line.
-    bool NextAfterFill(std::string_view& line);
-    // Reads more bytes behind the unread rest; false at the end of the file
-    // or on a read error.
-    bool Fill();
+    // Makes the next block current; false when there is none.
+    bool NextBlock();
+    // Fills `block` with the carried part line and whole lines after it;
+    // true at the end of the file (or a failed read, `error`).
+    bool Read(Block& block, bool& error);
+    // Hands a block read over (under the lock once the thread runs).
+    void Publish(std::unique_ptr<Block> block, bool end, bool error);
+    // The reading thread: fills free blocks with whole lines, in file order.
+    void Run();
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
-    std::size_t readSize_ = 0;
-    std::size_t begin_ = 0;  // first unread byte
-    std::size_t end_ = 0;    // one past the last byte read
-    std::size_t kept_ = kNothingKept;
-    bool eof_ = false;
+    std::size_t readSize_;
+    std::string carry_;  // the start of a line that runs past the block before
+    bool started_ = false;
+    const char* at_ = nullptr;
+    const char* end_ = nullptr;
     bool failed_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Block>> ready_;  // read, in file order
+    std::vector<std::unique_ptr<Block>> free_;
+    std::unique_ptr<Block> current_;
+    bool done_ = false;        // the reading thread has read the whole file
+    bool readFailed_ = false;  // ... and a read failed
+    bool stopping_ = false;
+    std::thread thread_;
 };

@@ -61,7 +61,9 @@ TEST(LineReader, LongLinesOutgrowTheBuffer) {
     EXPECT_EQ(ReadAll(path, 16), (std::vector<std::string>{"h", longLine, "short", longLine}));
 }
 
-TEST(LineReader, KeptLinesSurviveLaterReads) {
+TEST(LineReader, LinesComeInFileOrderAcrossManyBlocks) {
+    // Blocks of 8 bytes: lines of every length end in every position of a
+    // block, and the reading thread stays ahead of the lines handed out.
     TestFolder folder;
     const std::string path = folder / "in.csv";
     std::string text;
@@ -71,22 +73,7 @@ TEST(LineReader, KeptLinesSurviveLaterReads) {
         text += expected.back() + (i % 2 == 0 ? "\r\n" : "\n");
     }
     partell_test::WriteBytes(path, text);
-    LineReader reader(path, 8);
-    std::string_view line;
-    // Keep runs of growing length; each one must read back whole from Kept().
-    std::size_t n = 0;
-    for (std::size_t runLength = 1; n < expected.size(); ++runLength) {
-        std::vector<std::pair<std::size_t, std::size_t>> run;  // offset, length
-        for (std::size_t k = 0; k < runLength && reader.Next(line); ++k, ++n) {
-            if (k == 0) reader.Keep(line.data());
-            run.emplace_back(static_cast<std::size_t>(line.data() - reader.Kept()), line.size());
-        }
-        for (std::size_t k = 0; k < run.size(); ++k) {
-            EXPECT_EQ(std::string(reader.Kept() + run[k].first, run[k].second), expected[n - run.size() + k]);
-        }
-        reader.Release();
-    }
-    EXPECT_FALSE(reader.Next(line));
+    EXPECT_EQ(ReadAll(path, 8), expected);
 }
 
 TEST(LineReader, MissingFileAndFolderGiveNoLine) {

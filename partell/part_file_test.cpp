@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "partell/test_folder.h"
 
@@ -76,6 +77,31 @@ TEST(PartFile, WritesPartsOneAfterAnother) {
     }
     EXPECT_EQ(ReadBytes(folder / "p_1.csv"), "1,p_1.csv\n2,same buffer, new file\n");
     EXPECT_EQ(ReadBytes(folder / "p_2.csv"), "1,p_2.csv\n2,same buffer, new file\n");
+}
+
+TEST(PartFile, HeldLinesCanBeTakenBackUntilReleased) {
+    TestFolder folder;
+    const std::string path = folder / "p_1.csv";
+    std::vector<std::string> taken;
+    {
+        // A buffer of 32 bytes: held lines stay while earlier ones are written.
+        PartFile part(32);
+        part.Open(path);
+        part.WriteNumberedLine(1, "kept");
+        part.Hold();
+        part.WriteNumberedLine(2, "released when the run ended");
+        part.Release();
+        part.Hold();
+        part.WriteNumberedLine(3, "held,1");
+        part.WriteNumberedLine(4, std::string(40, 'h'));
+        part.TakeHeld().ForEachLine([&](std::string_view line) { taken.emplace_back(line); });
+        int more = 0;
+        part.TakeHeld().ForEachLine([&](std::string_view) { ++more; });
+        EXPECT_EQ(more, 0);  // nothing is held any more
+        part.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), "1,kept\n2,released when the run ended\n");
+    EXPECT_EQ(taken, (std::vector<std::string>{"held,1", std::string(40, 'h')}));
 }
 
 TEST(PartFile, CreateFailureNamesTheFile) {

@@ -46,3 +46,15 @@ ls -1 "$out"/irl/Result_IrishExample_*.csv | sed 's/^/    /'
 echo "  Deal result XML: $out/irl/Result_IrishExample_Deal.xml"
 echo
 echo "README.md, \"Reading the results\", explains the columns and the pool figures."
+
+# ---- Dutch example deal (Netherlands model) ----
+run_example ned 2000 Pool_DutchExample.csv
+echo
+echo "Dutch example deal, 2,000 loans: $out/ned"
+echo "  Run log: $out/ned/log.csv, last record: $(last_record "$out/ned/log.csv")"
+echo "  Result files:"
+ls -1 "$out"/ned/Result_DutchExample_*.csv | sed 's/^/    /'
+echo "  Guarantee (NHG) files, one column per scenario value 1 to 6 (examples/ned/README.md explains them):"
+echo "    $out/ned/Result_NHG_LS.csv"
+echo "    $out/ned/Result_NHG_RR.csv"
+echo "  Deal result XML: $out/ned/Result_DutchExample_Deal.xml"

@@ -37,6 +37,9 @@ public:
     // the row engine's kind variable, which no rule reads.
     virtual int Evaluate(const RowValues& row, int& unused) = 0;
     virtual Severity GetSeverity() const { return severity_; }
+    // Finds the listed fields in the row's layout; runs once, before rows are
+    // checked on several threads.
+    void Prepare(const RowValues& row) { FieldSlots(row); }
 
     // Sets a parameter from the configuration; unknown names and type
     // mismatches are ignored (the rule then is not configured).

@@ -33,6 +33,7 @@ class IsValidComparison : public FunctorInteger {
 public:
     IsValidComparison(std::vector<std::string> codes, FindingKind kind, Severity severity);
     bool Check(int value, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     detail::OtherFields others_;
@@ -44,6 +45,7 @@ class IsValidComparisonDecimal : public FunctorDecimal {
 public:
     IsValidComparisonDecimal(std::vector<std::string> codes, FindingKind kind, Severity severity);
     bool Check(double value, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     detail::OtherFields others_;
@@ -55,6 +57,7 @@ class IsValidComparisonDate : public FunctorDate {
 public:
     IsValidComparisonDate(std::vector<std::string> codes, FindingKind kind, Severity severity);
     bool Check(int dayNumber, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     detail::OtherFields others_;
@@ -66,6 +69,7 @@ class IsValidComparisonText : public FunctorText {
 public:
     IsValidComparisonText(std::vector<std::string> codes, FindingKind kind, Severity severity);
     bool Check(const std::string& value, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     detail::OtherFields others_;
@@ -77,6 +81,7 @@ class IsValidComparisonBoolean : public FunctorBool {
 public:
     IsValidComparisonBoolean(std::vector<std::string> codes, FindingKind kind, Severity severity);
     bool Check(bool value, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     detail::OtherFields others_;
@@ -93,6 +98,7 @@ public:
     IsValidComparisonList(std::vector<std::string> codes, std::vector<std::string> items, FindingKind kind,
                           bool allowedItems, Severity severity);
     bool Check(const std::string& value, FindingKind& kind, Severity& severity, const RowValues& row) override;
+    void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     bool Selects(const std::string& value) const;

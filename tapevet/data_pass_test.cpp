@@ -49,6 +49,8 @@ TEST_F(TapevetDataPass, FileErrors) {
     const Case cases[] = {
         {Path("absent.csv"), Path("n.csv"), "", "Cannot open file: " + Path("absent.csv")},
         {Path("tape.csv"), Path("folder"), "", "Cannot write in file: " + Path("folder")},
+        // Created, but every write fails (no space left).
+        {Path("tape.csv"), "/dev/full", "", "Cannot write in file: /dev/full"},
         {Path("tape.csv"), Path("n.csv"), Path("absent.csv"), "Cannot open file: " + Path("absent.csv")},
     };
     for (const auto& c : cases) {

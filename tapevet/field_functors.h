@@ -7,12 +7,31 @@
 #include <string>
 
 #include "tapevet/field_types.h"
+#include "tapevet/unique_values.h"
+
+// A rule that remembers the values of every row before: its verdict on a row
+// depends on the rows before it, so the data pass decides it in row order
+// apart from the rest of the row's checks.
+class UniqueCheck {
+public:
+    // Whether the value is new to the rule; it is remembered from now on.
+    virtual bool InsertNew(const UniqueKey& key) = 0;
+    virtual Severity GetSeverity() const = 0;
+
+protected:
+    ~UniqueCheck() = default;
+};
 
 template <typename Value, typename Tag>
 class FieldFunctor {
 public:
     virtual bool Check(Value value, FindingKind& kind, Severity& severity, const RowValues& row) = 0;
     virtual ~FieldFunctor() = default;
+    // Looks up whatever the rule needs of the row's layout; runs once,
+    // before rows are checked on several threads.
+    virtual void Prepare(const RowValues&) {}
+    // This rule as a unique rule; null for every other rule.
+    virtual UniqueCheck* AsUnique() { return nullptr; }
 };
 
 struct IntegerCheckTag {};

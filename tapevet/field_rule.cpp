@@ -19,12 +19,22 @@ void FieldRule::AddMandatory(Severity severity) {
     }
 }
 
+namespace {
+
+template <typename Rules, typename Rule>
+void AppendUnique(Rules& rules, std::vector<UniqueCheck*>& uniques, std::unique_ptr<Rule> rule) {
+    uniques.push_back(rule.get());
+    rules.push_back(std::move(rule));
+}
+
+}  // namespace
+
 void FieldRule::AddUnique(Severity severity) {
     switch (datatype_) {
-        case EDatatype::Decimal: decimalRules_.push_back(std::make_unique<IsUniqueDecimal>(severity)); break;
-        case EDatatype::Integer: integerRules_.push_back(std::make_unique<IsUnique>(severity)); break;
-        case EDatatype::Date: dateRules_.push_back(std::make_unique<IsDateUnique>(severity)); break;
-        case EDatatype::Text: textRules_.push_back(std::make_unique<IsUniqueText>(severity)); break;
+        case EDatatype::Decimal: AppendUnique(decimalRules_, uniques_, std::make_unique<IsUniqueDecimal>(severity)); break;
+        case EDatatype::Integer: AppendUnique(integerRules_, uniques_, std::make_unique<IsUnique>(severity)); break;
+        case EDatatype::Date: AppendUnique(dateRules_, uniques_, std::make_unique<IsDateUnique>(severity)); break;
+        case EDatatype::Text: AppendUnique(textRules_, uniques_, std::make_unique<IsUniqueText>(severity)); break;
         default: break;
     }
 }
@@ -94,10 +104,27 @@ size_t FieldRule::RuleCount() const {
     }
 }
 
+void FieldRule::Prepare(const RowValues& row) {
+    for (auto& r : integerRules_) r->Prepare(row);
+    for (auto& r : decimalRules_) r->Prepare(row);
+    for (auto& r : dateRules_) r->Prepare(row);
+    for (auto& r : textRules_) r->Prepare(row);
+    for (auto& r : listRules_) r->Prepare(row);
+    for (auto& r : boolRules_) r->Prepare(row);
+}
+
 template <typename Rules, typename Value>
-bool FieldRule::RunRules(Rules& rules, Value value, FindingKind& kind, Severity& severity, const RowValues& row) {
-    for (auto& rule : rules)
+bool FieldRule::RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
+                         UniqueDeferral* deferral) {
+    for (auto& rule : rules) {
+        if (deferral && rule->AsUnique()) {
+            // An empty cell passes a unique rule without entering its set.
+            if (kind == finding::Empty) continue;
+            if (deferral->reached++ == 0) deferral->key = MakeUniqueKey(value);
+            continue;
+        }
         if (!rule->Check(value, kind, severity, row)) return false;
+    }
     return true;
 }
 
@@ -111,7 +138,8 @@ bool FormatError(FindingKind& kind, Severity& severity) {
 
 }  // namespace
 
-int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row) {
+int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row,
+                        UniqueDeferral* deferral) {
     const bool empty = cell.empty();
     if (empty) {
         kind = finding::Empty;
@@ -121,37 +149,37 @@ int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& se
         case EDatatype::Decimal: {
             double value = 0.0;
             if (!empty && !ParseDecimal(cell, value)) return FormatError(kind, severity), 8;
-            if (RunRules(decimalRules_, value, kind, severity, row)) severity = Severity::None;
+            if (RunRules(decimalRules_, value, kind, severity, row, deferral)) severity = Severity::None;
             return 8;
         }
         case EDatatype::Integer: {
             int value = 0;
             if (!empty && !ParseInteger(cell, value)) return FormatError(kind, severity), 4;
-            if (RunRules(integerRules_, value, kind, severity, row)) severity = Severity::None;
+            if (RunRules(integerRules_, value, kind, severity, row, deferral)) severity = Severity::None;
             return 4;
         }
         case EDatatype::Date: {
             int value = 0;
             if (!empty && !ParseTapeDate(cell, value)) return FormatError(kind, severity), 16;
-            if (RunRules(dateRules_, value, kind, severity, row)) severity = Severity::None;
+            if (RunRules(dateRules_, value, kind, severity, row, deferral)) severity = Severity::None;
             return 16;
         }
         case EDatatype::Text:
-            if (RunRules(textRules_, cell, kind, severity, row)) severity = Severity::None;
+            if (RunRules(textRules_, cell, kind, severity, row, deferral)) severity = Severity::None;
             return static_cast<int>(cell.size());
         case EDatatype::List:
-            if (!RunRules(listRules_, cell, kind, severity, row)) return 4;
+            if (!RunRules(listRules_, cell, kind, severity, row, deferral)) return 4;
             if (empty || field_->ListKnows(cell)) {
                 severity = Severity::None;
             } else {
                 FormatError(kind, severity);
-                field_->AddInvalidItem(cell);
+                if (!deferral) field_->AddInvalidItem(cell);
             }
             return 4;
         case EDatatype::Boolean: {
             bool value = false;
             if (!empty && !ParseBoolean(cell, value)) return FormatError(kind, severity), 1;
-            if (RunRules(boolRules_, value, kind, severity, row)) severity = Severity::None;
+            if (RunRules(boolRules_, value, kind, severity, row, deferral)) severity = Severity::None;
             return 1;
         }
         default:

@@ -10,6 +10,14 @@
 #include "tapevet/field_def.h"
 #include "tapevet/field_functors.h"
 
+// The unique rules a cell has reached, in the order in which they run, and
+// the cell's value as they compare it. A check that defers them leaves the
+// cell's verdict as it stands if all of them find the value new.
+struct UniqueDeferral {
+    int reached = 0;
+    UniqueKey key;
+};
+
 class FieldRule {
 public:
     explicit FieldRule(std::shared_ptr<FieldDef> field);
@@ -25,7 +33,16 @@ public:
     // Checks one cell. The caller starts with kind finding::Start and severity
     // None; a finding leaves severity not None. Returns the bytes the value
     // takes in its typed form (also after a format error).
-    int Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row);
+    // With `deferral` the check changes nothing that outlives the row: unique
+    // rules are not run but noted in it, the checks going on as if the value
+    // were new to them, and a list value the list does not know (a format
+    // error of a list field) is left to the caller to note as invalid item.
+    int Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row,
+                 UniqueDeferral* deferral = nullptr);
+    // Looks up what the rules need of the row's layout (once, before the pass).
+    void Prepare(const RowValues& row);
+    // The field's unique rules in the order in which they run.
+    const std::vector<UniqueCheck*>& Uniques() const { return uniques_; }
 
     const std::shared_ptr<FieldDef>& Field() const { return field_; }
     EDatatype Datatype() const { return datatype_; }
@@ -34,7 +51,8 @@ public:
 
 private:
     template <typename Rules, typename Value>
-    static bool RunRules(Rules& rules, Value value, FindingKind& kind, Severity& severity, const RowValues& row);
+    static bool RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
+                         UniqueDeferral* deferral);
 
     std::shared_ptr<FieldDef> field_;
     EDatatype datatype_;
@@ -44,4 +62,5 @@ private:
     std::vector<std::unique_ptr<FunctorText>> textRules_;
     std::vector<std::unique_ptr<FunctorList>> listRules_;
     std::vector<std::unique_ptr<FunctorBool>> boolRules_;
+    std::vector<UniqueCheck*> uniques_;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tapevet/tape_engine.h"
+#include "tapevet/transformation_catalogue.h"
 
 void TapeEngine::CheckHeaderLine(const TapeLine& line) {
     const std::string_view text = line.text;
@@ -25,37 +26,113 @@ void TapeEngine::CheckHeaderLine(const TapeLine& line) {
     }
 }
 
-void TapeEngine::PrepareFirstRow() {
-    row_.Define(configOrder_);
+void TapeEngine::Prepare() {
+    if (prepared_) return;
     if (headerOrder_.empty())
         for (int i = 0; i < static_cast<int>(configOrder_.size()); ++i) headerOrder_.push_back(i);
+    RowValues layout;
+    layout.Define(configOrder_);
     boundTransforms_.clear();
+    tallyCount_ = 0;
+    bool numbersPerRowKnown = true;
+    int numbersPerRow = 0;
     for (const auto& rule : transformations_) {
         const FieldResult* result = FindResult(rule->GetFieldCode());
         if (!result || !result->Field()) throw std::out_of_range("invalid unordered_map<K, T> key");
-        boundTransforms_.push_back({rule.get(), result->Field().get(), result->Field()->Slot()});
+        boundTransforms_.push_back({rule.get(), result->Field().get(), result->Field()->Slot(), tallyCount_});
+        const auto& chain = rule->GetSubRules();
+        for (std::size_t e = 0; e < chain.size(); ++e) {
+            if (chain[e].GetName() != kAutoNumberDefinition) continue;
+            // First in its chain and without search pattern, the sub-rule
+            // takes one number for every row; anywhere else it takes one
+            // only for the values that reach it.
+            if (e == 0 && chain[e].GetSearchPattern().empty()) ++numbersPerRow;
+            else numbersPerRowKnown = false;
+        }
+        tallyCount_ += chain.size();
     }
+    autoNumbersPerRow_ = numbersPerRowKnown ? numbersPerRow : -1;
+    ruleResults_.clear();
+    for (const auto& rule : fieldRules_) {
+        rule->Prepare(layout);
+        ruleResults_.push_back(results_.at(rule->Field()->Code()).get());
+    }
+    for (const auto& rule : businessRules_) rule->Prepare(layout);
     prepared_ = true;
+    PrepareRow(own_);
+}
+
+void TapeEngine::PrepareRow(RowState& state) const { state.row.Define(configOrder_); }
+
+void TapeEngine::StartBatch(RowBatch& batch, std::int32_t firstRow) const {
+    batch.Clear(tallyCount_, boundAutoLists_.size());
+    batch.firstRow = firstRow;
 }
 
 const std::string* TapeEngine::NormaliseRow(const TapeLine& line, std::int32_t row) {
-    if (!prepared_) PrepareFirstRow();
-    if (!SplitRow(line, FieldDef::CreatedCount())) {
-        results_.at(kNoFieldCode)->Add(Severity::Error, finding::FieldCount, row, RowCap(Severity::Error, finding::FieldCount));
+    Prepare();
+    if (!ownBatch_) ownBatch_ = std::make_unique<RowBatch>();
+    RowBatch& batch = *ownBatch_;
+    StartBatch(batch, row);
+    if (!Split(line, own_)) {
+        batch.findings.push_back({row, -1, Severity::Error, finding::FieldCount, -1});
+        Merge(batch);
         return nullptr;
     }
-    removal_.store(false);
-    // Every rule runs, also after one has removed the row; a later rule of the
-    // same field sees what the earlier one made of the value.
-    for (const auto& t : boundTransforms_) t.rule->ApplyInPlace(row, row_.At(t.slot), *t.field, removal_);
-    if (removal_.load()) normalised_.clear();
-    else BuildNormalisedLine();
-    return &normalised_;
+    try {
+        Transform(row, own_, batch);
+    } catch (...) {
+        Merge(batch);
+        throw;
+    }
+    Merge(batch);
+    own_.normalised.clear();
+    if (!own_.removal.load()) BuildLine(own_.row, own_.normalised);
+    return &own_.normalised;
+}
+
+std::int64_t TapeEngine::CheckRow(std::int32_t row) {
+    Prepare();
+    if (!ownBatch_) ownBatch_ = std::make_unique<RowBatch>();
+    RowBatch& batch = *ownBatch_;
+    StartBatch(batch, row);
+    CheckInto(row, own_, batch);
+    const std::vector<RowBatch*> batches{&batch};
+    for (int shard = 0; shard < UniqueValueSet::kShards; ++shard) ResolveUniques(batches, shard);
+    Merge(batch);
+    return static_cast<std::int64_t>(batch.sizeBytes);
 }
 
 bool TapeEngine::SplitRow(const TapeLine& line, int /*expectedFields*/) {
-    if (!row_.Defined()) row_.Define(configOrder_);
-    row_.Clear();
+    if (!own_.row.Defined()) own_.row.Define(configOrder_);
+    return Split(line, own_);
+}
+
+void TapeEngine::ProcessLine(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch) {
+    if (batch.failure) return;
+    ++batch.rowsDone;
+    try {
+        if (!Split(line, state)) {
+            batch.findings.push_back({row, -1, Severity::Error, finding::FieldCount, -1});
+            return;
+        }
+        Transform(row, state, batch);
+        if (state.removal.load()) return;
+        const std::size_t start = batch.normalised.size();
+        BuildLine(state.row, batch.normalised);
+        // An empty normalised line is not written and its row not checked,
+        // like a removed row.
+        if (batch.normalised.size() == start) return;
+        batch.normalised += '\n';
+        CheckInto(row, state, batch);
+    } catch (...) {
+        batch.failure = std::current_exception();
+    }
+}
+
+bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
+    RowValues& values = state.row;
+    values.Clear();
     const std::string_view text = line.text;
     const size_t size = text.size();
     const size_t length = size + (line.lineEnd ? 1 : 0);  // the line feed counts as the line's last character
@@ -65,7 +142,7 @@ bool TapeEngine::SplitRow(const TapeLine& line, int /*expectedFields*/) {
     int lastFilled = -1;
     const int columns = static_cast<int>(headerOrder_.size());
     for (int b = 0; b < columns; ++b) {
-        std::string& cell = row_.At(headerOrder_[static_cast<size_t>(b)]);
+        std::string& cell = values.At(headerOrder_[static_cast<size_t>(b)]);
         bool endOfLine = false;
         if (i < size && text[i] == '"') {
             const size_t close = text.find('"', i + 1);
@@ -97,55 +174,138 @@ bool TapeEngine::SplitRow(const TapeLine& line, int /*expectedFields*/) {
         if (endOfLine) break;
     }
     if (lastFilled >= 0) {
-        std::string& last = row_.At(headerOrder_[static_cast<size_t>(lastFilled)]);
+        std::string& last = values.At(headerOrder_[static_cast<size_t>(lastFilled)]);
         if (last == "-9999") last.clear();
     }
     return true;
 }
 
+void TapeEngine::Transform(std::int32_t row, RowState& state, RowBatch& batch) {
+    state.removal.store(false);
+    // Every rule runs, also after one has removed the row; a later rule of the
+    // same field sees what the earlier one made of the value.
+    for (const auto& t : boundTransforms_)
+        t.rule->ApplyInPlace(row, state.row.At(t.slot), *t.field, state.removal, batch.tallies.data() + t.firstTally,
+                             &batch.counts);
+}
+
 void TapeEngine::BuildNormalisedLine() {
-    normalised_.clear();
-    const int n = row_.Size();
+    own_.normalised.clear();
+    BuildLine(own_.row, own_.normalised);
+}
+
+void TapeEngine::BuildLine(const RowValues& row, std::string& out) {
+    const int n = row.Size();
     for (int i = 0; i < n; ++i) {
-        const std::string& value = row_.At(i);
+        const std::string& value = row.At(i);
         if (value.find(',') != std::string::npos) {
-            normalised_ += '"';
-            normalised_ += value;
-            normalised_ += '"';
+            out += '"';
+            out += value;
+            out += '"';
         } else {
-            normalised_ += value;
+            out += value;
         }
-        if (i + 1 < n) normalised_ += ',';
+        if (i + 1 < n) out += ',';
     }
 }
 
-std::int64_t TapeEngine::CheckRow(std::int32_t row) {
+void TapeEngine::CheckInto(std::int32_t row, RowState& state, RowBatch& batch) {
     std::int64_t size = 0;
+    const RowValues& values = state.row;
     FindingKind kind = finding::Start;
-    for (const auto& rule : fieldRules_) {
-        const FieldDef& field = *rule->Field();
+    for (std::size_t i = 0; i < fieldRules_.size(); ++i) {
+        FieldRule& rule = *fieldRules_[i];
+        const std::string& cell = values.At(rule.Field()->Slot());
         kind = finding::Start;
         Severity severity = Severity::None;
-        size += rule->Validate(row_.At(field.Slot()), kind, severity, row_);
-        if (severity != Severity::None)
-            results_.at(field.Code())->Add(severity, kind, row, RowCap(severity, kind));
+        UniqueDeferral deferral;
+        size += rule.Validate(cell, kind, severity, values, &deferral);
+        const auto position = static_cast<std::int32_t>(i);
+        if (rule.Datatype() == EDatatype::List && kind == finding::Format && severity == Severity::Error)
+            batch.invalidItems.emplace_back(position, cell);
+        if (deferral.reached > 0) {
+            RowBatch::Deferred d{deferral.key.hash, deferral.key.bits, 0, position,
+                                 static_cast<std::int16_t>(deferral.reached), -1};
+            if (rule.Datatype() == EDatatype::Text) {
+                d.bits = batch.deferredTexts.size();
+                d.textLength = static_cast<std::uint32_t>(deferral.key.text.size());
+                batch.deferredTexts.append(deferral.key.text);
+            }
+            const auto index = static_cast<std::int32_t>(batch.deferred.size());
+            batch.deferred.push_back(d);
+            batch.deferredByShard[static_cast<std::size_t>(UniqueValueSet::ShardOf(d.hash))].push_back(index);
+            batch.findings.push_back({row, position, severity, kind, index});
+        } else if (severity != Severity::None) {
+            batch.findings.push_back({row, position, severity, kind, -1});
+        }
     }
     // One running position per severity: a rule's position among the rules
     // of its severity is its slot in the counters.
-    size_t position[kSeverityCount] = {0, 0, 0};
+    std::int32_t positions[kSeverityCount] = {0, 0, 0};
     for (const auto& rule : businessRules_) {
-        const int hit = rule->Evaluate(row_, kind);
-        const auto s = static_cast<size_t>(rule->GetSeverity());
-        const size_t k = position[s]++;
-        if (hit == 0) continue;
+        const int hit = rule->Evaluate(values, kind);
+        const auto s = static_cast<std::int32_t>(rule->GetSeverity());
+        const std::int32_t k = positions[s]++;
+        if (hit != 0) batch.businessHits.push_back({row, s, k});
+    }
+    for (std::size_t j = 0; j < boundAutoLists_.size(); ++j) {
+        const std::string& value = values.At(boundAutoLists_[j].second);
+        if (!value.empty() && batch.autoListSeen[j].insert(value).second) batch.autoListValues[j].push_back(value);
+    }
+    batch.sizeBytes += static_cast<std::uint64_t>(size);
+}
+
+void TapeEngine::ResolveUniques(const std::vector<RowBatch*>& batches, int shard) const {
+    for (RowBatch* batch : batches) {
+        for (const std::int32_t index : batch->deferredByShard[static_cast<std::size_t>(shard)]) {
+            RowBatch::Deferred& d = batch->deferred[static_cast<std::size_t>(index)];
+            const FieldRule& rule = *fieldRules_[static_cast<std::size_t>(d.field)];
+            UniqueKey key;
+            key.hash = d.hash;
+            if (rule.Datatype() == EDatatype::Text) key.text = std::string_view(batch->deferredTexts).substr(d.bits, d.textLength);
+            else key.bits = d.bits;
+            for (int j = 0; j < d.reached; ++j) {
+                if (!rule.Uniques()[static_cast<std::size_t>(j)]->InsertNew(key)) {
+                    d.duplicateAt = static_cast<std::int16_t>(j);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void TapeEngine::Merge(const RowBatch& batch) {
+    for (const RowBatch::Finding& f : batch.findings) {
+        Severity severity = f.severity;
+        FindingKind kind = f.kind;
+        if (f.deferred >= 0) {
+            const RowBatch::Deferred& d = batch.deferred[static_cast<std::size_t>(f.deferred)];
+            if (d.duplicateAt >= 0) {
+                const FieldRule& rule = *fieldRules_[static_cast<std::size_t>(f.field)];
+                severity = rule.Uniques()[static_cast<std::size_t>(d.duplicateAt)]->GetSeverity();
+                kind = finding::Unique;
+            }
+        }
+        if (severity == Severity::None) continue;
+        FieldResult& result = f.field < 0 ? *results_.at(kNoFieldCode) : *ruleResults_[static_cast<std::size_t>(f.field)];
+        result.Add(severity, kind, f.row, RowCap(severity, kind));
+    }
+    for (const RowBatch::BusinessHit& hit : batch.businessHits) {
+        const auto s = static_cast<std::size_t>(hit.severity);
+        const auto k = static_cast<std::size_t>(hit.position);
         auto& counts = businessCounts_[s];
         auto& rows = businessRows_[s];
         if (counts.size() <= k) {
             counts.resize(k + 1, 0);
             rows.resize(k + 1);
         }
-        if (++counts[k] <= warningDetailLimit_) rows[k].push_back(row);
+        if (++counts[k] <= warningDetailLimit_) rows[k].push_back(hit.row);
     }
-    for (const auto& [list, slot] : boundAutoLists_) list->Collect(row_.At(slot));
-    return size;
+    if (batch.tallies.size() == tallyCount_)
+        for (const auto& t : boundTransforms_) t.rule->Merge(batch.tallies.data() + t.firstTally);
+    batch.counts.AddToProcess();
+    for (std::size_t j = 0; j < boundAutoLists_.size() && j < batch.autoListValues.size(); ++j)
+        for (const std::string& value : batch.autoListValues[j]) boundAutoLists_[j].first->Collect(value);
+    for (const auto& [position, value] : batch.invalidItems)
+        fieldRules_[static_cast<std::size_t>(position)]->Field()->AddInvalidItem(value);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <type_traits>
 #include <utility>
 
 #include "tapevet/field_functors.h"
@@ -34,18 +34,22 @@ public:
 };
 
 // Every non-empty value of the run enters the set; a value seen before fails.
-template <typename Interface, typename Value, typename Stored = std::decay_t<Value>>
-class UniqueRule : public SeverityRule<Interface> {
+template <typename Interface, typename Value>
+class UniqueRule : public SeverityRule<Interface>, public UniqueCheck {
 public:
-    explicit UniqueRule(Severity severity) : SeverityRule<Interface>(severity) {}
+    explicit UniqueRule(Severity severity)
+        : SeverityRule<Interface>(severity), seen_(std::is_same_v<std::decay_t<Value>, std::string>) {}
     bool Check(Value value, FindingKind& kind, Severity& severity, const RowValues&) override {
         if (kind == finding::Empty) return true;
-        if (seen_.insert(value).second) return true;
+        if (seen_.Insert(MakeUniqueKey(value))) return true;
         return this->Fail(finding::Unique, kind, severity);
     }
+    UniqueCheck* AsUnique() override { return this; }
+    bool InsertNew(const UniqueKey& key) override { return seen_.Insert(key); }
+    Severity GetSeverity() const override { return this->severity_; }
 
 private:
-    std::unordered_set<Stored> seen_;
+    UniqueValueSet seen_;
 };
 
 // Passes an empty cell, or a value for which `Compare(value, bound)` holds.

@@ -19,6 +19,7 @@
 #include "tapevet/field_result.h"
 #include "tapevet/field_rule.h"
 #include "tapevet/item_list.h"
+#include "tapevet/row_batch.h"
 #include "tapevet/transformation_rule.h"
 
 // One line of the data tape or header file: its text without the line end
@@ -27,6 +28,13 @@
 struct TapeLine {
     std::string_view text;
     bool lineEnd = false;
+};
+
+// The row one thread works on: its cells and its normalised line.
+struct RowState {
+    RowValues row;
+    std::string normalised;
+    std::atomic<bool> removal{false};
 };
 
 class TapeEngine {
@@ -68,6 +76,30 @@ public:
     // the current row; returns the bytes of its values.
     std::int64_t CheckRow(std::int32_t row);
 
+    // --- the data pass in batches of consecutive rows ---
+    // Binds the transformation rules, automatic lists and rules to the row
+    // layout; runs before the first row (once). Throws the out-of-range error
+    // for a transformation rule whose field is not defined.
+    void Prepare();
+    // Readies a thread's row (after Prepare).
+    void PrepareRow(RowState& state) const;
+    // Empties a batch whose first row is `firstRow`.
+    void StartBatch(RowBatch& batch, std::int32_t firstRow) const;
+    // Splits, transforms, joins and checks one line into the batch, changing
+    // nothing in the engine: batches may run on several threads at once. A
+    // failure is left in the batch, which then takes no further line.
+    void ProcessLine(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch);
+    // Asks the unique rules about the values of one shard, the batches given
+    // in row order. Different shards may run on different threads at once.
+    void ResolveUniques(const std::vector<RowBatch*>& batches, int shard) const;
+    // Takes a batch into the engine's counts, rows, examples and lists; the
+    // batches must come in row order, their unique values resolved.
+    void Merge(const RowBatch& batch);
+    // How many numbers of the auto-number sequence each row with text takes;
+    // -1 when that depends on the values (the rows must then be transformed
+    // in order on one thread).
+    int AutoNumbersPerRow() const { return autoNumbersPerRow_; }
+
     // --- what the result document reads ---
     const FieldResult* FindResult(const std::string& code) const;
     const FieldResult& NoFieldResult() const { return *FindResult(kNoFieldCode); }
@@ -87,18 +119,19 @@ public:
     // Row numbers the result document writes at most for a finding.
     std::size_t RowCap(Severity severity, FindingKind kind) const;
 
-    const RowValues& Row() const { return row_; }
-    const std::string& NormalisedLine() const { return normalised_; }
+    const RowValues& Row() const { return own_.row; }
+    const std::string& NormalisedLine() const { return own_.normalised; }
 
 private:
     void ReadField(const xercesc::DOMElement* fieldElement, const ListRegistry& lists);
-    void PrepareFirstRow();
+    bool Split(const TapeLine& line, RowState& state) const;
+    void Transform(std::int32_t row, RowState& state, RowBatch& batch);
+    static void BuildLine(const RowValues& row, std::string& out);
+    void CheckInto(std::int32_t row, RowState& state, RowBatch& batch);
 
     std::unordered_map<std::string, std::unique_ptr<FieldResult>> results_;
-    RowValues row_;
     std::vector<int> headerOrder_;  // row positions in the order of the tape's columns
     std::vector<std::string> configOrder_;
-    std::string normalised_;
     std::vector<std::shared_ptr<FieldRule>> fieldRules_;
     std::vector<std::unique_ptr<TransformationRule>> transformations_;
     std::vector<std::shared_ptr<BaseBusinessRule>> businessRules_;
@@ -108,16 +141,23 @@ private:
     std::int32_t errorDetailLimit_ = 50000;
     std::int32_t warningDetailLimit_ = 50000;
 
-    // Resolved at the first row that has text.
+    // Resolved before the first row.
     struct BoundTransform {
         TransformationRule* rule;
         FieldDef* field;
         int slot;
+        std::size_t firstTally;  // the position of its first entry among a batch's tallies
     };
     std::vector<BoundTransform> boundTransforms_;
+    std::size_t tallyCount_ = 0;
     std::vector<std::pair<AutoList*, int>> boundAutoLists_;
-    std::atomic<bool> removal_{false};
+    std::vector<FieldResult*> ruleResults_;  // the result of each field rule's field
+    int autoNumbersPerRow_ = 0;
     bool prepared_ = false;
+
+    // The row and batch of the one-row-at-a-time calls (NormaliseRow, CheckRow).
+    RowState own_;
+    std::unique_ptr<RowBatch> ownBatch_;
 
     // Reading state of the field elements: stays in force from one element to the next.
     std::string code_;

@@ -4,8 +4,9 @@
 
 namespace {
 constexpr std::size_t kBufferBytes = 1 << 20;
+}  // namespace
 
-TapeLine Finish(const char* data, std::size_t size, bool lineEnd) {
+TapeLine MakeTapeLine(const char* data, std::size_t size, bool lineEnd) {
     if (lineEnd && size > 0 && data[size - 1] == '\r') --size;
     if (const void* nul = std::memchr(data, '\0', size)) {
         size = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
@@ -13,7 +14,6 @@ TapeLine Finish(const char* data, std::size_t size, bool lineEnd) {
     }
     return TapeLine{std::string_view(data, size), lineEnd};
 }
-}  // namespace
 
 TapeReader::~TapeReader() {
     if (file_) std::fclose(file_);
@@ -38,7 +38,7 @@ bool TapeReader::Next(TapeLine& line) {
     while (true) {
         if (pos_ == size_ && !Fill()) {
             if (!spilled) return false;
-            line = Finish(spill_.data(), spill_.size(), false);  // last line without a line feed
+            line = MakeTapeLine(spill_.data(), spill_.size(), false);  // last line without a line feed
             return true;
         }
         const char* start = buffer_.get() + pos_;
@@ -48,11 +48,11 @@ bool TapeReader::Next(TapeLine& line) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
             pos_ += length + 1;
             if (!spilled) {
-                line = Finish(start, length, true);
+                line = MakeTapeLine(start, length, true);
                 return true;
             }
             spill_.append(start, length);
-            line = Finish(spill_.data(), spill_.size(), true);
+            line = MakeTapeLine(spill_.data(), spill_.size(), true);
             return true;
         }
         spill_.append(start, available);

@@ -10,6 +10,10 @@
 
 #include "tapevet/tape_engine.h"
 
+// The `size` bytes at `data` as a tape line: ended by a line feed (not among
+// the bytes) when `lineFeed` is true, else by the end of the file.
+TapeLine MakeTapeLine(const char* data, std::size_t size, bool lineFeed);
+
 class TapeReader {
 public:
     TapeReader() = default;

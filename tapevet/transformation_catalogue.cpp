@@ -38,6 +38,10 @@ TransformOutcome QuarterEnd(int quarter, std::string_view year) {
 
 std::atomic<int> g_autoNumber{0};
 
+// Set while a batch of rows is transformed on its own thread: the batch
+// knows where the sequence stands at its first row.
+thread_local int* t_autoNumberCursor = nullptr;
+
 }  // namespace
 
 TransformOutcome transformQuarterYearToDate(const RegexGroups& groups, const std::string&,
@@ -102,7 +106,8 @@ TransformOutcome transformUnlistedToLastItem(const std::string&, const RegexGrou
 }
 
 TransformOutcome generateAutoNumber(const RegexGroups&, const std::string& value, const TransformationField&) {
-    std::string next = std::to_string(g_autoNumber.fetch_add(1) + 1);
+    const int number = t_autoNumberCursor ? ++*t_autoNumberCursor : g_autoNumber.fetch_add(1) + 1;
+    std::string next = std::to_string(number);
     if (value == next) return NotApplied();
     return Applied(std::move(next));
 }
@@ -115,6 +120,16 @@ TransformOutcome transformIntegerOutsideOneToFive(const std::string& bound, cons
 }
 
 void ResetAutoNumberSequence() { g_autoNumber = 0; }
+
+int AutoNumberSequenceValue() { return g_autoNumber.load(); }
+
+void AdvanceAutoNumberSequence(int calls) { g_autoNumber.fetch_add(calls); }
+
+AutoNumberScope::AutoNumberScope(int start) : cursor_(start), previous_(t_autoNumberCursor) {
+    t_autoNumberCursor = &cursor_;
+}
+
+AutoNumberScope::~AutoNumberScope() { t_autoNumberCursor = previous_; }
 
 namespace {
 
@@ -189,7 +204,7 @@ std::vector<TransformationFunctionSharedImpl> BuildCatalogue() {
     c.emplace_back("rule_decimal_break", kDecimal, kEmpty, "DECIMAL", "BREAKING SUBRULE", TransformationBody());
     c.emplace_back("rule_unsigned_integer_break", kDigits, kEmpty, "DECIMAL", "BREAKING SUBRULE",
                    TransformationBody());
-    c.emplace_back("rule_generate_auto_number", kEmpty, kEmpty, "Generated sequence of integer numbers", "Integer",
+    c.emplace_back(kAutoNumberDefinition, kEmpty, kEmpty, "Generated sequence of integer numbers", "Integer",
                    Plain(generateAutoNumber));
     c.emplace_back("rule_ND_to_NULL", "^ND$", kEmpty, "Transformed ND to NULL", "NULL", Constant(""));
     c.emplace_back("rule_NDNumber_to_ND", "^ND.*$", kEmpty, "Transformed ND[NUMBER] to ND", "ND", Constant("ND"));

@@ -44,3 +44,25 @@ TransformOutcome transformIntegerOutsideOneToFive(const std::string& bound, cons
 // The process-wide sequence of generateAutoNumber starts at zero with the
 // program; tests that need a known start reset it.
 void ResetAutoNumberSequence();
+// The number the sequence last gave (0 before the first).
+int AutoNumberSequenceValue();
+// Moves the sequence on by `calls` numbers given out by batches.
+void AdvanceAutoNumberSequence(int calls);
+// The name of the sub-rule definition whose body gives out the numbers.
+inline constexpr const char* kAutoNumberDefinition = "rule_generate_auto_number";
+
+// While it lives, generateAutoNumber on this thread gives the numbers after
+// `start` (start + 1 first) and leaves the process-wide sequence alone: a
+// batch of rows transformed on its own thread numbers them as one pass over
+// the tape would, and the pass moves the sequence on afterwards.
+class AutoNumberScope {
+public:
+    explicit AutoNumberScope(int start);
+    ~AutoNumberScope();
+    AutoNumberScope(const AutoNumberScope&) = delete;
+    AutoNumberScope& operator=(const AutoNumberScope&) = delete;
+
+private:
+    int cursor_;
+    int* previous_;
+};

@@ -8,6 +8,12 @@ std::atomic<uint32_t> TransformationCounters::searchTests{0};
 std::atomic<uint32_t> TransformationCounters::matchSearches{0};
 std::atomic<uint32_t> TransformationCounters::bodyCalls{0};
 
+void TransformationCounts::AddToProcess() const {
+    TransformationCounters::searchTests.fetch_add(searchTests);
+    TransformationCounters::matchSearches.fetch_add(matchSearches);
+    TransformationCounters::bodyCalls.fetch_add(bodyCalls);
+}
+
 std::string TransformationCountersText() {
     return "m,s,t: " + std::to_string(TransformationCounters::searchTests.load()) + ", " +
            std::to_string(TransformationCounters::matchSearches.load()) + ", " +

@@ -51,6 +51,15 @@ struct TransformationCounters {
     static std::atomic<uint32_t> bodyCalls;      // body calls
 };
 
+// The same counts kept by one thread for a batch of rows and added to the
+// process-wide counters when the batch is taken in.
+struct TransformationCounts {
+    uint32_t searchTests = 0;
+    uint32_t matchSearches = 0;
+    uint32_t bodyCalls = 0;
+    void AddToProcess() const;
+};
+
 // "m,s,t: " and the three counters separated by ", " (no line end).
 std::string TransformationCountersText();
 

@@ -10,14 +10,36 @@
 #include <string>
 #include <vector>
 
+// What a sub-rule did in a batch of consecutive rows, kept apart from the
+// sub-rule so that batches can run on several threads: its count, the row
+// numbers it keeps (the first ones, as many as the detail limit) and its
+// first example.
+struct SubRuleTally {
+    int32_t count = 0;
+    std::vector<int32_t> rows;
+    std::string sourceExample;
+    std::string targetExample;
+    void Clear() {
+        count = 0;
+        rows.clear();
+        sourceExample.clear();
+        targetExample.clear();
+    }
+};
+
 class SubRuleEntry {
 public:
     explicit SubRuleEntry(const TransformationFunctionSharedImpl& definition);
 
     // Tests the value against the search pattern, runs the body and, when it
     // applied, counts it and keeps the row number and the first example.
-    TransformOutcome Apply(int32_t row, const std::string& value, const TransformationField& field);
-    TransformOutcome RunBody(const std::string& value, const TransformationField& field) const;
+    // With a tally, what it did goes to the tally and `counts` instead.
+    TransformOutcome Apply(int32_t row, const std::string& value, const TransformationField& field,
+                           SubRuleTally* tally = nullptr, TransformationCounts* counts = nullptr);
+    TransformOutcome RunBody(const std::string& value, const TransformationField& field,
+                             TransformationCounts* counts = nullptr) const;
+    // Adds a batch's tally, the batches taken in row order.
+    void Merge(const SubRuleTally& tally);
 
     void WriteDocumentation() const;
 
@@ -64,8 +86,13 @@ public:
     std::string Apply(int32_t row, const std::string& value, const TransformationField& field,
                       std::atomic<bool>& removeRow);
     // The same in place: `value` is replaced only when an entry applied.
+    // With `tallies` (one per entry of the chain) what the entries did goes
+    // there and to `counts` instead of to the entries.
     void ApplyInPlace(int32_t row, std::string& value, const TransformationField& field,
-                      std::atomic<bool>& removeRow);
+                      std::atomic<bool>& removeRow, SubRuleTally* tallies = nullptr,
+                      TransformationCounts* counts = nullptr);
+    // Adds a batch's tallies (one per entry), the batches taken in row order.
+    void Merge(const SubRuleTally* tallies);
 
     void WriteDocumentation() const;
 

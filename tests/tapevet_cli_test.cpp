@@ -154,6 +154,15 @@ TEST_F(TapevetCli, ConfigurationThatCannotBeReadEndsWithAnErrorLine) {
     }
 }
 
+TEST_F(TapevetCli, NormalisedTapeThatCannotBeWrittenEndsTheLogWithItsError) {
+    fs::create_directory(dir / "tapeNorm.csv");  // a folder that the run cannot delete or replace
+    WriteFile(dir / "tapeNorm.csv" / "inside", "");
+    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",Cannot write in file: tapeNorm.csv\n")) << Read("log.csv");
+    EXPECT_FALSE(Exists("result.xml"));
+}
+
 TEST_F(TapevetCli, MissingDataFileIsALogLine) {
     const auto r = Tapevet({"config.xml", "absent.csv", "result.xml", "log.csv"});
     EXPECT_EQ(r.exitCode, 0);

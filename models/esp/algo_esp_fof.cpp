@@ -1,0 +1,183 @@
+// The Spanish foreclosure-frequency hits, their product and the floor of a
+// restructured or defaulted loan.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/checked_read.h"
+#include "core/rounding.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+#include "models/esp/algo_esp.h"
+
+void AlgoESP::CalcGracePeriodLoanHit(int row) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    if (IsTrue(LUMO_COLUMN(dc, loanFlagPrincGracePeriod, row), row))
+        LUMO_COLUMN(dc, cGracePeriodLoanHit, row).SetNumber(row, a.aGracePeriodLoanHit);
+    if (LUMO_COLUMN(dc, loanPayHolidayMths, row).GetNumber(row) >= 1)
+        LUMO_COLUMN(dc, cJokerPayOptionHit, row).SetNumber(row, a.aJokerPayOptionHit);
+}
+
+void AlgoESP::CalcAggressiveLendingHit(int row) {
+    DataContainerESP& dc = Esp();
+    // The Spanish table, by underwriting source (not the base's by scenario).
+    LUMO_COLUMN(dc, cAggressiveLendingHit, row)
+        .SetNumber(row, TableEntry(Spanish().aAggressiveLendingHit, ValueCode(LUMO_COLUMN(dc, loanUWSource, row), row),
+                                   "aAggressiveLendingHit", row));
+}
+
+void AlgoESP::CalcBorrowerFromMultiFamilyHit(int row) {
+    DataContainerESP& dc = Esp();
+    if (LUMO_COLUMN(dc, borrNumberOfFamilyUnit, row).GetNumber(row) > 2)
+        LUMO_COLUMN(dc, cBorrowerFromMultiFamilyHit, row)
+            .SetNumber(row, TableEntry(Spanish().aBorrowerFromMultiFamilyHit, Scenario(),
+                                       "aBorrowerFromMultiFamilyHit", row));
+}
+
+void AlgoESP::CalcForeignBorrowerHit(int row) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    if (!TextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
+        LUMO_COLUMN(dc, cForeignBorrowerHit, row)
+            .SetNumber(row, TableEntry(a.aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
+    if (!IsTrue(LUMO_COLUMN(dc, borrFlagResident, row), row))
+        LUMO_COLUMN(dc, cNonResidentHit, row)
+            .SetNumber(row, TableEntry(a.aNonResidentHit, Scenario(), "aNonResidentHit", row));
+}
+
+void AlgoESP::CalcGoodPerformanceAdj(int row) {
+    const AssumptionsESP& a = Spanish();
+    if (!a.aGoodPerformanceAdjUse) return;
+    DataContainerESP& dc = Esp();
+    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
+    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    if (TextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
+    // A teaser rate counts against the loan until it has taken effect.
+    if (IsTrue(LUMO_COLUMN(dc, loanFlagTeaserRate, row), row) &&
+        !(a.aDateRun.GetDayNumber() > LUMO_COLUMN(dc, loanTeaserRateEffective, row).GetNumber(row)))
+        return;
+    const SpectrumClass& bands = BoundSpectrum(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf", row);
+    const int band = TruncatedIndex(bands.GetBandID(LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row)));
+    LUMO_COLUMN(dc, cGoodPerformanceAdj, row).SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+}
+
+namespace {
+
+// The later of the two restructuring dates (a missing one is day 0).
+double LastRestructuringDay(const DataFieldBase& lastArrears, const DataFieldBase& restructured, int row) {
+    return std::max(lastArrears.GetNumber(row), restructured.GetNumber(row));
+}
+
+}  // namespace
+
+void AlgoESP::CalcCountryFoFHits(int row) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    const int s = Scenario();
+
+    DataFieldDecimal& term = LUMO_COLUMN(dc, cOTM, row);
+    const DataFieldBase& dateOrig = LUMO_COLUMN(dc, loanDateOrig, row);
+    const DataFieldBase& maturity = LUMO_COLUMN(dc, loanMaturityDate, row);
+    if (!dateOrig.IsNull(row) && !maturity.IsNull(row))
+        term.SetNumber(row, RoundToInt((maturity.GetNumber(row) - dateOrig.GetNumber(row)) / kDaysPerMonth));
+    if (term.GetValue(row) > kLongTenorMonths)
+        LUMO_COLUMN(dc, cMortgageTenorHit, row).SetNumber(row, a.aMortgageTenorHit);
+
+    // The entry of the loan's region after this chunk's concentration step.
+    LUMO_COLUMN(dc, cGeoConcentrationHit, row)
+        .SetNumber(row, TableEntry(a.aGeoConcentrationHit, LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row),
+                                   "aGeoConcentrationHit", row));
+    LUMO_COLUMN(dc, cSustitutionHit, row).SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
+
+    if (IsTrue(LUMO_COLUMN(dc, propFlagVPO, row), row) && LUMO_COLUMN(dc, propUpFrontSubsidy, row).IsNull(row))
+        LUMO_COLUMN(dc, cVPONonInfoSubsidy, row).SetNumber(row, a.aVPONonInfoSubsidy);
+
+    // A maturity not known to be fixed counts as negotiable.
+    const DataFieldBase& negotiable = LUMO_COLUMN(dc, loanNegotiableMaturity, row);
+    if (negotiable.IsNull(row) || IsTrue(negotiable, row))
+        LUMO_COLUMN(dc, cNegotiableMaturityHit, row)
+            .SetNumber(row, TableEntry(a.aNegotiableMaturityHit, s, "aNegotiableMaturityHit", row));
+
+    const DataFieldBase& lastArrears = LUMO_COLUMN(dc, lastDateArrearsAfterRestructuring, row);
+    const DataFieldBase& restructured = LUMO_COLUMN(dc, restructDate, row);
+    if (!lastArrears.IsNull(row) || !restructured.IsNull(row)) {
+        // This age counts months of 30.3475 days, not the usual 30.4375.
+        const double months =
+            (a.aDateRun.GetDayNumber() - LastRestructuringDay(lastArrears, restructured, row)) /
+            kRestructuringDaysPerMonth;
+        const SpectrumClass& bands =
+            BoundSpectrum(a.lstRestructuredLoanThresholds, "lstRestructuredLoanThresholds", row);
+        DataFieldInteger& loanClass = LUMO_COLUMN(dc, cRestructuredLoanClass, row);
+        loanClass.SetInt(row, TruncatedIndex(bands.GetBandID(months)));
+        if (loanClass.GetInt(row) > 1 && IsRestructured(row))
+            LUMO_COLUMN(dc, cRestructuredLoanHit, row)
+                .SetNumber(row, TableEntry(a.aRestructuringLoanHit, loanClass.GetInt(row), "aRestructuringLoanHit", row));
+    }
+
+    struct OtherHit {
+        DataFieldBase* DataContainer::*flag;
+        DataFieldDecimal* DataContainer::*hit;
+        const std::vector<double> Assumptions::*values;
+        const char* name;
+    };
+    static constexpr OtherHit kOtherHits[] = {
+        {&DataContainer::loanOther1, &DataContainer::cOther1Hit, &Assumptions::aOther1Hit, "aOther1Hit"},
+        {&DataContainer::loanOther2, &DataContainer::cOther2Hit, &Assumptions::aOther2Hit, "aOther2Hit"},
+        {&DataContainer::loanOther3, &DataContainer::cOther3Hit, &Assumptions::aOther3Hit, "aOther3Hit"},
+        {&DataContainer::loanOther4, &DataContainer::cOther4Hit, &Assumptions::aOther4Hit, "aOther4Hit"},
+        {&DataContainer::loanOther5, &DataContainer::cOther5Hit, &Assumptions::aOther5Hit, "aOther5Hit"},
+    };
+    static constexpr const char* kOtherFlags[] = {"loanOther1", "loanOther2", "loanOther3", "loanOther4",
+                                                  "loanOther5"};
+    for (std::size_t k = 0; k < std::size(kOtherHits); ++k) {
+        const OtherHit& other = kOtherHits[k];
+        if (IsTrue(BoundColumn(dc.*other.flag, kOtherFlags[k], row), row))
+            BoundColumn(dc.*other.hit, other.name, row).SetNumber(row, TableEntry(a.*other.values, s, other.name, row));
+    }
+
+    // Left to right, in this order.
+    DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
+    const DataFieldDecimal* factors[] = {
+        &LUMO_COLUMN(dc, cOther1Hit, row),        &LUMO_COLUMN(dc, cOther2Hit, row),
+        &LUMO_COLUMN(dc, cOther3Hit, row),        &LUMO_COLUMN(dc, cOther4Hit, row),
+        &LUMO_COLUMN(dc, cOther5Hit, row),        &LUMO_COLUMN(dc, cIRResetFreqHit, row),
+        &LUMO_COLUMN(dc, cSustitutionHit, row),   &LUMO_COLUMN(dc, cVPONonInfoSubsidy, row),
+        &LUMO_COLUMN(dc, cNonResidentHit, row),   &LUMO_COLUMN(dc, cNegotiableMaturityHit, row),
+        &LUMO_COLUMN(dc, cMortgageTenorHit, row), &LUMO_COLUMN(dc, cRestructuredLoanHit, row),
+    };
+    double product = LUMO_COLUMN(dc, cGeoConcentrationHit, row).GetValue(row) * total.GetValue(row);
+    for (const DataFieldDecimal* factor : factors) product *= factor->GetValue(row);
+    total.SetNumber(row, product);
+}
+
+void AlgoESP::AdjustFoFAdjperLoan(int row) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    const std::size_t s = static_cast<std::size_t>(Scenario());
+    const double frequency =
+        LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseFoF, row).GetValue(row);
+
+    // A loan in arrears takes at least the arrears table's frequency. These
+    // reads fail with the vector's own text, as the analysts know it.
+    double fof = frequency;
+    const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
+    if (arrears > 0) {
+        const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
+        fof = CheckedAt(CheckedAt(a.aDefaultTableArrears, static_cast<std::size_t>(classes.GetBandIDInt(arrears))), s);
+    }
+    fof = std::max(fof, frequency);
+
+    // A recently restructured loan counts as in arrears for the assumed months.
+    if (IsRestructured(row) && LUMO_COLUMN(dc, cRestructuredLoanClass, row).GetInt(row) == 1 &&
+        a.aDateRun.GetDayNumber() >= LastRestructuringDay(LUMO_COLUMN(dc, lastDateArrearsAfterRestructuring, row),
+                                                         LUMO_COLUMN(dc, restructDate, row), row)) {
+        const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
+        fof = std::max(fof, CheckedAt(CheckedAt(a.aDefaultTableArrears,
+                                                static_cast<std::size_t>(classes.GetBandIDInt(
+                                                    a.aAssumedRestructuringMonthArrear))),
+                                      s));
+    }
+    LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, std::min(fof, 1.0));
+}

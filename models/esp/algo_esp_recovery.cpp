@@ -1,0 +1,120 @@
+// Market value decline hits, the value after the decline, mortgage insurance
+// cover, carry and foreclosure costs, recovery rate and loss.
+
+#include <algorithm>
+
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "models/esp/algo_esp.h"
+
+void AlgoESP::CalcMVDHits(int row) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    LUMO_COLUMN(dc, cMVDSecondHomeHit, row)
+        .SetNumber(row, TextIs(LUMO_COLUMN(dc, propPurposeType, row), row, "SECOND_HOME") ? a.aMVDSecondHomeHit : 1.0);
+    LUMO_COLUMN(dc, cMVDProvinceHit, row)
+        .SetNumber(row, TableEntry(a.aProvinceMVDHitESP, RoundToInt(LUMO_COLUMN(dc, propRegion1, row).GetNumber(row)),
+                                   "aProvinceMVDHitESP", row));
+    LUMO_COLUMN(dc, cMVDMultiAssetHit, row)
+        .SetNumber(row, LUMO_COLUMN(dc, propNumberAsSecurity, row).GetNumber(row) > 1 ? a.aMVDMultiAssetHit : 1.0);
+    LUMO_COLUMN(dc, cCommercialMVDAdjustment, row)
+        .SetNumber(row, TextIs(LUMO_COLUMN(dc, propPropertyType, row), row, "Housing") ? 1.0 : a.aCommercialMVDAdjustment);
+}
+
+void AlgoESP::CalcMVDHitTotal(int row) {
+    DataContainerESP& dc = Esp();
+    // Without a cap; the property-type hit is the base column, which no
+    // Spanish step writes.
+    LUMO_COLUMN(dc, cMVDHitTotal, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cMVDPropTypeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cMVDSecondHomeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cMVDProvinceHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cMVDMultiAssetHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cCommercialMVDAdjustment, row).GetValue(row));
+}
+
+void AlgoESP::CalcPropValuePostMVDAdj(int row) {
+    DataContainerESP& dc = Esp();
+    // The loan's own jumbo adjustment, not the property's weighted one.
+    const double decline = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
+    const double jumbo = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row);
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    DataFieldDecimal& stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row);
+    stressed.SetNumber(row, indexed * (1 - decline) * jumbo);
+    LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, decline * indexed);
+    // Without a latest value the adjustments apply to the stressed value once more.
+    const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
+    const bool hasLatest = !latest.IsNull(row) && latest.GetNumber(row) != 0;
+    LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
+        .SetNumber(row, hasLatest ? latest.GetNumber(row) * (1 - decline)
+                                  : stressed.GetValue(row) * (1 - decline) * jumbo);
+}
+
+void AlgoESP::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
+    DataContainerESP& dc = Esp();
+    const AssumptionsESP& a = Spanish();
+    const int s = Scenario();
+
+    // The insurer's cover, weighted by its two rating factors.
+    const double orq = TableEntry(a.aMIORQPercent, a.aMIORQ, s, "aMIORQPercent", row);
+    const double ifsr = TableEntry(a.aMIIFSRPercent, a.aMIIFSR, s, "aMIIFSRPercent", row);
+    DataFieldDecimal& cover = LUMO_COLUMN(dc, cLoanMILoanMaxCoverAmtAdj, row);
+    cover.SetNumber(row, LUMO_COLUMN(dc, loanMILoanMaxCoverAmt, row).GetNumber(row) * (orq * ifsr));
+
+    // The horizon is in years as configured.
+    DataFieldDecimal& horizon = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
+    horizon.SetNumber(row, TableEntry(a.aCarryTimeHorizon, s, "aCarryTimeHorizon", row));
+
+    DataFieldDecimal& exposure = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row);
+    exposure.SetNumber(row, LUMO_COLUMN(dc, loanAssoLoanBalCurr, row).GetNumber(row) +
+                                LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row));
+    LUMO_COLUMN(dc, cLoanBalCurrForRR, row).SetNumber(row, exposure.GetValue(row));
+
+    DataFieldDecimal& carryRate = LUMO_COLUMN(dc, cCarryCostRate, row);
+    carryRate.SetNumber(row, std::max(a.aCarryCostRate, LUMO_COLUMN(dc, loanIREffective, row).GetNumber(row)));
+    LUMO_COLUMN(dc, cLoanCarryCost, row)
+        .SetNumber(row, exposure.GetValue(row) * horizon.GetValue(row) * carryRate.GetValue(row));
+
+    LUMO_COLUMN(dc, cLoanForeclosureCost, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cPropValueOrig, row).GetValue(row) *
+                                TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) +
+                            TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row));
+    LUMO_COLUMN(dc, cAdjPropValueforRR, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row) + cover.GetValue(row));
+}
+
+void AlgoESP::CalcLoanRRAndLS(int row) {
+    DataContainerESP& dc = Esp();
+    const double exposure = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row).GetValue(row);
+    const double balanceForRR = LUMO_COLUMN(dc, cLoanBalCurrForRR, row).GetValue(row);
+    const double carryCost = LUMO_COLUMN(dc, cLoanCarryCost, row).GetValue(row);
+    const double carryRate = LUMO_COLUMN(dc, cCarryCostRate, row).GetValue(row);
+    const double horizon = LUMO_COLUMN(dc, cCarryTimeHorizon, row).GetValue(row);
+    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmtCurr, row).GetNumber(row);
+    const double fof = LUMO_COLUMN(dc, cFoFAdjperLoan, row).GetValue(row);
+
+    // Only the drawn share of a credit line counts of the sale proceeds.
+    const double drawn =
+        std::min(LUMO_COLUMN(dc, cTotalBalCurrLoan, row).GetValue(row) /
+                     LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row),
+                 1.0);
+    const double proceeds = (LUMO_COLUMN(dc, cAdjPropValueforRR, row).GetValue(row) -
+                             LUMO_COLUMN(dc, cLoanForeclosureCost, row).GetValue(row)) *
+                            drawn;
+    // The prior charge grows by its carry cost over the horizon.
+    const double net = proceeds - priorCharge * (horizon * carryRate + 1);
+    const double claim = carryCost + exposure;
+
+    double recovery = std::min(std::max(net, 0.0), claim) / balanceForRR;
+    if (recovery >= 1) recovery = 1;
+    if (recovery < 0) recovery = 0;
+    LUMO_COLUMN(dc, cLoanRR, row).SetNumber(row, recovery);
+    LUMO_COLUMN(dc, cLoanLoss, row).SetNumber(row, fof * std::max(0.0, claim - std::max(net, 0.0)));
+
+    // This figure grows the prior charge by the carry rate alone, without
+    // the horizon, and takes negative proceeds as they are.
+    const double netForCredit = proceeds - priorCharge * (carryRate + 1);
+    LUMO_COLUMN(dc, cLoanLossWithServCredit, row)
+        .SetNumber(row, fof * LUMO_COLUMN(dc, cServicerCreditLS, row).GetValue(row) *
+                            std::max(0.0, claim - netForCredit));
+}

@@ -1,0 +1,77 @@
+// Recovery of a French loan: a mortgage recovers its value after costs and
+// prior liens, capped at the balance plus accrued interest; a loan backed by
+// a mutual guarantee (security type 3) recovers the guarantor's credit, an
+// unsecured share at the unsecured rate and the rest from the property after
+// the guarantee's foreclosure period.
+
+#include <algorithm>
+
+#include "config/assumptions.h"
+#include "engine/algo_step_checks.h"
+#include "models/fra/algo_fra.h"
+
+namespace {
+
+// Whether the row's cell reads exactly `text` (case-sensitively).
+bool CellTextIs(const DataFieldBase& column, int row, std::string_view text) {
+    thread_local std::string cell;
+    cell.clear();
+    column.AppendText(row, cell);
+    return cell == text;
+}
+
+// The borrower profile whose guaranteed loan is unsecured as a whole.
+constexpr int kSelfEmployed = 2;
+
+}  // namespace
+
+void AlgoFRA::CalcLoanRRAndLS(int row) {
+    DataContainerFRA& dc = Fra();
+    const AssumptionsFRA& a = French();
+    const int s = Scenario();
+
+    const double value = dc.cPropPropValueAfterIndexationMVD->GetValue(row);
+    const double balance = LUMO_COLUMN(dc, loanBalCurr, row).GetNumber(row);
+    const double priorLiens = LUMO_COLUMN(dc, lienPriorAmounts, row).GetNumber(row);
+    const double pariPassu = LUMO_COLUMN(dc, loanPariPassu, row).GetNumber(row);
+    const double months = TableEntry(a.aDelayForAccruedInterest, s, "aDelayForAccruedInterest", row);
+
+    // A loan without a fixed rate pays the reference rate plus its margin.
+    const DataFieldBase& fixedRate = LUMO_COLUMN(dc, loanIRFixed, row);
+    const double rate = fixedRate.IsNull(row)
+                            ? LUMO_COLUMN(dc, loanIRMargin, row).GetNumber(row) + a.aEURIBOR
+                            : fixedRate.GetNumber(row);
+
+    double recovery = 0.0;
+    if (LUMO_COLUMN(dc, loanSecurityType, row).GetInt(row) != kGuaranteed) {
+        const double cap = 1 + rate * months / 12;
+        recovery = std::min(std::max(value - a.aForeclCost1 - value * a.aForeclCost2 - priorLiens, 0.0) *
+                                (1 - pariPassu) / balance,
+                            cap);
+    } else {
+        const double credit = CellTextIs(LUMO_COLUMN(dc, loanGuarantorID, row), row, kCreditedGuarantor)
+                                  ? TableEntry(a.aCreditGivenToCL, s, "aCreditGivenToCL", row)
+                                  : 0.0;
+        const double unsecured = LUMO_COLUMN(dc, borrProfile, row).GetInt(row) == kSelfEmployed
+                                     ? 1.0
+                                     : TableEntry(a.aUnsecuredPortion, s, "aUnsecuredPortion", row);
+        const double cap =
+            1 + rate * (TableEntry(a.aCautionsForeclosurePeriod, s, "aCautionsForeclosurePeriod", row) + months) / 12;
+        const double periodCost =
+            balance * TableEntry(a.aCautionsForeclosurePeriodPercent, s, "aCautionsForeclosurePeriodPercent", row);
+        const double secured = std::min(
+            (1 - pariPassu) * std::max(value - a.aForeclCost1 - value * a.aForeclCost2 - periodCost - priorLiens, 0.0) /
+                balance,
+            cap);
+        recovery = credit + (1 - credit) * (unsecured * TableEntry(a.aUnsecuredRecovery, s, "aUnsecuredRecovery", row) +
+                                            (1 - unsecured) * secured);
+    }
+
+    DataFieldDecimal& perBorrower = *dc.cBorrRecoveriesPerBorrower;
+    perBorrower.SetNumber(row,
+                          (1 - LUMO_COLUMN(dc, specificRecHaircut, row).GetNumber(row)) * std::max(recovery, 0.0));
+    const double currentBalance = dc.cLoanCurrentBalance->GetValue(row);
+    const double frequency = dc.cLoanAdjustedFoF->GetValue(row);
+    dc.cBorrRecoveriesPerBorrowerWeighted->SetNumber(row, currentBalance * perBorrower.GetValue(row) * frequency);
+    dc.cBorrTotalForRecDenominator->SetNumber(row, currentBalance * frequency);
+}

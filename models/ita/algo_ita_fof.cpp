@@ -1,0 +1,178 @@
+// The Italian foreclosure-frequency hits, the good-performance adjustment,
+// the unemployed borrower and the servicer credit.
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "models/ita/algo_ita.h"
+
+void AlgoITA::CalcPaymethodHit(int row) {
+    DataContainerITA& dc = Ita();
+    const AssumptionsITA& a = Italian();
+    if (IsTrue(LUMO_COLUMN(dc, loanFractionated, row), row))
+        LUMO_COLUMN(dc, cFractionalLoanHit, row)
+            .SetNumber(row, TableEntry(a.aFractionalLoanHit, Scenario(), "aFractionalLoanHit", row));
+    // By payment method, the same in every scenario.
+    LUMO_COLUMN(dc, cPaymethodHit, row)
+        .SetNumber(row, TableEntry(a.aPaymethodHit, LUMO_COLUMN(dc, loanPayMethod, row).GetInt(row), "aPaymethodHit",
+                                   row));
+}
+
+// Italian seasoning is the good-performance adjustment.
+void AlgoITA::CalcSeasoningHit(int /*row*/) {}
+
+void AlgoITA::CalcAggressiveLendingHit(int row) {
+    DataContainerITA& dc = Ita();
+    // By underwriting source, the same in every scenario.
+    LUMO_COLUMN(dc, cAggressiveLendingHit, row)
+        .SetNumber(row, TableEntry(Italian().aAggressiveLendingHit, LUMO_COLUMN(dc, loanUWSource, row).GetInt(row),
+                                   "aAggressiveLendingHit", row));
+}
+
+void AlgoITA::CalcForeignBorrowerHit(int row) {
+    DataContainerITA& dc = Ita();
+    LUMO_COLUMN(dc, cForeignBorrowerHit, row)
+        .SetNumber(row, TextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ITA")
+                            ? 1.0
+                            : TableEntry(Italian().aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
+}
+
+void AlgoITA::CalcGoodPerformanceAdj(int row) {
+    const AssumptionsITA& a = Italian();
+    if (!a.aGoodPerformanceAdjUse) return;
+    DataContainerITA& dc = Ita();
+
+    // Amortising loans without arrears in the last five years.
+    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
+    const DataFieldBase& mortgageType = LUMO_COLUMN(dc, loanMortgageType, row);
+    const bool qualifies = !worstArrears.IsNull(row) && worstArrears.GetNumber(row) <= 0 &&
+                           !TextIs(mortgageType, row, "IO") &&
+                           (TextIs(mortgageType, row, "Italian Amortisation") ||
+                            TextIs(mortgageType, row, "French Amortisation"));
+    if (!qualifies) return;
+
+    // Full years of performance up to the year before the run, at most one
+    // less than the table's years; the table runs from the longest down.
+    const int totalYears = a.aSeasoningTotalYears;
+    const int longest = RoundToInt(totalYears) - 1;
+    const int years = YearOfDayNumber(a.aDateRun.GetDayNumber()) - 1 -
+                      YearOfDayNumber(LUMO_COLUMN(dc, loanDateOrig, row).GetInt(row));
+    const int seasoned = std::max(RoundToInt(std::min(years, longest)), 0);
+    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
+        .SetNumber(row, TableEntry(a.aSeasoningHit, totalYears - seasoned,
+                                   TruncatedIndex(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), "aSeasoningHit",
+                                   row));
+}
+
+namespace {
+
+// A hit that applies when its tape flag is true; otherwise the column keeps
+// its value.
+struct FlaggedHit {
+    DataFieldBase* DataContainerITA::*flag;
+    DataFieldDecimal* DataContainerITA::*hit;
+    const std::vector<double> AssumptionsITA::*values;
+    const char* flagName;
+    const char* hitName;
+    const char* valuesName;
+};
+
+#define LUMO_ITA_FLAGGED(flag, hit, values) \
+    FlaggedHit{&DataContainerITA::flag, &DataContainerITA::hit, &AssumptionsITA::values, #flag, #hit, #values}
+const FlaggedHit kFlaggedHits[] = {
+    LUMO_ITA_FLAGGED(borrFlagDefaultable, cDefaultableBorrowerHit, aDefaultableBorrowerHit),
+    LUMO_ITA_FLAGGED(loanFlagPublicEntity, cPublicEntityHit, aPublicEntityHit),
+    LUMO_ITA_FLAGGED(loanFlagOriginationPriorGroup, cOriginationPriorGroupHit, aOriginationPriorGroupHit),
+    LUMO_ITA_FLAGGED(loanEmployeeLoan, cEmployeeLoanHit, aEmployeeLoanHit),
+    LUMO_ITA_FLAGGED(loanOther1, cOther1Hit, aOther1Hit),
+    LUMO_ITA_FLAGGED(loanOther2, cOther2Hit, aOther2Hit),
+    LUMO_ITA_FLAGGED(loanOther3, cOther3Hit, aOther3Hit),
+    LUMO_ITA_FLAGGED(loanOther4, cOther4Hit, aOther4Hit),
+    LUMO_ITA_FLAGGED(loanOther5, cOther5Hit, aOther5Hit),
+};
+#undef LUMO_ITA_FLAGGED
+
+// The Italian factors of the hit product, multiplied left to right in this
+// order onto the product of the common hits.
+struct ItalianFactor {
+    DataFieldDecimal* DataContainerITA::*column;
+    const char* name;
+};
+#define LUMO_ITA_FACTOR(name) ItalianFactor{&DataContainerITA::name, #name}
+const ItalianFactor kItalianFactors[] = {
+    LUMO_ITA_FACTOR(cAmortisationMethodHit),   LUMO_ITA_FACTOR(cProductTypeHit),
+    LUMO_ITA_FACTOR(cRegionConcentrationPDHit), LUMO_ITA_FACTOR(cProvinceConcentrationPDHit),
+    LUMO_ITA_FACTOR(cCreditScoreFromLenderHit), LUMO_ITA_FACTOR(cCreditScoreBasedCRIFHit),
+    LUMO_ITA_FACTOR(cEmployeeLoanHit),          LUMO_ITA_FACTOR(cDefaultableBorrowerHit),
+    LUMO_ITA_FACTOR(cPublicEntityHit),          LUMO_ITA_FACTOR(cOriginationPriorGroupHit),
+    LUMO_ITA_FACTOR(cPreAmortizingHit),         LUMO_ITA_FACTOR(cOther1Hit),
+    LUMO_ITA_FACTOR(cOther2Hit),                LUMO_ITA_FACTOR(cOther3Hit),
+    LUMO_ITA_FACTOR(cOther4Hit),                LUMO_ITA_FACTOR(cOther5Hit),
+    LUMO_ITA_FACTOR(cOTMHit),
+};
+#undef LUMO_ITA_FACTOR
+static_assert(std::size(kItalianFactors) == 17, "the Italian product has 17 factors");
+
+}  // namespace
+
+void AlgoITA::CalcCountryFoFHits(int row) {
+    DataContainerITA& dc = Ita();
+    const AssumptionsITA& a = Italian();
+    const int s = Scenario();
+
+    LUMO_COLUMN(dc, cAmortisationMethodHit, row)
+        .SetNumber(row, TableEntry(a.aAmortisationMethodHit, LUMO_COLUMN(dc, loanAmortisationMethod, row).GetInt(row),
+                                   s, "aAmortisationMethodHit", row));
+    LUMO_COLUMN(dc, cProductTypeHit, row)
+        .SetNumber(row, TableEntry(a.aProductTypeHit, LUMO_COLUMN(dc, loanProductType, row).GetInt(row), s,
+                                   "aProductTypeHit", row));
+    LUMO_COLUMN(dc, cRegionConcentrationPDHit, row)
+        .SetNumber(row, TableEntry(a.aRegionConcentrationPDHit, LUMO_COLUMN(dc, borrRegion2, row).GetInt(row), s,
+                                   "aRegionConcentrationPDHit", row));
+    LUMO_COLUMN(dc, cProvinceConcentrationPDHit, row)
+        .SetNumber(row, TableEntry(a.aProvinceConcentrationPDHit, LUMO_COLUMN(dc, borrRegion1, row).GetInt(row), s,
+                                   "aProvinceConcentrationPDHit", row));
+
+    for (const FlaggedHit& flagged : kFlaggedHits) {
+        if (IsTrue(BoundColumn(dc.*flagged.flag, flagged.flagName, row), row))
+            BoundColumn(dc.*flagged.hit, flagged.hitName, row)
+                .SetNumber(row, TableEntry(a.*flagged.values, s, flagged.valuesName, row));
+    }
+    // A pre-amortising period counts when its end date is given.
+    if (!LUMO_COLUMN(dc, loanPreAmortizingEndDate, row).IsNull(row))
+        LUMO_COLUMN(dc, cPreAmortizingHit, row)
+            .SetNumber(row, TableEntry(a.aPreAmortisationHit, s, "aPreAmortisationHit", row));
+    // Original terms longer than the threshold, in years.
+    if (LUMO_COLUMN(dc, cOTM, row).GetValue(row) / 12 > a.aOTMHitMinPeriod)
+        LUMO_COLUMN(dc, cOTMHit, row).SetNumber(row, TableEntry(a.aOTMHit, s, "aOTMHit", row));
+
+    DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
+    double product = total.GetValue(row);
+    for (const ItalianFactor& factor : kItalianFactors)
+        product *= BoundColumn(dc.*factor.column, factor.name, row).GetValue(row);
+    total.SetNumber(row, product);
+}
+
+void AlgoITA::AdjustFoFAdjperLoan(int row) {
+    DataContainerITA& dc = Ita();
+    if (TextIs(LUMO_COLUMN(dc, borrEmplType, row), row, "UNEMPLOYED"))
+        LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, 1.0);
+}
+
+void AlgoITA::CalcServicerCredit(int row) {
+    DataContainerITA& dc = Ita();
+    const AssumptionsITA& a = Italian();
+    const DataFieldBase& servicer = LUMO_COLUMN(dc, loanServicer, row);
+    DataFieldDecimal& credit = LUMO_COLUMN(dc, cServicerCredit, row);
+    static constexpr std::string_view kFailure = "aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit";
+    Guarded(kFailure, row, [&] {
+        const int rating = servicer.IsNull(row) ? a.aServicerRatingIfMissing
+                                                : TableEntry(a.aServicerRating, servicer.GetInt(row), kFailure, row);
+        credit.SetNumber(row, TableEntry(a.aPrimaryServicerCredit, rating, Scenario(), kFailure, row));
+    });
+}

@@ -1,0 +1,116 @@
+// Debt-to-income and the Dutch foreclosure frequency: the base frequency with
+// the guarantee factor, the interest-only hit, the Dutch hits multiplied into
+// the hit total, the final adjustment and the shared steps.
+
+#include "core/checked_read.h"
+#include "core/rounding.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+#include "models/ned/algo_ned.h"
+#include "models/ned/shared_steps_ned.h"
+
+void AlgoNED::CalcDTIBorr(int row) { ned_steps::CalcDTIBorr(Ned(), row); }
+
+void AlgoNED::CalcDTIClass(int row) {
+    DataContainerNED& dc = Ned();
+    const AssumptionsNED& a = Dutch();
+    DataFieldDecimal& dti = LUMO_COLUMN(dc, cDTIBorr, row);
+    double value = dti.GetValue(row);
+    const bool own = !dti.IsNull(row) && value > 0 &&
+                     !(LUMO_COLUMN(dc, cNetPriBorrIncome, row).GetValue(row) < a.aBorrIncomeMinLimit);
+    if (!own) {
+        const bool before = LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row) < a.aDefaultDTIOrigThresholdDt.GetDayNumber();
+        value = before ? a.aDefaultDTIPrior : a.aDefaultDTI;
+    }
+    if (value > a.aMaxDTI) value = a.aMaxDTI;
+    dti.SetNumber(row, value);
+    const SpectrumClass& classes = BoundSpectrum(a.lstDTIClass, "lstDTIClass", row);
+    LUMO_COLUMN(dc, cDTIClass, row).SetNumber(row, TruncatedIndex(classes.GetBandID(dti.GetValue(row))));
+}
+
+void AlgoNED::CalcBaseFoF(int row) {
+    DataContainerNED& dc = Ned();
+    const AssumptionsNED& a = Dutch();
+    const int s = Scenario();
+    const int oltvBand = RoundToInt(LUMO_COLUMN(dc, cOLTVBand, row).GetValue(row));
+    const int dtiClass = RoundToInt(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row));
+    const bool guaranteed = a.aNHGAppliedOnCredit_WAFF && LUMO_COLUMN(dc, cIsNHGTotal, row).GetBool(row);
+    // A missing arrears count is no arrears.
+    const DataFieldBase& arrearsColumn = LUMO_COLUMN(dc, loanArrsMonths, row);
+    const double arrears = arrearsColumn.IsNull(row) ? 0.0 : arrearsColumn.GetNumber(row);
+    const SpectrumClass* arrearsClasses =
+        arrears > 0 ? &BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row) : nullptr;
+    DataFieldDecimal& priorSS = LUMO_COLUMN(dc, cBaseFoFPriorSS, row);
+    DataFieldDecimal& baseFoF = LUMO_COLUMN(dc, cBaseFoF, row);
+    DataFieldDecimal& withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row);
+
+    Guarded("aDefaultTable or aDefaultScen", row, [&] {
+        const double factor = guaranteed ? CheckedAt(a.aNHGPDadj, s) : 1.0;
+        priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, oltvBand), dtiClass) * factor);
+        baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
+        if (arrearsClasses != nullptr)
+            withArrears.SetNumber(
+                row, CheckedAt(CheckedAt(a.aDefaultTableArrears, TruncatedIndex(arrearsClasses->GetBandID(arrears))), s));
+    });
+}
+
+void AlgoNED::CalcMortgageTypeHit(int row) {
+    DataContainerNED& dc = Ned();
+    const AssumptionsNED& a = Dutch();
+    const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
+    DataFieldDecimal& hit = LUMO_COLUMN(dc, cMortgageTypeHit, row);
+    if (!mortgageTypes_.Is(row, ned_steps::kInterestOnly)) {
+        hit.SetNumber(row, TableEntry(a.aMortgageRepaymentType, type.GetInt(row), Scenario(), "aMortgageRepaymentType", row));
+        return;
+    }
+    DataFieldDecimal& cltv = LUMO_COLUMN(dc, cIOCLTVIndexed, row);
+    cltv.SetNumber(row, LUMO_COLUMN(dc, cIOloanBalCurrBorr, row).GetValue(row) /
+                            LUMO_COLUMN(dc, cPropValueLatestAdj, row).GetValue(row) /
+                            LUMO_COLUMN(dc, cIndexation, row).GetValue(row));
+    DataFieldDecimal& cltvClass = LUMO_COLUMN(dc, cIOCLTVClass, row);
+    DataFieldDecimal& rtmClass = LUMO_COLUMN(dc, cIORTMClass, row);
+    cltvClass.SetNumber(row, BoundSpectrum(a.lstIOCLTVClass, "lstIOCLTVClass", row).GetBandID(cltv.GetValue(row)));
+    rtmClass.SetNumber(
+        row, BoundSpectrum(a.lstIORTMClass, "lstIORTMClass", row).GetBandID(LUMO_COLUMN(dc, cRTM, row).GetValue(row)));
+    hit.SetNumber(row, TableEntry(a.aInterestOnlyHit, TruncatedIndex(cltvClass.GetValue(row)),
+                                  TruncatedIndex(rtmClass.GetValue(row)), "aInterestOnlyHit", row));
+}
+
+void AlgoNED::CalcConstructionDepositHit(int row) {
+    ned_steps::CalcConstructionDepositHit(Ned(), Dutch(), Ned().cTotalConstructionDepositBorr, row);
+}
+
+void AlgoNED::CalcGoodPerformanceAdj(int row) { ned_steps::CalcGoodPerformanceAdj(Ned(), Dutch(), mortgageTypes_, row); }
+
+void AlgoNED::CalcCountryFoFHits(int row) {
+    DataContainerNED& dc = Ned();
+    const AssumptionsNED& a = Dutch();
+    const int s = Scenario();
+    DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
+    DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
+    if (LUMO_COLUMN(dc, loanOther1, row).GetNumber(row) != 0)
+        other1.SetNumber(row, TableEntry(a.aOther1Hit, s, "aOther1Hit", row));
+    if (LUMO_COLUMN(dc, loanOther2, row).GetNumber(row) != 0)
+        other2.SetNumber(row, TableEntry(a.aOther2Hit, s, "aOther2Hit", row));
+    DataFieldDecimal& bkr = LUMO_COLUMN(dc, cBorrBKRHit, row);
+    bkr.SetNumber(row, TableEntry(a.aBorrBKRHit, LUMO_COLUMN(dc, borrBKRCode, row).GetInt(row), "aBorrBKRHit", row));
+    DataFieldDecimal& substitution = LUMO_COLUMN(dc, cSustitutionHit, row);
+    substitution.SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
+    DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
+    total.SetNumber(row, bkr.GetValue(row) * total.GetValue(row) * substitution.GetValue(row) *
+                             other1.GetValue(row) * other2.GetValue(row));
+}
+
+void AlgoNED::AdjustFoFAdjperLoan(int row) {
+    DataContainerNED& dc = Ned();
+    DataFieldDecimal& adjusted = LUMO_COLUMN(dc, cFoFAdjperLoan, row);
+    if (!(LUMO_COLUMN(dc, loanBalCurr, row).GetNumber(row) > 0)) {
+        adjusted.SetNumber(row, 0.0);
+        return;
+    }
+    const double capped = LUMO_COLUMN(dc, cFoFAdjperLoanPreYr2010, row).GetValue(row);
+    const double withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row).GetValue(row);
+    adjusted.SetNumber(row, capped > withArrears ? capped : withArrears);
+}
+
+void AlgoNED::CalcServicerCredit(int row) { ned_steps::CalcServicerCredit(Ned(), Dutch(), row); }

@@ -1,0 +1,36 @@
+#include "models/ned/data_container_ned.h"
+
+DataContainerNED::DataContainerNED(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
+
+void DataContainerNED::BindCountryInputField(const std::string& name, int position) {
+#define LUMO_NED_BIND(member)              \
+    if (name == #member) {                 \
+        member = GetInputField(position);  \
+        return;                            \
+    }
+    LUMO_NED_INPUT_FIELDS(LUMO_NED_BIND)
+#undef LUMO_NED_BIND
+}
+
+void DataContainerNED::CreateCountryCalculatedFields(int /*runMode*/) {
+#define LUMO_NED_ADD_D(name, text) name = AddCalculatedFieldDecimal(true, true, #name, text);
+#define LUMO_NED_ADD_N(name, text) name = AddCalculatedFieldDecimal(false, true, #name, text);
+#define LUMO_NED_ADD_T(name, text) name = AddCalculatedFieldText(true, #name, text);
+#define LUMO_NED_ADD_B(name, text) name = AddCalculatedFieldBoolean(true, #name, text);
+#define LUMO_NED_ADD_A(name, text) name = AddCalculatedFieldDate(true, #name, text);
+    LUMO_NED_CALC_FIELDS_HEAD(LUMO_NED_ADD_D, LUMO_NED_ADD_N, LUMO_NED_ADD_T, LUMO_NED_ADD_B)
+    // Year outer, series inner: all eleven columns of year 0, then of year 1...
+    for (int year = 0; year < kYears; ++year) {
+        const std::string suffix = std::to_string(year);
+        const auto k = static_cast<std::size_t>(year);
+#define LUMO_NED_ADD_SERIES(name) name[k] = AddCalculatedFieldDecimal(true, true, #name + suffix, "0.0");
+        LUMO_NED_YEAR_SERIES(LUMO_NED_ADD_SERIES)
+#undef LUMO_NED_ADD_SERIES
+    }
+    LUMO_NED_CALC_FIELDS_TAIL(LUMO_NED_ADD_D, LUMO_NED_ADD_A, LUMO_NED_ADD_B)
+#undef LUMO_NED_ADD_D
+#undef LUMO_NED_ADD_N
+#undef LUMO_NED_ADD_T
+#undef LUMO_NED_ADD_B
+#undef LUMO_NED_ADD_A
+}

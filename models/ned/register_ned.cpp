@@ -1,0 +1,31 @@
+// Model code 1: the Dutch classes in the run driver's country table.
+
+#include "models/ned/register_ned.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "models/ned/algo_ned.h"
+
+CountryClasses NedCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsNED>(); };
+    classes.makeAlgoState = [] { return std::make_unique<AlgoStateNED>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* dutch = dynamic_cast<AssumptionsNED*>(&assumptions);
+        auto* dutchState = dynamic_cast<AlgoStateNED*>(state);
+        if (dutch == nullptr || dutchState == nullptr)
+            throw std::runtime_error("Netherlands model: the assumption set or run state is not the Dutch one");
+        return std::make_unique<AlgoNED>(dutch, dutchState);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerNED>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+const CountryRegistration kNedRegistration(1, NedCountryClasses());
+
+}  // namespace

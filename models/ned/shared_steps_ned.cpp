@@ -1,0 +1,67 @@
+#include "models/ned/shared_steps_ned.h"
+
+#include "config/assumptions.h"
+#include "core/checked_read.h"
+#include "core/data_container.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+
+namespace ned_steps {
+
+ColumnTextMatch MortgageTypeTexts() {
+    return ColumnTextMatch({"Annuity", "Savings", "Banks Savings", "Bank Savings", "Linear", "Interest Only",
+                            "Traditional Life", "Unit Linked", "Universal Life", "Hybrid", "Investment", "Life"});
+}
+
+void CalcDTIBorr(DataContainer& dc, int row) {
+    DataFieldDecimal& netPri = LUMO_COLUMN(dc, cNetPriBorrIncome, row);
+    DataFieldDecimal& netSec = LUMO_COLUMN(dc, cNetSecBorrIncome, row);
+    for (DataFieldDecimal* income : {&netPri, &netSec})
+        if (income->IsNull(row) || !(income->GetValue(row) > 0)) income->SetNumber(row, 0.0);
+    const double income = netPri.GetValue(row) + netSec.GetValue(row);
+    DataFieldDecimal& dti = LUMO_COLUMN(dc, cDTIBorr, row);
+    dti.SetNumber(row, income > 0 ? LUMO_COLUMN(dc, cTotalMDIBorr, row).GetValue(row) / (income / 12) : 0.0);
+    if (dti.GetValue(row) < 0) dti.SetNumber(row, 0.0);
+}
+
+void CalcConstructionDepositHit(DataContainer& dc, const Assumptions& a,
+                                const DataFieldDecimal* totalConstructionDeposit, int row) {
+    const double deposit =
+        BoundColumn(totalConstructionDeposit, "cTotalConstructionDepositBorr", row).GetValue(row);
+    if (!(deposit > a.aConstructionDepositAssumption)) return;
+    LUMO_COLUMN(dc, cConstructionDepositHit, row)
+        .SetNumber(row, TableEntry(a.aConstructionDepositHit, a.aScenario, "aConstructionDepositHit", row));
+}
+
+void CalcGoodPerformanceAdj(DataContainer& dc, const Assumptions& a, const ColumnTextMatch& mortgageTypes,
+                            int row) {
+    if (!a.aGoodPerformanceAdjUse) return;
+    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
+    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    LUMO_COLUMN(dc, loanMortgageType, row);
+    if (mortgageTypes.Is(row, kInterestOnly)) return;
+    if (LUMO_COLUMN(dc, loanIsFlexible, row).GetNumber(row) != 0) return;
+    if (!(LUMO_COLUMN(dc, loanInterestResetDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
+    const SpectrumClass& bands = BoundSpectrum(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf", row);
+    const int band = TruncatedIndex(bands.GetBandID(LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row)));
+    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
+        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+}
+
+void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
+    const DataFieldBase& primary = LUMO_COLUMN(dc, loanPrimaryServicer, row);
+    const DataFieldBase& special = LUMO_COLUMN(dc, loanSpecialServicer, row);
+    DataFieldDecimal& credit = LUMO_COLUMN(dc, cServicerCredit, row);
+    const int s = a.aScenario;
+    Guarded("aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit", row, [&] {
+        const int p = primary.IsNull(row) ? a.aPrimServicerRatingIfMissing
+                                          : CheckedAt(a.aPrimaryServicerRating, primary.GetInt(row));
+        const int q = special.IsNull(row) ? a.aSpecServicerRatingIfMissing
+                                          : CheckedAt(a.aSpecialServicerRating, special.GetInt(row));
+        credit.SetNumber(row, (CheckedAt(CheckedAt(a.aSpecialServicerCredit, q), s) +
+                               CheckedAt(CheckedAt(a.aPrimaryServicerCredit, p), s)) *
+                                  0.5);
+    });
+}
+
+}  // namespace ned_steps

@@ -1,0 +1,72 @@
+#include "tapevet/normalised_writer.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+// Pieces waiting at most: enough to keep the file busy, few enough that a
+// slow disk holds back the checks instead of filling the memory.
+constexpr std::size_t kMaxQueued = 64;
+}  // namespace
+
+NormalisedWriter::NormalisedWriter(std::string path) : path_(std::move(path)) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) throw std::runtime_error("Cannot write in file: " + path_);
+    // The pieces are large: they go to the file without another copy.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    thread_ = std::thread([this] { Run(); });
+}
+
+NormalisedWriter::~NormalisedWriter() {
+    if (file_) Finish();
+}
+
+void NormalisedWriter::Write(std::string& piece) {
+    if (piece.empty()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    queue_.push_back(std::move(piece));
+    piece.clear();
+    if (!spare_.empty()) {
+        piece.swap(spare_.back());
+        spare_.pop_back();
+    }
+    changed_.notify_all();
+}
+
+void NormalisedWriter::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+        if (queue_.empty()) return;
+        std::string piece = std::move(queue_.front());
+        queue_.pop_front();
+        const bool failed = failed_;
+        lock.unlock();
+        // After a failure nothing more is written: the tape would have a gap.
+        const bool ok = failed || std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size();
+        piece.clear();
+        lock.lock();
+        if (!ok) failed_ = true;
+        if (spare_.size() < kMaxQueued) spare_.push_back(std::move(piece));
+        changed_.notify_all();
+    }
+}
+
+bool NormalisedWriter::Finish() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    const bool ok = !failed_ && !std::ferror(file_);
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok && closed;
+}
+
+void NormalisedWriter::Close() {
+    if (!file_) return;
+    if (!Finish()) throw std::runtime_error("Cannot write in file: " + path_);
+}

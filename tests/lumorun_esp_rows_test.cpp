@@ -1,0 +1,327 @@
+// Spanish pools through lumorun end to end: every cell of the result rows of
+// a one-loan deal (tests/fixtures/esp, written by its make_fixtures.py),
+// worked out by hand, the pool figures of the deal result XML, the per-chunk
+// concentration, the missing postcode list, and identical files on one and
+// many threads and from the binary loan cache.
+//
+// The deal: run date 2020-01-01; scenarios BBB (value 1) and AAA (value 2).
+// The loan: 150000 lent on 2015-01-01 (120000 outstanding) on a credit line of
+// 165000, maturing 2045-01-01, at 2 % (margin 1 % over a reference rate of
+// 0.5 %), worth 200000 on 2018-05-10, postcode 28001 (province
+// 3, index region 1), "Housing", owner occupied, income 40000, resident,
+// "ESP", mortgage insurance cover 10000.
+//
+// Preparation (both scenarios):
+//   rate max(0.005 + 0.01, 0.02) = 0.02; the original balance is the credit
+//   line max(165000, 150000); 1225 days from origination to valuation
+//   (40.2464 months); seasoning 1826 / 30.4375; remaining term
+//   RoundToInt(9132 / 30.4375) = 300; original term RoundToInt(10958 /
+//   30.4375) = 360 (no tenor hit);
+//   instalment max(A(0.02 / 12), A(0.015 / 12)) over 300 months on 120000 =
+//   508.6252063728792; DTI 508.625 x 12 / 40000 = 0.15258756191186 (class 1).
+//   Index: 2018 Q2 is row 2 (102), the end quarter row 4 (98); a fall counts
+//   in full: 98 / 102 = 0.96078431372549; indexed value 192156.8627451.
+//   OLTV 165000 / 200000 = 0.825 (band 2); CLTV 0.6.
+//   Good performance: seasoning 59.99 months, band 2: 0.9 (not a factor).
+// Frequency: aDefaultTable[2][1] = 0.2 x 1.0 (BBB) or 1.5 (AAA); the only
+//   region of the chunk holds all of it, so region 1 takes 1.2; the base
+//   product is 1; the Spanish product 1.2 x 1.1 (substitution) x 1.05 / 1.1
+//   (a maturity not known to be fixed) = 1.386 / 1.452; frequency 0.2772 /
+//   0.4356. The servicer credit is 0: 0 ^ 0.5 = 0 with credit.
+// Decline: aMVDTable[1] 0.3 / 0.4 x province hit 1.1 = 0.33 / 0.44; jumbo
+//   0.95 / 0.9; value after decline 192156.8627451 x 0.67 x 0.95 =
+//   122307.84313725 / x 0.56 x 0.9 = 96847.058823529.
+// Recovery: cover 10000 x 0.8 x 0.9 = 7200 / x 0.7 x 0.85 = 5950; carry
+//   120000 x 1.5 / 2 x 0.04 = 7200 / 9600; foreclosure 200000 x 0.05 + 2000
+//   = 12000 / x 0.06 + 3000 = 15000; drawn share 120000 / 165000;
+//   net (122307.84313725 + 7200 - 12000) x 120000 / 165000 = 85460.249554367
+//   / (96847.058823529 + 5950 - 15000) x ... = 63852.406417112;
+//   recovery 0.71216874628639 / 0.53210338680927;
+//   loss 0.2772 x (127200 - 85460.249554367) = 11570.258823529
+//   / 0.4356 x (129600 - 63852.406417112) = 28639.651764706.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/esp/";
+const std::string kPostcodes =
+    "<List><Code>lstPostcode</Code><Items><Item><Name>28001</Name><ID>3</ID></Item>"
+    "<Item><Name>08001</Name><ID>2</ID></Item></Items></List>";
+
+// The output columns of the fixture, in result-file order after the row number.
+const std::vector<std::string> kColumns = {
+    "rowNumber", "cFoFAdjperLoan", "cMVDAdj", "cLoanRR", "cLoanLoss", "cLoanLS",
+    "cTotalBalOrigLoan", "cTotalBalCurrLoan", "cEURIBOR", "cEffectiveLoanIR", "cPropValueOrig",
+    "cRegionIndex", "cRegionMVD", "cRegionJumbo", "cRptPropMthValuationAndOrig", "cLoan1stLienBalOrig",
+    "cLoan1stLienBalCurr", "cRptSeasoning", "cOTM", "cRTM", "cMDI", "cTotalBalOrigBorr", "cTotalBalCurrBorr",
+    "cMaxCreditLine", "cTotalMDIBorr", "cDTIBorr", "cDTIClass", "cIndexOrig", "cIndexClose", "cIndexation",
+    "cIndexedPropValue", "cOLTV", "cOLTVBand", "cCLTV", "cCLTVIndexed", "cRptUnadjustedCOLTVWA", "cBaseFoF",
+    "cGeoConcentrationHit", "cSustitutionHit", "cNegotiableMaturityHit", "cMortgageTenorHit", "cNonResidentHit",
+    "cForeignBorrowerHit", "cVPONonInfoSubsidy", "cRestructuredLoanClass", "cRestructuredLoanHit",
+    "cIRResetFreqHit", "cRptGracePeriodMths", "cGoodPerformanceAdj", "cFoFHitTotal",
+    "cFoFAdjperLoanWithServCredit", "cFoFAmtperLoan", "cBaseMVD", "cJumboAdj", "cMVDProvinceHit",
+    "cMVDSecondHomeHit", "cMVDMultiAssetHit", "cCommercialMVDAdjustment", "cMVDHitTotal",
+    "cIndexedPropValuePostMVDAdj", "cPropValueLatestPostMVDAdj", "cLoanMILoanMaxCoverAmtAdj",
+    "cCarryTimeHorizon", "cCarryCostRate", "cLoanBalCurrForEAD", "cLoanCarryCost", "cLoanForeclosureCost",
+    "cAdjPropValueforRR", "cLoanLossWithServCredit"};
+
+const double kMDI = 0.02 / 12 / (1 - std::pow(1 + 0.02 / 12, -300)) * 120000;
+const double kIndexation = 98.0 / 102;
+const double kIndexed = 200000 * kIndexation;
+
+// The loan's row in scenario s (0 BBB, 1 AAA).
+std::vector<double> ExpectedRow(int s) {
+    const double scen[2] = {1.0, 1.5}, negotiable[2] = {1.05, 1.1}, mvd[2] = {0.3, 0.4}, jumbo[2] = {0.95, 0.9},
+                 cover[2] = {0.8 * 0.9, 0.7 * 0.85}, horizon[2] = {1.5, 2.0}, variable[2] = {0.05, 0.06},
+                 fixed[2] = {2000, 3000};
+    const double hits = 1.2 * 1.1 * negotiable[s];
+    const double fof = 0.2 * scen[s] * hits;
+    const double decline = 1.1 * mvd[s];
+    const double stressed = kIndexed * (1 - decline) * jumbo[s];
+    const double carry = 120000 * horizon[s] * 0.04;
+    const double foreclosure = 200000 * variable[s] + fixed[s];
+    const double adjusted = stressed + 10000 * cover[s];
+    const double net = (adjusted - foreclosure) * (120000.0 / 165000);
+    return {1, fof, decline, net / 120000, fof * (carry + 120000 - net), 0,
+            165000, 120000, 0.005, 0.02, 200000,
+            1, 1, 1, 1225 / 30.4375, 150000,
+            120000, 1826 / 30.4375, 360, 300, kMDI, 165000, 120000,
+            165000, kMDI, kMDI * 12 / 40000, 1, 102, 98, kIndexation,
+            kIndexed, 0.825, 2, 0.6, 0.6 / kIndexation, 0.825, 0.2 * scen[s],
+            1.2, 1.1, negotiable[s], 1, 1,
+            1, 1, 0, 1,
+            1, 0, 0.9, hits,
+            0, fof * 120000, mvd[s], jumbo[s], 1.1,
+            1, 1, 1, 1.1,
+            stressed, 200000 * (1 - decline), 10000 * cover[s],
+            horizon[s], 0.04, 120000, carry, foreclosure,
+            adjusted, 0};
+}
+
+double Number(const std::string& cell) {
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
+    return value;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+}
+
+// Within the 14 significant digits of the result files.
+void ExpectCell(double expected, const std::string& actual, const std::string& where) {
+    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
+}
+
+std::size_t Column(const std::string& name) {
+    return static_cast<std::size_t>(std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin());
+}
+
+class LumorunSpain : public ::testing::Test {
+protected:
+    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
+
+    e2e::RunResult Lumorun(int threads = 0) {
+        return e2e::RunOnConfig(LUMORUN_EXE, config.empty() ? ReadFile(kFixtures + "config.xml") : config, settings,
+                                dir.path(), threads);
+    }
+    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+
+    std::vector<std::vector<std::string>> Rows(const std::string& name) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
+        return rows;
+    }
+    // The Value texts of a report in the deal result XML, in document order.
+    std::vector<std::string> DealValues(const std::string& code) {
+        const std::string deal = Read("deal.xml");
+        const std::size_t start = deal.find("<Code>" + code + "</Code>");
+        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
+        const std::size_t end = deal.find("</Result>", start);
+        std::vector<std::string> values;
+        const std::regex value("<Value>([^<]*)</Value>");
+        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
+            values.push_back((*it)[1]);
+        return values;
+    }
+    // A tape of the fixture's loan under other keys, postcodes and balances.
+    void WriteLoans(const std::vector<std::vector<std::string>>& loans) {
+        const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
+        std::string tape;
+        int row = 0;
+        for (const auto& loan : loans) {
+            auto copy = cells;
+            copy[0] = std::to_string(++row);
+            copy[1] = "L" + std::to_string(row);
+            copy[2] = loan[0];  // borrowerID
+            copy[3] = loan[0];  // propertyID
+            copy[Field("propPostCode")] = loan[1];
+            copy[Field("loanBalCurr")] = loan[2];
+            std::string text;
+            for (std::size_t c = 0; c < copy.size(); ++c) text += (c ? "," : "") + copy[c];
+            tape += text + "\n";
+        }
+        WriteFile(dir / "tape.csv", tape);
+    }
+    // The position of a tape column, from the configuration's field definitions.
+    static std::size_t Field(const std::string& name) {
+        const std::string config = ReadFile(kFixtures + "config.xml");
+        const std::size_t fields = config.find("<FieldsAndBaseValidation>");
+        const std::size_t at = config.find("<Code>" + name + "</Code>", fields);
+        std::size_t count = 0;
+        for (std::size_t p = config.find("<Field>", fields); p < at; p = config.find("<Field>", p + 1)) ++count;
+        return count - 1;
+    }
+
+    e2e::ScratchDir dir;
+    std::string config;
+    std::map<std::string, std::string> settings = {
+        {"@FILESPATH@", "."}, {"@CHUNK@", "300000"}, {"@TAPE@", "tape.csv"}, {"@SERIALIZE@", "FALSE"},
+        {"@USEBIN@", "FALSE"}, {"@POSTCODES@", kPostcodes}, {"@LOGICAL@", "FALSE"}};
+};
+
+TEST_F(LumorunSpain, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
+    ExpectOk(Lumorun());
+    // The frequency, decline, recovery, loss and loss severity, as printed.
+    const std::string bbb = Read("result_BBB.csv");
+    EXPECT_EQ(bbb.rfind("1,0.2772,0.33,0.71216874628639,11570.258823529,0,", 0), 0u) << bbb;
+    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
+    for (int s = 0; s < 2; ++s) {
+        const auto rows = Rows(files[s]);
+        ASSERT_EQ(rows.size(), 1u) << files[s];
+        const std::vector<double> expected = ExpectedRow(s);
+        ASSERT_EQ(expected.size(), kColumns.size());
+        ASSERT_EQ(rows[0].size(), kColumns.size()) << files[s];
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
+    }
+    const std::string aaa = Read("result_AAA.csv");
+    EXPECT_EQ(aaa.rfind("1,0.4356,0.44,0.53210338680927,28639.651764706,0,", 0), 0u) << aaa;
+}
+
+TEST_F(LumorunSpain, TheDealResultXmlCarriesThePoolFigures) {
+    ExpectOk(Lumorun());
+    const auto total = DealValues("rTotalBalance");
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(total[0], "120000.0000000000");
+    const struct {
+        const char* code;
+        std::size_t column;
+    } figures[] = {{"rWAFF", Column("cFoFAdjperLoan")}, {"rWARR", Column("cLoanRR")}, {"rLoss", Column("cLoanLoss")}};
+    for (const auto& figure : figures) {
+        const auto values = DealValues(figure.code);
+        ASSERT_EQ(values.size(), 2u) << figure.code;
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
+            EXPECT_NEAR(Number(values[s]), ExpectedRow(s)[figure.column], 1e-10 * std::max(1.0, Number(values[s])))
+                << figure.code << " scenario " << s + 1;
+        }
+    }
+}
+
+TEST_F(LumorunSpain, TheConcentrationIsMeasuredChunkByChunkAndNeverLowered) {
+    // Region 1 (postcode 28001) and region 2 (08001). In one chunk region 2
+    // holds 200000 of 330000 and alone is concentrated. In chunks of two
+    // loans, region 1 holds 120000 of 220000 in the first and is raised;
+    // region 2 holds 100000 of 110000 in the second and is raised too, and
+    // region 1 stays raised there although it holds 10000 only.
+    WriteLoans({{"B1", "28001", "120000"}, {"B2", "08001", "100000"}, {"B3", "28001", "10000"},
+                {"B4", "08001", "100000"}});
+    const struct {
+        const char* chunk;
+        double hits[4];
+    } cases[] = {{"300000", {1.0, 1.2, 1.0, 1.2}}, {"2", {1.2, 1.0, 1.2, 1.2}}};
+    for (const auto& k : cases) {
+        settings["@CHUNK@"] = k.chunk;
+        ExpectOk(Lumorun());
+        for (const char* file : {"result_BBB.csv", "result_AAA.csv"}) {
+            const auto rows = Rows(file);
+            ASSERT_EQ(rows.size(), 4u);
+            for (int loan = 0; loan < 4; ++loan) {
+                ExpectCell(k.hits[loan], rows[static_cast<std::size_t>(loan)][Column("cGeoConcentrationHit")],
+                           std::string(file) + " chunk " + k.chunk + " loan " + std::to_string(loan + 1));
+                ExpectCell(loan % 2 ? 2 : 1, rows[static_cast<std::size_t>(loan)][Column("cRegionIndex")], "region");
+            }
+        }
+    }
+}
+
+TEST_F(LumorunSpain, APostcodeWithoutThePostcodeListEndsTheRunAtItsLoan) {
+    // Without "lstPostcode" the first list of the run would give the
+    // provinces; the run ends instead, naming the list and the loan.
+    settings["@POSTCODES@"] = "";
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,lstPostcode,Loan: 0\n)")))
+        << Read("log.csv");
+}
+
+TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
+    config = ReadFile(kFixtures + "config.xml");
+    const std::string field = "<Code>loanFlagRestructured</Code>";
+    config.replace(config.find(field), field.size(), "<Code>loanFlagRestructuredOld</Code>");
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(
+        std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,loanFlagRestructured,Loan: 0\n)")))
+        << Read("log.csv");
+}
+
+TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
+    // Two hundred copies of the loan under new borrowers, in chunks of 70.
+    std::vector<std::vector<std::string>> loans;
+    for (int copy = 0; copy < 200; ++copy)
+        loans.push_back({"B" + std::to_string(copy), copy % 3 ? "28001" : "08001", std::to_string(100000 + copy)});
+    WriteLoans(loans);
+    settings["@CHUNK@"] = "70";
+
+    std::string files[3][3];
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+        settings["@SERIALIZE@"] = k == 0 ? "TRUE" : "FALSE";
+        ExpectOk(Lumorun(threads[k]));
+        files[k][0] = Read("result_BBB.csv");
+        files[k][1] = Read("result_AAA.csv");
+        files[k][2] = Read("deal.xml");
+    }
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
+    // From the cache: the tape keeps only its keys.
+    std::string keys;
+    for (const std::string& line : SplitLines(Read("tape.csv"))) {
+        const auto cells = Cells(line);
+        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
+    }
+    WriteFile(dir / "tape.csv", keys);
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun(8));
+    files[2][0] = Read("result_BBB.csv");
+    files[2][1] = Read("result_AAA.csv");
+    files[2][2] = Read("deal.xml");
+    for (int k = 1; k < 3; ++k)
+        for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
+    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The bundled Dutch example deal (examples/ned) run end to end through
+// lumorun on a tape of its own generator: one finite row per loan and
+// scenario, the two guarantee files in their layout, and pool figures that
+// order the scenarios as their stress does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
+
+// python3 on the PATH; empty when there is none.
+std::string FindPython() {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / "python3";
+        if (!candidate.parent_path().empty() && fs::exists(candidate)) return candidate.string();
+        start = colon + 1;
+    }
+    return {};
+}
+
+// The comma-separated numbers of a line after its first cell.
+std::vector<double> Numbers(const std::string& line) {
+    std::vector<double> numbers;
+    std::size_t start = line.find(',');
+    while (start != std::string::npos) {
+        const std::size_t next = line.find(',', start + 1);
+        numbers.push_back(std::strtod(line.substr(start + 1, next - start - 1).c_str(), nullptr));
+        start = next;
+    }
+    return numbers;
+}
+
+class LumorunDutchExample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        python_ = FindPython();
+        if (python_.empty()) GTEST_SKIP() << "python3 not found";
+        fs::copy(std::string(EXAMPLES_DIR) + "/ned", dir_.path(), fs::copy_options::recursive);
+    }
+    std::string python_;
+    e2e::ScratchDir dir_;
+};
+
+TEST_F(LumorunDutchExample, TheShippedConfigurationIsWhatItsScriptWrites) {
+    // The script takes the shared writer from the folder above it.
+    e2e::ScratchDir examples;
+    fs::copy(std::string(EXAMPLES_DIR) + "/ned", examples / "ned", fs::copy_options::recursive);
+    fs::copy_file(std::string(EXAMPLES_DIR) + "/config_xml.py", examples / "config_xml.py");
+    const std::string shipped = e2e::ReadFile(examples / "ned" / "config.xml");
+    fs::remove(examples / "ned" / "config.xml");
+    ASSERT_EQ(e2e::Run(python_, {"make_config.py"}, examples / "ned").exitCode, 0);
+    EXPECT_EQ(e2e::ReadFile(examples / "ned" / "config.xml"), shipped);
+}
+
+TEST_F(LumorunDutchExample, AGeneratedTapeRunsThroughEveryScenarioWithTheGuaranteeFiles) {
+    ASSERT_EQ(e2e::Run(python_, {"generate_tape.py", "300"}, dir_.path()).exitCode, 0);
+    ASSERT_EQ(e2e::Run(python_, {"generate_tape.py", "300", "again.csv"}, dir_.path()).exitCode, 0);
+    EXPECT_EQ(e2e::ReadFile(dir_ / "Pool_DutchExample.csv"), e2e::ReadFile(dir_ / "again.csv"));
+    EXPECT_EQ(e2e::SplitLines(e2e::ReadFile(dir_ / "Pool_DutchExample.csv")).size(), 300u);
+
+    // One thread: a loaded machine makes the loops' barriers slow.
+    const e2e::RunResult r =
+        e2e::Run("/usr/bin/env", {"OMP_NUM_THREADS=1", LUMORUN_EXE, "config.xml", "log.csv"}, dir_.path());
+    const std::string log = e2e::ReadFile(dir_ / "log.csv");
+    ASSERT_EQ(r.exitCode, 0) << log << r.err;
+    ASSERT_TRUE(std::regex_search(log, std::regex(",OK\\s*$"))) << log << r.err;
+
+    for (const std::string& scenario : kScenarios) {
+        const auto rows = e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_DutchExample_" + scenario + ".csv")));
+        ASSERT_EQ(rows.size(), 300u) << scenario;
+        for (const std::string& row : rows) {
+            // 15 columns, the amortisation profile a quoted text.
+            EXPECT_TRUE(row.find(",\"Rep\",") != std::string::npos || row.find(",\"Int\",") != std::string::npos)
+                << row;
+            const std::size_t text = row.find(",\"");
+            const std::vector<double> before = Numbers(row.substr(0, text));
+            const std::vector<double> after = Numbers(row.substr(text + 6));
+            for (double cell : before) EXPECT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
+            for (double cell : after) EXPECT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
+            ASSERT_EQ(before.size() + after.size() + 1, 15u) << row;
+            EXPECT_GE(before[0], 0.0) << row;
+            EXPECT_LE(before[0], 1.0) << row;
+        }
+    }
+
+    // The guarantee files: the averages, an empty line, 31 years; recovery
+    // rates capped at 1. The more stressed the scenario, the lower the
+    // recovery and the higher the loss.
+    const auto rr = e2e::SplitLines(e2e::ReadFile(dir_ / "Result_NHG_RR.csv"));
+    const auto ls = e2e::SplitLines(e2e::ReadFile(dir_ / "Result_NHG_LS.csv"));
+    ASSERT_EQ(rr.size(), 33u);
+    ASSERT_EQ(ls.size(), 33u);
+    EXPECT_EQ(rr[0].rfind("WA RR (incl. NHG benefit),", 0), 0u);
+    EXPECT_EQ(ls[0].rfind("WA LS (incl. NHG benefit),", 0), 0u);
+    EXPECT_EQ(rr[1], "");
+    const std::vector<double> warr = Numbers(rr[0]);
+    const std::vector<double> wals = Numbers(ls[0]);
+    ASSERT_EQ(warr.size(), 6u);
+    ASSERT_EQ(wals.size(), 6u);
+    for (std::size_t j = 0; j < 6; ++j) {
+        EXPECT_GT(warr[j], 0.0);
+        EXPECT_LE(warr[j], 1.0);
+        if (j > 0) {
+            EXPECT_GE(warr[j], warr[j - 1]) << rr[0];
+            EXPECT_LE(wals[j], wals[j - 1]) << ls[0];
+        }
+    }
+    for (int k = 0; k <= 30; ++k) {
+        const std::string& line = rr[static_cast<std::size_t>(k + 2)];
+        EXPECT_EQ(line.rfind("Year " + std::to_string(k) + " ,", 0), 0u) << line;
+        for (double value : Numbers(line)) EXPECT_LE(value, 1.0) << line;
+    }
+
+    // The getters in the deal result XML agree with the files.
+    const std::string deal = e2e::ReadFile(dir_ / "Result_DutchExample_Deal.xml");
+    const std::size_t at = deal.find("<Code>rNHGWARR</Code>");
+    ASSERT_NE(at, std::string::npos);
+    std::smatch m;
+    const std::string tail = deal.substr(at);
+    ASSERT_TRUE(std::regex_search(tail, m, std::regex("<Value>([0-9.]+)</Value>")));
+    EXPECT_NEAR(std::stod(m[1]), warr[0], 5e-6);
+}
+
+}  // namespace
