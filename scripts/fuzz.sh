@@ -30,7 +30,7 @@ mkdir -p fuzz/crashes
 fuzz_one() {
   local harness="$1"
   local work="$root/build-fuzz/corpus/$harness"
-  local options=(-max_total_time="$seconds" -timeout=30 -close_fd_mask=3 -print_final_stats=1
+  local options=(-max_total_time="$seconds" -timeout=30 -report_slow_units=30 -close_fd_mask=3 -print_final_stats=1
                  -artifact_prefix="$root/fuzz/crashes/$harness-")
   local dict="$root/fuzz/dict/${harness#fuzz_}.dict"
   if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
