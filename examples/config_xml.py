@@ -58,3 +58,115 @@ class Assumptions:
                        for i, bands in spectra for b, v in bands)
         self.out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1DSPECTRUM</Datatype>"
                         f"<Matrix1DSpectrum>{text}</Matrix1DSpectrum></Assumption>")
+
+
+# ---- Reports: the pool figures of the deal result XML ----
+# A report ("Result") is a chain of calculations whose last one is its value;
+# the figures of every bundled example are written with these, so that the
+# same report name means the same figure in the same unit in every deal.
+
+def _arg(kind, text):
+    return f"<Arg><{kind}>{text}</{kind}></Arg>"
+
+
+def var(name):
+    """A loan-table column of the current row."""
+    return _arg("Var", name)
+
+
+def val(number):
+    """A constant."""
+    return _arg("Val", number)
+
+
+def sub(code):
+    """An earlier calculation of the same report."""
+    return _arg("SubResult", code)
+
+
+def algo(name):
+    """A pool result of the country model."""
+    return _arg("AlgoMethod", name)
+
+
+def op(keyword, *args):
+    """A nested operator as one argument."""
+    return f"<Arg><Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Arg>"
+
+
+def calc(code, keyword, *args, trigger=None):
+    """One calculation; trigger "EndDatarow" runs it after each loan's row."""
+    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
+    return f"<Calculation><Code>{code}</Code>{t}<Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Calculation>"
+
+
+def result(code, datatype, execute_for, calcs, cells=None, cell_datatype="DECIMAL"):
+    """A report; the last calculation is its value. With `cells`, a Matrix1D
+    whose cell i receives the value at index i (for ExecuteFor AllScenarios,
+    the value of the scenario whose Value is i)."""
+    body = (f"<Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{datatype}</Datatype>"
+            f"<Calculations><ExecuteFor>{execute_for}</ExecuteFor>{''.join(calcs)}</Calculations>")
+    if cells is None:
+        return body + "<Value/></Result>"
+    items = "".join(f"<Cell><IDX1>{i}</IDX1><Value/></Cell>" for i in cells)
+    return body + f"<Matrix1D><CellDatatype>{cell_datatype}</CellDatatype>{items}</Matrix1D></Result>"
+
+
+def ratio_of_sums(code, numerator, denominator, scenarios=None):
+    """The sum over the loans of `numerator` over the sum of `denominator`
+    (both operator arguments): once for the pool when `scenarios` is None,
+    else per scenario, one cell per scenario value."""
+    calcs = [calc("num", "SUM", numerator, trigger="EndDatarow"),
+             calc("den", "SUM", denominator, trigger="EndDatarow"),
+             calc("value", "/", sub("num"), sub("den"))]
+    if scenarios is None:
+        return result(code, "DECIMAL", "FirstScenario", calcs)
+    return result(code, "MATRIX1D", "AllScenarios", calcs, cells=scenarios)
+
+
+def pool_reports(scenarios):
+    """The pool figures every bundled example reports, under the same names
+    and in the same units: counts as integers, amounts in the tape's currency,
+    shares and rates as fractions. `scenarios` are the scenario values of the
+    run; per-scenario figures have one cell per value.
+
+    - rLoanCount, rPoolBalance: loans and their current balance.
+    - rWAOLTV, rWACLTVIndexed, rWADTI: balance-weighted original LTV, indexed
+      current LTV and debt-to-income ratio.
+    - rWAFoF, rWAMVD: per scenario, balance-weighted foreclosure frequency and
+      market value decline.
+    - rWARR: per scenario, the recovery rate weighted by the defaulting balance
+      (FoF x balance).
+    - rWALS: per scenario, the loans' expected losses over the defaulting
+      balance, so that rExpectedLoss = rWAFoF x rWALS.
+    - rExpectedLoss: per scenario, the loans' expected losses over the pool
+      balance; rExpectedLossAmount: the same losses as an amount."""
+    balance = var("loanBalCurr")
+    defaulting = op("*", var("cFoFAdjperLoan"), balance)
+
+    def weighted(column, weight):
+        return op("*", var(column), weight)
+
+    reports = [
+        result("rLoanCount", "INTEGER", "FirstScenario", [calc("value", "SUM", val(1), trigger="EndDatarow")]),
+        result("rPoolBalance", "DECIMAL", "FirstScenario", [calc("value", "SUM", balance, trigger="EndDatarow")]),
+    ]
+    reports += [ratio_of_sums(code, weighted(column, balance), balance)
+                for code, column in [("rWAOLTV", "cOLTV"), ("rWACLTVIndexed", "cCLTVIndexed"), ("rWADTI", "cDTIBorr")]]
+    reports += [
+        ratio_of_sums("rWAFoF", weighted("cFoFAdjperLoan", balance), balance, scenarios),
+        ratio_of_sums("rWAMVD", weighted("cMVDAdj", balance), balance, scenarios),
+        ratio_of_sums("rWARR", weighted("cLoanRR", defaulting), defaulting, scenarios),
+        ratio_of_sums("rWALS", var("cLoanLoss"), defaulting, scenarios),
+        ratio_of_sums("rExpectedLoss", var("cLoanLoss"), balance, scenarios),
+        result("rExpectedLossAmount", "MATRIX1D", "AllScenarios",
+               [calc("value", "SUM", var("cLoanLoss"), trigger="EndDatarow")], cells=scenarios),
+    ]
+    return reports
+
+
+def reports_section(reports, indent="      "):
+    """The model's "Reports" element with the reports in "MainResults"."""
+    inner = indent + "    "
+    return (f"{indent}<Reports>\n{indent}  <MainResults>\n{inner}" + f"\n{inner}".join(reports) +
+            f"\n{indent}  </MainResults>\n{indent}</Reports>\n")

@@ -73,6 +73,8 @@ AmortisationTarget* RequireAlgorithm(ResultFunctorBase* node, const char* op) {
 
 void ResultFunctorExprAmortSet::BindArgs() { target_ = RequireAlgorithm(args_[0], "AMORTSET"); }
 double ResultFunctorExprAmortSet::GetResult() {
+    if (wholeRead_) return 0.0;
+    wholeRead_ = true;
     const double a5 = args_[5]->GetResult();
     const double a4 = args_[4]->GetResult();
     const double a3 = args_[3]->GetResult();
@@ -82,6 +84,7 @@ double ResultFunctorExprAmortSet::GetResult() {
     return 0.0;
 }
 double ResultFunctorExprAmortSet::GetResultAt(int index) {
+    if (!cellsRead_.insert(index).second) return 0.0;
     const double a5 = args_[5]->GetResultAt(index);
     const double a4 = args_[4]->GetResultAt(index);
     const double a3 = args_[3]->GetResultAt(index);
@@ -89,9 +92,23 @@ double ResultFunctorExprAmortSet::GetResultAt(int index) {
     target_->AmortSet(static_cast<double>(index), a2, a3, a4, a5);
     return 0.0;
 }
+std::string ResultFunctorExprAmortSet::GetTextResult() {
+    GetResult();
+    return {};
+}
+std::string ResultFunctorExprAmortSet::GetTextResultAt(int index) {
+    GetResultAt(index);
+    return {};
+}
 
 void ResultFunctorExprAmortSetCommon::BindArgs() { target_ = RequireAlgorithm(args_[0], "AMORTSETCOMMON"); }
 double ResultFunctorExprAmortSetCommon::GetResult() {
+    if (read_) return 0.0;
+    read_ = true;
     target_->AmortSetCommon(args_[1]->GetResult());
     return 0.0;
+}
+std::string ResultFunctorExprAmortSetCommon::GetTextResult() {
+    GetResult();
+    return {};
 }

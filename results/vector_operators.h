@@ -3,6 +3,9 @@
 // "INTERPOLATE", "TRANSPOSESCENARIOS", "MAPRESULT", "AMORTSET" and
 // "AMORTSETCOMMON".
 
+#include <set>
+#include <string>
+
 #include "results/result_functor_base.h"
 
 class AmortisationTarget;
@@ -60,26 +63,39 @@ private:
     ResultFunctorBase* k_ = nullptr;
 };
 
+// The amortisation operators reach the algorithm once per cell: a second
+// read of a cell (the deal result writer reads a cell's text before its
+// number, and a Code the catalogue lacks reads the first report again) would
+// make the algorithm start another result set or divide its profile again.
+// The text forms do the cell's work too and answer the empty text, so that
+// a cell typed TEXT still reaches the algorithm once.
+
 // "AMORTSET" (algorithm, a1 ... a5): hands the values to the algorithm's
-// amortisation settings on every read and answers 0.
+// amortisation settings on the first read of each cell and answers 0.
 class ResultFunctorExprAmortSet : public ResultFunctorExpr {
 public:
     ResultFunctorExprAmortSet() : ResultFunctorExpr(6) {}
     void BindArgs() override;
     double GetResult() override;
     double GetResultAt(int index) override;
+    std::string GetTextResult() override;
+    std::string GetTextResultAt(int index) override;
 
 private:
     AmortisationTarget* target_ = nullptr;
+    bool wholeRead_ = false;
+    std::set<int> cellsRead_;
 };
 
-// "AMORTSETCOMMON" (algorithm, a1).
+// "AMORTSETCOMMON" (algorithm, a1): read whole only.
 class ResultFunctorExprAmortSetCommon : public ResultFunctorExpr {
 public:
     ResultFunctorExprAmortSetCommon() : ResultFunctorExpr(2) {}
     void BindArgs() override;
     double GetResult() override;
+    std::string GetTextResult() override;
 
 private:
     AmortisationTarget* target_ = nullptr;
+    bool read_ = false;
 };

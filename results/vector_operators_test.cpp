@@ -49,22 +49,33 @@ TEST(MapResult, ReadsTheTableAtTheMappedIndex) {
     EXPECT_EQ(node->GetResultAt(2), 10);
 }
 
-TEST(AmortSet, PassesTheValuesOnEveryRead) {
+TEST(AmortSet, PassesTheValuesOncePerCell) {
     Algo algo;
     Numbers a1({0, 0, 0, 9}, 1), a2({0, 0, 0, 20}, 2), a3({0, 0, 0, 30}, 3), a4({0, 0, 0, 40}, 4),
         a5({0, 0, 0, 50}, 5);
     auto set = Op("AMORTSET", {&algo, &a1, &a2, &a3, &a4, &a5});
-    EXPECT_EQ(set->GetResult(), 0);
+    // Each form and cell reaches the algorithm on its first read only, the
+    // text forms too (with the empty text).
+    EXPECT_EQ(set->GetTextResultAt(3), "");
     EXPECT_EQ(set->GetResultAt(3), 0);
-    ASSERT_EQ(algo.sets.size(), 2u);
-    EXPECT_EQ(algo.sets[0], (std::vector<double>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(algo.sets[1], (std::vector<double>{3, 20, 30, 40, 50}));
+    EXPECT_EQ(set->GetResult(), 0);
+    EXPECT_EQ(set->GetTextResult(), "");
+    EXPECT_EQ(set->GetResult(), 0);
+    EXPECT_EQ(set->GetResultAt(1), 0);
+    ASSERT_EQ(algo.sets.size(), 3u);
+    EXPECT_EQ(algo.sets[0], (std::vector<double>{3, 20, 30, 40, 50}));
+    EXPECT_EQ(algo.sets[1], (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(algo.sets[2], (std::vector<double>{1, 0, 0, 0, 0}));
     EXPECT_EQ(a1.reads, 1);  // a1 is not read by index
 
     Numbers common({}, 0.25);
     auto setCommon = Op("AMORTSETCOMMON", {&algo, &common});
+    EXPECT_EQ(setCommon->GetTextResult(), "");
     EXPECT_EQ(setCommon->GetResult(), 0);
     EXPECT_EQ(algo.commons, (std::vector<double>{0.25}));
+    // There is no form by index.
+    EXPECT_EQ(setCommon->GetResultAt(1), 0);
+    EXPECT_EQ(algo.commons.size(), 1u);
 }
 
 TEST(AmortSet, TheFirstArgumentMustBeAnAlgorithmResult) {

@@ -1,60 +1,166 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs lumorun on the bundled UK example
-# deal with a generated tape of 10,000 loans; then on the Irish example deal
-# with 2,000 loans. Prints where the results are.
+# The first demo: installs what is missing, builds the three programs, runs
+# the bundled examples (UK and Irish deals through lumorun, a faulty tape
+# through tapevet, a generated tape through partell) into demo-output/, and
+# says where their outputs are. One progress line per step; the commands'
+# own output goes to log files in demo-output/.
+#
+# An example deal for lumorun is a folder examples/<name>/ with config.xml
+# (whose "FilesPath" is "."), generate_tape.py [loans] writing the tape the
+# configuration names, and a README.md whose first line is its title; one
+# more line "run_lumorun_example <name> <loans>" at the end runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
+root=$PWD
+out="$root/demo-output"
+lumorun="$root/build/engine/lumorun"
+tapevet="$root/build/tapevet/tapevet"
+partell="$root/build/partell/partell"
+started=$SECONDS
 
-lumorun="$PWD/build/engine/lumorun"
-out="$PWD/demo-output"
 rm -rf "$out"
+mkdir -p "$out"
+summary="$out/summary.txt"
+: > "$summary"
 
-# Copies an example into its own folder, writes its tape and runs it with
-# the time profile in the log.
-run_example() {
-  local name=$1 loans=$2 tape=$3
-  mkdir -p "$out/$name"
-  cp -r "examples/$name"/. "$out/$name"/
-  (cd "$out/$name" && python3 generate_tape.py "$loans" "$tape")
-  (cd "$out/$name" && "$lumorun" config.xml log.csv -tprof true > lumorun.out)
+elapsed() {
+  local s=$((SECONDS - started))
+  if [ $s -ge 60 ]; then printf '%d min %d s' $((s / 60)) $((s % 60)); else printf '%d s' $s; fi
 }
 
-# The log's last record (OK, or Error with the failure text).
-last_record() {
-  tail -n 1 "$1"
-  echo
+# One progress line, with the time since the start.
+step() {
+  local s=$((SECONDS - started))
+  printf '[%d:%02d] %s\n' $((s / 60)) $((s % 60)) "$*"
 }
 
-run_example uk 10000 Pool_UKExample.csv
-run_example irl 2000 Pool_IrishExample.csv
+# quietly <log> <command...>: the command's output goes to the log; when it
+# fails, the end of the log is shown and the demo stops.
+quietly() {
+  local log=$1
+  shift
+  if ! "$@" >> "$log" 2>&1; then
+    echo "Failed: $* (the end of $log follows)" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
 
-echo
-echo "UK example deal, 10,000 loans: $out/uk"
-echo "  Run log (with time profile): $out/uk/log.csv, last record: $(last_record "$out/uk/log.csv")"
-echo "  Result files, one per rating scenario, one row per loan:"
-ls -1 "$out"/uk/Result_UKExample_*.csv | sed 's/^/    /'
-echo "  Deal result XML (pool figures): $out/uk/Result_UKExample_Deal.xml"
-echo
-python3 examples/uk/pool_figures.py "$out/uk/Result_UKExample_Deal.xml" | sed 's/^/    /'
-echo
-echo "Irish example deal, 2,000 loans: $out/irl"
-echo "  Run log: $out/irl/log.csv, last record: $(last_record "$out/irl/log.csv")"
-echo "  Result files:"
-ls -1 "$out"/irl/Result_IrishExample_*.csv | sed 's/^/    /'
-echo "  Deal result XML: $out/irl/Result_IrishExample_Deal.xml"
-echo
-echo "README.md, \"Reading the results\", explains the columns and the pool figures."
+# 10000 -> 10,000
+grouped() {
+  printf '%s' "$1" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta'
+}
 
-# ---- Dutch example deal (Netherlands model) ----
-run_example ned 2000 Pool_DutchExample.csv
+# The texts of an element of a configuration, one a line.
+config_values() {
+  grep -o "<$2>[^<]*" "$1" | sed 's/.*>//'
+}
+
+# The log's outcome: OK, or its last lines (the failure).
+outcome() {
+  if tail -n 1 "$1" | grep -q ',OK$'; then echo "ends OK"; else echo "FAILED:"; tail -n 3 "$1"; fi
+}
+
+# run_lumorun_example <name> <loans>: copies examples/<name> to
+# demo-output/<name>, writes a tape of that many loans there and runs
+# lumorun on it with the time profile in the log.
+run_lumorun_example() {
+  local name=$1 loans=$2
+  local dir="$out/$name" example="$root/examples/$name"
+  local title
+  title=$(head -n 1 "$example/README.md" | sed 's/^#* *//')
+  step "Running the $title with $(grouped "$loans") loans (lumorun)"
+  mkdir -p "$dir"
+  cp -r "$example/." "$dir/"
+  (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$loans")
+  touch "$out/.$name-run"
+  (cd "$dir" && quietly "$dir/run.log" "$lumorun" config.xml log.csv -tprof true)
+  local results=() deal file
+  while IFS= read -r file; do
+    if [ -f "$dir/$file" ]; then results+=("$file"); fi
+  done < <(config_values "$dir/config.xml" 'FileNameCalculatedResult[A-Za-z_]*')
+  deal=$(config_values "$dir/config.xml" ResultDealFile | head -n 1)
+  # Files of the model's own (the Dutch guarantee files, for one): what the
+  # run wrote besides the log, the result CSVs and the deal result XML.
+  local others=()
+  while IFS= read -r file; do
+    case " log.csv run.log $deal ${results[*]} " in
+      *" $file "*) ;;
+      *) others+=("$file") ;;
+    esac
+  done < <(find "$dir" -maxdepth 1 -type f -newer "$out/.$name-run" -printf '%P\n' | sort)
+  rm -f "$out/.$name-run"
+  {
+    echo "$title, $(grouped "$loans") loans: $dir"
+    echo "  tape:            $(config_values "$dir/config.xml" FileNameInput | head -n 1)"
+    echo "  run log:         log.csv, with the time profile; it $(outcome "$dir/log.csv")"
+    echo "  result CSVs:     one per scenario, one row per loan (no header):"
+    printf '%s\n' "${results[@]}" | paste -sd ' ' | fold -s -w 70 | sed -e 's/ *$//' -e 's/^/                   /'
+    if [ ${#others[@]} -gt 0 ]; then
+      echo "  also written (examples/$name/README.md explains them):"
+      printf '                   %s\n' "${others[@]}"
+    fi
+    echo "  deal result XML: $deal, the pool figures:"
+    python3 "$root/examples/pool_figures.py" "$dir/$deal" | sed 's/^/    /'
+    echo
+  } >> "$summary"
+}
+
+# The Tapevet example: checks the faulty tape of examples/tapevet.
+run_tapevet_example() {
+  local dir="$out/tapevet"
+  step "Checking the faulty tape of the Tapevet example (tapevet)"
+  mkdir -p "$dir"
+  cp -r "$root/examples/tapevet/." "$dir/"
+  (cd "$dir" && quietly "$dir/run.log" "$tapevet" config.xml tape.csv result.xml log.csv)
+  {
+    echo "Tapevet example, a tape of $(grep -c '' "$dir/tape.csv") loans with deliberate faults: $dir"
+    echo "  log:             log.csv; it $(outcome "$dir/log.csv")"
+    echo "  normalised tape: tapeNorm.csv, $(grep -c '' "$dir/tapeNorm.csv") rows (removed loans left out, dates normalised)"
+    echo "  result XML:      result.xml, the configuration with counts, row numbers and findings:"
+    python3 "$dir/findings.py" "$dir/result.xml" | sed 's/^/    /'
+    echo "  console:         $(grep '^m,s,t' "$dir/run.log") (search tests, match searches, body calls of the transformation rules)"
+    echo
+  } >> "$summary"
+}
+
+# The Partell example: splits a generated tape of that many lines.
+run_partell_example() {
+  local lines=$1 dir="$out/partell"
+  step "Splitting a generated tape of $(grouped "$lines") lines (partell)"
+  mkdir -p "$dir"
+  cp -r "$root/examples/partell/." "$dir/"
+  (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$lines")
+  (cd "$dir" && quietly "$dir/run.log" "$partell" tape.csv)
+  {
+    echo "Partell example, tape.csv with a header and $(grouped "$lines") lines: $dir"
+    echo "  parts of at most 65,000 lines, a borrower's lines (sixth field) kept together:"
+    local part
+    for part in "$dir"/tape_*.csv; do
+      # The borrower is the last field but one (the address holds a comma).
+      echo "    $(basename "$part"): $(grouped "$(grep -c '' "$part")") lines, borrowers" \
+           "$(head -n 1 "$part" | awk -F, '{ print $(NF - 1) }') to $(tail -n 1 "$part" | awk -F, '{ print $(NF - 1) }')"
+    done
+    echo "  part 1 ends short of 65,000 lines: the next borrower's four loan parts would not fit"
+    echo
+  } >> "$summary"
+}
+
+step "Checking the packages the build needs (missing ones are installed with apt-get)"
+quietly "$out/setup.log" scripts/install-deps.sh
+step "Building lumorun, tapevet and partell into build/ (${BUILD_TYPE:-Release}; output in demo-output/build.log)"
+quietly "$out/build.log" scripts/build.sh lumorun tapevet partell
+
+run_lumorun_example uk 10000
+run_lumorun_example irl 2000
+run_lumorun_example ned 2000
+run_lumorun_example ger 2000
+run_tapevet_example
+run_partell_example 150000
+
+step "Done"
 echo
-echo "Dutch example deal, 2,000 loans: $out/ned"
-echo "  Run log: $out/ned/log.csv, last record: $(last_record "$out/ned/log.csv")"
-echo "  Result files:"
-ls -1 "$out"/ned/Result_DutchExample_*.csv | sed 's/^/    /'
-echo "  Guarantee (NHG) files, one column per scenario value 1 to 6 (examples/ned/README.md explains them):"
-echo "    $out/ned/Result_NHG_LS.csv"
-echo "    $out/ned/Result_NHG_RR.csv"
-echo "  Deal result XML: $out/ned/Result_DutchExample_Deal.xml"
+echo "The demo took $(elapsed). Its outputs (also in demo-output/summary.txt):"
+echo
+cat "$summary"
+echo "README.md (\"Reading the results\") explains the figures; each example's README explains its files."

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 if [ "${1:-}" != "--sanitize" ]; then
-  BUILD_TYPE="${BUILD_TYPE:-Release}" scripts/build.sh
+  scripts/build.sh
   ctest --test-dir build --output-on-failure -j"$(nproc)"
   exit 0
 fi

@@ -89,16 +89,23 @@ TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) 
     const double balances[3] = {274942.17, 132269.75, 301250.5};
     const double pool = balances[0] + balances[1] + balances[2];
     EXPECT_EQ(DealValues(deal, "rPoolBalance"), std::vector<double>{pool});
-    EXPECT_EQ(DealValues(deal, "rLoanCount"), std::vector<double>{3});
+    // A count is an integer, written without decimals.
+    const std::size_t count = deal.find("<Code>rLoanCount</Code>");
+    ASSERT_NE(count, std::string::npos);
+    EXPECT_NE(deal.find("<Value>3\n</Value>", count), std::string::npos) << deal.substr(count, 400);
 
     // Per scenario, from the frequency, recovery rate and loss of each row
     // (the fourth to sixth calculated columns): the balance-weighted
-    // frequency and recovery rate, loss over defaulted balance, and the loss.
-    const std::vector<double> waff = DealValues(deal, "rWAFF"), warr = DealValues(deal, "rWARR"),
-                              wals = DealValues(deal, "rWALS"), loss = DealValues(deal, "rExpectedLoss");
+    // frequency, the recovery rate weighted by the defaulting balance
+    // (frequency x balance), loss over defaulting balance, and the loss as a
+    // share of the pool and as an amount.
+    const std::vector<double> waff = DealValues(deal, "rWAFoF"), warr = DealValues(deal, "rWARR"),
+                              wals = DealValues(deal, "rWALS"), share = DealValues(deal, "rExpectedLoss"),
+                              loss = DealValues(deal, "rExpectedLossAmount");
     ASSERT_EQ(waff.size(), 3u) << deal;
     ASSERT_EQ(warr.size(), 3u);
     ASSERT_EQ(wals.size(), 3u);
+    ASSERT_EQ(share.size(), 3u);
     ASSERT_EQ(loss.size(), 3u);
     const char* scenarios[3] = {"B", "BBB", "AAA"};
     for (int s = 0; s < 3; ++s) {
@@ -111,14 +118,17 @@ TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) 
             for (std::string cell; std::getline(in, cell, ',');) cells.push_back(std::stod(cell));
             ASSERT_EQ(cells.size(), 7u);
             defaulted += cells[4] * balances[loan];
-            recovered += cells[5] * balances[loan];
+            recovered += cells[5] * cells[4] * balances[loan];
             lost += cells[6];
         }
         EXPECT_GT(lost, 0) << scenarios[s];
         EXPECT_NEAR(waff[s], defaulted / pool, 1e-9) << scenarios[s];
-        EXPECT_NEAR(warr[s], recovered / pool, 1e-9) << scenarios[s];
+        EXPECT_NEAR(warr[s], recovered / defaulted, 1e-9) << scenarios[s];
         EXPECT_NEAR(wals[s], lost / defaulted, 1e-9) << scenarios[s];
+        EXPECT_NEAR(share[s], lost / pool, 1e-9) << scenarios[s];
         EXPECT_NEAR(loss[s], lost, 1e-6) << scenarios[s];
+        // The pool's expected loss is its frequency times its loss severity.
+        EXPECT_NEAR(share[s], waff[s] * wals[s], 1e-9) << scenarios[s];
     }
 }
 

@@ -271,6 +271,106 @@ TEST_F(LumorunUkExample, DealResultXmlHoldsThePoolFigures) {
     EXPECT_EQ(exposure.at(0), "0.0000000000");
 }
 
+// The pool's loss figures are sums over the result rows: the expected loss
+// is the loans' losses, as an amount and over the pool balance; the loss
+// severity and recovery rate are weighted by the defaulting balance (FoF x
+// balance), so that the expected loss is the frequency times the severity.
+TEST_F(LumorunUkExample, PoolLossFiguresAreSumsOverTheResultRows) {
+    const std::string deal = e2e::ReadFile(dir_ / "Result_UKExample_Deal.xml");
+    const std::map<int, double> balance = {{1, 330000}, {2, 150000}, {3, 95000}, {4, 42000}};
+    const double pool = 617000;
+    auto numbers = [&](const std::string& code) {
+        std::vector<double> out;
+        for (const std::string& v : ReportValues(deal, code)) out.push_back(std::strtod(v.c_str(), nullptr));
+        return out;
+    };
+    const auto fof = numbers("rWAFoF"), rr = numbers("rWARR"), ls = numbers("rWALS"), floored = numbers("rWALSFloored"),
+               share = numbers("rExpectedLoss"), amount = numbers("rExpectedLossAmount");
+    for (const auto* v : {&fof, &rr, &ls, &floored, &share, &amount}) ASSERT_EQ(v->size(), 7u);
+    for (std::size_t s = 0; s < kRunScenarios.size(); ++s) {
+        SCOPED_TRACE(kRunScenarios[s]);
+        double defaulting = 0, lost = 0, recovered = 0, severity = 0;
+        for (const auto& [loan, b] : balance) {
+            const auto row = Row(kRunScenarios[s], loan);
+            defaulting += row.at("cFoFAdjperLoan") * b;
+            lost += row.at("cLoanLoss");
+            recovered += row.at("cLoanRR") * row.at("cFoFAdjperLoan") * b;
+            severity += row.at("cLoanLossSeverity") * row.at("cFoFAdjperLoan") * b;
+        }
+        // Rows carry 14 significant digits, the report cells 10 decimals.
+        EXPECT_NEAR(amount[s], lost, 1e-6);
+        EXPECT_NEAR(share[s], lost / pool, 1e-9);
+        EXPECT_NEAR(fof[s], defaulting / pool, 1e-9);
+        EXPECT_NEAR(ls[s], lost / defaulting, 1e-9);
+        EXPECT_NEAR(rr[s], recovered / defaulting, 1e-9);
+        EXPECT_NEAR(floored[s], severity / defaulting, 1e-9);
+        EXPECT_NEAR(share[s], fof[s] * ls[s], 1e-9);
+    }
+}
+
+// Loan 1 of the demo's 10,000-loan tape, worked through by hand in README.md
+// ("Reading the results"): the whole pool is run, since the regional
+// concentration factor depends on it (no region holds twice its population
+// share of the loans, so the factor is 1).
+TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheReadme) {
+    const std::string python = FindPython();
+    if (python.empty()) GTEST_SKIP() << "python3 not found";
+    e2e::ScratchDir dir;
+    fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir.path(), fs::copy_options::recursive);
+    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "10000"}, dir.path()).exitCode, 0);
+    const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    auto loanOne = [&](const std::string& scenario) {
+        for (const std::string& row : e2e::SplitLines(e2e::ReadFile(dir / ("Result_UKExample_" + scenario + ".csv"))))
+            if (row.rfind("1,", 0) == 0) return Numbers(row);
+        ADD_FAILURE() << scenario << ": no loan 1";
+        return std::vector<double>{};
+    };
+    // Tape: balance B = 286,900 (interest-only, no prior charge), originated
+    // 2005-06-12 for 300 months by originator 3, first-time buyer, employed
+    // and self-certified, last arrears 2024-01-28, valued 302,000 (FULL) on
+    // 2005-06-12 in CB1 (East of England, region 6), margin 2.61 %.
+    // Indexed value: 302,000 x 338,000 / 158,907 (region 6 in 2024 Q1 and
+    // 2005 Q2) = 642,363.14322; CLTV 286,900 / 642,363.14 = 0.44663.
+    // Sustainable value: 6.8 x 38,500 = 261,800 against 338,000, a discount
+    // o = 0.2254438, so 642,363.14 x (1 - o) = 497,546.36 and SLTV 0.57663.
+    // FoF (AAA): aDefaultTable[SLTV band 2][DTI class 3] = 0.0575 x 1.0;
+    // hits 1.15 (originator 3) x 1.05 (interest-only, CLTV class 1, 71
+    // months left) x 1.245 (self-certified 1.35 seasoned: 0.35 x 0.7 + 1) x
+    // 1.1 (first-time buyer) x 1.5 (arrears 5 months ago) = 2.480506875;
+    // FoF 0.1426291453.
+    // MVD (AAA): 1 - (1 - o) x (1 - 0.35) = 0.4965385; stressed value
+    // 642,363.14 x 0.5034615 = 323,405.136.
+    // Carry: B x (5.2 % + 2.61 %) / 12 x 18 months = 33,610.335; sale
+    // costs 323,405.136 x 6 % + 6,000 = 25,404.308; proceeds 298,000.828.
+    // LS: (33,610.335 + 286,900 - 298,000.828) / 286,900 = 0.0784577,
+    // floored at 0.15; RR = 1 - 0.15 + 33,610.335 / 286,900 = 0.96715.
+    // Loss: 0.1426291453 x (286,900 + 33,610.335 + 25,404.308 - 323,405.136)
+    // = 0.1426291453 x 22,509.507 = 3,210.5117.
+    const std::vector<double> aaa = loanOne("AAA");
+    ASSERT_EQ(aaa.size(), kOutput.size() + 1);
+    const std::vector<double> expectedAaa = {1,     6,     642363.14322214, 0.44663210059,   0.57662967914,
+                                             3,     0.0575, 2.480506875,    0.1426291453125, 0.49653846154,
+                                             323405.13633761, 0.96715, 0.15, 3210.5117223731};
+    for (std::size_t i = 0; i < aaa.size(); ++i)
+        EXPECT_NEAR(aaa[i], expectedAaa[i], 1e-9 * std::max(1.0, std::fabs(expectedAaa[i]))) << "AAA cell " << i;
+    // EXP: base 0.0575 x 0.08, FoF 0.011410331625; MVD 1 - (1 - o + 0.08) x
+    // 0.95 = 0.1881716; stressed value 521,488.644; carry 12 months 22,406.89;
+    // costs 521,488.644 x 4.5 % + 4,000 = 27,466.989: the proceeds exceed the
+    // balance and carry, LS is its floor 0, RR = 1 + 22,406.89 / 286,900 =
+    // 1.0781 and the loss 0.
+    const std::vector<double> exp = loanOne("EXP");
+    ASSERT_EQ(exp.size(), kOutput.size() + 1);
+    EXPECT_NEAR(exp[6], 0.0046, 1e-12);
+    EXPECT_NEAR(exp[8], 0.011410331625, 1e-12);
+    EXPECT_NEAR(exp[9], 0.18817159763314, 1e-12);
+    EXPECT_NEAR(exp[10], 521488.64430138, 1e-6);
+    EXPECT_NEAR(exp[11], 1.0781, 1e-12);
+    EXPECT_EQ(exp[12], 0.0);
+    EXPECT_EQ(exp[13], 0.0);
+}
+
 // The example's own tape generator and configuration belong together: a
 // generated tape runs through every scenario with one finite row per loan,
 // and the same count gives the same tape.

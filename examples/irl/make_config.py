@@ -217,48 +217,11 @@ OUTPUT = ["cOLTV", "cCLTVIndexed", "cDTIBorr", "cFoFAdjperLoan", "cLoanRR", "cLo
 outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
 
 # Pool figures for the deal result XML (Result_IrishExample_Deal.xml): the
-# pool balance and loan count once, and per scenario (one cell per scenario
-# value) the balance-weighted foreclosure frequency and recovery rate, the
-# loss severity of the defaulted balance (expected loss over frequency times
-# balance; the Irish model leaves the per-loan cLoanLS at 0 and carries its
-# loss in cLoanLoss) and the expected loss.
-
-
-def sum_of(code, var, weight=None):
-    arg = (f"<Arg><Var>{var}</Var></Arg>" if weight is None else
-           f"<Arg><Operator>*</Operator><Args><Arg><Var>{var}</Var></Arg><Arg><Var>{weight}</Var></Arg></Args></Arg>")
-    return (f"<Calculation><Code>{code}</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator>"
-            f"<Args>{arg}</Args></Calculation>")
-
-
-def ratio(code, numerator, denominator):
-    return (f"<Calculation><Code>{code}</Code><Operator>/</Operator><Args><Arg><SubResult>{numerator}</SubResult></Arg>"
-            f"<Arg><SubResult>{denominator}</SubResult></Arg></Args></Calculation>")
-
-
-def pool_result(code, calculations):
-    return (f"<Result><Code>{code}</Code><Datatype>DECIMAL</Datatype><Run>TRUE</Run><Value>unset</Value>"
-            f"<Calculations><ExecuteFor>FirstScenario</ExecuteFor>{calculations}</Calculations></Result>")
-
-
-def scenario_result(code, calculations):
-    cells = "".join(f"<Cell><IDX1>{v}</IDX1><Value>unset</Value></Cell>" for _, v in RUN_SCENARIOS)
-    return (f"<Result><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Run>TRUE</Run>"
-            f"<Calculations><ExecuteFor>AllScenarios</ExecuteFor>{calculations}</Calculations>"
-            f"<Matrix1D><CellDatatype>DECIMAL</CellDatatype>{cells}</Matrix1D></Result>")
-
-
-reports = [
-    pool_result("rPoolBalance", sum_of("balance", "loanBalCurr")),
-    pool_result("rLoanCount", sum_of("loans", "cLoanCount")),
-    scenario_result("rWAFF", sum_of("weighted", "cFoFAdjperLoan", "loanBalCurr") + sum_of("balance", "loanBalCurr")
-                    + ratio("wa", "weighted", "balance")),
-    scenario_result("rWARR", sum_of("weighted", "cLoanRR", "loanBalCurr") + sum_of("balance", "loanBalCurr")
-                    + ratio("wa", "weighted", "balance")),
-    scenario_result("rWALS", sum_of("loss", "cLoanLoss") + sum_of("defaulted", "cFoFAdjperLoan", "loanBalCurr")
-                    + ratio("ls", "loss", "defaulted")),
-    scenario_result("rExpectedLoss", sum_of("loss", "cLoanLoss")),
-]
+# figures every bundled example reports, under the same names and in the same
+# units (see config_xml.pool_reports). The Irish model carries each loan's
+# loss in cLoanLoss and has no per-loan loss severity, so the pool's loss
+# severity is the losses over the defaulting balance, as in every example.
+reports = config_xml.pool_reports([v for _, v in RUN_SCENARIOS])
 
 doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n    <Code>IRL</Code>\n"
        "    <Name>Ireland</Name>\n    <RunOptions>\n      <FilesPath>.</FilesPath>\n"
@@ -273,8 +236,7 @@ doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n 
        "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
        + "\n            ".join(out) +
        "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
-       "      <Reports>\n        <MainResults>\n          " + "\n          ".join(reports) +
-       "\n        </MainResults>\n      </Reports>\n    </Model>\n"
+       + config_xml.reports_section(reports) + "    </Model>\n"
        "  </Country>\n</LumoConfig>\n")
 with open("config.xml", "w", encoding="utf-8") as f:
     f.write(doc)

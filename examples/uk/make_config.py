@@ -353,93 +353,32 @@ def build():
             "\n          </AssumptionGroup>\n        </ModelAssumptions>\n"
             "        <DealAssumptions>\n          <AllowedToOverrideAssumptions>\n            " + overrides +
             "\n          </AllowedToOverrideAssumptions>\n        </DealAssumptions>\n"
-            "      </Assumptions>\n" + reports() + "    </Model>\n  </Country>\n</LumoConfig>\n")
+            "      </Assumptions>\n" + reports(config_xml) + "    </Model>\n  </Country>\n</LumoConfig>\n")
 
 
 # ---- Reports: the pool figures of the deal result XML ----
 
-def _arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
-
-
-def var(name):
-    return _arg("Var", name)
-
-
-def val(number):
-    return _arg("Val", number)
-
-
-def sub(code):
-    return _arg("SubResult", code)
-
-
-def algo(name):
-    return _arg("AlgoMethod", name)
-
-
-def op(keyword, *args):
-    """A nested operator as one argument."""
-    return f"<Arg><Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Arg>"
-
-
-def calc(code, keyword, *args, trigger=None):
-    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
-    return f"<Calculation><Code>{code}</Code>{t}<Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Calculation>"
-
-
-def result(code, datatype, execute_for, calcs, cells=None, cell_datatype="DECIMAL"):
-    """A report; the last calculation is its value. With `cells`, a Matrix1D
-    whose cell i receives the value at index i."""
-    body = (f"<Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{datatype}</Datatype>"
-            f"<Calculations><ExecuteFor>{execute_for}</ExecuteFor>{''.join(calcs)}</Calculations>")
-    if cells is None:
-        return body + "<Value/></Result>"
-    items = "".join(f"<Cell><IDX1>{i}</IDX1><Value/></Cell>" for i in cells)
-    return body + f"<Matrix1D><CellDatatype>{cell_datatype}</CellDatatype>{items}</Matrix1D></Result>"
-
-
-def weighted(code, column, weight):
-    """Per scenario: the sum of column x weight over the sum of weight."""
-    return result(code, "MATRIX1D", "AllScenarios",
-                  [calc("num", "SUM", op("*", var(column), weight), trigger="EndDatarow"),
-                   calc("den", "SUM", weight, trigger="EndDatarow"),
-                   calc("value", "/", sub("num"), sub("den"))], cells=SCEN)
-
-
-def reports():
-    balance = var("loanBalCurr")
-    defaulted = op("*", var("cFoFAdjperLoan"), var("loanBalCurr"))
-    first = [
-        result("rLoanCount", "INTEGER", "FirstScenario", [calc("value", "SUM", val(1), trigger="EndDatarow")]),
-        result("rPoolBalance", "DECIMAL", "FirstScenario", [calc("value", "SUM", balance, trigger="EndDatarow")]),
+def reports(config_xml):
+    """The pool figures every bundled example reports, then the UK pool
+    results: the weighted recovery rate per year of the 30-year vectors, the
+    interest-only maturity concentration and the regional concentration."""
+    result, calc, algo, val = config_xml.result, config_xml.calc, config_xml.algo, config_xml.val
+    defaulting = config_xml.op("*", config_xml.var("cFoFAdjperLoan"), config_xml.var("loanBalCurr"))
+    balance = config_xml.var("loanBalCurr")
+    reports = config_xml.pool_reports(SCEN)
+    reports += [
+        # The UK figures beside the shared ones: sustainable LTV, and the
+        # per-loan loss severity column (with the scenario's floor) weighted
+        # like rWALS.
+        config_xml.ratio_of_sums("rWASLTV", config_xml.op("*", config_xml.var("cSLTV"), balance), balance),
+        config_xml.ratio_of_sums("rWALSFloored", config_xml.op("*", config_xml.var("cLoanLossSeverity"), defaulting),
+                                 defaulting, SCEN),
     ]
-    for code, column in [("rWAOLTV", "cOLTV"), ("rWACLTVIndexed", "cCLTV"), ("rWASLTV", "cSLTV"),
-                         ("rWADTI", "cDTIBorr")]:
-        first.append(result(code, "DECIMAL", "FirstScenario",
-                            [calc("num", "SUM", op("*", var(column), balance), trigger="EndDatarow"),
-                             calc("den", "SUM", balance, trigger="EndDatarow"),
-                             calc("value", "/", sub("num"), sub("den"))]))
-    scenarios = [
-        # Weighted by balance: foreclosure frequency and market value decline.
-        weighted("rWAFoF", "cFoFAdjperLoan", balance),
-        weighted("rWAMVD", "cMVDAdj", balance),
-        # Weighted by the defaulting balance (FoF x balance): recovery and loss severity.
-        weighted("rWARR", "cLoanRR", defaulted),
-        weighted("rWALS", "cLoanLossSeverity", defaulted),
-        # Expected loss of the pool: sum of loan losses over the pool balance.
-        result("rExpectedLoss", "MATRIX1D", "AllScenarios",
-               [calc("loss", "SUM", var("cLoanLoss"), trigger="EndDatarow"),
-                calc("den", "SUM", balance, trigger="EndDatarow"),
-                calc("value", "/", sub("loss"), sub("den"))], cells=SCEN),
-    ]
-    # The UK pool results: weighted recovery rate per year of the 30-year
-    # vectors, interest-only maturity concentration, regional concentration.
     rating_names = ["AAA", "AA", "A", "BBB", "BB", "B", "EXP"]
-    pool = [result(f"rRRVector{r}", "MATRIX1D", "FirstScenario",
-                   [calc("value", "ROUND", algo(f"getUK_Vector_RR_{r}"), val(6))], cells=range(1, 31))
-            for r in rating_names]
-    pool += [
+    reports += [result(f"rRRVector{r}", "MATRIX1D", "FirstScenario",
+                       [calc("value", "ROUND", algo(f"getUK_Vector_RR_{r}"), val(6))], cells=range(1, 31))
+                for r in rating_names]
+    reports += [
         result("rIOTopConcentration", "MATRIX1D", "FirstScenario",
                [calc("value", "SCALARTOMATRIX1D", algo("getUKIoTopConcentrationFirstVal"),
                      algo("getUKIoTopConcentrationSecondVal"), algo("getUKIoTopConcentrationThirdVal"))],
@@ -455,8 +394,7 @@ def reports():
         result("rGeoConcentrationExposure", "MATRIX1D", "FirstScenario",
                [calc("value", "ROUND", algo("getUK_GeoConc_Adj"), val(8))], cells=range(1, 13)),
     ]
-    return ("      <Reports>\n        <MainResults>\n          " + "\n          ".join(first + scenarios + pool) +
-            "\n        </MainResults>\n      </Reports>\n")
+    return config_xml.reports_section(reports)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,25 @@
+#pragma once
+// The chunk manager of the UKP family: the AlgoManager of a chunk whose
+// algorithm belongs to the family, with the family's sequential preparation
+// walk and scenario pipeline in place of the phase pipeline. The run driver
+// builds one per chunk and pass (engine/country_registry.h).
+
+#include "engine/algo_manager.h"
+#include "families/common/algo_family_pipeline.h"
+
+class AlgoManagerUKP : public AlgoManager {
+public:
+    // As an AlgoManager; the algorithm must be one of the family.
+    AlgoManagerUKP(Assumptions* assumptions, AlgoCountryBaseSuper* algorithm, int rowCount, int modelCode);
+
+    // One scenario run of the chunk, sequentially on the calling thread.
+    void Run(bool isFirstScenario, int dataFileIndex) override;
+    // The first-pass preparation of the chunk.
+    void PrepareLoans(int dataFileIndex) override;
+
+    // The algorithm as the family's algorithm (the same object).
+    AlgoFamilyUKP* FamilyAlgorithm() const { return familyAlgorithm_; }
+
+private:
+    AlgoFamilyUKP* familyAlgorithm_;
+};

@@ -1,0 +1,18 @@
+#include "families/common/family_checks.h"
+
+#include "core/int_text.h"
+
+std::string PoolAssumptionFailureText(std::string_view name, int index) {
+    std::string text("ASSUMPTION,");
+    text.append(name).append(",Index: ").append(IntToString(index));
+    return text;
+}
+
+int CheckedScenarioValue(int value, int count, std::string_view model) {
+    if (value < 0 || value >= count) {
+        const std::string name(model);
+        throw std::runtime_error(name + " model: scenario " + IntToString(value) + " has no entry in the " + name +
+                                 " per-scenario figures (scenario values 0 to " + IntToString(count - 1) + ")");
+    }
+    return value;
+}

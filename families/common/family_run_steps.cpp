@@ -1,0 +1,129 @@
+#include "families/common/family_run_steps.h"
+
+#include <cstdio>
+#include <string>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "core/debug_log.h"
+#include "results/result_algo.h"
+#include "results/result_catalog.h"
+
+namespace family_run {
+
+namespace {
+
+// The scale value at which the EDW and UKP final steps run.
+constexpr int kLastScenarioValue = 7;
+// The source line of the EDW and UKP drivers' debug record.
+constexpr int kPipelineDebugLine = 64;
+
+std::string ScenarioDebugText(int scenario) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.6g", static_cast<double>(scenario));
+    return std::string("assumptions_->aScenario=") + number;
+}
+
+}  // namespace
+
+bool IsLastDataFile(const AlgoManager& manager, int dataFileIndex) {
+    return dataFileIndex == static_cast<int>(manager.GetAssumptions()->dataFileInputs_.size()) - 1;
+}
+
+void PrepareLoans(AlgoManager& manager, int dataFileIndex) {
+    AlgoCountryBaseSuper& algorithm = *manager.GetAlgorithm();
+    algorithm.CheckRequiredAssumptions();
+    for (const LoanGroup& group : manager.BorrowerGroups()) algorithm.PrepareBorrowerGroup(group);
+    for (const LoanGroup& group : manager.PropertyGroups()) {
+        algorithm.PreparePropertyGroup(group);
+        for (int row : group) algorithm.PrepareLoan(row);
+    }
+    if (IsLastDataFile(manager, dataFileIndex)) algorithm.CalcGeoConcentration();
+}
+
+void StartScenario(AlgoManager& manager, const char* function, int line) {
+    const int scenario = manager.GetAssumptions()->aScenario;
+    if (DebugLogEnabled) rmbs::logWriter::WriteDebugRecord("Debug", function, line, ScenarioDebugText(scenario));
+    if (ResultCatalog* catalog = manager.GetResultCatalog())
+        for (int k = 0; k < catalog->ReportCount(); ++k) catalog->GetReport(k)->SetScenario(scenario);
+    manager.GetDataContainer()->LockOverriddenFields();
+}
+
+void EndScenario(AlgoManager& manager) {
+    const int scenario = manager.GetAssumptions()->aScenario;
+    if (ResultCatalog* catalog = manager.GetResultCatalog())
+        for (int k = 0; k < catalog->ReportCount(); ++k) catalog->GetReport(k)->EndScenario(scenario);
+}
+
+void NotifyEndOfRows(AlgoManager& manager) {
+    ResultCatalog* catalog = manager.GetResultCatalog();
+    if (catalog == nullptr) return;
+    for (const LoanGroup& group : manager.BorrowerGroups())
+        for (int row : group) catalog->NotifyEndDatarow(row);
+}
+
+void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstScenario, int dataFileIndex,
+                 const char* function) {
+    StartScenario(manager, function, kPipelineDebugLine);
+    algo.PrepareScenario(isFirstScenario);
+    // Every group loop of the run walks the groups in the maps' order.
+    const std::vector<LoanGroup>& borrowers = manager.BorrowerGroups().Groups();
+    const std::vector<LoanGroup>& properties = manager.PropertyGroups().Groups();
+
+    for (const LoanGroup& group : properties) {
+        for (int row : group) {
+            algo.PrepareLoanData(row);
+            algo.CalcApplLoanInterestRate(row);
+        }
+        algo.CalcPropertyFields_BP(group, isFirstScenario);
+    }
+    for (const LoanGroup& group : borrowers) {
+        for (int row : group) algo.CalcPropValueIndexed_BP(row);
+        algo.CalcBorrowerFields_B(group, isFirstScenario);
+        for (int row : group) {
+            algo.CalcCLTVIndexedIO(row);
+            algo.CalcOLTVAndDTI_B(row);
+        }
+    }
+    algo.CalcGeoConcentrationAdj(isFirstScenario);
+    for (const LoanGroup& group : borrowers)
+        for (int row : group) {
+            algo.CalcBaseFoF_B(row);
+            algo.CalcBaseFofLenderAdj_B(row);
+            algo.CalcBorrowerHits(row);
+            algo.CalcLoanHits(row);
+            algo.CalcRestructuringArrangmentHit(row);
+            algo.CalcOtherHits(row);
+            algo.CalcFoFAdjperLoan_B(row);
+            algo.CalcLoanFF_B(row);
+        }
+    for (const LoanGroup& group : properties) {
+        for (int row : group) {
+            algo.CalcJumboFactor_BP(row);
+            algo.CalcMVD_BP(row);
+            algo.CalcNetProceeds_BP(row);
+        }
+        algo.CalcPariPassuNetProceeds_BP(group, isFirstScenario);
+    }
+    for (const LoanGroup& group : borrowers) {
+        algo.CalcCLTVIndexed_B(group);
+        for (int row : group) {
+            algo.CalcFinalRR_B(row, isFirstScenario);
+            algo.AddFloatingBalance(row);
+            algo.AccumulatePoolResults(isFirstScenario, row);
+        }
+    }
+    for (const LoanGroup& group : borrowers) algo.FillYearlyResults(group);
+    NotifyEndOfRows(manager);
+    algo.CalcAmortisationProfile(isFirstScenario);
+    algo.CalcScenarioWAFF(isFirstScenario);
+    if (manager.GetAssumptions()->aScenario == kLastScenarioValue) {
+        const bool isLast = IsLastDataFile(manager, dataFileIndex);
+        algo.CalcPortfolioAdjFactor(kLastScenarioValue, isLast);
+        for (int value = 1; value <= kLastScenarioValue; ++value) algo.CalcFinalScenarioResults(value, isLast);
+        for (int value = 1; value <= kLastScenarioValue; ++value) algo.CalcIOMaturityConcentration(value, isLast);
+    }
+    EndScenario(manager);
+}
+
+}  // namespace family_run

@@ -1,0 +1,214 @@
+// The first pass of the EDW family: per borrower group the default flags,
+// per property group the area and valuation of the property with the area
+// counts of the pool, per loan the terms, the applicable rate and the yearly
+// outstanding balances of the pool. The region, valuation and rate rules are
+// the scenario runs' as well.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "core/annuity.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "families/edw/algo_country_base_edw.h"
+
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+
+// The number the first two characters of a postcode start with (leading
+// blanks skipped, a sign allowed), as decimal text without leading zeros;
+// empty when they start with no number.
+std::string PostcodeNumberText(std::string_view postcode) {
+    const std::string_view head = postcode.substr(0, 2);
+    std::size_t i = 0;
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+    bool negative = false;
+    if (i < head.size() && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
+    if (i >= head.size() || !std::isdigit(static_cast<unsigned char>(head[i]))) return {};
+    int value = 0;
+    for (; i < head.size() && std::isdigit(static_cast<unsigned char>(head[i])); ++i) value = value * 10 + (head[i] - '0');
+    return std::to_string(negative ? -value : value);
+}
+
+// Payment types that build up capital (annuity, linear and the like).
+bool AccumulatesCapital(int paymentType) {
+    return (paymentType >= 1 && paymentType <= 5) || paymentType == 7;
+}
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseEDW::PrepareBorrowerGroup(const LoanGroup& group) {
+    DataContainerEDW& t = Table();
+    bool anyDefault = false;
+    for (int row : group) {
+        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
+    }
+    for (int row : group) t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
+}
+
+void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
+    DataContainerEDW& t = Table();
+    const DataFieldBase& region = IN(iGeo_region);
+    t.pGeoRegion->SetNumber(row, region.GetInt(row));
+    bool byPostcode = region.IsNull(row);
+    if (!byPostcode) {
+        if (propRegionList_ == nullptr) ThrowAssumptionFailure("lstPropRegion", row);
+        byPostcode = region.GetInt(row) == propRegionList_->ItemCount();
+    }
+    if (!byPostcode) {
+        const int area = TruncatedIndex(t.pGeoRegion->GetValue(row));
+        t.pRegionNumber->SetNumber(row, TableEntry(edwAssumptions_->aGeoRegionToGeoArea, area, "aGeoRegionToGeoArea", row));
+        return;
+    }
+    if (postcodeList_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
+    // The last entry of the table stands for a postcode the list lacks.
+    const int unknown = postcodeList_->ItemCount();
+    int index = unknown;
+    const DataFieldBase& postcode = IN(iProp_postcode);
+    if (postcode.IsNull(row)) {
+        if (flagOther) t.rOtherPostcode->SetBool(row, true);
+    } else {
+        if (flagOther) t.rOtherRegion->SetBool(row, true);
+        const std::string number = PostcodeNumberText(InputText(postcode, row));
+        if (number.empty()) {
+            if (flagOther) t.rOtherPostcode->SetBool(row, true);
+        } else {
+            index = postcodeList_->GetIndex(number, unknown);
+        }
+    }
+    t.pRegionNumber->SetNumber(row, TableEntry(edwAssumptions_->aPostcodeToGeoRegion, index, "aPostcodeToGeoRegion", row));
+}
+
+void AlgoCountryBaseEDW::SetValuationDates(int row) {
+    DataContainerEDW& t = Table();
+    const int currentType = IN(iCurr_val_type).GetInt(row);
+    t.pCurrentValuationDate->SetDate(row, currentType == 1 || currentType == 2 ? IN(iCurr_val_date).GetInt(row) : 0);
+    t.pValuationDate->SetDate(row, std::max(t.pCurrentValuationDate->GetDate(row), IN(iOrig_val_date).GetInt(row)));
+}
+
+void AlgoCountryBaseEDW::PreparePropertyGroup(const LoanGroup& group) {
+    if (group.empty()) return;
+    DataContainerEDW& t = Table();
+    AlgoState& state = State();
+    bool completed = false;
+    int latest = group.front();
+    for (int row : group) {
+        if (!IN(iSale_date).IsNull(row) || !IN(iSale_price_lower_limit).IsNull(row))
+            t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+        SetRegionNumber(row, false);
+        SetValuationDates(row);
+        if (row == group.front()) t.cMinIDUniqueFlag_BP->SetBool(row, true);
+        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
+    }
+    for (int row : group) {
+        if (t.cMinIDUniqueFlag_BP->GetBool(row))
+            t.pGeoRegionNumberUnique->SetNumber(row, t.pRegionNumber->GetValue(latest));
+        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
+        if (t.pDefaultFlag_B->GetInt(row) == 0) {
+            // Rows after the group's first keep area 0 here and count there.
+            state.GeoAreaLoanCount_[TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row))] += 1.0;
+            if (t.cMinIDUniqueFlag_BP->GetBool(row)) ++state.UniquePropertyCount_;
+        }
+    }
+}
+
+void AlgoCountryBaseEDW::SetApplicableRate(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    const int rateType = IN(iInt_rate_type).GetInt(row);
+    const bool fixed = rateType == 3 || rateType == 4 || rateType == 5;
+    if (rateType == 3) {
+        t.pOrigFixedRatePeriodYear->SetNumber(row, t.pOTM->GetValue(row) / 12.0);
+    } else if (fixed) {
+        const double days = IN(iInt_Rev_Date1).GetNumber(row) - IN(iLoan_origination_date).GetNumber(row);
+        t.pOrigFixedRatePeriodYear->SetNumber(row, RoundDecimals(0, days / 365.25));
+    }
+    const std::array<const DataFieldBase*, 5> margins = {&IN(iCurr_margin), &IN(iRev_margin1), &IN(iRev_margin2),
+                                                         &IN(iRev_margin3), &IN(iFinal_margin)};
+    bool found = false;
+    double margin = 0.0;
+    for (const DataFieldBase* column : margins) {
+        if (column->IsNull(row)) continue;
+        const double value = column->GetNumber(row);
+        if (!found || value > margin) margin = value;
+        found = true;
+    }
+    t.pApplLoanMargin->SetNumber(row, margin / 100.0);
+    const double current = IN(iCurr_int_rate).GetNumber(row) / 100.0;
+    double rate;
+    if (fixed) {
+        rate = t.pOrigFixedRatePeriodYear->GetValue(row) >= 10.0 || rateType == 3
+                   ? current
+                   : std::max(a.aAssumedLoanMargin + a.aAssumedRefRate, current);
+    } else {
+        rate = std::max(a.aAssumedRefRate + std::max(a.aAssumedLoanMargin, t.pApplLoanMargin->GetValue(row)), current);
+    }
+    t.cApplLoanInterestRate->SetNumber(row, rate);
+}
+
+void AlgoCountryBaseEDW::SetYearlyBalances(int row) {
+    DataContainerEDW& t = Table();
+    const double balance = t.pAssumedCurrBal->GetValue(row);
+    const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
+    const bool completed = t.pRecoveriesProcessCompletedFlag_BP->GetBool(row);
+    const double years = t.pRTMYears->GetValue(row);
+    const int periods = TruncatedIndex(years);
+    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
+    // Read only when capital builds up.
+    const int paymentType = accumulates ? IN(iPmt_type).GetInt(row) : 0;
+    const double rate = t.cApplLoanInterestRate->GetValue(row);
+    t.pOutstandingBalance[0]->SetNumber(row, defaulted && completed ? 0.0 : balance);
+    double repaid = 0.0;
+    for (int y = 1; y < DataContainerEDW::kYears; ++y) {
+        if (years < y) {
+            repaid = 0.0;
+            continue;
+        }
+        if (!accumulates)
+            repaid = 0.0;
+        else if (paymentType == 2)
+            repaid = balance / years * y;
+        else
+            repaid += PrincipalPayment(0, -balance, 0.0, y, periods, rate);
+        double value;
+        if (years == y)
+            value = 0.0;
+        else if (defaulted)
+            value = completed ? 0.0 : balance;
+        else
+            value = balance - repaid;
+        t.pOutstandingBalance[static_cast<std::size_t>(y)]->SetNumber(row, value);
+    }
+}
+
+void AlgoCountryBaseEDW::PrepareLoan(int row) {
+    DataContainerEDW& t = Table();
+    AssumptionsEDW& a = *edwAssumptions_;
+    const double current = IN(iCurr_bal).GetNumber(row);
+    t.pAssumedCurrBal->SetNumber(
+        row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
+    const double origination = IN(iLoan_origination_date).GetNumber(row);
+    t.pOTM->SetNumber(row, (IN(iLoan_maturity_date).GetNumber(row) - origination) / kDaysPerMonth);
+    // Every prepared loan sets the run date; the last one's stays.
+    a.aDateRun.SetDayNumber(IN(iPool_Cut_Off_Date).GetInt(row));
+    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
+    t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));
+    SetApplicableRate(row);
+    SetYearlyBalances(row);
+    std::vector<double>& pool = State().OutstandingBalanceByYear_;
+    for (int y = 0; y < DataContainerEDW::kYears; ++y)
+        pool[static_cast<std::size_t>(y)] += t.pOutstandingBalance[static_cast<std::size_t>(y)]->GetValue(row);
+}
+
+#undef IN

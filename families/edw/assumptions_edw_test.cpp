@@ -1,0 +1,203 @@
+#include "families/edw/assumptions_edw.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <variant>
+
+#include "core/dates.h"
+#include "families/edw/edw_test_support.h"
+
+namespace {
+
+using edwtest::Deal;
+
+// The failure text of loading `element`.
+std::string LoadFailure(Deal& deal, const std::string& element, bool overrideMode = false) {
+    try {
+        deal.Load(element, overrideMode);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(none)";
+}
+
+std::string Matrix(const std::string& name, const std::string& kind, const std::string& cells,
+                   const std::string& overridden = "") {
+    return "<Assumption><Code>" + name + "</Code><Datatype>" + kind + "</Datatype>" + overridden + "<" +
+           (kind == "MATRIX1D" ? "Matrix1D" : "Matrix2D") + ">" + cells + "</" +
+           (kind == "MATRIX1D" ? "Matrix1D" : "Matrix2D") + "></Assumption>";
+}
+
+std::string Cell(int i, double v) {
+    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Deal::Number(v) + "</Value></Cell>";
+}
+std::string Cell(int i, int j, double v) {
+    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
+           Deal::Number(v) + "</Value></Cell>";
+}
+
+TEST(AssumptionsEDW, ValuesAreBoundByNameAndDataType) {
+    Deal deal;
+    AssumptionsEDW& a = deal.assumptions;
+    deal.Value("aCPR", "DECIMAL", "0.05abc");
+    deal.Value("aAverageCDR", "DECIMAL", "none");
+    deal.Value("aInterestPayFreq", "INTEGER", "12");
+    deal.Value("aClosingDate", "DATE", "2019-06-30");
+    deal.Value("aDateRun", "DATE", "2020-01-01");
+    deal.Value("aMVDIndexDate", "DATE", "not a date");
+    // A name its data type does not list is ignored.
+    deal.Value("aIOPerc", "INTEGER", "3");
+    EXPECT_EQ(a.aCPR, 0.05);
+    EXPECT_EQ(a.aAverageCDR, 0.0);
+    EXPECT_EQ(a.aInterestPayFreq, 12);
+    EXPECT_EQ(a.aClosingDate.GetDayNumber(), DayNumberFromYMD(2019, 6, 30));
+    EXPECT_EQ(a.aDateRun.GetDayNumber(), DayNumberFromYMD(2020, 1, 1));
+    EXPECT_EQ(a.aMVDIndexDate.GetDayNumber(), 0);
+    EXPECT_EQ(a.aIOPerc, 0.0);
+    EXPECT_EQ(a.GetAssumptionDatatype("aIOPerc"), 1);
+}
+
+TEST(AssumptionsEDW, OnlyTheThreeTrueTextsAreTrue) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"TRUE", true}, {"True", true}, {"true", true}, {"yes", false}, {"1", false}, {"TRUE ", false}, {"", false}};
+    for (const auto& [text, expected] : cases) {
+        Deal deal;
+        deal.Value("aDTICalculate", "BOOLEAN", text);
+        deal.Value("aSurveillance", "BOOLEAN", text);
+        EXPECT_EQ(deal.assumptions.aDTICalculate, expected) << '"' << text << '"';
+        EXPECT_EQ(deal.assumptions.aSurveillance, expected) << '"' << text << '"';
+    }
+}
+
+TEST(AssumptionsEDW, AListValueWithoutListCodeUsesTheListOfItsName) {
+    Deal deal;
+    deal.List("lstOther", {{1, "Prime"}, {2, "NoPrime"}});
+    deal.List("lstLoanType", {{5, "Prime"}, {6, "NoPrime"}});
+    deal.Value("aLoanType", "LIST", "NoPrime", "lstLoanType");
+    EXPECT_EQ(deal.assumptions.aLoanType, 6);
+    deal.Value("aLoanType", "LIST", "Prime", "");
+    EXPECT_EQ(deal.assumptions.aLoanType, 5);
+    // A name the list lacks takes the first item.
+    deal.Value("aLoanType", "LIST", "Unknown", "");
+    EXPECT_EQ(deal.assumptions.aLoanType, 5);
+}
+
+TEST(AssumptionsEDW, FamilyNamesHideTheBaseNamesOfAnotherShape) {
+    Deal deal;
+    AssumptionsEDW& a = deal.assumptions;
+    deal.Value("aFTBHit", "DECIMAL", "1.2");
+    deal.Value("aForeclosureCostVariable", "DECIMAL", "0.05");
+    deal.Value("aUnderwriterHit", "DECIMAL", "1.1");
+    deal.Table("aCertificationTypeHit", {{1, 1, 1.3}});
+    deal.Vector("aPayFreqHit", {{1, 1.05}});
+    const auto number = [&](const char* name) {
+        const AssumptionMember m = a.FindAssumption(name);
+        return std::holds_alternative<const double*>(m) ? *std::get<const double*>(m) : -1.0;
+    };
+    EXPECT_EQ(number("aFTBHit"), 1.2);
+    EXPECT_EQ(number("aForeclosureCostVariable"), 0.05);
+    EXPECT_EQ(number("aUnderwriterHit"), 1.1);
+    const AssumptionMember table = a.FindAssumption("aCertificationTypeHit");
+    ASSERT_TRUE(std::holds_alternative<const Matrix2D*>(table));
+    EXPECT_EQ((*std::get<const Matrix2D*>(table))[1][1], 1.3);
+    const AssumptionMember vector = a.FindAssumption("aPayFreqHit");
+    ASSERT_TRUE(std::holds_alternative<const std::vector<double>*>(vector));
+    EXPECT_EQ((*std::get<const std::vector<double>*>(vector))[1], 1.05);
+    // The base members of those names are not bound in the EDW set.
+    const Assumptions& base = a;
+    EXPECT_TRUE(base.aFTBHit.empty());
+    EXPECT_TRUE(base.aCertificationTypeHit.empty());
+}
+
+TEST(AssumptionsEDW, VectorsAreSizedByTheirCellsExceptTheIoExposureMatrix) {
+    Deal deal;
+    AssumptionsEDW& a = deal.assumptions;
+    a.ScenarioLossFloor_[3] = 0.5;
+    deal.Vector("aRRCap", {{1, 0.9}, {2, 0.8}});
+    EXPECT_EQ(a.aRRCap, (std::vector<double>{0.0, 0.9, 0.8}));
+    // Sizing any vector starts the loss floors again.
+    EXPECT_EQ(a.ScenarioLossFloor_, std::vector<double>(8, 0.0));
+    deal.Vector("aIOExposureFFMatrix", {{1, 0.2}, {2, 0.3}});
+    EXPECT_EQ(a.aIOExposureFFMatrix, (std::vector<double>{0, 0.2, 0.3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(a.ConfiguredIOExposureFFMatrix(), a.aIOExposureFFMatrix);
+    a.ScenarioLossFloor_[2] = 0.1;
+    deal.Vector("aNotAnEdwVector", {{1, 1.0}});
+    EXPECT_EQ(a.ScenarioLossFloor_[2], 0.0);
+}
+
+TEST(AssumptionsEDW, CellStoresOutsideTheTableEndTheReading) {
+    struct Case {
+        std::string element;
+        std::string failure;
+    };
+    // IDX1 1, 2, 5 size a table of 4 rows: the cell of row 5 lies outside.
+    const std::string gapped = Cell(1, 1, 1.0) + Cell(2, 1, 1.0) + Cell(5, 1, 1.0);
+    const std::vector<Case> cases = {
+        {Matrix("aScenarioMultiplier", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aPaymentRatio", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aDefaultTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aDefaultTable [5][1]"},
+        {Matrix("aHPDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aHPDTable [5][1]"},
+        {Matrix("aRRCap", "MATRIX1D", Cell(1, 1.0) + Cell(2, 1.0) + Cell(5, 1.0)),
+         "ASSUMPTION MatrixIndex,Assumption: aRRCap [5][0]"},
+        {Matrix("aIOExposureFFMatrix", "MATRIX1D", Cell(8, 1.0)),
+         "ASSUMPTION MatrixIndex,Assumption: aIOExposureFFMatrix [8][0]"},
+    };
+    for (const Case& c : cases) {
+        Deal deal;
+        EXPECT_EQ(LoadFailure(deal, c.element), c.failure) << c.element;
+    }
+    // A deal's override cell beyond the table the model sized.
+    Deal deal;
+    deal.Table("aScenarioMultiplier", {{1, 1, 1.0}, {2, 2, 1.5}});
+    EXPECT_EQ(LoadFailure(deal, Matrix("aScenarioMultiplier", "MATRIX2D", Cell(3, 1, 2.0),
+                                       "<IsOverridden>TRUE</IsOverridden>"),
+                          true),
+              "invalid vector<T> subscript");
+    EXPECT_EQ(deal.assumptions.aScenarioMultiplier[2][2], 1.5);
+}
+
+TEST(AssumptionsEDW, AnExternalEdwTableIsRefused) {
+    const std::string external =
+        "<CellDatatype>DECIMAL</CellDatatype><ExternalSource><File>hpd.csv</File></ExternalSource>";
+    for (const char* name : {"aHPDTable", "aRRCap"}) {
+        Deal deal;
+        EXPECT_EQ(LoadFailure(deal, Matrix(name, "MATRIX2D", external)),
+                  std::string("CONFIG,") + name + ": an external table is not supported by this model");
+    }
+}
+
+TEST(AssumptionsEDW, DerivedValuesSpectraAndTheAreaList) {
+    Deal deal;
+    AssumptionsEDW& a = deal.assumptions;
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.UsableIndexQuarters_, -1.0);
+    std::vector<std::tuple<int, int, double>> rows;
+    for (int q = 1; q <= 40; ++q) rows.emplace_back(q, 1, 100.0 + q);
+    deal.Table("aIndexTable", rows);
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.UsableIndexQuarters_, 40.0);
+    EXPECT_EQ(a.ScenarioMultiplierAdj_.size(), 8u);
+
+    deal.Spectrum("lstOLTVBuckets", {{0, 1}, {0.8, 2}});
+    deal.Spectrum("lstCurrentArrearsClass", {{0, 1}});
+    deal.Spectrum("lstOLTVClass", {{0, 1}});
+    ASSERT_NE(a.lstOLTVBuckets, nullptr);
+    EXPECT_EQ(a.lstOLTVBuckets->GetBandIDInt(0.9), 2);
+    EXPECT_NE(a.lstCurrentArrearsClass, nullptr);
+    // The base's own spectra are not bound in the EDW set.
+    EXPECT_EQ(a.lstOLTVClass, nullptr);
+    // A later spectrum of a name takes it over.
+    deal.Spectrum("lstOLTVBuckets", {{0, 3}});
+    EXPECT_EQ(a.lstOLTVBuckets->GetBandIDInt(0.9), 3);
+
+    deal.List("lstPostcode", {{1, "10"}});
+    EXPECT_EQ(a.lstQuarnGeoArea, nullptr);
+    deal.List("lstQuarnGeoArea", {{1, "North"}, {2, "South"}});
+    ASSERT_NE(a.lstQuarnGeoArea, nullptr);
+    EXPECT_EQ(a.lstQuarnGeoArea->ItemCount(), 2);
+    EXPECT_EQ(a.GetMissingAssumptions(), "");
+}
+
+}  // namespace

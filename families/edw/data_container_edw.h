@@ -1,0 +1,58 @@
+#pragma once
+// The loan table of the EDW family (model codes 5, 15 to 23, 26 and 28). It
+// replaces the base table's tape binding and calculated columns altogether:
+// only the EDW tape columns are bound, only the EDW calculated columns exist
+// (158 named ones and seven series of one column per year 0 to 30). The EDW
+// algorithm reaches every column through the member of its name; the base
+// members "rowNumber", "cLoanCount", "cOneRecordBorr" and the hit columns the
+// two sets share by name point at the EDW columns.
+
+#include <array>
+#include <string>
+
+#include "core/data_container.h"
+#include "families/edw/data_container_edw_fields.h"
+
+class Assumptions;
+
+class DataContainerEDW : public DataContainer {
+public:
+    // Years 0 to 30 of the year series.
+    static constexpr int kYears = 31;
+    using YearColumns = std::array<DataFieldDecimal*, kYears>;
+
+    DataContainerEDW(Assumptions* assumptions, int rowCount);
+
+    // Binds the EDW name's member (exact, case-sensitive name) to the input
+    // column at the position, then calls BindCountryInputField.
+    void BindInputField(const std::string& name, int position) override;
+    // Creates the EDW calculated columns in their order, then calls
+    // CreateCountryCalculatedFields. The run mode changes nothing.
+    void CreateCalculatedFields(int runMode) override;
+
+    // Tape columns, of the type the configuration gives them; empty when the
+    // configuration defines no column of the name.
+#define LUMO_EDW_DECLARE_INPUT(name) DataFieldBase* name = nullptr;
+    LUMO_EDW_INPUT_FIELDS(LUMO_EDW_DECLARE_INPUT)
+#undef LUMO_EDW_DECLARE_INPUT
+
+#define LUMO_EDW_DECLARE_D(name, text) DataFieldDecimal* name = nullptr;
+#define LUMO_EDW_DECLARE_I(name, text) DataFieldInteger* name = nullptr;
+#define LUMO_EDW_DECLARE_A(name, text) DataFieldDate* name = nullptr;
+#define LUMO_EDW_DECLARE_B(name, text) DataFieldBoolean* name = nullptr;
+#define LUMO_EDW_DECLARE_L(name, text) DataFieldList* name = nullptr;
+#define LUMO_EDW_DECLARE_NONE(name, text)
+    LUMO_EDW_CALC_FIELDS(LUMO_EDW_DECLARE_D, LUMO_EDW_DECLARE_I, LUMO_EDW_DECLARE_A, LUMO_EDW_DECLARE_B,
+                         LUMO_EDW_DECLARE_L, LUMO_EDW_DECLARE_NONE, LUMO_EDW_DECLARE_NONE)
+#undef LUMO_EDW_DECLARE_D
+#undef LUMO_EDW_DECLARE_I
+#undef LUMO_EDW_DECLARE_A
+#undef LUMO_EDW_DECLARE_B
+#undef LUMO_EDW_DECLARE_L
+#undef LUMO_EDW_DECLARE_NONE
+
+    // Each series keeps its 31 columns by year.
+#define LUMO_EDW_DECLARE_SERIES(name) YearColumns name{};
+    LUMO_EDW_YEAR_SERIES(LUMO_EDW_DECLARE_SERIES)
+#undef LUMO_EDW_DECLARE_SERIES
+};

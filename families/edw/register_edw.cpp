@@ -1,0 +1,38 @@
+// Model codes 5, 15 to 23, 26 and 28: the EDW classes in the run driver's
+// country table.
+
+#include "families/edw/register_edw.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "families/edw/algo_country_base_edw.h"
+
+CountryClasses EdwCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsEDW>(); };
+    // A plain run state, new for every run of the model.
+    classes.makeAlgoState = [] { return std::make_unique<AlgoState>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* edw = dynamic_cast<AssumptionsEDW*>(&assumptions);
+        if (edw == nullptr || state == nullptr)
+            throw std::runtime_error("EDW model: the assumption set is not the EDW one or there is no run state");
+        return std::make_unique<AlgoCountryBaseEDW>(edw, state);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerEDW>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+struct EdwRegistrations {
+    EdwRegistrations() {
+        for (int code : kEdwModelCodes) country_registry::Register(code, EdwCountryClasses());
+    }
+};
+
+const EdwRegistrations kEdwRegistrations;
+
+}  // namespace

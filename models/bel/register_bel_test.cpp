@@ -1,0 +1,33 @@
+#include "models/bel/register_bel.h"
+
+#include <gtest/gtest.h>
+
+#include "models/bel/algo_bel.h"
+#include "models/bel/assumptions_bel.h"
+#include "models/bel/data_container_bel.h"
+#include "models/ned/data_container_ned.h"
+
+namespace {
+
+TEST(RegisterBEL, ModelCodeSevenBuildsTheBelgianClassesWithoutARunState) {
+    const CountryClasses* registered = country_registry::Find(7);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_FALSE(static_cast<bool>(registered->makeAlgoState));
+    std::unique_ptr<Assumptions> assumptions = registered->makeAssumptions();
+    std::unique_ptr<AlgoCountryBaseSuper> algorithm = registered->makeAlgorithm(*assumptions, nullptr);
+    std::unique_ptr<DataContainer> table = registered->makeDataContainer(assumptions.get(), 4);
+    EXPECT_NE(dynamic_cast<AssumptionsBEL*>(assumptions.get()), nullptr);
+    EXPECT_NE(dynamic_cast<AlgoBEL*>(algorithm.get()), nullptr);
+    EXPECT_NE(dynamic_cast<DataContainerBEL*>(table.get()), nullptr);
+    EXPECT_EQ(table->RowCount(), 4);
+    EXPECT_EQ(algorithm->GetAlgoState(), nullptr);
+    EXPECT_NE(dynamic_cast<AlgoBEL*>(BelCountryClasses().makeAlgorithm(*assumptions, nullptr).get()), nullptr);
+
+    // Another country's table is refused, the Dutch one included.
+    DataContainer plain(assumptions.get(), 1);
+    EXPECT_THROW(algorithm->SetDataContainer(&plain), std::runtime_error);
+    DataContainerNED dutch(assumptions.get(), 1);
+    EXPECT_THROW(algorithm->SetDataContainer(&dutch), std::runtime_error);
+}
+
+}  // namespace

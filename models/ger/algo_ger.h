@@ -1,0 +1,144 @@
+#pragma once
+// The German credit algorithm (model code 6): regions from post codes, the
+// market value from the lender's valuation, a house-price index by year and
+// region, loan-to-value figures capped at 2, the German hits (seasoning and
+// remaining term interpolated between bands, prior charges by threshold
+// steps, the borrower's region, jumbo values) and the foreclosure frequency;
+// market value decline by property class and region, recovery with carry
+// costs on the loan and on the prior charges; and the portfolio amortisation
+// profile behind the report operators "AMORTSETCOMMON" and "AMORTSET" and the
+// getters getWAFF_AM, getWAGL_AM, getWAGLInclCC_AM, getWARR_AM and
+// getWARRInclCC_AM.
+//
+// The loan steps write only their loan's row and take no lock. Every
+// operation that reads or changes the German run state holds the program
+// lock; they all run outside the parallel loops.
+
+#include <string>
+#include <vector>
+
+#include "engine/algo_country_base.h"
+#include "models/ger/algo_state_ger.h"
+#include "models/ger/assumptions_ger.h"
+#include "models/ger/data_container_ger.h"
+#include "models/ger/loan_schedules_ger.h"
+
+class SpectrumClass;
+
+class AlgoGER : public AlgoCountryBase {
+public:
+    AlgoGER(AssumptionsGER* assumptions, AlgoStateGER* state);
+
+    // Keeps the chunk's table typed as the German table; a table of another
+    // class is refused.
+    void SetCountryDataContainer(DataContainer* table) override;
+    // Clears every profile, curve and result set, the result key and the
+    // common balance (before a logical-group run).
+    void ResetState() override;
+
+    // Regions, market value, index and loan-to-value.
+    void CalcPoolConcentration(int rowCount, bool isFirstScenario) override;
+    void CalcLoanPreCountry(int row) override;
+    void CalcPropIndex(int row) override;
+    void CalcIndexation(int row) override;
+    void CalcLTV(int row) override;
+    void CalcDTIBorr(int row) override;
+    void CalcDTIClass(int row) override;
+
+    // Hits and foreclosure frequency.
+    void CalcEmploymentHit(int row) override;
+    void CalcFXHit(int row) override;
+    void CalcArrearHit(int row) override;
+    void CalcPropPropertyTypeHit(int row) override;
+    void CalcPropPurposeTypeHit(int row) override;
+    void CalcFTBHit(int row) override;
+    void CalcSeasoningHit(int row) override;
+    void CalcCountryFoFHits(int row) override;
+    void CalcFoFAdjperLoan(int row) override;
+
+    // Market value decline and recovery; the base's jumbo adjustment and
+    // loan-level recovery and loss severity do not apply.
+    void CalcBaseMVD(int row) override;
+    void CalcJumboAdj(const LoanGroup& group) override;
+    void CalcLoanRecovery(int row, bool isFirstScenario) override;
+    void CalcLoanRRAndLS(int row) override;
+
+    // Portfolio amortisation profile.
+    void PrepareScenario(bool isFirstScenario) override;
+    void CalcLoanAmortisation(int row, bool isFirstScenario) override;
+    void AmortSetCommon(double value) override;
+    void AmortSet(double index, double waff, double rrExclCarryCost, double rrInclCarryCost, double fifth) override;
+    double getWAFF_AM(int key) override;
+    // Writes the amortisation result file of the key first when "aInternal"
+    // is true.
+    double getWAGL_AM(int key) override;
+    double getWAGLInclCC_AM(int key) override;
+    double getWARR_AM(int key) override;
+    double getWARRInclCC_AM(int key) override;
+
+    // The parts of the amortisation profile. Each holds the program lock
+    // while it reads or changes the run state (the lock is re-entrant).
+    void BuildLongTermFFCurve();
+    void CalcLoanFFCurve(int row);
+    void AmortiseLoan(int row);
+    void CalcEADProfile(double balance);
+    void DivideByCommonBalance();
+    double CalcMarginalDefaultsDIA();
+    void CalcMarginalDefaultTiming(double sum);
+    void CalcCumulativeDefaultTiming();
+    void CalcAmortisationProfile(double balance);
+
+    // The number of months of the result sets: the last month of the
+    // long-term average curve, truncated, plus one; 0 without a curve.
+    int CurveMonths() const;
+    // The months of the monthly profiles ("k < amortisationHorizon_").
+    int HorizonMonths() const;
+    // The amortisation result file's name for a result key.
+    std::string AmortisationFileName(int key) const;
+    double CommonBalance() const { return commonBalance_; }
+
+    // Days per year of the German seasoning and remaining term in months.
+    static constexpr double kDaysPerYear = 365.0;
+    // The months of the amortisation profiles.
+    static constexpr int kAmortisationHorizon = 600;
+
+protected:
+    DataContainerGER& Ger() const { return *gerTable_; }
+    AssumptionsGER& German() const { return *german_; }
+    AlgoStateGER& State() const { return *state_; }
+
+private:
+    // The terms of a row's schedule of principal. Throws the mortgage-type
+    // failure for a profile text that is none of the three.
+    ScheduleTerms LoanTerms(int row) const;
+    // The same without failing: a row whose terms cannot be read, or that is
+    // not included, is marked unknown (the preparation skips it).
+    ScheduleTerms LoanTermsOrUnknown(int row) const;
+    // Brings `scheduledBalanceChange_` up to date with `installment_`.
+    void RefreshScheduledBalanceChange();
+    // Interpolates a hit between the two bands of the spectrum around x.
+    double InterpolatedHit(const SpectrumClass* bands, const char* bandsName, const Matrix2D& hits,
+                           const char* hitsName, double x, int row) const;
+
+    AssumptionsGER* german_;
+    AlgoStateGER* state_;
+    DataContainerGER* gerTable_ = nullptr;
+    // The value last given to AmortSetCommon.
+    double commonBalance_ = 0.0;
+    // Whether loans were added since `scheduledBalanceChange_` was last
+    // brought up to date.
+    bool scheduledBalanceStale_ = false;
+    // Prepares the powers of the annuity rates of the rows from `row` on, a
+    // window of rows at a time, as the pass walks forward through a chunk.
+    void PrepareRatePowers(int row);
+
+    // The powers of the annuities' monthly rates, kept through the run.
+    RatePowers ratePowers_;
+    // The rows [preparedFrom_, preparedTo_) of the chunk whose rates are
+    // prepared.
+    int preparedFrom_ = 0;
+    int preparedTo_ = 0;
+    std::vector<std::pair<double, int>> rateNeeds_;
+    // Rows whose rates one preparation looks at.
+    static constexpr int kPreparedRows = 8192;
+};

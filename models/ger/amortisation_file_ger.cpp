@@ -1,0 +1,86 @@
+#include "models/ger/amortisation_file_ger.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+const char* const kAmortisationFileHeader =
+    "Portfolio Amortisation Profile,Cummulative Installment,Portfolio Cut-Off balance,Portfolio EAD Profile,"
+    "FF Curve Loan,Portfolio FF Curve before DIA ,Marginal Default Timing after DIA ,"
+    "Portfolio Cumulative Default Timing after DIA ,Recovery Rate Excl Carry Cost,Recovery Rate Incl Carry Cost,"
+    "Cumulative WAFF after DIA,Cumulative Expected Loss Excl Carry Cost after DIA,"
+    "Cumulative Expected Loss Incl Carry Cost after DIA,";
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+const std::vector<double>& SetOf(const AlgoStateGER::ResultSets& sets, int key) {
+    static const std::vector<double> kNone;
+    const auto it = sets.find(key);
+    return it == sets.end() ? kNone : it->second;
+}
+
+double At(const std::vector<double>& values, int k) {
+    return static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0;
+}
+
+// Fixed notation with 20 decimals, as "%.20f" prints in the "C" locale.
+void AppendFixed(std::string& line, double value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 20);
+    line.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, int key, int months) {
+    const std::vector<double>* columns[] = {
+        &state.amortisationProfile_,
+        &state.installment_,
+        &state.cutOffBalance_,
+        &state.eadProfile_,
+        &state.ffCurveLoan_,
+        &state.portfolioFFCurve_,
+        &state.marginalDefaultTiming_,
+        &state.cumulativeDefaultTiming_,
+        &SetOf(state.rrExclCarryCost_, key),
+        &SetOf(state.rrInclCarryCost_, key),
+        &SetOf(state.cumWAFF_, key),
+        &SetOf(state.cumLossExclCarryCost_, key),
+        &SetOf(state.cumLossInclCarryCost_, key),
+    };
+    std::string text = kAmortisationFileHeader;
+    text += '\n';
+    for (int k = 0; k < months; ++k) {
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            if (c != 0) text += ',';
+            AppendFixed(text, At(*columns[c], k));
+        }
+        text += '\n';
+    }
+
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw std::runtime_error("Cannot open file " + path);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    if (std::fclose(file.release()) != 0 || !written) throw std::runtime_error("Cannot write file " + path);
+}
+
+std::string SafeFileNamePart(const std::string& text) {
+    std::string safe;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' || text[i] == '\\') {
+            safe += '_';
+        } else if (text[i] == '.' && i + 1 < text.size() && text[i + 1] == '.') {
+            safe += '_';
+            ++i;
+        } else {
+            safe += text[i];
+        }
+    }
+    return safe;
+}

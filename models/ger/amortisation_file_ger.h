@@ -1,0 +1,21 @@
+#pragma once
+// The amortisation result file of the German model: the pool's monthly
+// amortisation and default timing and one result set, one line per month of
+// the result sets, for the analysts to inspect. Nothing reads it back.
+
+#include <string>
+
+#include "models/ger/algo_state_ger.h"
+
+// The header line, every label followed by a comma.
+extern const char* const kAmortisationFileHeader;
+
+// Writes the file at `path` (replacing it) for the result set `key`, months
+// 0 to months - 1. A profile or result set shorter than that (or missing)
+// reads 0. Throws std::runtime_error naming the path when the file cannot be
+// opened or written.
+void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, int key, int months);
+
+// The file name's scenario part, safe as a file name in the working folder:
+// every "/", "\" and ".." becomes "_".
+std::string SafeFileNamePart(const std::string& text);

@@ -1,0 +1,71 @@
+#include "models/nor/algo_nor.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "core/dates.h"
+#include "core/lookup_list.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+
+AlgoNOR::AlgoNOR(AssumptionsNOR* assumptions) : AlgoCountryBase(assumptions), norwegian_(assumptions) {}
+
+void AlgoNOR::SetCountryDataContainer(DataContainer* table) {
+    norTable_ = dynamic_cast<DataContainerNOR*>(table);
+    if (table != nullptr && norTable_ == nullptr)
+        throw std::runtime_error("The Norwegian model needs the Norwegian loan table");
+    postcodes_ = Norwegian().FindLookupList("lstPostcode");
+}
+
+std::string_view AlgoNOR::PostcodeKey(std::string_view postcode) {
+    const std::size_t blank = postcode.find(' ');
+    // A postcode that starts with a blank is looked up whole.
+    if (blank == std::string_view::npos || blank == 0) return postcode;
+    return postcode.substr(0, blank);
+}
+
+int AlgoNOR::OriginationIndexRow(int dayNumber, int indexStartDay) {
+    return 4 * (YearOfDayNumber(dayNumber) - YearOfDayNumber(indexStartDay)) + QuarterOfDayNumber(dayNumber) - 3;
+}
+
+int AlgoNOR::IndexRow(int dayNumber, int indexStartDay) {
+    return 4 * (YearOfDayNumber(dayNumber) - YearOfDayNumber(indexStartDay)) - QuarterOfDayNumber(indexStartDay) +
+           QuarterOfDayNumber(dayNumber) + 1;
+}
+
+double AlgoNOR::BandOf(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
+    return BoundSpectrum(spectrum, name, row).GetBandID(value);
+}
+
+std::string_view AlgoNOR::TextOf(const DataFieldBase& column, int row) {
+    if (column.IsNull(row)) return {};
+    switch (column.TypeCode()) {
+        case DataFieldType::kText:
+            return static_cast<const DataFieldText&>(column).GetTextRef(row);
+        case DataFieldType::kList: {
+            const auto& list = static_cast<const DataFieldList&>(column);
+            if (list.list_ != nullptr) return list.list_->GetNameOfValue(list.GetInt(row));
+            break;
+        }
+        default:
+            break;
+    }
+    // One buffer per thread: the steps run on many loans in parallel loops.
+    thread_local std::string cell;
+    cell.clear();
+    column.AppendText(row, cell);
+    return cell;
+}
+
+double AlgoNOR::OriginationIndex(int dayNumber, int region, int row) const {
+    const AssumptionsNOR& a = Norwegian();
+    const int quarter = std::max(1, std::min(OriginationIndexRow(dayNumber, a.aIndexStartDate.GetDayNumber()),
+                                             a.indexTableLast_));
+    return TableEntry(a.aIndexTable, quarter, region, "aIndexTable", row);
+}
+
+// Norway keeps no foreign-exchange hit and takes its debt-to-income ratio in
+// the class step.
+void AlgoNOR::CalcFXHit(int /*row*/) {}
+void AlgoNOR::CalcDTIBorr(int /*row*/) {}

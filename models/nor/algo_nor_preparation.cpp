@@ -1,0 +1,86 @@
+// Regions, the defaults of missing tape values, rates, interest cover and the
+// instalment on the loan and its prior charge.
+
+#include <cmath>
+
+#include "core/lookup_list.h"
+#include "engine/algo_step_checks.h"
+#include "models/nor/algo_nor.h"
+
+void AlgoNOR::CalcLoanPreCountry(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+
+    // The defaults go into the tape's own columns, marked as given, so that
+    // later steps and scenarios find them present.
+    DataFieldBase& region = LUMO_COLUMN(dc, propRegion2, row);
+    if (region.IsNull(row)) {
+        const DataFieldBase& postcode = LUMO_COLUMN(dc, propPostCode, row);
+        if (postcode.IsNull(row)) {
+            region.StoreNumberPresent(row, a.aPropRegionDef);
+        } else {
+            if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
+            region.StoreNumberPresent(
+                row, postcodes_->GetValueOrDefault(PostcodeKey(TextOf(postcode, row)), kUnknownPostcodeRegion));
+        }
+    }
+
+    DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
+    if (latest.IsNull(row) || latest.GetNumber(row) <= 0) latest.StoreNumberPresent(row, a.aPropValueLatestDef);
+
+    DataFieldBase& margin = LUMO_COLUMN(dc, loanIRMargin, row);
+    if (margin.IsNull(row)) margin.StoreNumberPresent(row, a.aLoanIRMarginDef);
+    DataFieldBase& mortgageType = LUMO_COLUMN(dc, loanMortgageType, row);
+    if (mortgageType.IsNull(row)) mortgageType.StoreNumberPresent(row, a.aLoanMortgageTypeDef);
+    DataFieldBase& debtConsolidation = LUMO_COLUMN(dc, loanFlagDebtConsolidation, row);
+    if (debtConsolidation.IsNull(row)) debtConsolidation.StoreNumberPresent(row, a.aLoanDebtConsDef ? 1.0 : 0.0);
+    DataFieldBase& termOrig = LUMO_COLUMN(dc, loanTermOrig, row);
+    if (termOrig.IsNull(row)) termOrig.StoreNumberPresent(row, a.aLoanTermOrigDef);
+
+    LUMO_COLUMN(dc, cEffectiveLoanIR, row)
+        .SetNumber(row, (margin.IsNull(row) ? a.aLoanIRMarginDef : margin.GetNumber(row)) + a.aLIBOR);
+    LUMO_COLUMN(dc, cPriorChargeIR, row).SetNumber(row, a.aFirstChargeStablisedMargin + a.aLIBOR);
+
+    const int regionCode = ValueCode(region, row);
+    LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, regionCode);
+    LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, regionCode);
+    LUMO_COLUMN(dc, cRegionJumbo, row)
+        .SetInt(row, TruncatedIndex(TableEntry(a.aRegionsToJRegions, regionCode, "aRegionsToJRegions", row)));
+
+    DataFieldBase& icr = LUMO_COLUMN(dc, loanICR, row);
+    if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) {
+        if (icr.IsNull(row) || icr.GetNumber(row) > a.aICRCapForBTL) icr.StoreNumberPresent(row, a.aMissingICRForBTL);
+    } else {
+        icr.StoreNumberPresent(row, a.aMissingICRForNotBTL);
+    }
+}
+
+void AlgoNOR::CalcMDI(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+
+    // The rate weighted over the loan and the prior charge; a loan and prior
+    // charge of 0 give nan.
+    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row);
+    const double balanceOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row);
+    const double wair = (LUMO_COLUMN(dc, cEffectiveLoanIR, row).GetValue(row) * balanceOrig +
+                         priorCharge * LUMO_COLUMN(dc, cPriorChargeIR, row).GetValue(row)) /
+                        (priorCharge + balanceOrig);
+    LUMO_COLUMN(dc, cWAIR, row).SetNumber(row, wair);
+
+    // A loan behind a prior charge is assumed to run five years longer.
+    const double otm = LUMO_COLUMN(dc, cOTM, row).GetValue(row);
+    const double months = !(otm > 0) ? a.aOrigTermDef : priorCharge > 0.0 ? otm + 60 : otm;
+    LUMO_COLUMN(dc, cOTMAdj, row).SetNumber(row, months);
+
+    DataFieldDecimal& mdi = LUMO_COLUMN(dc, cMDI, row);
+    if (mdi.GetValue(row) > 0) return;
+    const double principal = balanceOrig + priorCharge;
+    const double rate = wair / 12;
+    double instalment = 0.0;
+    if (rate > 0 && months > 0)
+        instalment = rate / (1 - std::pow(1 + rate, -months)) * principal;
+    else if (rate <= 0 && months > 0)
+        instalment = principal / months;
+    mdi.SetNumber(row, instalment);
+}

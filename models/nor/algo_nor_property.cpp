@@ -1,0 +1,213 @@
+// Valuation haircuts, the value at origination, the house-price index,
+// indexation and loan-to-value.
+
+#include <algorithm>
+
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+#include "models/nor/algo_nor.h"
+
+namespace {
+
+// The day number of a date column's row.
+int DayOf(const DataFieldBase& column, int row) { return TruncatedIndex(column.GetNumber(row)); }
+
+}  // namespace
+
+void AlgoNOR::CalcPropValueLatestAdj(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+    const int runDay = a.aDateRun.GetDayNumber();
+
+    // The valuation kinds: 1 automated, 2 the index value half credited back
+    // to origination, 3 the tape value with the originator's haircut. The
+    // current value (A) counts any automated value, the value at origination
+    // (B) only an automated latest valuation.
+    const std::string_view valuationType = TextOf(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
+    const bool automated = valuationType == "AVM";
+    const bool indexed = valuationType == "INDEX";
+    const DataFieldBase& dateLatestColumn = LUMO_COLUMN(dc, propValueDateLatest, row);
+    const DataFieldBase& dateOrigColumn = LUMO_COLUMN(dc, loanDateOrig, row);
+    const int dateLatest = DayOf(dateLatestColumn, row);
+    const bool halfCredit = a.aIndexCredit50 && indexed && dateLatest > DayOf(dateOrigColumn, row);
+    const double avmValue = LUMO_COLUMN(dc, propAVMValue, row).GetNumber(row);
+    const int kindA = avmValue > 0 ? 1 : halfCredit ? 2 : 3;
+    const int kindB = automated ? 1 : halfCredit ? 2 : 3;
+    const DataFieldBase* confidLatest = kindB == 1 ? &LUMO_COLUMN(dc, propAVMValuationConfidLatest, row) : nullptr;
+    const bool withConfidLatest = confidLatest != nullptr && !confidLatest->IsNull(row);
+
+    // A valuation date counts when given, not after the run and not before
+    // the earliest believable date.
+    auto believable = [&](const DataFieldBase& column) {
+        const int day = DayOf(column, row);
+        return !column.IsNull(row) && day <= runDay && day >= a.minDateDay_;
+    };
+    int valueDay = 0;
+    if (kindA == 1) {
+        const DataFieldBase& avmDate = LUMO_COLUMN(dc, propAVMValuationDate, row);
+        valueDay = believable(avmDate) ? DayOf(avmDate, row) : a.aPropAVMValuationDateDef.GetDayNumber();
+    } else {
+        valueDay = believable(dateLatestColumn) ? dateLatest : a.aPropValueDateLatestDef.GetDayNumber();
+    }
+    DataFieldDate& valueDate = LUMO_COLUMN(dc, cPropValueDateAdj, row);
+    valueDate.SetDate(row, valueDay);
+
+    const double latest = LUMO_COLUMN(dc, propValueLatest, row).GetNumber(row);
+    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    DataFieldDecimal& haircut1 = LUMO_COLUMN(dc, cAVMHaircut1, row);
+    DataFieldDecimal& haircut2 = LUMO_COLUMN(dc, cAVMHaircut2, row);
+    DataFieldDecimal& haircut2OLTV = LUMO_COLUMN(dc, cAVMHaircut2OLTV, row);
+    DataFieldDecimal& haircut3 = LUMO_COLUMN(dc, cAVMHaircut3, row);
+    DataFieldDecimal& haircut3OLTV = LUMO_COLUMN(dc, cAVMHaircut3OLTV, row);
+    if (kindB == 1) {
+        const int jumboRegion = TruncatedIndex(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row));
+        const SpectrumClass& bands = TableEntry(a.aJRegions, jumboRegion, "aJRegions", row);
+        haircut1.SetNumber(row, a.aAVMHaircut1);
+        haircut2.SetNumber(row, TableEntry(a.aAVMAdj2, TruncatedIndex(bands.GetBandID(avmValue)), "aAVMAdj2", row));
+        haircut2OLTV.SetNumber(row, withConfidLatest ? TableEntry(a.aAVMAdj2, TruncatedIndex(bands.GetBandID(latest)),
+                                                                  "aAVMAdj2", row)
+                                                     : haircut2.GetValue(row));
+        haircut3.SetNumber(row, LUMO_COLUMN(dc, propAVMValuationConfidence, row).IsNull(row) ? a.aMaxAVMHaircut : 0.0);
+        haircut3OLTV.SetNumber(
+            row, withConfidLatest ? TableEntry(a.aAVMAdjOrig, ValueCode(LUMO_COLUMN(dc, propAVMProviderLatest, row), row),
+                                               "aAVMAdjOrig", row)
+                                        .GetBandID(confidLatest->GetNumber(row))
+                                  : haircut3.GetValue(row));
+    }
+
+    // The index at origination, from the origination row formula.
+    const bool originationKnown = !dateLatestColumn.IsNull(row) && !dateOrigColumn.IsNull(row) &&
+                                  dateLatest >= a.minDateDay_ && dateLatest <= a.aToday.GetDayNumber();
+    const int originationDay = originationKnown ? DayOf(dateOrigColumn, row) : a.aLoanDateOrigDef.GetDayNumber();
+    const double indexOrig = OriginationIndex(originationDay, region, row);
+    LUMO_COLUMN(dc, cFAdvValuationIndex, row).SetNumber(row, indexOrig);
+
+    // Half of the indexation between the valuation and origination.
+    double halfCredited = 0.0;
+    if (kindA == 2 || kindB == 2) {
+        const double indexValued = OriginationIndex(valueDate.GetDate(row), region, row);
+        LUMO_COLUMN(dc, cPropIndexOfValYear, row).SetNumber(row, indexValued);
+        halfCredited = ((indexValued / indexOrig) + 1) * (latest * indexOrig / indexValued) * 0.5;
+    }
+
+    const int originator = kindA == 3 || kindB == 3 ? ValueCode(LUMO_COLUMN(dc, loanOriginator, row), row) : 0;
+    const int valuationCode = kindA == 3 || kindB == 3 ? ValueCode(*dc.propValuationTypeLatest, row) : 0;
+
+    DataFieldDecimal& current = LUMO_COLUMN(dc, cPropValueLatestAdj, row);
+    DataFieldDecimal& avmCurrent = LUMO_COLUMN(dc, cPropAVMValueCurrAdj, row);
+    if (kindA == 1) {
+        const double value =
+            avmValue * (1 - (haircut2.GetValue(row) + haircut1.GetValue(row) + haircut3.GetValue(row)));
+        current.SetNumber(row, value);
+        avmCurrent.SetNumber(row, value);
+    } else {
+        current.SetNumber(row, kindA == 2 ? halfCredited
+                                          : latest * (1 - TableEntry(a.aPropertyHaircutCLTV, originator, valuationCode,
+                                                                     "aPropertyHaircutCLTV", row)));
+        avmCurrent.SetNumber(row, 0.0);
+    }
+
+    DataFieldDecimal& atOrigination = LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row);
+    DataFieldDecimal& avmAtOrigination = LUMO_COLUMN(dc, cPropAVMValueOrigAdj, row);
+    if (kindB == 1) {
+        const double avm = avmCurrent.GetValue(row);
+        // The automated value stands for the value at origination when it is
+        // no later than the latest valuation or equals it.
+        const bool matches = automated && (DayOf(LUMO_COLUMN(dc, propAVMValuationDate, row), row) <= dateLatest ||
+                                           avmValue == latest);
+        double value = avm;
+        if (matches && withConfidLatest) {
+            value = latest * (1 - (haircut1.GetValue(row) + haircut2OLTV.GetValue(row) + haircut3OLTV.GetValue(row)));
+        } else if (matches) {
+            const DataFieldBase& provider = LUMO_COLUMN(dc, propAVMProvider, row);
+            value = provider.IsNull(row)
+                        ? avm * (1 - a.aMaxAVMHaircut)
+                        : avm * (1 - TableEntry(a.aAVMAdjOrig, ValueCode(provider, row), "aAVMAdjOrig", row)
+                                         .GetBandID(LUMO_COLUMN(dc, propAVMValuationConfidence, row).GetNumber(row)));
+        }
+        atOrigination.SetNumber(row, value);
+        avmAtOrigination.SetNumber(row, value);
+    } else {
+        atOrigination.SetNumber(row, kindB == 2 ? halfCredited
+                                                : latest * (1 - TableEntry(a.aPropertyHaircutOLTV, originator,
+                                                                           valuationCode, "aPropertyHaircutOLTV", row)));
+        avmAtOrigination.SetNumber(row, 0.0);
+    }
+}
+
+void AlgoNOR::CalcPropIndex(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+    const int startDay = a.aIndexStartDate.GetDayNumber();
+    const int endDay = a.aIndexEndDate.GetDayNumber();
+    const int lastRow = IndexRow(endDay, startDay);
+    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const int valued = std::max(startDay, std::min(LUMO_COLUMN(dc, cPropValueDateAdj, row).GetDate(row), endDay));
+    // The run date is not held at the index start date.
+    LUMO_COLUMN(dc, cIndexOrig, row)
+        .SetNumber(row, TableEntry(a.aIndexTable, std::min(IndexRow(valued, startDay), lastRow), region,
+                                   "aIndexTable", row));
+    LUMO_COLUMN(dc, cIndexClose, row)
+        .SetNumber(row, TableEntry(a.aIndexTable, std::min(IndexRow(a.aDateRun.GetDayNumber(), startDay), lastRow),
+                                   region, "aIndexTable", row));
+}
+
+void AlgoNOR::CalcIndexation(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+    const double close = LUMO_COLUMN(dc, cIndexClose, row).GetValue(row);
+    const double orig = LUMO_COLUMN(dc, cIndexOrig, row).GetValue(row);
+    DataFieldDecimal& credit = LUMO_COLUMN(dc, cPropIndexCredit, row);
+    credit.SetNumber(row, close > orig ? a.aIndexCreditAppreciation : a.aIndexCreditDepreciation);
+    DataFieldDecimal& indexation = LUMO_COLUMN(dc, cIndexation, row);
+    indexation.SetNumber(row, credit.GetValue(row) * (close / orig - 1) + 1);
+    LUMO_COLUMN(dc, cIndexationForJH, row).SetNumber(row, indexation.GetValue(row));
+}
+
+void AlgoNOR::CalcIndexedPropValue(int row) {
+    DataContainerNOR& dc = Nor();
+    const double value = LUMO_COLUMN(dc, cPropValueLatestAdj, row).GetValue(row);
+    LUMO_COLUMN(dc, cIndexedPropValue, row).SetNumber(row, LUMO_COLUMN(dc, cIndexation, row).GetValue(row) * value);
+    LUMO_COLUMN(dc, cIndexedPropValueForJH, row)
+        .SetNumber(row, value * LUMO_COLUMN(dc, cIndexationForJH, row).GetValue(row));
+}
+
+void AlgoNOR::CalcLTV(int row) {
+    DataContainerNOR& dc = Nor();
+    const AssumptionsNOR& a = Norwegian();
+
+    const DataFieldBase& priorChargeColumn = LUMO_COLUMN(dc, loanPriorChargeAmt, row);
+    const double priorCharge = priorChargeColumn.GetNumber(row);
+    const double oltv = std::min((LUMO_COLUMN(dc, loanAssoLoanBalOrig, row).GetNumber(row) +
+                                  LUMO_COLUMN(dc, loanBalOrigAdj, row).GetNumber(row) + priorCharge) /
+                                     LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row).GetValue(row),
+                                 a.aMaxOLTV);
+    LUMO_COLUMN(dc, cOLTV, row).SetNumber(row, oltv);
+    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BandOf(a.lstOLTVClass, "lstOLTVClass", oltv, row));
+
+    const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
+    double exclPrior = balance;
+    if (a.aDrawnToMaxDrawAmt) {
+        exclPrior = std::max(balance, 0.0001);
+        if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
+            exclPrior = std::max(exclPrior, LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row));
+    }
+    LUMO_COLUMN(dc, cLoanBalCurrExclPrior, row).SetNumber(row, exclPrior);
+
+    double plusPrior = 0.0;
+    if (!(balance < 0)) {
+        const bool priorMissing = priorChargeColumn.IsNull(row) || priorCharge < 0;
+        plusPrior = priorMissing && a.aLoanPriorChargeAmtDef != 1 ? balance + a.aLoanPriorChargeAmtDef
+                                                                  : priorCharge + balance;
+    }
+    LUMO_COLUMN(dc, cLoanBalCurrPlusPrior, row).SetNumber(row, plusPrior);
+
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    const double cltv = std::min(plusPrior / indexed, a.aMaxCLTV);
+    LUMO_COLUMN(dc, cCLTV, row).SetNumber(row, cltv);
+    LUMO_COLUMN(dc, cCLTVIndexed, row).SetNumber(row, cltv);
+    LUMO_COLUMN(dc, cCLTVIndexedMaxDraw, row)
+        .SetNumber(row, std::min((plusPrior - balance + exclPrior) / indexed, a.aMaxCLTV));
+    LUMO_COLUMN(dc, cCLTVRpt, row)
+        .SetNumber(row, std::min(plusPrior / LUMO_COLUMN(dc, cPropValueLatestAdj, row).GetValue(row), a.aMaxCLTV));
+}

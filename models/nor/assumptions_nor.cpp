@@ -1,0 +1,205 @@
+#include "models/nor/assumptions_nor.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "config/assumption_text.h"
+#include "core/matrix.h"
+#include "core/spectrum.h"
+
+AssumptionsNOR::AssumptionsNOR() = default;
+
+std::string AssumptionsNOR::GetMissingAssumptions() { return std::string(); }
+
+#define LUMO_NOR_FIND(member) \
+    if (name == #member) return &member;
+
+double* AssumptionsNOR::ScalarMember(const std::string& name) {
+    LUMO_NOR_SCALARS(LUMO_NOR_FIND)
+    LUMO_NOR_BASE_SCALARS(LUMO_NOR_FIND)
+    return nullptr;
+}
+
+std::vector<double>* AssumptionsNOR::VectorMember(const std::string& name) {
+    LUMO_NOR_VECTORS(LUMO_NOR_FIND)
+    return nullptr;
+}
+
+Matrix2D* AssumptionsNOR::TableMember(const std::string& name) {
+    LUMO_NOR_TABLES(LUMO_NOR_FIND)
+    return nullptr;
+}
+#undef LUMO_NOR_FIND
+
+void AssumptionsNOR::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
+                                               const std::string& /*listCode*/) {
+    RecordAssumptionDatatype(name, code);
+    // A known name given with another data type is ignored.
+    if (code == 0) {
+        if (double* member = ScalarMember(name)) *member = AtofLike(value);
+    } else if (code == 5 && name == "aTestAVM") {
+        aTestAVM = IsTrueText(value);
+    }
+}
+
+void AssumptionsNOR::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
+    if (code == 6) {
+        if (std::vector<double>* vector = VectorMember(name))
+            vector->assign(static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1))), 0.0);
+    } else if (code == 7) {
+        if (Matrix2D* table = TableMember(name))
+            *table = MakeMatrix2D(GetSizeDimMatrix(element, 1), GetSizeDimMatrix(element, 2));
+    }
+}
+
+void AssumptionsNOR::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
+                                          int idx2, int /*idx3*/) {
+    if (code == 6) {
+        std::vector<double>* vector = VectorMember(name);
+        if (vector == nullptr) return;
+        if (idx1 < 0 || idx1 >= static_cast<int>(vector->size()))
+            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
+        (*vector)[static_cast<std::size_t>(idx1)] = AtofLike(value);
+    } else if (code == 7) {
+        Matrix2D* table = TableMember(name);
+        if (table == nullptr) return;
+        if (idx1 < 0 || idx1 >= static_cast<int>(table->size()) || idx2 < 0 ||
+            idx2 >= static_cast<int>((*table)[static_cast<std::size_t>(idx1)].size()))
+            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
+        (*table)[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = AtofLike(value);
+    }
+}
+
+void AssumptionsNOR::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
+    // The code now refers to this copy, the one the Norwegian member keeps.
+    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
+    if (copy->GetCode() == "lstCCJTotalNumClass") lstCCJTotalNumClass = copy;
+}
+
+AssumptionMember AssumptionsNOR::FindAssumption(const std::string& name) const {
+    auto* self = const_cast<AssumptionsNOR*>(this);
+    if (const double* scalar = self->ScalarMember(name)) return scalar;
+    if (name == "aTestAVM") return static_cast<const bool*>(&aTestAVM);
+    if (const std::vector<double>* vector = self->VectorMember(name)) return vector;
+    if (const Matrix2D* table = self->TableMember(name)) return table;
+    if (name == "lstCCJTotalNumClass") return static_cast<const SpectrumClass*>(lstCCJTotalNumClass);
+    return Assumptions::FindAssumption(name);
+}
+
+int AssumptionsNOR::EmploymentGroup(int employmentType) {
+    if (employmentType == 1 || employmentType == 2) return 1;
+    return employmentType == 4 ? 2 : 3;
+}
+
+namespace {
+
+// Entry [i][j] of a Norwegian table that a step takes by a fixed index
+// (j = 0 stands for the only index of a vector).
+double FixedEntry(const std::vector<double>& vector, int i, const std::string& name) {
+    if (i < 0 || i >= static_cast<int>(vector.size())) throw std::out_of_range(MatrixIndexErrorText(name, i, 0));
+    return vector[static_cast<std::size_t>(i)];
+}
+double FixedEntry(const Matrix2D& table, int i, int j, const std::string& name) {
+    if (i < 0 || i >= static_cast<int>(table.size()) || j < 0 ||
+        j >= static_cast<int>(table[static_cast<std::size_t>(i)].size()))
+        throw std::out_of_range(MatrixIndexErrorText(name, i, j));
+    return table[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+}
+
+// Row `row` of a base table that a step writes; `column` is the first cell
+// the step needs there, for the error text.
+std::vector<double>& BaseRow(Matrix2D& table, int row, int column, const std::string& name) {
+    if (row < 0 || row >= static_cast<int>(table.size()))
+        throw std::out_of_range(MatrixIndexErrorText(name, row, column));
+    return table[static_cast<std::size_t>(row)];
+}
+
+// Cell [row][column] of a base table, whose row must reach that far.
+double& BaseCell(Matrix2D& table, int row, int column, const std::string& name) {
+    std::vector<double>& cells = BaseRow(table, row, column, name);
+    if (column < 0 || column >= static_cast<int>(cells.size()))
+        throw std::out_of_range(MatrixIndexErrorText(name, row, column));
+    return cells[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+void AssumptionsNOR::SetDerivedAssumptions() {
+    // 1 October 1973: valuations before it are not believed.
+    minDateDay_ = DayNumberFromYMD(1973, 10, 1);
+    indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
+    const int endDay = std::max(aIndexStartDate.GetDayNumber(),
+                                std::min(aIndexEndDate.GetDayNumber(), aIndexEndDateLimit.GetDayNumber()));
+    aIndexEndDate.SetDayNumber(endDay);
+    aToday = aDateRun;
+
+    FillVector(aOther1HitNOR, aOther1Hit);
+    FillVector(aOther2HitNOR, aOther2Hit);
+    FillVector(aOther3HitNOR, aOther3Hit);
+    FillVector(aOther4HitNOR, aOther4Hit);
+    FillVector(aFTBHitNOR, aFTBHit);
+    FillVector(aAdverseInfoMissingHitNOR, aAdverseInfoMissingHit);
+    FillVector(aArrsMonthsforDefaultNOR, aArrsMonthsforDefault);
+
+    // One hit per class, the same in every rating scenario.
+    FillMatrixRows(aUnderwriterHitNOR, aUnderwriterHit, "aUnderwriterHit");
+    FillMatrixRows(aLoanPurposeHitNOR, aLoanPurposeHit, "aLoanPurposeHit");
+    FillMatrixRows(aMortgageRepaymentTypeNOR, aMortgageRepaymentType, "aMortgageRepaymentType");
+    FillMatrixRows(aBalloonRiskHitNOR, aBalloonRiskHit, "aBalloonRiskHit");
+    FillMatrixRows(aCCJAmountHitNOR, aCCJAmountHit, "aCCJAmountHit");
+    FillMatrixRows(aCCJTimingHitNOR, aCCJTimingHit, "aCCJTimingHit");
+    FillMatrixRows(aBOTimingHitNOR, aBOTimingHit, "aBOTimingHit");
+    FillMatrixRows(aPriorMtgArrs1to6HitNOR, aPriorMtgArrs1to6Hit, "aPriorMtgArrs1to6Hit");
+    FillMatrixRows(aPriorMtgArrs7to12HitNOR, aPriorMtgArrs7to12Hit, "aPriorMtgArrs7to12Hit");
+    FillMatrixRows(aArrearHitNOR, aArrearHit, "aArrearHit");
+
+    // The Norwegian haircuts go to columns 3 to 6; the others keep theirs.
+    const struct {
+        const Matrix2D& source;
+        const char* sourceName;
+        Matrix2D& target;
+        const char* targetName;
+    } haircuts[] = {
+        {aPropertyHaircutOLTVNOR, "aPropertyHaircutOLTVNOR", aPropertyHaircutOLTV, "aPropertyHaircutOLTV"},
+        {aPropertyHaircutCLTVNOR, "aPropertyHaircutCLTVNOR", aPropertyHaircutCLTV, "aPropertyHaircutCLTV"}};
+    for (const auto& h : haircuts) {
+        for (int i = 0; i < static_cast<int>(h.source.size()); ++i) {
+            for (int k = 1; k <= 4; ++k)
+                BaseCell(h.target, i, k + 2, h.targetName) = FixedEntry(h.source, i, k, h.sourceName);
+        }
+    }
+
+    FillVector(FixedEntry(aMortgageTypeNOR, 1, "aMortgageTypeNOR"), aDebtConsHit);
+    FillVector(FixedEntry(aMortgageTypeNOR, 2, "aMortgageTypeNOR"), aRTBHit);
+    FillVector(FixedEntry(aMortgageTypeNOR, 3, "aMortgageTypeNOR"), aPayHolidayHit);
+
+    // Buy-to-let rows by certification type 1 to 3.
+    const bool nonPrime = aTypeOfCollateral == aTypeOfCollateral_NCSUBPRIME;
+    const std::vector<double>& buyToLet = nonPrime ? aMortgageTypeBTLNORNonPrime : aMortgageTypeBTLNOR;
+    const char* buyToLetName = nonPrime ? "aMortgageTypeBTLNORNonPrime" : "aMortgageTypeBTLNOR";
+    for (int k = 1; k <= 3; ++k)
+        FillVector(FixedEntry(buyToLet, k, buyToLetName), BaseRow(aBTLHit, k, 0, "aBTLHit"));
+
+    // Employment type codes 1 to 10 by their group, for the employment hit
+    // (certification row 1) and every certification row.
+    for (int k = 1; k <= 10; ++k) {
+        const int g = EmploymentGroup(k);
+        FillVector(FixedEntry(aEmplCertifHitNOR, 1, g, "aEmplCertifHitNOR"),
+                   BaseRow(aEmploymentTypeHit, k, 0, "aEmploymentTypeHit"));
+        for (int c = 1; c <= 3; ++c) {
+            const double hit = FixedEntry(aEmplCertifHitNOR, c, g, "aEmplCertifHitNOR");
+            if (c >= static_cast<int>(aCertificationTypeHit.size()) ||
+                k >= static_cast<int>(aCertificationTypeHit[static_cast<std::size_t>(c)].size()))
+                throw std::out_of_range(MatrixIndexErrorText("aCertificationTypeHit", c, k));
+            FillVector(hit, aCertificationTypeHit[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)]);
+        }
+    }
+
+    // The remortgage row in the rating scenarios 1 to 6; its other columns
+    // keep the hit of its class.
+    for (int s = 1; s <= 6; ++s) {
+        double& cell = BaseCell(aLoanPurposeHit, aRemortgageIDX, s, "aLoanPurposeHit");
+        cell = aDebtConsForRemHit ? (FixedEntry(aDebtConsHit, s, "aDebtConsHit") - 1) * aDebtConsForRemPerc + 1 : 1.0;
+    }
+}

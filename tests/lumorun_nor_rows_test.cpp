@@ -1,0 +1,410 @@
+// Norwegian pools through lumorun end to end: every cell of the result rows
+// of a one-loan deal (tests/fixtures/nor, written by its make_fixtures.py),
+// worked out by hand, the pool figures of the deal result XML, the region
+// from the postcode, a right-to-buy discount from an override file, the
+// failures a configuration can cause, and identical files on one and many
+// threads and from the binary loan cache.
+//
+// The deal: run date 2020-01-01; scenarios BBB (value 1) and AAA (value 2).
+// The loan: 2000000 lent on 2016-06-01 for 300 months (1800000 left) behind a
+// prior charge of 200000; margin 0.015 over a reference rate of 0.02, prior
+// charge margin 0.01, coupon 0.035; valued 3000000 ("FULL") on 2016-05-15;
+// postcode "0150 OSLO" and no region on the tape; incomes 800000 and 0.
+//
+// Preparation: the postcode up to its blank, "0150", is region 2; jumbo
+//   region 1. Rate 0.035, prior charge rate 0.03; cWAIR (0.035 x 2000000 +
+//   0.03 x 200000) / 2200000 = 0.034545454545455; 300 months behind a prior
+//   charge run 360; cMDI = r / (1 - (1 + r)^-360) x 2200000 with r = cWAIR /
+//   12 = 9823.2468013139.
+// Income: tax 0.1 x 200000 + 0.22 x 400000 + 0.35 x 150000 = 160500; national
+//   insurance 0.08 x 520000 + 0.02 x 176000 = 45120; net 594380; DTI
+//   9823.2468013139 / (594380 / 12) = 0.19832255731311, class 2.
+// Values: the "FULL" valuation is before origination, so no half credit:
+//   3000000 x 0.95 = 2850000 now, x 0.97 = 2910000 at origination. The
+//   origination row 4 x 1 + 2 - 3 = 3 gives 106; the valuation's index row
+//   4 x 1 - 1 + 2 + 1 = 6 gives 112; the run's row 21 is held at 20: 140.
+//   Indexation 0.5 x (140 / 112 - 1) + 1 = 1.125; indexed 3206250; OLTV
+//   2200000 / 2910000 = 0.75601374570447 (band 3); CLTV 2000000 / 3206250 =
+//   0.62378167641326.
+// Frequency: 0.03 x 3 (BBB) or x 4 (AAA); hits 1.1 (underwriter) x max(1.0,
+//   0.95) (certification, employment) x 1.04 (rate type) x 1.05 (purchase)
+//   = 1.2012; 0.108108 / 0.144144.
+// Decline: 0.4 / 0.5 in region 2, jumbo 0.95 / 0.9: 3206250 x 0.6 x 0.95 =
+//   1827562.5 / 3206250 x 0.5 x 0.9 = 1442812.5.
+// Recovery (BBB / AAA): carry 18 / 24 months: (1800000 x 0.02 + 0.03 x
+//   200000) x 1.5 = 63000 / x 2 = 84000; foreclosure 1827562.5 x 0.02 + 20000
+//   = 56551.25 / 1442812.5 x 0.03 + 30000 = 73284.375; value for recovery
+//   1827562.5 - 200000 x 1.045 = 1618562.5 / 1442812.5 - 212000; net of
+//   foreclosure v = 1562011.25 / 1157528.125; recovery rate v / 1800000 =
+//   0.86778402777778 / 0.64307118055556; loss 0.108108 x (2000000 + 63000 -
+//   209000 - v) = 31566.319785; with servicer credit (0 ^ 0 = 1) and the prior
+//   charge at the carry rate, 0.108108 x (2063000 - 206000 - v) =
+//   31890.643785.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/nor/";
+const std::string kPostcodes =
+    "<List><Code>lstPostcode</Code><Items><Item><Name>0150</Name><ID>2</ID></Item>"
+    "<Item><Name>5003</Name><ID>3</ID></Item></Items></List>";
+const std::string kCCJClasses =
+    "<Spectrum><Code>lstCCJTotalNumClass</Code><Items>"
+    "<Item><Name>n1</Name><ID>1</ID><MinInclusive>0</MinInclusive></Item>"
+    "<Item><Name>n2</Name><ID>2</ID><MinInclusive>1</MinInclusive></Item>"
+    "<Item><Name>n3</Name><ID>3</ID><MinInclusive>3</MinInclusive></Item></Items></Spectrum>";
+std::string BOTimingNOR(int entries) {
+    std::string cells;
+    for (int k = 1; k <= entries; ++k) cells += "<Cell><IDX1>" + std::to_string(k) + "</IDX1><Value>1.5</Value></Cell>";
+    return "<Assumption><Code>aBOTimingHitNOR</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + cells +
+           "</Matrix1D></Assumption>";
+}
+
+// The output columns of the fixture, in result-file order after the row number.
+const std::vector<std::string> kColumns = {
+    "rowNumber", "cFoFAdjperLoan", "cMVDAdj", "cLoanRR", "cLoanLoss", "cLoanLS",
+    "cRegionMVD", "cRegionIndex", "cRegionJumbo", "cEffectiveLoanIR", "cPriorChargeIR",
+    "cTotalBalOrigLoan", "cTotalBalCurrLoan", "cOTM", "cWAIR", "cOTMAdj", "cMDI", "cTotalMDIBorr",
+    "cPriBorrTax", "cSecBorrTax", "cNetPriBorrIncome", "cNetSecBorrIncome", "cDTIBorr", "cDTIClass",
+    "cPropValueDateAdj", "cFAdvValuationIndex", "cPropValueLatestAdj", "cPropValueLatestOLTVAdj",
+    "cIndexOrig", "cIndexClose", "cPropIndexCredit", "cIndexation", "cIndexedPropValue", "cOLTV", "cOLTVBand",
+    "cLoanBalCurrExclPrior", "cLoanBalCurrPlusPrior", "cCLTV", "cCLTVIndexed", "cCLTVRpt",
+    "cBaseFoF", "cUnderwriterHit", "cBankrupcyOrderHit", "cBorrCCJNo_total", "cLegalCaseHit", "cRTM",
+    "cIOHitClass", "cBalloonHit", "cEmploymentHit", "cCertificationHit", "ctmp_PurRemHit", "ctmp_PurposeHit",
+    "cLoanPurposeHit", "cMortgageTypeHit", "cIRHit", "cPriorMortgArrHit", "cFoFHitTotal", "cServicerCreditLS",
+    "cFoFAmtperLoan", "cBaseMVD", "cJumboAdj", "cWAJumboAdj", "cIndexedPropValuePostMVDAdj",
+    "cLoanBalCurrPlusPriorFAdv", "cLoanRTBDiscountSeasoning", "cLoanRTBDiscountLoss",
+    "cIndexedPropValuePostMVDAdjRTB", "cCarryTimeHorizon", "cCarryCostRate",
+    "cLoanCarryCost", "cLoanForeclosureCost", "cLoanFAdvMax", "cLoanLossExposurePostRTB",
+    "cLoanMILoanMaxCoverAmtAdj", "cAdjPropValueforRR", "cLoanLossWithServCredit"};
+
+// 2016-05-15 as a day number; the days from origination to the run.
+constexpr double kValuationDay = 2457524;
+constexpr double kDaysGone = 1309;
+const double kWAIR = (0.035 * 2000000 + 0.03 * 200000) / 2200000;
+const double kMDI = kWAIR / 12 / (1 - std::pow(1 + kWAIR / 12, -360)) * 2200000;
+const double kNetIncome = 800000 - 205620;
+const double kIndexed = 2850000 * 1.125;
+
+// The loan's row in scenario s (0 BBB, 1 AAA), with a right-to-buy discount
+// loss share `prelim` from an override file.
+std::vector<double> ExpectedRow(int s, double prelim = 0) {
+    const double scen[2] = {3, 4}, mvd[2] = {0.4, 0.5}, jumbo[2] = {0.95, 0.9}, months[2] = {18, 24},
+                 variable[2] = {0.02, 0.03}, fixed[2] = {20000, 30000}, strength[2] = {0.9, 0.85};
+    const double hits = 1.1 * 1.0 * 1.04 * 1.05;
+    const double fof = 0.03 * scen[s] * hits;
+    const double stressed = kIndexed * (1 - mvd[s]) * jumbo[s];
+    const double discount = 2000000 * prelim * (1 - strength[s]);
+    const double afterDiscount = stressed - discount;
+    const double horizon = months[s] / 12;
+    const double carry = (1800000 * 0.02 + 0.03 * 200000) * horizon;
+    const double foreclosure = stressed * variable[s] + fixed[s];
+    const double exposure = std::min(std::max(2000000 + carry + foreclosure - afterDiscount, 0.0), 1800000.0);
+    const double forRecovery = afterDiscount - 200000 * (1 + horizon * 0.03);
+    const double net = forRecovery - foreclosure;
+    const double recovery = std::min(1800000 * (horizon * 0.02 + 1), net) / 1800000;
+    const double loss = fof * std::min(std::max(2000000 + carry - 200000 * (horizon * 0.03 + 1) - net, 0.0), 1800000.0);
+    const double lossWithCredit =
+        fof * std::min(std::max(2000000 + carry - 200000 * (horizon * 0.02 + 1) - net, 0.0), 1800000.0);
+    const double dti = kMDI / (kNetIncome / 12);
+    return {1, fof, mvd[s], recovery, loss, 0,
+            2, 2, 1, 0.035, 0.03,
+            2000000, 1800000, 300, kWAIR, 360, kMDI, kMDI,
+            205620, 0, kNetIncome, 0, dti, 2,
+            kValuationDay, 106, 2850000, 2910000,
+            112, 140, 0.5, 1.125, kIndexed, 2200000.0 / 2910000, 3,
+            1800000, 2000000, 2000000 / kIndexed, 2000000 / kIndexed, 2000000.0 / 2850000,
+            0.03 * scen[s], 1.1, 1, 0, 1, 300 - kDaysGone / 30.4375,
+            1, 1, 0.95, 1, 1.05, 1,
+            1.05, 1, 1.04, 1, hits, 1,
+            fof * 1800000, mvd[s], jumbo[s], jumbo[s], stressed,
+            2000000, 0, discount,
+            afterDiscount, horizon, 0.02,
+            carry, foreclosure, 0, exposure,
+            0, forRecovery, lossWithCredit};
+}
+
+double Number(const std::string& cell) {
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
+    return value;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+}
+
+// Within the 14 significant digits of the result files.
+void ExpectCell(double expected, const std::string& actual, const std::string& where) {
+    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
+}
+
+std::size_t Column(const std::string& name) {
+    return static_cast<std::size_t>(std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin());
+}
+
+class LumorunNorway : public ::testing::Test {
+protected:
+    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
+
+    e2e::RunResult Lumorun(int threads = 0) {
+        return e2e::RunOnConfig(LUMORUN_EXE, config.empty() ? ReadFile(kFixtures + "config.xml") : config, settings,
+                                dir.path(), threads);
+    }
+    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
+    void ExpectError(const e2e::RunResult& r, const std::string& text) {
+        EXPECT_EQ(r.exitCode, 0);
+        const std::string log = Read("log.csv");
+        EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
+    }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+
+    std::vector<std::vector<std::string>> Rows(const std::string& name) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
+        return rows;
+    }
+    // The Value texts of a report in the deal result XML, in document order.
+    std::vector<std::string> DealValues(const std::string& code) {
+        const std::string deal = Read("deal.xml");
+        const std::size_t start = deal.find("<Code>" + code + "</Code>");
+        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
+        const std::size_t end = deal.find("</Result>", start);
+        std::vector<std::string> values;
+        const std::regex value("<Value>([^<]*)</Value>");
+        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
+            values.push_back((*it)[1]);
+        return values;
+    }
+    // The position of a tape column, from the configuration's field definitions.
+    static std::size_t Field(const std::string& name) {
+        const std::string config = ReadFile(kFixtures + "config.xml");
+        const std::size_t fields = config.find("<FieldsAndBaseValidation>");
+        const std::size_t at = config.find("<Code>" + name + "</Code>", fields);
+        std::size_t count = 0;
+        for (std::size_t p = config.find("<Field>", fields); p < at; p = config.find("<Field>", p + 1)) ++count;
+        return count - 1;
+    }
+    // A tape of copies of the fixture's loan, each under its own keys with
+    // the given cells changed.
+    void WriteLoans(const std::vector<std::map<std::string, std::string>>& loans) {
+        const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
+        std::string tape;
+        int row = 0;
+        for (const auto& loan : loans) {
+            auto copy = cells;
+            // A line split on commas loses its empty last cells.
+            copy.resize(Field("borrSecondaryNetIncome") + 1);
+            copy[0] = std::to_string(++row);
+            copy[1] = "L" + std::to_string(row);
+            copy[2] = "B" + std::to_string(row);
+            copy[3] = "P" + std::to_string(row);
+            for (const auto& [name, value] : loan) copy[Field(name)] = value;
+            std::string text;
+            for (std::size_t c = 0; c < copy.size(); ++c) text += (c ? "," : "") + copy[c];
+            tape += text + "\n";
+        }
+        WriteFile(dir / "tape.csv", tape);
+    }
+
+    e2e::ScratchDir dir;
+    std::string config;
+    std::map<std::string, std::string> settings = {
+        {"@FILESPATH@", "."},     {"@CHUNK@", "300000"},        {"@TAPE@", "tape.csv"},
+        {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"},        {"@POSTCODES@", kPostcodes},
+        {"@OVERRIDES@", ""},      {"@OVERRIDDEN@", ""},         {"@CCJCLASSES@", kCCJClasses},
+        {"@BOTIMINGNOR@", BOTimingNOR(2)}};
+};
+
+TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
+    ExpectOk(Lumorun());
+    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
+    for (int s = 0; s < 2; ++s) {
+        const auto rows = Rows(files[s]);
+        ASSERT_EQ(rows.size(), 1u) << files[s];
+        const std::vector<double> expected = ExpectedRow(s);
+        ASSERT_EQ(expected.size(), kColumns.size());
+        ASSERT_EQ(rows[0].size(), kColumns.size()) << files[s];
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
+    }
+    // The figures worked out for the issue, as the BBB file prints them.
+    const auto bbb = Rows("result_BBB.csv")[0];
+    const std::pair<const char*, const char*> printed[] = {
+        {"cWAIR", "0.034545454545455"}, {"cOTMAdj", "360"},
+        {"cMDI", "9823.2468013139"},     {"cPriBorrTax", "205620"},
+        {"cNetPriBorrIncome", "594380"}, {"cDTIBorr", "0.19832255731311"},
+        {"cFAdvValuationIndex", "106"},  {"cPropValueLatestAdj", "2850000"},
+        {"cIndexOrig", "112"},           {"cIndexClose", "140"},
+        {"cIndexation", "1.125"},        {"cIndexedPropValue", "3206250"},
+        {"cOLTV", "0.75601374570447"},   {"cCLTV", "0.62378167641326"},
+        {"cBaseFoF", "0.09"},            {"cFoFHitTotal", "1.2012"},
+        {"cFoFAdjperLoan", "0.108108"},  {"cMVDAdj", "0.4"},
+        {"cIndexedPropValuePostMVDAdj", "1827562.5"}, {"cLoanCarryCost", "63000"},
+        {"cLoanForeclosureCost", "56551.25"}, {"cLoanRR", "0.86778402777778"},
+        {"cLoanLoss", "31566.319785"},   {"cLoanLossWithServCredit", "31890.643785"},
+        {"cLoanLS", "0"},                {"cRegionIndex", "2"},
+    };
+    for (const auto& [column, text] : printed) EXPECT_EQ(bbb[Column(column)], text) << column;
+}
+
+TEST_F(LumorunNorway, TheDealResultXmlCarriesThePoolFiguresAndTheNorwegianAssumption) {
+    ExpectOk(Lumorun());
+    const auto total = DealValues("rTotalBalance");
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(total[0], "1800000.0000000000");
+    // The region the postcode gave, written into the tape's own column.
+    const auto region = DealValues("rRegion");
+    ASSERT_EQ(region.size(), 1u);
+    EXPECT_EQ(region[0], "2.0000000000");
+    // "aFTBHitNOR" read by name from the Norwegian set.
+    const auto ftb = DealValues("rFTBHitNOR");
+    ASSERT_EQ(ftb.size(), 1u);
+    EXPECT_EQ(ftb[0], "1.1000000000");
+    const struct {
+        const char* code;
+        std::size_t column;
+    } figures[] = {{"rWAFF", Column("cFoFAdjperLoan")}, {"rWARR", Column("cLoanRR")}, {"rLoss", Column("cLoanLoss")}};
+    for (const auto& figure : figures) {
+        const auto values = DealValues(figure.code);
+        ASSERT_EQ(values.size(), 2u) << figure.code;
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
+            EXPECT_NEAR(Number(values[s]), ExpectedRow(s)[figure.column], 1e-9 * std::max(1.0, Number(values[s])))
+                << figure.code << " scenario " << s + 1;
+        }
+    }
+}
+
+TEST_F(LumorunNorway, TheRegionComesFromThePostcodeUpToItsFirstBlank) {
+    // "5003 BERGEN" is region 3: 2016 Q2 is its row 6 (118), the end row 20
+    // (160); a region on the tape wins over the postcode.
+    WriteLoans({{{"propPostCode", "5003 BERGEN"}}, {{"propPostCode", "5003 BERGEN"}, {"propRegion2", "1"}}});
+    ExpectOk(Lumorun());
+    const auto rows = Rows("result_BBB.csv");
+    ASSERT_EQ(rows.size(), 2u);
+    const double regions[2] = {3, 1}, orig[2] = {118, 106}, close[2] = {160, 120};
+    for (std::size_t loan = 0; loan < 2; ++loan) {
+        ExpectCell(regions[loan], rows[loan][Column("cRegionIndex")], "index region");
+        ExpectCell(orig[loan], rows[loan][Column("cIndexOrig")], "index at valuation");
+        ExpectCell(close[loan], rows[loan][Column("cIndexClose")], "index at the run");
+    }
+}
+
+TEST_F(LumorunNorway, ARightToBuyDiscountComesFromTheCalculatedOverrideFile) {
+    // No step writes the discount share; the override file gives 0.05, which
+    // the insurer's strength (0.9 / 0.85) reduces without title insurance.
+    WriteFile(dir / "calc_override.csv", "L1,0.05\n");
+    settings["@OVERRIDES@"] = "<FileNameCalculatedOverride>calc_override.csv</FileNameCalculatedOverride>";
+    settings["@OVERRIDDEN@"] = "<OverriddenFields><CalculatedFields><Field><Code>cLoanRTBDiscLossPrelim</Code>"
+                               "</Field></CalculatedFields></OverriddenFields>";
+    ExpectOk(Lumorun());
+    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
+    for (int s = 0; s < 2; ++s) {
+        const auto rows = Rows(files[s]);
+        ASSERT_EQ(rows.size(), 1u);
+        const std::vector<double> expected = ExpectedRow(s, 0.05);
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
+    }
+    // 2000000 x 0.05 x (1 - 0.9).
+    EXPECT_EQ(Rows("result_BBB.csv")[0][Column("cLoanRTBDiscountLoss")], "10000");
+}
+
+TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
+    {
+        SCOPED_TRACE("no postcode list");
+        settings["@POSTCODES@"] = "";
+        ExpectError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0");
+        settings["@POSTCODES@"] = kPostcodes;
+    }
+    {
+        SCOPED_TRACE("judgements without their bands");
+        WriteLoans({{{"borrCCJNo_satisfied", "1"}}});
+        settings["@CCJCLASSES@"] = "";
+        ExpectError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0");
+        settings["@CCJCLASSES@"] = kCCJClasses;
+        fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv", fs::copy_options::overwrite_existing);
+    }
+    {
+        SCOPED_TRACE("a class table shorter than its base table");
+        settings["@BOTIMINGNOR@"] = BOTimingNOR(1);
+        ExpectError(Lumorun(), "ASSUMPTION MatrixIndex,Assumption: aBOTimingHit [2][0]");
+        settings["@BOTIMINGNOR@"] = BOTimingNOR(2);
+    }
+    {
+        // The tape spells the column "borrPrimaryNetncome": a configuration
+        // that spells it "borrPrimaryNetIncome" binds nothing, which ends the
+        // run where a loan without gross income needs it.
+        SCOPED_TRACE("the net income column spelt otherwise");
+        config = ReadFile(kFixtures + "config.xml");
+        const std::string field = "<Code>borrPrimaryNetncome</Code>";
+        config.replace(config.find(field), field.size(), "<Code>borrPrimaryNetIncome</Code>");
+        ExpectOk(Lumorun());
+        WriteLoans({{{"borrPrimaryGrossIncome", "0"}, {"borrPrimaryNetncome", "500000"}}});
+        ExpectError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0");
+    }
+}
+
+TEST_F(LumorunNorway, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
+    // Two hundred copies of the loan with varied balances, postcodes, judgements
+    // and purposes, in chunks of 70.
+    std::vector<std::map<std::string, std::string>> loans;
+    for (int copy = 0; copy < 200; ++copy)
+        loans.push_back({{"loanBalCurr", std::to_string(1500000 + 1000 * copy)},
+                         {"propPostCode", copy % 3 ? "0150 OSLO" : "5003"},
+                         {"borrCCJNo_unsatisfied", std::to_string(copy % 4)},
+                         {"loanPurposeType", copy % 5 ? "PURCHASE" : "REMORTGAGE"},
+                         {"loanArrsMonths", copy % 7 ? "0" : "2"}});
+    WriteLoans(loans);
+    settings["@CHUNK@"] = "70";
+
+    std::string files[3][3];
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+        settings["@SERIALIZE@"] = k == 0 ? "TRUE" : "FALSE";
+        ExpectOk(Lumorun(threads[k]));
+        files[k][0] = Read("result_BBB.csv");
+        files[k][1] = Read("result_AAA.csv");
+        files[k][2] = Read("deal.xml");
+    }
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
+    // From the cache: the tape keeps only its keys.
+    std::string keys;
+    for (const std::string& line : SplitLines(Read("tape.csv"))) {
+        const auto cells = Cells(line);
+        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
+    }
+    WriteFile(dir / "tape.csv", keys);
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun(8));
+    files[2][0] = Read("result_BBB.csv");
+    files[2][1] = Read("result_AAA.csv");
+    files[2][2] = Read("deal.xml");
+    for (int k = 1; k < 3; ++k)
+        for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
+    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
+}
+
+}  // namespace
