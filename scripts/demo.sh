@@ -155,6 +155,7 @@ run_lumorun_example uk 10000
 run_lumorun_example irl 2000
 run_lumorun_example ned 2000
 run_lumorun_example ger 2000
+run_lumorun_example edw 2000
 run_tapevet_example
 run_partell_example 150000
 

@@ -29,6 +29,17 @@ const T& PoolTableEntry(const std::vector<std::vector<T>>& table, int i, int j, 
     return row[static_cast<std::size_t>(j)];
 }
 
+// The spectrum of a pool-level look-up; std::runtime_error "ASSUMPTION,<name>,
+// Pool" when the configuration gives none.
+class SpectrumClass;
+const SpectrumClass& PoolSpectrum(const SpectrumClass* spectrum, std::string_view name);
+
+// A position on the complete rating scale (0 to 17) that the configured lists
+// give a scenario; outside it std::runtime_error "<model> model: scale
+// position <position> has no entry in the <model> pool figures (positions 0
+// to 17)".
+int CheckedScalePosition(int position, std::string_view model);
+
 // The scenario value itself when the family's per-scenario figures hold it
 // (0 to count - 1); otherwise std::runtime_error "<model> model: scenario
 // <value> has no entry in the <model> per-scenario figures (scenario values

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
@@ -63,11 +64,13 @@ void AlgoCountryBaseEDW::PrepareScenario(bool isFirstScenario) {
     const int s = CheckedScenarioValue(a.aScenario, AssumptionsEDW::kScenarioValues, "EDW");
     LookupList& scenarios = a.GetLookupList("lstStressScenarios");
     LookupList& scale = a.GetLookupList("lstStressScenariosComplete");
-    a.ExpScalePos_ = scale.GetValue("EXP");
+    // The positions index the run state's scale vectors.
+    const auto position = [&](std::string_view name) { return CheckedScalePosition(scale.GetValue(name), "EDW"); };
+    a.ExpScalePos_ = position("EXP");
     a.ScenarioValueB_ = scenarios.GetValue("B");
-    a.CurrentScalePos_ = scale.GetValue(scenarios.GetNameOfValue(s));
+    a.CurrentScalePos_ = position(scenarios.GetNameOfValue(s));
     const int previous = s - 1 > 1 ? s - 1 : 1;
-    a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_ : scale.GetValue(scenarios.GetNameOfValue(previous));
+    a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_ : position(scenarios.GetNameOfValue(previous));
     a.ScenarioLossFloor_[static_cast<std::size_t>(s)] =
         PoolTableEntry(a.aLossFloorScalingFactor, s, "aLossFloorScalingFactor") * a.aPortfolioLossFloorAAA;
     a.ScalePosOfScenario_[s] = a.CurrentScalePos_;

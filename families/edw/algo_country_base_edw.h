@@ -106,6 +106,11 @@ private:
     // The yearly outstanding balances "pOutstandingBalance0" to "...30" of a
     // row (the years past the remaining term keep their column values).
     void SetYearlyBalances(int row);
+    // Whether a loan takes the interest cover route of the base frequency
+    // (an interest cover band other than "Class -1" and buy-to-let).
+    bool TakesInterestCover(int row);
+    // Adds a row's scheduled balance by month 0 to 600 to the run state.
+    void AddScheduledBalances(int row);
     // The text of a tape column at a row, in a buffer the steps share.
     const std::string& InputText(const DataFieldBase& column, int row);
 

@@ -1,12 +1,247 @@
-// Market value decline, recovery and the pool sums of the EDW family.
+// Market value decline and recovery of the EDW family: the stressed sale
+// value and net proceeds of each property, the proceeds spread over the
+// property's loans year by year with the effect of a guarantee, each loan's
+// recovery rate for a default in each of the years 0 to 30, and the loan's
+// figures added to the pool sums of the run state at the scenario's position
+// on the complete rating scale.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/annuity.h"
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
 #include "families/edw/algo_country_base_edw.h"
 
-void AlgoCountryBaseEDW::CalcJumboFactor_BP(int) {}
-void AlgoCountryBaseEDW::CalcMVD_BP(int) {}
-void AlgoCountryBaseEDW::CalcNetProceeds_BP(int) {}
-void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup&, bool) {}
-void AlgoCountryBaseEDW::CalcCLTVIndexed_B(const LoanGroup&) {}
-void AlgoCountryBaseEDW::CalcFinalRR_B(int, bool) {}
-void AlgoCountryBaseEDW::AddFloatingBalance(int) {}
-void AlgoCountryBaseEDW::AccumulatePoolResults(bool, int) {}
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+constexpr int kInterestOnly = 6;
+constexpr int kGuaranteeNHG = 7;
+constexpr double kPerformingArrears = 0.1;
+constexpr std::size_t kYears = DataContainerEDW::kYears;
+
+bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseEDW::CalcJumboFactor_BP(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    const int group = TruncatedIndex(TableEntry(a.aGeoAreaToJumboGroup, area, "aGeoAreaToJumboGroup", row));
+    const double value = t.cPropValueIndexed_BP->GetValue(row);
+    if (TableEntry(a.aLargeJumboValues, group, "aLargeJumboValues", row) < value)
+        t.cJumboFactor_BP->SetNumber(row, a.aStressedJumboPropValueAdj);
+    t.cIndexedPropValueJumbo_BP->SetNumber(row, value * t.cJumboFactor_BP->GetValue(row));
+}
+
+void AlgoCountryBaseEDW::CalcMVD_BP(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    const int s = a.aScenario;
+    if (IsCommercial(t.pPropertyType_BP->GetInt(row))) {
+        t.cMVD_BP->SetNumber(row, TableEntry(a.aCommercialMVDAdjustment, s, "aCommercialMVDAdjustment", row));
+    } else {
+        const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+        const double decline = TableEntry(a.aHPDTable, area, s, "aHPDTable", row);
+        t.cMVD_BP->SetNumber(row, 1.0 - (1.0 - decline) * (1.0 - a.aFSAAdj));
+    }
+    t.cDistressedPropValue_BP->SetNumber(row,
+                                         t.cIndexedPropValueJumbo_BP->GetValue(row) * (1.0 - t.cMVD_BP->GetValue(row)));
+}
+
+void AlgoCountryBaseEDW::CalcNetProceeds_BP(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    const int s = a.aScenario;
+    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    const double registered = t.pMortgageInscriptionIsNull_BP->GetBool(row) ? t.pOrigBalance_BP->GetValue(row)
+                                                                            : t.pMortgageInscription_BP->GetValue(row);
+    const double distressed = t.cDistressedPropValue_BP->GetValue(row);
+    const double sale = distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable;
+    const double claims = t.pMortgageMandate_BP->GetValue(row) * TableEntry(a.aMandateCredit, s, "aMandateCredit", row) +
+                          registered + t.pPriorBalances_BP->GetValue(row) + t.pPariPassuClaims_BP->GetValue(row);
+    t.cNetProceeds_BP->SetNumber(row, std::min(sale, claims));
+    t.cForeclosureTime_BP->SetNumber(row, TableEntry(a.aForeclosureTiming, area, s, "aForeclosureTiming", row) / 12.0);
+    t.cTotalPriorChargeDue_BP->SetNumber(
+        row, t.pPriorBalances_BP->GetValue(row) *
+                 (t.pWAIR_B->GetValue(row) * t.cForeclosureTime_BP->GetValue(row) + 1.0));
+    t.cNetProceedsNetTotalPriorCharge_BP->SetNumber(
+        row, t.cNetProceeds_BP->GetValue(row) - t.cTotalPriorChargeDue_BP->GetValue(row));
+}
+
+void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup& group, bool /*isFirstScenario*/) {
+    DataContainerEDW& t = Table();
+    // Every loan of the property, the guaranteed ones, and the part of the
+    // guaranteed balance the guarantee still covers, by year.
+    std::array<double, kYears> all{}, guaranteed{}, scheduled{};
+    double assumedSum = 0.0;
+    for (int row : group) {
+        assumedSum += t.pAssumedCurrBal->GetValue(row);
+        const int type = TruncatedIndex(t.pTypeOfGuaranteeProvider_BP->GetValue(row));
+        const bool isGuaranteed = type == kGuaranteeNHG || type == 9 || type == 10;
+        int periods = 0;
+        double seasoning = 0.0, original = 0.0, rate = 0.0, repaid = 0.0;
+        if (isGuaranteed) {
+            periods = TruncatedIndex(std::min(t.pOTMYears->GetValue(row), 30.0));
+            seasoning = t.pSeasoningYrs->GetValue(row);
+            original = t.pAssumedOrigBal->GetValue(row);
+            rate = t.cApplLoanInterestRate->GetValue(row);
+            // Negative for a positive balance; 0 before the first year.
+            repaid = CumulativePrincipal(periods, 0, rate, original, 0.0, 1, TruncatedIndex(seasoning));
+        }
+        const double years = t.pRTMYears->GetValue(row);
+        const double termLimit = std::min(t.pOTMYears->GetValue(row), 30.0);
+        for (std::size_t y = 0; y < kYears; ++y) {
+            const double balance = t.pOutstandingBalance[y]->GetValue(row);
+            all[y] += balance;
+            if (!isGuaranteed) continue;
+            guaranteed[y] += balance;
+            const int year = static_cast<int>(y);
+            if (year >= 1)
+                repaid += PrincipalPayment(0, original, 0.0, TruncatedIndex(seasoning + year), periods, rate);
+            if (type != kGuaranteeNHG) {
+                scheduled[y] += balance;
+            } else if (year < years && seasoning + year < termLimit) {
+                scheduled[y] += std::max(original + repaid, 0.0);
+            }
+        }
+    }
+    for (int row : group) {
+        t.pAssumedCurrBal_BP->SetNumber(row, assumedSum);
+        const double pariPassu = t.pPariPassuClaims_BP->GetValue(row);
+        t.cNetProceedsNetTotalPriorChargeAndPariPassu_BP->SetNumber(
+            row, t.cNetProceedsNetTotalPriorCharge_BP->GetValue(row) *
+                     (1.0 - pariPassu / (pariPassu + t.pAssumedCurrBal_BP->GetValue(row))));
+        if (!t.cMinIDUniqueFlag_BP->GetBool(row)) continue;
+        const double proceeds = t.cNetProceedsNetTotalPriorChargeAndPariPassu_BP->GetValue(row);
+        const double ratio = t.pWAPaymentRatio_GBP->GetValue(row);
+        const double conversion = t.pWAMortgageConversionFactor_GBP->GetValue(row);
+        for (std::size_t y = 0; y < kYears; ++y) {
+            const double weight = all[y] == 0 ? 0.0 : guaranteed[y] / all[y];
+            const double covered = guaranteed[y] == 0 ? 0.0 : std::min(scheduled[y] / guaranteed[y], 1.0);
+            const double guarantee =
+                std::max(conversion * proceeds, ratio * all[y] * covered + (1.0 - ratio) * conversion * proceeds);
+            t.cTotalRecoveryAmount_U[y]->SetNumber(row, proceeds * (1.0 - weight) + guarantee * weight);
+        }
+    }
+}
+
+void AlgoCountryBaseEDW::CalcCLTVIndexed_B(const LoanGroup& group) {
+    DataContainerEDW& t = Table();
+    double balance = 0.0, timeWeighted = 0.0;
+    std::array<double, kYears> recovery{};
+    for (int row : group) {
+        const double current = IN(iCurr_bal).GetNumber(row);
+        balance += current;
+        timeWeighted += current * t.cForeclosureTime_BP->GetValue(row);
+        // One amount per property whose recovery is still open (the other
+        // rows of a property hold 0).
+        if (!t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
+            for (std::size_t y = 0; y < kYears; ++y) recovery[y] += t.cTotalRecoveryAmount_U[y]->GetValue(row);
+    }
+    for (int row : group) {
+        const double claim = t.pOutstandingBalance_B[0]->GetValue(row) + t.pPriorBalances_B->GetValue(row) +
+                             t.pPariPassuClaims_B->GetValue(row);
+        t.cCLTVIndexed_B->SetNumber(row, claim / t.cPropValueIndexed_B->GetValue(row));
+        t.rCLTV_B->SetNumber(row, claim / t.pAdjOrigPropValue_B->GetValue(row));
+        if (balance != 0) t.cWAForeclosureTime_B->SetNumber(row, timeWeighted / balance);
+        for (std::size_t y = 0; y < kYears; ++y) t.cTotalRecoveryAmount_B[y]->SetNumber(row, recovery[y]);
+    }
+}
+
+void AlgoCountryBaseEDW::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    AlgoState& state = State();
+    const auto p = static_cast<std::size_t>(a.CurrentScalePos_);
+    const double cap = TableEntry(a.aRRCap, a.aScenario, "aRRCap", row);
+    // Recovering more than the balance with its interest over the
+    // foreclosure time is not believed.
+    const double ceiling = 1.0 + t.pWAIR_B->GetValue(row) * t.cWAForeclosureTime_B->GetValue(row);
+    for (std::size_t y = 0; y < kYears; ++y) {
+        const double outstanding = t.pOutstandingBalance_B[y]->GetValue(row);
+        double rate = 0.0;
+        if (outstanding != 0) {
+            rate = t.cTotalRecoveryAmount_B[y]->GetValue(row) / outstanding;
+            if (!(rate > 0)) rate = 0.0;
+            if (!(rate < ceiling)) rate = ceiling;
+        }
+        t.cCalculatedRR_B[y]->SetNumber(row, rate);
+        t.cFinalRRYears_B[y]->SetNumber(row, std::min(cap, t.cCalculatedRR_B[y]->GetValue(row)));
+    }
+    if (t.cMinIDUniqueFlag_BP->GetBool(row))
+        t.cRecoveryAmountForDefaults->SetNumber(
+            row, t.cFinalRRYears_B[0]->GetValue(row) * t.pAssumedCurrBal_BP->GetValue(row));
+    t.cFinalRR_B->SetNumber(row, t.cFinalRRYears_B[0]->GetValue(row));
+    t.cPrincipalRecoveriesToDate_BP->SetNumber(row,
+                                               t.pDefaultOrForeclosure_BP->GetValue(row) - t.pCurrBal_BP->GetValue(row));
+    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row)) {
+        t.cRemainingRecoveriesOnOutstandingDef_BP->SetNumber(
+            row, t.cRecoveryAmountForDefaults->GetValue(row) - t.cPrincipalRecoveriesToDate_BP->GetValue(row));
+        const double left = t.cForeclosureTime_BP->GetValue(row) * 12.0 -
+                            (a.aDateRun.GetDayNumber() - t.pDateDefaultOrForeclosure_B->GetDate(row)) / kDaysPerMonth;
+        t.cRemainingRecoveriesTiming_BP->SetNumber(row, left < 0 ? a.aTimingDelayedRecOutDefault : left);
+    }
+    const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
+    for (std::size_t y = 0; y < kYears; ++y) {
+        const double balance = t.pOutstandingBalance[y]->GetValue(row);
+        state.FFRecoveryBalanceByYear_[y][p] += balance * frequency * t.cFinalRRYears_B[y]->GetValue(row);
+        state.FFBalanceByYear_[y][p] += frequency * balance;
+    }
+}
+
+// The family keeps no floating balances of its own.
+void AlgoCountryBaseEDW::AddFloatingBalance(int /*row*/) {}
+
+void AlgoCountryBaseEDW::AccumulatePoolResults(bool isFirstScenario, int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    AlgoState& state = State();
+    const auto p = static_cast<std::size_t>(a.CurrentScalePos_);
+    const double balance = t.pBalForWeighting->GetValue(row);
+    const double frequency = t.cLoanFF_B->GetValue(row);
+    if (t.pPaymentsInArrears_B->GetValue(row) <= kPerformingArrears) {
+        state.PerformingFFBalance_[p] += balance * frequency;
+        if (isFirstScenario) state.PerformingBalance_ += balance;
+    } else {
+        state.ArrearsFFBalance_[p] += balance * frequency;
+        if (isFirstScenario) state.ArrearsBalance_ += balance;
+    }
+    state.MVDBalance_[p] += t.cMVD_BP->GetValue(row) * balance;
+    if (isFirstScenario) {
+        state.TotalBalance_ += balance;
+        state.RTMBalance_ += balance * t.pRTM->GetValue(row);
+    }
+    state.MaxForeclosureTime_[p] = std::max(state.MaxForeclosureTime_[p], t.cForeclosureTime_BP->GetValue(row));
+    const double remaining = t.cRemainingRecoveriesOnOutstandingDef_BP->GetValue(row);
+    if (t.cMinIDUniqueFlag_BP->GetBool(row) && remaining != 0) {
+        const double months = RoundUpDecimals(0, t.cRemainingRecoveriesTiming_BP->GetValue(row));
+        state.RemainingRecoveriesByTiming_[p][TruncatedIndex(months)] += remaining;
+    }
+    if (!isFirstScenario) return;
+    const double current = IN(iCurr_bal).GetNumber(row);
+    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
+        state.DefaultedBalance_ += current;
+    const int year = YearOfDayNumber(IN(iLoan_maturity_date).GetInt(row));
+    state.MaxMaturityYear_ = std::max(state.MaxMaturityYear_, year);
+    state.MinMaturityYear_ = std::min(state.MinMaturityYear_, year);
+    // Every maturity year of the pool is a key of both maps.
+    double& interestOnlyBalance = state.IOBalanceByMaturityYear_[year];
+    double& interestOnlyCurrent = state.IOCurrBalByMaturityYear_[year];
+    if (IN(iPmt_type).GetInt(row) != kInterestOnly) return;
+    interestOnlyBalance += balance;
+    interestOnlyCurrent += current;
+    const int status = IN(iAccount_status).GetInt(row);
+    if (status != kDefaultedStatus) state.IOCurrBalNotDefaultedByMaturityYear_[year] += current;
+    if (status == 1) state.IOCurrBalStatus1ByMaturityYear_[year] += current;
+    if (status == 2) state.IOCurrBalStatus2ByMaturityYear_[year] += current;
+}
+
+#undef IN

@@ -1,11 +1,357 @@
-// Scenario-run preparation of the EDW family.
+// Scenario-run preparation of the EDW family: each scenario run derives
+// again, from the tape and the assumptions, the loan's terms, balances,
+// arrears, income, valuation and area; its applicable rate; the property
+// aggregates with the guarantee weighting; the borrower aggregates with the
+// yearly and monthly balance profiles; the house-price indexation; the
+// loan-to-value at origination, the debt-to-income ratio and the
+// interest-only CLTV.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "core/annuity.h"
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
 #include "families/edw/algo_country_base_edw.h"
 
-void AlgoCountryBaseEDW::PrepareLoanData(int) {}
-void AlgoCountryBaseEDW::CalcApplLoanInterestRate(int) {}
-void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup&, bool) {}
-void AlgoCountryBaseEDW::CalcPropValueIndexed_BP(int) {}
-void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup&, bool) {}
-void AlgoCountryBaseEDW::CalcCLTVIndexedIO(int) {}
-void AlgoCountryBaseEDW::CalcOLTVAndDTI_B(int) {}
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+constexpr int kInterestOnly = 6;
+constexpr int kBuyToLet = 3;
+// Guarantee types: the Dutch NHG (7), the French guarantee funds (9) and
+// other guarantors (10).
+constexpr int kGuaranteeNHG = 7;
+constexpr int kGuaranteeFund = 9;
+constexpr int kGuaranteeOther = 10;
+
+bool IsGuaranteed(int type) { return type == kGuaranteeNHG || type == kGuaranteeFund || type == kGuaranteeOther; }
+
+bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4 || rateType == 5; }
+
+bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
+
+bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
+
+// The quarter number of a day relative to the start of the index: the start
+// date's own quarter is 1.
+int IndexQuarter(int dayNumber, int startYear, int startMonth) {
+    return 4 * (YearOfDayNumber(dayNumber) - startYear) + QuarterOfDayNumber(dayNumber) - (startMonth - 1) / 3;
+}
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseEDW::PrepareLoanData(int row) {
+    DataContainerEDW& t = Table();
+    AssumptionsEDW& a = *edwAssumptions_;
+    a.aDateRun.SetDayNumber(IN(iPool_Cut_Off_Date).GetInt(row));
+    const double origination = IN(iLoan_origination_date).GetNumber(row);
+    const double term = IN(iLoan_maturity_date).GetNumber(row) - origination;
+    t.pOTM->SetNumber(row, term / kDaysPerMonth);
+    t.pOTMYears->SetNumber(row, RoundDecimals(0, term / 365.25));
+    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
+    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
+    t.pAssumedOrigBal->SetNumber(row, std::max(IN(iMax_Bal).GetNumber(row), IN(iOrig_bal).GetNumber(row)));
+    const double arrears = IN(iArrearsBalance).GetNumber(row);
+    if (arrears > 0) {
+        const double due = IN(iPmt_due).GetNumber(row);
+        t.pPaymentsInArrears->SetNumber(row, due > 0 ? arrears / due : arrears / 500.0);
+    }
+    t.pMnthIncome->SetNumber(row, (IN(iPrimary_inc).GetNumber(row) + IN(iSecondary_inc).GetNumber(row)) / 12.0);
+    SetValuationDates(row);
+    if (t.pValuationDate->GetDate(row) == t.pCurrentValuationDate->GetDate(row)) {
+        t.pPropertyValue->SetNumber(row, IN(iCurr_val_Amt).GetNumber(row));
+        t.pValuationType->SetInt(row, IN(iCurr_val_type).GetInt(row));
+    } else {
+        t.pPropertyValue->SetNumber(row, IN(iOrig_val_amt).GetNumber(row));
+        t.pValuationType->SetInt(row, IN(iOrig_val_type).GetInt(row));
+    }
+    if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+    SetRegionNumber(row, true);
+    if (!IN(iSale_date).IsNull(row) || !IN(iSale_price_lower_limit).IsNull(row))
+        t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+    t.pFloatingLoanFlag->SetBool(row, !IsFixedRate(IN(iInt_rate_type).GetInt(row)));
+    const int paymentType = IN(iPmt_type).GetInt(row);
+    const double otm = t.pOTM->GetValue(row);
+    t.pOTMForDTI->SetNumber(row, paymentType >= 6 && paymentType <= 9 ? std::min(otm, 360.0) : otm);
+    t.rMonthsSinceLastArrears->SetNumber(
+        row, RoundDecimals(0, (a.aDateRun.GetDayNumber() - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
+}
+
+void AlgoCountryBaseEDW::CalcApplLoanInterestRate(int row) { SetApplicableRate(row); }
+
+void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup& group, bool /*isFirstScenario*/) {
+    if (group.empty()) return;
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    double origSum = 0, currSum = 0, inscriptionSum = 0, foreclosureSum = 0, mandateSum = 0, assumedOrigSum = 0,
+           priorSum = 0, pariPassuSum = 0, guaranteedSum = 0;
+    int inscriptionsMissing = 0;
+    bool allNHG = true;
+    bool completed = false;
+    int latest = group.front();
+    for (int row : group) {
+        if (row == group.front()) t.cMinIDUniqueFlag_BP->SetBool(row, true);
+        const double current = IN(iCurr_bal).GetNumber(row);
+        origSum += IN(iOrig_bal).GetNumber(row);
+        currSum += current;
+        inscriptionSum += IN(iMortgage_inscription).GetNumber(row);
+        foreclosureSum += IN(iDefault_or_foreclosure).GetNumber(row);
+        mandateSum += IN(iMortgage_mandate).GetNumber(row);
+        assumedOrigSum += t.pAssumedOrigBal->GetValue(row);
+        priorSum += IN(iPrior_balances).GetNumber(row);
+        pariPassuSum += IN(iPari_passu).GetNumber(row);
+        const int guarantee = IN(iType_of_gurantee_provider).GetInt(row);
+        if (IsGuaranteed(guarantee)) guaranteedSum += current;
+        if (IN(iMortgage_inscription).IsNull(row)) ++inscriptionsMissing;
+        if (guarantee != kGuaranteeNHG) allNHG = false;
+        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
+    }
+
+    double adjustedValueSum = 0, paymentRatioSum = 0, conversionSum = 0;
+    for (int row : group) {
+        t.pOrigBalance_BP->SetNumber(row, origSum);
+        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
+        t.pMortgageInscriptionIsNull_BP->SetBool(row, inscriptionsMissing == static_cast<int>(group.size()));
+        t.pValuationType_BP->SetInt(row, t.pValuationType->GetInt(latest));
+        const int valuationType = t.pValuationType_BP->GetInt(row);
+        double adjusted = t.pPropertyValue->GetValue(row) *
+                          (1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+        if (IN(iLoan_other_4).GetNumber(row) != 0) adjusted *= 1.0 + a.aOther4Adj;
+        if (IN(iLoan_other_5).GetNumber(row) != 0) adjusted *= 1.0 + a.aOther5Adj;
+        t.pAdjOrigPropValue->SetNumber(row, adjusted);
+        adjustedValueSum += t.pAdjOrigPropValue->GetValue(row);
+        t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));
+        t.pNHGFlag_BP->SetBool(row, allNHG);
+        t.pValuationDate_BP->SetDate(row, t.pValuationDate->GetDate(latest));
+        t.pGeoRegion_BP->SetNumber(row, t.pRegionNumber->GetValue(latest));
+        if (t.cMinIDUniqueFlag_BP->GetBool(row))
+            t.pGeoRegionNumberUnique->SetNumber(row, t.pRegionNumber->GetValue(latest));
+        t.pPropertyType_BP->SetInt(row, IN(iProp_type).GetInt(latest));
+        t.pMortgageInscription_BP->SetNumber(row, inscriptionSum);
+        t.pMortgageMandate_BP->SetNumber(row, mandateSum);
+        t.pCurrBal_BP->SetNumber(row, currSum);
+        t.pDefaultOrForeclosure_BP->SetNumber(row, foreclosureSum);
+        t.pAssumedOrigBal_BP->SetNumber(row, assumedOrigSum);
+        t.pPriorBalances_BP->SetNumber(row, priorSum);
+        t.pPariPassuClaims_BP->SetNumber(row, pariPassuSum);
+        const int guarantee = IN(iType_of_gurantee_provider).GetInt(row);
+        // An NHG loan beside loans without it counts as guaranteed balance
+        // only.
+        t.pTypeOfGuaranteeProvider_BP->SetNumber(row, guarantee == kGuaranteeNHG && !allNHG ? 1 : guarantee);
+        const int type = TruncatedIndex(t.pTypeOfGuaranteeProvider_BP->GetValue(row));
+        if (!IsGuaranteed(type)) continue;
+        const std::vector<double>& ratio = TableEntry(a.aPaymentRatio, a.aScenario, "aPaymentRatio", row);
+        const std::vector<double>& conversion =
+            TableEntry(a.aMortgageConversionFactor, a.aScenario, "aMortgageConversionFactor", row);
+        const auto ratioAt = [&](int k) { return TableEntry(ratio, k, "aPaymentRatio", row); };
+        const auto conversionAt = [&](int k) { return TableEntry(conversion, k, "aMortgageConversionFactor", row); };
+        const double balance = IN(iCurr_bal).GetNumber(row);
+        int ratioPosition = 3, conversionPosition = 3;
+        if (type == kGuaranteeNHG) {
+            // The NHG terms changed on 1 January 2014.
+            ratioPosition = IN(iLoan_origination_date).GetNumber(row) < DayNumberFromYMD(2014, 1, 1) ? 1 : 2;
+            conversionPosition = 1;
+        } else if (type == kGuaranteeFund) {
+            const bool creditLogement = InputText(IN(iGuarantee_provider), row) == "Credit Logement";
+            ratioPosition = creditLogement ? 1 : 2;
+            conversionPosition = creditLogement ? 1 : 2;
+        }
+        paymentRatioSum += balance * ratioAt(ratioPosition);
+        conversionSum += balance * conversionAt(conversionPosition);
+    }
+
+    for (int row : group) {
+        t.pAdjOrigPropValue_BP->SetNumber(row, adjustedValueSum);
+        if (guaranteedSum != 0) {
+            t.pWAPaymentRatio_GBP->SetNumber(row, paymentRatioSum / guaranteedSum);
+            t.pWAMortgageConversionFactor_GBP->SetNumber(row, conversionSum / guaranteedSum);
+        }
+    }
+}
+
+void AlgoCountryBaseEDW::CalcPropValueIndexed_BP(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    const int valuationType = t.pValuationType_BP->GetInt(row);
+    t.rValuationAdj_BP->SetNumber(row, 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+    const int startYear = a.aIndexStartDate.GetYear();
+    const int startMonth = a.aIndexStartDate.GetMonth();
+    const double usable = a.UsableIndexQuarters_;
+    const auto limited = [usable](int quarter) {
+        return static_cast<int>(std::max(1.0, std::min(static_cast<double>(quarter), usable)));
+    };
+    const int valuationQuarter = limited(IndexQuarter(t.pValuationDate_BP->GetDate(row), startYear, startMonth));
+    const int latestQuarter = limited(IndexQuarter(a.aMVDIndexDate.GetDayNumber(), startYear, startMonth));
+    const bool subsidised = IN(iSubsidy).GetInt(row) == 1 || IN(iSubsidy_received).GetNumber(row) > 0;
+    const Matrix2D& index = subsidised ? a.aSubsidisedIndexTable : a.aIndexTable;
+    const char* name = subsidised ? "aSubsidisedIndexTable" : "aIndexTable";
+    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    t.pOrigHPI_BP->SetNumber(row, TableEntry(index, valuationQuarter, area, name, row));
+    t.pLatestHPI_BP->SetNumber(row, TableEntry(index, latestQuarter, area, name, row));
+    t.pHPIMovement_BP->SetNumber(row, t.pLatestHPI_BP->GetValue(row) / t.pOrigHPI_BP->GetValue(row) - 1.0);
+    t.pQuarnIndexation_BP->SetNumber(row, t.pHPIMovement_BP->GetValue(row) + 1.0);
+    const double value = t.pAdjOrigPropValue_BP->GetValue(row);
+    t.cPropValueIndexed_BP->SetNumber(
+        row, IsCommercial(t.pPropertyType_BP->GetInt(row)) ? value : value * t.pQuarnIndexation_BP->GetValue(row));
+}
+
+void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFirstScenario) {
+    if (group.empty()) return;
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    t.cOneRecordBorr->SetNumber(group.back(), 1.0);
+
+    int latestDefault = 0, highestStatus = 0, latestOrigination = 0;
+    bool inDefault = false;
+    double latestIncome = 0, indexedValueSum = 0, adjustedArrears = 0, rawArrears = 0;
+    double priorSum = 0, pariPassuSum = 0, termWeighted = 0, currSum = 0, assumedOrigSum = 0, rateWeighted = 0,
+           floatingSum = 0, marginWeighted = 0, rentalSum = 0, adjustedValueSum = 0, buyToLetSum = 0;
+    for (int row : group) {
+        latestDefault = std::max(latestDefault, IN(iDefault_foreclosure_date).GetInt(row));
+        const int status = IN(iAccount_status).GetInt(row);
+        highestStatus = std::max(highestStatus, status);
+        if (status == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+        if (t.pDefaultFlag->GetBool(row)) inDefault = true;
+        const int origination = IN(iLoan_origination_date).GetInt(row);
+        if (origination > latestOrigination) {
+            latestOrigination = origination;
+            latestIncome = t.pMnthIncome->GetValue(row);
+        }
+        if (t.cMinIDUniqueFlag_BP->GetBool(row)) indexedValueSum += t.cPropValueIndexed_BP->GetValue(row);
+        const double arrears = t.pPaymentsInArrears->GetValue(row);
+        double adjusted = arrears;
+        if (IN(iRestructure_arrangement).GetInt(row) == 1 && a.RestructuringHitActive_ &&
+            BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
+                    .GetBandID(t.rMonthsSinceLastArrears->GetValue(row)) == 1.0)
+            adjusted = a.aAssumedMonthsArrearRestructuring;
+        adjustedArrears = std::max(adjustedArrears, adjusted);
+        rawArrears = std::max(rawArrears, arrears);
+        const double current = IN(iCurr_bal).GetNumber(row);
+        priorSum += IN(iPrior_balances).GetNumber(row);
+        pariPassuSum += IN(iPari_passu).GetNumber(row);
+        termWeighted += current * t.pOTMForDTI->GetValue(row);
+        currSum += current;
+        assumedOrigSum += t.pAssumedOrigBal->GetValue(row);
+        rateWeighted += current * t.cApplLoanInterestRate->GetValue(row);
+        if (t.pFloatingLoanFlag->GetBool(row)) {
+            floatingSum += current;
+            marginWeighted += current * t.pApplLoanMargin->GetValue(row);
+        }
+        rentalSum += IN(iGross_rental_income).GetNumber(row);
+        adjustedValueSum += t.pAdjOrigPropValue->GetValue(row);
+        if (IN(iOccupancy_type).GetInt(row) == kBuyToLet) buyToLetSum += current;
+    }
+    const double buyToLet = buyToLetSum / currSum;
+
+    std::array<double, DataContainerEDW::kYears> yearly{};
+    double interestOnly = 0;
+    for (int row : group) {
+        t.pDateDefaultOrForeclosure_B->SetDate(row, latestDefault);
+        t.pDefaultFlag_B->SetInt(row, inDefault ? 1 : 0);
+        const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
+        t.pAccount_status_B->SetInt(row, defaulted ? kDefaultedStatus : highestStatus);
+        const double current = IN(iCurr_bal).GetNumber(row);
+        t.pAssumedCurrBal->SetNumber(row, defaulted ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
+        SetYearlyBalances(row);
+        for (std::size_t y = 0; y < yearly.size(); ++y) yearly[y] += t.pOutstandingBalance[y]->GetValue(row);
+        // The pool's scheduled balance by month, from the chunk's first
+        // scenario only; the profile itself writes no column.
+        if (isFirstScenario && !defaulted) AddScheduledBalances(row);
+        const int paymentType = IN(iPmt_type).GetInt(row);
+        if (paymentType == kInterestOnly) interestOnly += t.pAssumedCurrBal->GetValue(row);
+        if (t.pDefaultFlag_B->GetInt(row) == 0) t.pBalForWeighting->SetNumber(row, current);
+        t.pWAIR_B->SetNumber(row, currSum == 0 ? 0.0 : rateWeighted / currSum);
+        if (t.pFloatingLoanFlag->GetBool(row)) t.pWAMarginFloatLoan->SetNumber(row, marginWeighted / floatingSum);
+        t.pBTLProportion_B->SetNumber(row, buyToLet);
+        t.pGrossRentalIncome_B->SetNumber(row, rentalSum);
+        t.pLatestOriginationDate_BP->SetDate(row, latestOrigination);
+        t.pPariPassuClaims_B->SetNumber(row, pariPassuSum);
+        t.pPriorBalances_B->SetNumber(row, priorSum);
+        t.pCurrBal_B->SetNumber(row, currSum);
+        if (currSum != 0) t.pWAOTM_B->SetNumber(row, termWeighted / currSum);
+        t.pMnthIncome_B->SetNumber(row, latestIncome);
+        const double assumedOrig =
+            t.pPriorBalances_B->GetValue(row) + assumedOrigSum + t.pPariPassuClaims_B->GetValue(row);
+        t.pAssumedOrigBal_B->SetNumber(row, assumedOrig);
+        const double rate = t.pWAIR_B->GetValue(row) / 12.0;
+        const double months = t.pWAOTM_B->GetValue(row);
+        const double borrowed = t.pAssumedOrigBal_B->GetValue(row);
+        double payment = 0.0;
+        if (months > 0) payment = rate > 0 ? rate / (1.0 - std::pow(1.0 + rate, -months)) * borrowed : borrowed / months;
+        t.pTotMnthDebtInclPriorCharge_B->SetNumber(row, payment);
+        t.pAdjOrigPropValue_B->SetNumber(row, adjustedValueSum);
+        t.cPropValueIndexed_B->SetNumber(row, indexedValueSum);
+        t.pPaymentsInArrears_B->SetNumber(row, adjustedArrears);
+        t.rPaymentsInArrears_B->SetNumber(row, rawArrears);
+    }
+
+    for (int row : group) {
+        for (std::size_t y = 0; y < yearly.size(); ++y) t.pOutstandingBalance_B[y]->SetNumber(row, yearly[y]);
+        t.pAssumedCurrBalIO_B->SetNumber(row, interestOnly);
+    }
+}
+
+void AlgoCountryBaseEDW::AddScheduledBalances(int row) {
+    DataContainerEDW& t = Table();
+    std::vector<double>& pool = State().ScheduledBalanceByMonth_;
+    const double months = RoundUpDecimals(0, t.pRTM->GetValue(row) * 12.0);
+    if (!(months > 0)) return;
+    const int periods = TruncatedIndex(months);
+    const double balance = t.pAssumedCurrBal->GetValue(row);
+    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
+    const bool linear = accumulates && IN(iPmt_type).GetInt(row) == 2;
+    const double rate = t.cApplLoanInterestRate->GetValue(row) / 12.0;
+    // Only loans of borrowers not in default come here: their balance is the
+    // balance less what the schedule has repaid.
+    double repaid = 0.0;
+    pool[0] += balance;
+    for (int month = 1; month < AlgoState::kMonths; ++month) {
+        if (months < month) break;  // the later months hold 0
+        if (linear)
+            repaid = balance / months * month;
+        else if (accumulates)
+            repaid += PrincipalPayment(0, -balance, 0.0, month, periods, rate);
+        pool[static_cast<std::size_t>(month)] += months == month ? 0.0 : balance - repaid;
+    }
+}
+
+void AlgoCountryBaseEDW::CalcCLTVIndexedIO(int row) {
+    DataContainerEDW& t = Table();
+    double balance = t.pAssumedCurrBalIO_B->GetValue(row);
+    if (IN(iPmt_type).GetInt(row) == kInterestOnly)
+        balance += t.pPariPassuClaims_B->GetValue(row) + t.pPriorBalances_B->GetValue(row);
+    t.cCLTVIndexedIO->SetNumber(row, balance / t.cPropValueIndexed_B->GetValue(row));
+}
+
+void AlgoCountryBaseEDW::CalcOLTVAndDTI_B(int row) {
+    DataContainerEDW& t = Table();
+    const AssumptionsEDW& a = *edwAssumptions_;
+    t.cOLTV_B->SetNumber(row, RoundDecimals(10, t.pAssumedOrigBal_B->GetValue(row) / t.pAdjOrigPropValue_B->GetValue(row)));
+    t.cOLTVClass_B->SetNumber(
+        row, BoundSpectrum(a.lstOLTVBuckets, "lstOLTVBuckets", row).GetBandIDInt(t.cOLTV_B->GetValue(row)));
+    const double income = t.pMnthIncome_B->GetValue(row);
+    const double debt = t.pTotMnthDebtInclPriorCharge_B->GetValue(row);
+    if (income != 0) {
+        t.cDTI_B->SetNumber(row, debt / income);
+        t.cDTI_NonBTL_B->SetNumber(row, debt * (1.0 - t.pBTLProportion_B->GetValue(row)) / income);
+    } else {
+        t.cDTI_B->SetNumber(row, 0.0);
+        t.cDTI_NonBTL_B->SetNumber(row, 0.0);
+    }
+    t.rDTI_B->SetNumber(row, t.cDTI_B->GetValue(row));
+    t.cDTIClass_B->SetNumber(row, income == 0 ? a.aDTI_DSCR_Class
+                                              : BoundSpectrum(a.lstDTIBuckets, "lstDTIBuckets", row)
+                                                    .GetBandID(t.cDTI_B->GetValue(row)));
+}
+
+#undef IN

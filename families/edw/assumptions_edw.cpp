@@ -111,8 +111,13 @@ bool KeepsVectorSubscriptText(std::string_view name) {
 
 }  // namespace
 
+// The per-scenario members hold every scenario value from the start, so the
+// steps never write past them, whatever the configuration gives.
 AssumptionsEDW::AssumptionsEDW()
-    : ScenarioLossFloor_(kScenarioValues, 0.0), ScenarioMultiplierAdj_(kScenarioValues, 0.0) {}
+    : aIOExposureFFMatrix(kScenarioValues, 0.0),
+      ScenarioLossFloor_(kScenarioValues, 0.0),
+      ScenarioMultiplierAdj_(kScenarioValues, 0.0),
+      configuredIOExposureFFMatrix_(kScenarioValues, 0.0) {}
 
 void AssumptionsEDW::SetLookupList(LookupList* list) {
     if (list != nullptr && list->GetCode() == "lstQuarnGeoArea") lstQuarnGeoArea = list;

@@ -1,0 +1,169 @@
+// The default probability: the base default table, the hits and their
+// product, the scenario's correspondence table and the arrears roll rates.
+//
+// Tables of the same name as base ones: "aDefaultTable" is the base's table
+// by OLTV class and DTI class; "aUnderwriterHit" (one value),
+// "aEmploymentTypeHit", "aLoanPurposeHit" and "aPropertyPurposeHit" (vectors
+// by tape code) are the South African set's own.
+
+#include <algorithm>
+
+#include "core/checked_read.h"
+#include "engine/algo_step_checks.h"
+#include "engine/program_lock.h"
+#include "models/zaf/algo_zaf.h"
+
+namespace {
+
+// A class stored as a number, as a table position; a negative or
+// unrepresentable one is outside every table.
+std::size_t ClassPosition(double value) {
+    const int index = TruncatedIndex(value);
+    return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+void AlgoZAF::CalcBaseFoF(int row) {
+    ProgramLock::Guard guard;
+    DataContainerZAF& dc = Zaf();
+    const double oltvClass = LUMO_COLUMN(dc, cOLTVClass, row).GetValue(row);
+    const double dtiClass = LUMO_COLUMN(dc, cDTIClass, row).GetValue(row);
+    // A class outside the table fails with "invalid vector<T> subscript".
+    LUMO_COLUMN(dc, cBaseFoF, row)
+        .SetNumber(row, CheckedAt(CheckedAt(assumptions_->aDefaultTable, ClassPosition(oltvClass)),
+                                  ClassPosition(dtiClass)));
+}
+
+void AlgoZAF::CalcUnderwriterHit(int row) {
+    ProgramLock::Guard guard;
+    LUMO_COLUMN(Zaf(), cUnderwriterHit, row).SetNumber(row, SouthAfrica().aUnderwriterHit);
+}
+
+void AlgoZAF::CalcEmploymentHit(int row) {
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    const int employment = LUMO_COLUMN(dc, borrEmplType, row).GetInt(row);
+    LUMO_COLUMN(dc, cEmploymentHit, row)
+        .SetNumber(row, TableEntry(a.aEmploymentTypeHit, employment, "aEmploymentTypeHit", row));
+    LUMO_COLUMN(dc, cSelfEmplFollowingRevolving, row)
+        .SetNumber(row, CompositionHit(TableEntry(a.aEmploymentTypeHit, kSelfEmployed, "aEmploymentTypeHit", row),
+                                       a.aSelfEmplBorrowers, selfEmployedShare_));
+}
+
+void AlgoZAF::CalcLoanPurposeHit(int row) {
+    ProgramLock::Guard guard;
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    const int purpose = LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row);
+    LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, TableEntry(a.aLoanPurposeHit, purpose, "aLoanPurposeHit", row));
+    LUMO_COLUMN(dc, cRemortgageFollowingRevolving, row)
+        .SetNumber(row, CompositionHit(TableEntry(a.aLoanPurposeHit, kRemortgage, "aLoanPurposeHit", row),
+                                       a.aRemortgageLoans, remortgageShare_));
+}
+
+void AlgoZAF::CalcArrearHit(int row) {
+    DataContainerZAF& dc = Zaf();
+    LUMO_COLUMN(dc, cCurrArrearsMonths, row)
+        .SetNumber(row, LUMO_COLUMN(dc, loanArrsAmt, row).GetNumber(row) / LUMO_COLUMN(dc, scheduledAmt, row).GetNumber(row));
+}
+
+void AlgoZAF::CalcPropPurposeTypeHit(int row) {
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    const int purpose = LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row);
+    LUMO_COLUMN(dc, cPropertyPurposeHit, row)
+        .SetNumber(row, TableEntry(a.aPropertyPurposeHit, purpose, "aPropertyPurposeHit", row));
+    LUMO_COLUMN(dc, cNonOwnerOccupiedFollowingRevolving, row)
+        .SetNumber(row, CompositionHit(TableEntry(a.aPropertyPurposeHit, kNonOwnerOccupied, "aPropertyPurposeHit", row),
+                                       a.aNonOwnerOccupiedProperties, nonOwnerOccupiedShare_));
+}
+
+void AlgoZAF::CalcPriorMortgArrHit(int row) {
+    DataContainerZAF& dc = Zaf();
+    const double scheduled = LUMO_COLUMN(dc, scheduledAmt, row).GetNumber(row);
+    LUMO_COLUMN(dc, cLargestMonthsInArrsIn3Months, row)
+        .SetNumber(row, LUMO_COLUMN(dc, largestArrsAmtInLastThreeMonths, row).GetNumber(row) / scheduled);
+    LUMO_COLUMN(dc, cLargestMonthsInArrsIn12Months, row)
+        .SetNumber(row, LUMO_COLUMN(dc, largestArrsAmtInLastTwelveMonths, row).GetNumber(row) / scheduled);
+    LUMO_COLUMN(dc, cLargestMonthsInArrsIn24Months, row)
+        .SetNumber(row, LUMO_COLUMN(dc, largestArrsAmtInLastTwentyFourMonths, row).GetNumber(row) / scheduled);
+}
+
+void AlgoZAF::CalcDiffVintageHit(int row) {
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    double hit = 1.0;
+    if (a.aVintageAdj != kVintageAdjOff && LargestMonthsInArrears(row) <= kPriorArrearsMonths &&
+        !DebtReviewDisapplied(row)) {
+        const double vintage = TruncatedBand(a.lstVintageClass, "lstVintageClass",
+                                             LUMO_COLUMN(dc, loanAdvDate, row).GetNumber(row), row);
+        hit = TableEntry(a.aVintagePDAdj, TruncatedIndex(vintage), "aVintagePDAdj", row);
+    }
+    LUMO_COLUMN(dc, cVintageHit, row).SetNumber(row, hit);
+}
+
+void AlgoZAF::CalcFoFHitTotal(int row) {
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    DataFieldDecimal& adj1 = LUMO_COLUMN(dc, cPDAdj1, row);
+    DataFieldDecimal& adj2 = LUMO_COLUMN(dc, cPDAdj2, row);
+    DataFieldDecimal& adj3 = LUMO_COLUMN(dc, cPDAdj3, row);
+    adj1.SetNumber(row, a.aPDAdj1);
+    adj2.SetNumber(row, a.aPDAdj2);
+    adj3.SetNumber(row, a.aPDAdj3);
+
+    ProgramLock::Guard guard;
+    // "cOLTVGT90PercHit" is written by no step (1 unless an override file
+    // fills it); the base hits ("cFTBHit" and the rest) are not factors.
+    LUMO_COLUMN(dc, cFoFHitTotal, row)
+        .SetNumber(row, LUMO_COLUMN(dc, cUnderwriterHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cEmploymentHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cPropertyPurposeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cLoanPurposeHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cSelfEmplFollowingRevolving, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cNonOwnerOccupiedFollowingRevolving, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cRemortgageFollowingRevolving, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cVintageHit, row).GetValue(row) *
+                            LUMO_COLUMN(dc, cOLTVGT90PercHit, row).GetValue(row) * adj1.GetValue(row) *
+                            adj2.GetValue(row) * adj3.GetValue(row));
+}
+
+void AlgoZAF::CalcFoFAdjperLoan(int row) {
+    ProgramLock::Guard guard;
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    const int s = Scenario();
+
+    // 1. and 2. The base scenario's probability, mapped to the rating scenario.
+    DataFieldDecimal& baseScenario = LUMO_COLUMN(dc, cBSceDefaultProbabilityBeforeRollRate, row);
+    baseScenario.SetNumber(row, LUMO_COLUMN(dc, cBaseFoF, row).GetValue(row) *
+                                    LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row));
+    const double band = TruncatedBand(a.lstBDefaultProbClass, "lstBDefaultProbClass", baseScenario.GetValue(row), row);
+    DataFieldDecimal& beforeRollRate = LUMO_COLUMN(dc, cDefaultProbabilityBeforeRollRate, row);
+    beforeRollRate.SetNumber(row, TableEntry(a.aRatingStressCorrespondanceTable, s, TruncatedIndex(band),
+                                             "aRatingStressCorrespondanceTable", row));
+
+    // 3. A loan under debt review counts at least three months in arrears
+    // where the deal disapplies its vintage.
+    const double floorMonths = DebtReviewDisapplied(row) ? kDebtReviewArrearsMonths : 0.0;
+    const double arrears = std::max(LUMO_COLUMN(dc, cCurrArrearsMonths, row).GetValue(row), floorMonths);
+
+    // 4. and 5. Roll rates (in percent) of prior and current arrears.
+    const double prior = LargestMonthsInArrears(row) > kPriorArrearsMonths
+                             ? TableEntry(a.aDefaultTablePriorArrears, s, "aDefaultTablePriorArrears", row) / 100
+                             : 0.0;
+    double current = 0.0;
+    if (arrears > 0) {
+        // The base "lstCurrentArrearsClass".
+        const double arrearsClass =
+            TruncatedBand(assumptions_->lstCurrentArrearsClass, "lstCurrentArrearsClass", arrears, row);
+        current = TableEntry(a.aDefaultTableCurrArrears, TruncatedIndex(arrearsClass), s, "aDefaultTableCurrArrears",
+                             row) /
+                  100;
+    }
+    DataFieldDecimal& rollRate = LUMO_COLUMN(dc, cRatingSceRollRate, row);
+    rollRate.SetNumber(row, std::max(prior, current));
+    LUMO_COLUMN(dc, cRatingSceFinalDefProb, row)
+        .SetNumber(row, std::max(beforeRollRate.GetValue(row), rollRate.GetValue(row)));
+}

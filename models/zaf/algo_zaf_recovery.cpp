@@ -1,0 +1,107 @@
+// Recovery: the jumbo adjustment and the automated-valuation haircuts, the
+// market value decline raised by the province's concentration, foreclosure
+// proceeds, accrued interest, the capped recovery rate and the loss.
+//
+// "aMVDTable" is the South African set's vector by scenario; "aJumboAdj" and
+// "aJRegions" are the base's tables.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/algo_step_checks.h"
+#include "engine/program_lock.h"
+#include "models/zaf/algo_zaf.h"
+
+void AlgoZAF::CalcMVDHits(int row) {
+    ProgramLock::Guard guard;
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+
+    // 1. The jumbo class of the indexed value in the province's bands.
+    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const SpectrumClass& jumboBands = TableEntry(a.aJRegions, region, "aJRegions", row);
+    DataFieldDecimal& jumboClass = LUMO_COLUMN(dc, cJumboAdjClass, row);
+    jumboClass.SetNumber(row, jumboBands.GetBandID(LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row)));
+    const int jumbo = TruncatedIndex(jumboClass.GetValue(row));
+    LUMO_COLUMN(dc, cJumboAdj, row).SetNumber(row, TableEntry(a.aJumboAdj, jumbo, Scenario(), "aJumboAdj", row));
+
+    // 2. and 3. Haircuts of an automated valuation; the reliability and
+    // liquidity haircuts only for provider 1.
+    const int provider = LUMO_COLUMN(dc, propAVMProviderLatest, row).GetInt(row);
+    DataFieldDecimal& haircut = LUMO_COLUMN(dc, cAVMHaircut, row);
+    DataFieldDecimal& reliability = LUMO_COLUMN(dc, cAVMReliabilityHaircut, row);
+    DataFieldDecimal& liquidity = LUMO_COLUMN(dc, cAVMLiquidityCategoryAdj, row);
+    if (provider != 0) haircut.SetNumber(row, TableEntry(a.aAVMHaircut, provider, "aAVMHaircut", row));
+    if (provider == 1) {
+        const double confidence = std::trunc(LUMO_COLUMN(dc, propAVMValuationConfidLatest, row).GetNumber(row));
+        DataFieldDecimal& reliabilityClass = LUMO_COLUMN(dc, cReliabilityClass, row);
+        reliabilityClass.SetNumber(
+            row, TruncatedBand(a.lstAVMReliabilityClass, "lstAVMReliabilityClass", confidence, row));
+        reliability.SetNumber(row, TableEntry(a.aAVMReliabilityAdj, TruncatedIndex(reliabilityClass.GetValue(row)),
+                                              "aAVMReliabilityAdj", row));
+        liquidity.SetNumber(row, TableEntry(a.aAVMLiquidityCategoryAdj, jumbo, "aAVMLiquidityCategoryAdj", row));
+    }
+
+    // 4. The haircuts together.
+    LUMO_COLUMN(dc, cOverallAVMAdj, row)
+        .SetNumber(row, 1 - (1 - haircut.GetValue(row)) * (1 - reliability.GetValue(row)) *
+                                (1 - liquidity.GetValue(row)));
+}
+
+void AlgoZAF::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
+    // Called from the sequential recovery pass; the lock is taken all the same.
+    ProgramLock::Guard guard;
+    DataContainerZAF& dc = Zaf();
+    const AssumptionsZAF& a = SouthAfrica();
+    const int s = Scenario();
+    const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
+
+    // 1. The scenario's decline, raised by the province's concentration.
+    const int province = LUMO_COLUMN(dc, province, row).GetInt(row);
+    DataFieldDecimal& mvd = LUMO_COLUMN(dc, cMVD, row);
+    mvd.SetNumber(row, TableEntry(State().provinceConcFactor_, province, "province", row) *
+                           TableEntry(a.aMVDTable, s, "aMVDTable", row));
+
+    // 2. and 3. What the sale brings, at most the mortgage deed's value.
+    const double avm = LUMO_COLUMN(dc, cOverallAVMAdj, row).GetValue(row);
+    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
+    const double value = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row) * indexed * (1 - mvd.GetValue(row)) * (1 - avm);
+    const double net = value * (1 - TableEntry(a.aForeclosureSellingCost, s, "aForeclosureSellingCost", row)) -
+                       TableEntry(a.aForeClosureCostFloor, s, "aForeClosureCostFloor", row);
+    DataFieldDecimal& proceeds = LUMO_COLUMN(dc, cForeClosureProceeds, row);
+    proceeds.SetNumber(row, std::max(std::min(LUMO_COLUMN(dc, mortgageDeedValue, row).GetNumber(row), net), 0.0));
+
+    // 4. Interest accrued until the sale.
+    DataFieldDecimal& accrued = LUMO_COLUMN(dc, cAccruedInterest, row);
+    accrued.SetNumber(row, e * a.aRateOfAccrualOnDefaultLoans *
+                               TableEntry(a.aPropertySaleTiming, s, "aPropertySaleTiming", row) / 12);
+    DataFieldDecimal& accruedShare = LUMO_COLUMN(dc, cAccruedInterestPerc, row);
+    accruedShare.SetNumber(row, accrued.GetValue(row) / e);
+
+    // 5. and 6. The recovery rate, at most the exposure with its interest,
+    // capped by the band of the indexed current loan-to-value.
+    DataFieldDecimal& beforeCap = LUMO_COLUMN(dc, cLoanRRBeforeCap, row);
+    beforeCap.SetNumber(row, std::min(proceeds.GetValue(row), accrued.GetValue(row) + e) / e);
+    DataFieldDecimal& cltv = LUMO_COLUMN(dc, cCLTVIndexed, row);
+    cltv.SetNumber(row, e / ((1 - avm) * indexed));
+    const double capBand = TruncatedBand(a.lstIndexedCLTVClass, "lstIndexedCLTVClass", cltv.GetValue(row), row);
+    DataFieldDecimal& afterCap = LUMO_COLUMN(dc, cLoanRRAfterCap, row);
+    afterCap.SetNumber(row, std::min(beforeCap.GetValue(row), TableEntry(a.aRecoveryRateCap, TruncatedIndex(capBand), s,
+                                                                         "aRecoveryRateCap", row)));
+
+    // 7. and 8. Interest first pays the accrued interest out of the
+    // proceeds; otherwise its share is taken off the recovery rate.
+    const bool interestFirst = a.aRecoveryAllocation == kInterestFirst;
+    const double k = interestFirst ? 1.0 : 0.0;
+    LUMO_COLUMN(dc, cInterestRecoveryRate, row)
+        .SetNumber(row, std::max(std::min(accruedShare.GetValue(row), afterCap.GetValue(row) - k), 0.0));
+    const double r = interestFirst ? afterCap.GetValue(row) : afterCap.GetValue(row) - accruedShare.GetValue(row);
+    DataFieldDecimal& rr = LUMO_COLUMN(dc, cLoanRR, row);
+    rr.SetNumber(row, std::max(std::min(r, 1.0), 0.0));
+
+    // 9. Loss severity and the expected loss share.
+    DataFieldDecimal& ls = LUMO_COLUMN(dc, cLoanLS, row);
+    ls.SetNumber(row, 1 - rr.GetValue(row));
+    LUMO_COLUMN(dc, cLoanLossPerc, row)
+        .SetNumber(row, ls.GetValue(row) * LUMO_COLUMN(dc, cRatingSceFinalDefProb, row).GetValue(row));
+}

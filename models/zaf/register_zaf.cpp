@@ -1,0 +1,35 @@
+// Model code 8: the South African classes in the run driver's country table,
+// with the South African run state.
+
+#include <memory>
+#include <stdexcept>
+
+#include "models/zaf/register_zaf.h"
+
+#include "models/zaf/algo_state_zaf.h"
+#include "models/zaf/algo_zaf.h"
+#include "models/zaf/assumptions_zaf.h"
+#include "models/zaf/data_container_zaf.h"
+
+CountryClasses ZafCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsZAF>(); };
+    classes.makeAlgoState = [] { return std::make_unique<AlgoStateZAF>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* zaf = dynamic_cast<AssumptionsZAF*>(&assumptions);
+        if (zaf == nullptr) throw std::runtime_error("South Africa model: the assumption set is not the South African one");
+        auto* zafState = dynamic_cast<AlgoStateZAF*>(state);
+        if (zafState == nullptr) throw std::runtime_error("South Africa model: the run state is not the South African one");
+        return std::make_unique<AlgoZAF>(zaf, zafState);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerZAF>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+const CountryRegistration kZafRegistration(8, ZafCountryClasses());
+
+}  // namespace

@@ -1,0 +1,286 @@
+// South African pools through lumorun end to end: the result row of a one-loan
+// deal (tests/fixtures/zaf, written by its make_fixtures.py) with the five
+// columns of the worked example and with every South African column, its pool
+// figures in the deal result XML, the failure of a province the index lacks,
+// and identical files on one and eight threads and from the binary loan cache.
+//
+// The deal: scenario AAA (value 1), run date 2020-06-30, index 2015 Q1 to
+// 2020 Q2. The loan: advanced on 2015-06-30 until 2035-06-30, 1000000 lent and
+// 900000 left of a drawable 1050000, coupon 0.09 (0.085 at advance), value
+// 1300000, incomes 300000 + 60000, province GP (1), arrears 10000 of 10000,
+// automated valuation by provider 1 (confidence 85.7), deed 1200000.
+//
+// Preparation: exposure max(1050000, min(1300000 x 1, 1050000 x 1.1)) =
+//   1155000; n = m(2015-06-30, 2035-06-30) = 7305 / 30.5 + 0.5 -> 240; stress
+//   rate max(0.09, 0.02 + 0.08) = 0.1; stressed instalment P(0.1 / 12, 240,
+//   1155000) = 11146.0000006; adjusted income min(360000, max(378000,
+//   10023.4 / 0.35 x 12)) = 360000; cStressDTI 11146.0000006 / 30000 =
+//   0.37153333335349; cRTM m(2020-06-30, 2035-06-30) = 180; recovery exposure
+//   1155000 x 0.75 + 1050000 x 0.25 = 1128750.
+// Pool: one loan, all in GP above its 0.5 limit: factor 1.6 x 0.5 + 0.5 = 1.3.
+// Index: valued in 2015 Q2 (90), run in 2020 Q2 (100): 1 + 0.5 x (100 / 90 -
+//   1) = 1.0555555555556; indexed 1372222.2222222; OLTV 1155000 / 1300000 =
+//   0.88846153846154 (class 3); DTI class 2: base 0.02.
+// Hits: 1.1 x 1 x 1 x 1 x 1.06 x 1.06 x 1.02 x 1.05 (vintage) x 1 x 1.05 x 1
+//   x 1 = 1.389898818; 0.02779797636 is band 2: 0.25; one month of arrears
+//   rolls at 20 %: final 0.25.
+// Recovery: AVM 1 - 0.97 x 0.95 x 0.98 = 0.09693; decline 1.3 x 0.25 = 0.325;
+//   proceeds 0.97 x 1372222.2222 x 0.675 x 0.90307 x 0.92 - 5000 =
+//   741464.567485; accrued 1128750 x 0.1 x 18 / 12 = 169312.5 (0.15); rate
+//   741464.567485 / 1128750 = 0.656889982268 under the cap 0.9; principal
+//   first: 0.656889982268 - 0.15 = 0.506889982268; LS 0.493110017732; loss
+//   0.25 x LS = 0.123277504433.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/zaf/";
+
+std::string Visible(const std::vector<std::string>& columns) {
+    std::string xml;
+    for (const std::string& c : columns) xml += "<Field><Code>" + c + "</Code><IsVisible>TRUE</IsVisible></Field>\n";
+    return xml;
+}
+
+double P(double rate, int n, double amount) {
+    return rate * amount * std::pow(1 + rate, n) / (std::pow(1 + rate, n) - 1);
+}
+
+const double kIndexation = 1 + (100.0 / 90 - 1) * 0.5;
+const double kIndexed = 1300000 * kIndexation;
+const double kAVM = 1 - (1 - 0.03) * (1 - 0.05) * (1 - 0.02);
+const double kProceeds = 0.97 * kIndexed * (1 - 0.325) * (1 - kAVM) * (1 - 0.08) - 5000;
+const double kRRBeforeCap = kProceeds / 1128750;
+
+// Every South African column, in creation order, and the base columns the
+// model writes, with the hand-worked figure of the loan.
+const std::vector<std::pair<std::string, double>> kEveryColumn = {
+    {"cLoanMaxBalOrig", 1050000}, {"cLoanMaxBalCurr", 1050000}, {"cExposureForDefaultProb", 1155000},
+    {"cExposureForRecoveryRate", 1128750}, {"cStressRateForDTI", 0.1},
+    {"cCurrDebtInstalment", P(0.0075, 240, 1155000)}, {"cOrigDebtInstalment", P(0.085 / 12, 240, 1155000)},
+    {"cStressDebtInstalment", P(0.1 / 12, 240, 1155000)}, {"cAdjustedIncome", 360000},
+    {"cCurrDTI", P(0.0075, 240, 1155000) / 30000}, {"cOrigDTI", P(0.085 / 12, 240, 1155000) / 30000},
+    {"cStressDTI", 0.37153333335349}, {"cPropertyPurposeHit", 1}, {"cSelfEmplFollowingRevolving", 1.06},
+    {"cNonOwnerOccupiedFollowingRevolving", 1.06}, {"cRemortgageFollowingRevolving", 1.02},
+    {"cCurrArrearsMonths", 1}, {"cLargestMonthsInArrsIn3Months", 0}, {"cLargestMonthsInArrsIn12Months", 0},
+    {"cLargestMonthsInArrsIn24Months", 0}, {"cBSceDefaultProbabilityBeforeRollRate", 0.02779797636},
+    {"cDefaultProbabilityBeforeRollRate", 0.25}, {"cRatingSceRollRate", 0.2}, {"cRatingSceFinalDefProb", 0.25},
+    {"cAVMHaircut", 0.03}, {"cAVMReliabilityHaircut", 0.05}, {"cAVMLiquidityCategoryAdj", 0.02},
+    {"cOverallAVMAdj", 0.09693}, {"cAccruedInterest", 169312.5}, {"cAccruedInterestPerc", 0.15},
+    {"cForeClosureProceeds", kProceeds}, {"cLoanRRBeforeCap", kRRBeforeCap}, {"cLoanRRAfterCap", kRRBeforeCap},
+    {"cInterestRecoveryRate", 0.15}, {"cLoanLossPerc", 0.123277504433}, {"cVintageHit", 1.05}, {"cMDIOrig", 0},
+    {"cOLTVClass", 3}, {"cOLTVGT90PercHit", 1}, {"cMVD", 0.325}, {"cOTM", 240}, {"cRTM", 180}, {"cSeasoning", 60},
+    {"cCurrRateDebtInstalment", P(0.0075, 240, 900000)}, {"cCurrRateDTI", P(0.0075, 240, 900000) / 30000},
+    {"cReliabilityClass", 2}, {"cPDAdj1", 1.05}, {"cPDAdj2", 1}, {"cPDAdj3", 1},
+    // base columns
+    {"cRegionIndex", 1}, {"cIndexOrig", 90}, {"cIndexClose", 100}, {"cIndexation", kIndexation},
+    {"cIndexedPropValue", kIndexed}, {"cOLTV", 1155000.0 / 1300000}, {"cOLTVBand", 3}, {"cMDI", 9000},
+    {"cTotalMDIBorr", 9000}, {"cDTIBorr", 0.4}, {"cDTIClass", 2}, {"cBaseFoF", 0.02}, {"cUnderwriterHit", 1.1},
+    {"cEmploymentHit", 1}, {"cLoanPurposeHit", 1}, {"cFoFHitTotal", 1.389898818}, {"cJumboAdjClass", 1},
+    {"cJumboAdj", 0.97}, {"cCLTVIndexed", 1128750 / ((1 - kAVM) * kIndexed)}, {"cLoanRR", 0.506889982268},
+    {"cLoanLS", 0.493110017732},
+};
+
+double Number(const std::string& cell) {
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
+    return value;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+}
+
+// Tape positions of the cells the tests vary.
+constexpr int kBalCurr = 8, kPurpose = 19, kEmployment = 28, kOccupancy = 35, kArrears = 36, kLargest3 = 38,
+              kDebtReview = 44, kProvince = 45, kProvider = 46;
+
+class LumorunSouthAfrica : public ::testing::Test {
+protected:
+    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
+
+    e2e::RunResult Lumorun(int threads = 0) {
+        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
+    }
+    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
+    void ExpectError(const e2e::RunResult& r, const std::string& text) {
+        EXPECT_EQ(r.exitCode, 0);
+        const std::string log = Read("log.csv");
+        EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
+    }
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+    // The Value text of a report in the deal result XML.
+    std::string DealValue(const std::string& code) {
+        const std::string deal = Read("deal.xml");
+        const std::size_t start = deal.find("<Code>" + code + "</Code>");
+        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
+        std::smatch value;
+        const std::string rest = deal.substr(start, deal.find("</Result>", start) - start);
+        EXPECT_TRUE(std::regex_search(rest, value, std::regex("<Value>([^<]*)</Value>"))) << rest;
+        return value[1];
+    }
+    // A tape of copies of the fixture's loan, each under its own keys with
+    // the given cells changed (cells by position in the tape line).
+    void WriteLoans(const std::vector<std::map<int, std::string>>& loans) {
+        const std::string line = SplitLines(ReadFile(kFixtures + "tape.csv"))[0];
+        const auto cells = Cells(line);
+        std::string tape;
+        int row = 0;
+        for (const auto& loan : loans) {
+            auto copy = cells;
+            copy[0] = std::to_string(++row);
+            copy[1] = "L" + std::to_string(row);
+            copy[2] = "B" + std::to_string(row);
+            copy[3] = "P" + std::to_string(row);
+            for (const auto& [position, value] : loan) copy[static_cast<std::size_t>(position)] = value;
+            std::string text;
+            for (std::size_t c = 0; c < copy.size(); ++c) text += (c ? "," : "") + copy[c];
+            tape += text + "\n";
+        }
+        WriteFile(dir / "tape.csv", tape);
+    }
+
+    e2e::ScratchDir dir;
+    std::map<std::string, std::string> settings = {
+        {"@FILESPATH@", "."},
+        {"@CHUNK@", "300000"},
+        {"@TAPE@", "tape.csv"},
+        {"@SERIALIZE@", "FALSE"},
+        {"@USEBIN@", "FALSE"},
+        {"@ALLOCATION@", "PrincipalFirst"},
+        {"@COLUMNS@", Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}};
+};
+
+TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Read("result_AAA.csv"), "1,0.25,0.325,0.506889982268,0.493110017732,0.123277504433\n");
+}
+
+TEST_F(LumorunSouthAfrica, EveryColumnOfTheRowIsTheHandWorkedFigure) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : kEveryColumn) names.push_back(name);
+    settings["@COLUMNS@"] = Visible(names);
+    ExpectOk(Lumorun());
+    const auto lines = SplitLines(Read("result_AAA.csv"));
+    ASSERT_EQ(lines.size(), 1u);
+    const auto cells = Cells(lines[0]);
+    ASSERT_EQ(cells.size(), kEveryColumn.size() + 1);
+    EXPECT_EQ(cells[0], "1");
+    for (std::size_t c = 0; c < kEveryColumn.size(); ++c) {
+        const double expected = kEveryColumn[c].second;
+        EXPECT_NEAR(Number(cells[c + 1]), expected, 1e-13 * std::max(1.0, std::fabs(expected))) << kEveryColumn[c].first;
+    }
+    // The issue's figures as the file prints them.
+    const std::pair<const char*, const char*> printed[] = {
+        {"cExposureForDefaultProb", "1155000"}, {"cStressDTI", "0.37153333335349"},
+        {"cIndexation", "1.0555555555556"},     {"cOLTV", "0.88846153846154"},
+        {"cFoFHitTotal", "1.389898818"},        {"cOverallAVMAdj", "0.09693"},
+        {"cRTM", "180"},                        {"cOTM", "240"}};
+    for (const auto& [column, text] : printed) {
+        const auto at = std::find(names.begin(), names.end(), column) - names.begin();
+        EXPECT_EQ(cells[static_cast<std::size_t>(at) + 1], text) << column;
+    }
+}
+
+TEST_F(LumorunSouthAfrica, InterestFirstPaysTheAccruedInterestOutOfTheProceeds) {
+    settings["@ALLOCATION@"] = "InterestFirst";
+    settings["@COLUMNS@"] = Visible({"cInterestRecoveryRate", "cLoanRR", "cLoanLS"});
+    ExpectOk(Lumorun());
+    const auto cells = Cells(SplitLines(Read("result_AAA.csv"))[0]);
+    ASSERT_EQ(cells.size(), 4u);
+    // max(min(0.15, 0.656889982268 - 1), 0) = 0; the capped rate itself.
+    EXPECT_EQ(cells[1], "0");
+    EXPECT_NEAR(Number(cells[2]), kRRBeforeCap, 1e-13);
+    EXPECT_NEAR(Number(cells[3]), 1 - kRRBeforeCap, 1e-13);
+}
+
+TEST_F(LumorunSouthAfrica, TheDealResultXmlCarriesThePoolFigures) {
+    ExpectOk(Lumorun());
+    EXPECT_EQ(DealValue("rTotalBalance"), "900000.0000000000");
+    // Reports naming "cOTM" and "cRTM" read the South African columns (240
+    // and 180 months at 30.5 days), not the base ones (300 from the tape's
+    // term, 180 at 30.4375 days).
+    EXPECT_EQ(DealValue("rOTM"), "240.0000000000");
+    EXPECT_EQ(DealValue("rRTM"), "180.0000000000");
+    EXPECT_EQ(DealValue("rWALoss"), "0.1232775044");
+    // The South African decimal "aUnderwriterHit", the base vector "aFTBHit"
+    // filled from "aFTBHitZAF" (1.15) and the South African vector
+    // "aLoanPurposeHit", read by name.
+    EXPECT_EQ(DealValue("rUnderwriterHit"), "1.1000000000");
+    EXPECT_EQ(DealValue("rFTBHit"), "1.1500000000");
+    EXPECT_EQ(DealValue("rLoanPurposeHit2"), "1.1000000000");
+}
+
+TEST_F(LumorunSouthAfrica, AProvinceTheIndexLacksEndsTheRunNamingTheIndex) {
+    WriteLoans({{{kProvince, "WC"}}});
+    ExpectError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0");
+}
+
+TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
+    // Two hundred copies of the loan with varied balances, borrowers,
+    // properties, purposes, arrears, debt review and valuations, in chunks
+    // of 70 (the pool shares and province factors are each chunk's own).
+    std::vector<std::map<int, std::string>> loans;
+    const char* employment[] = {"EMPLOYED", "PENSIONER", "OTHER", "SELFEMPLOYED"};
+    for (int copy = 0; copy < 200; ++copy)
+        loans.push_back({{kBalCurr, std::to_string(500000 + 2000 * copy)},
+                         {kEmployment, employment[copy % 4]},
+                         {kOccupancy, copy % 3 ? "OWNER" : "INVESTOR"},
+                         {kPurpose, copy % 5 ? "PURCHASE" : "REMORTGAGE"},
+                         {kArrears, std::to_string(2500 * (copy % 7))},
+                         {kLargest3, std::to_string(6000 * (copy % 9))},
+                         {kDebtReview, copy % 6 ? "N" : "Y"},
+                         {kProvider, std::to_string(copy % 3)}});
+    WriteLoans(loans);
+    settings["@CHUNK@"] = "70";
+    settings["@COLUMNS@"] = Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc",
+                                     "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
+                                     "cOverallAVMAdj", "cVintageHit", "cOTM"});
+
+    std::string files[3][2];
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+        settings["@SERIALIZE@"] = k == 0 ? "TRUE" : "FALSE";
+        ExpectOk(Lumorun(threads[k]));
+        files[k][0] = Read("result_AAA.csv");
+        files[k][1] = Read("deal.xml");
+    }
+    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
+    // From the cache: the tape keeps only its keys.
+    std::string keys;
+    for (const std::string& line : SplitLines(Read("tape.csv"))) {
+        const auto cells = Cells(line);
+        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
+    }
+    WriteFile(dir / "tape.csv", keys);
+    settings["@USEBIN@"] = "TRUE";
+    ExpectOk(Lumorun(8));
+    files[2][0] = Read("result_AAA.csv");
+    files[2][1] = Read("deal.xml");
+    for (int k = 1; k < 3; ++k)
+        for (int f = 0; f < 2; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
+    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
+}
+
+}  // namespace
