@@ -79,8 +79,9 @@ public:
     // The row's line of the investor CSV, or an empty text.
     virtual std::string GetInvestorRowText(int row);
     // The same lines appended to a caller's text. They only read the table,
-    // so several threads may build the lines of different rows at once.
-    void AppendRowText(int row, std::string& text) const;
+    // so several threads may build the lines of different rows at once. A
+    // column set with rows of its own replaces AppendRowText with GetRowText.
+    virtual void AppendRowText(int row, std::string& text) const;
     void AppendInvestorRowText(int row, std::string& text) const;
     virtual int ReservedFieldPosition(const std::string& name);
     virtual int ReservedFieldCount();

@@ -156,6 +156,8 @@ run_lumorun_example irl 2000
 run_lumorun_example ned 2000
 run_lumorun_example ger 2000
 run_lumorun_example edw 2000
+run_lumorun_example aus 10000
+run_lumorun_example us 2000
 run_tapevet_example
 run_partell_example 150000
 

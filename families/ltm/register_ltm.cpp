@@ -1,0 +1,37 @@
+// Model codes 29 to 38: the LTM classes in the run driver's country table.
+
+#include "families/ltm/register_ltm.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "families/ltm/algo_country_base_ltm.h"
+
+CountryClasses LtmCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsLTM>(); };
+    // A plain run state, new for every run of the model.
+    classes.makeAlgoState = [] { return std::make_unique<AlgoState>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* ltm = dynamic_cast<AssumptionsLTM*>(&assumptions);
+        if (ltm == nullptr || state == nullptr)
+            throw std::runtime_error("LTM model: the assumption set is not the LTM one or there is no run state");
+        return std::make_unique<AlgoCountryBaseLTM>(ltm, state);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerLTM>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+struct LtmRegistrations {
+    LtmRegistrations() {
+        for (int code : kLtmModelCodes) country_registry::Register(code, LtmCountryClasses());
+    }
+};
+
+const LtmRegistrations kLtmRegistrations;
+
+}  // namespace

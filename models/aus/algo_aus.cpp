@@ -1,0 +1,186 @@
+#include "models/aus/algo_aus.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/checked_read.h"
+#include "core/int_text.h"
+#include "engine/algo_step_checks.h"
+#include "engine/loan_id_group_key.h"
+#include "engine/program_lock.h"
+#include "models/aus/aus_cells.h"
+
+namespace {
+
+// What the map look-up of a missing list says.
+[[noreturn]] void ThrowMissingList() { throw std::out_of_range("invalid map<K, T> key"); }
+
+}  // namespace
+
+AlgoAUS::AlgoAUS(AssumptionsAUS* assumptions, AlgoStateAUS* state)
+    : AlgoCountryBase(assumptions, state), assumptionsAUS_(assumptions), stateAUS_(state) {}
+
+void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
+    containerAUS_ = dynamic_cast<DataContainerAUS*>(table);
+    if (table == nullptr) return;
+    if (containerAUS_ == nullptr)
+        throw std::runtime_error("AUS model: the loan table is not an Australian loan table");
+    const AssumptionsAUS& a = Set();
+    lists_.translateStateClass = a.FindLookupList("lstTranslateStateClass");
+    lists_.translateCountryRegion = a.FindLookupList("lstTranslateCountryRegion");
+    lists_.translateCapitalCity = a.FindLookupList("lstTranslateCapitalCity");
+    lists_.translateMVDRegion = a.FindLookupList("lstTranslateMVDRegion");
+    lists_.capitalCity = a.FindLookupList("lstCapitalCity");
+    lists_.mvdArea = a.FindLookupList("lstMVDArea");
+    lists_.confidenceRegions = a.FindLookupList("lstConfidenceRegions");
+    lists_.loanConforming = a.FindLookupList("lstLoanConforming");
+    firstRowOfBorrower_.assign(static_cast<std::size_t>(table->RowCount()), -1);
+    groupCounted_.assign(static_cast<std::size_t>(table->RowCount()), 0);
+}
+
+void AlgoAUS::ResetState() {
+    State().Clear();
+    Set().ClearRunValues();
+    borrowerFirstRow_.clear();
+    std::fill(firstRowOfBorrower_.begin(), firstRowOfBorrower_.end(), -1);
+    std::fill(groupCounted_.begin(), groupCounted_.end(), 0);
+}
+
+std::string AlgoAUS::GetBorrowerGroupKey(int row) { return LoanIdGroupKey(AUS(), row); }
+
+void AlgoAUS::CheckRequiredAssumptions() {
+    AssumptionsAUS& a = Set();
+    if (a.runMode_ == 4) a.aBankBillSwapRate = kStratsBankBillSwapRate;
+    a.CheckOverriddenAssumptions({{"aBankBillSwapRate", "Bank Bill Swap Rate(%)"}});
+}
+
+int AlgoAUS::Translate(const LookupList* list, const SpectrumClass& spectrum, double x) {
+    if (list == nullptr) ThrowMissingList();
+    return static_cast<int>(AtolLike(list->GetDisplayNameOfValue(spectrum.GetBandIDInt(x))));
+}
+
+bool AlgoAUS::IsReducedDoc(int row) const {
+    return aus_cells::Reads(LUMO_COLUMN(AUS(), loanCertificationType, row), row, "RDM");
+}
+
+int AlgoAUS::ConformityCode(int row) const {
+    if (lists_.loanConforming == nullptr) ThrowMissingList();
+    LookupList& list = *lists_.loanConforming;
+    thread_local std::string buffer;
+    const std::string_view text = aus_cells::Text(LUMO_COLUMN(AUS(), loanConforming, row), row, buffer);
+    const int item = list.GetIndex(text, -1);
+    if (item >= 0) return item < list.ItemCount() ? list.ValueCodes()[static_cast<std::size_t>(item)] : 0;
+    // The list enters a text it does not know (as its first item) under the
+    // program lock; every loan with that text reads the first item's value.
+    ProgramLock::Guard guard;
+    return list.GetValue(text);
+}
+
+double AlgoAUS::MVDFactor(int row) const {
+    const double factor = LUMO_COLUMN(AUS(), loanMVDAdj, row).GetNumber(row);
+    return factor != 0.0 ? factor : 1.0;
+}
+
+void AlgoAUS::PrepareScenario(bool isFirstScenario) {
+    AssumptionsAUS& a = Set();
+    AlgoStateAUS::ScenarioSlot(a.aScenario);
+    a.firstScenario_ = isFirstScenario;
+    if (isFirstScenario) {
+        a.acGeographicHit.assign(static_cast<std::size_t>(a.GetLookupList("lstCountryState").ItemCount()) + 1, 0.0);
+        a.regionHit_.assign(static_cast<std::size_t>(a.GetLookupList("lstCountryRegion").ItemCount()) + 1, 1.0);
+
+        a.lmiTableWorking_ = a.aLmiTable;
+        for (auto& row : a.lmiTableWorking_)
+            for (double& value : row) value = std::min(value, 1.0);
+
+        // Applied once: the Australian run reads its one data file in one
+        // chunk, and the set starts every pool run with factors of 1.
+        const struct {
+            double adjustment;
+            bool applicableIf, applicableState;
+        } adjustments[AssumptionsAUS::kGlobalAdjustments] = {
+            {a.aEmploymentDataSupplieAdj, a.aEmploymentDataSupplieAdjApplicableIf,
+             a.aEmploymentDataSupplieAdjApplicableState},
+            {a.aFTBIdentifiedFinalAdj, a.aFTBIdentifiedFinalAdjApplicableIf, a.aFTBIdentifiedFinalAdjApplicableState},
+            {a.aFurtherAdvancedAdj, a.aFurtherAdvancedAdjApplicableIf, a.aFurtherAdvancedAdjApplicableState},
+            {a.aOtherGlobalFactorAdj, a.aOtherGlobalFactorApplicableIf, a.aOtherGlobalFactorApplicableState},
+            {a.aWaffSentitivityTestAdj, a.aWaffSentitivityTestApplicableIf, a.aWaffSentitivityTestApplicableState},
+        };
+        a.globalDefaultMultiplier_ = 1.0;
+        for (std::size_t i = 0; i < AssumptionsAUS::kGlobalAdjustments; ++i) {
+            if (adjustments[i].applicableIf == adjustments[i].applicableState) {
+                a.adjustmentApplied_[i] = true;
+                a.adjustmentFactor_[i] += adjustments[i].adjustment;
+            }
+            a.globalDefaultMultiplier_ *= a.adjustmentFactor_[i];
+        }
+    }
+    // The pre-loan step of every loan would bring these to the same values;
+    // a chunk without rows never reaches it.
+    if (containerAUS_ != nullptr && containerAUS_->RowCount() > 0) PreparePoolValues();
+}
+
+void AlgoAUS::PreparePoolValues() {
+    AssumptionsAUS& a = Set();
+    for (int& rating : a.aMortInsurerRating) rating = std::clamp(rating, 1, kWorstRating);
+
+    // One column per provider and one for "no provider"; at least ten.
+    LookupList& providers = a.GetLookupList("lstLoanMIProvider");
+    const int providerCount = providers.ItemCount();
+    const std::size_t columns = static_cast<std::size_t>(std::max(10, providerCount + 1));
+    a.notchTable_.assign(AssumptionsAUS::kNotches, std::vector<int>(columns, 0));
+    for (int provider = 1; provider <= providerCount; ++provider) {
+        const int rating = CheckedAt(a.aMortInsurerRating, static_cast<std::size_t>(provider));
+        for (int notch = 0; notch < AssumptionsAUS::kNotches; ++notch)
+            a.notchTable_[static_cast<std::size_t>(notch)][static_cast<std::size_t>(provider)] =
+                notch == AssumptionsAUS::kNotches - 1 ? kWorstRating : std::min(rating + notch, kWorstRating);
+    }
+
+    int worst = 0;
+    for (int rating : a.aMortInsurerRating) worst = std::max(worst, rating);
+    a.worstInsurerRating_ = std::min(worst, kWorstRating);
+    a.worstInsurerRatingName_ = a.GetLookupList("lstLoanMIRatingLevel").GetNameOfValue(a.worstInsurerRating_);
+
+    // On the main thread, before the loops: the list may enter a name.
+    a.genworthRating_ = CheckedAt(a.aMortInsurerRating, static_cast<std::size_t>(providers.GetValue("Genworth")));
+    a.qbeRating_ = CheckedAt(a.aMortInsurerRating, static_cast<std::size_t>(providers.GetValue("QBE")));
+
+    SetPoolTexts();
+
+    if (a.aMinFloorPercOfInitPool < a.aMinFloorPercOfInitPoolLowCutOff ||
+        a.aMinFloorPercOfInitPool > a.aMinFloorPercOfInitPoolHighCutOff)
+        a.aMinFloorPercOfInitPool = a.aMinFloorPercOfInitPoolDefault;
+}
+
+void AlgoAUS::SetPoolTexts() {
+    AssumptionsAUS& a = Set();
+    DataContainerAUS& t = AUS();
+    DataFieldBase* const columns[3] = {t.loanTextOther1, t.loanTextOther2, t.loanTextOther3};
+    const char* const names[3] = {"loanTextOther1", "loanTextOther2", "loanTextOther3"};
+    std::string buffer;
+    for (std::size_t i = 0; i < a.poolTexts_.size(); ++i) {
+        if (!a.poolTexts_[i].empty()) continue;
+        const DataFieldBase& column = BoundColumn(columns[i], names[i], 0);
+        for (int row = 0; row < t.RowCount(); ++row) {
+            if (column.IsNull(row)) continue;
+            const std::string_view text = aus_cells::Text(column, row, buffer);
+            if (aus_cells::HasNonBlank(text)) {
+                a.poolTexts_[i].assign(text);
+                break;
+            }
+        }
+    }
+}
+
+// Steps the Australian model keeps empty.
+void AlgoAUS::CalcIncomeTax(int /*row*/) {}
+void AlgoAUS::CalcDTIBorr(int /*row*/) {}
+void AlgoAUS::CalcUnderwriterHit(int /*row*/) {}
+void AlgoAUS::CalcFXHit(int /*row*/) {}
+void AlgoAUS::CalcLoanPurposeHit(int /*row*/) {}
+void AlgoAUS::CalcPayFreqHit(int /*row*/) {}
+void AlgoAUS::CalcArrearHit(int /*row*/) {}
+void AlgoAUS::CalcIRHit(int /*row*/) {}
+void AlgoAUS::CalcPaymethodHit(int /*row*/) {}
+void AlgoAUS::CalcAggressiveLendingHit(int /*row*/) {}
+void AlgoAUS::CalcJumboAdj(const LoanGroup& /*group*/) {}

@@ -1,0 +1,164 @@
+#pragma once
+// The Australian credit algorithm (model code 12): loan preparation with
+// postcode classes and the stressed repayment, borrower-group totals, the
+// state, region and postcode concentration of the pool, indexation and
+// loan-to-value, the foreclosure-frequency hits, market value decline,
+// lenders' mortgage insurance, recovery and loss severity, the scheduled
+// amortisation of the pool and the pool results of each scenario slot.
+//
+// The borrower-group map and the all-rows map are keyed by "loanID", the DTI
+// and property maps by "borrowerID" (the base keys). Per-loan results go to
+// the loan's own row; the pool sums of the parallel loops go through the
+// ordered reduction, so no figure depends on the thread count.
+
+#include <string>
+#include <string_view>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/algo_country_base.h"
+#include "models/aus/algo_state_aus.h"
+#include "models/aus/assumptions_aus.h"
+#include "models/aus/data_container_aus.h"
+
+class LookupList;
+class SpectrumClass;
+
+class AlgoAUS : public AlgoCountryBase {
+public:
+    AlgoAUS(AssumptionsAUS* assumptions, AlgoStateAUS* state);
+
+    // Keeps the chunk's table typed as the Australian table (another class
+    // is refused) and resolves the lists every loan of the chunk reads.
+    void SetCountryDataContainer(DataContainer* table) override;
+    // Sets back the run's pool figures and pool values before a logical
+    // group's run.
+    void ResetState() override;
+
+    // Checks the scenario slot; in the chunk's first scenario resets the
+    // state and region hits, the working LMI table and applies the global
+    // adjustments; in every scenario brings the pool values that every loan
+    // shares up to date (ratings, notch table, pool texts, floor).
+    void PrepareScenario(bool isFirstScenario) override;
+    std::string GetBorrowerGroupKey(int row) override;
+    // "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] " unless the deal
+    // overrides the rate; run mode 4 takes 0.0175 and checks nothing.
+    void CheckRequiredAssumptions() override;
+
+    // Loan preparation and borrower-group totals (pre-loan loop).
+    void CalcLoanPreCountry(int row) override;
+    void CalcLoanPreCountryEnd(int row) override;
+    void CalcGroupTotalBalBorr(const LoanGroup& group) override;
+    // State, region and postcode hits of every row; the top lists in the
+    // chunk's first scenario.
+    void CalcPoolConcentration(int rowCount, bool isFirstScenario) override;
+
+    // Indexation and loan-to-value.
+    void CalcPropIndex(int row) override;
+    void CalcIndexation(int row) override;
+    void CalcIndexedPropValue(int row) override;
+    void CalcLTV(int row) override;
+
+    // Debt-to-income, base foreclosure frequency and the hits.
+    void CalcDTIClass(int row) override;
+    void CalcBaseFoF(int row) override;
+    void CalcBankrupcyOrderHit(int row) override;
+    void CalcEmploymentHit(int row) override;
+    void CalcMortgageTypeHit(int row) override;
+    void CalcPropPurposeTypeHit(int row) override;
+    void CalcPriorMortgArrHit(int row) override;
+    void CalcFTBHit(int row) override;
+    void CalcSeasoningHit(int row) override;
+    void CalcForeignBorrowerHit(int row) override;
+    void CalcFoFHitTotal(int row) override;
+    void CalcFoFAdjperLoan(int row) override;
+
+    // Market value decline, recovery, loss severity and mortgage insurance.
+    void CalcBaseMVD(int row) override;
+    void CalcMVDHits(int row) override;
+    void CalcMVDHitTotal(int row) override;
+    void CalcMVDAdj(int row) override;
+    void CalcPropValuePostMVDAdj(int row) override;
+    void CalcLoanRecovery(int row, bool isFirstScenario) override;
+    void CalcLoanRRAndLS(int row) override;
+
+    // Amortisation profile and pool results.
+    void CalcLoanAmortisation(int row, bool isFirstScenario) override;
+    void CalcDealResults() override;
+    double GetDealResult(int index, int resultId) override;
+    double GetDealResultComplete(int position, int resultId) override;
+    std::string GetDealResultText(int resultId) override;
+
+    // Steps the Australian model keeps empty although the country base
+    // fills them.
+    void CalcIncomeTax(int row) override;
+    void CalcDTIBorr(int row) override;
+    void CalcUnderwriterHit(int row) override;
+    void CalcFXHit(int row) override;
+    void CalcLoanPurposeHit(int row) override;
+    void CalcPayFreqHit(int row) override;
+    void CalcArrearHit(int row) override;
+    void CalcIRHit(int row) override;
+    void CalcPaymethodHit(int row) override;
+    void CalcAggressiveLendingHit(int row) override;
+    void CalcJumboAdj(const LoanGroup& group) override;
+
+    // T(list, spectrum, x): the band ID of x in the spectrum, the display
+    // text of that ID in the list, read as a whole number (its leading
+    // digits, 0 without). A missing list fails with "invalid map<K, T> key".
+    static int Translate(const LookupList* list, const SpectrumClass& spectrum, double x);
+
+    // The rating that every notch beyond the last takes.
+    static constexpr int kWorstRating = AssumptionsAUS::kWorstRating;
+    // The rate a stratification run takes for the bank bill swap rate.
+    static constexpr double kStratsBankBillSwapRate = 0.0175;
+
+protected:
+    DataContainerAUS& AUS() const { return *containerAUS_; }
+    AssumptionsAUS& Set() const { return *assumptionsAUS_; }
+    AlgoStateAUS& State() const { return *stateAUS_; }
+    // The current scenario slot.
+    std::size_t Slot() const { return static_cast<std::size_t>(Scenario()); }
+    // Whether the loan's certification type reads "RDM".
+    bool IsReducedDoc(int row) const;
+    // The value code of the loan's "loanConforming" text in
+    // "lstLoanConforming" (a text the list does not know gives the first
+    // item's value).
+    int ConformityCode(int row) const;
+    // loanMVDAdj when it holds a value other than 0, else 1.
+    double MVDFactor(int row) const;
+    // The first non-blank loanTextOther1 to 3 of the pool, in row order.
+    void SetPoolTexts();
+    // The pool values of the pre-loan step that every loan shares.
+    void PreparePoolValues();
+    // The concentration lists and hits of the chunk's first scenario.
+    void BuildConcentration(int rowCount);
+
+    AssumptionsAUS* assumptionsAUS_;
+    DataContainerAUS* containerAUS_ = nullptr;
+    AlgoStateAUS* stateAUS_;
+    // borrowerID text to the row of that borrower's first loan met in the
+    // loss-severity step.
+    std::unordered_map<std::string, int, AusPoolFigures::KeyHash, std::equal_to<>> borrowerFirstRow_;
+    // Per row of the chunk, what the look-ups by text found the first time,
+    // so that later scenarios skip them: the row of the borrower's first loan
+    // (-1 until found), and whether the row's "loanID" group is counted (a
+    // group's rows are marked together; rows of different groups are
+    // different bytes, so the parallel loop writes no shared word).
+    std::vector<int> firstRowOfBorrower_;
+    std::vector<std::uint8_t> groupCounted_;
+
+    // The lists the loan steps read, resolved with each chunk's table; null
+    // when the configuration has none of the code.
+    struct Lists {
+        const LookupList* translateStateClass = nullptr;
+        const LookupList* translateCountryRegion = nullptr;
+        const LookupList* translateCapitalCity = nullptr;
+        const LookupList* translateMVDRegion = nullptr;
+        const LookupList* capitalCity = nullptr;
+        const LookupList* mvdArea = nullptr;
+        const LookupList* confidenceRegions = nullptr;
+        LookupList* loanConforming = nullptr;
+    } lists_;
+};

@@ -1,0 +1,178 @@
+// Geographic concentration of the pool: the state, region and postcode hits
+// with their top lists (chunk's first scenario), and every scenario the
+// hits of each row and the pool balance of the included loans.
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/checked_read.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "models/aus/algo_aus.h"
+
+namespace {
+
+struct RegionRecord {
+    int regionClass = 0;
+    double balance = 0.0;
+};
+
+struct PostcodeRecord {
+    int postcode = 0;
+    double balance = 0.0;
+    int firstRow = 0;
+};
+
+// The hit of a share above its limit: the excess share scaled into the
+// penalty, never below 1.
+double ExcessHit(double share, double limit, double penalty) {
+    return std::max(1.0, (share - limit) / share * (penalty - 1) + 1);
+}
+
+// The class of a row in a table sized by a list, checked.
+std::size_t ClassIndex(int value, std::size_t size, std::string_view list, int row) {
+    if (value < 0 || static_cast<std::size_t>(value) >= size)
+        throw std::out_of_range(AssumptionFailureText(list, row));
+    return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+void AlgoAUS::CalcPoolConcentration(int rowCount, bool isFirstScenario) {
+    if (isFirstScenario) BuildConcentration(rowCount);
+
+    DataContainerAUS& t = AUS();
+    AssumptionsAUS& a = Set();
+    AlgoStateAUS& s = State();
+    s.poolBalance_ = 0.0;
+    for (int row = 0; row < rowCount; ++row) {
+        const std::size_t state = ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row), a.acGeographicHit.size(),
+                                             "lstCountryState", row);
+        LUMO_COLUMN(t, cGeographicConcentrationHit, row).SetNumber(row, a.acGeographicHit[state]);
+        LUMO_COLUMN(t, cRegionConcentrationHit, row)
+            .SetNumber(row, CheckedAt(a.regionHit_, static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row))));
+        const auto hit = a.postcodeHit_.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
+        if (hit != a.postcodeHit_.end()) LUMO_COLUMN(t, cPostcodeConcentrationHit, row).SetNumber(row, hit->second);
+        ClearExcludedLoanBal(row);
+        s.poolBalance_ += LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
+    }
+}
+
+void AlgoAUS::BuildConcentration(int rowCount) {
+    DataContainerAUS& t = AUS();
+    AssumptionsAUS& a = Set();
+    AlgoStateAUS& s = State();
+    const LookupList& states = a.GetLookupList("lstCountryState");
+    const LookupList& regions = a.GetLookupList("lstCountryRegion");
+
+    // Balances by state class, by region class and by postcode (in the order
+    // the postcodes are first met), every row included or not.
+    const std::size_t stateCount = static_cast<std::size_t>(states.ItemCount()) + 1;
+    std::vector<double> stateBalance(stateCount, 0.0);
+    std::vector<int> stateFirstRow(stateCount, -1);
+    std::vector<RegionRecord> regionRecords(static_cast<std::size_t>(regions.ItemCount()) + 1);
+    for (std::size_t i = 0; i < regionRecords.size(); ++i) regionRecords[i].regionClass = static_cast<int>(i);
+    std::vector<bool> regionMet(regionRecords.size(), false);
+    int regionsMet = 0;
+    std::vector<PostcodeRecord> postcodes;
+    std::unordered_map<int, std::size_t> postcodePosition;
+
+    s.poolBalance_ = 0.0;
+    s.maxBalances_.reserve(s.maxBalances_.size() + static_cast<std::size_t>(std::max(0, rowCount)));
+    for (int row = 0; row < rowCount; ++row) {
+        const double balance = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
+        s.poolBalance_ += balance;
+        s.maxBalances_.push_back(LUMO_COLUMN(t, cTotalMaxBal, row).GetValue(row));
+
+        const std::size_t state =
+            ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row), stateCount, "lstCountryState", row);
+        if (stateFirstRow[state] < 0) stateFirstRow[state] = row;
+        stateBalance[state] += balance;
+
+        const std::size_t region = static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row));
+        CheckedAt(regionRecords, region).balance += balance;
+        if (!regionMet[region]) {
+            regionMet[region] = true;
+            ++regionsMet;
+        }
+
+        const int postcode = LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row);
+        const auto [at, added] = postcodePosition.try_emplace(postcode, postcodes.size());
+        if (added) postcodes.push_back({postcode, 0.0, row});
+        postcodes[at->second].balance += balance;
+    }
+    std::sort(s.maxBalances_.begin(), s.maxBalances_.end(), std::greater<>());
+    const double pool = s.poolBalance_;
+
+    // States: the share above the state's limit, rounded as the limits are
+    // given, scaled into its penalty.
+    for (std::size_t k = 1; k < stateCount; ++k) {
+        const double share = RoundDecimals(13, stateBalance[k] / pool);
+        double hit = 1.0;
+        if (share > 0) {
+            const int row = stateFirstRow[k];
+            const double limit = TableEntry(a.aGeographicLimit, static_cast<int>(k), "aGeographicLimit", row);
+            const double penalty = TableEntry(a.aGeographicPenalty, static_cast<int>(k), "aGeographicPenalty", row);
+            const double excess = RoundDecimals(15, (share - limit) / share);
+            hit = std::max(1.0, excess * (penalty - 1) + 1);
+        }
+        a.acGeographicHit[k] = hit;
+    }
+
+    // Regions: the largest first; ties keep the order of their classes.
+    const std::size_t regionTop =
+        std::min(static_cast<std::size_t>(std::max(0, a.aRegionTopNumber)), regionRecords.size());
+    std::stable_sort(regionRecords.begin(), regionRecords.end(),
+                     [](const RegionRecord& x, const RegionRecord& y) { return x.balance > y.balance; });
+    a.acTopRegionString.emplace_back();
+    a.acTopRegionConcent.push_back(0.0);
+    a.acTopRegionConcentRatio.push_back(0.0);
+    a.acTopRegionHit.push_back(0.0);
+    const std::size_t regionTotal = a.acTopRegionConcent.size() - 1;
+    for (std::size_t i = 0; i < regionTop && i < static_cast<std::size_t>(regionsMet); ++i) {
+        const RegionRecord& record = regionRecords[i];
+        const double share = record.balance / pool;
+        const std::string& name = regions.GetNameOfValue(record.regionClass);
+        const bool exempt = name == "ACT" || name == "TAS" || name == "NT";
+        const double hit = exempt ? 1.0 : ExcessHit(share, a.aRegionLimit, a.aRegionPenalty);
+        CheckedAt(a.regionHit_, static_cast<std::size_t>(record.regionClass)) = hit;
+        a.acTopRegionString.push_back(regions.GetDisplayNameOfValue(record.regionClass));
+        a.acTopRegionConcent.push_back(record.balance);
+        a.acTopRegionConcentRatio.push_back(share);
+        a.acTopRegionHit.push_back(hit);
+        a.acTopRegionConcent[regionTotal] += record.balance;
+        a.acTopRegionConcentRatio[regionTotal] += share;
+    }
+
+    // Postcodes: the largest first; ties keep the order they were met in.
+    const std::size_t postcodeTop =
+        std::min(static_cast<std::size_t>(std::max(0, a.aPostcodeTopNumber)), postcodes.size());
+    std::stable_sort(postcodes.begin(), postcodes.end(),
+                     [](const PostcodeRecord& x, const PostcodeRecord& y) { return x.balance > y.balance; });
+    a.acTopPostcodeString.emplace_back();
+    a.acTopPostcodeLimit.push_back(0.0);
+    a.acTopPostcodeActual.push_back(0.0);
+    a.acTopPostcodeHit.push_back(0.0);
+    const std::size_t postcodeTotal = a.acTopPostcodeLimit.size() - 1;
+    for (std::size_t i = 0; i < postcodeTop; ++i) {
+        const PostcodeRecord& record = postcodes[i];
+        const double share = record.balance / pool;
+        const double hit = ExcessHit(share, a.aPostcodeLimit, a.aPostcodePenalty);
+        a.postcodeHit_.try_emplace(record.postcode, hit);
+        const SpectrumClass& regionBands =
+            BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", record.firstRow);
+        const int regionClass = Translate(lists_.translateCountryRegion, regionBands, record.postcode);
+        a.acTopPostcodeString.push_back(regions.GetDisplayNameOfValue(regionClass) + " (" +
+                                        IntToString(record.postcode) + ")");
+        a.acTopPostcodeLimit.push_back(record.balance);
+        a.acTopPostcodeActual.push_back(share);
+        a.acTopPostcodeHit.push_back(hit);
+        a.acTopPostcodeLimit[postcodeTotal] += record.balance;
+        a.acTopPostcodeActual[postcodeTotal] += share;
+    }
+}

@@ -1,0 +1,279 @@
+// Scheduled amortisation of the pool and the pool results of each scenario
+// slot, with the getters the reports read them by. T is the pool balance of
+// the scenario (the current balance of the included loans); ceil3 rounds up
+// to three decimals.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/lookup_list.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "models/aus/algo_aus.h"
+
+namespace {
+
+constexpr int kLastMonth = 600;
+// The weight of the LMI recovery in the recovery rates of the LMI results.
+constexpr double kLmiRecoveryWeight = 0.125;
+
+double Ceil3(double x) { return RoundUpDecimals(3, x); }
+
+// The sum of the largest exposures: the first `count` entries, a fractional
+// count taking the next whole entry too; nothing for a count of 0 or less.
+double LargestExposures(const std::vector<double>& largestFirst, double count) {
+    if (!(count > 0)) return 0.0;
+    const double whole = std::ceil(count);
+    const std::size_t n = whole >= static_cast<double>(largestFirst.size())
+                              ? largestFirst.size()
+                              : static_cast<std::size_t>(whole);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += largestFirst[i];
+    return sum;
+}
+
+// An entry of a per-scenario pool vector (a table the model reads without a
+// loan): std::out_of_range with the assumption text, no loan row.
+double PoolEntry(const std::vector<double>& vector, int index, const char* name) {
+    return TableEntry(vector, index, name, -1);
+}
+
+}  // namespace
+
+void AlgoAUS::CalcLoanAmortisation(int row, bool isFirstScenario) {
+    if (!isFirstScenario) return;
+    DataContainerAUS& t = AUS();
+    std::vector<double>& profile = State().amortisationProfile_;
+    const double r = LUMO_COLUMN(t, cLoanIREffective, row).GetValue(row) / 12;
+    const int n = RoundToInt(LUMO_COLUMN(t, cRptRemainingLife, row).GetValue(row));
+    const double b0 = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
+    profile[0] += b0;
+    // Each month one annuity step on the balance with the instalments left.
+    // That instalment is the same every month, so the step carries the level
+    // payment forward; the last month repays the rest (its step leaves 0),
+    // and after it the balance is 0.
+    const int months = std::min(n, kLastMonth);
+    if (months < 1) return;
+    const double growth = 1 + r;
+    const double payment = r == 0 ? b0 / n : r / (1 - std::pow(growth, -n)) * b0;
+    double balance = b0;
+    for (int i = 1; i <= months; ++i) {
+        if (i == n)
+            balance = 0.0;
+        else if (r == 0)
+            balance = b0 * (n - i) / n;
+        else
+            balance = balance * growth - payment;
+        profile[static_cast<std::size_t>(i)] += balance;
+    }
+}
+
+void AlgoAUS::CalcDealResults() {
+    AssumptionsAUS& a = Set();
+    AlgoStateAUS& st = State();
+    const int scenario = Scenario();
+    const std::size_t s = Slot();
+    const double pool = st.poolBalance_;
+
+    if (PoolEntry(a.aStaffLoanApply, scenario, "aStaffLoanApply") != 0) {
+        const std::string& name = a.GetLookupList("lstStressScenarios").GetNameOfValue(scenario);
+        if (st.staffLoanScenarios_ == AusPoolFigures::kNoStaffScenarios)
+            st.staffLoanScenarios_ = name;
+        else
+            st.staffLoanScenarios_ += " ," + name;
+    }
+    if (a.firstScenario_) {
+        for (double balance : st.amortisationProfile_) st.amortisationShare_.push_back(balance / pool);
+        a.firstScenarioPoolBalance_ = pool;
+    }
+
+    st.wace_[s] = Ceil3(st.grossLoss_[s] / pool);
+    st.waceNcc_[s] = Ceil3(st.grossLossExclCC_[s] / pool);
+    st.waff_[s] = st.waff_[s] / pool;
+    st.wamvd_[s] = st.wamvd_[s] / st.fofBalance_[s];
+    for (std::size_t n = 0; n < AusPoolFigures::kNotches; ++n)
+        st.waceLmi_[n][s] = Ceil3((st.grossLoss_[s] - st.lmiRecovery_[n][s]) / pool);
+    // Kept as the model gives it: not rounded, and without carry cost on the
+    // loss side but with it on the recovery side.
+    st.waceNccLmi_[s] = (st.grossLossExclCC_[s] - st.lmiRecovery_[0][s]) / pool;
+    st.waceEccLmi_[s] = Ceil3((st.grossLossExclCC_[s] - st.lmiRecoveryExclCC_[0][s]) / pool);
+    st.wals_[s] = st.wace_[s] / st.waff_[s];
+    st.walsNcc_[s] = st.waceNcc_[s] / st.waff_[s];
+    st.walsEcc_[s] = st.walsNcc_[s];
+    st.warr_[s] = PoolEntry(a.aMonthsCarry, scenario, "aMonthsCarry") * a.aCarryCostRateLS / 12 + (1 - st.wals_[s]);
+    st.warrLmi_[s] = (1 - st.waceLmi_[0][s] / st.wace_[s]) * st.wals_[s] + st.warr_[s];
+    st.warrNccLmi_[s] =
+        (1 - st.lmiRecovery_[0][s] / st.grossLossExclCC_[s]) * kLmiRecoveryWeight + (1 - st.walsNcc_[s]);
+    st.warrEccLmi_[s] = (1 - st.lmiRecoveryExclCC_[0][s] / st.grossLossExclCC_[s]) * kLmiRecoveryWeight +
+                        (1 - st.waceEccLmi_[s] / st.waff_[s]);
+    st.walsLmi_[s] = st.waceLmi_[0][s] / st.waff_[s];
+    st.walsEccLmi_[s] = st.waceEccLmi_[s] / st.waff_[s];
+
+    // Loan concentration: the largest exposures and an average exposure.
+    const double largestLS = LargestExposures(st.maxBalances_, a.aConcentrationNoLoanLS);
+    const double largestExpLoss = LargestExposures(st.maxBalances_, a.aConcentrationNoLoanExpLoss);
+    const double average = pool / st.groupCount_ * a.aConcentrationNoLoanAvgExpLoss;
+    st.concGroupLoanLS_[s] = st.wals_[s] * largestLS;
+    st.concMinGrossLoss_[s] = Ceil3(st.concGroupLoanLS_[s] / pool);
+    st.concGroupLoanLSLmi_[s] = st.walsLmi_[s] * largestLS;
+    st.concMinGrossLossLmi_[s] = Ceil3(st.concGroupLoanLSLmi_[s] / pool);
+    st.concGroupLoanExpLoss_[s] = st.wace_[s] * largestExpLoss;
+    st.concGroupLoanExpLossPerc_[s] = Ceil3(st.concGroupLoanExpLoss_[s] / pool);
+    st.concGroupLoanExpLossLmi_[s] = st.waceLmi_[0][s] * largestExpLoss;
+    st.concGroupLoanExpLossPercLmi_[s] = Ceil3(st.concGroupLoanExpLossLmi_[s] / pool);
+    st.concAvgExpLoss_[s] = average * st.wace_[s];
+    st.concAvgExpLossPerc_[s] = Ceil3(st.concAvgExpLoss_[s] / pool);
+    st.concAvgExpLossLmi_[s] = average * st.waceLmi_[0][s];
+    st.concAvgExpLossPercLmi_[s] = Ceil3(st.concAvgExpLossLmi_[s] / pool);
+
+    // The minimum floor belongs to the AAA slot; the other slots have no
+    // maximum concentration.
+    constexpr std::size_t aaa = 1;
+    if (s == aaa) {
+        const double base = a.aOriginalPoolSize != 0 ? a.aOriginalPoolSize : pool;
+        st.concMinFloor_ = a.aMinFloorPercOfInitPool * base;
+        st.concMinFloorPerc_ = Ceil3(st.concMinFloor_ / pool);
+        st.concMinFloorLmi_ = st.waceLmi_[0][aaa] / st.wace_[aaa] * st.concMinFloor_;
+        st.concMinFloorPercLmi_ = Ceil3(st.concMinFloorLmi_ / pool);
+        st.concMax_[aaa] = std::max({st.concMinFloor_, st.concAvgExpLoss_[aaa], st.concGroupLoanExpLoss_[aaa],
+                                     st.concGroupLoanLS_[aaa]});
+        st.concMaxPerc_[aaa] = std::max({st.concMinFloorPerc_, st.concAvgExpLossPerc_[aaa],
+                                         st.concGroupLoanExpLossPerc_[aaa], st.concMinGrossLoss_[aaa]});
+        st.concMaxLmi_[aaa] = std::max({st.concMinFloorLmi_, st.concAvgExpLossLmi_[aaa],
+                                        st.concGroupLoanExpLossLmi_[aaa], st.concGroupLoanLSLmi_[aaa]});
+        st.concMaxPercLmi_[aaa] = std::max({st.concMinFloorPercLmi_, st.concAvgExpLossPercLmi_[aaa],
+                                            st.concGroupLoanExpLossPercLmi_[aaa], st.concMinGrossLossLmi_[aaa]});
+    } else {
+        st.concMax_[s] = st.concMaxPerc_[s] = st.concMaxLmi_[s] = st.concMaxPercLmi_[s] = 0.0;
+    }
+
+    // The LMI figures floored by the AAA floor and scaled to the minimum
+    // credit enhancement of AAA.
+    for (std::size_t n = 0; n < AusPoolFigures::kNotches; ++n) {
+        double floor = 0.0;
+        if (s == aaa)
+            floor = std::max({Ceil3(st.waceLmi_[n][aaa] / st.wace_[aaa] * st.concMinFloor_ / pool),
+                              st.concAvgExpLossPercLmi_[aaa], st.concGroupLoanExpLossPercLmi_[aaa],
+                              st.concMinGrossLossLmi_[aaa]});
+        const double scaled = Ceil3(st.waceLmi_[n][s] * Ceil3(st.wace_[s] * a.aMinCEAAA / st.wace_[aaa]) / st.wace_[s]);
+        st.waceLmiAaa_[n][s] = std::max({floor, st.waceLmi_[n][s], scaled});
+    }
+}
+
+namespace {
+
+// The entry of a per-scenario result; 0 outside its slots.
+double SlotOf(const AusPoolFigures::Slots& slots, int index) {
+    return index >= 0 && index < AusPoolFigures::kSlots ? slots[static_cast<std::size_t>(index)] : 0.0;
+}
+
+// The per-scenario result of an id of the pool-result getter; null for an id
+// that names none (or names a single figure).
+const AusPoolFigures::Slots* ResultOf(const AlgoStateAUS& s, int id) {
+    switch (id) {
+        case 0: return &s.wace_;
+        case 1: return &s.waff_;
+        case 2: return &s.wamvd_;
+        case 3: return &s.warr_;
+        case 4: return &s.wals_;
+        case 5:
+        case 19: return &s.warrLmi_;
+        case 7:
+        case 8: return &s.waceNcc_;
+        case 11: return &s.walsNcc_;
+        case 12: return &s.walsEcc_;
+        case 20: return &s.waceNccLmi_;
+        case 21: return &s.waceEccLmi_;
+        case 22: return &s.warrNccLmi_;
+        case 25: return &s.lmiRecovery_[0];
+        case 26: return &s.lmiRecoveryExclCC_[0];
+        case 27: return &s.grossLoss_;
+        case 28: return &s.grossLossExclCC_;
+        case 31: return &s.concGroupLoanLS_;
+        case 32: return &s.concGroupLoanLSLmi_;
+        case 33: return &s.concMinGrossLoss_;
+        case 34: return &s.concMinGrossLossLmi_;
+        case 35: return &s.concGroupLoanExpLoss_;
+        case 36: return &s.concGroupLoanExpLossLmi_;
+        case 37: return &s.concGroupLoanExpLossPerc_;
+        case 38: return &s.concGroupLoanExpLossPercLmi_;
+        case 39: return &s.concAvgExpLoss_;
+        case 40: return &s.concAvgExpLossLmi_;
+        case 41: return &s.concAvgExpLossPerc_;
+        case 42: return &s.concAvgExpLossPercLmi_;
+        case 43: return &s.concMax_;
+        case 44: return &s.concMaxLmi_;
+        case 45: return &s.concMaxPerc_;
+        case 46: return &s.concMaxPercLmi_;
+        default:
+            break;
+    }
+    if (id >= 13 && id <= 18) return &s.waceLmi_[static_cast<std::size_t>(id - 13)];
+    if (id >= 51 && id <= 56) return &s.waceLmiAaa_[static_cast<std::size_t>(id - 51)];
+    return nullptr;
+}
+
+}  // namespace
+
+double AlgoAUS::GetDealResult(int index, int resultId) {
+    const AlgoStateAUS& s = State();
+    switch (resultId) {
+        case 30:
+            return index >= 0 && static_cast<std::size_t>(index) < s.amortisationShare_.size()
+                       ? s.amortisationShare_[static_cast<std::size_t>(index)]
+                       : 0.0;
+        case 47: return s.concMinFloor_;
+        case 48: return s.concMinFloorLmi_;
+        case 49: return s.concMinFloorPerc_;
+        case 50: return s.concMinFloorPercLmi_;
+        default:
+            break;
+    }
+    const AusPoolFigures::Slots* result = ResultOf(s, resultId);
+    if (result == nullptr) return 0.0;
+    // The credit enhancements read AAA at index 0.
+    if (index == 0 && (resultId == 0 || resultId == 7 || resultId == 8)) index = 1;
+    return SlotOf(*result, index);
+}
+
+double AlgoAUS::GetDealResultComplete(int position, int resultId) {
+    const AlgoStateAUS& s = State();
+    const AusPoolFigures::Slots* result = nullptr;
+    switch (resultId) {
+        case 5: result = &s.walsLmi_; break;
+        case 6: result = &s.walsEccLmi_; break;
+        case 23: result = &s.warrEccLmi_; break;
+        case 9:
+        case 10:
+            break;
+        default:
+            if (resultId >= 0 && resultId <= 22 && (resultId < 14 || resultId > 18)) result = ResultOf(s, resultId);
+            break;
+    }
+    if (result == nullptr) return 0.0;
+    // Positions 1 to 15 of the complete scale between the slots AAA (1) to B
+    // (6): every third position a slot, the two between weighted 2 to 1.
+    const auto at = [result](int slot) { return (*result)[static_cast<std::size_t>(slot)]; };
+    switch (position) {
+        case 1: return at(1);
+        case 2: return (at(1) + at(2)) * 0.5;
+        case 3: return at(2);
+        case 4: return (2 * at(2) + at(3)) / 3;
+        case 5: return (2 * at(3) + at(2)) / 3;
+        case 6: return at(3);
+        case 7: return (2 * at(3) + at(4)) / 3;
+        case 8: return (2 * at(4) + at(3)) / 3;
+        case 9: return at(4);
+        case 10: return (2 * at(4) + at(5)) / 3;
+        case 11: return (2 * at(5) + at(4)) / 3;
+        case 12: return at(5);
+        case 13: return (2 * at(5) + at(6)) / 3;
+        case 14: return (2 * at(6) + at(5)) / 3;
+        case 15: return at(6);
+        default: return 0.0;
+    }
+}
+
+std::string AlgoAUS::GetDealResultText(int resultId) {
+    return resultId == 29 ? State().staffLoanScenarios_ : std::string();
+}

@@ -1,0 +1,199 @@
+// Loan preparation of the pre-loan loop: postcode classes, the stressed rate
+// and repayment, seasoning and remaining life, the data check, and the
+// totals of a "loanID" group.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/checked_read.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "engine/program_lock.h"
+#include "models/aus/algo_aus.h"
+#include "models/aus/aus_cells.h"
+
+namespace {
+
+constexpr double kDaysPerYear = 365.25;
+// The capital cities whose illiquidity area the MVD area list gives.
+constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
+
+// The display text of a name in a list, read as a whole number; a name the
+// list does not know reads its first item, as the list would enter it.
+int DisplayNumberOfName(const LookupList& list, std::string_view name) {
+    const auto item = static_cast<std::size_t>(list.GetIndex(name, 0));
+    if (list.HasDisplayTexts() && item < list.DisplayTexts().size())
+        return static_cast<int>(AtolLike(list.DisplayTexts()[item]));
+    return item < list.Names().size() ? static_cast<int>(AtolLike(list.Names()[item])) : 0;
+}
+
+}  // namespace
+
+void AlgoAUS::CalcLoanPreCountry(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    const double postcode = LUMO_COLUMN(t, propPostCodeInt, row).GetNumber(row);
+
+    LUMO_COLUMN(t, cStateClass, row)
+        .SetInt(row, Translate(lists_.translateStateClass,
+                               BoundSpectrum(a.lstPostcodeStateIntermClass, "lstPostcodeStateIntermClass", row),
+                               postcode));
+    LUMO_COLUMN(t, cRegionClass, row)
+        .SetInt(row, Translate(lists_.translateCountryRegion,
+                               BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", row),
+                               postcode));
+    const double balanceCurrent = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
+    LUMO_COLUMN(t, cPropValueLatestAdj, row)
+        .SetNumber(row, balanceCurrent / LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
+    DataFieldInteger& capitalCity = LUMO_COLUMN(t, cCapitalCityClass, row);
+    capitalCity.SetInt(row, Translate(lists_.translateCapitalCity,
+                                      BoundSpectrum(a.lstPostcodeCapitalCityIntermClass,
+                                                    "lstPostcodeCapitalCityIntermClass", row),
+                                      postcode));
+    const auto zone = a.aHighRiskPostcodeToZone.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
+    if (zone != a.aHighRiskPostcodeToZone.end()) LUMO_COLUMN(t, cHighRiskZoneClass, row).SetInt(row, zone->second);
+    DataFieldInteger& mvdArea = LUMO_COLUMN(t, cMVDAreaClass, row);
+    mvdArea.SetInt(row, Translate(lists_.translateMVDRegion,
+                                  BoundSpectrum(a.lstPostcodeMVDIntermClass, "lstPostcodeMVDIntermClass", row),
+                                  postcode));
+
+    if (lists_.capitalCity == nullptr) throw std::out_of_range("invalid map<K, T> key");
+    const std::string& city = lists_.capitalCity->GetNameOfValue(capitalCity.GetInt(row));
+    const bool listed = std::find(std::begin(kListedCities), std::end(kListedCities), city) != std::end(kListedCities);
+    if (listed) {
+        if (lists_.mvdArea == nullptr) throw std::out_of_range("invalid map<K, T> key");
+        LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, DisplayNumberOfName(*lists_.mvdArea, city));
+    } else {
+        LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, mvdArea.GetInt(row));
+    }
+    LUMO_COLUMN(t, cCriteriaRegionIndex, row)
+        .SetInt(row, TableEntry(a.aMVDRegionToCriteriaRegion, mvdArea.GetInt(row), "aMVDRegionToCriteriaRegion", row));
+
+    const double rate = LUMO_COLUMN(t, loanIREffective, row).GetNumber(row);
+    DataFieldDecimal& effective = LUMO_COLUMN(t, cLoanIREffective, row);
+    effective.SetNumber(row, std::max(rate, rate - a.aBankBillSwapRate + a.aEquilibriumRate));
+
+    // The monthly instalment over the remaining months at the stressed rate,
+    // on the larger of the original and the current balance.
+    const double runDay = a.aDateRun.GetDayNumber();
+    const double maturity = LUMO_COLUMN(t, loanMaturityDate, row).GetNumber(row);
+    const double months = RoundToInt((maturity - runDay) / kDaysPerYear * 12);
+    const double principal = std::max(LUMO_COLUMN(t, loanBalOrig, row).GetNumber(row), balanceCurrent);
+    const double r = effective.GetValue(row) / 12;
+    double instalment = 0.0;
+    if (r == 0) {
+        instalment = principal / months;
+    } else {
+        const double f = std::pow(1 + r, months);
+        instalment = r / (f - 1) * f * principal;
+    }
+    LUMO_COLUMN(t, cQuarnRepayment, row).SetNumber(row, std::max(0.0, instalment));
+
+    // The pool values every loan shares were brought up to date before the
+    // loop; only the cleaned texts are the loan's own.
+    thread_local std::string buffer;
+    thread_local std::string cleaned;
+    const std::pair<DataFieldBase*, const char*> texts[2] = {{t.loanTextOther2, "loanTextOther2"},
+                                                            {t.loanTextOther3, "loanTextOther3"}};
+    DataFieldText* const targets[2] = {&LUMO_COLUMN(t, cLoanTextOther2, row), &LUMO_COLUMN(t, cLoanTextOther3, row)};
+    for (int i = 0; i < 2; ++i) {
+        const DataFieldBase& source = BoundColumn(texts[i].first, texts[i].second, row);
+        aus_cells::WithoutBlanks(source.IsNull(row) ? std::string_view() : aus_cells::Text(source, row, buffer),
+                                 cleaned);
+        targets[i]->SetString(row, cleaned);
+    }
+}
+
+void AlgoAUS::CalcLoanPreCountryEnd(int row) {
+    DataContainerAUS& t = AUS();
+    const double runDay = Set().aDateRun.GetDayNumber();
+    LUMO_COLUMN(t, cRptSeasoningYear, row).SetNumber(row, LUMO_COLUMN(t, cRptSeasoning, row).GetValue(row) / 12);
+    LUMO_COLUMN(t, cRptRemainingLife, row)
+        .SetNumber(row, std::max(0.0, (LUMO_COLUMN(t, loanMaturityDate, row).GetNumber(row) - runDay) / kDaysPerMonth));
+    LUMO_COLUMN(t, cTotalBalCurrLoan, row)
+        .SetNumber(row, std::max({LUMO_COLUMN(t, loanBalOrig, row).GetNumber(row),
+                                  LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row), 0.01}));
+
+    // The data check: a reduced-documentation loan must say whether its
+    // borrower is self-employed.
+    const bool failed = IsReducedDoc(row) && aus_cells::IsEmpty(LUMO_COLUMN(t, borrSelfEmployed, row), row);
+    DataFieldText& message = LUMO_COLUMN(t, cValidationMessage, row);
+    if (failed) {
+        message.SetString(row, "1. RDM SAL/SE Check  ");
+        LUMO_COLUMN(t, cValidationCount, row).SetInt(row, 1);
+    } else {
+        message.SetString(row, "");
+    }
+}
+
+void AlgoAUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
+    if (group.empty()) return;
+    DataContainerAUS& t = AUS();
+    const int first = group.front();
+    const DataFieldBase& balCurr = LUMO_COLUMN(t, loanBalCurr, first);
+    const DataFieldBase& balOrig = LUMO_COLUMN(t, loanBalOrig, first);
+    const DataFieldDecimal& repayment = LUMO_COLUMN(t, cQuarnRepayment, first);
+    const DataFieldBase& salaries = LUMO_COLUMN(t, borrSalary, first);
+    const DataFieldBase& dates = LUMO_COLUMN(t, loanDateOrig, first);
+
+    double curr = 0.0, orig = 0.0, maxBal = 0.0, pay = 0.0;
+    double salary = 0.0;
+    double date = 0.0;
+    bool found = false;
+    for (int row : group) {
+        const double c = balCurr.GetNumber(row), o = balOrig.GetNumber(row);
+        curr += c;
+        orig += o;
+        maxBal += std::max(o, c);
+        pay += repayment.GetValue(row);
+        // The latest origination among the loans with a salary; of two
+        // loans of one date, the smaller salary.
+        const double s = salaries.GetNumber(row);
+        if (s > 0) {
+            const double d = dates.GetNumber(row);
+            if (!found || d > date) {
+                date = d;
+                salary = s;
+                found = true;
+            } else if (d == date && s < salary) {
+                salary = s;
+            }
+        }
+    }
+
+    if (curr > 0 && !groupCounted_[static_cast<std::size_t>(first)]) {
+        // Counted the first time the group is met with a balance, whatever
+        // the scenario or pre-loan pass.
+        thread_local std::string buffer;
+        const std::string_view key = aus_cells::Text(LUMO_COLUMN(t, loanID, first), first, buffer);
+        AlgoStateAUS& s = State();
+        {
+            ProgramLock::Guard guard;
+            if (s.countedGroups_.find(key) == s.countedGroups_.end()) {
+                s.countedGroups_.emplace(key);
+                ++s.groupCount_;
+            }
+        }
+        for (int row : group) groupCounted_[static_cast<std::size_t>(row)] = 1;
+    }
+
+    DataFieldDecimal& totalCurr = LUMO_COLUMN(t, cTotalBalCurrBorr, first);
+    DataFieldDecimal& totalOrig = LUMO_COLUMN(t, cTotalBalOrigBorr, first);
+    LUMO_COLUMN(t, cTotalMaxBal, first).SetNumber(first, maxBal);
+    DataFieldDate& dateBorr = LUMO_COLUMN(t, cLoanDateOrigBorr, first);
+    DataFieldDecimal& salaryBorr = LUMO_COLUMN(t, cBorrSalary_B, first);
+    DataFieldDecimal& payBorr = LUMO_COLUMN(t, cQuarnRepayment_B, first);
+    DataFieldDecimal& currBorr = LUMO_COLUMN(t, cTotalBalCurrLoan_B, first);
+    DataFieldDecimal& origBorr = LUMO_COLUMN(t, cTotalBalOrigLoan_B, first);
+    for (int row : group) {
+        totalCurr.SetNumber(row, row == first ? curr : 0.0);
+        totalOrig.SetNumber(row, row == first ? orig : 0.0);
+        dateBorr.SetDate(row, static_cast<std::int32_t>(date));
+        salaryBorr.SetNumber(row, salary);
+        payBorr.SetNumber(row, pay);
+        currBorr.SetNumber(row, curr);
+        origBorr.SetNumber(row, orig);
+    }
+}

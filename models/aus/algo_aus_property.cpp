@@ -1,0 +1,105 @@
+// Indexation of the property value and loan-to-value.
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+#include "core/checked_read.h"
+#include "core/dates.h"
+#include "core/lookup_list.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+#include "models/aus/algo_aus.h"
+#include "models/aus/aus_cells.h"
+
+namespace {
+
+// The index of an area at a date: the entry area + "." + year + "." + the
+// month in two digits ("Perth.2011.03"); 0 when the table has none. The key
+// is built in a buffer of the thread, so a loan's look-up allocates nothing
+// and takes no lock.
+double IndexAt(const TextDoubleMap& table, const std::string& area, int dayNumber) {
+    thread_local std::string key;
+    int year = 0, month = 0, day = 0;
+    DayNumberToYMD(dayNumber, year, month, day);
+    char digits[16];
+    key.assign(area);
+    key.push_back('.');
+    const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;
+    key.append(digits, end);
+    key.push_back('.');
+    key.push_back(static_cast<char>('0' + (month / 10) % 10));
+    key.push_back(static_cast<char>('0' + month % 10));
+    const auto entry = table.find(key);
+    return entry == table.end() ? 0.0 : entry->second;
+}
+
+}  // namespace
+
+void AlgoAUS::CalcPropIndex(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    const SpectrumClass& areas = BoundSpectrum(a.lstPostcodeMVDIntermClass, "lstPostcodeMVDIntermClass", row);
+    const std::string& area = areas.GetBandName(LUMO_COLUMN(t, propPostCodeInt, row).GetNumber(row));
+
+    // The valuation date (the origination when the tape gives none), at most
+    // the run date, inside the index's dates; the closing date at most the
+    // index's end.
+    const int runDay = a.aDateRun.GetDayNumber();
+    const int valuationDay = LUMO_COLUMN(t, loanValuationDate, row).GetInt(row);
+    const int valued = valuationDay != 0 ? valuationDay : LUMO_COLUMN(t, loanDateOrig, row).GetInt(row);
+    const int indexEnd = a.aIndexEndDate.GetDayNumber();
+    const int valuation = std::min(std::max(std::min(runDay, valued), a.aIndexStartDate.GetDayNumber()), indexEnd);
+    const int closing = std::min(runDay, indexEnd);
+
+    // Units take the unit table inside the confidence regions only.
+    const TextDoubleMap* table = &a.aIndexTableAustraliaH;
+    if (aus_cells::Reads(LUMO_COLUMN(t, propPropertyType, row), row, "U")) {
+        if (lists_.confidenceRegions == nullptr) throw std::out_of_range("invalid map<K, T> key");
+        if (lists_.confidenceRegions->GetIndex(area, -1) >= 0) table = &a.aIndexTableAustraliaU;
+    }
+    LUMO_COLUMN(t, cIndexOrig, row).SetNumber(row, IndexAt(*table, area, valuation));
+    LUMO_COLUMN(t, cIndexClose, row).SetNumber(row, IndexAt(*table, area, closing));
+}
+
+void AlgoAUS::CalcIndexation(int row) {
+    DataContainerAUS& t = AUS();
+    const double original = LUMO_COLUMN(t, cIndexOrig, row).GetValue(row);
+    const double closing = LUMO_COLUMN(t, cIndexClose, row).GetValue(row);
+    DataFieldDecimal& credit = LUMO_COLUMN(t, cPropIndexCredit, row);
+    credit.SetNumber(row, closing >= original ? Set().aIndexCreditAppreciation : 1.0);
+    // An index of 0 at the valuation gives an infinite or undefined factor,
+    // which flows on as the model defines it.
+    const double indexation = credit.GetValue(row) * (closing / original - 1) + 1;
+    LUMO_COLUMN(t, cIndexation, row).SetNumber(row, indexation);
+    LUMO_COLUMN(t, cIndexationForJH, row).SetNumber(row, indexation);
+}
+
+void AlgoAUS::CalcIndexedPropValue(int row) {
+    DataContainerAUS& t = AUS();
+    LUMO_COLUMN(t, cIndexedPropValue, row)
+        .SetNumber(row, LUMO_COLUMN(t, cIndexation, row).GetValue(row) *
+                            LUMO_COLUMN(t, cPropValueLatestAdj, row).GetValue(row));
+}
+
+void AlgoAUS::CalcLTV(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    DataFieldDecimal& cltv = LUMO_COLUMN(t, cCLTV, row);
+    cltv.SetNumber(row, LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
+    LUMO_COLUMN(t, cIssuerLmiQa, row)
+        .SetNumber(row, CheckedAt(a.aIssuerLmiQaAdj,
+                                  static_cast<std::size_t>(LUMO_COLUMN(t, loanLMIIssuer, row).GetInt(row))));
+    // Prime loans are banded by the prime CLTV bands, the others by the
+    // base's OLTV bands.
+    const SpectrumClass& bands = ConformityCode(row) == a.aTypeOfCollateral_PRIME
+                                     ? BoundSpectrum(a.lstCLTVClass, "lstCLTVClass", row)
+                                     : BoundSpectrum(a.Assumptions::lstOLTVClass, "lstOLTVClass", row);
+    LUMO_COLUMN(t, cCLTVBand, row).SetInt(row, bands.GetBandIDInt(cltv.GetValue(row)));
+    const double indexation = LUMO_COLUMN(t, cIndexation, row).GetValue(row);
+    LUMO_COLUMN(t, cCLTVIndexed, row).SetNumber(row, cltv.GetValue(row) / indexation);
+    DataFieldDecimal& oltv = LUMO_COLUMN(t, cOLTV, row);
+    oltv.SetNumber(row, LUMO_COLUMN(t, loanOLTV, row).GetNumber(row));
+    LUMO_COLUMN(t, cOLTVIndexed, row).SetNumber(row, oltv.GetValue(row) / indexation);
+}

@@ -1,0 +1,183 @@
+// Market value decline, recovery, loss severity and mortgage insurance. The
+// MVD steps run in the parallel loop over property groups; the recovery and
+// loss steps in the sequential pass after it, so their pool sums take no
+// lock.
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/checked_read.h"
+#include "core/parallel_groups.h"
+#include "core/spectrum.h"
+#include "engine/algo_step_checks.h"
+#include "models/aus/algo_aus.h"
+#include "models/aus/aus_cells.h"
+
+namespace {
+
+// The B scenario, whose stressed value every scenario's recovery uses.
+constexpr std::size_t kBScenario = 6;
+
+// An index from a class column; one that no vector holds reads outside.
+std::size_t ClassOf(const DataFieldBase& column, int row) {
+    return static_cast<std::size_t>(static_cast<std::int64_t>(column.GetInt(row)));
+}
+
+}  // namespace
+
+void AlgoAUS::CalcBaseMVD(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    DataFieldDecimal& base = LUMO_COLUMN(t, cBaseMVD, row);
+    base.SetNumber(row, CheckedAt(CheckedAt(a.aMVDTable, ClassOf(LUMO_COLUMN(t, cMVDAreaClass, row), row)), Slot()));
+    LUMO_COLUMN(t, cBaseMVDAdj, row)
+        .SetNumber(row, base.GetValue(row) *
+                            CheckedAt(a.aMVDGenericAdj, ClassOf(LUMO_COLUMN(t, cCriteriaRegionIndex, row), row)));
+    LUMO_COLUMN(t, cMaxBaseMVD, row).SetNumber(row, CheckedAt(a.aMaxMVD, Slot()));
+}
+
+void AlgoAUS::CalcMVDHits(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    LUMO_COLUMN(t, cMVDPropTypeHit, row)
+        .SetNumber(row, CheckedAt(a.aPropTypeMVDHit, ClassOf(LUMO_COLUMN(t, propPropertyType, row), row)));
+    if (LUMO_COLUMN(t, cHighRiskZoneClass, row).GetInt(row) != 0)
+        LUMO_COLUMN(t, cMVDHighRiskPostcodeHit, row).SetNumber(row, a.aHighRiskPostcodeMVDHit);
+}
+
+void AlgoAUS::CalcMVDHitTotal(int row) {
+    DataContainerAUS& t = AUS();
+    LUMO_COLUMN(t, cMVDHitTotal, row)
+        .SetNumber(row, LUMO_COLUMN(t, cMVDHighRiskPostcodeHit, row).GetValue(row) *
+                            LUMO_COLUMN(t, cMVDPropTypeHit, row).GetValue(row));
+}
+
+void AlgoAUS::CalcMVDAdj(int row) {
+    DataContainerAUS& t = AUS();
+    DataFieldDecimal& mvd = LUMO_COLUMN(t, cMVDAdj, row);
+    mvd.SetNumber(row, std::min(LUMO_COLUMN(t, cMaxBaseMVD, row).GetValue(row),
+                                LUMO_COLUMN(t, cMVDHitTotal, row).GetValue(row) *
+                                    LUMO_COLUMN(t, cBaseMVDAdj, row).GetValue(row)) *
+                           MVDFactor(row));
+    // The MVD numerator, weighted by the frequency and the larger balance.
+    OrderedPoolSum::Add(State().wamvd_[Slot()], LUMO_COLUMN(t, cFoFAdjperLoan, row).GetValue(row) *
+                                                     mvd.GetValue(row) *
+                                                     LUMO_COLUMN(t, cTotalBalCurrLoan, row).GetValue(row));
+}
+
+void AlgoAUS::CalcPropValuePostMVDAdj(int row) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    const double median = CheckedAt(a.aPropertyMedianPrices, ClassOf(LUMO_COLUMN(t, cIlliqAreaClass, row), row));
+    DataFieldDecimal& ratio = LUMO_COLUMN(t, cPropRatio, row);
+    ratio.SetNumber(row, (LUMO_COLUMN(t, propValueLatest, row).GetNumber(row) *
+                              LUMO_COLUMN(t, cIndexation, row).GetValue(row) -
+                          median) /
+                             median);
+    DataFieldDecimal& jumboClass = LUMO_COLUMN(t, cJumboAdjClass, row);
+    jumboClass.SetNumber(row, BoundSpectrum(a.lstIlliquidityPropertyAdjClass, "lstIlliquidityPropertyAdjClass", row)
+                                  .GetBandIDInt(ratio.GetValue(row)));
+    DataFieldDecimal& jumbo = LUMO_COLUMN(t, cWAJumboAdj, row);
+    jumbo.SetNumber(row, CheckedAt(a.aJumboAdj, static_cast<std::size_t>(
+                                                    static_cast<std::int64_t>(TruncatedIndex(jumboClass.GetValue(row))))));
+    LUMO_COLUMN(t, cPropValueLatestPostMVDAdj, row)
+        .SetNumber(row, LUMO_COLUMN(t, cIndexedPropValue, row).GetValue(row) *
+                            (1 - LUMO_COLUMN(t, cMVDAdj, row).GetValue(row)) * jumbo.GetValue(row));
+}
+
+void AlgoAUS::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
+    DataContainerAUS& t = AUS();
+    const AssumptionsAUS& a = Set();
+    const int s = Scenario();
+    // The stressed value of the B scenario whatever the scenario, without
+    // the generic area adjustment of the base decline.
+    const std::vector<double>& area =
+        CheckedAt(a.aMVDTable, ClassOf(LUMO_COLUMN(t, cMVDAreaClass, row), row));
+    const double bDecline = CheckedAt(area, kBScenario);
+    const double bMaximum = CheckedAt(a.aMaxMVD, kBScenario);
+    LUMO_COLUMN(t, cBScenarioBaseMVD, row).SetNumber(row, bDecline);
+    LUMO_COLUMN(t, cBScenarioMaxBaseMVD, row).SetNumber(row, bMaximum);
+    DataFieldDecimal& stressed = LUMO_COLUMN(t, cBScenPropValLatPostMVDAdj, row);
+    stressed.SetNumber(row, LUMO_COLUMN(t, cWAJumboAdj, row).GetValue(row) *
+                                LUMO_COLUMN(t, cIndexedPropValue, row).GetValue(row) *
+                                (1 - std::min(bMaximum, LUMO_COLUMN(t, cMVDHitTotal, row).GetValue(row) * bDecline) *
+                                         MVDFactor(row)));
+    LUMO_COLUMN(t, cForeclosureCost, row)
+        .SetNumber(row, TableEntry(a.aForeclosureCostTable, s, "aForeclosureCostTable", row) * stressed.GetValue(row));
+
+    const double balance = LUMO_COLUMN(t, cTotalBalCurrLoan, row).GetValue(row);
+    DataFieldDecimal& horizon = LUMO_COLUMN(t, cCarryTimeHorizon, row);
+    horizon.SetNumber(row, TableEntry(a.aMonthsCarry, s, "aMonthsCarry", row) / 12);
+    LUMO_COLUMN(t, cLoanCarryCost, row).SetNumber(row, balance * a.aCarryCostRateLS * horizon.GetValue(row));
+    DataFieldDecimal& horizonRR = LUMO_COLUMN(t, cCarryTimeHorizonRR, row);
+    horizonRR.SetNumber(row, TableEntry(a.aMonthsCarryRR, s, "aMonthsCarryRR", row) / 12);
+    LUMO_COLUMN(t, cLoanCarryCostRR, row).SetNumber(row, balance * a.aCarryCostRateRR * horizonRR.GetValue(row));
+}
+
+void AlgoAUS::CalcLoanRRAndLS(int row) {
+    DataContainerAUS& t = AUS();
+    AssumptionsAUS& a = Set();
+    AlgoStateAUS& state = State();
+    const std::size_t s = Slot();
+    const double b = LUMO_COLUMN(t, cTotalBalCurrLoan, row).GetValue(row);
+    const double v = LUMO_COLUMN(t, cPropValueLatestPostMVDAdj, row).GetValue(row);
+    const double f = LUMO_COLUMN(t, cForeclosureCost, row).GetValue(row);
+    const double m = TableEntry(a.aMinimumLS, static_cast<int>(s), "aMinimumLS", row);
+
+    LUMO_COLUMN(t, cLoanRR, row)
+        .SetNumber(row, std::min(v - f, LUMO_COLUMN(t, cLoanCarryCostRR, row).GetValue(row) + b * (1 - m)) / b);
+    LUMO_COLUMN(t, cLoanRRWithoutCC, row).SetNumber(row, std::min(v - f, b * (1 - m)) / b);
+    DataFieldDecimal& ls = LUMO_COLUMN(t, cLoanLS, row);
+    ls.SetNumber(row, std::max(m, (b + LUMO_COLUMN(t, cLoanCarryCost, row).GetValue(row) + f - v) / b));
+    DataFieldDecimal& lsWithoutCarry = LUMO_COLUMN(t, cLoanLSWithoutCC, row);
+    lsWithoutCarry.SetNumber(row, std::max(m, (f + b - v) / b));
+
+    // The loss of a borrower's loans goes to the borrower's first loan met.
+    int& firstRow = firstRowOfBorrower_[static_cast<std::size_t>(row)];
+    if (firstRow < 0) {
+        thread_local std::string buffer;
+        const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
+        auto first = borrowerFirstRow_.find(borrower);
+        if (first == borrowerFirstRow_.end()) first = borrowerFirstRow_.emplace(std::string(borrower), row).first;
+        firstRow = first->second;
+    }
+    DataFieldDecimal& borrowerLoss = LUMO_COLUMN(t, cTotalLoanLossBorr, row);
+    DataFieldDecimal& borrowerLossECC = LUMO_COLUMN(t, cTotalLoanLossBorr_ECC, row);
+    borrowerLoss.SetNumber(firstRow, borrowerLoss.GetValue(firstRow) + b * ls.GetValue(row));
+    borrowerLossECC.SetNumber(firstRow, borrowerLossECC.GetValue(firstRow) + lsWithoutCarry.GetValue(row) * b);
+
+    const double fof = LUMO_COLUMN(t, cFoFAdjperLoan, row).GetValue(row);
+    DataFieldDecimal& lossPercent = LUMO_COLUMN(t, cLoanGrossLossPercent, row);
+    lossPercent.SetNumber(row, ls.GetValue(row) * fof);
+    DataFieldDecimal& loss = LUMO_COLUMN(t, cLoanGrossLoss, row);
+    loss.SetNumber(row, b * lossPercent.GetValue(row));
+    LUMO_COLUMN(t, cLoanLSNum, row).SetNumber(row, b * ls.GetValue(row));
+    state.grossLoss_[s] += loss.GetValue(row);
+    DataFieldDecimal& lossWithoutCarry = LUMO_COLUMN(t, cLoanGrossLossWithoutCC, row);
+    lossWithoutCarry.SetNumber(row, b * fof * lsWithoutCarry.GetValue(row));
+    state.grossLossExclCC_[s] += lossWithoutCarry.GetValue(row);
+
+    // Mortgage insurance: the loan's insurer rating and the recovery at it
+    // and at the insurer's six notches.
+    const int provider = LUMO_COLUMN(t, loanMIProvider, row).GetInt(row);
+    const int rating =
+        provider != 0 ? TableEntry(a.aMortInsurerRating, provider, "aMortInsurerRating", row) : 0;
+    LUMO_COLUMN(t, cMortgageInsurerRating, row).SetNumber(row, rating);
+    const double quality = LUMO_COLUMN(t, cIssuerLmiQa, row).GetValue(row);
+    const auto lmi = [&a, &s, row](int ratingRow) {
+        return TableEntry(a.lmiTableWorking_, ratingRow, static_cast<int>(s), "aLmiTable", row);
+    };
+    DataFieldDecimal& recovery = LUMO_COLUMN(t, cLoanLmiRecovery, row);
+    recovery.SetNumber(row, quality * lmi(std::min(rating, kWorstRating)));
+    for (std::size_t n = 0; n < AssumptionsAUS::kNotches; ++n) {
+        const int notchRating = CheckedAt(CheckedAt(a.notchTable_, n), static_cast<std::size_t>(
+                                                                            static_cast<std::int64_t>(provider)));
+        const double q = quality * lmi(notchRating);
+        state.lmiRecovery_[n][s] += loss.GetValue(row) * q;
+        state.lmiRecoveryExclCC_[n][s] += lossWithoutCarry.GetValue(row) * q;
+    }
+
+    DataFieldDecimal& lsExclCarry = LUMO_COLUMN(t, cLoanLSExclCarryCost, row);
+    lsExclCarry.SetNumber(row, (1 - recovery.GetValue(row)) * std::max(m, (f + b - v) / b));
+    LUMO_COLUMN(t, cLoanRRPostLMI, row).SetNumber(row, 1 - lsExclCarry.GetValue(row));
+}

@@ -1,0 +1,376 @@
+// The US derived loan columns: dates, terms, values and loan-to-value
+// ratios, other liens, regions, the house-price and RTT index adjustments,
+// the representative credit score and the clean-history counts.
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "core/checked_read.h"
+#include "core/dates.h"
+#include "models/us/algo_us.h"
+#include "models/us/algo_us_support.h"
+
+namespace {
+
+// The application date of a loan that gives none.
+constexpr std::string_view kNoApplicationDate = "19991231";
+
+void ToUpper(std::string& text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// A day number raised to `low`, then lowered to `high`.
+int Clamped(int day, const Date& low, const Date& high) {
+    return std::min(std::max(day, low.GetDayNumber()), high.GetDayNumber());
+}
+
+// The value code of an item, without entering the name; -1 when absent.
+int CodeOf(const LookupList* list, std::string_view name) {
+    if (list == nullptr) return -1;
+    const int index = list->GetIndex(name, -1);
+    if (index < 0 || index >= list->ItemCount()) return -1;
+    return list->ValueCodes()[static_cast<std::size_t>(index)];
+}
+
+// A list the step cannot run without.
+const LookupList& Required(const LookupList* list) {
+    if (list == nullptr) throw std::out_of_range("invalid map<K, T> key");
+    return *list;
+}
+
+}  // namespace
+
+double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
+                                double fallback) {
+    const int first = CodeOf(table.rows, key1);
+    const int second = CodeOf(table.columns, key2);
+    if (first < 0 || second < 0) return fallback;
+    const long position = static_cast<long>(second) + static_cast<long>(first - 1) * table.columnCount;
+    if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
+    return CheckedAt(table.values, static_cast<std::size_t>(position));
+}
+
+void AlgoUS::CalcLoanPreCountryEnd(int row) {
+    DataContainerUS& t = *container_;
+    AssumptionsUS& a = *assumptions_;
+    thread_local std::string text;
+    thread_local std::string scratch;
+    const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
+    const int variant = a.productVariant_;
+    const bool altA = variant == AssumptionsUS::kAltA;
+
+    // 1. Application date.
+    if (t.text.applicationDate.IsNull(row)) t.text.applicationDate.Set(row, kNoApplicationDate);
+    // 2. Due-diligence grade in capitals; outside AltA only "Y" and "N".
+    text.assign(t.text.dueDilgenceResults.Get(row, scratch));
+    ToUpper(text);
+    if (!altA && text != "Y") text = "N";
+    t.text.dueDilgenceResults.Set(row, text);
+    // 3. A coupon of 0 or less; the tape's gap stays visible to the checks.
+    if (number(t.loanCurrCoupon) <= 0) us::StoreKeepingMark(*t.loanCurrCoupon, row, 0.1);
+    // 4. A fixed rate that moved counts as a modification.
+    if (number(t.loanCurrCoupon) != number(t.loanIREffectiveOrig) && t.loanAmortisationMethod->GetInt(row) == 1 &&
+        t.loanNumberModif->GetInt(row) == 0)
+        us::StoreNumber(*t.loanNumberModif, row, 1);
+    // 5. The AltA timeline adjustment of the due-diligence grade.
+    if (altA && !a.aLegacyLoan) {
+        const double z = us::LastChar(t.text.borrMostRecent12MthPayHist.Get(row, scratch)) == '0' ? 6 : 0;
+        const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
+        t.cTimelineAdjustment->SetNumber(row, grade == "D" ? 3 + z : grade == "F" ? 12 + z : z);
+    }
+    // 6. Postcodes without their leading zeros; a postcode of zeros only
+    // keeps one, so it stays a postcode.
+    if (!t.text.propPostCode.IsNull(row)) {
+        text.assign(t.text.propPostCode.Get(row, scratch));
+        const std::size_t first = text.find_first_not_of('0');
+        const std::size_t cut = first == std::string::npos ? (text.empty() ? 0 : text.size() - 1) : first;
+        if (cut > 0) t.text.propPostCode.Set(row, std::string_view(text).substr(cut));
+    }
+    // 7. Lifetime cap.
+    t.cLoanLifetimeMaxIRCap->SetNumber(
+        row, !t.loanLifetimeMaxIRCap->IsNull(row) && number(t.loanLifetimeMaxIRCap) > 0 ? number(t.loanLifetimeMaxIRCap)
+                                                                                        : 1.0);
+    // 8. Pay history in capitals and the delinquency status.
+    text.assign(t.text.borrMostRecent12MthPayHist.Get(row, scratch));
+    ToUpper(text);
+    t.text.borrMostRecent12MthPayHist.Set(row, text);
+    if (!text.empty()) {
+        const char last = text.back();
+        t.cCurrentDelinquencyStatusFlag->SetBool(row, last != '0' && last != 'C');
+        t.cCurrentDelinquencyStatus->SetString(row, std::string_view(&text.back(), 1));
+    } else {
+        t.cCurrentDelinquencyStatusFlag->SetBool(row, true);
+        t.cCurrentDelinquencyStatus->SetString(row, "");
+    }
+    // 9. Dates.
+    const int originated = ParseDateYYYYMMDD(t.text.loanDateOrigT.Get(row, scratch));
+    t.cLoanDateOrig->SetDate(row, std::max(a.aUFAIndexDateMin.GetDayNumber(), originated));
+    t.cLoanDateOrigForCSW->SetDate(row, originated);
+    t.cLoanFirstPayDate->SetDate(row, ParseDateYYYYMMDD(t.text.loanFirstPayDateT.Get(row, scratch)));
+    t.cBorrMostRecentFICODt->SetDate(row, ParseDateYYYYMMDD(t.text.borrMostRecentFICODtT.Get(row, scratch)));
+    // 10. Values; the tape's gaps stay visible to the checks.
+    if (t.propSalesPrice->IsNull(row) || number(t.propSalesPrice) == 0)
+        us::StoreKeepingMark(*t.propSalesPrice, row, number(t.propValueOrig));
+    if (t.propValueOrig->IsNull(row) || number(t.propValueOrig) == 0)
+        us::StoreKeepingMark(*t.propValueOrig, row, number(t.propSalesPrice));
+    const double valueOrig = number(t.propValueOrig);
+    const double salesPrice = number(t.propSalesPrice);
+    t.cPropRatioPropValue->SetNumber(row, valueOrig);
+    t.cPropValueOrig->SetNumber(row, salesPrice < valueOrig ? salesPrice : valueOrig);
+    // 11. Ratios in percent.
+    const bool oltvGiven = !t.loanOLTV->IsNull(row) && number(t.loanOLTV) > 0;
+    t.cLoanOLTV->SetNumber(row, 100 * (oltvGiven ? number(t.loanOLTV) : number(t.loanOCLTV)));
+    t.cLoanLienPosition->SetInt(row, !t.loanLienPosition->IsNull(row) && number(t.loanOLTV) > 0
+                                         ? t.loanLienPosition->GetInt(row)
+                                         : 1);
+    t.cLoanOCLTV->SetNumber(row, 100 * number(t.loanOCLTV));
+    // 12. Other liens.
+    const double junior = number(t.loanJuniorMortBal);
+    const double gap = t.cLoanOCLTV->GetNumber(row) - t.cLoanOLTV->GetNumber(row);
+    const double propertyValue = t.cPropValueOrig->GetNumber(row);
+    double subordinate = junior;
+    if (t.cLoanLienPosition->GetInt(row) == 1) {
+        if (t.loanJuniorMortBal->IsNull(row) || (junior <= 0 && gap > 1.0))
+            subordinate = std::max(gap * propertyValue / 100, 0.0);
+    } else {
+        const double priorCharge = t.DataContainer::loanPriorChargeAmt->GetNumber(row);
+        t.cCurrentSeniorLiensAmount->SetNumber(row, priorCharge == 0 ? gap * propertyValue / 100 : priorCharge);
+    }
+    t.cCurrentSubordinate->SetNumber(row, subordinate);
+    // 13. Latest value and its date.
+    const bool latestDateGiven = !t.text.propValueDateLatestT.IsNull(row);
+    const int latest = ParseDateYYYYMMDD(t.text.propValueDateLatestT.Get(row, scratch));
+    const double latestValue = t.DataContainer::propValueLatest->GetNumber(row);
+    t.cPropValueLatest->SetNumber(row, latestDateGiven && latestValue > 0 && originated < latest
+                                           ? latestValue
+                                           : t.cPropValueOrig->GetNumber(row));
+    t.cPropValueDateLatest->SetDate(row, !latestDateGiven || latest < originated ? t.cLoanDateOrigForCSW->GetDate(row)
+                                                                                 : latest);
+    // 14. Modification date.
+    t.cLoanModifiEffectivePmtDt->SetDate(
+        row, t.text.loanModifiEffectivePmtDtT.IsNull(row)
+                 ? 0
+                 : ParseDateYYYYMMDD(t.text.loanModifiEffectivePmtDtT.Get(row, scratch)));
+    // 15. Fixed-rate flag.
+    if (t.loanIRIndex->IsNull(row) || t.loanAmortisationMethod->IsNull(row)) t.cLoanTypeFRMFlag->SetBool(row, true);
+    // 16. Terms.
+    t.cOTM->SetNumber(row, number(t.loanTermOrig));
+    t.cSeasoning->SetNumber(
+        row, (a.aDateRun.GetDayNumber() - t.cLoanDateOrig->GetDate(row)) / AlgoCountryBase::kDaysPerMonth);
+    t.cRTM->SetNumber(row, t.cOTM->GetNumber(row) - t.cSeasoning->GetNumber(row));
+    t.cRunDate->SetDate(row, a.aDateRun.GetDayNumber());
+    // 17. Regions.
+    const int state = t.propRegion1->GetInt(row);
+    text.assign(t.text.propPostCode.Get(row, scratch));
+    const auto msa = a.aMapZipToCBSA.find(text);
+    if (msa == a.aMapZipToCBSA.end()) {
+        t.cRptMSA->SetInt(row, 1);
+        t.cRptStateAndMSA->SetInt(row, state);
+    } else {
+        t.cRptMSA->SetInt(row, msa->second - 54);
+        t.cRptStateAndMSA->SetInt(row, msa->second);
+    }
+    const auto geo = a.aMapZipToGeo.find(text);
+    t.cStateAndMSAGeo->SetInt(row, geo == a.aMapZipToGeo.end() ? state : geo->second + 52);
+    // 18. Index adjustments, then the clean months before the score that
+    // reads them, so the score is the same in every scenario.
+    set_rtt_adjustment(row);
+    CountCleanMonths(row);
+    SelectCreditScore(row);
+    // 19. Current ratios.
+    const double indexedValue = t.cPropValueLatest->GetNumber(row) * t.cCswRawAdj->GetNumber(row);
+    t.cLoanOCLTV->SetNumber(row, (t.cCurrentSeniorLiensAmount->GetNumber(row) + number(t.loanBalCurr) + subordinate) *
+                                     100 / indexedValue);
+    t.cLoanMTM_LTV->SetNumber(row, number(t.loanBalCurr) /
+                                       (t.cCswRawAdj->GetNumber(row) * t.cPropValueLatest->GetNumber(row)));
+    // 20. Report codes of the originator and the servicer.
+    const auto originator = a.aRptMERS_ID2Names.find(t.loanOriginatorID->GetInt(row));
+    t.cRptLoanOriginator->SetInt(row, originator == a.aRptMERS_ID2Names.end() ? 1 : originator->second);
+    const auto servicer = a.aRptMERS_ID2Names.find(t.loanPrimaryServicerID->GetInt(row));
+    t.cRptLoanPrimaryServicer->SetInt(row, servicer == a.aRptMERS_ID2Names.end() ? 1 : servicer->second);
+    // 21. Non-performing AltA loans.
+    const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
+    t.cIsNpl->SetBool(row, altA && !a.aLegacyLoan && status != "0" && status != "1");
+}
+
+void AlgoUS::set_rtt_adjustment(int row) {
+    DataContainerUS& t = *container_;
+    AssumptionsUS& a = *assumptions_;
+    thread_local std::string postcode;
+    thread_local std::string scratch;
+    postcode.assign(t.text.propPostCode.Get(row, scratch));
+    Guarded("set_rtt_adjustment", row, [&] {
+        const auto msa = a.aMapZipToCBSA.find(postcode);
+        const LookupList& regions = Required(lists_.regionsStateAndMsa);
+        const std::string& region =
+            msa == a.aMapZipToCBSA.end() ? Required(lists_.regionIndex).GetNameOfValue(t.propRegion1->GetInt(row))
+                                         : regions.GetDisplayNameOfValue(msa->second);
+        const std::string key = FormatYearMonth(Clamped(t.cRunDate->GetDate(row), a.aRttIndexDateMin, a.aRttIndexDateMax));
+        // A region the list does not hold reads as its first item.
+        const double byRegion = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(regions.GetIndex(region, 0)));
+        const int stateAndMsa = t.cRptStateAndMSA->GetInt(row);
+        if (stateAndMsa < 0) throw std::out_of_range("invalid vector<T> subscript");
+        const double byCode = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(stateAndMsa));
+        double adjustment;
+        if (byRegion > 0 && byCode > 0) {
+            adjustment = 1 - byCode;
+            // Only ever set, never cleared, from any thread.
+            std::atomic_ref<bool>(a.aRptMVDSensitivity).store(true, std::memory_order_relaxed);
+        } else {
+            adjustment = LookupIndexTable(key, region, a.aRttIndex, 1.0);
+        }
+        t.cRTTAdjustment->SetNumber(row, std::min(adjustment, 1.0) - a.aAdditionalBaseMVDStress);
+    });
+    Guarded("set_rtt_adjustment", row, [&] {
+        const int valued = Clamped(t.cPropValueDateLatest->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
+        const int run = Clamped(t.cRunDate->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
+        std::string_view region;
+        const auto byPostcode = a.aMapZipToStateSF.find(postcode);
+        if (byPostcode != a.aMapZipToStateSF.end()) {
+            region = byPostcode->second;
+        } else {
+            scratch.clear();
+            t.propRegion1->AppendText(row, scratch);
+            const auto byState = a.aMapStateToStateSF.find(scratch);
+            if (byState != a.aMapStateToStateSF.end()) region = byState->second;
+        }
+        t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), region, a.aCswRawIndex, 0.0));
+        t.cCswRawIndexO->SetNumber(row, LookupIndexTable(FormatYearMonth(valued), region, a.aCswRawIndex, 0.0));
+        t.cCswRawAdj->SetNumber(row, t.cCswRawIndexC->GetNumber(row) / t.cCswRawIndexO->GetNumber(row));
+    });
+}
+
+void AlgoUS::SelectCreditScore(int row) {
+    DataContainerUS& t = *container_;
+    const AssumptionsUS& a = *assumptions_;
+    const auto score = [row](const DataFieldBase* column) { return column->GetInt(row); };
+    DataFieldDecimal& f0Column = *t.cBorrPrimMostRecentFICO_F0;
+    double f0 = f0Column.GetNumber(row);
+    const auto setF0 = [&](double value) {
+        f0 = value;
+        f0Column.SetNumber(row, value);
+    };
+
+    // 1. Primary bureau scores.
+    const int e = score(t.borrPrimOrigFICOEquifax);
+    const int x = score(t.borrPrimOrigFICOExperian);
+    const int tu = score(t.borrPrimOrigFICOTransUnion);
+    const int m = score(t.borrPrimMostRecentFICO);
+    t.cBorrPrimOrigFICOEquifax_F1->SetNumber(row, e);
+    t.cBorrPrimOrigFICOExperian_F2->SetNumber(row, x);
+    t.cBorrPrimOrigFICOTransUn_F3->SetNumber(row, tu);
+    t.cBorrPrimMostRecentFICO_F4->SetNumber(row, m);
+    // 2. Co-borrower scores, only those in 350 to 900.
+    const auto coScore = [&](const DataFieldBase* tape, DataFieldInteger* column) {
+        const int value = score(tape);
+        if (value >= 350 && value <= 900) column->SetInt(row, value);
+        return column->GetInt(row);
+    };
+    const int e2 = coScore(t.borrSecOrigFICOEquifax, t.cBorrSecOrigFICOEquifax_F12);
+    const int x2 = coScore(t.borrSecOrigFICOExperian, t.cBorrSecOrigFICOExperian_F13);
+    const int t2 = coScore(t.borrSecOrigFICOTransUnion, t.cBorrSecOrigFICOTransUnion);
+    const int m2 = coScore(t.borrCoMostRecentFICO, t.cBorrSecMostRecentFICO_F15);
+    // 3. Age of the score in days.
+    const int scoreDate = t.cBorrMostRecentFICODt->GetDate(row);
+    const int originated = t.cLoanDateOrig->GetDate(row);
+    const double age = scoreDate != 0 ? scoreDate - originated : a.aDateRun.GetDayNumber() - originated;
+    t.cFico_age->SetNumber(row, age);
+
+    double coMedian = 0;
+    if (e + x + tu + m == 0 && m2 + t2 + e2 + x2 == 0) {
+        // 4. No score at all: the deal's default.
+        const bool legacy = a.aLegacyLoan;
+        const int originator = t.loanOriginatorID->GetInt(row);
+        if (a.productVariant_ == AssumptionsUS::kAltA && !legacy)
+            setF0(a.aDefaultFicoRPL_NPL);
+        else if (originator == 1000025 || originator == 1000024)
+            setF0(a.aDefaultFicoGSE);
+        else if (a.IsPrimeOrNonPrime())
+            setF0(legacy ? a.aDefaultFicoLegacy : a.aDefaultFico);
+        else if (legacy)
+            setF0(a.aDefaultFicoLegacy);
+        t.cRptBorrPrimMostRecFICO_F11->SetNumber(row, 1.0);
+    } else {
+        // 5. Median of the three bureaus, or the one that is there.
+        setF0(std::max(std::min(e, x), std::min(std::max(e, x), tu)));
+        if (e == 0 && x == 0)
+            setF0(tu);
+        else if (x == 0 && tu == 0)
+            setF0(e);
+        else if (e == 0 && tu == 0)
+            setF0(x);
+        // 6. The co-borrower's median lowers it.
+        if (e2 > x2) {
+            if (x2 > t2)
+                coMedian = x2;
+            else if (e2 > t2)
+                coMedian = t2;
+            else if (e2 > 0)
+                coMedian = e2;
+        } else {
+            if (e2 > t2)
+                coMedian = e2;
+            else if (x2 > t2)
+                coMedian = t2;
+            else
+                coMedian = x2;
+        }
+        if (e2 == 0 && x2 == 0 && t2 > 0)
+            coMedian = t2;
+        else if (x2 == 0 && t2 == 0 && e2 > 0)
+            coMedian = e2;
+        else if (e2 == 0 && t2 == 0 && x2 > 0)
+            coMedian = x2;
+        if (coMedian > 0) setF0(std::min(f0, coMedian));
+    }
+    // 7. The first score.
+    double first = 0;
+    if (f0 > 0) {
+        t.cRptFICOCurrBal->SetNumber(row, t.loanBalCurr->GetNumber(row));
+        t.cRptFICOScore->SetNumber(row, f0);
+        first = f0;
+    }
+    // 8. A recent score of a clean history replaces it.
+    const bool clean = t.cMonthsNotClean->GetInt(row) == 0 || t.cMonthsClean->GetInt(row) >= 12;
+    const bool recent = scoreDate > 0 && clean && age > 365;
+    if (m > 0 && recent) {
+        setF0(m);
+        if (m2 == 0 && coMedian > 0) setF0(f0 > 0 ? std::min(f0, coMedian) : coMedian);
+    }
+    if (m2 > 0 && recent) setF0(m != 0 ? std::min(m, m2) : (f0 > 0 ? std::min(f0, static_cast<double>(m2)) : m2));
+    // 9. Still none.
+    if (f0 == 0) setF0(a.aDefaultFico);
+    // 10. Pool-memo figures of an updated score.
+    if ((m > 0 || m2 > 0) && age > 365) {
+        const double balance = t.loanBalCurr->GetNumber(row);
+        t.cRptPoolMemoUpdatedFICO->SetNumber(row, f0 * balance);
+        t.cRptFICOUpdateCurrBal->SetNumber(row, balance);
+        t.cRptFICOScore->SetNumber(row, first);
+    }
+    // 11. Age against the run date. A date column is never empty: a loan
+    // without a score date (day number 0) measures from its origination.
+    const int from = scoreDate == 0 ? originated : scoreDate;
+    t.cFico_age->SetNumber(row, a.aDateRun.GetDayNumber() - from);
+}
+
+void AlgoUS::CountCleanMonths(int row) {
+    DataContainerUS& t = *container_;
+    thread_local std::string scratch;
+    int clean = 0;
+    int notClean = 0;
+    const std::string_view history = t.text.borrMostRecent12MthPayHist.Get(row, scratch);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*it)));
+        if (c == '0') {
+            ++clean;
+        } else if (c != '7' && c != 'X') {
+            notClean = 1;
+            break;
+        }
+    }
+    t.cMonthsClean->SetInt(row, clean);
+    t.cMonthsNotClean->SetInt(row, notClean);
+}

@@ -1,0 +1,328 @@
+// The US foreclosure-frequency step: the payment-shock projection and the
+// timeline, the loan's regression score from its borrower, loan, property,
+// documentation, channel, reserves, due-diligence and originator terms, the
+// unemployment and house-price factors of its origination month, the
+// base-case and scenario frequencies, and the pool sums of the scenario.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/checked_read.h"
+#include "core/dates.h"
+#include "core/int_text.h"
+#include "core/parallel_groups.h"
+#include "core/rounding.h"
+#include "models/us/algo_us.h"
+#include "models/us/algo_us_support.h"
+
+namespace {
+
+constexpr std::string_view kBelowAverage = "AGGREGATOR - BELOW AVERAGE";
+constexpr std::string_view kBelowAverageQuality = "BA";
+// Region codes from here on are not states: no median price.
+constexpr int kFirstNonState = 52;
+// Reserves of a single borrower earn a credit of up to 0.2446.
+constexpr double kReservesCredit = 0.2446;
+
+double Round5(double value) { return RoundDecimals(5, value); }
+
+// A map read without entering the key.
+template <class Map, class Key>
+typename Map::mapped_type ValueAt(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
+
+// The value code of a name as LookupList::GetValue answers it (the first
+// item's for a name the list does not hold), without entering the name.
+int ValueCode(const LookupList* list, std::string_view name) {
+    if (list == nullptr) return 0;
+    return list->GetValueOrDefault(name, list->GetFirstValue());
+}
+
+// The originator descriptions, which name the origination of a loan.
+const LookupList& Descriptions(const LookupList* list, int row) {
+    if (list == nullptr) ThrowAssumptionFailure("lstMersDescription", row);
+    return *list;
+}
+
+bool IsItem(const LookupList* list, std::string_view name) {
+    return list != nullptr && list->GetValueOrDefault(name, 0) != 0;
+}
+
+// The stored item name of a name (the first item's for a name the list does
+// not hold), as LookupList::GetName answers it, without entering the name.
+std::string_view ItemName(const LookupList* list, std::string_view name) {
+    if (list == nullptr || list->Names().empty()) return {};
+    const int index = list->GetIndex(name, 0);
+    return list->Names()[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void AlgoUS::CalcDocScore(int row, double& x) {
+    DataContainerUS& t = *container_;
+    const AssumptionsUS& a = *assumptions_;
+    const auto code = [&](const std::vector<double>& table, const DataFieldBase* column, const char* name) {
+        return std::trunc(us::Entry(table, column->GetInt(row), name, row));
+    };
+    const double reserves = t.borrLiquidCashReserves->GetNumber(row);
+    const double payments = t.loanPayInstallmentCurr->GetNumber(row) + t.borrCurrOtherMthPmt->GetNumber(row);
+    const double band =
+        BoundSpectrum(a.lstEmplLenClass, "lstEmplLenClass", row).GetBandID(t.borrLenEmpl->GetNumber(row));
+    const double codes[5] = {
+        0,
+        code(a.aDocIncomeVerif, t.borrCertificationType, "aDocIncomeVerif"),
+        code(a.aDocAssetsVerif, t.borrPrimAssetVerif, "aDocAssetsVerif"),
+        reserves < 2 * payments ? 2.0 : 1.0,
+        std::trunc(us::Entry(a.aDocEmployVerif, t.borrPrimEmploymentVerif->GetInt(row), band, "aDocEmployVerif", row)),
+    };
+    double score = 0;
+    for (int k = 1; k <= 4; ++k)
+        score += us::Entry(a.aDocMatrixFwkScore, codes[k], k, "aDocMatrixFwkScore", row) *
+                 us::Entry(a.aDocMatrixFwkWeight, k, "aDocMatrixFwkWeight", row);
+    t.cDocScore->SetNumber(row, score);
+    if (t.cDocScore->GetNumber(row) <= 1.5) {
+        t.cDocHit->SetNumber(row, 0.0);
+    } else {
+        t.cDocHit->SetNumber(row, std::log((t.cDocScore->GetNumber(row) - 1.5) * 0.5 + 1));
+        if (a.aLegacyLoan || !a.IsPrimeOrNonPrime()) t.cDocHit->SetNumber(row, a.aNoDocCoeff);
+    }
+    x += t.cDocHit->GetNumber(row);
+}
+
+void AlgoUS::CalcBaseFoF(int row) {
+    DataContainerUS& t = *container_;
+    const AssumptionsUS& a = *assumptions_;
+    const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
+    const bool primeOrNonPrime = a.IsPrimeOrNonPrime();
+    const bool altA = a.productVariant_ == AssumptionsUS::kAltA;
+    thread_local std::string scratch;
+    thread_local std::string originator;
+    thread_local std::string aggregatorText;
+
+    // 1. Payment shock and timeline.
+    ProjectPaymentShock(row);
+    CalcForeclosureTimeline(row);
+
+    // 2. Reserves haircut of the originator, keyed by its item index.
+    originator = LongToString(t.loanOriginatorID->GetInt(row));
+    const int itemIndex = lists_.mersId != nullptr ? lists_.mersId->GetIndex(originator, -1) : -1;
+    t.cReservesHaircut->SetNumber(row, ValueAt(a.aMapOrigIssuerReservesHaircut, itemIndex < 0 ? 1 : itemIndex));
+
+    // 3. Score and intercept.
+    double x = t.cBorrPrimMostRecentFICO_F0->GetNumber(row) * a.aFico_coeff + a.aIntercept;
+    // 4. Documentation.
+    CalcDocScore(row, x);
+    // 5. Categories through their codes.
+    const auto category = [&](DataFieldDecimal* column, const std::vector<double>& coefficients,
+                              const std::vector<double>& codes, const DataFieldBase* tape, const char* codesName,
+                              const char* name) {
+        const double quarn = std::trunc(us::Entry(codes, tape->GetInt(row), codesName, row));
+        column->SetNumber(row, us::Entry(coefficients, quarn, name, row));
+        x += column->GetNumber(row);
+    };
+    category(t.cPropPropertyTypeCoeff, a.aPropPropertyTypeCoeff, a.aPropPropertyTypeToQuarnCode, t.propPropertyType,
+             "aPropPropertyTypeToQuarnCode", "aPropPropertyTypeCoeff");
+    category(t.cLoanPurposeTypeCoeff, a.aLoanPurposeTypeCoeff, a.aLoanPurposeTypeToQuarnCode, t.loanPurposeType,
+             "aLoanPurposeTypeToQuarnCode", "aLoanPurposeTypeCoeff");
+    category(t.cPropPurposeTypeCoeff, a.aPropPurposeTypeCoeff, a.aPropPurposeTypeToQuarnCode,
+             t.DataContainer::propPurposeType, "aPropPurposeTypeToQuarnCode", "aPropPurposeTypeCoeff");
+    // 6. Original term (AltA only).
+    if (altA && !a.aLegacyLoan && t.loanNumberModif->GetInt(row) > 0) {
+        const double term = number(t.loanTermOrig);
+        const double amortisation = number(t.loanTermAmortOrig);
+        const int band =
+            TruncatedIndex(BoundSpectrum(a.lstLoanTermOrigClass, "lstLoanTermOrigClass", row).GetBandID(term));
+        if ((band == 1 && amortisation <= term) || (band == 2 && amortisation > term) || band == 3) {
+            t.cOrigTermCoeff->SetNumber(row, us::Entry(a.aOrigTermCoeff, band, "aOrigTermCoeff", row));
+            x += t.cOrigTermCoeff->GetNumber(row);
+        }
+    }
+    // 7. Property value against the regional median.
+    const int originationYear = YearOfDayNumber(t.cLoanDateOrig->GetDate(row));
+    const int state = t.propRegion1->GetInt(row);
+    if (state < kFirstNonState) {
+        const int vintage =
+            TruncatedIndex(BoundSpectrum(a.lstVintageClass, "lstVintageClass", row).GetBandID(originationYear));
+        if (vintage < 0 || state < 0) throw std::out_of_range("invalid vector<T> subscript");
+        const double median = CheckedAt(CheckedAt(a.aPropertyMedianPrices2D, static_cast<std::size_t>(vintage)),
+                                        static_cast<std::size_t>(state));
+        t.cPropRatio->SetNumber(row, (t.cPropRatioPropValue->GetNumber(row) - median) / median);
+    } else {
+        t.cPropRatio->SetNumber(row, 0.0);
+    }
+    if (primeOrNonPrime) x += a.aPropertyValueCoeff * std::min(t.cPropRatio->GetNumber(row), 1.0);
+    // 8. Back-end ratio in percent.
+    const bool noDti = t.borrDTI->IsNull(row) || number(t.borrDTI) <= 0;
+    t.cBackEndRatio->SetNumber(row, noDti ? a.aBackEndRatioIfMissing : number(t.borrDTI) * 100);
+    x += t.cBackEndRatio->GetNumber(row) * a.aDTICoeff;
+    // 9. Payment shock.
+    x += std::log(t.cARMHit->GetNumber(row));
+    // 10. Channel, reserves and borrowers (variants 1 and 2).
+    if (primeOrNonPrime) {
+        const DataFieldBase& channel = *t.DataContainer::loanUWSource;
+        const int source = channel.GetInt(row);
+        if (channel.IsNull(row) || source == 6)
+            t.cUWSourceCoeff->SetNumber(row, a.aChannel_missing_coeff);
+        else if (source != 1)
+            t.cUWSourceCoeff->SetNumber(row, a.aNon_retail_coeff);
+        x += t.cUWSourceCoeff->GetNumber(row);
+        const double balance = number(t.loanBalCurr);
+        const double ratio = number(t.borrLiquidCashReserves) * (1 - t.cReservesHaircut->GetNumber(row)) / balance;
+        // A loan excluded earlier in the chunk has no balance: 0 / 0 clamps
+        // to the lower bound.
+        t.cReserves_ratio->SetNumber(row, us::Clamp(ratio - 0.3, 0, 1));
+        x += t.cReserves_ratio->GetNumber(row) * a.aReserves_ratio_coeff;
+        t.rWa_Quarn_Reserves_ratio->SetNumber(row, t.cReserves_ratio->GetNumber(row) * balance);
+        if (t.cReserves_ratio->GetNumber(row) > 0) t.rReserves_over_30->SetNumber(row, balance);
+        const int borrowers = t.cBorrNumber->GetInt(row);
+        if (borrowers == 1) {
+            t.cReserves_ratio->SetNumber(row, ratio);
+            t.cReserves_credit->SetNumber(
+                row, kReservesCredit - us::Clamp((1 - (ratio - 0.1) / 0.4) * kReservesCredit, 0, kReservesCredit));
+            x -= t.cReserves_credit->GetNumber(row);
+        } else if (borrowers > 1) {
+            t.cBorrowerCoeff->SetNumber(row, a.aBorrower_2_coeff);
+        } else {
+            t.cBorrowerCoeff->SetNumber(row, a.aBorrower_missing_coeff);
+        }
+    }
+    x += t.cBorrowerCoeff->GetNumber(row);
+    // 11. Due diligence.
+    const auto ddAdjustment = [&](int k) { return us::Entry(a.aOrigIssuerDDAdj, k, "aOrigIssuerDDAdj", row); };
+    double dd;
+    if (a.aPoolDueDiligence)
+        dd = ddAdjustment(2) * a.aPoolDiligenceExpectedPct;
+    else if (altA)
+        dd = 0;
+    else
+        dd = t.text.dueDilgenceResults.Get(row, scratch) == "Y" ? ddAdjustment(2) : ddAdjustment(1);
+    t.cDueDilgenceQualityAdj->SetNumber(row, dd);
+    x += Round5(std::log(1 + dd));
+
+    // 12. Aggregator quality.
+    double adjustment = 0;
+    const auto quality = [&](std::string_view name) {
+        return us::Entry(a.aAggregatorQualityAdj, ValueCode(lists_.aggregatorQuality, name), "aAggregatorQualityAdj",
+                         row);
+    };
+    const auto belowAverage = [&] {
+        t.cOrigination->SetString(row, kBelowAverage);
+        adjustment = quality(kBelowAverageQuality);
+    };
+    const bool aggregatorGiven = !t.text.loanAggregatorRefills.IsNull(row);
+    aggregatorText.assign(t.text.loanAggregatorRefills.Get(row, scratch));
+    const bool hasAggregator = aggregatorGiven && Stol(aggregatorText) > 0;
+    if (hasAggregator) {
+        if (IsItem(lists_.mersId, aggregatorText)) {
+            const int code = ValueCode(lists_.mersId, aggregatorText);
+            if (ValueAt(a.aMapOrigIssuerAggregatorRev, code) == "Y") {
+                t.cOrigination->SetString(row, Descriptions(lists_.mersDescription, row).GetNameOfValue(code));
+                adjustment = quality(ValueAt(a.aMapOrigIssuerAggregator, code));
+            } else {
+                belowAverage();
+            }
+            t.cAggregatorQualityAdj->SetString(row, "Y");
+        }
+    } else if (a.aAggregator.empty()) {
+        belowAverage();
+        t.cAggregatorQualityAdj->SetString(row, "Y");
+    } else if (IsItem(lists_.mersDescription, a.aAggregator)) {
+        if (ValueAt(a.aMapOrigIssuerAggregatorRev, ValueCode(lists_.mersDescription, a.aAggregator)) == "Y") {
+            t.cOrigination->SetString(row, a.aAggregator);
+            adjustment = quality(a.aAggregator);
+        } else {
+            belowAverage();
+        }
+        t.cAggregatorQualityAdj->SetString(row, "Y");
+    }
+    // 13. Originator quality.
+    const bool originatorIsItem = IsItem(lists_.mersId, originator);
+    const int originatorCode = ValueCode(lists_.mersId, originator);
+    if (originatorIsItem) {
+        const std::string& originatorQuality = ValueAt(a.aMapOrigIssuerQuality, originatorCode);
+        if (!originatorQuality.empty()) {
+            t.cAggregatorQualityAdj->SetString(row, "N");
+            t.cOrigination->SetString(row,
+                                      Descriptions(lists_.mersDescription, row).GetDisplayNameOfValue(originatorCode));
+            if (ValueAt(a.aMapOrigIssuerQualityRev, originatorCode) == "Y")
+                adjustment = us::Entry(a.aOrigIssuerAdj, ValueCode(lists_.originatorQuality, originatorQuality),
+                                       "aOrigIssuerAdj", row);
+        }
+    }
+    // 14. Vintage adjustment (variants 1 and 2 without the legacy flag).
+    if (!primeOrNonPrime || a.aLegacyLoan) {
+        adjustment = 0;
+    } else {
+        const int vintage =
+            TruncatedIndex(BoundSpectrum(a.lstVintageClassUW, "lstVintageClassUW", row).GetBandID(originationYear));
+        const std::string dealQuality =
+            ValueAt(a.aMapOrigIssuerAggregator, ValueCode(lists_.mersDescription, a.aAggregator));
+        const bool aggregatorNamed = !aggregatorText.empty();
+        const int aggregatorCode = ValueCode(lists_.mersId, aggregatorText);
+        bool tested = true;
+        std::string governing;
+        if (!originatorIsItem) {
+            if (aggregatorNamed && ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y")
+                governing = ItemName(lists_.aggregatorQuality, t.cOrigination->GetTextRef(row));
+            else
+                governing = dealQuality;
+        } else if (ValueAt(a.aMapOrigIssuerQualityRev, originatorCode) == "Y") {
+            governing = ValueAt(a.aMapOrigIssuerQuality, originatorCode);
+        } else if (aggregatorNamed && IsItem(lists_.mersId, aggregatorText)) {
+            governing = ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y"
+                            ? ValueAt(a.aMapOrigIssuerAggregator, aggregatorCode)
+                            : dealQuality;
+        } else if (aggregatorNamed) {
+            tested = false;
+        } else {
+            governing = dealQuality;
+        }
+        if (tested && governing != kBelowAverageQuality)
+            t.cOriginatorVintageAdj->SetNumber(
+                row, Round5(std::log(us::Entry(a.aOrigVintageAdj, vintage, "aOrigVintageAdj", row) + 1)));
+    }
+    // 15. The loan's score.
+    t.cOriginatorQualityAdj->SetNumber(row, adjustment);
+    t.cBaseZ->SetNumber(row, x + t.cOriginatorVintageAdj->GetNumber(row) + Round5(std::log(1 + adjustment)));
+
+    // 16. Unemployment index of the origination month.
+    const int month = std::min(std::max(t.cLoanDateOrig->GetDate(row), a.aUFAIndexDateMin.GetDayNumber()),
+                               a.aUFAIndexDateMax.GetDayNumber());
+    const std::string yearMonth = FormatYearMonth(month);
+    t.cNRI->SetNumber(row, ValueAt(a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10))));
+    // 17. Unemployment factor by postcode, else by state.
+    Guarded("aUfa_zip", row, [&] {
+        double factor = LookupIndexTable(t.text.propPostCode.Get(row, scratch), yearMonth, a.aUfa_zip, -1.0);
+        t.cPropHasUfaZip->SetBool(row, factor != -1.0);
+        if (factor == -1.0) {
+            scratch.clear();
+            t.propRegion1->AppendText(row, scratch);
+            factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0);
+        }
+        t.cDefaultMultiplier->SetNumber(row, factor);
+    });
+
+    // 18. Base case, then the run's scenario.
+    CalcScenarioFoF(row, kBaseCase);
+    t.cBaseMVD->SetNumber(row, t.cMVD->GetNumber(row));
+    t.cBaseFoF->SetNumber(row, std::min(t.cFoF->GetNumber(row), 1.0));
+    t.cRptUfaComposite->SetNumber(row, t.cUfaComposite->GetNumber(row));
+    CalcScenarioFoF(row, a.aScenario);
+    t.cRptFoF->SetNumber(row, t.cFoF->GetNumber(row));
+
+    // 19. Pool sums of the scenario, added in group order whatever the
+    // threads. A row without balance (excluded earlier in the chunk) or
+    // without a finite frequency adds nothing.
+    const double balance = number(t.loanBalCurr);
+    const double weighted = t.cFoF->GetNumber(row) * balance;
+    if (balance != 0 && std::isfinite(weighted) && std::isfinite(balance)) {
+        const auto s = static_cast<std::size_t>(AlgoStateUS::ScenarioEntry(a.aScenario));
+        OrderedPoolSum::Add(state_->fofBalanceByScenario_[s], weighted);
+        OrderedPoolSum::Add(state_->balanceByScenario_[s], balance);
+    }
+}

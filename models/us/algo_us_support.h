@@ -1,0 +1,80 @@
+#pragma once
+// Small helpers the US steps share: numbered findings, stores into tape
+// columns, clamps that treat NaN as the lower bound and reads of assumption
+// tables that fail with the step's assumption text.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_field_columns.h"
+#include "core/int_text.h"
+#include "engine/algo_step_checks.h"
+
+namespace us {
+
+// Findings of a loan check: the counter of each finding followed by its
+// literal, appended in check order to a buffer the thread reuses.
+class Findings {
+public:
+    explicit Findings(std::string& buffer) : text_(buffer) { text_.clear(); }
+    void Add(std::string_view literal) {
+        ++count_;
+        text_.append(IntToString(count_)).append(literal);
+    }
+    // Adds the finding when the condition holds; returns the condition, for
+    // the checks that an "else" links to it.
+    bool AddIf(bool condition, std::string_view literal) {
+        if (condition) Add(literal);
+        return condition;
+    }
+    int Count() const { return count_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string& text_;
+    int count_ = 0;
+};
+
+// Stores a number into a tape column as its setter does (a Decimal column
+// counts the cell as given, the other types leave the marks alone), unless
+// the column is read-only.
+inline void StoreNumber(DataFieldBase& column, int row, double value) { column.StoreNumber(row, value); }
+
+// Stores a number into a tape column leaving its missing mark as it was, so
+// that later checks still see the tape's gap (unless read-only).
+inline void StoreKeepingMark(DataFieldBase& column, int row, double value) {
+    if (column.IsReadOnly()) return;
+    if (column.TypeCode() == DataFieldType::kDecimal)
+        static_cast<DataFieldDecimal&>(column).values_[static_cast<std::size_t>(row)] = value;
+    else
+        column.StoreNumber(row, value);
+}
+
+// min(max(value, low), high) with NaN taken as the lower bound.
+inline double Clamp(double value, double low, double high) {
+    if (!(value > low)) return low;
+    return value > high ? high : value;
+}
+
+// An assumption vector read at an index from the data: std::out_of_range
+// "ASSUMPTION,<name>,Loan: <row>" outside it.
+inline double Entry(const std::vector<double>& table, double index, std::string_view name, int row) {
+    return TableEntry(table, TruncatedIndex(index), name, row);
+}
+inline double Entry(const std::vector<std::vector<double>>& table, double i, double j, std::string_view name,
+                    int row) {
+    return TableEntry(table, TruncatedIndex(i), TruncatedIndex(j), name, row);
+}
+
+// An entry of a text table of assumptions read at an index from the data.
+inline const std::string& TextEntry(const std::vector<std::string>& table, int index, std::string_view name,
+                                    int row) {
+    return TableEntry(table, index, name, row);
+}
+
+// The last character of a text; 0 for an empty text.
+inline char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back(); }
+
+}  // namespace us

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/assumptions_test_support.h"
+#include "core/dates.h"
+#include "models/us/assumptions_us.h"
+#include "models/us/us_test_support.h"
+
+namespace {
+
+using assumptions_test::Fragments;
+using assumptions_test::ListXml;
+using assumptions_test::TempFolder;
+
+std::string Scalar(const std::string& code, const std::string& type, const std::string& value,
+                   const std::string& listCode = "") {
+    return "<Assumption><Code>" + code + "</Code><Datatype>" + type + "</Datatype>" +
+           (listCode.empty() ? "" : "<ListCode>" + listCode + "</ListCode>") + "<Value>" + value +
+           "</Value></Assumption>";
+}
+
+std::string Override(const std::string& code, const std::string& flag, const std::string& value) {
+    return "<Assumption><Code>" + code + "</Code><IsOverridden>" + flag + "</IsOverridden><Value>" + value +
+           "</Value></Assumption>";
+}
+
+// A US set with the run-type and credit-event lists.
+struct Set {
+    Set() {
+        set.AddLookupList(xml.Parse(ListXml("lstRunType", {{"US_P", 1}, {"US_NP", 2}, {"US_AltA", 3}})));
+        set.AddLookupList(
+            xml.Parse(ListXml("lstCrt", {{"None", 1}, {"Actual Loss", 2}, {"Fixed Severity", 3}})));
+    }
+    void Load(const std::string& element, bool overrideMode = false) {
+        set.LoadAssumption(xml.Parse(element), overrideMode);
+    }
+    Fragments xml;
+    AssumptionsUS set;
+};
+
+TEST(AssumptionsUS, TheVariantGatesTheNamesMetAfterIt) {
+    Set s;
+    s.Load(Scalar("aIntercept_NP", "DECIMAL", "7.0"));  // before the variant: not bound
+    EXPECT_EQ(s.set.aIntercept, 0.0);
+    s.Load(Scalar("aRunType", "LIST", "US_NP", "lstRunType"));
+    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kNonPrime);
+    s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
+    s.Load(Scalar("aIntercept_NP", "DECIMAL", "2.0"));
+    s.Load(Scalar("aIntercept_AltA", "DECIMAL", "3.0"));
+    EXPECT_EQ(s.set.aIntercept, 2.0);
+    // Stems do not swallow longer names: "aIntercept_dq_NP" is its own stem.
+    s.Load(Scalar("aIntercept_dq_NP", "DECIMAL", "-1.5"));
+    EXPECT_EQ(s.set.aIntercept, 2.0);
+    EXPECT_EQ(s.set.aIntercept_dq, -1.5);
+    // Tables of another variant are neither sized nor filled.
+    s.Load("<Assumption><Code>aCRA_P</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0.5"
+           "</Value></Cell></Matrix1D></Assumption>");
+    EXPECT_TRUE(s.set.aCRA.empty());
+    s.Load("<Assumption><Code>aCRA_NP</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0.05"
+           "</Value></Cell></Matrix1D></Assumption>");
+    EXPECT_EQ(s.set.aCRA, (std::vector<double>{0.0, 0.05}));
+    // A name no table lists changes nothing; the data type is still recorded.
+    s.Load(Scalar("aSomethingElse", "DECIMAL", "1"));
+    EXPECT_EQ(s.set.GetAssumptionDatatype("aSomethingElse"), 0);
+}
+
+TEST(AssumptionsUS, CreditEventsShortenTheDealTermAndSetTheFixedSeverity) {
+    Set s;
+    s.Load(Scalar("aCrtDealTermToMaturity", "DECIMAL", "360"));
+    s.Load(Scalar("aCrtCreditEventType", "LIST", "Actual Loss", "lstCrt"));
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 330.0);
+    EXPECT_EQ(s.set.aCrtCreditEventType, 2);
+    EXPECT_FALSE(s.set.fixedSeverity_);
+    // Bound again by a deal override: another 30 months.
+    s.Load(Override("aCrtCreditEventType", "TRUE", "Actual Loss"), true);
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 300.0);
+    s.Load(Override("aCrtCreditEventType", "TRUE", "Fixed Severity"), true);
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 300.0);
+    EXPECT_TRUE(s.set.fixedSeverity_);
+    EXPECT_EQ(s.set.aCrtCreditEventType, 3);
+    // A text that is no item takes the first item's code.
+    s.Load(Scalar("aCrtCreditEventType", "LIST", "Unknown", "lstCrt"));
+    EXPECT_EQ(s.set.aCrtCreditEventType, 1);
+}
+
+TEST(AssumptionsUS, AdvancingCapAndOtherListTexts) {
+    Set s;
+    s.Load(Scalar("aAdvancingCap", "LIST", "Until Non-Recoverable"));
+    EXPECT_EQ(s.set.aAdvancingCap, 999.0);
+    s.Load(Scalar("aAdvancingCap", "LIST", "24"));
+    EXPECT_EQ(s.set.aAdvancingCap, 24.0);
+    try {
+        s.Load(Scalar("aAdvancingCap", "LIST", "two years"));
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    }
+    s.Load(Scalar("aAggregator", "LIST", "Harbor Aggregation"));
+    EXPECT_EQ(s.set.aAggregator, "Harbor Aggregation");
+    s.Load(Scalar("aRptLoanConcentration", "BOOLEAN", "True"));
+    s.Load(Scalar("aLegacyLoan", "BOOLEAN", "yes"));
+    EXPECT_TRUE(s.set.aRptLoanConcentration);
+    EXPECT_FALSE(s.set.aLegacyLoan);
+}
+
+TEST(AssumptionsUS, DerivedValues) {
+    struct Case {
+        std::string end, limit, start, expected;
+    } cases[] = {
+        {"2020-12-31", "2019-12-31", "2010-01-01", "2019-12-31"},  // the limit caps the end
+        {"2009-06-30", "2019-12-31", "2010-01-01", "2010-01-01"},  // never before the start
+        {"2015-06-30", "2019-12-31", "2010-01-01", "2015-06-30"},
+    };
+    for (const Case& c : cases) {
+        Set s;
+        s.Load(Scalar("aIndexEndDate", "DATE", c.end));
+        s.Load(Scalar("aIndexEndDateLimit", "DATE", c.limit));
+        s.Load(Scalar("aIndexStartDate", "DATE", c.start));
+        s.Load(Scalar("aDateRun", "DATE", "2020-01-15"));
+        s.set.SetDerivedAssumptions();
+        EXPECT_EQ(s.set.aIndexEndDate.GetDayNumber(), Date(c.expected).GetDayNumber()) << c.end;
+        EXPECT_EQ(s.set.aIndexEndDate.GetYear(), Date(c.expected).GetYear());
+        EXPECT_EQ(s.set.aToday.GetDayNumber(), Date("2020-01-15").GetDayNumber());
+        EXPECT_EQ(s.set.minDateDay_, DayNumberFromYMD(1973, 10, 1));
+        EXPECT_EQ(s.set.indexTableLast_, -1);  // no index table
+    }
+}
+
+TEST(AssumptionsUS, CellStoresOutsideTheTableFailWithTheTableName) {
+    struct Case {
+        std::string element, text;
+        bool outOfRange;
+    } cases[] = {
+        {"<Assumption><Code>aDocMatrixFwkScore</Code><Datatype>MATRIX2D</Datatype><Matrix2D><Cell><IDX1>-1</IDX1>"
+         "<IDX2>0</IDX2><Value>1</Value></Cell></Matrix2D></Assumption>",
+         "ASSUMPTION MatrixIndex,Assumption: aDocMatrixFwkScore [-1][0]", true},
+        // A gap in the indexes (1, 2, 5) sizes the vector to 4.
+        {"<Assumption><Code>aMIHaircut</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0"
+         "</Value></Cell><Cell><IDX1>2</IDX1><Value>0</Value></Cell><Cell><IDX1>5</IDX1><Value>0</Value></Cell>"
+         "</Matrix1D></Assumption>",
+         "ASSUMPTION MatrixIndex,Assumption: aMIHaircut [5][0]", true},
+        // A vector's cell given for a two-dimensional table.
+        {"<Assumption><Code>aRWAdj</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0"
+         "</Value></Cell></Matrix1D></Assumption>",
+         "ASSUMPTION Loading,Assumption:: aRWAdj", false},
+    };
+    for (const Case& c : cases) {
+        Set s;
+        try {
+            s.Load(c.element);
+            ADD_FAILURE() << c.text;
+        } catch (const std::out_of_range& e) {
+            EXPECT_TRUE(c.outOfRange);
+            EXPECT_EQ(std::string(e.what()), c.text);
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.outOfRange);
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
+}
+
+TEST(AssumptionsUS, MapsConvertTheirKeysAsTheirTablesSay) {
+    Set s;
+    s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
+    s.Load("<Assumption><Code>aNRI_P</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>DECIMAL</CellDatatype>"
+           "<KeyValue><Key1>201501.9</Key1><Value>1.05</Value></KeyValue></Map1D></Assumption>");
+    s.Load("<Assumption><Code>aRptMERS_ID2Names</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>INTEGER"
+           "</CellDatatype><KeyValue><Key1>5000</Key1><Value>7</Value></KeyValue></Map1D></Assumption>");
+    // Maps that only a file fills ignore the configuration's entries.
+    s.Load("<Assumption><Code>aMapOrigIssuerQualityRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>TEXT"
+           "</CellDatatype><KeyValue><Key1>11</Key1><Value>Y</Value></KeyValue></Map1D></Assumption>");
+    EXPECT_EQ(s.set.aNRI.at(201501), 1.05);
+    EXPECT_EQ(s.set.aRptMERS_ID2Names.at(5000), 7);
+    EXPECT_TRUE(s.set.aMapOrigIssuerQualityRev.empty());
+
+    TempFolder folder("us_maps");
+    folder.Write("rev.csv", "11,Y\nx1,N\n");
+    s.set.largeAssumptionFilesPath_ = folder.Path();
+    try {
+        s.Load("<Assumption><Code>aMapOrigIssuerAggregatorRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
+               "TEXT</CellDatatype><ExternalSource><File>rev.csv</File></ExternalSource></Map1D></Assumption>");
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    }
+    EXPECT_EQ(s.set.aMapOrigIssuerAggregatorRev.at(11), "Y");
+}
+
+TEST(AssumptionsUS, AListIndexedTableOfNLinesHoldsNPlusOneValues) {
+    TempFolder folder("us_indexed");
+    folder.Write("ufa.csv", "[1.5]\n[2.5]\n[3.5]\n[4.5]\n[5.5]\n[6.5]\n");
+    Set s;
+    s.set.largeAssumptionFilesPath_ = folder.Path();
+    s.set.AddLookupList(s.xml.Parse(ListXml("lstZips", {{"94105", 1}, {"10001", 2}})));
+    s.set.AddLookupList(s.xml.Parse(ListXml("lstMonths", {{"202001", 1}, {"202002", 2}, {"202003", 3}})));
+    s.Load("<Assumption><Code>aUfa_zip</Code><Datatype>MATRIX2D</Datatype><Matrix2D><Indexes><Dim1><ListCode>"
+           "lstZips</ListCode></Dim1><Dim2><ListCode>lstMonths</ListCode></Dim2></Indexes><CellDatatype>DECIMAL"
+           "</CellDatatype><ExternalSource><File>ufa.csv</File></ExternalSource></Matrix2D></Assumption>");
+    EXPECT_EQ(s.set.aUfa_zip.values, (std::vector<double>{0.0, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5}));
+    EXPECT_EQ(s.set.aUfa_zip.columnCount, 3);
+    EXPECT_EQ(s.set.aUfa_zip.rows, s.set.FindLookupList("lstZips"));
+    EXPECT_EQ(s.set.aUfa_zip.columns, s.set.FindLookupList("lstMonths"));
+}
+
+TEST(AssumptionsUS, TheLargeTablesGoThroughTheBinaryCache) {
+    // The fixture's tables, copied: the cache files are written beside them.
+    TempFolder folder("us_cache");
+    for (const auto& entry : std::filesystem::directory_iterator(ustest::kFixture + "tables"))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(folder.Path()) / entry.path().filename());
+    ustest::Deal written({{"@TABLES@", folder.Path()}, {"@SERLARGE@", "TRUE"}}, folder.Path());
+    ASSERT_EQ(written.set.LargeAssumptions().size(), 12u);
+    written.set.serialise();
+    for (const char* name : {"aUfa_zip", "aRttIndex", "aCswRawIndex", "aMapZipToCBSA", "aMapOrigIssuerReservesHaircut"})
+        EXPECT_TRUE(std::filesystem::exists(written.set.LargeAssumptionCacheFile(name))) << name;
+
+    ustest::Deal read({{"@TABLES@", folder.Path()}, {"@USELARGE@", "TRUE"}}, folder.Path());
+    // Nothing was read from the files: the cache replaces them.
+    EXPECT_TRUE(read.set.aCswRawIndex.values.empty());
+    EXPECT_TRUE(read.set.aMapZipToGeo.empty());
+    read.set.deserialise();
+    EXPECT_EQ(read.set.aCswRawIndex.values, written.set.aCswRawIndex.values);
+    EXPECT_EQ(read.set.aUfa_state.values, written.set.aUfa_state.values);
+    EXPECT_EQ(read.set.aRttIndex.values, written.set.aRttIndex.values);
+    EXPECT_EQ(read.set.aUfa_zip.values, written.set.aUfa_zip.values);
+    EXPECT_EQ(read.set.aMapZipToGeo, written.set.aMapZipToGeo);
+    EXPECT_EQ(read.set.aMapZipToCBSA, written.set.aMapZipToCBSA);
+    EXPECT_EQ(read.set.aMapZipToStateSF, written.set.aMapZipToStateSF);
+    EXPECT_EQ(read.set.aMapOrigIssuerAggregatorRev, written.set.aMapOrigIssuerAggregatorRev);
+    EXPECT_EQ(read.set.aMapOrigIssuerQualityRev, written.set.aMapOrigIssuerQualityRev);
+    EXPECT_EQ(read.set.aMapOrigIssuerReservesHaircut, written.set.aMapOrigIssuerReservesHaircut);
+    EXPECT_EQ(read.set.aCswRawIndex.columnCount, 4);
+    EXPECT_EQ(read.set.aCswRawIndex.values.size(), 529u);
+}
+
+TEST(AssumptionsUS, TheFixtureDealBindsThePrimeVariant) {
+    ustest::Deal deal;
+    const AssumptionsUS& a = deal.set;
+    EXPECT_EQ(a.productVariant_, AssumptionsUS::kPrime);
+    EXPECT_EQ(a.aIntercept, 2.40343);  // "aIntercept_NP" 9 and "_AltA" 8 are not bound
+    EXPECT_EQ(a.aCrtDealTermToMaturity, 330.0);
+    EXPECT_EQ(a.aAdvancingCap, 999.0);
+    EXPECT_EQ(a.aRptStressScenario, 1);
+    EXPECT_EQ(a.aFoFRatingStresses.size(), 14u);
+    EXPECT_EQ(a.aFoFRatingStresses[8][1], 0.65);
+    EXPECT_EQ(a.aLSRatingStresses[10][7], 0.1);
+    EXPECT_EQ(a.aFCType[2], "J");
+    EXPECT_EQ(a.aMapOrigIssuerReservesHaircut.at(2), 0.1);
+    EXPECT_EQ(a.aNRI.at(201501), 1.05);
+    EXPECT_EQ(a.aFOFDQIdx.at("2"), 3.0);
+    ASSERT_NE(a.lstSLTVClassForCRA, nullptr);
+    EXPECT_EQ(a.lstSLTVClassForCRA->GetBandIDInt(93), 2);
+    EXPECT_EQ(a.FindSpectrum("lstSLTVClassForCRA"), a.lstSLTVClassForCRA);
+    // The house-price index of California: line (month - 1) x 4 + 1.
+    EXPECT_EQ(a.aCswRawIndex.values[(61 - 1) * 4 + 1], 200.0);   // January 2015
+    EXPECT_EQ(a.aCswRawIndex.values[(121 - 1) * 4 + 1], 250.0);  // January 2020
+    EXPECT_EQ(std::get<const double*>(a.FindAssumption("aRptWAN")), &a.aRptWAN);
+    EXPECT_EQ(std::get<const double*>(a.FindAssumption("aIntercept_P")), &a.aIntercept);
+    EXPECT_EQ(std::get<const std::string*>(a.FindAssumption("aAggregator")), &a.aAggregator);
+}
+
+// ---- The deal override re-read ----
+
+struct OverrideFile {
+    explicit OverrideFile(const std::string& countries) : folder("us_override") {
+        folder.Write("config.xml", "<?xml version=\"1.0\"?><LumoConfig>" + countries + "</LumoConfig>");
+    }
+    std::string Path() const { return folder.File("config.xml"); }
+    TempFolder folder;
+};
+
+std::string Country(const std::string& overrides, bool withDeal = true) {
+    return "<Country><Code>US</Code><Model><Assumptions><ModelAssumptions/>" +
+           (withDeal ? "<DealAssumptions><AllowedToOverrideAssumptions>" + overrides +
+                           "</AllowedToOverrideAssumptions></DealAssumptions>"
+                     : std::string()) +
+           "</Assumptions></Model></Country>";
+}
+
+TEST(DealOverride, FirstMatchingOverrideInTheDocument) {
+    struct Case {
+        std::string document, expected;
+    } cases[] = {
+        {Country(Override("aRunType", "TRUE", "US_AltA")), "US_AltA"},
+        {Country(Override("aRunType", "True", "US_AltA")), ""},  // capitals only
+        {Country("<Assumption><Value>US_AltA</Value><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden>"
+                 "</Assumption>"),
+         ""},  // the value before the code
+        {Country(Override("aOther", "TRUE", "x") + Override("aRunType", "FALSE", "US_AltA")), ""},
+        {Country("<Assumption><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden><Value></Value></Assumption>"),
+         ""},
+        {Country(Override("aRunType", "TRUE", "US_NP")) + Country(Override("aRunType", "TRUE", "US_AltA")),
+         "US_NP"},
+        {Country(Override("aOther", "TRUE", "x")) + Country(Override("aRunType", "TRUE", "US_AltA")), "US_AltA"},
+        {Country("", false), ""},
+    };
+    for (const Case& c : cases) {
+        OverrideFile file(c.document);
+        AssumptionsUS set;
+        set.configurationPath_ = file.Path();
+        EXPECT_EQ(set.ReadDealOverride("aRunType"), c.expected) << c.document;
+    }
+    AssumptionsUS missing;
+    missing.configurationPath_ = "/nonexistent/config.xml";
+    EXPECT_EQ(missing.ReadDealOverride("aRunType"), "");
+}
+
+TEST(DealOverride, TheDealsVariantBindsTheModelSectionsNames) {
+    OverrideFile file(Country(Override("aRunType", "TRUE", "US_AltA")));
+    Set s;
+    s.set.configurationPath_ = file.Path();
+    s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
+    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
+    s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
+    s.Load(Scalar("aIntercept_AltA", "DECIMAL", "3.0"));
+    EXPECT_EQ(s.set.aIntercept, 3.0);
+    // The deal section binds the same variant again.
+    s.Load(Override("aRunType", "TRUE", "US_AltA"), true);
+    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
+}
+
+TEST(DealOverride, ATrueInOtherCapitalsTakesEffectOnlyWithTheDealSection) {
+    OverrideFile file(Country(Override("aRunType", "True", "US_AltA")));
+    Set s;
+    s.set.configurationPath_ = file.Path();
+    s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
+    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kPrime);
+    s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
+    s.Load(Override("aRunType", "True", "US_AltA"), true);
+    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
+    EXPECT_EQ(s.set.aIntercept, 1.0);
+}
+
+}  // namespace

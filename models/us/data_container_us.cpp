@@ -1,0 +1,143 @@
+#include "models/us/data_container_us.h"
+
+#include <stdexcept>
+
+#define LUMO_US_COUNT_INPUT(member) +1
+static_assert(0 LUMO_US_INPUT_FIELDS(LUMO_US_COUNT_INPUT) == DataContainerUS::kInputFieldCount,
+              "the count of the US tape columns");
+#undef LUMO_US_COUNT_INPUT
+#define LUMO_US_COUNT2(member, text) +1
+#define LUMO_US_COUNT1(member) +1
+static_assert(0 LUMO_US_CALC_FIELDS(LUMO_US_COUNT2, LUMO_US_COUNT2, LUMO_US_COUNT2, LUMO_US_COUNT1, LUMO_US_COUNT2,
+                                    LUMO_US_COUNT2, LUMO_US_COUNT1, LUMO_US_COUNT2, LUMO_US_COUNT2,
+                                    LUMO_US_COUNT1) == DataContainerUS::kCalculatedFieldCount,
+              "the count of the US calculated columns");
+#undef LUMO_US_COUNT1
+#undef LUMO_US_COUNT2
+
+void UsTextColumn::Bind(DataFieldBase* column) {
+    column_ = column;
+    text_ = dynamic_cast<DataFieldText*>(column);
+}
+
+void UsTextColumn::Set(int row, std::string_view value) const {
+    if (text_ != nullptr) {
+        text_->SetString(row, value);
+    } else if (!column_->IsReadOnly()) {
+        // A column of another type parses the text as a tape cell would.
+        column_->SetText(value, row);
+    }
+}
+
+DataContainerUS::DataContainerUS(const ListSource* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
+
+void DataContainerUS::BindCountryInputField(const std::string& name, int position) {
+    DataFieldBase* column = GetInputField(position);
+#define LUMO_US_BIND_INPUT(member) \
+    if (name == #member) {         \
+        member = column;           \
+        return;                    \
+    }
+    LUMO_US_INPUT_FIELDS(LUMO_US_BIND_INPUT)
+#undef LUMO_US_BIND_INPUT
+}
+
+void DataContainerUS::CreateCalculatedFields(int /*runMode*/) {
+#define LUMO_US_ADD_B(name, text) name = AddCalculatedFieldBoolean(true, #name, text);
+#define LUMO_US_ADD_D(name, text) name = AddCalculatedFieldDecimal(true, true, #name, text);
+#define LUMO_US_ADD_R(name, text) name = AddCalculatedFieldDecimal(false, false, #name, text);
+#define LUMO_US_ADD_E(name) name = AddCalculatedFieldDecimal(false, true, #name, "");
+#define LUMO_US_ADD_I(name, text) name = AddCalculatedFieldInteger(true, #name, text);
+#define LUMO_US_ADD_K(name, text) name = AddCalculatedFieldInteger(false, #name, text);
+#define LUMO_US_ADD_A(name) name = AddCalculatedFieldDate(true, #name, "");
+#define LUMO_US_ADD_T(name, text) name = AddCalculatedFieldText(true, #name, text);
+#define LUMO_US_ADD_U(name, text) name = AddCalculatedFieldText(false, #name, text);
+// Empty after each reset: the loan check sets it again for every row it
+// includes.
+#define LUMO_US_ADD_L(name) DataContainer::name = AddCalculatedFieldInteger(true, #name, "");
+    LUMO_US_CALC_FIELDS(LUMO_US_ADD_B, LUMO_US_ADD_D, LUMO_US_ADD_R, LUMO_US_ADD_E, LUMO_US_ADD_I, LUMO_US_ADD_K,
+                        LUMO_US_ADD_A, LUMO_US_ADD_T, LUMO_US_ADD_U, LUMO_US_ADD_L)
+#undef LUMO_US_ADD_B
+#undef LUMO_US_ADD_D
+#undef LUMO_US_ADD_R
+#undef LUMO_US_ADD_E
+#undef LUMO_US_ADD_I
+#undef LUMO_US_ADD_K
+#undef LUMO_US_ADD_A
+#undef LUMO_US_ADD_T
+#undef LUMO_US_ADD_U
+#undef LUMO_US_ADD_L
+    DataFieldDecimal* const payments[kPaymentColumns] = {
+        cMonthly_payment_0,  cMonthly_payment_10, cMonthly_payment_20, cMonthly_payment_30, cMonthly_payment_40,
+        cMonthly_payment_50, cMonthly_payment_60, cMonthly_payment_70, cMonthly_payment_80, cMonthly_payment_90,
+        cMonthly_payment_100, cMonthly_payment_110, cMonthly_payment_120};
+    DataFieldDecimal* const shocks[kPaymentColumns] = {
+        cPayment_shock_0,  cPayment_shock_10, cPayment_shock_20, cPayment_shock_30, cPayment_shock_40,
+        cPayment_shock_50, cPayment_shock_60, cPayment_shock_70, cPayment_shock_80, cPayment_shock_90,
+        cPayment_shock_100, cPayment_shock_110, cPayment_shock_120};
+    for (int k = 0; k < kPaymentColumns; ++k) {
+        monthlyPayment[k] = payments[k];
+        paymentShock[k] = shocks[k];
+    }
+}
+
+void DataContainerUS::InputFieldsBound() {
+    auto require = [](const DataFieldBase* column, const char* name) {
+        if (column == nullptr)
+            throw std::runtime_error(std::string("The US loan tape has no column ") + name +
+                                     ", which the US model reads");
+    };
+    // Every US name but the optional ones.
+#define LUMO_US_OPTIONAL_NAME(member) || name == #member
+#define LUMO_US_REQUIRE_INPUT(member)                                                 \
+    {                                                                                 \
+        const std::string_view name = #member;                                        \
+        if (!(false LUMO_US_OPTIONAL_INPUTS(LUMO_US_OPTIONAL_NAME))) require(member, #member); \
+    }
+    LUMO_US_INPUT_FIELDS(LUMO_US_REQUIRE_INPUT)
+#undef LUMO_US_REQUIRE_INPUT
+#undef LUMO_US_OPTIONAL_NAME
+#define LUMO_US_REQUIRE_BASE(member) require(DataContainer::member, #member);
+    LUMO_US_BASE_INPUTS(LUMO_US_REQUIRE_BASE)
+#undef LUMO_US_REQUIRE_BASE
+#define LUMO_US_BIND_TEXT(member) text.member.Bind(member);
+    LUMO_US_TEXT_INPUTS(LUMO_US_BIND_TEXT)
+#undef LUMO_US_BIND_TEXT
+}
+
+std::string DataContainerUS::GetRowText(int row) {
+    rowBuffer_.clear();
+    AppendRowText(row, rowBuffer_);
+    return rowBuffer_;
+}
+
+void DataContainerUS::AppendRowText(int row, std::string& text) const {
+    if (DataContainer::cLoanCount == nullptr)
+        throw std::runtime_error("The loan table has no column cLoanCount for the result rows");
+    if (!(DataContainer::cLoanCount->GetNumber(row) > 0)) {
+        // The diagnostic row of an excluded loan, whatever the output columns.
+        text.append(cErrorMessage->GetTextRef(row));
+        text.push_back(',');
+        text.append(cValidationMessage->GetTextRef(row));
+        text.push_back(',');
+        if (loanID != nullptr) loanID->AppendText(row, text);
+        text.push_back('\n');
+        return;
+    }
+    if (rowNumber == nullptr) throw std::runtime_error("The loan table has no column rowNumber for the result rows");
+    rowNumber->AppendText(row, text);
+    text.push_back(',');
+    bool first = true;
+    for (const DataFieldBase* column : outputFields_) {
+        if (!first) text.push_back(',');
+        first = false;
+        if (column->TypeCode() == DataFieldType::kText) {
+            text.push_back('"');
+            column->AppendText(row, text);
+            text.push_back('"');
+        } else {
+            column->AppendText(row, text);
+        }
+    }
+    text.push_back('\n');
+}

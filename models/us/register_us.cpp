@@ -1,0 +1,31 @@
+// Model code 13: the US classes in the run driver's country table.
+
+#include "models/us/register_us.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "models/us/algo_us.h"
+
+CountryClasses UsCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsUS>(); };
+    classes.makeAlgoState = [] { return std::make_unique<AlgoStateUS>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* us = dynamic_cast<AssumptionsUS*>(&assumptions);
+        auto* usState = dynamic_cast<AlgoStateUS*>(state);
+        if (us == nullptr || usState == nullptr)
+            throw std::runtime_error("US model: the assumption set or run state is not the US one");
+        return std::make_unique<AlgoUS>(us, usState);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerUS>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+const CountryRegistration kUsRegistration(13, UsCountryClasses());
+
+}  // namespace

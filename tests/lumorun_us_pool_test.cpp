@@ -1,0 +1,132 @@
+// The US pool figures end to end: the report values of the deal result XML
+// of the fixture, the logical groups, the two pool exceptions and a tape
+// without a column the model reads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/lumorun_us_support.h"
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+class LumorunUSPool : public ustest::LumorunUS {
+protected:
+    void SetUp() override {
+        LumorunUS::SetUp();
+        settings["@OUTPUTS@"] = ustest::Outputs({"cFoF", "cLS"});
+        settings["@REPORTS@"] = e2e::ReadFile(ustest::kUsFixtures + "reports.xml");
+    }
+};
+
+// L1 alone. Scenario figures (AAA, B): FoF 0.014975567577237 and
+// 0.0059319343241817, severities 0.39164412069248 and 0.091811437016654;
+// expected loss 0.39164412069248 x 0.014975567577237 x 180000 =
+// 1055.7167392184 and 98.031494626476.
+// One loan: N = 1; W = 10, so the weight is 0.9. AAA: p = 0.99 (z =
+// 2.3263478740409), sd = (x (1 - x))^0.5, q = x + z sd below N:
+// A = (q - x) x 0.9 + x = 0.26926734336585; B: p = 0.85 (z = 1.0364333894938):
+// 0.0775611397. Factors A / x above 1; the expected loss over the FoF
+// balance is the severity: 17.98 x 0.39164 = 7.0419348969 and 13.07 x
+// 0.09181 = 1.2004515397. Geographic multiple: H = 1, g0 0.1, g1 0:
+// (1 - 0.1) x 0 / 0.9 + 1 = 1, so the factors capped at 1 and the loss
+// multiple of AAA against B the ratio of the severities, 4.2657443715.
+// The base rate: 180000 x 0.0052245434041948 over 180000, at p = 0.5 (z = 0):
+// the rate itself. AMORTSET(3.9, 0.02, 2, 0, 5): 0.02 + 0.14 x z x 0.9 =
+// 0.31311983212915 under key 3, 2 x 5 / 2 = 5; AMORTSETCOMMON(0.02) the
+// same rate. One originator record: no aggregator, 180000, one loan, hit
+// 0.05; the record of the empty name after it.
+TEST_F(LumorunUSPool, DealResultsOfL1) {
+    ExpectOk(Lumorun());
+    EXPECT_EQ(DealValues("rBalance"), Values{"180000.0000000000"});
+    EXPECT_EQ(DealValues("rWAFF"), (Values{"0.0149755676", "0.0059319343"}));
+    EXPECT_EQ(DealValues("rWALS"), (Values{"0.3916441207", "0.0918114370"}));
+    EXPECT_EQ(DealValues("rExpectedLoss"), (Values{"1055.7167392184", "98.0314946265"}));
+    EXPECT_EQ(DealValues("rWAN"), Values{"1.0000000000"});
+    EXPECT_EQ(DealValues("rGeoMultiple"), Values{"1.0000000000"});
+    EXPECT_EQ(DealValues("rFOFLoanConc"), (Values{"0.2692673434", "0.0775611397"}));
+    EXPECT_EQ(DealValues("rELLoanConc"), (Values{"7.0419348969", "1.2004515397"}));
+    EXPECT_EQ(DealValues("rFOFLoanGeoConc"), (Values{"1.0000000000", "1.0000000000"}));
+    EXPECT_EQ(DealValues("rBLossMultiple"), (Values{"4.2657443715", "1.0000000000"}));
+    EXPECT_EQ(DealValues("rFOFLoanConcBase"), Values{"0.0052245434"});
+    EXPECT_EQ(DealValues("rOrigBalance"), (Values{"180000.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rOrigLoans"), (Values{"1.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rOrigHit"), (Values{"0.0500000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rStressScenario"), Values{"AAA"});
+    EXPECT_EQ(DealValues("rWAFFAM"), Values{"0.3131198321"});
+    EXPECT_EQ(DealValues("rWARRAM"), Values{"5.0000000000"});
+    EXPECT_EQ(DealValues("rLossTotal"), Values{"0.3131198321"});
+}
+
+// L2, excluded after the loss severity of the first scenario, counts in the
+// first-scenario records: 360000 and two loans; its zero balance then keeps
+// it out of the pool balances (N = 1).
+TEST_F(LumorunUSPool, AnExcludedLoanCountsInTheFirstScenarioRecords) {
+    settings["@TAPE@"] = "tape_l2.csv";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(DealValues("rOrigBalance"), (Values{"360000.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rOrigLoans"), (Values{"2.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rWAN"), Values{"1.0000000000"});
+}
+
+// "loanGroup" A (180000), B (90000) and empty (180000): the whole pool, then
+// a run per named group, each from a fresh run state, so that its figures
+// hold only its loans; the empty-named group is not run.
+// Whole pool: N = 1 / (0.4^2 + 0.2^2 + 0.4^2) = 2.7777777778; one
+// origination name, 450000 and three loans.
+TEST_F(LumorunUSPool, LogicalGroupsStartFromAFreshState) {
+    settings["@TAPE@"] = "tape_groups.csv";
+    settings["@GROUPS@"] = "TRUE";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(DealValues("rOrigBalance"), (Values{"450000.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rOrigLoans"), (Values{"3.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rWAN"), Values{"2.7777777778"});
+    EXPECT_EQ(DealValues("rOrigBalance", "deal_A.xml"), (Values{"180000.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rOrigLoans", "deal_A.xml"), (Values{"1.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rWAN", "deal_A.xml"), Values{"1.0000000000"});
+    EXPECT_EQ(DealValues("rOrigBalance", "deal_B.xml"), (Values{"90000.0000000000", "0.0000000000"}));
+    EXPECT_EQ(DealValues("rBalance", "deal_B.xml"), Values{"90000.0000000000"});
+    EXPECT_EQ(e2e::SplitLines(Read("result_AAA.csv")).size(), 3u);
+    EXPECT_EQ(e2e::SplitLines(Read("result_AAA_A.csv")).size(), 1u);
+    EXPECT_EQ(e2e::SplitLines(Read("result_AAA_B.csv")).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "deal_.xml"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "result_AAA_.csv"));
+}
+
+// A pool of one loan is all one frequency: 1 / 1 = 1 above the limit 0.5.
+TEST_F(LumorunUSPool, TooManyLoansWithOneFrequencyStopTheRun) {
+    settings["@FOFLIMIT@"] = "0.5";
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    ExpectError("Unable to create Pool Memo report\\. Too many loans with similar attributes");
+}
+
+// One loan against a minimum of 2.
+TEST_F(LumorunUSPool, TooFewLoansStopTheRun) {
+    settings["@MINCOUNT@"] = "2";
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string log = Read("log.csv");
+    const std::string text =
+        ",Error,Unable to create Pool Memo report. The pool doesn\x92t meet the minimum loan count requirements\n";
+    ASSERT_GE(log.size(), text.size());
+    EXPECT_EQ(log.substr(log.size() - text.size()), text);
+}
+
+// A tape whose field definitions lack a column the model reads.
+TEST_F(LumorunUSPool, AMissingColumnIsNamed) {
+    std::string config = e2e::ReadFile(ustest::kUsFixtures + "config.xml");
+    const std::string field = "<Field><Code>applicationDate</Code><Datatype>TEXT</Datatype></Field>";
+    const auto at = config.find(field);
+    ASSERT_NE(at, std::string::npos);
+    config.erase(at, field.size());
+    const e2e::RunResult r = e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    ExpectError("The US loan tape has no column applicationDate, which the US model reads");
+}
+
+}  // namespace
