@@ -47,16 +47,17 @@ constexpr int DayNumberOf(int year, int month, int day) {
 }
 
 // The days of the calendar: from day number 0, 1 January of the year -4713
-// (the decomposition does not hold before it), to the last day the range
-// above reaches.
-constexpr int kLastDayNumber = DayNumberOf(kMaxYear, kMaxMonth, kMaxDay);
+// (the decomposition does not hold before it), to the last day of the last
+// year. A month or day that rolls over past that day (5000000-14-3) is no
+// date either: its year could not be formed again.
+constexpr int kLastDayNumber = DayNumberOf(kMaxYear, 12, 31);
 static_assert(kLastDayNumber > 0 && kLastDayNumber < 2000000000);
 
 // The day number of a calendar date; 0 outside the calendar.
 int CheckedDayNumber(int year, int month, int day) {
     if (!InCalendarRange(year, month, day)) return 0;
     const int dayNumber = DayNumberOf(year, month, day);
-    return dayNumber > 0 ? dayNumber : 0;
+    return dayNumber > 0 && dayNumber <= kLastDayNumber ? dayNumber : 0;
 }
 
 // One "%d" conversion: white space, an optional sign, at least one digit.

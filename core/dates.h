@@ -5,9 +5,9 @@
 //
 // The calendar: the years up to 5000000, the months 0 to 14 (0 is December of
 // the year before, 13 and 14 January and February of the next year) and the
-// days 1 to 31, from day number 0 (1 January -4713) on. Values outside it are
-// no date: they give day number 0, and a day number outside it is taken apart
-// as day number 0.
+// days 1 to 31, from day number 0 (1 January -4713) to 31 December 5000000.
+// Values outside it are no date: they give day number 0, and a day number
+// outside it is taken apart as day number 0.
 
 #include <string>
 #include <string_view>

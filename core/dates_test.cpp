@@ -133,9 +133,12 @@ TEST(Dates, ValuesOutsideTheCalendarRangeAreNoDates) {
     EXPECT_EQ(y, 5000000);
     EXPECT_EQ(m, 12);
     EXPECT_EQ(d, 31);
-    DayNumberToYMD(DayNumberFromYMD(5000000, 14, 31), y, m, d);
-    EXPECT_EQ(y, 5000001);  // 5000000-14-31 rolls over to 5000001-3-3
-    EXPECT_EQ(m, 3);
+    // A month that rolls over past the last year would give a day that does
+    // not read back: 5000000-14-3 is 5000001-2-3, and that year is no year.
+    for (const char* text : {"5000000-14-3", "5000000-13-1", "5000000-12-32"}) EXPECT_EQ(ParseDate(text), 0) << text;
+    EXPECT_EQ(DayNumberFromYMD(5000000, 14, 31), 0);
+    EXPECT_EQ(FormatDate(DayNumberFromYMD(5000000, 12, 31) + 1), "-4713-1-1");
+    EXPECT_EQ(ParseDate("4999999-14-3"), DayNumberFromYMD(5000000, 2, 3));
 }
 
 TEST(Dates, ParseDateYYYYMMDD) {
