@@ -45,6 +45,9 @@ function(lumo_library name)
     else()
       target_link_libraries(${name}_tests PRIVATE lumo_all GTest::gtest GTest::gtest_main GTest::gmock)
     endif()
+    # Unit tests that read the shared fixtures or examples find them from
+    # the source tree, wherever the test binary is started.
+    target_compile_definitions(${name}_tests PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name}_tests)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -55,15 +55,3 @@ double PrincipalSchedule::Payment(double presentValue) const {
 double PrincipalSchedule::Growth(int period) const {
     return rate_ != 0.0 ? std::pow(1.0 + rate_, period - 1) : 0.0;
 }
-
-double PrincipalSchedule::Principal(double presentValue, double payment, double growth, int period) const {
-    double balance;
-    if (rate_ != 0.0)
-        balance = -((growth - 1.0) * payment / rate_ + growth * presentValue);
-    else
-        balance = presentValue - (period - 1) * payment;
-    double interest = balance * rate_;
-    if (type_ == 1) interest = interest / (1.0 + rate_);
-    if (rate_ == 0.0) return -(presentValue / periods_) + interest;
-    return payment - interest;
-}

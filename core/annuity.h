@@ -22,8 +22,19 @@ public:
     // (1 + rate) to the power period - 1, shared by every present value.
     double Growth(int period) const;
     // PrincipalPayment of the period whose Growth is given, for the present
-    // value whose Payment is given.
-    double Principal(double presentValue, double payment, double growth, int period) const;
+    // value whose Payment is given (inline: the 30-year loops call it for
+    // every month).
+    double Principal(double presentValue, double payment, double growth, int period) const {
+        double balance;
+        if (rate_ != 0.0)
+            balance = -((growth - 1.0) * payment / rate_ + growth * presentValue);
+        else
+            balance = presentValue - (period - 1) * payment;
+        double interest = balance * rate_;
+        if (type_ == 1) interest = interest / (1.0 + rate_);
+        if (rate_ == 0.0) return -(presentValue / periods_) + interest;
+        return payment - interest;
+    }
 
 private:
     int type_;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -35,6 +41,65 @@ TEST(CellNumber, General14MatchesTheResultFiles) {
     for (const GeneralCase& c : cases) {
         EXPECT_EQ(cellnumber::FormatGeneral14(c.value), c.text) << c.value;
     }
+}
+
+// The C library's "%.14g" with the exponent widened to three digits: the
+// text the result files have always carried.
+std::string PrintfGeneral14(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14g", value);
+    std::string text = buffer;
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos && text.size() - (e + 2) < 3) text.insert(e + 2, 3 - (text.size() - (e + 2)), '0');
+    return text;
+}
+
+TEST(CellNumber, General14EqualsTheCLibraryRoundingOnManyValues) {
+    // Random bit patterns, figures of the kind the models produce, short
+    // decimals, and 15-digit numbers ending in 5 (the rounding midpoints of
+    // 14 digits, and their neighbours), powers of ten and the edges of the
+    // normal range.
+    std::mt19937_64 random(20240630);
+    std::vector<double> values;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 60000; ++i) {
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+        values.push_back((unit(random) - 0.3) * std::pow(10.0, static_cast<int>(random() % 40) - 12));
+        values.push_back(static_cast<double>(static_cast<long long>(random() % 100000000)) / 10000.0);
+        char text[40];
+        std::snprintf(text, sizeof text, "%.14fe%d", 1.0 + unit(random) * 8.99999999999999,
+                      static_cast<int>(random() % 30) - 10);
+        std::string midpoint = text;
+        midpoint.insert(midpoint.find('e'), "5");  // a 15th digit of 5
+        const double m = std::strtod(midpoint.c_str(), nullptr);
+        values.push_back(m);
+        values.push_back(std::nextafter(m, 0.0));
+        values.push_back(std::nextafter(m, 1e300));
+    }
+    for (int p = -320; p <= 308; ++p) {
+        const double power = std::pow(10.0, p);
+        values.push_back(power);
+        values.push_back(std::nextafter(power, 0.0));
+        values.push_back(-power * 9.99999999999995);
+    }
+    for (double v : {std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                     std::numeric_limits<double>::max(), 0.0, -0.0, 0.5, 2.5, 1e14 - 0.5, 99999999999999.5,
+                     0.000099999999999995, 123456789012345.0, 1234567890123450.0,
+                     // exact halves at the 15th digit: to the even 14th digit
+                     12345678901233.5, 12345678901234.5, -99999999999999.5, 1.25e-13, 2.5e39}) {
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 0.0));
+    }
+    int mismatches = 0;
+    for (const double value : values) {
+        const std::string expected = PrintfGeneral14(value);
+        if (cellnumber::FormatGeneral14(value) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << expected << " (" << value << ") became " << cellnumber::FormatGeneral14(value);
+    }
+    EXPECT_EQ(mismatches, 0) << values.size();
 }
 
 TEST(CellNumber, General14AppendsToTheBuffer) {

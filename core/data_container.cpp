@@ -48,7 +48,7 @@ void DataContainer::AllocateColumnStorage() {
     // where the released tables' storage returns and is taken again by the
     // next chunk; the threads only fill it.
     for (DataFieldBase* column : columns) column->ReserveRows(rowCount_);
-    parallel_groups::ForEachGroup(static_cast<int>(columns.size()), [this, &columns](int i) {
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(columns.size()), 1, rowCount_, [this, &columns](int i) {
         columns[static_cast<std::size_t>(i)]->AllocateRows(rowCount_);
     });
 }
@@ -254,8 +254,8 @@ void DataContainer::ResetCalculatedFields() {
     columns.reserve(calculatedIndex_.size());
     for (const auto& entry : calculatedIndex_)
         if (DataFieldBase* column = GetCalculatedField(entry.second)) columns.push_back(column);
-    parallel_groups::ForEachGroup(static_cast<int>(columns.size()),
-                                  [&columns](int i) { columns[static_cast<std::size_t>(i)]->ResetToDefault(); });
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(columns.size()), 1, rowCount_,
+                                          [&columns](int i) { columns[static_cast<std::size_t>(i)]->ResetToDefault(); });
 }
 
 void DataContainer::LockOverriddenFields() {

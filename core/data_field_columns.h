@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <type_traits>
 #include <iosfwd>
@@ -29,7 +31,23 @@ public:
     // Boolean, Date and List columns always.
     void ResetToDefault() override {
         if (readOnly_ || !(reset_ || refillAlways_)) return;
-        std::fill(values_.begin(), values_.end(), default_);
+        if constexpr (std::is_trivially_copyable_v<Cell>) {
+            // Only the blocks of cells that differ from the default, bit for
+            // bit, are written: reading costs less than writing, and the many
+            // columns a scenario leaves alone are then only read.
+            constexpr std::size_t kBlock = 64;
+            Cell defaults[kBlock];
+            std::fill(std::begin(defaults), std::end(defaults), default_);
+            Cell* cells = values_.data();
+            const std::size_t count = values_.size();
+            std::size_t i = 0;
+            for (; i + kBlock <= count; i += kBlock)
+                if (std::memcmp(cells + i, defaults, sizeof defaults) != 0) std::memcpy(cells + i, defaults, sizeof defaults);
+            const std::size_t rest = (count - i) * sizeof(Cell);
+            if (rest > 0 && std::memcmp(cells + i, defaults, rest) != 0) std::memcpy(cells + i, defaults, rest);
+        } else {
+            std::fill(values_.begin(), values_.end(), default_);
+        }
     }
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override {

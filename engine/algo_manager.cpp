@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "engine/country_registry.h"
 #include "results/result_catalog.h"
 
@@ -25,6 +28,8 @@ AlgoManager::AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorit
       algorithm_(algorithm),
       modelCode_(modelCode),
       firstConfiguredModelCode_(modelCode) {
+    if (const CountryClasses* classes = country_registry::Find(modelCode))
+        groupStepsInParallel_ = classes->groupStepsRunInParallel;
     dataContainer_->CreateCalculatedFields(assumptions_->runMode_);
     // A chunk has at most one group per row.
     const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
@@ -52,8 +57,69 @@ void AlgoManager::AddParsedDataRow() {
     FileRow(currentRow_);
 }
 
-void AlgoManager::AddAllDataRows() {
-    for (int row = 0; row < rowCount_; ++row) AddParsedDataRow();
+void AlgoManager::AddAllDataRows() { FileParsedRows(rowCount_); }
+
+void AlgoManager::FileParsedRows(int count) {
+    if (!groupStepsInParallel_) {
+        for (int i = 0; i < count; ++i) AddParsedDataRow();
+        return;
+    }
+    if (count <= 0) return;
+    const int first = currentRow_ + 1;
+    const auto rows = static_cast<std::size_t>(count);
+    // The reports and the inclusion take the rows one after the other.
+    std::vector<char> included(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const int row = ++currentRow_;
+        bool in = true;
+        if (resultCatalog_) {
+            resultCatalog_->NotifyStartDatarow(row);
+            in = resultCatalog_->IsDatarowIncluded(row);
+        }
+        included[i] = in ? 1 : 0;
+        if (in) {
+            anyRowIncluded_ = true;
+            algorithm_->IncludeLoan(row);
+        } else {
+            algorithm_->ExcludeLoan(row);
+        }
+    }
+    // A row's keys come from its own columns.
+    struct Keys {
+        std::string dti, borrower, property;
+    };
+    std::vector<Keys> keys(rows);
+    parallel_groups::ForEachGroupInBlocks(count, 256, count, [&](int i) {
+        const int row = first + i;
+        Keys& k = keys[static_cast<std::size_t>(i)];
+        if (included[static_cast<std::size_t>(i)]) {
+            k.dti = algorithm_->GetDTIGroupKey(row);
+            k.borrower = algorithm_->GetBorrowerGroupKey(row);
+            k.property = algorithm_->GetPropertyGroupKey(row);
+        } else {
+            k.borrower = algorithm_->GetBorrowerGroupKey(row);
+        }
+    });
+    parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            const int row = first + static_cast<int>(i);
+            const Keys& k = keys[i];
+            const bool in = included[i] != 0;
+            switch (map) {
+                case 0:
+                    if (in) dtiGroups_.Add(k.dti, row);
+                    break;
+                case 1:
+                    if (in) borrowerGroups_.Add(k.borrower, row);
+                    break;
+                case 2:
+                    if (in) propertyGroups_.Add(k.property, row);
+                    break;
+                default:
+                    allRowGroups_.Add(k.borrower, row);
+            }
+        }
+    });
 }
 
 void AlgoManager::FileRow(int row) {
@@ -76,6 +142,13 @@ void AlgoManager::FileRow(int row) {
         algorithm_->ExcludeLoan(row);
         allRowGroups_.Add(algorithm_->GetBorrowerGroupKey(row), row);
     }
+}
+
+void AlgoManager::TakeGroupStorage(AlgoManager& previous) {
+    dtiGroups_.TakeStorage(previous.dtiGroups_);
+    borrowerGroups_.TakeStorage(previous.borrowerGroups_);
+    propertyGroups_.TakeStorage(previous.propertyGroups_);
+    allRowGroups_.TakeStorage(previous.allRowGroups_);
 }
 
 void AlgoManager::ClearGroups() {

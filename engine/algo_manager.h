@@ -9,6 +9,7 @@
 // maps, the loan table, the catalogue, the assumptions and the algorithm
 // through the protected members.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,10 +53,18 @@ public:
     // Files the next row, which the caller has already parsed into the loan
     // table (reading a chunk parses its lines on all threads first).
     void AddParsedDataRow();
+    // Files the next `count` rows, which the caller has already parsed into
+    // the loan table, as AddParsedDataRow would one after the other. For a
+    // model whose group steps run in parallel, the rows' keys are asked on
+    // all threads and the four maps filled side by side, each in row order.
+    void FileParsedRows(int count);
     // Files every row of a table loaded from the binary loan cache.
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.
     void ClearGroups();
+    // Takes over the storage of the grouping maps of the previous chunk's
+    // manager (which then holds empty maps).
+    void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
     void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible) override;
@@ -73,6 +82,15 @@ public:
     // code until the run driver says otherwise.
     void SetFirstConfiguredModelCode(int modelCode) { firstConfiguredModelCode_ = modelCode; }
 
+    // Whether the model lets the pipeline run its group-after-group steps on
+    // all threads (CountryClasses::groupStepsRunInParallel).
+    bool GroupStepsRunInParallel() const { return groupStepsInParallel_; }
+    // Work for the threads of the next Run's end-of-row phase, beside the
+    // reports' end-of-row calculations: body(i) for i in [0, count), each
+    // on one thread. Only a model whose group steps run in parallel takes it
+    // (the work must only read the loan table); Run forgets it when it ends.
+    void RunAlongsideEndOfRowReports(int count, std::function<void(int)> body);
+
     DataContainer* GetDataContainer() const { return dataContainer_.get(); }
     ResultCatalog* GetResultCatalog() const { return resultCatalog_.get(); }
     AlgoCountryBaseSuper* GetAlgorithm() const { return algorithm_; }
@@ -88,6 +106,9 @@ public:
 protected:
     // Steps 3 to 6 of filing a row that is already in the table.
     void FileRow(int row);
+    // The steps that the pipeline runs group after group, over a map: on
+    // all threads when the model allows it, else in the map's order.
+    void ForEachGroupInOrder(const GroupMap& map, const std::function<void(const LoanGroup&)>& step);
 
     GroupMap dtiGroups_;
     GroupMap borrowerGroups_;
@@ -102,4 +123,10 @@ protected:
     AlgoCountryBaseSuper* algorithm_;             // not owned
     int modelCode_;
     int firstConfiguredModelCode_;
+    bool groupStepsInParallel_ = false;
+    struct AlongsideWork {
+        int count = 0;
+        std::function<void(int)> body;
+    };
+    AlongsideWork alongsideReports_;
 };

@@ -1,7 +1,11 @@
 // The phase pipeline of a chunk: the order in which the algorithm's steps run
 // over the loans and groups, and which loops run on several threads.
 
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -24,10 +28,23 @@ void ForEachGroupInParallel(const GroupMap& map, const std::function<void(const 
 
 }  // namespace
 
+void AlgoManager::ForEachGroupInOrder(const GroupMap& map, const std::function<void(const LoanGroup&)>& step) {
+    if (groupStepsInParallel_) {
+        ForEachGroupInParallel(map, step);
+        return;
+    }
+    for (const LoanGroup& group : map) step(group);
+}
+
+void AlgoManager::RunAlongsideEndOfRowReports(int count, std::function<void(int)> body) {
+    alongsideReports_ = {count, std::move(body)};
+}
+
 void AlgoManager::PrepareLoans(int dataFileIndex) {
     algorithm_->CheckRequiredAssumptions();
-    for (const LoanGroup& group : borrowerGroups_)
+    ForEachGroupInOrder(borrowerGroups_, [this](const LoanGroup& group) {
         for (int row : group) algorithm_->PrepareLoan(row);
+    });
     if (dataFileIndex == static_cast<int>(assumptions_->dataFileInputs_.size()) - 1)
         algorithm_->CalcGeoConcentration();
 }
@@ -55,6 +72,9 @@ void AlgoManager::CalculateRecoveryForGroup(const LoanGroup& group, bool isFirst
 }
 
 void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
+    // The work to run beside the reports belongs to this run only.
+    AlongsideWork alongside = std::move(alongsideReports_);
+    alongsideReports_ = {};
     AlgoCountryBaseSuper& algo = *algorithm_;
     const int scenario = assumptions_->aScenario;
     rmbs::logWriter::WriteDebugRecord("Debug", kRunFunction, 270,
@@ -68,7 +88,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
 
     const bool australiaFirst = firstConfiguredModelCode_ == kAustralia;
     CalculationGroupPreLoans(australiaFirst ? allRowGroups_ : borrowerGroups_);
-    for (const LoanGroup& group : propertyGroups_) algo.CalcGroupSumMthlyIntPmt(group);
+    ForEachGroupInOrder(propertyGroups_, [&algo](const LoanGroup& group) { algo.CalcGroupSumMthlyIntPmt(group); });
     algo.CalcPropertyGroups(rowCount_);
     algo.CalcPoolConcentration(rowCount_, isFirstScenario);
     if (australiaFirst && assumptions_->filterPreLoanEnable_) {
@@ -96,7 +116,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
         for (int row : group) algo.CalcPropValueLatestAdj(row);
     });
-    for (const LoanGroup& group : propertyGroups_) algo.CalcPropertyGroupCLTV(group);
+    ForEachGroupInOrder(propertyGroups_, [&algo](const LoanGroup& group) { algo.CalcPropertyGroupCLTV(group); });
     ForEachGroupInParallel(borrowerGroups_, [&algo](const LoanGroup& group) {
         algo.CalcGroupPropValueLatestAdj(group);
         for (int row : group) {
@@ -140,7 +160,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR", kRunFunction);
-    ForEachGroupInParallel(propertyGroups_, [&algo](const LoanGroup& group) {
+    auto marketValue = [&algo](const LoanGroup& group) {
         for (int row : group) algo.CalcBaseMVD(row);
         algo.CalcJumboAdj(group);
         for (int row : group) algo.CalcMVDHits(row);
@@ -149,22 +169,66 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
             algo.CalcMVDAdj(row);
             algo.CalcPropValuePostMVDAdj(row);
         }
-    });
-    for (const LoanGroup& group : propertyGroups_) CalculateRecoveryForGroup(group, isFirstScenario);
+    };
+    if (groupStepsInParallel_) {
+        // A group's recovery reads only the group's own rows: it follows its
+        // market value decline on the same thread, in the same loop.
+        ForEachGroupInParallel(propertyGroups_, [&](const LoanGroup& group) {
+            marketValue(group);
+            CalculateRecoveryForGroup(group, isFirstScenario);
+        });
+    } else {
+        ForEachGroupInParallel(propertyGroups_, marketValue);
+        for (const LoanGroup& group : propertyGroups_) CalculateRecoveryForGroup(group, isFirstScenario);
+    }
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR_LE", kRunFunction);
-    for (const LoanGroup& group : propertyGroups_)
+    ForEachGroupInOrder(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
         for (int row : group) algo.CheckLoanEligibility(row, isFirstScenario);
+    });
     algo.CheckPoolEligibility(rowCount_);
     TimeProfiler::Leave();
 
     TimeProfiler::Enter("LOAN_CALCS_RR_AMMO", kRunFunction);
-    for (const LoanGroup& group : propertyGroups_)
-        for (int row : group) {
-            algo.CalcLoanAmortisation(row, isFirstScenario);
-            if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
+    if (groupStepsInParallel_) {
+        // The amortisation of a loan touches its own rows only. The reports
+        // then take the rows in the order below, each group of reports that
+        // share no calculation on a thread of its own, while the other
+        // threads do the work handed in for this phase.
+        ForEachGroupInParallel(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
+            for (int row : group) algo.CalcLoanAmortisation(row, isFirstScenario);
+        });
+        std::vector<int> rows;
+        if (resultCatalog_) {
+            rows.reserve(static_cast<std::size_t>(std::max(rowCount_, 0)));
+            for (const LoanGroup& group : propertyGroups_) rows.insert(rows.end(), group.begin(), group.end());
         }
+        std::optional<ResultCatalog::EndOfRowPass> reports;
+        if (resultCatalog_) reports.emplace(*resultCatalog_, std::move(rows));
+        const int reportTasks = reports ? reports->TaskCount() : 0;
+        const int otherTasks = alongside.body ? alongside.count : 0;
+        std::exception_ptr otherFailure;
+        try {
+            parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, rowCount_, [&](int task) {
+                if (task < reportTasks)
+                    reports->RunTask(task);
+                else
+                    alongside.body(task - reportTasks);
+            });
+        } catch (...) {
+            otherFailure = std::current_exception();
+        }
+        // The reports' failures come first, as they would row by row.
+        if (reports) reports->Finish();
+        if (otherFailure) std::rethrow_exception(otherFailure);
+    } else {
+        for (const LoanGroup& group : propertyGroups_)
+            for (int row : group) {
+                algo.CalcLoanAmortisation(row, isFirstScenario);
+                if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
+            }
+    }
     TimeProfiler::Leave();
 
     TimeProfiler::Leave();

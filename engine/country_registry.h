@@ -30,6 +30,19 @@ struct CountryClasses {
     // new run state (null otherwise).
     std::function<std::unique_ptr<AlgoCountryBaseSuper>(Assumptions&, AlgoState*)> makeAlgorithm;
     std::function<std::unique_ptr<DataContainer>(Assumptions*, int rowCount)> makeDataContainer;
+    // True when the steps that the pipeline runs loan after loan or group
+    // after group (PrepareLoan, CalcGroupSumMthlyIntPmt,
+    // CalcPropertyGroupCLTV, the recovery steps, CheckLoanEligibility,
+    // CalcLoanAmortisation) read and write only the rows of their own group
+    // and reach shared figures only through the program lock, OrderedPoolSum
+    // or BlockPoolSum; when the grouping keys and IncludeLoan/ExcludeLoan
+    // read and write only their own row; when the result getters that the
+    // reports call may run on several threads at once; and when
+    // CalcDealResults and WriteScenarioResults leave the loan table as it
+    // is. The pipeline then runs those steps, the filing of the rows and the
+    // reports' end-of-row calculations on all threads, and builds the result
+    // rows of a scenario beside those calculations.
+    bool groupStepsRunInParallel = false;
 };
 
 // The run cannot set up a model code that has no registered classes.

@@ -72,6 +72,18 @@ public:
         return Next(line);
     }
     std::int64_t Position() const { return position_; }
+    // Reads up to `bytes` bytes at `position` into `into`, past the kept
+    // blocks; fewer at the end of the file.
+    std::size_t ReadRaw(std::int64_t position, char* into, std::size_t bytes) const {
+        std::size_t filled = 0;
+        while (filled < bytes) {
+            const ssize_t read =
+                ::pread(file_, into + filled, bytes - filled, static_cast<off_t>(position + static_cast<std::int64_t>(filled)));
+            if (read <= 0) break;
+            filled += static_cast<std::size_t>(read);
+        }
+        return filled;
+    }
 
 private:
     static constexpr std::int64_t kBlockBytes = 16 << 10;
@@ -130,34 +142,97 @@ private:
     std::int64_t position_ = 0;
 };
 
+// Where a line of a chunk lies: in the chunk's run of the tape or among the
+// lines read on their own.
+struct LineSpan {
+    bool alone;
+    std::size_t offset;
+    std::size_t length;
+};
+
+// Gathers the lines of a chunk's loans, as TextFile would read them one by
+// one (a carriage return before the line feed dropped, the line feed kept).
+// A chunk's lines lie mostly one after the other in the tape: its run of
+// the tape is read in large pieces into `text`, and only the lines far from
+// it (further lines of a borrower) are read on their own into `alone`.
+void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, std::string& text, std::string& alone,
+                      std::vector<LineSpan>& spans) {
+    constexpr std::size_t kPiece = 4 << 20;
+    constexpr std::int64_t kReach = 1 << 20;  // a line further on than this is read on its own
+    alone.clear();
+    spans.clear();
+    spans.reserve(loans.size());
+    std::int64_t base = -1;  // the tape position of text[0]
+    std::size_t used = 0;    // bytes of `text` that hold the tape; the rest is room kept from earlier chunks
+    bool endOfFile = false;
+    auto loadMore = [&]() {
+        if (text.size() < used + kPiece) text.resize(std::max(used + kPiece, text.size() * 2));
+        const std::size_t read = tape.ReadRaw(base + static_cast<std::int64_t>(used), text.data() + used, kPiece);
+        used += read;
+        if (read == 0) endOfFile = true;
+        return read > 0;
+    };
+    std::string_view line;
+    for (const LinePosition& record : loans) {
+        const std::int64_t position = record.tape;
+        if (base < 0 && position >= 0) base = position;
+        const bool inRun = position >= base && position - (base + static_cast<std::int64_t>(used)) <= kReach;
+        if (!inRun) {
+            if (!tape.ReadAt(position, line)) line = std::string_view();
+            spans.push_back({true, alone.size(), line.size()});
+            alone.append(line);
+            continue;
+        }
+        const auto start = static_cast<std::size_t>(position - base);
+        while (start >= used && !endOfFile) loadMore();
+        if (start >= used) {  // beyond the end of the tape
+            spans.push_back({false, 0, 0});
+            continue;
+        }
+        std::size_t searched = start;
+        std::size_t feed = std::string::npos;
+        for (;;) {
+            const void* found = std::memchr(text.data() + searched, '\n', used - searched);
+            if (found) {
+                feed = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+                break;
+            }
+            searched = used;
+            if (endOfFile || !loadMore()) break;
+        }
+        std::size_t end = feed == std::string::npos ? used : feed + 1;
+        if (feed != std::string::npos && feed > start && text[feed - 1] == '\r') {
+            text[feed - 1] = '\n';  // the line ends at the carriage return, with a line feed
+            end = feed;
+        }
+        spans.push_back({false, start, end - start});
+    }
+}
+
 // Reads the lines of a chunk's loans and parses each into the row it will be
 // filed as, on all threads. Rows share nothing while they are parsed, and a
 // row is filed only after all of them are parsed, exactly as if its line had
-// been taken alone. `text` holds the lines meanwhile; the caller keeps it
-// from chunk to chunk, so that its storage is not grown again for each chunk.
+// been taken alone. `text` and `alone` hold the lines meanwhile; the caller
+// keeps them from chunk to chunk, so that their storage is not grown again
+// for each chunk.
 void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile,
-                     std::string& text) {
-    text.clear();
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length of each line in `text`
-    spans.reserve(loans.size());
-    std::string_view line;
-    for (const LinePosition& record : loans) {
-        if (!tape.ReadAt(record.tape, line)) line = std::string_view();
-        spans.emplace_back(text.size(), line.size());
-        text.append(line);
-    }
+                     std::string& text, std::string& alone) {
+    std::vector<LineSpan> spans;
+    GatherChunkLines(loans, tape, text, alone, spans);
     DataContainer& table = *manager.GetDataContainer();
     const int firstRow = manager.CurrentRow() + 1;
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
-    parallel_groups::ForEachGroup(blocks, [&](int block) {
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
         const long long last = count * (block + 1) / blocks;
-        const std::string_view all(text);
+        const std::string_view run(text);
+        const std::string_view single(alone);
         for (long long i = first; i < last; ++i) {
-            const auto& [offset, length] = spans[static_cast<std::size_t>(i)];
-            table.ParseDataRow(all.substr(offset, length), firstRow + static_cast<int>(i));
+            const LineSpan& span = spans[static_cast<std::size_t>(i)];
+            table.ParseDataRow((span.alone ? single : run).substr(span.offset, span.length),
+                               firstRow + static_cast<int>(i));
         }
     });
     if (profile) TimeProfiler::Leave();
@@ -259,7 +334,7 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
         // so that every real line keeps the override lines of its number.
         const bool take = !IsBlankTapeLine(line) && (selectedLines_.empty() || selectedLines_.count(tapeLine));
         if (take) {
-            const std::string key = GetCsvField(line, keyColumn);
+            const std::string_view key = CsvField(line, keyColumn);
             const auto [keyNumber, isNew] = keyIndex.Insert(key);
             const int lineIndex = static_cast<int>(lines_.size());
             lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
@@ -287,15 +362,19 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
+    return std::string(CsvField(line, fieldNumber));
+}
+
+std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
     // The key is cut by the row parser's own rules, so that a borrower's key
     // and the cell of its row never differ (a carriage return inside a field
     // once left the key and stayed in the cell).
     TapeLineSplitter splitter(line);
     for (int field = 0; splitter.HasField(); ++field) {
         const TapeLineSplitter::Field cell = splitter.Next();
-        if (field == fieldNumber) return std::string(cell.text);
+        if (field == fieldNumber) return cell.text;
     }
-    return std::string();
+    return std::string_view();
 }
 
 std::vector<LinePosition> DataManager::ChunkLoans(int chunk) const {
@@ -365,11 +444,16 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
     std::string_view line;
-    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_);
+    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_);
     int counter = 0;
     // Filing the chunk's rows counts as parsing, measured once for the whole
     // chunk: a profiler section per row cost more than the filing itself.
+    // A model whose group steps run in parallel has all rows filed at once
+    // (no row's filing reads another row), before the override lines.
+    const bool fileAtOnce = !fromCache && manager.GroupStepsRunInParallel();
+    const int firstRow = manager.CurrentRow() + 1;
     if (!fromCache && profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
+    if (fileAtOnce) manager.FileParsedRows(static_cast<int>(loans.size()));
     for (const LinePosition& record : loans) {
         if (fromCache) {
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
@@ -377,8 +461,8 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
             ++counter;
         } else {
             ++counter;
-            manager.AddParsedDataRow();
-            const int row = manager.CurrentRow();
+            if (!fileAtOnce) manager.AddParsedDataRow();
+            const int row = fileAtOnce ? firstRow + counter - 1 : manager.CurrentRow();
             if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
                 table.ParseInputOverrideRow(line, row);
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))

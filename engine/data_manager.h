@@ -45,6 +45,8 @@ public:
     void CountLoans(int lineLimit, int modelCode, const std::string& loanSelection, const std::string& tapePath);
     // The key field of a line (quoted fields run to the closing quote).
     static std::string GetCsvField(std::string_view line, int fieldNumber);
+    // The same as a view into the line.
+    static std::string_view CsvField(std::string_view line, int fieldNumber);
 
     // Reads the loans of a chunk into the run manager. With `groups`, every
     // loan is also recorded under its logical group (when the assumption set
@@ -93,7 +95,9 @@ private:
     int firstLine_ = 1;
     int lineCount_ = 0;
     std::map<int, int> selectedLines_;
-    // The lines of the chunk being read, kept for the next chunk's lines.
+    // The lines of the chunk being read (its run of the tape, and the lines
+    // read on their own), kept for the next chunk's lines.
     std::string chunkText_;
+    std::string chunkLinesAlone_;
     bool allLines_ = false;
 };

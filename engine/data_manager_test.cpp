@@ -161,6 +161,37 @@ TEST_F(DataManagerIndex, BlankLinesAreNoLoans) {
     EXPECT_EQ(australia.LineCount(), 2);
 }
 
+TEST_F(DataManagerIndex, ALineFarAheadIsReadAloneAndALongLineAcrossReadPieces) {
+    // The chunk's run of the tape is read in pieces of 4 MB; k1's second line
+    // lies more than 1 MB past the first piece and is read on its own (with
+    // CR LF, as the first line in the run), while k2's line of 6 MB spans
+    // two pieces.
+    const std::string longText(6 << 20, 'y');
+    const std::string tape = Tape("k1,a,1\r\nk2," + longText + ",2\nk1,q,3\r\n");
+    constexpr int kTestCode = 38;
+    runtest::ScopedTestCountry country{kTestCode};
+    runtest::TestAssumptions assumptions;
+    runtest::TraceAlgorithm algo{assumptions, nullptr};
+    DataManager data(10);
+    data.IndexRezaDedi(0, 100, 0, tape, "", "", "ALL");
+    ASSERT_EQ(data.ChunkLoanCount(0), 3);
+    AlgoManager manager(&assumptions, &algo, 3, kTestCode);
+    manager.AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
+    manager.AddInputField(DataTypeCode("TEXT"), "propertyID", "", "");
+    manager.AddInputField(DataTypeCode("TEXT"), "tail", "", "");
+    algo.SetDataContainer(manager.GetDataContainer());
+    data.ReadDataAll(0, 0, nullptr, manager);
+    const DataContainer& table = *manager.GetDataContainer();
+    const DataFieldBase& property = *table.GetInputField(1);
+    const DataFieldBase& tail = *table.GetInputField(2);
+    EXPECT_EQ(property.GetText(0), "a");
+    EXPECT_EQ(tail.GetText(0), "1");
+    EXPECT_EQ(property.GetText(1), "q");
+    EXPECT_EQ(tail.GetText(1), "3");  // no carriage return left in the last field
+    EXPECT_EQ(property.GetText(2), longText);
+    EXPECT_EQ(tail.GetText(2), "2");
+}
+
 TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
     DataManager selected(2);
     selected.IndexRezaDedi(0, 100, 0, Tape("A\nB\nC\nD\n"), "", "", "3");

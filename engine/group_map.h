@@ -15,7 +15,12 @@ class GroupMap {
 public:
     // Appends `row` to the group of `key`, creating the group at the end.
     void Add(const std::string& key, int row);
+    // Empties the map. The groups' storage is kept for the groups to come.
     void Clear();
+    // Takes over the groups' storage of another map (its groups included),
+    // which is left empty: the next chunk's maps file their rows into the
+    // storage of the last chunk's instead of allocating every group anew.
+    void TakeStorage(GroupMap& other);
     // Room for that many groups, so that filing a chunk never rehashes.
     void Reserve(std::size_t groups);
 
@@ -35,4 +40,5 @@ private:
     // files every row into four maps, mostly under keys of their own.
     KeyNumbering positions_;
     std::vector<LoanGroup> groups_;
+    std::vector<LoanGroup> spare_;  // emptied groups whose storage is taken again
 };

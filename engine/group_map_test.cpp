@@ -43,4 +43,23 @@ TEST(GroupMap, EmptyKeysAndClearedMapsFileAfresh) {
     EXPECT_EQ(*map.Find("b"), (LoanGroup{7}));
 }
 
+TEST(GroupMap, AMapTakingAnotherOnesStorageFilesOnlyItsOwnRows) {
+    GroupMap last;
+    for (int row = 0; row < 100; ++row) last.Add("k" + std::to_string(row % 40), row);
+    GroupMap next;
+    next.TakeStorage(last);
+    EXPECT_TRUE(last.empty());
+    EXPECT_EQ(last.Find("k1"), nullptr);
+    next.Add("x", 0);
+    next.Add("k1", 1);
+    next.Add("x", 2);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next.KeyAt(0), "x");
+    EXPECT_EQ(next.GroupAt(0), (LoanGroup{0, 2}));
+    EXPECT_EQ(*next.Find("k1"), (LoanGroup{1}));
+    // The emptied map files afresh too, with storage of its own.
+    last.Add("y", 5);
+    EXPECT_EQ(*last.Find("y"), (LoanGroup{5}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // Lumorun: the loan-level credit model engine.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -115,9 +117,19 @@ std::unique_ptr<Application> BuildApplication(const CommandLine& cl, std::string
     return nullptr;
 }
 
+// Every chunk's loan table is released and the next one, of the same shape,
+// built right after it. Freed memory stays with the process, so the next
+// table takes the storage of the last one again instead of fresh pages that
+// the system must zero and fault in one by one; the peak stays one table.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemory();
     if (argc < 2 || argc > 10) {
         std::cerr << "Wrong number of parameters, Please try again.\n";
         PrintUsage(argc, argv);

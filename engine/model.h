@@ -3,6 +3,8 @@
 // run its set-up, its pool run over every data file in two passes, its result
 // files and its deal result XML, and the same again for each logical group.
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,6 +84,17 @@ private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
     void WriteDealResults(int modelCode, const std::string& path);
+    // The texts of the chunk's result rows (and investor rows) for one
+    // scenario, built in fixed blocks of consecutive rows on all threads and
+    // written in row order. Two sets take turns: one scenario's texts are
+    // written on a thread of their own while the next scenario is run and
+    // its texts are built. Their storage stays from scenario to scenario.
+    void StartRowTexts(int rowCount, bool investor);
+    void BuildRowTextBlock(int block);
+    bool RowTextsBuilt() const;
+    // Waits until the texts handed to the writing thread are written, and
+    // rethrows its failure.
+    void FinishResultWriting();
 
     std::unique_ptr<ResultCatalog> resultCatalog_;
     std::string configPath_;
@@ -106,4 +119,15 @@ private:
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
     bool anyLoanIncluded_ = false;
+    struct RowTexts {
+        int rowCount = 0;
+        int blocks = 0;
+        bool investor = false;
+        std::vector<std::string> result;
+        std::vector<std::string> investorRows;
+        std::atomic<int> built{0};
+    };
+    RowTexts rowTexts_[2];
+    int currentTexts_ = 0;
+    std::future<void> resultWriting_;
 };

@@ -46,6 +46,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     bool firstChunk = true;
     PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
+    FinishResultWriting();
 
     runManager_.reset();
     dataManagers_.clear();
@@ -77,7 +78,12 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             // The table's columns are built in order (their creation records
             // show it) but their rows are filled afterwards on all threads.
             std::optional<DataContainer::DeferredColumnStorage> deferredStorage(std::in_place);
-            runManager_ = country_registry::MakeRunManager(assumptions_.get(), algorithm_.get(), n, modelCode);
+            {
+                std::shared_ptr<AlgoManager> next =
+                    country_registry::MakeRunManager(assumptions_.get(), algorithm_.get(), n, modelCode);
+                if (runManager_) next->TakeGroupStorage(*runManager_);
+                runManager_ = std::move(next);
+            }
             runManager_->SetFirstConfiguredModelCode(firstConfigured);
             AlgoManager& manager = *runManager_;
             algorithm_->SetDataContainer(manager.GetDataContainer());

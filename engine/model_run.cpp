@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kBaseRunLumoInvestor = 1;
-// Rows of a result file whose texts one thread builds at a time, at least.
+// Rows of a result file whose texts one thread builds at a time.
 constexpr int kRowsPerBlock = 512;
 
 // The text of `name` before the first occurrence of `ending`; all of it when
@@ -130,13 +130,6 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
     for (std::size_t k = 0; k < scenarios.size(); ++k) {
         const int scenario = scenarios[k];
         a.aScenario = scenario;
-        if (k == 0) {
-            manager.Run(true, dataFileIndex);
-        } else {
-            manager.GetDataContainer()->ResetCalculatedFields();
-            manager.Run(false, dataFileIndex);
-        }
-        algorithm_->WriteScenarioResults(scenarios);
 
         std::string resultName;
         if (f < a.resultFileNames_.size() && scenario >= 0 &&
@@ -149,10 +142,64 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
         if (a.runMode_ == kBaseRunLumoInvestor && k + 1 == scenarios.size() && f < a.dataFileInputs_.size())
             investorName = InvestorFileName(a.dataFileInputs_[f]);
 
+        // A model whose group steps run in parallel has its rows final once
+        // its loans are through the steps: their texts are built while the
+        // reports go through the rows.
+        rowTexts_[currentTexts_].blocks = 0;
+        const bool writesRows = !manager.GetDataContainer()->outputFields_.empty() && !resultName.empty();
+        if (writesRows && manager.GroupStepsRunInParallel()) {
+            StartRowTexts(rowCount, !investorName.empty());
+            manager.RunAlongsideEndOfRowReports(rowTexts_[currentTexts_].blocks,
+                                                [this](int block) { BuildRowTextBlock(block); });
+        }
+        if (k == 0) {
+            manager.Run(true, dataFileIndex);
+        } else {
+            manager.GetDataContainer()->ResetCalculatedFields();
+            manager.Run(false, dataFileIndex);
+        }
+        algorithm_->WriteScenarioResults(scenarios);
+
         TimeProfiler::Enter("WRITE_RESULT", "Model::Run");
         WriteResultFile(resultName, investorName, rowCount);
         TimeProfiler::Leave();
     }
+}
+
+void Model::StartRowTexts(int rowCount, bool investor) {
+    RowTexts& texts = rowTexts_[currentTexts_];
+    texts.rowCount = std::max(rowCount, 0);
+    texts.blocks = std::max(1, (texts.rowCount + kRowsPerBlock - 1) / kRowsPerBlock);
+    texts.investor = investor;
+    const auto blocks = static_cast<std::size_t>(texts.blocks);
+    if (texts.result.size() < blocks) texts.result.resize(blocks);
+    if (investor && texts.investorRows.size() < blocks) texts.investorRows.resize(blocks);
+    texts.built = 0;
+}
+
+void Model::BuildRowTextBlock(int block) {
+    RowTexts& texts = rowTexts_[currentTexts_];
+    const DataContainer& table = *runManager_->GetDataContainer();
+    const int first = block * kRowsPerBlock;
+    const int last = std::min(texts.rowCount, first + kRowsPerBlock);
+    std::string& text = texts.result[static_cast<std::size_t>(block)];
+    text.clear();
+    for (int row = first; row < last; ++row) table.AppendRowText(row, text);
+    if (texts.investor) {
+        std::string& investorText = texts.investorRows[static_cast<std::size_t>(block)];
+        investorText.clear();
+        for (int row = first; row < last; ++row) table.AppendInvestorRowText(row, investorText);
+    }
+    ++texts.built;
+}
+
+bool Model::RowTextsBuilt() const {
+    const RowTexts& texts = rowTexts_[currentTexts_];
+    return texts.blocks > 0 && texts.built.load() == texts.blocks;
+}
+
+void Model::FinishResultWriting() {
+    if (resultWriting_.valid()) resultWriting_.get();
 }
 
 void Model::WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount) {
@@ -160,31 +207,33 @@ void Model::WriteResultFile(const std::string& resultName, const std::string& in
     if (table.outputFields_.empty()) return;
     // A scenario without a configured result file writes no rows.
     if (resultName.empty()) return;
+    // The texts built beside the reports serve when they are for these rows
+    // and files; otherwise they are built now, on all threads.
+    RowTexts& texts = rowTexts_[currentTexts_];
+    const bool withInvestor = !investorName.empty();
+    const bool ready = RowTextsBuilt() && texts.rowCount == std::max(rowCount, 0) && texts.investor == withInvestor;
+    if (!ready) {
+        StartRowTexts(rowCount, withInvestor);
+        parallel_groups::ForEachGroupInBlocks(texts.blocks, 1, rowCount, [this](int block) { BuildRowTextBlock(block); });
+    }
+    // One file written at a time, in the order of the calls: the files are
+    // opened here, after the last texts are written, and written on a
+    // thread of their own while the next scenario runs.
+    FinishResultWriting();
     const bool append = !writtenResultFiles_.insert(resultName).second;
-    OutputFile result(resultName, append);
-    std::unique_ptr<OutputFile> investor;
-    if (!investorName.empty())
-        investor = std::make_unique<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
-
-    // The rows' texts are built in parallel, in blocks of consecutive rows,
-    // and written in row order.
-    const int blockCount = std::max(1, std::min(parallel_groups::ThreadCount() * 4, rowCount / kRowsPerBlock));
-    std::vector<std::string> rows(static_cast<std::size_t>(blockCount));
-    std::vector<std::string> investorRows(investor ? rows.size() : 0);
-    parallel_groups::ForEachGroup(blockCount, [&](int block) {
-        const int first = static_cast<int>(static_cast<long long>(rowCount) * block / blockCount);
-        const int last = static_cast<int>(static_cast<long long>(rowCount) * (block + 1) / blockCount);
-        std::string& text = rows[static_cast<std::size_t>(block)];
-        for (int row = first; row < last; ++row) table.AppendRowText(row, text);
+    auto result = std::make_shared<OutputFile>(resultName, append);
+    std::shared_ptr<OutputFile> investor;
+    if (withInvestor)
+        investor = std::make_shared<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
+    const auto blocks = static_cast<std::size_t>(texts.blocks);
+    texts.blocks = 0;
+    resultWriting_ = std::async(std::launch::async, [&texts, blocks, result, investor, resultName, investorName] {
+        for (std::size_t b = 0; b < blocks; ++b) result->Write(texts.result[b], resultName);
+        result->Close(resultName);
         if (investor) {
-            std::string& investorText = investorRows[static_cast<std::size_t>(block)];
-            for (int row = first; row < last; ++row) table.AppendInvestorRowText(row, investorText);
+            for (std::size_t b = 0; b < blocks; ++b) investor->Write(texts.investorRows[b], investorName);
+            investor->Close(investorName);
         }
     });
-    for (const std::string& text : rows) result.Write(text, resultName);
-    result.Close(resultName);
-    if (investor) {
-        for (const std::string& text : investorRows) investor->Write(text, investorName);
-        investor->Close(investorName);
-    }
+    currentTexts_ = 1 - currentTexts_;
 }

@@ -3,6 +3,7 @@
 #include "core/checked_read.h"
 #include "results/logic_operators.h"
 #include "results/result_functor_leaves.h"
+#include "results/row_output.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -55,7 +56,7 @@ double ResultFunctorExprListSum::CalcDatarow(int row) {
     const double value = value_->CalcDatarow(row);
     const int key = ToInt(key_->CalcDatarow(row));
     if (key < 0 || Slot(key) >= values_.size()) {
-        std::cerr << "\nResultFunctorExprListSum::operator ()for access at index:"
+        row_output::Err() << "\nResultFunctorExprListSum::operator ()for access at index:"
                   << DefaultDoubleText(key_->CalcDatarow(row)) << std::endl;
         throw std::out_of_range("invalid vector<T> subscript");
     }

@@ -1,6 +1,7 @@
 #include "results/logic_operators.h"
 
 #include "results/result_functor_leaves.h"
+#include "results/row_output.h"
 
 #include <cstdio>
 #include <iostream>
@@ -30,7 +31,7 @@ void ResultFunctorExprEqual::BindArgs() {
     b_ = args_[1];
 }
 void ResultFunctorExprEqual::Trace() const {
-    if (reportCode_ == "rSeasoning_Flag_RR_1") std::cout << "Calc Right" << std::endl;
+    if (reportCode_ == "rSeasoning_Flag_RR_1") row_output::Out() << "Calc Right" << std::endl;
 }
 bool ResultFunctorExprEqual::EqualRow(int row) {
     const double a = a_->CalcDatarow(row);

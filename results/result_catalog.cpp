@@ -28,6 +28,7 @@ public:
         const int position = catalog_.FindReport(reportCode);
         if (position < 0)
             throw std::runtime_error("REPORTCALC," + calcCode + ", " + keyword + ", " + reportCode);
+        catalog_.pendingLinks_.push_back(position);
         return catalog_.reports_[static_cast<std::size_t>(position)]->GetScenarioResultCalculation(scenario);
     }
 
@@ -75,6 +76,7 @@ void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSe
 }
 
 void ResultCatalog::ReadReport(const xercesc::DOMElement* element, bool filterSection, std::string& code) {
+    pendingLinks_.clear();
     std::unique_ptr<ResultAlgo> report;
     int reportScenario = 1;
     for (const xercesc::DOMElement* child : xmldom::Children(element)) {
@@ -122,6 +124,9 @@ void ResultCatalog::ReadReport(const xercesc::DOMElement* element, bool filterSe
 }
 
 void ResultCatalog::AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code) {
+    const int position = static_cast<int>(reports_.size());
+    for (const int linked : pendingLinks_) reportLinks_.emplace_back(linked, position);
+    pendingLinks_.clear();
     if (report->HasStartDatarowCalculations()) startReports_.push_back(static_cast<int>(reports_.size()));
     reports_.push_back(std::move(report));
     reportCount_ = static_cast<int>(reports_.size());
@@ -142,11 +147,22 @@ std::string ResultCatalog::CodeOfPosition(int position) const {
 void ResultCatalog::WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
                                  const std::string* code) const {
     ResultFunctorBase* main = report.GetResultCalculation();
-    std::cerr << where << "Error: " << failure.what() << "\n"
+    WriteFailureText(where, failure.what(), index, main == nullptr ? 0 : main->GetResultSize(), code);
+}
+
+void ResultCatalog::WriteFailureText(const char* where, const std::string& what, int index, int resultSize,
+                                     const std::string* code) {
+    std::cerr << where << "Error: " << what << "\n"
               << where << "vResultAlgo_ Index=" << index << "\n"
-              << where << "GetResultSize=" << (main == nullptr ? 0 : main->GetResultSize()) << "\n";
+              << where << "GetResultSize=" << resultSize << "\n";
     if (code != nullptr) std::cerr << where << "vResultAlgo_ report name =" << *code << "\n";
     std::cerr.flush();
+}
+
+bool ResultCatalog::IsNamed(int position) const {
+    for (const auto& entry : reportIndex_)
+        if (entry.second == position) return true;
+    return false;
 }
 
 void ResultCatalog::NotifyStartDatarow(int row) {
@@ -177,11 +193,7 @@ void ResultCatalog::NotifyEndDatarow(int row) {
             reports_[i]->NotifyEndDatarow(row);
         } catch (const std::exception& failure) {
             const int position = static_cast<int>(i);
-            const bool named = [&] {
-                for (const auto& entry : reportIndex_)
-                    if (entry.second == position) return true;
-                return false;
-            }();
+            const bool named = IsNamed(position);
             const std::string code = CodeOfPosition(position);
             WriteFailure("ResultCatalog::NotifyEndDatarow", failure, position, *reports_[i], named ? &code : nullptr);
             if (named) throw std::runtime_error("RESULT ALGO :" + code);

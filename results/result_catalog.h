@@ -8,9 +8,11 @@
 #include "results/expression_builder.h"
 #include "results/result_algo.h"
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DataContainer;
@@ -54,6 +56,7 @@ public:
     void NotifyStartDatarow(int row);
     bool IsDatarowIncluded(int row);
     void NotifyEndDatarow(int row);
+    class EndOfRowPass;
     void NotifyEndModel();
     // The run catalogue takes over the results of a chunk catalogue read from
     // the same definitions, report by report.
@@ -87,6 +90,14 @@ private:
     std::string CodeOfPosition(int position) const;
     void WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
                       const std::string* code) const;
+    static void WriteFailureText(const char* where, const std::string& what, int index, int resultSize,
+                                 const std::string* code);
+    // True when a Code names the report at the position.
+    bool IsNamed(int position) const;
+    // The reports in groups that share no calculation node: a report joins
+    // the group of every report whose result its calculations take as an
+    // argument. Each group lists its positions in ascending order.
+    std::vector<std::vector<int>> IndependentReportGroups() const;
 
     std::map<std::string, int> reportIndex_;
     int reportCount_ = 0;
@@ -94,4 +105,41 @@ private:
     std::vector<std::unique_ptr<ResultAlgo>> reports_;
     std::vector<int> startReports_;  // positions in reports_
     std::unique_ptr<ReportContext> context_;
+    // Pairs of report positions whose calculations share a node ("Result"
+    // arguments), and those found while a report is read, before it has one.
+    std::vector<std::pair<int, int>> reportLinks_;
+    std::vector<int> pendingLinks_;
+};
+
+// The end-of-row calculations of a scenario's rows, given in the order the
+// row-by-row form takes them. Groups of reports that share no calculation
+// are tasks that several threads may run at once, each over all the rows in
+// that order: every report then sees the rows as the row-by-row form shows
+// them, and its figures are the same. What the operators print and the
+// failures are kept; Finish writes them in the order of the row-by-row form
+// (row, then report) and throws where that form would have stopped.
+class ResultCatalog::EndOfRowPass {
+public:
+    EndOfRowPass(ResultCatalog& catalog, std::vector<int> rows);
+    int TaskCount() const { return static_cast<int>(groups_.size()); }
+    void RunTask(int task);
+    void Finish();
+
+private:
+    // What one report left at one row: printed text, a failure or both.
+    struct Event {
+        std::size_t rowIndex = 0;
+        int position = 0;
+        std::string out;
+        std::string err;
+        bool failed = false;
+        std::string what;
+        int resultSize = 0;
+        std::exception_ptr foreign;  // not a std::exception: rethrown as it is
+    };
+    ResultCatalog& catalog_;
+    std::vector<int> rows_;
+    std::vector<std::vector<int>> groups_;
+    std::vector<char> named_;
+    std::vector<std::vector<Event>> events_;  // per task
 };

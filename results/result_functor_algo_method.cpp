@@ -2,6 +2,7 @@
 
 #include "config/assumptions.h"
 #include "results/algo_country_base_super.h"
+#include "results/row_output.h"
 
 #include <algorithm>
 #include <iostream>
@@ -295,7 +296,7 @@ double ResultFunctorAlgoMethod::AdjustValue(double x) {
 
 double ResultFunctorAlgoMethod::GetResult() {
     if (whole_ == nullptr) {
-        std::cerr << "Can t process result " << name_ << std::endl;
+        row_output::Err() << "Can t process result " << name_ << std::endl;
         return 0.0;
     }
     return Evaluate(*whole_, *algorithm_, 1, whole_->kind == NumberBinding::StressScenario ? Scenario() : 0.0);

@@ -41,11 +41,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -138,36 +141,10 @@ const std::vector<Cell>& Expected() {
     return cells;
 }
 
-std::string Fields(const std::vector<std::string>& columns) {
-    std::string xml;
-    for (const std::string& column : columns)
-        xml += "<Field><Code>" + column + "</Code><IsVisible>TRUE</IsVisible></Field>";
-    return xml;
-}
-
 std::vector<std::string> AllColumns() {
     std::vector<std::string> columns;
     for (const Cell& cell : Expected()) columns.push_back(cell.column);
     return columns;
-}
-
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-12 * std::max(1.0, std::fabs(expected))) << where;
 }
 
 std::size_t Column(const std::string& name) {
@@ -177,41 +154,16 @@ std::size_t Column(const std::string& name) {
     return static_cast<std::size_t>(at - columns.begin()) + 1;  // after rowNumber
 }
 
-class LumorunBelgium : public ::testing::Test {
+class LumorunBelgium : public e2e::ModelRun {
 protected:
-    void SetUp() override {
-        for (const char* file : {"tape.csv", "override.csv", "tape_pool.csv", "override_pool.csv"})
-            fs::copy_file(kFixtures + file, dir / file);
-    }
-
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
-
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {{"@CHUNK@", "100"},      {"@SERIALIZE@", "FALSE"},
-                                                   {"@USEBIN@", "FALSE"},   {"@TAPE@", "tape.csv"},
-                                                   {"@OVERRIDE@", kOverride}, {"@FIELDS@", Fields(AllColumns())}};
+    LumorunBelgium()
+        : ModelRun(kFixtures, {"tape.csv", "override.csv", "tape_pool.csv", "override_pool.csv"},
+                   {{"@CHUNK@", "100"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@OVERRIDE@", kOverride},
+                    {"@FIELDS@", e2e::VisibleFields(AllColumns())}}) {}
 };
 
 const char* const kFiles[2] = {"res_AAA.csv", "res_AA.csv"};
@@ -243,7 +195,7 @@ TEST_F(LumorunBelgium, EveryCellOfTheOneLoanIsTheHandWorkedFigureInBothScenarios
 }
 
 TEST_F(LumorunBelgium, TheFrequencyCoverRecoveryAndLossRowOfTheTask) {
-    settings["@FIELDS@"] = Fields({"cFoFAdjperLoan", "cBorrowerNHGCover", "cBorrowerRR", "cBorrowerLS"});
+    settings["@FIELDS@"] = e2e::VisibleFields({"cFoFAdjperLoan", "cBorrowerNHGCover", "cBorrowerRR", "cBorrowerLS"});
     ExpectOk(Lumorun());
     EXPECT_EQ(Read("res_AAA.csv"), "1,0.1584,34524,0.89535555555556,0.14964444444444\n");
     EXPECT_EQ(Read("res_AA.csv"), "1,0.2376,24176,0.85531111111111,0.20468888888889\n");
@@ -384,10 +336,8 @@ void CopyPool(const fs::path& dir, int copies) {
             cells[0] = supplied[0] = std::to_string(++row);
             cells[2] += "_" + std::to_string(copy);
             cells[3] += "_" + std::to_string(copy);
-            for (std::size_t c = 0; c < cells.size(); ++c) tapeText += (c ? "," : "") + cells[c];
-            for (std::size_t c = 0; c < supplied.size(); ++c) overrideText += (c ? "," : "") + supplied[c];
-            tapeText += "\n";
-            overrideText += "\n";
+            tapeText += JoinCells(cells) + "\n";
+            overrideText += JoinCells(supplied) + "\n";
         }
     WriteFile(dir / "tape_pool.csv", tapeText);
     WriteFile(dir / "override.csv", overrideText);
@@ -398,19 +348,11 @@ TEST_F(LumorunBelgium, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     settings["@TAPE@"] = "tape_pool.csv";
     settings["@CHUNK@"] = "70";
 
-    std::string files[2][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("res_AAA.csv");
-        files[k][1] = Read("res_AA.csv");
-        files[k][2] = Read("deal.xml");
-    }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
+    const auto files = SameFilesAtOneAndEightThreads({"res_AAA.csv", "res_AA.csv", "deal.xml"});
 
     // Every copy gives the original eight rows, whatever its chunk.
     for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[0][s]);
+        const auto lines = SplitLines(files[s]);
         ASSERT_EQ(lines.size(), 320u);
         for (std::size_t r = 8; r < lines.size(); ++r) {
             auto cells = Cells(lines[r]), original = Cells(lines[r % 8]);
@@ -425,35 +367,21 @@ TEST_F(LumorunBelgium, TheBinaryLoanCacheCarriesTheBelgianColumns) {
     settings["@TAPE@"] = "tape_pool.csv";
     fs::rename(dir / "override_pool.csv", dir / "override.csv");
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"res_AAA.csv", "res_AA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string aaa = Read("res_AAA.csv"), aa = Read("res_AA.csv"), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the Belgian columns
     // (postcodes, flags, deposits, other claims) included, comes from the
     // cache, and the supplied columns from the override file.
-    std::string keys;
-    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape_pool.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape_pool.csv", keys);
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("res_AAA.csv"), aaa);
-    EXPECT_EQ(Read("res_AA.csv"), aa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable) {
     // Postcode code 3 has a jumbo region and a decline but no index column.
     auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
     cells[cells.size() - 7] = "3";  // propPostCodeL
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c) line += (c ? "," : "") + cells[c];
-    WriteFile(dir / "tape.csv", line + "\n");
+    WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 0\n)")))

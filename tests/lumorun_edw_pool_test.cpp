@@ -84,7 +84,7 @@ void ExpectFigures(const std::vector<std::string>& actual, const std::vector<dou
 
 TEST_F(EdwRun, DealResultXmlPoolFigures) {
     ExpectOk(Lumorun());
-    const auto deal = DealValues();
+    const auto deal = DealResults();
     std::vector<double> fofBalance;
     for (int v = 0; v < 7; ++v) fofBalance.push_back(90000 * Frequency(v));
     ExpectFigures(deal.at("rFoFBalance"), fofBalance, "rFoFBalance");
@@ -159,7 +159,7 @@ TEST_F(EdwRun, TheFilesDoNotDependOnChunksThreadsOrTheLoanCache) {
     ExpectOk(Lumorun());
     const auto whole = Outputs(dir.path());
     ASSERT_EQ(Rows("result_AAA.csv").size(), 7u);
-    EXPECT_NE(DealValues().at("rRRVec")[0], "0.0000000000");
+    EXPECT_NE(DealResults().at("rRRVec")[0], "0.0000000000");
     for (const char* chunk : {"1", "3"}) {
         settings["@CHUNK@"] = chunk;
         ExpectOk(Lumorun());
@@ -184,7 +184,7 @@ TEST_F(EdwRun, WithoutScenarioValueSevenThereAreNoFinalResults) {
     ExpectOk(Lumorun());
     EXPECT_FALSE(fs::exists(dir / "result_EXP.csv"));
     EXPECT_EQ(Rows("result_AAA.csv").size(), 1u);
-    const auto deal = DealValues();
+    const auto deal = DealResults();
     EXPECT_EQ(deal.at("rAppliedPaf"), std::vector<std::string>{"0.0000000000"});
     EXPECT_EQ(deal.at("rCalculatedPaf"), std::vector<std::string>{"0.0000000000"});
     EXPECT_EQ(deal.at("rWAFF"), std::vector<std::string>(17, "0.0000000000"));
@@ -200,7 +200,7 @@ TEST_F(EdwRun, ValuesOneAndSevenAloneInterpolateOverTheAAAFigure) {
     // WAFF_17 x 2 / 3 and position 1 WAFF_17 / 3.
     for (int v = 2; v <= 6; ++v) settings["@RUN" + std::to_string(v) + "@"] = "FALSE";
     ExpectOk(Lumorun());
-    const auto deal = DealValues();
+    const auto deal = DealResults();
     const double exp = Waff(6);
     ExpectFigures({deal.at("rWAFF")[0], deal.at("rWAFF")[1], deal.at("rWAFF")[16]}, {exp / 3, exp * 2 / 3, exp},
                   "rWAFF");

@@ -15,11 +15,14 @@
 #include <variant>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -161,20 +164,6 @@ Row LoanTwo(int scenario) {
     return row;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
 std::size_t Column(const std::string& name) {
     const auto at = std::find(kColumns.begin(), kColumns.end(), name);
     EXPECT_NE(at, kColumns.end()) << name;
@@ -197,44 +186,21 @@ void ExpectRow(const Row& expected, const std::vector<std::string>& actual, cons
     }
 }
 
-class LumorunFrance : public ::testing::Test {
+class LumorunFrance : public e2e::ModelRun {
 protected:
-    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
+    LumorunFrance()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@CHUNK@", "300000"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@REGIONLIST@", ReadFile(kFixtures + "region_list.xml")}}) {}
 
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
     // The log holds the one error record `text`.
     void ExpectError(const std::string& text) {
         const std::string log = Read("log.csv");
         EXPECT_TRUE(std::regex_match(log, std::regex("[^,]*,Error," + text + "\n"))) << log;
     }
-
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {{"@CHUNK@", "300000"},
-                                                   {"@SERIALIZE@", "FALSE"},
-                                                   {"@USEBIN@", "FALSE"},
-                                                   {"@TAPE@", "tape.csv"},
-                                                   {"@REGIONLIST@", ReadFile(kFixtures + "region_list.xml")}};
 };
 
 const char* const kFiles[2] = {"result_AAA.csv", "result_AA.csv"};
@@ -332,7 +298,7 @@ std::string CopiedTape(const std::string& tape, int copies) {
             cells[0] = std::to_string(++row);
             cells[2] += "_" + std::to_string(copy);
             cells[3] += "_" + std::to_string(copy);
-            for (std::size_t c = 0; c < cells.size(); ++c) text += (c ? "," : "") + cells[c];
+            text += JoinCells(cells);
             text += "\n";
         }
     return text;
@@ -342,19 +308,11 @@ TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     WriteFile(dir / "tape.csv", CopiedTape(ReadFile(kFixtures + "tape.csv"), 75));
     settings["@CHUNK@"] = "40";
 
-    std::string files[2][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read(kFiles[0]);
-        files[k][1] = Read(kFiles[1]);
-        files[k][2] = Read("deal.xml");
-    }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
+    const auto files = SameFilesAtOneAndEightThreads({kFiles[0], kFiles[1], "deal.xml"});
 
     // Every copy gives the original two rows, whatever its chunk.
     for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[0][s]);
+        const auto lines = SplitLines(files[s]);
         ASSERT_EQ(lines.size(), 150u);
         for (std::size_t r = 0; r < lines.size(); ++r) {
             auto cells = Cells(lines[r]);
@@ -371,26 +329,14 @@ TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
 
 TEST_F(LumorunFrance, TheBinaryLoanCacheCarriesTheFrenchColumns) {
     settings["@CHUNK@"] = "1";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {kFiles[0], kFiles[1], "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string aaa = Read(kFiles[0]), aa = Read(kFiles[1]), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the French columns
     // (remaining terms, guarantors, profiles, prior liens) included, comes
     // from the cache.
-    std::string keys;
-    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape.csv", keys);
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read(kFiles[0]), aaa);
-    EXPECT_EQ(Read(kFiles[1]), aa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 }  // namespace

@@ -49,11 +49,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -117,20 +120,6 @@ std::vector<double> ExpectedRow(int scenario) {
     return row;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
 std::size_t Column(const std::string& name) {
     const auto at = std::find(kColumns.begin(), kColumns.end(), name);
     EXPECT_NE(at, kColumns.end()) << name;
@@ -148,18 +137,19 @@ std::string DIA(int last) {
 const char* const kResultFiles[2] = {"result_AAA.csv", "result_AA.csv"};
 const char* const kAmortisationFile = "Amortisation ResultsAAA.csv";
 
-class LumorunGermany : public ::testing::Test {
+class LumorunGermany : public e2e::ModelRun {
 protected:
-    void SetUp() override {
-        for (const char* name : {"tape.csv", "tape_pool.csv", "zip_hpi.csv", "zip_ppi.csv"})
-            fs::copy_file(kFixtures + name, dir / name);
-    }
+    LumorunGermany()
+        : ModelRun(kFixtures, {"tape.csv", "tape_pool.csv", "zip_hpi.csv", "zip_ppi.csv"},
+                   {{"@CHUNK@", "300000"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@SERIALIZELARGE@", "FALSE"},
+                    {"@USEBINLARGE@", "FALSE"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@INTERNAL@", "TRUE"},
+                    {"@DIA@", DIA(24)}}) {}
 
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
     // The text of the log's error record.
     void ExpectError(const std::string& text) {
         const e2e::RunResult r = Lumorun();
@@ -167,31 +157,6 @@ protected:
         const std::string log = Read("log.csv");
         EXPECT_NE(log.find(",Error," + text), std::string::npos) << text << "\n" << log;
     }
-
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
-
-    e2e::ScratchDir dir;
-    std::string config = ReadFile(kFixtures + "config.xml");
-    std::map<std::string, std::string> settings = {
-        {"@CHUNK@", "300000"},     {"@SERIALIZE@", "FALSE"},       {"@USEBIN@", "FALSE"},
-        {"@SERIALIZELARGE@", "FALSE"}, {"@USEBINLARGE@", "FALSE"}, {"@TAPE@", "tape.csv"},
-        {"@INTERNAL@", "TRUE"},    {"@DIA@", DIA(24)}};
 };
 
 TEST_F(LumorunGermany, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
@@ -304,12 +269,7 @@ TEST_F(LumorunGermany, TheBinaryCachesCarryTheGermanColumnsAndPostCodeMaps) {
 
     // The tape keeps only its keys and the maps their cache files: every
     // figure comes from the caches.
-    std::string keys;
-    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape_pool.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape_pool.csv", keys);
+    WriteFile(dir / "tape_pool.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape_pool.csv")));
     fs::remove(dir / "zip_hpi.csv");
     fs::remove(dir / "zip_ppi.csv");
     settings["@SERIALIZE@"] = "FALSE";
@@ -328,8 +288,7 @@ std::string TapeWith(std::size_t column, const std::string& text) {
     const std::string tape = ReadFile(kFixtures + "tape.csv");
     auto cells = Cells(tape.substr(0, tape.find('\n')));
     cells.at(column) = text;
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c) line += (c ? "," : "") + cells[c];
+    std::string line = JoinCells(cells);
     return line + "\n";
 }
 

@@ -34,11 +34,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -251,52 +254,19 @@ const std::vector<LoanRows>& Expected() {
     return rows;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
-}
-
-class LumorunIrish : public ::testing::Test {
+class LumorunIrish : public e2e::ModelRun {
 protected:
-    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
-
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-
-    // The cell texts of a result file's rows.
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
+    LumorunIrish()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@EURIBOR@", "-0.005"},
+                    {"@DRAWN@", "FALSE"},
+                    {"@FADVMAX@", "0"},
+                    {"@CHUNK@", "300000"},
+                    {"@REGION2@", "2"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@TAPE@", "tape.csv"}}) {
+        cellTolerance = 1e-11;
     }
 
     // Every cell of the two scenario files against the hand-worked rows.
@@ -315,11 +285,6 @@ protected:
             }
         }
     }
-
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {
-        {"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"},   {"@FADVMAX@", "0"},      {"@CHUNK@", "300000"},
-        {"@REGION2@", "2"},       {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}};
 };
 
 TEST_F(LumorunIrish, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
@@ -389,26 +354,14 @@ TEST_F(LumorunIrish, TermsDefaultsAndBalancesDrawnToTheMaximum) {
 
 TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
     ExpectRows(Expected());
 
     // The tape keeps only its keys: every other figure, the Irish columns
     // (judgements, restructuring, construction) included, comes from the cache.
-    std::string keys;
-    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape.csv", keys);
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunIrish, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
@@ -500,25 +453,15 @@ TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
             cells[0] = std::to_string(++row);
             cells[2] += "_" + std::to_string(copy);
             cells[3] += "_" + std::to_string(copy);
-            std::string text;
-            for (std::size_t c = 0; c < cells.size(); ++c) text += (c ? "," : "") + cells[c];
-            tape += text + "\n";
+            tape += JoinCells(cells) + "\n";
         }
     WriteFile(dir / "tape.csv", tape);
     settings["@CHUNK@"] = "150";
 
-    std::string files[2][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("result_BBB.csv");
-        files[k][1] = Read("result_AAA.csv");
-        files[k][2] = Read("deal.xml");
-    }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
+    const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the original loan's row, whatever its chunk.
-    const auto bbb = SplitLines(files[0][0]);
+    const auto bbb = SplitLines(files[0]);
     ASSERT_EQ(bbb.size(), 400u);
     for (std::size_t r = 0; r < bbb.size(); ++r) {
         const auto cells = Cells(bbb[r]);

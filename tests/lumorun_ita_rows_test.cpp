@@ -56,11 +56,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -166,25 +169,6 @@ const std::vector<Column>& Expected() {
     return columns;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
-}
-
 std::size_t ColumnOf(const std::string& name) {
     const auto& columns = Expected();
     const auto at = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return name == c.name; });
@@ -192,32 +176,20 @@ std::size_t ColumnOf(const std::string& name) {
     return static_cast<std::size_t>(at - columns.begin()) + 1;
 }
 
-class LumorunItaly : public ::testing::Test {
+class LumorunItaly : public e2e::ModelRun {
 protected:
-    void SetUp() override { WriteFile(dir / "tape.csv", ReadFile(kFixtures + "tape.csv")); }
+    LumorunItaly()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@CHUNK@", "300000"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@MULTIPROP@", "FALSE"},
+                    {"@CMBSNEW@", "FALSE"},
+                    {"@CMBSOLD@", "aCMBSRVDTableOld"}}) {
+        cellTolerance = 1e-11;
+    }
 
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
     // Every cell of a loan's row in both scenario files.
     void ExpectRow(const std::vector<std::string>& cells, int scenario, const std::string& where) {
         const auto& columns = Expected();
@@ -242,17 +214,10 @@ protected:
         config = std::regex_replace(config, line, "");
         auto cells = Cells(SplitLines(Read("tape.csv"))[0]);
         cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(position));
-        std::string tape;
-        for (std::size_t c = 0; c < cells.size(); ++c) tape += (c ? "," : "") + cells[c];
+        std::string tape = JoinCells(cells);
         WriteFile(dir / "tape.csv", tape + "\n");
     }
     std::string LogText() { return Read("log.csv"); }
-
-    e2e::ScratchDir dir;
-    std::string config = ReadFile(kFixtures + "config.xml");
-    std::map<std::string, std::string> settings = {
-        {"@CHUNK@", "300000"},     {"@TAPE@", "tape.csv"},  {"@SERIALIZE@", "FALSE"},  {"@USEBIN@", "FALSE"},
-        {"@MULTIPROP@", "FALSE"},  {"@CMBSNEW@", "FALSE"},  {"@CMBSOLD@", "aCMBSRVDTableOld"}};
 };
 
 TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
@@ -313,8 +278,7 @@ TEST_F(LumorunItaly, AMultiPropertyLoanTakesTheWorstDeclineOfItsScenarioOverAllR
     const std::size_t flag = FieldPosition("loanFlagMultiProperty");
     ASSERT_EQ(cells[flag], "N");
     cells[flag] = "Y";
-    std::string tape;
-    for (std::size_t c = 0; c < cells.size(); ++c) tape += (c ? "," : "") + cells[c];
+    std::string tape = JoinCells(cells);
     WriteFile(dir / "tape.csv", tape + "\n");
     settings["@MULTIPROP@"] = "TRUE";
     ExpectOk(Lumorun());
@@ -351,22 +315,14 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
 }
 
 TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatestValue) {
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
     ExpectRow(Rows("result_BBB.csv")[0], 0, "BBB");
 
     // The tape keeps only its keys: every other figure comes from the cache,
     // the latest value of 210000 included.
-    const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
-    WriteFile(dir / "tape.csv", cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n");
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
@@ -379,25 +335,15 @@ TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
         line[0] = std::to_string(copy + 1);
         line[2] += "_" + std::to_string(copy);
         line[3] += "_" + std::to_string(copy);
-        std::string text;
-        for (std::size_t c = 0; c < line.size(); ++c) text += (c ? "," : "") + line[c];
-        tape += text + "\n";
+        tape += JoinCells(line) + "\n";
     }
     WriteFile(dir / "tape.csv", tape);
     settings["@CHUNK@"] = "50";
 
-    std::string files[2][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("result_BBB.csv");
-        files[k][1] = Read("result_AAA.csv");
-        files[k][2] = Read("deal.xml");
-    }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
+    const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the loan's rows, whatever its chunk.
-    const auto bbb = SplitLines(files[0][0]), aaa = SplitLines(files[0][1]);
+    const auto bbb = SplitLines(files[0]), aaa = SplitLines(files[1]);
     ASSERT_EQ(bbb.size(), 120u);
     ASSERT_EQ(aaa.size(), 120u);
     for (std::size_t r = 0; r < bbb.size(); ++r) {

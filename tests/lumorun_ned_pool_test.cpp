@@ -34,7 +34,7 @@ protected:
     std::map<std::string, std::string> Files() {
         std::map<std::string, std::string> files;
         for (const char* name : kRunFiles) files[name] = Read(name);
-        const auto deal = DealValues("deal.xml");
+        const auto deal = DealResults();
         for (const auto& [code, values] : deal)
             for (const std::string& value : values) files["deal " + code] += value + ";";
         return files;

@@ -193,7 +193,7 @@ std::vector<std::string> Columns(const std::vector<Cell>& cells) {
 TEST_F(NedRun, EveryCellOfTheLoansRowAsWorkedOutByHand) {
     settings["@FIELDS@"] = nede2e::Fields(Columns(Expected()));
     ExpectOk(Lumorun());
-    const auto rows = Rows("res_AAA.csv");
+    const auto rows = RowsByNumber("res_AAA.csv");
     ASSERT_EQ(rows.size(), 1u);
     const std::vector<std::string>& row = rows.at(1);
     ASSERT_EQ(row.size(), Expected().size());
@@ -243,7 +243,7 @@ TEST_F(NedRun, GuaranteeFilesOfTheLoan) {
 
 TEST_F(NedRun, GuaranteeGettersInTheDealResult) {
     ExpectOk(Lumorun());
-    const auto deal = DealValues("deal.xml");
+    const auto deal = DealResults();
     // WA FoF 0.22176 (one borrower); credit enhancement 0.28301311603171 x
     // 0.22176.
     const double warr = YearRR(1), wals = YearLS(1);

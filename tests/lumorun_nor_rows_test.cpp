@@ -52,11 +52,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -141,62 +144,27 @@ std::vector<double> ExpectedRow(int s, double prelim = 0) {
             0, forRecovery, lossWithCredit};
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-11 * std::max(1.0, std::fabs(expected))) << where;
-}
-
 std::size_t Column(const std::string& name) {
     return static_cast<std::size_t>(std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin());
 }
 
-class LumorunNorway : public ::testing::Test {
+class LumorunNorway : public e2e::ModelRun {
 protected:
-    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
+    LumorunNorway()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@FILESPATH@", "."},
+                    {"@CHUNK@", "300000"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@POSTCODES@", kPostcodes},
+                    {"@OVERRIDES@", ""},
+                    {"@OVERRIDDEN@", ""},
+                    {"@CCJCLASSES@", kCCJClasses},
+                    {"@BOTIMINGNOR@", BOTimingNOR(2)}}) {
+        cellTolerance = 1e-11;
+    }
 
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, config.empty() ? ReadFile(kFixtures + "config.xml") : config, settings,
-                                dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    void ExpectError(const e2e::RunResult& r, const std::string& text) {
-        EXPECT_EQ(r.exitCode, 0);
-        const std::string log = Read("log.csv");
-        EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
-    }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
     // The position of a tape column, from the configuration's field definitions.
     static std::size_t Field(const std::string& name) {
         const std::string config = ReadFile(kFixtures + "config.xml");
@@ -221,20 +189,10 @@ protected:
             copy[2] = "B" + std::to_string(row);
             copy[3] = "P" + std::to_string(row);
             for (const auto& [name, value] : loan) copy[Field(name)] = value;
-            std::string text;
-            for (std::size_t c = 0; c < copy.size(); ++c) text += (c ? "," : "") + copy[c];
-            tape += text + "\n";
+            tape += JoinCells(copy) + "\n";
         }
         WriteFile(dir / "tape.csv", tape);
     }
-
-    e2e::ScratchDir dir;
-    std::string config;
-    std::map<std::string, std::string> settings = {
-        {"@FILESPATH@", "."},     {"@CHUNK@", "300000"},        {"@TAPE@", "tape.csv"},
-        {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"},        {"@POSTCODES@", kPostcodes},
-        {"@OVERRIDES@", ""},      {"@OVERRIDDEN@", ""},         {"@CCJCLASSES@", kCCJClasses},
-        {"@BOTIMINGNOR@", BOTimingNOR(2)}};
 };
 
 TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
@@ -336,21 +294,21 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
     {
         SCOPED_TRACE("no postcode list");
         settings["@POSTCODES@"] = "";
-        ExpectError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0");
         settings["@POSTCODES@"] = kPostcodes;
     }
     {
         SCOPED_TRACE("judgements without their bands");
         WriteLoans({{{"borrCCJNo_satisfied", "1"}}});
         settings["@CCJCLASSES@"] = "";
-        ExpectError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0");
         settings["@CCJCLASSES@"] = kCCJClasses;
         fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv", fs::copy_options::overwrite_existing);
     }
     {
         SCOPED_TRACE("a class table shorter than its base table");
         settings["@BOTIMINGNOR@"] = BOTimingNOR(1);
-        ExpectError(Lumorun(), "ASSUMPTION MatrixIndex,Assumption: aBOTimingHit [2][0]");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION MatrixIndex,Assumption: aBOTimingHit [2][0]");
         settings["@BOTIMINGNOR@"] = BOTimingNOR(2);
     }
     {
@@ -363,7 +321,7 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         config.replace(config.find(field), field.size(), "<Code>borrPrimaryNetIncome</Code>");
         ExpectOk(Lumorun());
         WriteLoans({{{"borrPrimaryGrossIncome", "0"}, {"borrPrimaryNetncome", "500000"}}});
-        ExpectError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0");
     }
 }
 
@@ -380,31 +338,9 @@ TEST_F(LumorunNorway, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
 
-    std::string files[3][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        settings["@SERIALIZE@"] = k == 0 ? "TRUE" : "FALSE";
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("result_BBB.csv");
-        files[k][1] = Read("result_AAA.csv");
-        files[k][2] = Read("deal.xml");
-    }
-    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    // From the cache: the tape keeps only its keys.
-    std::string keys;
-    for (const std::string& line : SplitLines(Read("tape.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape.csv", keys);
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun(8));
-    files[2][0] = Read("result_BBB.csv");
-    files[2][1] = Read("result_AAA.csv");
-    files[2][2] = Read("deal.xml");
-    for (int k = 1; k < 3; ++k)
-        for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
-    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
+    const auto files =
+        SameFilesAtThreadsAndFromCache({"result_BBB.csv", "result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
+    EXPECT_EQ(SplitLines(files[0]).size(), 200u);
 }
 
 }  // namespace

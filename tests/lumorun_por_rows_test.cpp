@@ -44,11 +44,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
@@ -101,66 +104,21 @@ std::vector<double> ExpectedRow(int scenario) {
     return row;
 }
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// Within the 14 significant digits of the result files.
-void ExpectCell(double expected, const std::string& actual, const std::string& where) {
-    EXPECT_NEAR(Number(actual), expected, 1e-12 * std::max(1.0, std::fabs(expected))) << where;
-}
-
 std::size_t Column(const std::string& name) {
     const auto at = std::find(kColumns.begin(), kColumns.end(), name);
     EXPECT_NE(at, kColumns.end()) << name;
     return static_cast<std::size_t>(at - kColumns.begin());
 }
 
-class LumorunPortugal : public ::testing::Test {
+class LumorunPortugal : public e2e::ModelRun {
 protected:
-    void SetUp() override {
-        fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv");
-        fs::copy_file(kFixtures + "tape_groups.csv", dir / "tape_groups.csv");
-    }
-
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-
-    std::vector<std::vector<std::string>> Rows(const std::string& name) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::string& line : SplitLines(Read(name))) rows.push_back(Cells(line));
-        return rows;
-    }
-    // The Value texts of a report in the deal result XML, in document order.
-    std::vector<std::string> DealValues(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        const std::size_t end = deal.find("</Result>", start);
-        std::vector<std::string> values;
-        const std::regex value("<Value>([^<]*)</Value>");
-        for (std::sregex_iterator it(deal.begin() + start, deal.begin() + end, value), last; it != last; ++it)
-            values.push_back((*it)[1]);
-        return values;
-    }
-
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {{"@CHUNK@", "300000"}, {"@SERIALIZE@", "FALSE"},
-                                                   {"@USEBIN@", "FALSE"},  {"@TAPE@", "tape.csv"},
-                                                   {"@GUARANTOR@", "1.1"}};
+    LumorunPortugal()
+        : ModelRun(kFixtures, {"tape.csv", "tape_groups.csv"},
+                   {{"@CHUNK@", "300000"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@GUARANTOR@", "1.1"}}) {}
 };
 
 const char* const kFiles[2] = {"result_BBB.csv", "result_AAA.csv"};
@@ -280,7 +238,7 @@ std::string CopiedTape(const std::string& tape, int copies) {
             cells[0] = std::to_string(++row);
             cells[2] += "_" + std::to_string(copy);
             cells[3] += "_" + std::to_string(copy);
-            for (std::size_t c = 0; c < cells.size(); ++c) text += (c ? "," : "") + cells[c];
+            text += JoinCells(cells);
             text += "\n";
         }
     return text;
@@ -291,19 +249,11 @@ TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) 
     settings["@TAPE@"] = "tape_groups.csv";
     settings["@CHUNK@"] = "140";
 
-    std::string files[2][3];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("result_BBB.csv");
-        files[k][1] = Read("result_AAA.csv");
-        files[k][2] = Read("deal.xml");
-    }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(files[0][f], files[1][f]) << f;
+    const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the original five rows, whatever its chunk.
     for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[0][s]);
+        const auto lines = SplitLines(files[s]);
         ASSERT_EQ(lines.size(), 300u);
         for (std::size_t r = 5; r < lines.size(); ++r) {
             auto cells = Cells(lines[r]), original = Cells(lines[r % 5]);
@@ -320,25 +270,13 @@ TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) 
 TEST_F(LumorunPortugal, TheBinaryLoanCacheCarriesThePortugueseColumns) {
     settings["@TAPE@"] = "tape_groups.csv";
     settings["@CHUNK@"] = "3";
-    settings["@SERIALIZE@"] = "TRUE";
-    ExpectOk(Lumorun());
+    const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
+    const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
-    const std::string bbb = Read("result_BBB.csv"), aaa = Read("result_AAA.csv"), deal = Read("deal.xml");
 
     // The tape keeps only its keys: every other figure, the Portuguese columns
     // (guarantors, birth dates, foreign borrowers) included, comes from the cache.
-    std::string keys;
-    for (const std::string& line : SplitLines(ReadFile(kFixtures + "tape_groups.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape_groups.csv", keys);
-    settings["@SERIALIZE@"] = "FALSE";
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun());
-    EXPECT_EQ(Read("result_BBB.csv"), bbb);
-    EXPECT_EQ(Read("result_AAA.csv"), aaa);
-    EXPECT_EQ(Read("deal.xml"), deal);
+    ExpectSameFilesFromCache(names, files);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(UkRun, TheSecondTapeTemplateReadsItsOwnColumns) {
     });
     // The interest-only window follows the maturity from origination and
     // term, 2039; the one window leaves the second label as configured.
-    const auto deal = DealValues("deal.xml");
+    const auto deal = DealResults();
     EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"2039 - 2041", "unset"}));
     EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.1029661017"});  // 0.405 x 150,000 / 590,000
 }

@@ -2,6 +2,9 @@
 // UK deal-results step prints, chunks and threads that change nothing, and
 // the failures that end a UK run. Figures are worked by hand on the
 // seven-loan fixture (see lumorun_uk_figures_test.cpp for the loans).
+#include <map>
+#include <regex>
+
 #include "tests/lumorun_uk_support.h"
 
 namespace {
@@ -13,7 +16,7 @@ using uke2e::UkRun;
 
 TEST_F(UkRun, DealResultXmlPoolFigures) {
     ExpectOk(Lumorun());
-    const auto deal = DealValues("deal.xml");
+    const auto deal = DealResults();
     const std::map<std::string, std::vector<std::string>> expected = {
         // 190,000 + 150,000 + 100,000 + 150,000 + 90,000 + 600,000 + 100,000.
         {"rTotalBalance", {"1380000.0000000000"}},
@@ -66,7 +69,7 @@ TEST_F(UkRun, ARunWithoutScenarioOneComputesNoMaturityWindows) {
     // No "1" line: only scenario 1 prints it and ranks the windows.
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kTimestamp + ",OK\n" + kSeconds + "\n"))) << r.out;
     EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
-    const auto deal = DealValues("deal.xml");
+    const auto deal = DealResults();
     EXPECT_EQ(deal.at("rIOTopFirst"), std::vector<std::string>{"0.0000000000"});
     EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"unset", "unset"}));
     // The weighted window is then the years 0 to 2, which hold nothing; and
@@ -92,7 +95,7 @@ TEST_F(UkRun, RegionalConcentrationRaisesEveryLoansHits) {
         {1, "cFoFHitTotal", f}, {1, "cFoFAdjperLoan", 0.1 * f}, {2, "cFoFHitTotal", 2.25 * f},
         {2, "cFoFAdjperLoan", 0.675 * f}, {4, "cFoFAdjperLoan", 0.5}, {5, "cFoFAdjperLoan", 1},
     });
-    EXPECT_EQ(DealValues("deal.xml").at("rGeoHit"), std::vector<std::string>{"1.1956521739"});
+    EXPECT_EQ(DealResults().at("rGeoHit"), std::vector<std::string>{"1.1956521739"});
 }
 
 TEST_F(UkRun, StandardOutputHasTheUKLineOncePerChunk) {
@@ -169,7 +172,7 @@ TEST_F(UkRun, OneThreadAndManyThreadsWriteIdenticalFiles) {
     EXPECT_EQ(e2e::SplitLines(files[0][0]).size(), 210u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(files[0][i], files[1][i]) << i;
     // Thirty copies of each loan: thirty times the one-copy pool figures.
-    const auto deal = DealValues("deal.xml");
+    const auto deal = DealResults();
     EXPECT_EQ(deal.at("rTotalBalance"), std::vector<std::string>{"41400000.0000000000"});
     EXPECT_EQ(deal.at("rVectorRRAAA").at(0), "0.7488518688");
 }

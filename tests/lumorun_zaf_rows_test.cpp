@@ -42,22 +42,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e_support.h"
+#include "tests/e2e_model.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cells;
+using e2e::JoinCells;
+using e2e::Number;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
 const std::string kFixtures = std::string(FIXTURES_DIR) + "/zaf/";
 
-std::string Visible(const std::vector<std::string>& columns) {
-    std::string xml;
-    for (const std::string& c : columns) xml += "<Field><Code>" + c + "</Code><IsVisible>TRUE</IsVisible></Field>\n";
-    return xml;
-}
+std::string Visible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
 
 double P(double rate, int n, double amount) {
     return rate * amount * std::pow(1 + rate, n) / (std::pow(1 + rate, n) - 1);
@@ -98,78 +97,22 @@ const std::vector<std::pair<std::string, double>> kEveryColumn = {
     {"cLoanLS", 0.493110017732},
 };
 
-double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: " << cell;
-    return value;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
 // Tape positions of the cells the tests vary.
 constexpr int kBalCurr = 8, kPurpose = 19, kEmployment = 28, kOccupancy = 35, kArrears = 36, kLargest3 = 38,
               kDebtReview = 44, kProvince = 45, kProvider = 46;
 
-class LumorunSouthAfrica : public ::testing::Test {
+class LumorunSouthAfrica : public e2e::ModelRun {
 protected:
-    void SetUp() override { fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv"); }
-
-    e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(), threads);
-    }
-    void ExpectOk(const e2e::RunResult& r) { EXPECT_TRUE(e2e::EndedOk(r, dir.path())); }
-    void ExpectError(const e2e::RunResult& r, const std::string& text) {
-        EXPECT_EQ(r.exitCode, 0);
-        const std::string log = Read("log.csv");
-        EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
-    }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-    // The Value text of a report in the deal result XML.
-    std::string DealValue(const std::string& code) {
-        const std::string deal = Read("deal.xml");
-        const std::size_t start = deal.find("<Code>" + code + "</Code>");
-        EXPECT_NE(start, std::string::npos) << code << "\n" << deal;
-        std::smatch value;
-        const std::string rest = deal.substr(start, deal.find("</Result>", start) - start);
-        EXPECT_TRUE(std::regex_search(rest, value, std::regex("<Value>([^<]*)</Value>"))) << rest;
-        return value[1];
-    }
-    // A tape of copies of the fixture's loan, each under its own keys with
-    // the given cells changed (cells by position in the tape line).
-    void WriteLoans(const std::vector<std::map<int, std::string>>& loans) {
-        const std::string line = SplitLines(ReadFile(kFixtures + "tape.csv"))[0];
-        const auto cells = Cells(line);
-        std::string tape;
-        int row = 0;
-        for (const auto& loan : loans) {
-            auto copy = cells;
-            copy[0] = std::to_string(++row);
-            copy[1] = "L" + std::to_string(row);
-            copy[2] = "B" + std::to_string(row);
-            copy[3] = "P" + std::to_string(row);
-            for (const auto& [position, value] : loan) copy[static_cast<std::size_t>(position)] = value;
-            std::string text;
-            for (std::size_t c = 0; c < copy.size(); ++c) text += (c ? "," : "") + copy[c];
-            tape += text + "\n";
-        }
-        WriteFile(dir / "tape.csv", tape);
-    }
-
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings = {
-        {"@FILESPATH@", "."},
-        {"@CHUNK@", "300000"},
-        {"@TAPE@", "tape.csv"},
-        {"@SERIALIZE@", "FALSE"},
-        {"@USEBIN@", "FALSE"},
-        {"@ALLOCATION@", "PrincipalFirst"},
-        {"@COLUMNS@", Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}};
+    LumorunSouthAfrica()
+        : ModelRun(kFixtures, {"tape.csv"},
+                   {{"@FILESPATH@", "."},
+                    {"@CHUNK@", "300000"},
+                    {"@TAPE@", "tape.csv"},
+                    {"@SERIALIZE@", "FALSE"},
+                    {"@USEBIN@", "FALSE"},
+                    {"@ALLOCATION@", "PrincipalFirst"},
+                    {"@COLUMNS@",
+                     Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}}) {}
 };
 
 TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
@@ -234,7 +177,7 @@ TEST_F(LumorunSouthAfrica, TheDealResultXmlCarriesThePoolFigures) {
 
 TEST_F(LumorunSouthAfrica, AProvinceTheIndexLacksEndsTheRunNamingTheIndex) {
     WriteLoans({{{kProvince, "WC"}}});
-    ExpectError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0");
+    ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0");
 }
 
 TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
@@ -258,29 +201,8 @@ TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFile
                                      "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
                                      "cOverallAVMAdj", "cVintageHit", "cOTM"});
 
-    std::string files[3][2];
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        settings["@SERIALIZE@"] = k == 0 ? "TRUE" : "FALSE";
-        ExpectOk(Lumorun(threads[k]));
-        files[k][0] = Read("result_AAA.csv");
-        files[k][1] = Read("deal.xml");
-    }
-    EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    // From the cache: the tape keeps only its keys.
-    std::string keys;
-    for (const std::string& line : SplitLines(Read("tape.csv"))) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
-    }
-    WriteFile(dir / "tape.csv", keys);
-    settings["@USEBIN@"] = "TRUE";
-    ExpectOk(Lumorun(8));
-    files[2][0] = Read("result_AAA.csv");
-    files[2][1] = Read("deal.xml");
-    for (int k = 1; k < 3; ++k)
-        for (int f = 0; f < 2; ++f) EXPECT_EQ(files[0][f], files[k][f]) << k << " " << f;
-    EXPECT_EQ(SplitLines(files[0][0]).size(), 200u);
+    const auto files = SameFilesAtThreadsAndFromCache({"result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
+    EXPECT_EQ(SplitLines(files[0]).size(), 200u);
 }
 
 }  // namespace

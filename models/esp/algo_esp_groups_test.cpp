@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFixtures = "../../tests/fixtures/esp/";
+const std::string kFixtures = std::string(LUMO_SOURCE_DIR) + "/tests/fixtures/esp/";
 
 class GroupedAlgoESP : public AlgoESP {
 public:

@@ -17,7 +17,7 @@ namespace {
 
 TEST(IrishExampleDeal, LoadsAndDerivesWithEveryIrishTable) {
     xmldom::SafeParser parser;
-    const xercesc::DOMDocument* document = parser.Parse("../../examples/irl/config.xml");
+    const xercesc::DOMDocument* document = parser.Parse(std::string(LUMO_SOURCE_DIR) + "/examples/irl/config.xml");
     ASSERT_NE(document, nullptr);
     AssumptionsIRL set;
     const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");

@@ -1,5 +1,6 @@
 #include "models/uk/algo_state_uk.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/int_text.h"
@@ -7,8 +8,6 @@
 AlgoStateUK::AlgoStateUK()
     : YearDefaultBalance_(kScenarioRows, std::array<double, kYears>{}),
       YearRecoveredBalance_(kScenarioRows, std::array<double, kYears>{}),
-      LoanBalanceByYear_(kYears),
-      LoanBalanceByYearWA_(kYears),
       IOFoFBalanceByMaturityYear_(kScenarioRows) {}
 
 int AlgoStateUK::ScenarioRow(int scenario) {
@@ -19,18 +18,25 @@ int AlgoStateUK::ScenarioRow(int scenario) {
     return scenario;
 }
 
-void AlgoStateUK::SetLoanBalances(int year, int row, double drawnBasis, double currentBasis) {
-    std::vector<double>& drawn = LoanBalanceByYear_.at(static_cast<std::size_t>(year));
-    std::vector<double>& current = LoanBalanceByYearWA_.at(static_cast<std::size_t>(year));
-    const std::size_t index = static_cast<std::size_t>(row);
-    if (index >= drawn.size()) drawn.resize(index + 1, 0.0);
-    if (index >= current.size()) current.resize(index + 1, 0.0);
-    drawn[index] = drawnBasis;
-    current[index] = currentBasis;
+void AlgoStateUK::ReserveLoanRows(int rows) {
+    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0)) * kYears;
+    if (LoanBalanceByYear_.size() < size) LoanBalanceByYear_.resize(size, 0.0);
+    if (LoanBalanceByYearWA_.size() < size) LoanBalanceByYearWA_.resize(size, 0.0);
 }
 
-double AlgoStateUK::BalanceAt(const std::vector<std::vector<double>>& byYear, int year, int row) {
-    const std::vector<double>& balances = byYear.at(static_cast<std::size_t>(year));
-    const std::size_t index = static_cast<std::size_t>(row);
-    return index < balances.size() ? balances[index] : 0.0;
+void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
+                                  const std::array<double, kYears>& currentBasis) {
+    if (row < 0) throw std::out_of_range("invalid vector<T> subscript");
+    ReserveLoanRows(row + 1);
+    const std::size_t first = static_cast<std::size_t>(row) * kYears;
+    std::copy(drawnBasis.begin(), drawnBasis.end(), LoanBalanceByYear_.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy(currentBasis.begin(), currentBasis.end(),
+              LoanBalanceByYearWA_.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+double AlgoStateUK::BalanceAt(const std::vector<double>& byYear, int year, int row) {
+    if (year < 0 || year >= kYears) throw std::out_of_range("invalid vector<T> subscript");
+    if (row < 0) return 0.0;
+    const std::size_t index = static_cast<std::size_t>(row) * kYears + static_cast<std::size_t>(year);
+    return index < byYear.size() ? byYear[index] : 0.0;
 }

@@ -27,14 +27,26 @@ public:
 
     std::vector<std::array<double, kYears>> YearDefaultBalance_;
     std::vector<std::array<double, kYears>> YearRecoveredBalance_;
-    // Per year, the balance of each loan row (a later chunk overwrites the
-    // rows it shares with an earlier one); rows never filed read as 0.
-    std::vector<std::vector<double>> LoanBalanceByYear_;
-    std::vector<std::vector<double>> LoanBalanceByYearWA_;
+    // The balance of each loan row in each year 0 to 30, the years of a row
+    // side by side (kYears values a row): a loan's recovery step reads and
+    // writes its own row in one place. A later chunk overwrites the rows it
+    // shares with an earlier one; rows never filed read as 0.
+    std::vector<double> LoanBalanceByYear_;
+    std::vector<double> LoanBalanceByYearWA_;
 
-    // Files both balances of a loan row for a year.
-    void SetLoanBalances(int year, int row, double drawnBasis, double currentBasis);
-    static double BalanceAt(const std::vector<std::vector<double>>& byYear, int year, int row);
+    // Gives both tables at least `rows` rows (new ones at 0), so that the
+    // threads of a phase can file their loans' rows without growing them.
+    void ReserveLoanRows(int rows);
+    // Files both balances of a loan row for every year (growing the tables
+    // when the row is beyond them).
+    void SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
+                         const std::array<double, kYears>& currentBasis);
+    static double BalanceAt(const std::vector<double>& byYear, int year, int row);
+    // The kYears balances of a row; null for a row never filed.
+    static const double* BalancesOf(const std::vector<double>& byYear, int row) {
+        const std::size_t end = (static_cast<std::size_t>(row) + 1) * kYears;
+        return row >= 0 && end <= byYear.size() ? byYear.data() + (end - kYears) : nullptr;
+    }
     std::map<int, double> IOBalanceByMaturityYear_;
     std::vector<std::map<int, double>> IOFoFBalanceByMaturityYear_;
     std::map<int, double> IOWindowBalance_;

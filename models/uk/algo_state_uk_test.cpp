@@ -2,16 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 TEST(AlgoStateUK, ShapesAndInitialValues) {
     AlgoStateUK state;
     EXPECT_EQ(state.YearDefaultBalance_.size(), 8u);
     EXPECT_EQ(state.YearRecoveredBalance_[7][30], 0.0);
-    EXPECT_EQ(state.LoanBalanceByYear_.size(), 31u);
+    EXPECT_TRUE(state.LoanBalanceByYear_.empty());
     EXPECT_EQ(state.IOFoFBalanceByMaturityYear_.size(), 8u);
     EXPECT_EQ(state.GeoConcentrationFactor_, 1.0);
     EXPECT_EQ(state.RegionLoanCount_.size(), 14u);
+}
+
+TEST(AlgoStateUK, LoanBalancesByRowAndYear) {
+    AlgoStateUK state;
+    std::array<double, AlgoStateUK::kYears> drawn{};
+    std::array<double, AlgoStateUK::kYears> current{};
+    drawn[1] = 100.0;
+    drawn[30] = 3.0;
+    current[30] = 2.0;
+    state.SetLoanBalances(2, drawn, current);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 1, 2), 100.0);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, 2), 3.0);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYearWA_, 30, 2), 2.0);
+    // Rows before the filed one and rows never filed read as 0.
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 1, 1), 0.0);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 1, 3), 0.0);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 1, -1), 0.0);
+    EXPECT_THROW(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 31, 2), std::out_of_range);
+    // Reserving rows keeps what is filed and never shrinks the tables.
+    state.ReserveLoanRows(10);
+    state.ReserveLoanRows(1);
+    EXPECT_EQ(state.LoanBalanceByYear_.size(), 10u * AlgoStateUK::kYears);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, 2), 3.0);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, 9), 0.0);
 }
 
 TEST(AlgoStateUK, ScenarioRowsZeroToSevenOnly) {

@@ -6,6 +6,7 @@
 
 #include "core/checked_read.h"
 #include "core/int_text.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 
 AlgoUK::AlgoUK(AssumptionsUK* assumptions, AlgoStateUK* state)
@@ -13,6 +14,7 @@ AlgoUK::AlgoUK(AssumptionsUK* assumptions, AlgoStateUK* state)
 
 void AlgoUK::SetCountryDataContainer(DataContainer* table) {
     uk_ = dynamic_cast<DataContainerUK*>(table);
+    rowRegions_.clear();
     if (table == nullptr) return;
     if (uk_ == nullptr) throw std::runtime_error("UK model: the loan table is not a UK loan table");
     // The reference rate is the same for every loan of the run: set it here,
@@ -48,11 +50,12 @@ void AlgoUK::PrepareLoan(int row) {
     if (region < 0 || region >= AlgoStateUK::kRegions) throw std::out_of_range("invalid vector<T> subscript");
     UK().cPropRegion2->SetInt(row, region);
     const double balance = LUMO_COLUMN(UK(), loanBalCurr, row).GetNumber(row);
+    // Added in loan order when the preparation loop ends.
     AlgoStateUK& s = *ukState_;
-    s.RegionLoanCount_[static_cast<std::size_t>(region)] += 1;
-    s.RegionBalance_[static_cast<std::size_t>(region)] += balance;
-    s.PoolLoanCount_ += 1;
-    s.PoolBalance_ += balance;
+    OrderedPoolSum::Add(s.RegionLoanCount_[static_cast<std::size_t>(region)], 1);
+    OrderedPoolSum::Add(s.RegionBalance_[static_cast<std::size_t>(region)], balance);
+    OrderedPoolSum::Add(s.PoolLoanCount_, 1);
+    OrderedPoolSum::Add(s.PoolBalance_, balance);
 }
 
 void AlgoUK::CalcGeoConcentration() {

@@ -4,7 +4,6 @@
 // frequency, market value decline, recovery and the pool results.
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,9 @@ public:
     void CalcGeoConcentration() override;
     void CheckRequiredAssumptions() override;
 
-    // Remembers whether the scenario run that starts is the chunk's first,
-    // for the recovery figures worked out ahead in the market-value phase.
+    // Looks up, once per scenario run, what every thread of the market-value
+    // and recovery phases reads, and sizes the run state's loan balances for
+    // the chunk's first scenario.
     void PrepareScenario(bool isFirstScenario) override;
 
     // Steps the UK keeps empty although the country base fills them.
@@ -100,8 +100,8 @@ private:
 
     // The yearly factors of the recovery loop that depend on the
     // assumptions only: the house-price growth after the recession and the
-    // inflation of the fixed foreclosure cost. Recomputed when one of the
-    // assumptions they come from changes.
+    // inflation of the fixed foreclosure cost. Worked out at the start of
+    // each scenario run, read by every thread of the recovery phase.
     struct RecoveryYearFactors {
         double hpi = 0.0;
         double recession = 0.0;
@@ -111,7 +111,7 @@ private:
         std::array<double, DataContainerUK::kVectorYears> costInflation{};
         bool Fits(double h, double r, double i) const { return filled && hpi == h && recession == r && inflation == i; }
     };
-    const RecoveryYearFactors& YearFactors(double hpi, double recession, double inflation);
+    static RecoveryYearFactors MakeYearFactors(double hpi, double recession, double inflation);
 
     // A loan's yearly recovery rates and yearly balances (worked out in the
     // first scenario, read from the run state in later ones), before they go
@@ -122,43 +122,43 @@ private:
         std::array<double, DataContainerUK::kVectorYears> current{};
     };
     // The recovery step of a loan up to the run state: every column of the
-    // loan and its yearly figures. It only reads the run state, so the loans
-    // of a chunk can be worked out on several threads.
+    // loan and its yearly figures.
     void ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYearFactors& factors,
                              RecoveryYears& years);
-    // The rest of the recovery step: the balances of the first scenario and
-    // the yearly pool sums go to the run state, in loan order.
+    // The rest of the recovery step: the loan's balances of the first
+    // scenario go to its row of the run state, the yearly pool sums to the
+    // block sums of the recovery phase.
     void FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears& years);
 
-    // The interest-only maturity sums of the loss step, before they go to
-    // the run state.
-    struct LossFiling {
-        std::size_t scenario = 0;
-        bool interestOnly = false;
-        int year = 0;
-        double balance = 0.0;
-        double weightedBalance = 0.0;
+    // The dates every loan's indexation and recovery read, worked out at the
+    // start of each scenario run for the assumption dates they come from.
+    struct RunDates {
+        int start = 0;
+        int end = 0;
+        int run = 0;
+        int startYear = 0;
+        int startQuarter = 0;
+        int endQuarter = 0;    // index quarter of the index end date
+        int closeQuarter = 0;  // index quarter of the run date
+        int runYear = 0;
+        bool filled = false;
     };
-    // The loss step of a loan up to the run state.
-    void ComputeLoanLoss(int row, LossFiling& filing);
-    void FileLoanLoss(const LossFiling& filing);
+    static RunDates MakeRunDates(const AssumptionsUK& a);
+    // The dates of the scenario run, or, when the assumption dates differ
+    // from those it saw, `own` filled from them.
+    const RunDates& Dates(RunDates& own) const;
+    RunDates runDates_;
 
-    // The recovery step is sequential, but all of it except the run state
-    // is worked out ahead, per loan, at the end of the parallel
-    // market-value phase; a loan whose figures are not there (or whose
-    // working out failed, to fail again in its turn) takes the whole step.
-    bool scenarioIsFirst_ = false;
-    std::uint32_t scenarioRun_ = 0;                // raised by every PrepareScenario
-    std::vector<std::uint32_t> recoveryWorkedOut_;  // per row: the scenario run, 0 for none
-    std::vector<RecoveryYears> recoveryYears_;      // per row
+    // The region of each row of the chunk, as its first scenario run found
+    // it (-1 until then): a loan's postcode and tape region stay the same
+    // over the scenarios of a chunk, and looking the postcode up is the
+    // dearest part of the loan preparation.
+    std::vector<int> rowRegions_;
+
     // Items of the property type names in "lstPropertyIndexQSA" as the
     // scenario run found them at its start (-1 for a name not there).
     const LookupList* qsaList_ = nullptr;
     std::array<int, 5> qsaItems_{};
-
-    // The same for the loss step, which follows the recovery step.
-    std::vector<std::uint32_t> lossWorkedOut_;
-    std::vector<LossFiling> lossFilings_;
 
     AssumptionsUK* ukAssumptions_;
     AlgoStateUK* ukState_;

@@ -1,14 +1,19 @@
 // Market value decline, recovery and loss severity of the UK model.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/annuity.h"
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/program_lock.h"
 #include "models/uk/algo_uk.h"
@@ -54,6 +59,25 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
     return "";
 }
 
+// (1 + rate) to the powers 0 to 359, as PrincipalSchedule::Growth gives
+// them for the periods 1 to 360 of the 30-year loop, kept on each thread for
+// the rates it met (up to a bound): the loans of a pool share a few hundred
+// rates at most, and each power is a pow call. Returns the table indexed by
+// period.
+const double* GrowthPowers(const PrincipalSchedule& schedule, double rate) {
+    constexpr std::size_t kPeriods = 12 * (DataContainerUK::kVectorYears - 1);
+    constexpr std::size_t kMostRates = 1024;
+    using Powers = std::array<double, kPeriods + 1>;
+    thread_local std::unordered_map<std::uint64_t, Powers> byRate;
+    std::uint64_t key;
+    std::memcpy(&key, &rate, sizeof key);
+    if (const auto found = byRate.find(key); found != byRate.end()) return found->second.data();
+    if (byRate.size() >= kMostRates) byRate.clear();
+    Powers& powers = byRate[key];
+    for (std::size_t period = 1; period <= kPeriods; ++period) powers[period] = schedule.Growth(static_cast<int>(period));
+    return powers.data();
+}
+
 }  // namespace
 
 void AlgoUK::CalcBaseMVD(int row) {
@@ -72,7 +96,7 @@ void AlgoUK::CalcMVDHits(int row) {
     int q = 0;
     if (*name != '\0') {
         // A name missing from the list takes its first item's code.
-        const LookupList& list = a.GetLookupList("lstPropertyIndexQSA");
+        const LookupList& list = qsaList_ ? *qsaList_ : a.GetLookupList("lstPropertyIndexQSA");
         int item = &list == qsaList_ ? qsaItems_[PropertyTypeSlot(name)] : -1;
         if (item < 0) item = list.GetIndex(name, 0);
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
@@ -94,22 +118,6 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
     const double decline = UK_COLUMN(cMVDAdj).GetNumber(row);
     UK_COLUMN(cIndexedPropValuePostMVDAdj).SetNumber(row, indexed * (1 - decline) * UK().cCLTVLoanProportion->GetNumber(row));
     UK_COLUMN(cIndexedPropValueMVDAdj).SetNumber(row, decline * indexed);
-
-    // The loan's recovery and loss figures, worked out ahead on this thread
-    // (see CalcLoanRecovery). A failure is left for those steps to raise.
-    const auto index = static_cast<std::size_t>(row);
-    if (scenarioRun_ == 0 || index >= recoveryWorkedOut_.size()) return;
-    const AssumptionsUK& a = *ukAssumptions_;
-    if (!yearFactors_.Fits(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation)) return;
-    try {
-        ComputeLoanRecovery(row, scenarioIsFirst_, yearFactors_, recoveryYears_[index]);
-        recoveryWorkedOut_[index] = scenarioRun_;
-        ComputeLoanLoss(row, lossFilings_[index]);
-        lossWorkedOut_[index] = scenarioRun_;
-    } catch (...) {
-        recoveryWorkedOut_[index] = 0;
-        lossWorkedOut_[index] = 0;
-    }
 }
 
 void AlgoUK::PrepareScenario(bool isFirstScenario) {
@@ -117,37 +125,34 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     // any other ends the run naming it, before a step reads a table by it.
     AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario);
     AlgoCountryBase::PrepareScenario(isFirstScenario);
-    scenarioIsFirst_ = isFirstScenario;
-    if (++scenarioRun_ == 0) scenarioRun_ = 1;
-    const std::size_t rows = uk_ ? static_cast<std::size_t>(uk_->RowCount()) : 0;
-    recoveryWorkedOut_.assign(rows, 0);
-    recoveryYears_.resize(rows);
-    lossWorkedOut_.assign(rows, 0);
-    lossFilings_.resize(rows);
-    // Filled here, read by every thread of the market-value phase. A name
-    // of the index list keeps its item once it is there (look-ups only add
-    // missing names), so only found items are kept.
+    // The first scenario files every loan's balances in its own row of the
+    // run state; the rows are there before the threads write them.
+    if (isFirstScenario && uk_) {
+        ukState_->ReserveLoanRows(uk_->RowCount());
+        rowRegions_.assign(static_cast<std::size_t>(uk_->RowCount()), -1);
+    }
+    // A name of the index list keeps its item once it is there (look-ups
+    // only add missing names), so only found items are kept.
     const AssumptionsUK& a = *ukAssumptions_;
     qsaList_ = a.FindLookupList("lstPropertyIndexQSA");
     for (std::size_t i = 0; i < std::size(kPropertyTypeNames); ++i)
         qsaItems_[i] = qsaList_ ? qsaList_->GetIndex(kPropertyTypeNames[i], -1) : -1;
-    YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation);
+    const double recession = a.aRecessionLength + a.aPeriodToBottom;
+    if (!yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation))
+        yearFactors_ = MakeYearFactors(a.aHPI, recession, a.aFixedCostInflation);
+    runDates_ = MakeRunDates(a);
 }
 
 void AlgoUK::CalcLoanRecovery(int row, bool isFirstScenario) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index < recoveryWorkedOut_.size() && recoveryWorkedOut_[index] == scenarioRun_ &&
-        scenarioIsFirst_ == isFirstScenario) {
-        recoveryWorkedOut_[index] = 0;
-        FileLoanRecovery(row, isFirstScenario, recoveryYears_[index]);
-        return;
-    }
-    // Worked out ahead from figures this step now makes again.
-    if (index < lossWorkedOut_.size()) lossWorkedOut_[index] = 0;
     const AssumptionsUK& a = *ukAssumptions_;
+    const double recession = a.aRecessionLength + a.aPeriodToBottom;
+    // The factors of the scenario run, or of the assumptions as they are now
+    // when the step runs without one.
+    RecoveryYearFactors own;
+    const bool fits = yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation);
+    if (!fits) own = MakeYearFactors(a.aHPI, recession, a.aFixedCostInflation);
     RecoveryYears years;
-    ComputeLoanRecovery(row, isFirstScenario, YearFactors(a.aHPI, a.aRecessionLength + a.aPeriodToBottom, a.aFixedCostInflation),
-                        years);
+    ComputeLoanRecovery(row, isFirstScenario, fits ? yearFactors_ : own, years);
     FileLoanRecovery(row, isFirstScenario, years);
 }
 
@@ -203,21 +208,28 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
                                   : YearOfDayNumber(static_cast<int>(UK_COLUMN(loanDateOrig).GetNumber(row) +
                                                                      UK_COLUMN(loanTermOrig).GetNumber(row) * 365.25 / 12));
     }
-    const int runYear = a.aDateRun.GetYear();
+    RunDates ownDates;
+    const int runYear = Dates(ownDates).runYear;
     // Both balances amortise at one rate over one term, so they share the
     // powers of the schedule.
     const PrincipalSchedule schedule(0, periods, rate, 0.0);
     const bool amortises = isFirstScenario && repayment && remaining > 0;
+    const double* growthOf = amortises ? GrowthPowers(schedule, rate) : nullptr;
     const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
     const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
+    // The balances the first scenario filed, read by the later ones.
+    const double* filedDrawn = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYear_, row);
+    const double* filedCurrent = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYearWA_, row);
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
+    // The vector columns are the UK table's own decimal columns: their
+    // setter is called as that class defines it, without a virtual call.
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const int month = 12 * year;
         const auto y = static_cast<std::size_t>(year);
         const double value = recession > month ? stressed : stressed * factors.growth[y];
-        t.cPropertyRRVectorSce[year]->SetNumber(row, value);
+        t.cPropertyRRVectorSce[year]->DataFieldDecimal::SetNumber(row, value);
         if (isFirstScenario) {
             double b1 = 0.0;
             double b2 = 0.0;
@@ -226,7 +238,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
                     double yearDrawn = 0.0;
                     double yearCurrent = 0.0;
                     for (int period = month - 11; period <= month; ++period) {
-                        const double growth = schedule.Growth(period);
+                        const double growth = growthOf[period];
                         yearDrawn += schedule.Principal(drawn, drawnPayment, growth, period);
                         yearCurrent += schedule.Principal(balance, currentPayment, growth, period);
                     }
@@ -241,8 +253,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
             }
             b1 = FiveDecimals(b1);
             b2 = FiveDecimals(b2);
-            t.cLoanCurrBalRRVectorSce[year]->SetNumber(row, b1);
-            t.cLoanCurrBalRRVectorSceWA[year]->SetNumber(row, b2);
+            t.cLoanCurrBalRRVectorSce[year]->DataFieldDecimal::SetNumber(row, b1);
+            t.cLoanCurrBalRRVectorSceWA[year]->DataFieldDecimal::SetNumber(row, b2);
             years.drawn[y] = b1;
             years.current[y] = b2;
         }
@@ -252,8 +264,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         // The first scenario files the balances before it reads them back;
         // later ones read what the first filed.
         if (!isFirstScenario) {
-            years.drawn[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYear_, year, row);
-            years.current[y] = AlgoStateUK::BalanceAt(s.LoanBalanceByYearWA_, year, row);
+            years.drawn[y] = filedDrawn ? filedDrawn[y] : 0.0;
+            years.current[y] = filedCurrent ? filedCurrent[y] : 0.0;
         }
         const double loanBalance = years.drawn[y];
         double rr = proceeds / loanBalance;
@@ -265,7 +277,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         rr = std::max(rr, 0.0);
         if (std::isinf(rr)) rr = 0.0;
         rr = std::min(rr, rrCap);
-        t.cLoanRRVectorSce[year]->SetNumber(row, rr);
+        t.cLoanRRVectorSce[year]->DataFieldDecimal::SetNumber(row, rr);
         years.rate[y] = rr;
     }
     UK_COLUMN(cLoanForeclosureCost).SetNumber(row, stressed * variableCost + share * fixedCost);
@@ -276,19 +288,23 @@ void AlgoUK::FileLoanRecovery(int row, bool isFirstScenario, const RecoveryYears
     AlgoStateUK& s = *ukState_;
     const auto scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario));
     const double fof = UK_COLUMN(cFoFAdjperLoan).GetNumber(row);
-    ProgramLock::Guard guard;
-    for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
-        const auto y = static_cast<std::size_t>(year);
-        if (isFirstScenario) s.SetLoanBalances(year, row, years.drawn[y], years.current[y]);
+    if (isFirstScenario) s.SetLoanBalances(row, years.drawn, years.current);
+    constexpr std::size_t kYears = DataContainerUK::kVectorYears - 1;  // years 1 to 30
+    std::array<double, kYears> defaulted;
+    std::array<double, kYears> recovered;
+    for (std::size_t y = 1; y <= kYears; ++y) {
         const double weighted = fof * years.current[y];
-        s.YearDefaultBalance_[scenario][y] += weighted;
-        s.YearRecoveredBalance_[scenario][y] += weighted * years.rate[y];
+        defaulted[y - 1] = weighted;
+        recovered[y - 1] = weighted * years.rate[y];
     }
+    // Many additions per loan: partial sums per block of groups, added in
+    // block order, whatever the number of threads.
+    BlockPoolSum::Add(std::span<double>(s.YearDefaultBalance_[scenario]).subspan(1, kYears), defaulted);
+    BlockPoolSum::Add(std::span<double>(s.YearRecoveredBalance_[scenario]).subspan(1, kYears), recovered);
 }
 
-const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recession, double inflation) {
-    RecoveryYearFactors& f = yearFactors_;
-    if (f.filled && f.hpi == hpi && f.recession == recession && f.inflation == inflation) return f;
+AlgoUK::RecoveryYearFactors AlgoUK::MakeYearFactors(double hpi, double recession, double inflation) {
+    RecoveryYearFactors f;
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
         const auto y = static_cast<std::size_t>(year);
         f.growth[y] = std::pow(1 + hpi, std::max(0.0, year - recession / 12));
@@ -302,18 +318,6 @@ const AlgoUK::RecoveryYearFactors& AlgoUK::YearFactors(double hpi, double recess
 }
 
 void AlgoUK::CalcLoanRRAndLS(int row) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index < lossWorkedOut_.size() && lossWorkedOut_[index] == scenarioRun_) {
-        lossWorkedOut_[index] = 0;
-        FileLoanLoss(lossFilings_[index]);
-        return;
-    }
-    LossFiling filing;
-    ComputeLoanLoss(row, filing);
-    FileLoanLoss(filing);
-}
-
-void AlgoUK::ComputeLoanLoss(int row, LossFiling& filing) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
     const std::size_t scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(a.aScenario));
@@ -334,18 +338,20 @@ void AlgoUK::ComputeLoanLoss(int row, LossFiling& filing) {
     const double loss = std::max(drawn + carry + foreclosure - priorCarry - afterPrior, 0.0);
     const double expected = UK_COLUMN(cFoFAdjperLoan).GetNumber(row) * loss;
     UK_COLUMN(cLoanLoss).SetNumber(row, expected > 0 ? expected : 0.0);
-    filing.scenario = scenario;
-    filing.interestOnly = UK_COLUMN(loanMortgageType).GetInt(row) != 2;
-    if (filing.interestOnly) {
-        filing.year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
-        filing.balance = balance;
-        filing.weightedBalance = balance * t.cFoFAdjperLoan->GetNumber(row);
-    }
-}
-
-void AlgoUK::FileLoanLoss(const LossFiling& filing) {
-    if (!filing.interestOnly) return;
+    if (UK_COLUMN(loanMortgageType).GetInt(row) == 2) return;  // repayment: no interest-only maturity
+    const int year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
+    const double weighted = balance * t.cFoFAdjperLoan->GetNumber(row);
+    // The maps gain their years under the program lock; the sums themselves
+    // are added in loan order when the phase ends (they reach the deal
+    // results digit for digit).
     AlgoStateUK& s = *ukState_;
-    if (filing.scenario == 1) s.IOBalanceByMaturityYear_[filing.year] += filing.balance;
-    s.IOFoFBalanceByMaturityYear_[filing.scenario][filing.year] += filing.weightedBalance;
+    double* byYear = nullptr;
+    double* weightedByYear = nullptr;
+    {
+        ProgramLock::Guard guard;
+        if (scenario == 1) byYear = &s.IOBalanceByMaturityYear_[year];
+        weightedByYear = &s.IOFoFBalanceByMaturityYear_[scenario][year];
+    }
+    if (byYear) OrderedPoolSum::Add(*byYear, balance);
+    OrderedPoolSum::Add(*weightedByYear, weighted);
 }

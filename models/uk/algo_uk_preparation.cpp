@@ -69,7 +69,12 @@ void AlgoUK::CalcLoanPre(int row) {
         row, UK_COLUMN(borrPrimaryGrossIncome).GetNumber(row) + UK_COLUMN(borrSecondaryGrossIncome).GetNumber(row));
     t.cMaturityDate->SetDate(
         row, static_cast<std::int32_t>(originated + UK_COLUMN(loanTermOrig).GetNumber(row) * kMaturityDaysPerMonth));
-    const int region = LoanRegion(row);
+    const auto index = static_cast<std::size_t>(row);
+    int region = index < rowRegions_.size() ? rowRegions_[index] : -1;
+    if (region < 0) {
+        region = LoanRegion(row);
+        if (index < rowRegions_.size()) rowRegions_[index] = region;
+    }
     t.cPropRegion2->SetInt(row, region);
     UK_COLUMN(cRegionIndex).SetInt(row, t.cPropRegion2->GetInt(row));
     UK_COLUMN(cEffectiveLoanIR).SetNumber(row, t.cLIBOR->GetNumber(row) + t.cLoanIRMargin->GetNumber(row));

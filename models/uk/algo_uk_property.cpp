@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/checked_read.h"
 #include "core/dates.h"
@@ -142,19 +144,45 @@ void AlgoUK::CalcPropertyGroupCLTV(const LoanGroup& group) {
     }
 }
 
+AlgoUK::RunDates AlgoUK::MakeRunDates(const AssumptionsUK& a) {
+    RunDates d;
+    d.start = a.aIndexStartDate.GetDayNumber();
+    d.end = a.aIndexEndDate.GetDayNumber();
+    d.run = a.aDateRun.GetDayNumber();
+    d.startYear = YearOfDayNumber(d.start);
+    d.startQuarter = QuarterOfDayNumber(d.start);
+    d.endQuarter = a.IndexQuarter(d.end);
+    d.closeQuarter = a.IndexQuarter(d.run);
+    d.runYear = YearOfDayNumber(d.run);
+    d.filled = true;
+    return d;
+}
+
+const AlgoUK::RunDates& AlgoUK::Dates(RunDates& own) const {
+    const AssumptionsUK& a = *ukAssumptions_;
+    if (runDates_.filled && runDates_.start == a.aIndexStartDate.GetDayNumber() &&
+        runDates_.end == a.aIndexEndDate.GetDayNumber() && runDates_.run == a.aDateRun.GetDayNumber())
+        return runDates_;
+    own = MakeRunDates(a);
+    return own;
+}
+
 void AlgoUK::CalcPropIndex(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
+    RunDates own;
+    const RunDates& dates = Dates(own);
     Guarded("aIndexTable", row, [&] {
-        const int start = a.aIndexStartDate.GetDayNumber();
-        const int end = a.aIndexEndDate.GetDayNumber();
-        const int valued = std::max(start, std::min(UK_COLUMN(cPropValueDateAdj).GetInt(row), end));
+        const int valued = std::max(dates.start, std::min(UK_COLUMN(cPropValueDateAdj).GetInt(row), dates.end));
         const int region = UK_COLUMN(cRegionIndex).GetInt(row);
-        const int endQuarter = a.IndexQuarter(end);
+        // The index quarter of the valuation date, as AssumptionsUK::IndexQuarter
+        // gives it, from one conversion of the date.
+        int year = 0, month = 0, day = 0;
+        DayNumberToYMD(valued, year, month, day);
+        const int quarter = 4 * (year - dates.startYear) + (month - 1) / 3 + 1 - dates.startQuarter + 1;
         UK_COLUMN(cIndexOrig).SetNumber(
-            row, TableEntry(a.aIndexTable, std::min(a.IndexQuarter(valued), endQuarter), region, "aIndexTable", row));
+            row, TableEntry(a.aIndexTable, std::min(quarter, dates.endQuarter), region, "aIndexTable", row));
         UK_COLUMN(cIndexClose).SetNumber(
-            row, TableEntry(a.aIndexTable, std::min(a.IndexQuarter(a.aDateRun.GetDayNumber()), endQuarter), region,
-                            "aIndexTable", row));
+            row, TableEntry(a.aIndexTable, std::min(dates.closeQuarter, dates.endQuarter), region, "aIndexTable", row));
     });
 }
 
@@ -191,24 +219,63 @@ void AlgoUK::CalcLTVBand(int row) {
 void AlgoUK::CalcGroupAggregOLTV(const LoanGroup& group) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    // The first loan of a borrower on a property gives the pair to the others.
-    std::map<std::string, std::pair<double, double>> firstOfKey;
-    std::map<std::string, double> propertyExposure;
-    for (int row : group) {
-        const std::string property = UK_COLUMN(propertyID).GetText(row);
-        const std::string key = UK_COLUMN(borrowerID).GetText(row) + "." + property;
-        auto [entry, isNew] = firstOfKey.try_emplace(
-            key, UK_COLUMN(cOLTV).GetNumber(row), UK_COLUMN(cOLTVBand).GetNumber(row));
-        (void)isNew;
-        t.cAggregOLTV->SetNumber(row, entry->second.first);
-        t.cAggregOLTVBand->SetNumber(row, entry->second.second);
-        propertyExposure[property] += t.cMaxLoanBalCurrPlusCharAndMaxDraw->GetNumber(row);
-    }
-    for (int row : group) {
-        const double sltv =
-            propertyExposure[t.propertyID->GetText(row)] / t.cSustainablePropertyValue->GetNumber(row);
+    auto finish = [&](int row, double exposure) {
+        const double sltv = exposure / t.cSustainablePropertyValue->GetNumber(row);
         t.cSLTV->SetNumber(row, sltv);
         t.cSLTVBand->SetNumber(row, BoundSpectrum(a.lstSLTVClass, "lstSLTVClass", row).GetBandID(sltv));
         t.cCLTVOrig->SetNumber(row, t.cTotalBalCurrLoanExclPrior->GetNumber(row) / UK_COLUMN(propValueLatest).GetNumber(row));
+    };
+    if (group.size() == 1) {
+        // Most borrowers have one loan: it is the first of its key and the
+        // only loan on its property.
+        const int row = group.front();
+        (void)UK_COLUMN(propertyID);
+        (void)UK_COLUMN(borrowerID);
+        t.cAggregOLTV->SetNumber(row, UK_COLUMN(cOLTV).GetNumber(row));
+        t.cAggregOLTVBand->SetNumber(row, UK_COLUMN(cOLTVBand).GetNumber(row));
+        double exposure = 0.0;
+        exposure += t.cMaxLoanBalCurrPlusCharAndMaxDraw->GetNumber(row);
+        finish(row, exposure);
+        return;
+    }
+    // The first loan of a borrower on a property gives the pair to the
+    // others; a group holds a handful of loans, so the keys are searched in
+    // order of their first loan.
+    struct First {
+        std::string key;
+        double oltv;
+        double band;
+    };
+    struct Exposure {
+        std::string property;
+        double sum;
+    };
+    std::vector<First> firstOfKey;
+    std::vector<Exposure> propertyExposure;
+    firstOfKey.reserve(group.size());
+    propertyExposure.reserve(group.size());
+    for (int row : group) {
+        std::string property = UK_COLUMN(propertyID).GetText(row);
+        const std::string key = UK_COLUMN(borrowerID).GetText(row) + "." + property;
+        auto first = std::find_if(firstOfKey.begin(), firstOfKey.end(), [&](const First& f) { return f.key == key; });
+        if (first == firstOfKey.end()) {
+            firstOfKey.push_back({key, UK_COLUMN(cOLTV).GetNumber(row), UK_COLUMN(cOLTVBand).GetNumber(row)});
+            first = firstOfKey.end() - 1;
+        }
+        t.cAggregOLTV->SetNumber(row, first->oltv);
+        t.cAggregOLTVBand->SetNumber(row, first->band);
+        auto exposure = std::find_if(propertyExposure.begin(), propertyExposure.end(),
+                                     [&](const Exposure& e) { return e.property == property; });
+        if (exposure == propertyExposure.end()) {
+            propertyExposure.push_back({std::move(property), 0.0});
+            exposure = propertyExposure.end() - 1;
+        }
+        exposure->sum += t.cMaxLoanBalCurrPlusCharAndMaxDraw->GetNumber(row);
+    }
+    for (int row : group) {
+        const std::string property = t.propertyID->GetText(row);
+        const auto exposure = std::find_if(propertyExposure.begin(), propertyExposure.end(),
+                                           [&](const Exposure& e) { return e.property == property; });
+        finish(row, exposure == propertyExposure.end() ? 0.0 : exposure->sum);
     }
 }

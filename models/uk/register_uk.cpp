@@ -22,6 +22,9 @@ CountryClasses UkCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerUK>(assumptions, rowCount);
     };
+    // The UK's group steps keep to their own rows; its pool sums go through
+    // the ordered and block sums of the parallel loops.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

@@ -27,7 +27,7 @@
 namespace ustest {
 
 // Unit tests run in their source folder.
-inline const std::string kFixture = "../../tests/fixtures/us/";
+inline const std::string kFixture = std::string(LUMO_SOURCE_DIR) + "/tests/fixtures/us/";
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

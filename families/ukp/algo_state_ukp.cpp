@@ -1,0 +1,3 @@
+#include "families/ukp/algo_state_ukp.h"
+
+AlgoStateUKP::~AlgoStateUKP() = default;

@@ -1,0 +1,240 @@
+// The first pass of the UKP family: per borrower group the default flags,
+// per property group the step-rate check, the area and valuation of the
+// property with the area counts of the pool, per loan the terms, the
+// applicable rate and the yearly outstanding balances of the pool. The
+// region, valuation and rate rules are the scenario runs' as well.
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/annuity.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "families/ukp/algo_country_base_ukp.h"
+
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+constexpr int kInterestOnly = 6;
+constexpr int kStraightLine = 2;
+// The look-up's answer for a postcode the list does not hold.
+constexpr int kUnknownPostcode = 9999;
+// Rate index 13 stands for no usable index; 11 follows the adjusted
+// reference rate; 12, like rate type 5, steps to its final rate.
+constexpr int kNoIndex = 13;
+constexpr int kAdjustedIndex = 11;
+constexpr int kStepIndex = 12;
+constexpr int kStepRateType = 5;
+constexpr int kFixedRateType = 3;
+
+// Payment types that build up capital (annuity, straight line and the like).
+bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
+
+// The outward code: the text before the first blank, unless the text starts
+// with a blank or has none.
+std::string_view OutwardCode(std::string_view postcode) {
+    const std::size_t blank = postcode.find(' ');
+    return blank != std::string_view::npos && blank > 0 ? postcode.substr(0, blank) : postcode;
+}
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseUKP::PrepareBorrowerGroup(const LoanGroup& group) {
+    DataContainerUKP& t = Table();
+    bool anyDefault = false;
+    for (int row : group) {
+        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+        // An override file may have set the flag as well.
+        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
+    }
+    for (int row : group) t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
+}
+
+int AlgoCountryBaseUKP::PostcodeValue(int row) {
+    DataContainerUKP& t = Table();
+    if (postcodeList_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
+    const DataFieldBase& postcode = IN(iProp_postcode);
+    int value = kUnknownPostcode;
+    if (postcode.IsNull(row)) {
+        t.rOtherPostcode->SetBool(row, true);
+    } else {
+        t.rOtherRegion->SetBool(row, true);
+        // A failure of the look-up itself counts as a postcode the list lacks.
+        try {
+            value = postcodeList_->GetValueOrDefault(OutwardCode(InputText(postcode, row)), kUnknownPostcode);
+        } catch (const std::exception&) {
+            value = kUnknownPostcode;
+        }
+        if (value != kUnknownPostcode) return value;
+        t.rOtherPostcode->SetBool(row, true);
+    }
+    // Without the item "Other" there is no area for the postcode.
+    if (postcodeList_->GetIndex("Other", -1) < 0)
+        throw std::out_of_range(AssumptionFailureText("aPostcodeToGeoRegion", row));
+    return postcodeList_->GetValueOrDefault("Other", kUnknownPostcode);
+}
+
+void AlgoCountryBaseUKP::SetRegionNumber(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    const DataFieldBase& region = IN(iGeo_region);
+    t.pGeoRegion->SetNumber(row, region.GetInt(row));
+    // A region whose code is the item count of "lstPropRegion" (its last,
+    // unspecified item) leaves the area to the postcode, as a missing one does.
+    bool byRegion = !region.IsNull(row);
+    if (byRegion) {
+        if (propRegionList_ == nullptr) ThrowAssumptionFailure("lstPropRegion", row);
+        byRegion = region.GetInt(row) != propRegionList_->ItemCount();
+    }
+    if (byRegion) {
+        const int index = TruncatedIndex(t.pGeoRegion->GetValue(row));
+        t.pRegionNumber->SetNumber(row, TableEntry(a.aGeoRegionToGeoArea, index, "aGeoRegionToGeoArea", row));
+        return;
+    }
+    const int value = PostcodeValue(row);
+    t.pRegionNumber->SetNumber(
+        row, TruncatedIndex(TableEntry(a.aPostcodeToGeoRegion, value, "aPostcodeToGeoRegion", row)));
+}
+
+void AlgoCountryBaseUKP::SetValuationDates(int row) {
+    DataContainerUKP& t = Table();
+    const int currentType = IN(iCurr_val_type).GetInt(row);
+    t.pCurrentValuationDate->SetDate(row, currentType == 1 || currentType == 2 ? IN(iCurr_val_date).GetInt(row) : 0);
+    t.pValuationDate->SetDate(row, std::max(t.pCurrentValuationDate->GetDate(row), IN(iOrig_val_date).GetInt(row)));
+}
+
+void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {
+    DataContainerUKP& t = Table();
+    const bool stepRate =
+        IN(iCurr_int_rate_index).GetInt(row) == kStepIndex || IN(iInt_rate_type).GetInt(row) == kStepRateType;
+    if (stepRate && IN(iFinal_step_date).IsNull(row))
+        throw std::runtime_error(
+            "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!");
+}
+
+void AlgoCountryBaseUKP::PreparePropertyGroup(const LoanGroup& group) {
+    if (group.empty()) return;
+    DataContainerUKP& t = Table();
+    AlgoState& state = State();
+    bool completed = false;
+    int latest = group.front();
+    for (int row : group) {
+        CheckInterestRateStep(row);
+        if (!IN(iSale_date).IsNull(row) || !IN(iSale_price).IsNull(row))
+            t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+        SetRegionNumber(row);
+        SetValuationDates(row);
+        if (row == group.front()) t.cMinIDUniqueFlag_BP->SetBool(row, true);
+        // A tie keeps the earlier row.
+        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
+    }
+    for (int row : group) {
+        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
+        if (t.cMinIDUniqueFlag_BP->GetBool(row))
+            t.pGeoRegionNumberUnique->SetNumber(row, t.pRegionNumber->GetValue(latest));
+        if (t.pDefaultFlag_B->GetInt(row) == 0) {
+            // Rows after the group's first keep area 0 here and count there.
+            state.GeoAreaLoanCount_[TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row))] += 1.0;
+            if (t.cMinIDUniqueFlag_BP->GetBool(row)) ++state.UniquePropertyCount_;
+        }
+    }
+}
+
+void AlgoCountryBaseUKP::SetApplicableRate(int row, bool firstPass) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    const DataFieldBase& revised = IN(iRevised_int_rate_index);
+    const DataFieldBase& current = IN(iCurr_int_rate_index);
+    int index = kNoIndex;
+    if (!revised.IsNull(row) && revised.GetInt(row) != kNoIndex)
+        index = revised.GetInt(row);
+    else if (!current.IsNull(row) && current.GetInt(row) != kNoIndex)
+        index = current.GetInt(row);
+    t.rApplIRIndex->SetInt(row, index);
+    t.cApplIRIndex->SetInt(row, index);
+    const double margin = t.pFinalMargin->GetValue(row);
+    double floating = margin + a.aAssumedRefRate;
+    if (t.cApplIRIndex->GetInt(row) == kAdjustedIndex) {
+        const std::vector<double>& matrix = a.aInterestRateIndexValuesMatrix;
+        // The first pass runs before any scenario start: the same adjusted
+        // reference rate, worked out here.
+        const double adjusted =
+            firstPass ? a.aAssumedRefRate - TableEntry(matrix, 1, "aInterestRateIndexValuesMatrix", row)
+                      : a.AdjustedRefRate_;
+        floating = margin + TableEntry(matrix, 2, "aInterestRateIndexValuesMatrix", row) + adjusted;
+    }
+    t.pFloatingIntRate->SetNumber(row, floating);
+    const double rate = IN(iCurr_int_rate).GetNumber(row);
+    t.cApplLoanInterestRate->SetNumber(
+        row, IN(iInt_rate_type).GetInt(row) == kFixedRateType ? rate : std::max(rate, t.pFloatingIntRate->GetValue(row)));
+}
+
+void AlgoCountryBaseUKP::SetYearlyBalances(int row, double years) {
+    DataContainerUKP& t = Table();
+    const double balance = t.pAssumedCurrBal->GetValue(row);
+    const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
+    const bool completed = t.pRecoveriesProcessCompletedFlag_BP->GetBool(row);
+    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
+    // Read only when capital builds up.
+    const int paymentType = accumulates ? IN(iPmt_type).GetInt(row) : 0;
+    const int periods = TruncatedIndex(years);
+    const double rate = t.cApplLoanInterestRate->GetValue(row);
+    t.pOutstandingBalance[0]->SetNumber(row, defaulted && completed ? 0.0 : balance);
+    double repaid = 0.0;
+    for (int y = 1; y < DataContainerUKP::kYears; ++y) {
+        if (years < y) {
+            repaid = 0.0;
+            continue;
+        }
+        if (!accumulates)
+            repaid = 0.0;
+        else if (paymentType == kStraightLine)
+            repaid = balance / years * y;
+        else
+            repaid += PrincipalPayment(0, -balance, 0.0, y, periods, rate);
+        double value;
+        if (years == y)
+            value = 0.0;
+        else if (defaulted)
+            value = completed ? 0.0 : balance;
+        else
+            value = balance - repaid;
+        t.pOutstandingBalance[static_cast<std::size_t>(y)]->SetNumber(row, value);
+    }
+}
+
+void AlgoCountryBaseUKP::PrepareLoan(int row) {
+    DataContainerUKP& t = Table();
+    AssumptionsUKP& a = *ukpAssumptions_;
+    const double current = IN(iCurr_bal).GetNumber(row);
+    t.pAssumedCurrBal->SetNumber(
+        row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(current, IN(iMax_Bal).GetNumber(row)));
+    const double origination = IN(iLoan_origination_date).GetNumber(row);
+    t.pOTM->SetNumber(row, (IN(iLoan_maturity_date).GetNumber(row) - origination) / kDaysPerMonth);
+    // Every prepared loan sets the run date; the last one's stays.
+    a.aDateRun.SetDayNumber(IN(iPool_Cut_Off_Date).GetInt(row));
+    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    const double remaining = t.pRTM->GetValue(row);
+    t.pRTMYears->SetNumber(row, remaining > 0 ? remaining : 0.0);
+    const int paymentType = IN(iPmt_type).GetInt(row);
+    // Whole years here: 30 months add 2 (the scenario runs add 2.5).
+    const int extension = paymentType == kInterestOnly ? a.aAssumedIOMaturityExtension / 12 : 0;
+    t.pRTMYearsIOExtn->SetNumber(row, t.pRTMYears->GetValue(row) + extension);
+    const DataFieldBase& finalMargin = IN(iFinal_margin);
+    if (!finalMargin.IsNull(row)) t.pFinalMargin->SetNumber(row, finalMargin.GetNumber(row));
+    t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(paymentType));
+    SetApplicableRate(row, true);
+    SetYearlyBalances(row, t.pRTMYearsIOExtn->GetValue(row));
+    std::vector<double>& pool = State().OutstandingBalanceByYear_;
+    for (int y = 0; y < DataContainerUKP::kYears; ++y)
+        pool[static_cast<std::size_t>(y)] += t.pOutstandingBalance[static_cast<std::size_t>(y)]->GetValue(row);
+}
+
+#undef IN

@@ -1,0 +1,199 @@
+// Market value decline and recovery of the UKP family: the stressed sale
+// value and net proceeds of each property, the property's and borrower's
+// balance profiles, each loan's recovery rate for a default in each of the
+// years 0 to 30, and the loan's figures added to the pool sums of the run
+// state at the scenario's position on the complete rating scale.
+
+#include <algorithm>
+#include <array>
+
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "families/ukp/algo_country_base_ukp.h"
+
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+constexpr int kInterestOnly = 6;
+constexpr double kPerformingArrears = 0.1;
+constexpr std::size_t kYears = DataContainerUKP::kYears;
+// The entry of aForeclosureTiming that the remaining-recovery timing of a
+// defaulted loan is measured against.
+constexpr int kDefaultTimingEntry = 6;
+
+bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseUKP::CalcJumboFactor_BP(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    const double value = t.cPropValueIndexed_BP->GetValue(row);
+    if (value > TableEntry(a.aLargeJumboValues, area, "aLargeJumboValues", row))
+        t.cJumboFactor_BP->SetNumber(row, a.aStressedJumboPropValueAdj);
+    t.cIndexedPropValueJumbo_BP->SetNumber(row, value * t.cJumboFactor_BP->GetValue(row));
+}
+
+void AlgoCountryBaseUKP::CalcMVD_BP(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    const int s = a.aScenario;
+    const int propertyType = t.pPropertyType_BP->GetInt(row);
+    if (IsCommercial(propertyType)) {
+        t.cMVD_BP->SetNumber(row, TableEntry(a.aCommercialMVDAdjustment, s, "aCommercialMVDAdjustment", row));
+    } else {
+        const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+        t.cMVD_BP->SetNumber(row, TableEntry(a.aHPDTable, area, s, "aHPDTable", row));
+    }
+    // The regulator's adjustment lowers only the distressed value.
+    t.cDistressedPropValue_BP->SetNumber(row, t.cIndexedPropValueJumbo_BP->GetValue(row) *
+                                                  (1.0 - t.cMVD_BP->GetValue(row)) *
+                                                  (1.0 - TableEntry(a.aFSAAdj, propertyType, "aFSAAdj", row)));
+}
+
+void AlgoCountryBaseUKP::CalcNetProceeds_BP(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    t.cForeclosureTime_BP->SetNumber(
+        row, TableEntry(a.aForeclosureTiming, a.aScenario, "aForeclosureTiming", row) / 12.0);
+    const double distressed = t.cDistressedPropValue_BP->GetValue(row);
+    t.cNetProceeds_BP->SetNumber(row,
+                                 distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable);
+    t.cTotalPriorChargeDue_BP->SetNumber(
+        row, t.pPriorBalances_BP->GetValue(row) *
+                 (t.cForeclosureTime_BP->GetValue(row) * t.pWAIR_B->GetValue(row) + 1.0));
+    t.cNetProceedsNetTotalPriorCharge_BP->SetNumber(
+        row, t.cNetProceeds_BP->GetValue(row) - t.cTotalPriorChargeDue_BP->GetValue(row));
+}
+
+void AlgoCountryBaseUKP::CalcPariPassuNetProceeds_BP(const LoanGroup& group, bool /*isFirstScenario*/) {
+    DataContainerUKP& t = Table();
+    double balance = 0;
+    std::array<double, kYears> years{};
+    for (int row : group) {
+        balance += t.pAssumedCurrBal->GetValue(row);
+        for (std::size_t y = 0; y < kYears; ++y) years[y] += t.pOutstandingBalance[y]->GetValue(row);
+    }
+    for (int row : group) {
+        t.pAssumedCurrBal_BP->SetNumber(row, balance);
+        for (std::size_t y = 0; y < kYears; ++y) t.pOutstandingBalance_BP[y]->SetNumber(row, years[y]);
+    }
+}
+
+void AlgoCountryBaseUKP::CalcCLTVIndexed_B(const LoanGroup& group) {
+    DataContainerUKP& t = Table();
+    double weightedTime = 0, balance = 0, recovery = 0;
+    for (int row : group) {
+        const double current = IN(iCurr_bal).GetNumber(row);
+        weightedTime += current * t.cForeclosureTime_BP->GetValue(row);
+        balance += current;
+        // One figure per property whose recovery is still open.
+        if (t.cMinIDUniqueFlag_BP->GetBool(row) && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
+            recovery += t.cNetProceedsNetTotalPriorCharge_BP->GetValue(row);
+    }
+    for (int row : group) {
+        const double owed = t.pAssumedCurrBal_B->GetValue(row) + t.pPriorBalances_B->GetValue(row) +
+                            t.pSubordinatedClaims_B->GetValue(row);
+        t.cCLTVIndexed_B->SetNumber(row, owed / t.cPropValueIndexed_B->GetValue(row));
+        t.rCLTV_B->SetNumber(row, owed / t.pAdjOrigPropValue_B->GetValue(row));
+        if (balance != 0) t.cWAForeclosureTime_B->SetNumber(row, weightedTime / balance);
+        t.cTotalRecoveryAmount_B->SetNumber(row, recovery);
+    }
+}
+
+void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    AlgoState& s = State();
+    const double recovery = t.cTotalRecoveryAmount_B->GetValue(row);
+    // At most the balance with its interest over the foreclosure time.
+    const double ceiling = 1.0 + t.pWAIR_B->GetValue(row) * t.cWAForeclosureTime_B->GetValue(row);
+    const double cap = TableEntry(a.aRRCap, a.aScenario, "aRRCap", row);
+    for (std::size_t y = 0; y < kYears; ++y) {
+        const double balance = t.pOutstandingBalance_B[y]->GetValue(row);
+        double rate = 0.0;
+        if (balance != 0) {
+            rate = recovery / balance;
+            if (rate <= 0) rate = 0.0;
+            if (rate > ceiling) rate = ceiling;
+        }
+        t.cCalculatedRR_B[y]->SetNumber(row, rate);
+        t.cFinalRRYears_B[y]->SetNumber(row, std::min(cap, t.cCalculatedRR_B[y]->GetValue(row)));
+    }
+    if (t.cMinIDUniqueFlag_BP->GetBool(row))
+        t.cRecoveryAmountForDefaults->SetNumber(
+            row, t.pAssumedCurrBal_BP->GetValue(row) * t.cFinalRRYears_B[0]->GetValue(row));
+    t.cFinalRR_B->SetNumber(row, t.cFinalRRYears_B[0]->GetValue(row));
+    t.cPrincipalRecoveriesToDate_BP->SetNumber(
+        row, std::max(0.0, t.pDefaultOrForeclosure_BP->GetValue(row) - t.pCurrBal_BP->GetValue(row)));
+    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row)) {
+        t.cRemainingRecoveriesOnOutstandingDef_BP->SetNumber(
+            row, std::max(0.0, t.cRecoveryAmountForDefaults->GetValue(row) -
+                                   t.cPrincipalRecoveriesToDate_BP->GetValue(row)));
+        const double inDefault =
+            (a.aDateRun.GetDayNumber() - t.pDateDefaultOrForeclosure_B->GetDate(row)) / kDaysPerMonth;
+        const double limit = TableEntry(a.aForeclosureTiming, kDefaultTimingEntry, "aForeclosureTiming", row);
+        t.cRemainingRecoveriesTiming_BP->SetNumber(
+            row, limit <= inDefault ? 0.0 : t.cForeclosureTime_BP->GetValue(row) * 12.0 - inDefault);
+    } else {
+        t.cRemainingRecoveriesTiming_BP->SetNumber(row, 0.0);
+    }
+    const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
+    const std::size_t p = CurrentPosition();
+    for (std::size_t y = 0; y < kYears; ++y) {
+        const double balance = t.pOutstandingBalance[y]->GetValue(row);
+        s.FFRecoveryBalanceByYear_[y][p] += balance * frequency * t.cFinalRRYears_B[y]->GetValue(row);
+        s.FFBalanceByYear_[y][p] += frequency * balance;
+    }
+}
+
+void AlgoCountryBaseUKP::AccumulatePoolResults(bool isFirstScenario, int row) {
+    DataContainerUKP& t = Table();
+    AlgoState& s = State();
+    const std::size_t p = CurrentPosition();
+    const double weight = t.pBalForWeighting->GetValue(row);
+    const double frequency = t.cLoanFF_B->GetValue(row);
+    if (t.pPaymentsInArrears_B->GetValue(row) <= kPerformingArrears) {
+        s.PerformingFFBalance_[p] += weight * frequency;
+        if (isFirstScenario) s.PerformingBalance_ += weight;
+    } else {
+        s.ArrearsFFBalance_[p] += weight * frequency;
+        if (isFirstScenario) s.ArrearsBalance_ += weight;
+    }
+    s.MVDBalance_[p] += t.cMVD_BP->GetValue(row) * weight;
+    if (isFirstScenario) {
+        s.TotalBalance_ += weight;
+        s.RTMBalance_ += t.pRTM->GetValue(row) * weight;
+    }
+    s.MaxForeclosureTime_[p] = std::max(s.MaxForeclosureTime_[p], t.cForeclosureTime_BP->GetValue(row));
+    const double remaining = t.cRemainingRecoveriesOnOutstandingDef_BP->GetValue(row);
+    if (t.cMinIDUniqueFlag_BP->GetBool(row) && remaining != 0) {
+        // Whole months, rounded up.
+        const int months = TruncatedIndex(RoundUpDecimals(0, t.cRemainingRecoveriesTiming_BP->GetValue(row)));
+        s.RemainingRecoveriesByTiming_[p][months] += remaining;
+    }
+    if (!isFirstScenario) return;
+    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
+        s.DefaultedBalance_ += IN(iCurr_bal).GetNumber(row);
+    const int year = YearOfDayNumber(IN(iLoan_maturity_date).GetInt(row));
+    s.MaxMaturityYear_ = std::max(s.MaxMaturityYear_, year);
+    s.MinMaturityYear_ = std::min(s.MinMaturityYear_, year);
+    // Every loan enters its year; only interest-only loans add to it.
+    double& ioBalance = s.IOBalanceByMaturityYear_[year];
+    double& ioCurrent = s.IOCurrBalByMaturityYear_[year];
+    if (IN(iPmt_type).GetInt(row) != kInterestOnly) return;
+    const double current = IN(iCurr_bal).GetNumber(row);
+    ioBalance += weight;
+    ioCurrent += current;
+    const int status = IN(iAccount_status).GetInt(row);
+    if (status != kDefaultedStatus) s.IOCurrBalNotDefaultedByMaturityYear_[year] += current;
+    if (status == 1) s.IOCurrBalStatus1ByMaturityYear_[year] += current;
+    if (status == 2) s.IOCurrBalStatus2ByMaturityYear_[year] += current;
+}
+
+#undef IN

@@ -1,0 +1,382 @@
+// Scenario-run preparation of the UKP family: each scenario run derives
+// again, from the tape and the assumptions, the loan's terms, balances,
+// arrears, income, valuation and area; its applicable rate; the property
+// aggregates; the house-price indexation and sustainable value; the borrower
+// aggregates with the yearly and monthly balance profiles; the sustainable
+// and original loan-to-value, the debt-to-income ratio and the interest-only
+// CLTV.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/annuity.h"
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "engine/algo_step_checks.h"
+#include "families/ukp/algo_country_base_ukp.h"
+
+namespace {
+
+constexpr double kDaysPerMonth = 30.4375;
+constexpr int kDefaultedStatus = 3;
+constexpr int kInterestOnly = 6;
+constexpr int kStraightLine = 2;
+constexpr int kBuyToLet = 3;
+constexpr int kNoIndex = 13;
+constexpr int kAdjustedIndex = 11;
+constexpr int kStepIndex = 12;
+constexpr int kStepRateType = 5;
+// The months the pool's month profiles hold (0 to 600).
+constexpr int kLastMonth = AlgoState::kMonths - 1;
+
+bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
+
+bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
+
+bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4; }
+
+// A Boolean tape flag (1 or 0 as a number).
+bool Flag(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
+
+// The quarter number of a day in the index table, whose first quarter is
+// that of the index start (quarter `startQuarter`, 0 to 3, of `startYear`).
+int IndexQuarter(int year, int quarter, int startYear, int startQuarter, int lastQuarter) {
+    const int q = (year - startYear) * 4 + quarter - startQuarter;
+    return std::max(std::min(q, lastQuarter), 1);
+}
+
+}  // namespace
+
+#define IN(member) LUMO_COLUMN(t, member, row)
+
+void AlgoCountryBaseUKP::PrepareLoanData(int row) {
+    DataContainerUKP& t = Table();
+    AssumptionsUKP& a = *ukpAssumptions_;
+    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
+    a.aDateRun.SetDayNumber(cutOff);
+    if (a.sector_ == "BTL") t.rSector->SetNumber(row, 2);
+    const double origination = IN(iLoan_origination_date).GetNumber(row);
+    const double maturity = IN(iLoan_maturity_date).GetNumber(row);
+    t.pOTM->SetNumber(row, (maturity - origination) / kDaysPerMonth);
+    t.pOTMYears->SetNumber(row, RoundDecimals(0, t.pOTM->GetValue(row) / 12.0));
+    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
+    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    // Not rounded up to whole years.
+    const double remaining = t.pRTM->GetValue(row);
+    t.pRTMYears->SetNumber(row, remaining > 0 ? remaining : 0.0);
+    const int paymentType = IN(iPmt_type).GetInt(row);
+    // A fraction of a year here: 30 months add 2.5 (the first pass adds 2).
+    const double extension = paymentType == kInterestOnly ? a.aAssumedIOMaturityExtension / 12.0 : 0.0;
+    t.pRTMYearsIOExtn->SetNumber(row, t.pRTMYears->GetValue(row) + extension);
+    const DataFieldBase& currentIndex = IN(iCurr_int_rate_index);
+    const bool current = !currentIndex.IsNull(row) && currentIndex.GetInt(row) != kNoIndex;
+    t.cCurr_int_rate_index->SetNumber(row, current ? currentIndex.GetInt(row) : IN(iRevised_int_rate_index).GetInt(row));
+    if (IN(iInt_rate_type).GetInt(row) == kStepRateType || t.cCurr_int_rate_index->GetValue(row) == kStepIndex) {
+        const double months = (IN(iFinal_step_date).GetNumber(row) - cutOff) / kDaysPerMonth;
+        t.pPeriodsToReversion->SetNumber(row, std::max(0.0, RoundDecimals(0, months)));
+    }
+    t.pPeriodsRemaining->SetNumber(row, std::max(0.0, RoundUpDecimals(0, (maturity - cutOff) / kDaysPerMonth)));
+    const double currentBalance = IN(iCurr_bal).GetNumber(row);
+    t.pAssumedOrigBal->SetNumber(
+        row, std::max({IN(iOrig_bal).GetNumber(row), IN(iMax_Bal).GetNumber(row), currentBalance}));
+    SetValuationDates(row);
+    if (t.pValuationDate->GetDate(row) == t.pCurrentValuationDate->GetDate(row)) {
+        t.pPropertyValue->SetNumber(row, IN(iCurr_val_Amt).GetNumber(row));
+        t.pValuationType->SetInt(row, IN(iCurr_val_type).GetInt(row));
+    } else {
+        t.pPropertyValue->SetNumber(row, IN(iOrig_val_amt).GetNumber(row));
+        t.pValuationType->SetInt(row, IN(iOrig_val_type).GetInt(row));
+    }
+    SetRegionNumber(row);
+    const DataFieldBase& rate = IN(iCurr_int_rate);
+    if (!rate.IsNull(row)) t.pCurrIntRate->SetNumber(row, rate.GetNumber(row));
+    const DataFieldBase& margin = IN(iFinal_margin);
+    if (!margin.IsNull(row)) t.pFinalMargin->SetNumber(row, margin.GetNumber(row));
+    t.pMnthIncome->SetNumber(row, (IN(iSecondary_inc).GetNumber(row) + IN(iPrimary_inc).GetNumber(row)) / 12.0);
+    const double arrears = IN(iArrearsBalance).GetNumber(row);
+    if (arrears > 0) {
+        const double due = IN(iPmt_due).GetNumber(row);
+        t.pPaymentsInArrears->SetNumber(row, due > 0 ? arrears / due : arrears / 500.0);
+    }
+    t.rMonthsSinceLastArrears->SetNumber(
+        row, RoundDecimals(0, (a.aDateRun.GetDayNumber() - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
+    if (!IN(iSale_date).IsNull(row) || !IN(iSale_price).IsNull(row))
+        t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+    if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+    const double term = t.pOTM->GetValue(row);
+    t.pOTMForDTI->SetNumber(row, paymentType >= 6 && paymentType <= 9 ? std::min(term, 360.0) : term);
+}
+
+void AlgoCountryBaseUKP::CalcApplLoanInterestRate(int row) { SetApplicableRate(row, false); }
+
+void AlgoCountryBaseUKP::CalcPropertyFields_BP(const LoanGroup& group, bool /*isFirstScenario*/) {
+    if (group.empty()) return;
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    double original = 0, current = 0, foreclosure = 0, assumedOriginal = 0, prior = 0, subordinated = 0;
+    bool completed = false;
+    int latest = group.front();
+    t.cMinIDUniqueFlag_BP->SetBool(latest, true);
+    for (int row : group) {
+        original += IN(iOrig_bal).GetNumber(row);
+        current += IN(iCurr_bal).GetNumber(row);
+        foreclosure += IN(iDefault_or_foreclosure).GetNumber(row);
+        assumedOriginal += t.pAssumedOrigBal->GetValue(row);
+        prior += IN(iPrior_balances).GetNumber(row);
+        subordinated += IN(iSubordinated_claims).GetNumber(row);
+        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+        // A tie keeps the earlier row.
+        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
+    }
+    // The property's figures are those of its latest valuation.
+    const int valuationDate = t.pValuationDate->GetDate(latest);
+    const int valuationType = t.pValuationType->GetInt(latest);
+    const int propertyType = LUMO_COLUMN(t, iProp_type, latest).GetInt(latest);
+    const double rentalIncome = LUMO_COLUMN(t, iGross_rental_income, latest).GetNumber(latest);
+    const double region = t.pRegionNumber->GetValue(latest);
+    const double haircut = 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", latest);
+    for (int row : group) {
+        t.pValuationDate_BP->SetDate(row, valuationDate);
+        t.pValuationType_BP->SetInt(row, valuationType);
+        t.pPropertyType_BP->SetInt(row, propertyType);
+        t.pGrossRentalIncome_BP->SetNumber(row, rentalIncome);
+        t.pGeoRegion_BP->SetNumber(row, region);
+        t.pOrigBalance_BP->SetNumber(row, original);
+        t.pCurrBal_BP->SetNumber(row, current);
+        t.pDefaultOrForeclosure_BP->SetNumber(row, foreclosure);
+        t.pAssumedOrigBal_BP->SetNumber(row, assumedOriginal);
+        t.pPriorBalances_BP->SetNumber(row, prior);
+        t.pSubordinatedClaims_BP->SetNumber(row, subordinated);
+        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
+        const double other4 = Flag(IN(iLoan_other_4), row) ? 1.0 + a.aOther4Adj : 1.0;
+        const double other5 = Flag(IN(iLoan_other_5), row) ? 1.0 + a.aOther5Adj : 1.0;
+        t.pAdjOrigPropValue->SetNumber(row, t.pPropertyValue->GetValue(row) * haircut * other4 * other5);
+        t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));
+        if (t.cMinIDUniqueFlag_BP->GetBool(row)) {
+            t.pGeoRegionNumberUnique->SetNumber(row, region);
+            t.pGrossRentalIncomeUnique_BP->SetNumber(row, rentalIncome);
+        }
+    }
+    const double adjustedValue = t.pAdjOrigPropValue->GetValue(latest);
+    for (int row : group) t.pAdjOrigPropValue_BP->SetNumber(row, adjustedValue);
+}
+
+void AlgoCountryBaseUKP::CalcPropValueIndexed_BP(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    const int valuationType = t.pValuationType_BP->GetInt(row);
+    t.rValuationAdj_BP->SetNumber(row, 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+    const int startYear = a.aIndexStartDate.GetYear();
+    const int startQuarter = (a.aIndexStartDate.GetMonth() - 1) / 3;
+    const int valued = t.pValuationDate_BP->GetDate(row);
+    const int q1 = IndexQuarter(YearOfDayNumber(valued), QuarterOfDayNumber(valued), startYear, startQuarter,
+                                a.LastIndexQuarter_);
+    const int q2 = IndexQuarter(a.aMVDIndexDate.GetYear(), (a.aMVDIndexDate.GetMonth() - 1) / 3 + 1, startYear,
+                                startQuarter, a.LastIndexQuarter_);
+    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    t.pOrigHPI_BP->SetNumber(row, TableEntry(a.aIndexTable, q1, area, "aIndexTable", row));
+    t.pLatestHPI_BP->SetNumber(row, TableEntry(a.aIndexTable, q2, area, "aIndexTable", row));
+    t.pHPIMovement_BP->SetNumber(row, t.pLatestHPI_BP->GetValue(row) / t.pOrigHPI_BP->GetValue(row) - 1.0);
+    t.pQuarnIndexation_BP->SetNumber(row, t.pHPIMovement_BP->GetValue(row) + 1.0);
+    const double value = t.pAdjOrigPropValue_BP->GetValue(row);
+    t.cPropValueIndexed_BP->SetNumber(
+        row, IsCommercial(t.pPropertyType_BP->GetInt(row)) ? value : t.pQuarnIndexation_BP->GetValue(row) * value);
+    t.cSusPropValue_BP->SetNumber(row, t.cPropValueIndexed_BP->GetValue(row) *
+                                           (1.0 - TableEntry(a.aSustainableHPD, area, "aSustainableHPD", row)));
+}
+
+void AlgoCountryBaseUKP::AddMonthProfile(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    AlgoState& s = State();
+    const int months = TruncatedIndex(RoundUpDecimals(0, 12.0 * t.pRTMYearsIOExtn->GetValue(row)));
+    if (months <= 0) return;
+    const double balance = t.pAssumedCurrBal->GetValue(row);
+    const int rateType = IN(iInt_rate_type).GetInt(row);
+    const bool stepRate = rateType == kStepRateType || t.cCurr_int_rate_index->GetValue(row) == kStepIndex;
+    const double toReversion = t.pPeriodsToReversion->GetValue(row);
+    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
+    const bool straightLine = IN(iPmt_type).GetInt(row) == kStraightLine;
+    const double fixedRate = IN(iCurr_int_rate).GetNumber(row);
+    double marginUp, marginFlat;
+    if (t.cApplIRIndex->GetInt(row) == kAdjustedIndex) {
+        marginUp = a.aAssumedSVRMarginIncreasing;
+        marginFlat = a.aAssumedSVRMarginStableDecreasing;
+    } else {
+        marginUp = marginFlat = IN(iFinal_margin).GetNumber(row);
+    }
+    const auto add = [&s](int m, double amount, bool fixed, double weight1, double weight2) {
+        const auto i = static_cast<std::size_t>(m);
+        s.ScheduledBalanceByMonth_[i] += amount;
+        if (fixed) {
+            s.FixedBalanceByMonth_[i] += amount;
+            s.FixedRateWeightByMonth_[i] += amount * weight1;
+        } else {
+            s.FloatingBalanceByMonth_[i] += amount;
+            s.MarginUpWeightByMonth_[i] += amount * weight1;
+            s.MarginFlatWeightByMonth_[i] += amount * weight2;
+        }
+    };
+    // Month 0 carries the balance without rate weights.
+    add(0, balance, IsFixedRate(rateType) || (toReversion > 0 && stepRate), 0.0, 0.0);
+    const PrincipalSchedule schedule(0, months, t.cApplLoanInterestRate->GetValue(row) / 12.0, 0.0);
+    const double payment = schedule.Payment(-balance);
+    double repaid = 0.0;
+    // Months past the term add 0.
+    for (int m = 1; m <= std::min(months, kLastMonth); ++m) {
+        const bool fixed = IsFixedRate(rateType) || (toReversion >= m && stepRate);
+        if (!accumulates)
+            repaid = 0.0;
+        else if (straightLine)
+            repaid = balance / months * m;
+        else
+            repaid += schedule.Principal(-balance, payment, schedule.Growth(m), m);
+        const double amount = m == months ? 0.0 : balance - repaid;
+        if (fixed)
+            add(m, amount, true, fixedRate, fixedRate);
+        else
+            add(m, amount, false, marginUp, marginFlat);
+    }
+}
+
+void AlgoCountryBaseUKP::CalcBorrowerFields_B(const LoanGroup& group, bool isFirstScenario) {
+    if (group.empty()) return;
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    constexpr std::size_t kYears = DataContainerUKP::kYears;
+    t.cOneRecordBorr->SetNumber(group.front(), 1.0);
+
+    // First walk: the borrower's dates, flags, values, arrears and sums.
+    int latestDefault = 0;
+    bool anyDefault = false;
+    int latestOrigination = 0;
+    double income = 0;
+    double indexedValue = 0, sustainableValue = 0, adjustedValue = 0;
+    double arrears = 0, rawArrears = 0;
+    double prior = 0, subordinated = 0, balance = 0, assumedOriginal = 0, rentalIncome = 0, balanceTerm = 0,
+           balanceRate = 0, buyToLet = 0;
+    bool first = true;
+    for (int row : group) {
+        const int defaultDate = IN(iDefault_foreclosure_date).GetInt(row);
+        latestDefault = first ? defaultDate : std::max(latestDefault, defaultDate);
+        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
+        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
+        // A tie keeps the earlier row.
+        const int origination = IN(iLoan_origination_date).GetInt(row);
+        if (origination > latestOrigination) {
+            latestOrigination = origination;
+            income = t.pMnthIncome->GetValue(row);
+        }
+        if (t.cMinIDUniqueFlag_BP->GetBool(row)) {
+            indexedValue += t.cPropValueIndexed_BP->GetValue(row);
+            sustainableValue += t.cSusPropValue_BP->GetValue(row);
+            adjustedValue += t.pAdjOrigPropValue_BP->GetValue(row);
+        }
+        const double raw = t.pPaymentsInArrears->GetValue(row);
+        double adjusted = raw;
+        // A restructured loan whose last arrears are recent counts the
+        // assumed months in arrears.
+        if (IN(iRestructure_arrangement).GetInt(row) == 1 && a.RestructuringHitActive_ &&
+            BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
+                    .GetBandID(t.rMonthsSinceLastArrears->GetValue(row)) == 1)
+            adjusted = a.aAssumedMonthsArrearRestructuring;
+        arrears = first ? adjusted : std::max(arrears, adjusted);
+        rawArrears = first ? raw : std::max(rawArrears, raw);
+        const double current = IN(iCurr_bal).GetNumber(row);
+        prior += IN(iPrior_balances).GetNumber(row);
+        subordinated += IN(iSubordinated_claims).GetNumber(row);
+        balance += current;
+        assumedOriginal += t.pAssumedOrigBal->GetValue(row);
+        rentalIncome += t.pGrossRentalIncomeUnique_BP->GetValue(row);
+        balanceTerm += current * t.pOTMForDTI->GetValue(row);
+        balanceRate += current * t.cApplLoanInterestRate->GetValue(row);
+        if (IN(iOccupancy_type).GetInt(row) == kBuyToLet) buyToLet += current;
+        first = false;
+    }
+
+    // Second walk: each loan's balances and profiles, and the borrower's
+    // figures, complete since the first walk.
+    const double rate = balance == 0 ? 0.0 : balanceRate / balance;
+    double assumedCurrent = 0, interestOnly = 0;
+    std::array<double, kYears> years{};
+    for (int row : group) {
+        t.pDateDefaultOrForeclosure_B->SetDate(row, latestDefault);
+        t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
+        const double current = IN(iCurr_bal).GetNumber(row);
+        t.pAssumedCurrBal->SetNumber(
+            row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(current, IN(iMax_Bal).GetNumber(row)));
+        assumedCurrent += t.pAssumedCurrBal->GetValue(row);
+        // Whole years: the term rounded up.
+        SetYearlyBalances(row, RoundUpDecimals(0, t.pRTMYearsIOExtn->GetValue(row)));
+        for (std::size_t y = 0; y < kYears; ++y) years[y] += t.pOutstandingBalance[y]->GetValue(row);
+        // The month profiles grow once per chunk, in its first scenario.
+        if (isFirstScenario && t.pDefaultFlag_B->GetInt(row) == 0) AddMonthProfile(row);
+        if (IN(iPmt_type).GetInt(row) == kInterestOnly) interestOnly += t.pAssumedCurrBal->GetValue(row);
+        if (t.pDefaultFlag_B->GetInt(row) == 0) t.pBalForWeighting->SetNumber(row, current);
+
+        t.pLatestOriginationDate_BP->SetDate(row, latestOrigination);
+        t.pMnthIncome_B->SetNumber(row, income);
+        t.pPriorBalances_B->SetNumber(row, prior);
+        t.pSubordinatedClaims_B->SetNumber(row, subordinated);
+        t.pGrossRentalIncome_B->SetNumber(row, rentalIncome);
+        t.pCurrBal_B->SetNumber(row, balance);
+        t.pBTLProportion_B->SetNumber(row, buyToLet / balance);
+        t.pWAIR_B->SetNumber(row, rate);
+        if (balance != 0) t.pWAOTM_B->SetNumber(row, balanceTerm / balance);
+        t.pAssumedOrigBal_B->SetNumber(row, prior + assumedOriginal + subordinated);
+        const double owed = t.pAssumedOrigBal_B->GetValue(row);
+        const double r = rate / 12.0;
+        const double n = t.pWAOTM_B->GetValue(row);
+        double instalment = 0.0;
+        if (r > 0 && n > 0)
+            instalment = r / (1.0 - std::pow(1.0 + r, -n)) * owed;
+        else if (n > 0)
+            instalment = owed / n;
+        t.pTotMnthDebtInclPriorCharge_B->SetNumber(row, instalment);
+        t.pMnthIntRate_B->SetNumber(row, owed * rate / 12.0);
+        t.pAdjOrigPropValue_B->SetNumber(row, adjustedValue);
+        t.cPropValueIndexed_B->SetNumber(row, indexedValue);
+        t.cSusPropValue_B->SetNumber(row, sustainableValue);
+        t.pPaymentsInArrears_B->SetNumber(row, arrears);
+        t.rPaymentsInArrears_B->SetNumber(row, rawArrears);
+    }
+
+    // Third walk: the sums of the second walk.
+    for (int row : group) {
+        for (std::size_t y = 0; y < kYears; ++y) t.pOutstandingBalance_B[y]->SetNumber(row, years[y]);
+        t.pAssumedCurrBalIO_B->SetNumber(row, interestOnly);
+        t.pAssumedCurrBal_B->SetNumber(row, assumedCurrent);
+        t.pAssumedCurrBalSLTV_B->SetNumber(row, assumedCurrent + t.pPriorBalances_B->GetValue(row) +
+                                                    t.pSubordinatedClaims_B->GetValue(row));
+    }
+}
+
+void AlgoCountryBaseUKP::CalcCLTVIndexedIO(int row) {
+    DataContainerUKP& t = Table();
+    double owed = t.pAssumedCurrBalIO_B->GetValue(row);
+    if (IN(iPmt_type).GetInt(row) == kInterestOnly)
+        owed += t.pPriorBalances_B->GetValue(row) + t.pSubordinatedClaims_B->GetValue(row);
+    t.cCLTVIndexedIO->SetNumber(row, owed / t.cPropValueIndexed_B->GetValue(row));
+}
+
+void AlgoCountryBaseUKP::CalcOLTVAndDTI_B(int row) {
+    DataContainerUKP& t = Table();
+    const AssumptionsUKP& a = *ukpAssumptions_;
+    t.cSLTV_B->SetNumber(
+        row, RoundDecimals(10, t.pAssumedCurrBalSLTV_B->GetValue(row) / t.cSusPropValue_B->GetValue(row)));
+    t.cSLTVClass_B->SetNumber(
+        row, BoundSpectrum(a.lstSLTVBuckets, "lstSLTVBuckets", row).GetBandIDInt(t.cSLTV_B->GetValue(row)));
+    const double income = t.pMnthIncome_B->GetValue(row);
+    t.cDTI_B->SetNumber(row, income == 0 ? 0.0 : t.pTotMnthDebtInclPriorCharge_B->GetValue(row) / income);
+    t.rDTI_B->SetNumber(row, t.cDTI_B->GetValue(row));
+    t.cDTIClass_B->SetNumber(row, income == 0 ? a.aDTI_DSCR_Class
+                                              : BoundSpectrum(a.lstDTIBuckets, "lstDTIBuckets", row)
+                                                    .GetBandID(t.cDTI_B->GetValue(row)));
+    t.cOLTV_B->SetNumber(row,
+                         RoundDecimals(10, t.pAssumedOrigBal_B->GetValue(row) / t.pAdjOrigPropValue_B->GetValue(row)));
+}
+
+#undef IN

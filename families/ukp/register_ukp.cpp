@@ -1,0 +1,39 @@
+// Model codes 24, 25 and 27: the UKP classes in the run driver's country
+// table.
+
+#include "families/ukp/register_ukp.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "families/ukp/algo_country_base_ukp.h"
+#include "families/ukp/algo_state_ukp.h"
+
+CountryClasses UkpCountryClasses() {
+    CountryClasses classes;
+    classes.makeAssumptions = [] { return std::make_unique<AssumptionsUKP>(); };
+    // The family's own run state, new for every run of the model.
+    classes.makeAlgoState = [] { return std::make_unique<AlgoStateUKP>(); };
+    classes.makeAlgorithm = [](Assumptions& assumptions, AlgoState* state) -> std::unique_ptr<AlgoCountryBaseSuper> {
+        auto* ukp = dynamic_cast<AssumptionsUKP*>(&assumptions);
+        if (ukp == nullptr || state == nullptr)
+            throw std::runtime_error("UKP model: the assumption set is not the UKP one or there is no run state");
+        return std::make_unique<AlgoCountryBaseUKP>(ukp, state);
+    };
+    classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
+        return std::make_unique<DataContainerUKP>(assumptions, rowCount);
+    };
+    return classes;
+}
+
+namespace {
+
+struct UkpRegistrations {
+    UkpRegistrations() {
+        for (int code : kUkpModelCodes) country_registry::Register(code, UkpCountryClasses());
+    }
+};
+
+const UkpRegistrations kUkpRegistrations;
+
+}  // namespace

@@ -1,0 +1,342 @@
+#pragma once
+// Test helpers of the UKP family: a UKP deal (assumption set, run state and
+// algorithm) filled from configuration fragments, chunks of tape rows filed
+// by AlgoManagerUKP, and the worked loan of the family's examples.
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/codes.h"
+#include "engine/run_test_support.h"
+#include "families/common/algo_manager_ukp.h"
+#include "families/ukp/algo_country_base_ukp.h"
+#include "families/ukp/algo_state_ukp.h"
+#include "families/ukp/register_ukp.h"
+
+namespace ukptest {
+
+// The UKP tape columns with the types the steps read them by.
+inline const std::vector<std::pair<std::string, std::string>>& TapeFields() {
+    static const std::vector<std::pair<std::string, std::string>> fields = [] {
+        std::vector<std::pair<std::string, std::string>> f = {{"rowNumber", "INTEGER"}};
+        for (const char* n : {"iOrig_bal", "iCurr_bal", "iCurr_val_Amt", "iOrig_val_amt", "iArrearsBalance",
+                              "iPrimary_inc", "iSecondary_inc", "iPmt_due", "iCurr_int_rate", "iFinal_margin",
+                              "iPrior_balances", "iMax_Bal", "iSubordinated_claims", "iGross_rental_income",
+                              "iDefault_or_foreclosure", "iCCJ_value_satisfied_primary",
+                              "iCCJ_value_unsatisfied_primary", "iCCJ_value_satisfied_secondary",
+                              "iCCJ_value_unsatisfied_secondary", "iSale_price"})
+            f.emplace_back(n, "DECIMAL");
+        for (const char* n : {"iOrigination_Channel", "iProp_type", "iCurr_int_rate_index", "iRevised_int_rate_index",
+                              "iPurpose", "iOrig_val_type", "iCurr_val_type", "iGeo_region",
+                              "iRestructure_arrangement", "iOccupancy_type", "iBorr_empl_status", "iPmt_type",
+                              "iInt_rate_type", "iPrimary_Inc_Verif", "iAccount_status", "iBankruptcy_flag_primary",
+                              "iBankruptcy_flag_secondary", "iFirst_time_buyer"})
+            f.emplace_back(n, "INTEGER");
+        for (const char* n : {"iLoan_origination_date", "iLoan_maturity_date", "iCurr_val_date", "iFinal_step_date",
+                              "iLast_arrears_date", "iPool_Cut_Off_Date", "iOrig_val_date",
+                              "iDefault_foreclosure_date", "iSale_date"})
+            f.emplace_back(n, "DATE");
+        for (const char* n : {"iLoan_other_1", "iLoan_other_2", "iLoan_other_3", "iLoan_other_4", "iLoan_other_5"})
+            f.emplace_back(n, "BOOLEAN");
+        for (const char* n : {"iProp_postcode", "iBorr_id", "iProperty_id", "iLoan_id", "iHelp_to_buy"})
+            f.emplace_back(n, "TEXT");
+        return f;
+    }();
+    return fields;
+}
+
+using Row = std::map<std::string, std::string>;
+
+inline Row With(Row row, const Row& changes) {
+    for (const auto& [k, v] : changes) row[k] = v;
+    return row;
+}
+
+// A UKP deal whose assumptions the test gives element by element.
+class Deal {
+public:
+    Deal() {
+        // Links the family's registration (model codes 24, 25, 27).
+        (void)UkpCountryClasses();
+        assumptions.dataFileInputs_ = {"tape.csv"};
+    }
+
+    void Value(const std::string& name, const std::string& type, const std::string& value,
+               const std::string& listCode = "") {
+        assumptions.SetValueAssumption(name, DataTypeCode(type), value, listCode);
+    }
+    // (index, value) cells of a MATRIX1D.
+    void Vector(const std::string& name, const std::vector<std::pair<int, double>>& cells) {
+        std::string body;
+        for (const auto& [i, v] : cells)
+            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Number(v) + "</Value></Cell>";
+        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + body +
+             "</Matrix1D></Assumption>");
+    }
+    // Values at the indexes 1, 2, ... of a MATRIX1D.
+    void Values(const std::string& name, const std::vector<double>& values) {
+        std::vector<std::pair<int, double>> cells;
+        for (std::size_t k = 0; k < values.size(); ++k) cells.emplace_back(static_cast<int>(k) + 1, values[k]);
+        Vector(name, cells);
+    }
+    // (row, column, value) cells of a MATRIX2D.
+    void Table(const std::string& name, const std::vector<std::tuple<int, int, double>>& cells) {
+        std::string body;
+        for (const auto& [i, j, v] : cells)
+            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
+                    Number(v) + "</Value></Cell>";
+        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX2D</Datatype><Matrix2D>" + body +
+             "</Matrix2D></Assumption>");
+    }
+    void Load(const std::string& element, bool overrideMode = false) {
+        assumptions.LoadAssumption(xml(element), overrideMode);
+    }
+    // (ID, name) items.
+    void List(const std::string& code, const std::vector<std::pair<int, std::string>>& items) {
+        std::string body;
+        for (const auto& [id, name] : items)
+            body += "<Item><Name>" + name + "</Name><ID>" + std::to_string(id) + "</ID></Item>";
+        assumptions.AddLookupList(xml("<List><Code>" + code + "</Code><Items>" + body + "</Items></List>"));
+    }
+    // (lower bound, band ID) bands; a band's name is "Class" and its ID.
+    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
+        std::string body;
+        for (const auto& [bound, id] : bands)
+            body += "<Item><Name>Class " + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
+                    "</ID><MinInclusive>" + Number(bound) + "</MinInclusive></Item>";
+        assumptions.SetSpectrum(xml("<Spectrum><Code>" + code + "</Code><Items>" + body + "</Items></Spectrum>"));
+    }
+
+    static std::string Number(double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return text;
+    }
+
+    runtest::Xml xml;
+    AssumptionsUKP assumptions;
+    AlgoStateUKP state;
+    AlgoCountryBaseUKP algo{&assumptions, &state};
+};
+
+// A chunk of rows of the deal, filed by an AlgoManagerUKP. Cells a row does
+// not give are empty.
+class Chunk {
+public:
+    // `missing` names tape columns the configuration does not define.
+    Chunk(Deal& deal, const std::vector<Row>& rows, const std::vector<std::string>& missing = {}, int modelCode = 24) {
+        manager = std::make_unique<AlgoManagerUKP>(&deal.assumptions, &deal.algo, static_cast<int>(rows.size()),
+                                                   modelCode);
+        std::vector<std::string> defined;
+        for (const auto& [name, type] : TapeFields())
+            if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
+                manager->AddInputField(DataTypeCode(type), name, "", "");
+                defined.push_back(name);
+            }
+        deal.algo.SetDataContainer(manager->GetDataContainer());
+        for (const Row& row : rows) {
+            std::string line;
+            for (std::size_t k = 0; k < defined.size(); ++k) {
+                if (k) line += ",";
+                auto it = row.find(defined[k]);
+                if (it != row.end()) line += it->second;
+            }
+            manager->AddDataRow(line + "\n");
+        }
+    }
+
+    DataContainerUKP& Table() const { return *static_cast<DataContainerUKP*>(manager->GetDataContainer()); }
+
+    // One scenario run of value `value` (the first of the chunk or a later
+    // one, whose calculated columns start from their defaults again).
+    void Run(Deal& deal, int value, bool first) {
+        if (!first) manager->GetDataContainer()->ResetCalculatedFields();
+        deal.assumptions.aScenario = value;
+        manager->Run(first, 0);
+    }
+    // Scenario runs of the values in order, the first one first.
+    void RunAll(Deal& deal, const std::vector<int>& values) {
+        for (std::size_t k = 0; k < values.size(); ++k) Run(deal, values[k], k == 0);
+    }
+
+    std::unique_ptr<AlgoManagerUKP> manager;
+};
+
+// The worked loan: cut-off 2020-01-01, lent 2015-01-01 until 2040-01-01,
+// 100000 lent and 90000 outstanding at .03 with a final margin of .015 over
+// rate index 1, an annuity; valued 150000 (full valuation) on 2015-01-01,
+// region 1, income 60000, a first-time buyer with bankruptcy flags 2 and 2
+// and an unsatisfied judgement of 500.
+inline Row Loan(const std::string& borrower = "B1", const std::string& property = "P1") {
+    return {{"rowNumber", "1"},
+            {"iBorr_id", borrower},
+            {"iProperty_id", property},
+            {"iLoan_id", "L1"},
+            {"iPool_Cut_Off_Date", "2020-01-01"},
+            {"iLoan_origination_date", "2015-01-01"},
+            {"iLoan_maturity_date", "2040-01-01"},
+            {"iOrig_bal", "100000"},
+            {"iCurr_bal", "90000"},
+            {"iCurr_int_rate", ".03"},
+            {"iFinal_margin", ".015"},
+            {"iCurr_int_rate_index", "1"},
+            {"iInt_rate_type", "1"},
+            {"iPmt_type", "1"},
+            {"iGeo_region", "1"},
+            {"iAccount_status", "1"},
+            {"iCurr_val_Amt", "150000"},
+            {"iOrig_val_amt", "150000"},
+            {"iCurr_val_type", "1"},
+            {"iOrig_val_type", "1"},
+            {"iCurr_val_date", "2015-01-01"},
+            {"iOrig_val_date", "2015-01-01"},
+            {"iPrimary_inc", "60000"},
+            {"iSecondary_inc", "0"},
+            {"iProp_type", "1"},
+            {"iOccupancy_type", "1"},
+            {"iPurpose", "1"},
+            {"iOrigination_Channel", "1"},
+            {"iBorr_empl_status", "1"},
+            {"iPrimary_Inc_Verif", "1"},
+            {"iFirst_time_buyer", "1"},
+            {"iBankruptcy_flag_primary", "2"},
+            {"iBankruptcy_flag_secondary", "2"},
+            {"iCCJ_value_unsatisfied_primary", "500"},
+            {"iProp_postcode", "AB1 2CD"},
+            {"iLast_arrears_date", "2018-01-01"}};
+}
+
+// Both passes over the rows: the first pass in a chunk of its own, then the
+// scenario runs of the values, in order, in a fresh chunk of the same rows.
+inline Chunk Passes(Deal& deal, const std::vector<Row>& rows, const std::vector<int>& values) {
+    Chunk(deal, rows).manager->PrepareLoans(0);
+    Chunk second(deal, rows);
+    second.RunAll(deal, values);
+    return second;
+}
+
+// The scale of the family: values 1 to 7 are AAA, AA, A, BBB, BB, B, EXP at
+// positions 1, 3, 6, 9, 12, 15, 17 of the complete scale.
+inline void Scale(Deal& deal) {
+    deal.List("lstStressScenarios", {{1, "AAA"}, {2, "AA"}, {3, "A"}, {4, "BBB"}, {5, "BB"}, {6, "B"}, {7, "EXP"}});
+    const char* complete[] = {"AAA", "AA_PLS", "AA", "AA_MNS", "A_PLS", "A", "A_MNS", "BBB_PLS", "BBB",
+                              "BBB_MNS", "BB_PLS", "BB", "BB_MNS", "B_PLS", "B", "B_MNS", "EXP"};
+    std::vector<std::pair<int, std::string>> items;
+    for (int k = 0; k < 17; ++k) items.emplace_back(k + 1, complete[k]);
+    deal.List("lstStressScenariosComplete", items);
+}
+
+// The worked deal's assumptions (the same as the end-to-end fixture's):
+// regions 1 and 2 lie in areas 1 and 2; region 3 ("Other") and a missing
+// region leave the area to the postcode: "AB1" area 1, "Other" area 2.
+// Index 100 in 2015 Q1 and 110 in 2019 Q4 in area 1; hits 1.05
+// (underwriter), 1.1 (occupancy 1), 1.1 (certification 1, 1), 1.05
+// (payment type 1), first-time buyer 1.1, judgements of 1 to 999 1.3; the
+// regulator's adjustment 10 % for houses and flats, 20 % for shops.
+inline void WorkedDeal(Deal& deal) {
+    Scale(deal);
+    deal.List("lstPropRegion", {{1, "North"}, {2, "South"}, {3, "Other"}});
+    deal.List("lstPostcode", {{1, "AB1"}, {2, "Other"}});
+    deal.List("lstQuarnGeoArea", {{1, "North"}, {2, "South"}});
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"aAssumedRefRate", ".02"}, {"aGeoConcThresholdFactor", "1"}, {"aUnderwriterHit", "1.05"},
+             {"aStressedJumboPropValueAdj", ".9"}, {"aForeclosureCostFixed", "2000"},
+             {"aForeclosureCostVariable", ".05"}, {"aAssumedMonthsArrearRestructuring", "3"},
+             {"aPortfolioLossFloorAAA", ".02"}, {"aDTI_DSCR_Class", "2"}, {"aIOMaturityConcTreshold", ".3"},
+             {"aCPR", ".02"}, {"aInterestRate", ".03"}, {"aIOPerc", "0"}, {"aAverageCDR", ".0035"},
+             {"aOther1Hit", "1.3"}, {"aOther2Hit", "1"}, {"aOther3Hit", "1"}, {"aOther4Adj", ".05"},
+             {"aOther5Adj", "0"}, {"aAssumedSVRMarginIncreasing", ".02"},
+             {"aAssumedSVRMarginStableDecreasing", ".01"}, {"aAssumedIOMaturityExtension", "30.9"},
+             {"aPortfolioAdjFactorHit1", "1.1"}, {"aPortfolioAdjFactorAssPortfolio1", ".5"}})
+        deal.Value(name, "DECIMAL", value);
+    for (int k = 2; k <= 5; ++k) {
+        deal.Value("aPortfolioAdjFactorHit" + std::to_string(k), "DECIMAL", "1");
+        deal.Value("aPortfolioAdjFactorAssPortfolio" + std::to_string(k), "DECIMAL", "0");
+    }
+    deal.Value("aIndexStartDate", "DATE", "2015-01-01");
+    deal.Value("aMVDIndexDate", "DATE", "2019-12-31");
+    deal.Value("aClosingDate", "DATE", "2019-01-01");
+
+    deal.Values("aGeoRegionToGeoArea", {1, 2});
+    deal.Values("aPostcodeToGeoRegion", {1, 2});
+    deal.Values("aPopulationDistrib", {0.6, 0.4});
+    deal.Values("aLargeJumboValues", {1000000, 1000000});
+    deal.Values("aValuationAdj", {0.1, 0.2});
+    deal.Values("aSustainableHPD", {0.3, 0.25});
+    deal.Values("aOccupancyTypeHit", {1.1, 1.0, 1.2});
+    deal.Values("aLoanPurposeHit", {1.0, 1.1});
+    deal.Values("aOriginationChannelHit", {1.0, 1.15});
+    deal.Values("aIRTypeHit", {1.0, 1.0, 1.0, 1.05, 1.0});
+    deal.Values("aPaymentTypeHit", {1.05, 1, 1, 1, 1, 1, 1});
+    deal.Values("aFTBHit", {1.1, 1.0});
+    deal.Values("aBankruptcyVoluntaryArrangementHit", {1.4, 1.0, 1.6});
+    deal.Values("aCCJHit", {1.0, 1.3, 1.6});
+    deal.Values("aRestructuringArrangmentHit", {1.5, 1.2});
+    deal.Values("aOriginalTerm", {1.0, 1.05, 1.1});
+    deal.Values("aFSAAdj", {0.1, 0.1, 0, 0, 0, 0, 0, 0.2});
+    deal.Values("aInterestRateIndexValuesMatrix", {0.01, 0.005});
+    deal.Values("aScenarioMultiplier", {5, 4, 3, 2.5, 2, 1.5, 1});
+    deal.Values("aGeoScenarioMultiplier", {6, 4.8, 3.6, 3, 2.4, 1.8, 1.2});
+    deal.Values("aCommercialMVDAdjustment", {0.6, 0.55, 0.5, 0.45, 0.4, 0.35, 0.25});
+    deal.Values("aForeclosureTiming", {18, 18, 18, 18, 18, 18, 18});
+    deal.Values("aRRCap", {0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9});
+    std::vector<double> mid(30, 0.0);
+    mid[0] = 0.4, mid[1] = 0.3, mid[2] = 0.2, mid[3] = 0.1;
+    deal.Values("aMidDefaultDistr", mid);
+    deal.Values("aLossFloorScalingFactor", {1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4});
+    deal.Values("aPAFCap", {1.2, 1.3});
+    deal.Values("aPAFFloor", {0.8, 0.9});
+    deal.Values("aIOExposureFFMatrix", {0.5, 0.45, 0.4, 0.35, 0.3, 0.25, 0.2});
+    deal.Table("aCertificationTypeHit", {{1, 1, 1.1}, {1, 2, 1.3}, {2, 1, 1.2}, {2, 2, 1.4}});
+    deal.Table("aInterestOnlyHit", {{1, 1, 1.1}, {1, 2, 1.2}, {2, 1, 1.3}, {2, 2, 1.4}});
+    deal.Table("aDefaultTable", {{1, 1, 0.01}, {1, 2, 0.015}, {2, 1, 0.02}, {2, 2, 0.03}, {3, 1, 0.04},
+                                 {3, 2, 0.05}, {4, 1, 0.06}, {4, 2, 0.08}});
+    std::vector<std::tuple<int, int, double>> index;
+    for (int q = 1; q <= 20; ++q) {
+        index.emplace_back(q, 1, 100 + 10.0 * (q - 1) / 19);
+        index.emplace_back(q, 2, 100 + 5.0 * (q - 1) / 19);
+    }
+    deal.Table("aIndexTable", index);
+    std::vector<std::tuple<int, int, double>> hpd;
+    const double north[] = {0.45, 0.4, 0.35, 0.3, 0.25, 0.2, 0.1};
+    const double south[] = {0.5, 0.45, 0.4, 0.35, 0.3, 0.25, 0.15};
+    for (int v = 1; v <= 7; ++v) {
+        hpd.emplace_back(1, v, north[v - 1]);
+        hpd.emplace_back(2, v, south[v - 1]);
+    }
+    deal.Table("aHPDTable", hpd);
+    std::vector<std::tuple<int, int, double>> arrears;
+    const double rates[3][7] = {{0.3, 0.28, 0.26, 0.24, 0.22, 0.2, 0.1},
+                                {0.6, 0.55, 0.5, 0.45, 0.4, 0.35, 0.2},
+                                {0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.4}};
+    for (int c = 1; c <= 3; ++c)
+        for (int v = 1; v <= 7; ++v) arrears.emplace_back(c, v, rates[c - 1][v - 1]);
+    deal.Table("aDefaultTableArrears", arrears);
+    deal.Spectrum("lstSLTVBuckets", {{0, 1}, {0.6, 2}, {0.8, 3}, {1.0, 4}});
+    deal.Spectrum("lstDTIBuckets", {{0, 1}, {0.3, 2}});
+    deal.Spectrum("lstICRBuckets", {{0, 1}, {1.25, 2}});
+    deal.Spectrum("lstCCJBuckets", {{0, 1}, {1, 2}, {1000, 3}});
+    deal.Spectrum("lstIOCLTVClass", {{0, 1}, {0.8, 2}});
+    deal.Spectrum("lstIORTMClass", {{0, 1}, {120, 2}});
+    deal.Spectrum("lstCurrentArrearsClass", {{0, 1}, {1, 2}, {3, 3}});
+    deal.Spectrum("lstRestructuringArrears", {{0, 1}, {12, 2}});
+    deal.Spectrum("lstPAFYears", {{0, 1}, {2, 2}});
+    // The deal overrides the three required assumptions.
+    for (const char* name : {"aClosingDate", "aAverageCDR"})
+        deal.Load(std::string("<Assumption><Code>") + name + "</Code><IsOverridden>TRUE</IsOverridden><Value>" +
+                      (name[1] == 'C' ? "2019-01-01" : ".0035") + "</Value></Assumption>",
+                  true);
+    deal.Load("<Assumption><Code>aInterestRateIndexValuesMatrix</Code><IsOverridden>TRUE</IsOverridden><Matrix1D>"
+              "<Cell><IDX1>1</IDX1><Value>0.01</Value></Cell><Cell><IDX1>2</IDX1><Value>0.005</Value></Cell>"
+              "</Matrix1D></Assumption>",
+              true);
+    deal.assumptions.SetDerivedAssumptions();
+}
+
+}  // namespace ukptest

@@ -1,0 +1,128 @@
+#pragma once
+// What the end-to-end tests of a country model share: a fixture that runs the
+// built lumorun on a fixture folder's configuration template in a scratch
+// folder, readers for the result rows and the deal result XML, and checks of
+// the figures they hold.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace e2e {
+
+// The relative tolerance of a figure printed with 14 significant digits.
+inline constexpr double kFourteenDigits = 1e-12;
+
+// The number a result cell holds; a cell that is not wholly a number fails
+// the test.
+double Number(const std::string& cell);
+
+// The comma-separated cells of a line; like a spreadsheet's reader, it drops
+// the empty cells at the end of the line.
+std::vector<std::string> Cells(const std::string& line);
+
+// Every comma-separated cell of a line, the empty last ones included.
+std::vector<std::string> SplitCells(const std::string& line);
+
+// The cells joined by commas (no line end).
+std::string JoinCells(const std::vector<std::string>& cells);
+
+// A tape keeping only the four keys of each line (row number, loan,
+// borrower, property): what a run from the binary loan cache needs.
+std::string KeysOnly(const std::string& tape);
+
+// The "CalculatedFields" entries making `columns` visible, in order, each
+// followed by `separator`.
+std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator = "");
+
+// A result cell against its hand-worked figure, within `relative` of it (at
+// least of 1).
+void ExpectCell(double expected, const std::string& actual, const std::string& where,
+                double relative = kFourteenDigits);
+
+// The Value texts of the report `code` in a deal result XML, in document order.
+std::vector<std::string> ReportValues(const std::string& dealXml, const std::string& code);
+
+// The Value texts of every Result of a deal result XML by its code.
+std::map<std::string, std::vector<std::string>> ResultValues(const std::string& dealXml);
+
+// Runs lumorun on the configuration template "config.xml" of a fixture
+// folder, its placeholders filled from `settings`, in a fresh scratch folder
+// that starts with copies of the fixture files the model's tests name.
+class ModelRun : public ::testing::Test {
+protected:
+    using Settings = std::map<std::string, std::string>;
+
+    // `fixtures` is the fixture folder with its trailing "/".
+    ModelRun(std::string fixtures, std::vector<std::string> copied, Settings initial);
+
+    void SetUp() override;
+
+    // Writes the configuration and runs lumorun; threads > 0 sets OMP_NUM_THREADS.
+    RunResult Lumorun(int threads = 0);
+    void ExpectOk(const RunResult& r) { EXPECT_TRUE(EndedOk(r, dir.path())); }
+    // Runs at `threads` and reads the named files it wrote.
+    std::vector<std::string> RunAndRead(int threads, const std::vector<std::string>& names);
+    // Runs at one thread and at eight, expects the named files identical and
+    // returns their texts.
+    std::vector<std::string> SameFilesAtOneAndEightThreads(const std::vector<std::string>& names);
+    // Runs writing the binary loan cache and reads the named files.
+    std::vector<std::string> RunWritingCache(const std::vector<std::string>& names);
+    // Cuts the run's tape (a copy of the fixture file of its name) to its
+    // keys, runs from the binary loan cache and expects the named files to
+    // read `expected`.
+    void ExpectSameFilesFromCache(const std::vector<std::string>& names, const std::vector<std::string>& expected);
+    // Runs at one thread writing the binary loan cache, at eight without it,
+    // and at eight from the cache `cacheFile` (below "lumobin") with the tape
+    // cut to its keys; expects the named files identical and returns their texts.
+    std::vector<std::string> SameFilesAtThreadsAndFromCache(const std::vector<std::string>& names,
+                                                            const std::string& cacheFile);
+    // The run ended with only the elapsed seconds on standard output and the
+    // error record `text` as the log's last line.
+    void ExpectError(const RunResult& r, const std::string& text);
+    // The run ended normally with the error record `text` in its log.
+    void ExpectLoggedError(const RunResult& r, const std::string& text);
+
+    // Writes "tape.csv" as copies of the fixture tape's first loan, each under
+    // its own keys (L, B and P with the row number) with the given cells
+    // changed (by position in the tape line).
+    void WriteLoans(const std::vector<std::map<int, std::string>>& loans);
+
+    std::string Read(const std::string& name) { return ReadFile(dir / name); }
+    std::vector<std::string> ReadAll(const std::vector<std::string>& names);
+    // The cells of a result file's rows, the row number first.
+    std::vector<std::vector<std::string>> Rows(const std::string& name);
+    // The cells after the row number of a result file's rows, by row number.
+    std::map<int, std::vector<std::string>> RowsByNumber(const std::string& name);
+    // The Value texts of a report in "deal.xml", in document order.
+    std::vector<std::string> DealValues(const std::string& code) { return ReportValues(Read("deal.xml"), code); }
+    // The first Value text of a report in "deal.xml".
+    std::string DealValue(const std::string& code);
+    // The Value texts of every Result of a deal result XML by its code.
+    std::map<std::string, std::vector<std::string>> DealResults(const std::string& name = "deal.xml") {
+        return ResultValues(Read(name));
+    }
+    // A result cell against its hand-worked figure, within `cellTolerance`.
+    void ExpectCell(double expected, const std::string& actual, const std::string& where) const {
+        e2e::ExpectCell(expected, actual, where, cellTolerance);
+    }
+
+    const std::string fixtures;
+    ScratchDir dir;
+    // The configuration template, read from the fixture folder; tests may edit it.
+    std::string config;
+    Settings settings;
+    double cellTolerance = kFourteenDigits;
+    // Rows() keeps a line's empty last cells.
+    bool keepEmptyCells = false;
+
+private:
+    std::vector<std::string> copied_;
+};
+
+}  // namespace e2e
