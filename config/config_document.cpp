@@ -48,8 +48,13 @@ ConfigDocument::ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom:
         std::fprintf(stderr, "\nDOM Error during parsing: '%s'\nDOMException code is:  %d\n", messagePath.c_str(),
                      static_cast<int>(e.code));
         throw ConfigReadError(failure);
-    } catch (const XMLException&) {
-        throw ConfigReadError(failure);
+    } catch (const XMLException& e) {
+        throw ConfigReadError(failure + ": " + xmldom::ToString(e.getMessage()));
+    } catch (const xmldom::ParseError& e) {
+        // The parser's report (a document that is not well-formed or cannot
+        // be opened) or a refused document.
+        std::fputs("An error occurred during parsing\n \n", stderr);
+        throw ConfigReadError(failure + ": " + e.what());
     } catch (...) {
         std::fputs("An error occurred during parsing\n \n", stderr);
         throw ConfigReadError(failure);

@@ -25,7 +25,8 @@ public:
 private:
     // Initialises the library and parses with `parse`. Every failure writes
     // its text on standard error (an XML exception writes none) and throws
-    // ConfigReadError naming `describedPath`.
+    // ConfigReadError naming `describedPath` and, where there is one, the
+    // parser's report or the reason for a refusal.
     ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom::SafeParser&)>& parse,
                    const std::string& messagePath, const std::string& describedPath);
 

@@ -15,14 +15,14 @@ using configtest::FixturePath;
 using configtest::ScratchDir;
 
 // Runs the run-options reader and returns what it wrote on standard error;
-// `threw` tells whether it ended with ConfigReadError.
-std::string ReadRunOptionsCapturingErrors(const std::string& path, RunSelection& selection, bool& threw) {
+// `error` receives the text of the ConfigReadError it ended with ("" for none).
+std::string ReadRunOptionsCapturingErrors(const std::string& path, RunSelection& selection, std::string& error) {
     testing::internal::CaptureStderr();
-    threw = false;
+    error.clear();
     try {
         ConfigParser(path).ReadRunOptions(selection);
-    } catch (const ConfigReadError&) {
-        threw = true;
+    } catch (const ConfigReadError& e) {
+        error = e.what();
     }
     return testing::internal::GetCapturedStderr();
 }
@@ -36,32 +36,56 @@ TEST(ConfigReadingFrame, UnreadableDocumentsWriteTheParseTextAndEndTheRun) {
         billion += "\">";
     }
     const std::string secret = dir.Write("secret.txt", "<Code>UK</Code>");
+    const std::string kDoctype = "it declares a DOCTYPE; DTDs and entities are not accepted";
+    const std::string kScenario =
+        "<RunOptions><StressScenarios><StressScenario><Value>1</Value><Run>TRUE</Run></StressScenario>"
+        "</StressScenarios></RunOptions>";
+    std::string deep = "<Root><Country><Code>UK</Code>" + kScenario + "<Reports>";
+    for (int i = 0; i < 197; ++i) deep += "<R>";  // the 198th R is level 201
+    deep += "<R/>";
+    for (int i = 0; i < 197; ++i) deep += "</R>";
+    deep += "</Reports></Country></Root>";
     const struct {
         const char* name;
         std::string content;  // empty: the file does not exist
+        std::string reason;   // what the error says after the document's name
     } cases[] = {
-        {"missing.xml", ""},
-        {"malformed.xml", "<Root><Country><Code>UK</Country></Root>"},
-        {"empty.xml", " "},
+        {"missing.xml", "", "unable to open primary document entity"},
+        {"malformed.xml", "<Root><Country><Code>UK</Country></Root>",
+         "line 1, column 26: expected end of tag 'Code'"},
+        {"empty.xml", " ", "line 1, column 2: invalid document structure"},
         {"billion_laughs.xml",
-         "<?xml version=\"1.0\"?><!DOCTYPE r [" + billion + "]><r><Country><Code>&a9;</Code></Country></r>"},
+         "<?xml version=\"1.0\"?><!DOCTYPE r [" + billion + "]><r><Country><Code>&a9;</Code></Country></r>",
+         kDoctype},
         {"external_entity.xml", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret +
-                                    "\">]><r><Country>&x;<RunOptions><StressScenarios><StressScenario>"
-                                    "<Value>1</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
-                                    "</RunOptions></Country></r>"},
+                                    "\">]><r><Country>&x;" + kScenario + "</Country></r>",
+         kDoctype},
+        {"internal_entity.xml",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY nm \"UK\">]><r><Country><Code>&nm;</Code>" + kScenario +
+             "</Country></r>",
+         kDoctype},
+        {"deep.xml", deep, "its elements nest deeper than 200 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.content.empty() ? dir.File(c.name) : dir.Write(c.name, c.content);
         RunSelection selection;
-        bool threw = false;
-        const std::string errors = ReadRunOptionsCapturingErrors(path, selection, threw);
+        std::string error;
+        const std::string errors = ReadRunOptionsCapturingErrors(path, selection, error);
         EXPECT_EQ(errors, "An error occurred during parsing\n \n");
-        EXPECT_TRUE(threw);
+        EXPECT_EQ(error.rfind("Cannot read the configuration document " + path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         // Nothing of the document reached the run.
         EXPECT_TRUE(selection.countryCodes.empty());
         EXPECT_TRUE(selection.scenarioValues.empty());
     }
+    // The same document nested 200 levels deep is read.
+    deep.replace(deep.find("<R/>"), 4, "");
+    RunSelection selection;
+    std::string error;
+    ReadRunOptionsCapturingErrors(dir.Write("deep.xml", deep), selection, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(selection.countryCodes.size(), 1u);
 }
 
 TEST(ConfigReadingFrame, FailureNamesTheDocument) {

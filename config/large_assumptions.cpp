@@ -1,45 +1,39 @@
 // Lookup lists of the configuration and the binary cache of large tables: one
-// ".dat" file per table holding one Boost binary archive of the container.
+// ".dat" file per table, a Boost binary archive header followed by the table
+// in the checked layout of large_table_codec.h.
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <stdexcept>
+#include <string_view>
 
+#include <boost/archive/basic_archive.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/interprocess/file_mapping.hpp>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/stream_buffer.hpp>
-#include <boost/serialization/string.hpp>
-#include <boost/serialization/unordered_map.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include "config/assumptions.h"
+#include "config/large_table_codec.h"
 #include "core/time_profiler.h"
 
 namespace {
 
-template <class Archive>
-void SaveTable(Archive& archive, const LargeAssumptionRef& ref) {
-    std::visit(
-        [&archive](auto table) {
-            if constexpr (!std::is_same_v<decltype(table), std::monostate>) {
-                if (table) archive << *table;
-            }
-        },
-        ref);
-}
-
-template <class Archive>
-void LoadTable(Archive& archive, const LargeAssumptionRef& ref) {
-    std::visit(
-        [&archive](auto table) {
-            if constexpr (!std::is_same_v<decltype(table), std::monostate>) {
-                if (table) archive >> *table;
-            }
-        },
-        ref);
+// The archive library reads the length of its signature from the file and
+// makes room for that many bytes before it compares them: a foreign file
+// must not get that far.
+void CheckArchiveSignature(std::string_view file) {
+    const std::string_view signature = boost::archive::BOOST_ARCHIVE_SIGNATURE();
+    std::uint64_t length = 0;
+    if (file.size() >= sizeof length) std::memcpy(&length, file.data(), sizeof length);
+    if (file.size() < sizeof length + signature.size() || length != signature.size() ||
+        file.substr(sizeof length, signature.size()) != signature)
+        throw std::runtime_error("it does not start with the archive signature");
 }
 
 }  // namespace
@@ -65,7 +59,8 @@ void Assumptions::serialise() const {
         if (!out) throw std::runtime_error("Cannot create the large assumption cache file " + path);
         try {
             boost::archive::binary_oarchive archive(out);
-            SaveTable(archive, ref);
+            const std::string table = EncodeLargeTable(ref);
+            archive.save_binary(table.data(), table.size());
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot write the large assumption cache file " + path + ": " + error.what());
         }
@@ -80,14 +75,22 @@ void Assumptions::deserialise() {
     for (const std::string& name : cachedLargeAssumptions_) {
         const std::string path = LargeAssumptionCacheFile(name);
         try {
-            // The archive decodes straight from the mapped bytes, without a copy.
+            // The archive checks its header straight from the mapped bytes;
+            // the table that follows is decoded from them without a copy,
+            // every count checked before anything is allocated for it.
             ipc::file_mapping mapping(path.c_str(), ipc::read_only);
             ipc::mapped_region region(mapping, ipc::read_only);
-            boost::iostreams::stream_buffer<boost::iostreams::array_source> buffer(
-                static_cast<const char*>(region.get_address()), region.get_size());
+            const char* const bytes = static_cast<const char*>(region.get_address());
+            CheckArchiveSignature(std::string_view(bytes, region.get_size()));
+            boost::iostreams::stream_buffer<boost::iostreams::array_source> buffer(bytes, region.get_size());
             boost::archive::binary_iarchive archive(buffer);
+            const std::streamoff header = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+            if (header < 0 || static_cast<std::size_t>(header) > region.get_size())
+                throw std::runtime_error("the archive header cannot be located");
             auto registered = largeAssumptions_.find(name);
-            if (registered != largeAssumptions_.end()) LoadTable(archive, registered->second);
+            if (registered != largeAssumptions_.end())
+                DecodeLargeTable(std::string_view(bytes + header, region.get_size() - static_cast<std::size_t>(header)),
+                                 registered->second);
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot read the large assumption cache file " + path + ": " + error.what());
         }

@@ -169,6 +169,10 @@ TEST_F(LargeTableCache, UnreadableCacheFilesThrowNamingTheFile) {
     const std::vector<Case> cases = {{"missing", "", true},
                                      {"empty", "", false},
                                      {"foreign", "this is no archive, only some text of some length", false},
+                                     // The archive library would take this
+                                     // signature length and ask for 4 GB.
+                                     {"signature length", std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8) +
+                                                              archive.substr(8), false},
                                      {"truncated", archive.substr(0, archive.size() - 100), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +184,63 @@ TEST_F(LargeTableCache, UnreadableCacheFilesThrowNamingTheFile) {
         reader.cachedLargeAssumptions_ = {"aVector"};
         const std::string error = DeserialiseError(reader);
         EXPECT_NE(error.find(folder.File("aVector.dat")), std::string::npos) << error;
+    }
+}
+
+// Every count is checked against the bytes left before anything is
+// allocated: a forged 72-byte file once asked for 4 GB of doubles, and a map
+// for as many buckets, before the archive noticed the missing bytes.
+TEST_F(LargeTableCache, CountsBeyondTheFileFailAtOnceNamingTheFile) {
+    // The archive header, as every cache file starts.
+    CachedTables empty;
+    empty.largeAssumptionFilesPath_ = folder.Path();
+    empty.RegisterLargeAssumptions();
+    empty.serialise();
+    std::string header;
+    {
+        std::ifstream in(folder.File("aVector.dat"), std::ios::binary);
+        header.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(header.size(), 8u);
+    header.resize(header.size() - 8);  // the empty vector's count
+    const auto u64 = [](std::uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); };
+    ASSERT_EQ((header + u64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0')).size(), 72u);
+
+    const struct {
+        const char* name;
+        std::string table;
+        const char* fault;
+    } cases[] = {
+        {"aVector", u64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0'),
+         "it counts 536870912 values of at least 8 bytes, but "},
+        {"aVector", u64(~std::uint64_t{0}), "it counts 18446744073709551615 values"},
+        {"aVector", u64(2) + std::string(8, '\0'), "it counts 2 values of at least 8 bytes, but 8 bytes are left"},
+        {"aIntInt", u64(std::uint64_t{1} << 40), "it counts 1099511627776 entries of at least 8 bytes"},
+        {"aTextText", u64(1) + u64(std::uint64_t{1} << 33) + std::string(8, 'k'),
+         "it ends before a text of 8589934592 bytes"},
+        {"aTextDouble", u64(1) + u64(8) + std::string(8, 'k'), "it ends before a value (0 bytes left)"},
+        {"aIntDouble", u64(0) + "x", "1 bytes follow the table"},
+        {"aVector", "", "it ends before the count (0 bytes left)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.fault);
+        folder.Write(std::string(c.name) + ".dat", header + c.table);
+        CachedTables reader;
+        reader.largeAssumptionFilesPath_ = folder.Path();
+        reader.RegisterLargeAssumptions();
+        reader.cachedLargeAssumptions_ = {c.name};
+        reader.vector = {1.0};
+        reader.textText = {{"stale", "stale"}};
+        const std::string error = DeserialiseError(reader);
+        EXPECT_EQ(error.rfind("Cannot read the large assumption cache file " + folder.File(std::string(c.name) + ".dat") +
+                                  ": ",
+                              0),
+                  0u)
+            << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        // Nothing half-read stays behind.
+        EXPECT_TRUE(reader.vector.empty() || std::string(c.name) != "aVector");
+        EXPECT_TRUE(reader.textText.empty() || std::string(c.name) != "aTextText");
     }
 }
 

@@ -2,6 +2,7 @@
 // chunk's loan table, so that a later run loads the chunk without splitting
 // the tape lines again.
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -88,7 +89,19 @@ void DataContainer::deserialiseInputFields(rmbs::global::InputSerialisedStream& 
             }
         }
     }
-    deserialiseStringIntMap(in, inputIndex_);  // a known name keeps its position
+    // The stored index is the index of the table that wrote the file: a
+    // name or position of other field definitions would enter the table's
+    // index and point a name at another column.
+    std::map<std::string, int> storedIndex;
+    deserialiseStringIntMap(in, storedIndex);
+    if (storedIndex != inputIndex_) {
+        auto stored = storedIndex.begin();
+        auto own = inputIndex_.begin();
+        while (stored != storedIndex.end() && own != inputIndex_.end() && *stored == *own) ++stored, ++own;
+        ThrowMismatch(in, stored == storedIndex.end()
+                              ? "the index lacks " + own->first
+                              : "index entry " + stored->first + " at position " + std::to_string(stored->second));
+    }
     readVectorInt32(in, overriddenInput_);
     readVectorInt32(in, overriddenCalculated_);
     if (in.position() != in.size())

@@ -259,6 +259,15 @@ TEST(ChunkFile, FilesThatDoNotFitAreRefused) {
     Define(otherType, kText, "loanID");
     ExpectRefused(otherType, folder.Path("good"), "type code");
 
+    // Columns of the same types under another name: the stored index would
+    // enter the other name and make the table's next chunk file unreadable.
+    DataContainer renamed(nullptr, 2);
+    Define(renamed, kInteger, "rowNumber");
+    Define(renamed, kDecimal, "loanBalCurr");
+    Define(renamed, kText, "loanRef");
+    ExpectRefused(renamed, folder.Path("good"), "index entry loanID at position 2");
+    EXPECT_EQ(renamed.inputIndex_.count("loanID"), 0u);
+
     DataContainer fewer(nullptr, 2);
     Define(fewer, kInteger, "rowNumber");
     Define(fewer, kDecimal, "loanBalCurr");

@@ -10,12 +10,55 @@ namespace {
 // The first day of the Gregorian calendar, 15 October 1582.
 constexpr int kGregorianStart = 2299161;
 
-int Trunc(double x) { return static_cast<int>(x); }
+constexpr int Trunc(double x) { return static_cast<int>(x); }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Years whose day numbers still fit an int.
+// The calendar values the day-number formulas take: years whose day numbers
+// fit an int with room to spare, the months the formula rolls over (0 is
+// December of the year before, 13 and 14 January and February of the next
+// year) and the days of a month. Anything else is no date, so that no
+// arithmetic ever runs on it.
 constexpr int kMaxYear = 5000000;
+constexpr int kMinMonth = 0;
+constexpr int kMaxMonth = 14;
+constexpr int kMaxDay = 31;
+
+constexpr bool InCalendarRange(int year, int month, int day) {
+    return year >= -kMaxYear && year <= kMaxYear && month >= kMinMonth && month <= kMaxMonth && day >= 1 &&
+           day <= kMaxDay;
+}
+
+// The day number of a calendar date within the range above.
+constexpr int DayNumberOf(int year, int month, int day) {
+    int y = year < 0 ? year + 1 : year;
+    const double c = y <= 0 ? 0.75 : 0.0;
+    int m = month;
+    if (month == 1 || month == 2) {
+        y -= 1;
+        m = month + 12;
+    }
+    int g = 0;
+    if (static_cast<double>(y) * 10000.0 + static_cast<double>(m) * 100.0 + static_cast<double>(day) >= 15821015.0) {
+        const int a = y / 100;
+        g = 2 - a + a / 4;
+    }
+    return Trunc(30.6001 * (m + 1)) - Trunc(c - 365.25 * y) + g + day + 1720995;
+}
+
+// The days of the calendar: from day number 0, 1 January of the year -4713
+// (the decomposition does not hold before it), to the last day of the last
+// year. A month or day that rolls over past that day (5000000-14-3) is no
+// date either: its year could not be formed again.
+constexpr int kLastDayNumber = DayNumberOf(kMaxYear, 12, 31);
+static_assert(kLastDayNumber > 0 && kLastDayNumber < 2000000000);
+
+// The day number of a calendar date; 0 outside the calendar.
+int CheckedDayNumber(int year, int month, int day) {
+    if (!InCalendarRange(year, month, day)) return 0;
+    const int dayNumber = DayNumberOf(year, month, day);
+    return dayNumber > 0 && dayNumber <= kLastDayNumber ? dayNumber : 0;
+}
 
 // One "%d" conversion: white space, an optional sign, at least one digit.
 bool ScanInt(std::string_view text, std::size_t& pos, int& value) {
@@ -43,23 +86,12 @@ void AppendInt(std::string& out, int value) {
 
 }  // namespace
 
-int DayNumberFromYMD(int year, int month, int day) {
-    int y = year < 0 ? year + 1 : year;
-    const double c = y <= 0 ? 0.75 : 0.0;
-    int m = month;
-    if (month == 1 || month == 2) {
-        y -= 1;
-        m = month + 12;
-    }
-    int g = 0;
-    if (static_cast<double>(y) * 10000.0 + static_cast<double>(m) * 100.0 + static_cast<double>(day) >= 15821015.0) {
-        const int a = y / 100;
-        g = 2 - a + a / 4;
-    }
-    return Trunc(30.6001 * (m + 1)) - Trunc(c - 365.25 * y) + g + day + 1720995;
-}
+int DayNumberFromYMD(int year, int month, int day) { return CheckedDayNumber(year, month, day); }
 
 void DayNumberToYMD(int dayNumber, int& year, int& month, int& day) {
+    // A day number outside the calendar (only a forged file holds one) is no
+    // date: it is taken apart as day number 0.
+    if (dayNumber < 0 || dayNumber > kLastDayNumber) dayNumber = 0;
     int a = dayNumber;
     if (dayNumber >= kGregorianStart) {
         const int alpha = Trunc((dayNumber - 1867216.25) / 36524.25);
@@ -114,10 +146,9 @@ int ParseDate(std::string_view text) {
     if (ScanInt(text, pos, year) && pos < text.size() && text[pos] == '-' && ScanInt(text, ++pos, month) &&
         pos < text.size() && text[pos] == '-' && ScanInt(text, ++pos, day) && pos < text.size())
         extra = text[pos];
-    if (extra != ' ' || !IsValidDayOfMonth(year, month, day)) return 0;
-    // A year whose day number no int holds is no date either.
-    if (year > kMaxYear || year < -kMaxYear) return 0;
-    return DayNumberFromYMD(year, month, day);
+    // The range first: the leap-year test of a February computes with the year.
+    if (extra != ' ' || !InCalendarRange(year, month, day) || !IsValidDayOfMonth(year, month, day)) return 0;
+    return CheckedDayNumber(year, month, day);
 }
 
 int ParseDateYYYYMMDD(std::string_view text) {
@@ -125,8 +156,8 @@ int ParseDateYYYYMMDD(std::string_view text) {
     const int year = static_cast<int>(AtolLike(text.substr(0, 4)));
     const int month = static_cast<int>(AtolLike(text.substr(4, 2)));
     const int day = static_cast<int>(AtolLike(text.substr(6, 2)));
-    if (!IsValidDayOfMonth(year, month, day)) return 0;
-    return DayNumberFromYMD(year, month, day);
+    if (!InCalendarRange(year, month, day) || !IsValidDayOfMonth(year, month, day)) return 0;
+    return CheckedDayNumber(year, month, day);
 }
 
 std::string FormatDate(int dayNumber) {

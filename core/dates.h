@@ -2,12 +2,19 @@
 // Dates as Julian day numbers (1 January 2000 is 2451545). Julian calendar up
 // to 4 October 1582, Gregorian from 15 October 1582; no year 0 (the year
 // before 1 is -1). Day number 0 stands for "no date".
+//
+// The calendar: the years up to 5000000, the months 0 to 14 (0 is December of
+// the year before, 13 and 14 January and February of the next year) and the
+// days 1 to 31, from day number 0 (1 January -4713) to 31 December 5000000.
+// Values outside it are no date: they give day number 0, and a day number
+// outside it is taken apart as day number 0.
 
 #include <string>
 #include <string_view>
 
 #include "core/serialised_stream.h"
 
+// 0 for a year, month or day outside the calendar.
 int DayNumberFromYMD(int year, int month, int day);
 void DayNumberToYMD(int dayNumber, int& year, int& month, int& day);
 int YearOfDayNumber(int dayNumber);
@@ -20,7 +27,8 @@ bool IsLeapYear(int year);
 bool IsValidDayOfMonth(int year, int month, int day);
 
 // "year-month-day" read as scanf("%d-%d-%d%c") would; after the day only a
-// blank (and whatever follows it) or the end may come. 0 when not a valid date.
+// blank (and whatever follows it) or the end may come. 0 when not a valid date
+// or outside the calendar.
 int ParseDate(std::string_view text);
 // Exactly eight characters yyyymmdd; 0 for any other text or an invalid day.
 int ParseDateYYYYMMDD(std::string_view text);

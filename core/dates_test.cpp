@@ -95,6 +95,52 @@ TEST(Dates, ParseDateAcceptsOnlyValidDaysWithNothingButABlankAfter) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDate(text), expected) << '"' << text << '"';
 }
 
+// Texts and values outside the calendar are no dates: nothing is
+// computed from them (an int overflow once turned "2016-2147483647-30" into
+// a date far in the future, and a loan's terms with it).
+TEST(Dates, ValuesOutsideTheCalendarRangeAreNoDates) {
+    const std::pair<const char*, int> texts[] = {
+        {"2016-2147483647-30", 0}, {"50000000-2-1", 0},   {"2147483647-2-29", 0}, {"-2147483648-2-28", 0},
+        {"2020-15-01", 0},         {"2020--1-05", 0},     {"2020-99-1", 0},       {"5000001-1-1", 0},
+        {"2020-14-05", DayNumberFromYMD(2021, 2, 5)},     {"-4713-1-2", 1},
+        // Before day number 0 the day numbers do not take apart again.
+        {"-5000000-1-1", 0},       {"-4714-12-31", 0},    {"-4713-0-5", 0},
+    };
+    for (const auto& [text, expected] : texts) EXPECT_EQ(ParseDate(text), expected) << '"' << text << '"';
+    EXPECT_EQ(ParseDateYYYYMMDD("20201505"), 0);
+    EXPECT_EQ(ParseDateYYYYMMDD("2020-105"), 0);
+
+    const int outside[][3] = {{2147483647, 1, 1}, {-2147483647, 3, 1}, {5000001, 1, 1}, {2020, 15, 1},
+                              {2020, -1, 1},      {2020, 1, 32},       {2020, 1, 0},     {2020, 2147483647, 30},
+                              {-4714, 12, 31},    {-5000000, 1, 1}};
+    for (const auto& [y, m, d] : outside) EXPECT_EQ(DayNumberFromYMD(y, m, d), 0) << y << "-" << m << "-" << d;
+    EXPECT_FALSE(IsLeapYear(2147483647));
+    EXPECT_FALSE(IsValidDayOfMonth(2147483647, 2, 29));
+    EXPECT_TRUE(IsValidDayOfMonth(2147483647, 1, 31));  // the day alone is checked
+
+    // Day numbers outside the calendar are taken apart as day number 0.
+    for (const int j : {2147483647, 2147000000, -2147483647 - 1, -2000000000, -1, -1304874444}) {
+        int y = 1, m = 1, d = 1;
+        DayNumberToYMD(j, y, m, d);
+        EXPECT_EQ(y, -4713) << j;
+        EXPECT_EQ(m, 1) << j;
+        EXPECT_EQ(d, 1) << j;
+        EXPECT_EQ(FormatDate(j), "-4713-1-1") << j;
+    }
+    // The ends of the range still round-trip.
+    int y, m, d;
+    DayNumberToYMD(DayNumberFromYMD(5000000, 12, 31), y, m, d);
+    EXPECT_EQ(y, 5000000);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 31);
+    // A month that rolls over past the last year would give a day that does
+    // not read back: 5000000-14-3 is 5000001-2-3, and that year is no year.
+    for (const char* text : {"5000000-14-3", "5000000-13-1", "5000000-12-32"}) EXPECT_EQ(ParseDate(text), 0) << text;
+    EXPECT_EQ(DayNumberFromYMD(5000000, 14, 31), 0);
+    EXPECT_EQ(FormatDate(DayNumberFromYMD(5000000, 12, 31) + 1), "-4713-1-1");
+    EXPECT_EQ(ParseDate("4999999-14-3"), DayNumberFromYMD(5000000, 2, 3));
+}
+
 TEST(Dates, ParseDateYYYYMMDD) {
     const std::pair<const char*, int> cases[] = {
         {"20200105", 2458854}, {"2020015", 0}, {"20200230", 0}, {"20201305", 2459220}, {"2020010500", 0}, {"", 0},

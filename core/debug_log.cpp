@@ -1,5 +1,7 @@
 #include "core/debug_log.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "core/log_writer.h"
@@ -21,6 +23,20 @@ void WriteDebugRecord(std::string_view mode, std::string_view function, int line
     WriteNumber(line);
     Write(",");
     WriteLine(std::string(text));
+}
+
+void WriteDebugRecordOnce(std::string_view mode, std::string_view function, int line,
+                          std::string_view text) {
+    if (!DebugLogEnabled) return;
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> written;
+    {
+        std::lock_guard guard(lock);
+        std::string key;
+        key.append(mode).append(1, '\0').append(function).append(1, '\0').append(text);
+        if (!written.insert(std::move(key)).second) return;
+    }
+    WriteDebugRecord(mode, function, line, text);
 }
 
 }  // namespace rmbs::logWriter

@@ -15,4 +15,10 @@ namespace rmbs::logWriter {
 void WriteDebugRecord(std::string_view mode, std::string_view function, int line,
                       std::string_view text);
 
+// The same, but a record whose mode, function and text were written before in
+// this process is not written again: for findings that every chunk of both
+// passes would otherwise repeat. Lumorun runs one job per process.
+void WriteDebugRecordOnce(std::string_view mode, std::string_view function, int line,
+                          std::string_view text);
+
 }  // namespace rmbs::logWriter

@@ -126,6 +126,7 @@ void InputSerialisedStream::readString(std::string& text) {
     std::uint16_t length = 0;
     read(&length, sizeof length);
     if (length == 0) return;
+    ensureAvailable(length);  // before the text grows for it
     text.resize(length);
     read(text.data(), length);
 }

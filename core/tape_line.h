@@ -10,6 +10,12 @@
 #include <cstddef>
 #include <string_view>
 
+// Whether a line holds nothing but line-end characters (line feeds and
+// carriage returns): such a line of a tape is no loan.
+inline bool IsBlankTapeLine(std::string_view line) {
+    return line.find_first_not_of("\r\n") == std::string_view::npos;
+}
+
 class TapeLineSplitter {
 public:
     // The line as a line reader returned it; a final line feed, and one

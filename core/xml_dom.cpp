@@ -9,6 +9,10 @@
 #include <mutex>
 #include <string_view>
 
+#include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
+
 namespace xmldom {
 
 using namespace xercesc;
@@ -38,6 +42,46 @@ public:
 NoExternalEntities& Resolver() {
     static NoExternalEntities resolver;
     return resolver;
+}
+
+// The DOM parser with the document's structure checked while it is scanned:
+// a DOCTYPE is refused before its internal subset is read, and the nesting
+// before the element that goes too deep is built.
+class GuardedDOMParser : public XercesDOMParser {
+public:
+    void startDocument() override {
+        depth_ = 0;
+        XercesDOMParser::startDocument();
+    }
+    void doctypeDecl(const DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
+                     const bool) override {
+        throw ParseError("it declares a DOCTYPE; DTDs and entities are not accepted");
+    }
+    void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attributeCount, const bool isEmpty,
+                      const bool isRoot) override {
+        if (depth_ + 1 > kMaxElementDepth)
+            throw ParseError("its elements nest deeper than " + std::to_string(kMaxElementDepth) + " levels");
+        if (!isEmpty) ++depth_;
+        XercesDOMParser::startElement(decl, urlId, prefix, attributes, attributeCount, isEmpty, isRoot);
+    }
+    void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const prefix) override {
+        --depth_;
+        XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+    }
+
+private:
+    int depth_ = 0;
+};
+
+// The parser's report of a document it could not parse, with its position
+// when it has one.
+ParseError Describe(const SAXParseException& e) {
+    std::string text;
+    if (e.getLineNumber() > 0)
+        text = "line " + std::to_string(e.getLineNumber()) + ", column " + std::to_string(e.getColumnNumber()) + ": ";
+    return ParseError(text + ToString(e.getMessage()));
 }
 
 }  // namespace
@@ -84,7 +128,7 @@ SafeParser::SafeParser() {
     EnsureInitialised();
     security_ = std::make_unique<SecurityManager>();
     security_->setEntityExpansionLimit(kEntityExpansionLimit);
-    parser_ = std::make_unique<XercesDOMParser>();
+    parser_ = std::make_unique<GuardedDOMParser>();
     parser_->setValidationScheme(XercesDOMParser::Val_Never);
     parser_->setDoNamespaces(false);
     parser_->setDoSchema(false);
@@ -104,13 +148,21 @@ SafeParser::~SafeParser() {
 }
 
 DOMDocument* SafeParser::Parse(const std::string& path) {
-    parser_->parse(path.c_str());
+    try {
+        parser_->parse(path.c_str());
+    } catch (const SAXParseException& e) {
+        throw Describe(e);
+    }
     return parser_->getDocument();
 }
 
 DOMDocument* SafeParser::ParseMemory(const std::string& text, const std::string& id) {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), id.c_str());
-    parser_->parse(source);
+    try {
+        parser_->parse(source);
+    } catch (const SAXParseException& e) {
+        throw Describe(e);
+    }
     return parser_->getDocument();
 }
 

@@ -3,13 +3,18 @@
 //
 // Every document is parsed with DTD loading and external entities off and a
 // bound on entity expansion, so that a configuration can neither pull local
-// files into a result document nor blow up memory.
+// files into a result document nor blow up memory. A document that declares a
+// DOCTYPE is refused outright (its entities would reach the readers and the
+// result documents), and so is one whose elements nest deeper than
+// kMaxElementDepth levels, which no configuration needs and which would
+// otherwise be written back nested just as deep.
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +23,18 @@ namespace xmldom {
 
 // Initialises Xerces-C once per process, with the message locale "en_US".
 void EnsureInitialised();
+
+// The deepest element nesting a document may have; the root is level 1.
+inline constexpr int kMaxElementDepth = 200;
+
+// A document that could not be parsed or was refused. The text says why and
+// is worded to follow the document's name: "line 3, column 7: <the parser's
+// message>", "it declares a DOCTYPE; DTDs and entities are not accepted" or
+// "its elements nest deeper than 200 levels".
+class ParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A DOM parser with the safe settings. The parser owns the documents it
 // parses; keep it alive while they are used.
@@ -29,8 +46,10 @@ public:
     SafeParser& operator=(const SafeParser&) = delete;
 
     xercesc::XercesDOMParser& Parser() { return *parser_; }
-    // Parses the file; Xerces exceptions (XMLException, DOMException,
-    // SAXParseException) pass through to the caller, who reports them.
+    // Parses the file. Errors of the document, refusals and a file that
+    // cannot be read throw ParseError; the other Xerces exceptions
+    // (XMLException, DOMException, OutOfMemoryException) pass through to the
+    // caller, who reports them.
     xercesc::DOMDocument* Parse(const std::string& path);
     // Parses a document held in memory (used by the secured model file).
     xercesc::DOMDocument* ParseMemory(const std::string& text, const std::string& id);

@@ -52,9 +52,68 @@ TEST(SafeParser, StopsABillionLaughs) {
     EXPECT_ANY_THROW(p.ParseMemory(doc, "t"));
 }
 
-TEST(SafeParser, MalformedDocumentThrows) {
+// The text of the ParseError a document gives, or "" when it parses.
+std::string Refusal(const std::string& document) {
     SafeParser p;
-    EXPECT_ANY_THROW(p.ParseMemory("<r><a></r>", "t"));
+    try {
+        p.ParseMemory(document, "t");
+    } catch (const ParseError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// `levels` nested elements with `inner` inside the deepest one.
+std::string Nested(int levels, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<e>";
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += "</e>";
+    return text;
+}
+
+TEST(SafeParser, MalformedDocumentThrowsWithThePositionAndTheParsersMessage) {
+    EXPECT_EQ(Refusal("<r>\n<a></r>"),
+              "line 2, column 6: expected end of tag 'a'");
+    EXPECT_EQ(Refusal("<Config><General>"),
+              "line 1, column 18: input ended before all started tags were ended; last tag started is 'General'");
+    SafeParser p;
+    try {
+        p.Parse("/no/such/folder/config.xml");
+        FAIL() << "no failure";
+    } catch (const ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/folder/config.xml"), std::string::npos) << e.what();
+    }
+}
+
+// Any DOCTYPE is refused before its internal subset is read: an internal
+// entity would otherwise reach the readers and be written back as a literal
+// reference that no XML parser accepts.
+TEST(SafeParser, RefusesEveryDoctype) {
+    const std::string kRefused = "it declares a DOCTYPE; DTDs and entities are not accepted";
+    for (const std::string& doc : {
+             std::string("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY nm \"lstRegion\">]><r><Code>&nm;</Code></r>"),
+             std::string("<!DOCTYPE r><r/>"),
+             std::string("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>"),
+             std::string("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"),
+         })
+        EXPECT_EQ(Refusal(doc), kRefused) << doc;
+    // Character references and the predefined entities need no DOCTYPE.
+    SafeParser p;
+    EXPECT_EQ(Text(p.ParseMemory("<r>a&amp;b&#65;</r>", "t")->getDocumentElement()), "a&bA");
+}
+
+TEST(SafeParser, RefusesElementsNestedDeeperThan200Levels) {
+    EXPECT_EQ(Refusal(Nested(200)), "");
+    EXPECT_EQ(Refusal("<r>" + Nested(199) + Nested(199) + "<x/></r>"), "");  // siblings do not add up
+    EXPECT_EQ(Refusal(Nested(199, "<x/>")), "");                              // an empty element at level 200
+    EXPECT_EQ(Refusal(Nested(201)), "its elements nest deeper than 200 levels");
+    EXPECT_EQ(Refusal(Nested(200, "<x/>")), "its elements nest deeper than 200 levels");
+    EXPECT_EQ(Refusal(Nested(100000)), "its elements nest deeper than 200 levels");
+    // The same parser reads the next document from level 0 again.
+    SafeParser p;
+    EXPECT_THROW(p.ParseMemory(Nested(201), "t"), ParseError);
+    EXPECT_NE(p.ParseMemory(Nested(200), "t"), nullptr);
 }
 
 // Tape bytes reach result documents: UTF-8 stays as it is, anything else is

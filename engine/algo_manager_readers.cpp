@@ -8,8 +8,6 @@
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "core/debug_log.h"
-#include "core/log_writer.h"
-#include "core/process_clock.h"
 #include "core/xml_dom.h"
 #include "engine/algo_manager.h"
 #include "engine/report_set_reader.h"
@@ -18,18 +16,6 @@
 namespace {
 
 using xercesc::DOMElement;
-
-// A Warning record: in the debug layout with the debug switch on, else as the
-// three cells of the closing records (seconds, "Warning", text).
-void WriteWarning(const char* function, int line, const std::string& text) {
-    if (DebugLogEnabled) {
-        rmbs::logWriter::WriteDebugRecord("Warning", function, line, text);
-        return;
-    }
-    rmbs::logWriter::WriteNumber(SecondsSinceStart());
-    rmbs::logWriter::Write(",Warning,");
-    rmbs::logWriter::WriteLine(text);
-}
 
 }  // namespace
 
@@ -112,12 +98,14 @@ namespace {
 constexpr int kNoColumn = -1;
 
 // True when the code names a column; otherwise the place is kept and a
-// Warning record written.
+// Warning debug record written, once per run although every chunk manager of
+// both passes reads the overridden fields.
 bool NamesColumn(const std::map<std::string, int>& index, const std::string& code, std::vector<int>& positions,
                  int& count, const char* function, const std::string& kind) {
     if (index.count(code)) return true;
-    WriteWarning(function, __LINE__, "Overridden " + kind + " field " + code + " names no " + kind +
-                                         " column; it is skipped");
+    rmbs::logWriter::WriteDebugRecordOnce(
+        "Warning", function, __LINE__,
+        "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
     positions.push_back(kNoColumn);
     ++count;
     return false;

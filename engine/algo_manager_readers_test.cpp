@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "core/data_field_columns.h"
+#include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "engine/algo_manager.h"
 #include "engine/run_test_support.h"
@@ -78,32 +80,76 @@ std::string LogText() {
     return text.str();
 }
 
-TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedWithAWarningAndKeepsTheFileColumnsAligned) {
-    const auto log = std::filesystem::temp_directory_path() / "runfw_readers_log.csv";
-    rmbs::logWriter::OpenLog(log.string());
-    Readers r;
+// How often `text` stands in the log.
+int CountInLog(const std::string& text) {
+    const std::string log = LogText();
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+}
+
+// The overridden fields of the test: an unknown input code, then a known one.
+const char* kOverridden =
+    "<OverriddenFields><InputFields><A><Code>noSuchColumn</Code></A><B><Code>balance</Code></B></InputFields>"
+    "<CalculatedFields><C><Code>cRTM</Code></C></CalculatedFields><Other><D><Code>loanID</Code></D></Other>"
+    "</OverriddenFields>";
+
+void ReadFieldsAndOverrides(Readers& r, const char* overridden) {
     r.manager->ReadFieldDefinitions(r.xml("<F>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
                                           Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") + "</F>"),
                                     false);
-    r.manager->ReadOverriddenFields(r.xml(
-        "<OverriddenFields><InputFields><A><Code>noSuchColumn</Code></A><B><Code>balance</Code></B></InputFields>"
-        "<CalculatedFields><C><Code>cRTM</Code></C></CalculatedFields><Other><D><Code>loanID</Code></D></Other>"
-        "</OverriddenFields>"));
+    r.manager->ReadOverriddenFields(r.xml(overridden));
+}
+
+TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedAndKeepsTheFileColumnsAligned) {
+    Readers r;
+    ReadFieldsAndOverrides(r, kOverridden);
     DataContainer& t = r.table();
     EXPECT_EQ(t.overriddenInputCount_, 2);
     EXPECT_EQ(t.overriddenInput_, (std::vector<int>{-1, 1}));
     EXPECT_EQ(t.overriddenCalculatedCount_, 1);
     EXPECT_EQ(t.overriddenCalculated_, (std::vector<int>{t.calculatedIndex_.at("cRTM")}));
     EXPECT_EQ(t.inputIndex_.count("noSuchColumn"), 0u);
-    EXPECT_NE(LogText().find(",Warning,Overridden input field noSuchColumn names no input column; it is skipped\n"),
-              std::string::npos)
-        << LogText();
 
     t.ParseDataRow("L1,10\n", 0);
     t.ParseInputOverrideRow("key,ignored,77\n", 0);
     EXPECT_EQ(t.GetInputField("loanID")->GetText(0), "L1");  // column 0 untouched
     EXPECT_EQ(t.GetInputField("balance")->GetNumber(0), 77.0);
     t.LockOverriddenFields();  // a skipped entry names no column to lock
+}
+
+// The skipped code is a Warning debug record: only with the debug switch, and
+// once per run although every chunk manager of both passes reads the fields
+// (it once reached the log of every run, once per pass).
+TEST(OverriddenFieldReader, TheWarningIsADebugRecordWrittenOncePerRun) {
+    // The log of the process (another test may have opened it first).
+    const auto log = std::filesystem::temp_directory_path() /
+                     ("runfw_readers_warning_log_" + std::to_string(::getpid()) + ".csv");
+    rmbs::logWriter::OpenLog(log.string());
+    const char* overridden = "<OverriddenFields><InputFields><A><Code>warnedColumn</Code></A></InputFields>"
+                             "<CalculatedFields><C><Code>warnedCalculated</Code></C></CalculatedFields>"
+                             "</OverriddenFields>";
+    const std::string input = "Overridden input field warnedColumn names no input column; it is skipped\n";
+    const std::string calculated =
+        "Overridden calculated field warnedCalculated names no calculated column; it is skipped\n";
+    ASSERT_FALSE(DebugLogEnabled);
+    for (int manager = 0; manager < 2; ++manager) {
+        Readers r;
+        ReadFieldsAndOverrides(r, overridden);
+    }
+    EXPECT_EQ(CountInLog("warnedColumn"), 0) << LogText();
+    EXPECT_EQ(CountInLog("warnedCalculated"), 0) << LogText();
+
+    DebugLogEnabled = true;
+    for (int manager = 0; manager < 3; ++manager) {
+        Readers r;
+        ReadFieldsAndOverrides(r, overridden);
+    }
+    DebugLogEnabled = false;
+    EXPECT_EQ(CountInLog(",Warning,AlgoManager::AddOverriddenInputField,"), 1) << LogText();
+    EXPECT_EQ(CountInLog(input), 1) << LogText();
+    EXPECT_EQ(CountInLog(",Warning,AlgoManager::AddOverriddenCalculatedField,"), 1) << LogText();
+    EXPECT_EQ(CountInLog(calculated), 1) << LogText();
 }
 
 // One report per set, plus a filter report.

@@ -16,6 +16,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/tape_line.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/key_numbering.h"
@@ -237,27 +238,43 @@ void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, Alg
     if (profile) TimeProfiler::Leave();
 }
 
-// Lines of a file: a last line without line feed counts.
-int CountLines(const std::string& path) {
+// The lines of a tape: all of them (a last line without line feed counts),
+// and those that are loans, that is, not blank.
+struct TapeLineCount {
+    long long lines = 0;
+    long long loans = 0;
+};
+
+TapeLineCount CountLines(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) CannotOpen(path);
     auto block = std::make_unique<char[]>(kReadBufferBytes);
-    long long lines = 0;
-    char last = '\n';
+    TapeLineCount count;
+    bool open = false;     // the current line has begun
+    bool hasText = false;  // it holds more than carriage returns
     std::size_t read;
     while ((read = std::fread(block.get(), 1, kReadBufferBytes, file)) > 0) {
         const char* p = block.get();
-        const char* end = p + read;
-        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-            ++lines;
-            ++p;
+        const char* const end = p + read;
+        while (p < end) {
+            const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* const stop = feed ? feed : end;
+            for (const char* q = p; !hasText && q < stop; ++q) hasText = *q != '\r';
+            open = open || stop > p;
+            if (!feed) break;
+            ++count.lines;
+            if (hasText) ++count.loans;
+            open = hasText = false;
+            p = feed + 1;
         }
-        last = block[read - 1];
     }
     std::fclose(file);
-    if (last != '\n') ++lines;
-    if (lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + path);
-    return static_cast<int>(lines);
+    if (open) {
+        ++count.lines;
+        if (hasText) ++count.loans;
+    }
+    if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + path);
+    return count;
 }
 
 }  // namespace
@@ -267,14 +284,17 @@ DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
 void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& loanSelection,
                              const std::string& tapePath) {
     firstLine_ = 1;
-    lineCount_ = CountLines(tapePath);
+    // Blank lines are no loans: they are not counted. The real lines keep
+    // their line numbers, so a selection counts every line of the tape.
+    const TapeLineCount count = CountLines(tapePath);
+    lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (modelCode == kAustralia && lineCount_ > lineLimit)
         throw std::runtime_error("Cannot process more than 300000 loans in one file");
     selectedLines_.clear();
     if (!loanSelection.empty() && loanSelection != "ALL") {
         const int line = std::atoi(loanSelection.c_str());
-        if (line > 0 && line <= lineCount_) selectedLines_[line] = 1;
+        if (line > 0 && line <= count.lines) selectedLines_[line] = 1;
     }
     const int toIndex = selectedLines_.empty() ? lineCount_ : static_cast<int>(selectedLines_.size());
     allLines_ = toIndex == lineCount_;
@@ -310,7 +330,9 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     int indexed = 0;   // lines indexed so far
     while (tape.Next(line)) {
         ++tapeLine;
-        const bool take = selectedLines_.empty() || selectedLines_.count(tapeLine);
+        // A blank line is no loan; its override lines are passed over with it,
+        // so that every real line keeps the override lines of its number.
+        const bool take = !IsBlankTapeLine(line) && (selectedLines_.empty() || selectedLines_.count(tapeLine));
         if (take) {
             const std::string_view key = CsvField(line, keyColumn);
             const auto [keyNumber, isNew] = keyIndex.Insert(key);
@@ -344,33 +366,13 @@ std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
 }
 
 std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
-    std::size_t pos = 0;
-    int field = 0;
-    while (pos <= line.size()) {
-        std::string_view text;
-        std::size_t next;
-        if (pos < line.size() && line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) {
-                text = line.substr(pos + 1);
-                next = line.size() + 1;
-            } else {
-                text = line.substr(pos + 1, close - pos - 1);
-                next = close + 2;
-            }
-        } else {
-            const std::size_t comma = line.find(',', pos);
-            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-            text = line.substr(pos, end - pos);
-            next = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
-        }
-        if (field == fieldNumber) {
-            if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-            return text;
-        }
-        ++field;
-        pos = next;
+    // The key is cut by the row parser's own rules, so that a borrower's key
+    // and the cell of its row never differ (a carriage return inside a field
+    // once left the key and stayed in the cell).
+    TapeLineSplitter splitter(line);
+    for (int field = 0; splitter.HasField(); ++field) {
+        const TapeLineSplitter::Field cell = splitter.Next();
+        if (field == fieldNumber) return cell.text;
     }
     return std::string_view();
 }

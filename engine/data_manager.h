@@ -6,6 +6,10 @@
 // seeking to their positions, together with the lines of the same number in
 // the input-override and calculated-override files.
 //
+// Lines that hold nothing but line-end characters are no loans: they are not
+// indexed, counted or read, while every real line keeps its line number (for
+// the loan selection and for the override lines it is paired with).
+//
 // File positions are 64-bit and lines are read whole, whatever their length.
 // A tape or override file that cannot be opened ends the run with an error
 // naming the path.

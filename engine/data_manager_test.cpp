@@ -42,6 +42,9 @@ TEST(DataManagerFields, KeyFieldsAsTheTapeGivesThem) {
         {"\"x,y\",b\n", 0, "x,y"},    {"\"x,y\",b\n", 1, "b"},     {"x,y,b\n", 0, "x"},
         {"\"open,end\n", 0, "open,end"}, {"a,,c\n", 1, ""},         {"a,b\n", 5, ""},
         {"", 0, ""},
+        // A carriage return is part of the line end only before the line
+        // feed; elsewhere the key keeps it, as the row's cell does.
+        {"a,\"B1\r\",c\n", 1, "B1\r"}, {"a,B1\r", 1, "B1\r"}, {"a,B1\r\n", 1, "B1"},
     };
     for (const auto& c : cases) EXPECT_EQ(DataManager::GetCsvField(c.line, c.field), c.key) << c.line << c.field;
 }
@@ -111,6 +114,51 @@ TEST_F(DataManagerIndex, ChunkLinesAreReadWholeInKeyOrderAcrossSeeksBackAndLongL
     EXPECT_EQ(balance.GetNumber(0), 1);
     EXPECT_EQ(balance.GetNumber(1), 3);
     EXPECT_EQ(balance.GetNumber(2), 2);
+}
+
+// Lines that hold nothing but line-end characters are no loans: a tape that
+// ends with one once gave a phantom loan with empty cells, whose NaN figures
+// spoilt the pool's weighted averages.
+TEST_F(DataManagerIndex, BlankLinesAreNoLoans) {
+    const struct {
+        std::string tape;
+        int chunkSize;
+        std::vector<int> boundaries;
+        std::vector<std::int64_t> positions;  // of the loans of all chunks, in reading order
+    } cases[] = {
+        {"A\nB\n\n", 5, {2}, {0, 2}},
+        {"A\r\nB\r\n\r\n", 5, {2}, {0, 3}},
+        {"A\nB\n\r", 5, {2}, {0, 2}},             // a last line of a carriage return alone
+        {"A\n\r\r\n\nB", 5, {2}, {0, 6}},        // blank lines between real ones
+        {"\n\nA\nB\nC\nD\n", 2, {3, 4}, {2, 4, 6, 8}},  // blocks count the loans only
+        {"\n\r\n", 2, {}, {}},
+    };
+    for (const auto& c : cases) {
+        DataManager manager(c.chunkSize);
+        manager.IndexRezaDedi(0, 100, 0, Tape(c.tape), "", "", "ALL");
+        EXPECT_EQ(manager.ChunkBoundaries(), c.boundaries) << c.tape;
+        std::vector<std::int64_t> positions;
+        for (int k = 0; k < manager.ChunkCount(); ++k)
+            for (const LinePosition& loan : manager.ChunkLoans(k)) positions.push_back(loan.tape);
+        EXPECT_EQ(positions, c.positions) << c.tape;
+        EXPECT_EQ(manager.LineCount(), static_cast<int>(c.positions.size())) << c.tape;
+        EXPECT_TRUE(manager.AllLines()) << c.tape;
+    }
+
+    // A real line keeps its line number: the selection and the override lines
+    // it is paired with count the blank lines too.
+    DataManager selected(10);
+    selected.IndexRezaDedi(0, 100, 0, Tape("A\n\nB\n"), "", "", "3");
+    EXPECT_EQ(selected.ChunkLoans(0), (std::vector<LinePosition>{{3, 0, 0}}));
+    std::ofstream(dir_ / "over.csv", std::ios::binary) << "o1\no2\no3\n\n";
+    DataManager paired(10);
+    paired.IndexRezaDedi(0, 100, 0, Tape("k1,a\n\r\nk2,b\n\n"), (dir_ / "over.csv").string(), "", "ALL");
+    EXPECT_EQ(paired.ChunkLoans(0), (std::vector<LinePosition>{{0, 0, 0}, {7, 6, 0}}));
+
+    // Blank lines do not count towards the Australian line limit.
+    DataManager australia(2);
+    EXPECT_NO_THROW(australia.IndexRezaDedi(0, 2, 12, Tape("A\nB\n\n\r\n"), "", "", "ALL"));
+    EXPECT_EQ(australia.LineCount(), 2);
 }
 
 TEST_F(DataManagerIndex, ALineFarAheadIsReadAloneAndALongLineAcrossReadPieces) {

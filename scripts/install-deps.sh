@@ -8,6 +8,9 @@ packages=(
   libboost-dev libboost-serialization-dev libboost-iostreams-dev
   libpcre2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The sanitized suite and the fuzz harnesses: clang with its sanitizer and
+  # libFuzzer runtimes, and the OpenMP runtime it links.
+  clang libclang-rt-dev libomp-dev
 )
 
 missing=()

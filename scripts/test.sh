@@ -1,7 +1,40 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+#
+#   scripts/test.sh              the suite, built in build/
+#   scripts/test.sh --sanitize   the suite built with clang, AddressSanitizer
+#                                and UndefinedBehaviorSanitizer in
+#                                build-sanitize/ (the first report fails the
+#                                test), then every fuzz harness over its seed
+#                                and regression corpora
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+if [ "${1:-}" != "--sanitize" ]; then
+  scripts/build.sh
+  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  exit 0
+fi
+
+# Stack traces for every report; LeakSanitizer stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DLUMO_SANITIZE=ON > /dev/null
+cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+
+# Each harness replays its corpora once, input by input, finding nothing new.
+root="$PWD"
+for harness in $(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort); do
+  mapfile -t inputs < <(find "$root/fuzz/corpus/$harness" "$root/fuzz/regression/$harness" -type f 2>/dev/null | sort)
+  echo "replaying ${#inputs[@]} inputs of $harness"
+  if [ ${#inputs[@]} -gt 0 ]; then
+    "build-sanitize/fuzz/$harness" -close_fd_mask=3 "${inputs[@]}" > "build-sanitize/$harness.log" 2>&1 || {
+      cat "build-sanitize/$harness.log" >&2
+      echo "$harness failed on its corpus" >&2
+      exit 1
+    }
+  fi
+done

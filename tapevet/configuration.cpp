@@ -32,19 +32,29 @@ bool InitialiseXml() {
 }
 
 xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path) {
+    // Without its configuration the run can do nothing: after the parser's
+    // report on standard error the run ends with a log line naming the
+    // document and why it was not read.
+    const std::string failure = "Cannot read the configuration document " + path;
     try {
         return parser.Parse(path);
     } catch (const xercesc::OutOfMemoryException&) {
         std::cerr << "OutOfMemoryException" << std::endl;
-    } catch (const xercesc::XMLException&) {
+        throw std::runtime_error(failure + ": out of memory");
+    } catch (const xercesc::XMLException& e) {
         // The library has reported it already.
+        throw std::runtime_error(failure + ": " + xmldom::ToString(e.getMessage()));
     } catch (const xercesc::DOMException& e) {
         std::cerr << "\nDOM Error during parsing: '" << path << "'\n"
                   << "DOMException code is:  " << e.code << std::endl;
+        throw std::runtime_error(failure + ": DOMException code " + std::to_string(e.code));
+    } catch (const xmldom::ParseError& e) {
+        std::cerr << "An error occurred during parsing\n " << std::endl;
+        throw std::runtime_error(failure + ": " + e.what());
     } catch (...) {
         std::cerr << "An error occurred during parsing\n " << std::endl;
+        throw std::runtime_error(failure);
     }
-    return nullptr;
 }
 
 void ReadGeneralSection(const DOMElement* general) {

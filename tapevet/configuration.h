@@ -8,9 +8,11 @@
 
 #include "core/xml_dom.h"
 
-// Reads the sections in document order. Returns 0 after a read or a parse
-// failure (reported on standard error), -1 when the XML library cannot be
-// initialised. Throws what the section readers throw.
+// Reads the sections in document order. Returns 0 after a read, -1 when the
+// XML library cannot be initialised. A document that cannot be parsed or is
+// refused is reported on standard error and then throws std::runtime_error
+// naming the document and the parser's report. Throws what the section
+// readers throw.
 int LoadConfiguration(const std::string& configPath);
 
 // "SampleSize", "MaxDetailErrors" and "MaxDetailWarnings" into the run settings.
@@ -20,5 +22,6 @@ void ReadGeneralSection(const xercesc::DOMElement* general);
 // standard error and returns false.
 bool InitialiseXml();
 // Parses a Tapevet document; on failure prints the parser's report on
-// standard error and returns null.
+// standard error and throws std::runtime_error "Cannot read the configuration
+// document <path>: <why>".
 xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path);

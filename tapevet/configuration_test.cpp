@@ -198,13 +198,39 @@ TEST_F(TapevetConfiguration, ErrorsThatWouldCrashEndTheRun) {
     }
 }
 
-TEST_F(TapevetConfiguration, ParseFailureReadsNothing) {
-    std::ofstream(path_) << "<Config><General><SampleSize>0.5</SampleSize></General>";
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadConfiguration(path_.string()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
-    EXPECT_EQ(Settings().SampleFraction, 1.0);
-    EXPECT_EQ(Settings().engine, nullptr);
+// A document that cannot be parsed is reported on standard error, reads
+// nothing and ends the run with a text naming the document and the parser's
+// report (it once read nothing and let the run fail later for the missing
+// field definitions).
+TEST_F(TapevetConfiguration, ParseFailureReadsNothingAndNamesTheDocument) {
+    std::string deep;  // levels 3 to 201 under General
+    for (int i = 0; i < 199; ++i) deep += "<G>";
+    for (int i = 0; i < 199; ++i) deep += "</G>";
+    const struct {
+        std::string document;
+        std::string reason;
+    } cases[] = {
+        {"<Config><General><SampleSize>0.5</SampleSize></General>",
+         "line 1, column 56: input ended before all started tags were ended; last tag started is 'Config'"},
+        {"<!DOCTYPE Config [<!ENTITY h \"0.5\">]><Config><General><SampleSize>&h;</SampleSize></General></Config>",
+         "it declares a DOCTYPE; DTDs and entities are not accepted"},
+        {"<Config><General><SampleSize>0.5</SampleSize>" + deep + "</General></Config>",
+         "its elements nest deeper than 200 levels"},
+    };
+    for (const auto& c : cases) {
+        Settings().Reset();
+        std::ofstream(path_) << c.document;
+        testing::internal::CaptureStderr();
+        try {
+            LoadConfiguration(path_.string());
+            ADD_FAILURE() << "no failure for " << c.document;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read the configuration document " + path_.string() + ": " + c.reason);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
+        EXPECT_EQ(Settings().SampleFraction, 1.0);
+        EXPECT_EQ(Settings().engine, nullptr);
+    }
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ bool TapeBlockReader::Open(const std::string& path) {
 void TapeBlockReader::Block::Reserve(std::size_t bytesNeeded, std::size_t keep) {
     if (capacity >= bytesNeeded) return;
     std::unique_ptr<char[]> bigger(new char[bytesNeeded]);
-    std::memcpy(bigger.get(), bytes.get(), keep);
+    // The first block has no bytes yet: memcpy must not be given a null source.
+    if (keep) std::memcpy(bigger.get(), bytes.get(), keep);
     bytes = std::move(bigger);
     capacity = bytesNeeded;
 }

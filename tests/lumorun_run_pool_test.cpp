@@ -198,6 +198,60 @@ TEST_F(LumorunRun, OverrideFilesRunInStepWithTheTape) {
     EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"1,0.1", "3,0.3", "2,0.2", "4,4", "5,5"}));
 }
 
+// Blank lines are no loans, in the tape and in the override files alike; the
+// real lines keep their line numbers, and with them their override lines.
+TEST_F(LumorunRun, BlankLinesAreNoLoans) {
+    settings["@OVERRIDES@"] = "<FileNameInputOverride>in_override.csv</FileNameInputOverride>";
+    settings["@OVERRIDDEN@"] =
+        "<OverriddenFields><InputFields><Field><Code>loanBalCurr</Code></Field></InputFields></OverriddenFields>";
+    WriteFile(dir / "in_override.csv", "k,100\nk,200\nk,300\nk,400\nk,500\n");
+    ExpectOk(Lumorun(1));
+    const std::vector<std::string> expected = {"1,0.1", "3,0.3", "2,0.2", "4,0.4", "5,0.5"};
+    EXPECT_EQ(Rows("res_AAA.csv"), expected);
+    const std::string results = Read("res_AAA.csv") + Read("res_EXP.csv");
+
+    // A tape that ends with blank lines, and one whose override file does.
+    const std::string tape = ReadFile(kFixtures + "tape.csv");
+    for (const auto& [tapeEnd, overrideEnd] : std::vector<std::pair<std::string, std::string>>{
+             {"\n", ""}, {"\r\n\r\n\r", ""}, {"", "\n\r\n"}, {"\n\n", "\n\n"}}) {
+        SCOPED_TRACE(std::to_string(tapeEnd.size()) + " " + std::to_string(overrideEnd.size()));
+        fs::remove(dir / "res_AAA.csv");
+        fs::remove(dir / "res_EXP.csv");
+        WriteFile(dir / "tape.csv", tape + tapeEnd);
+        WriteFile(dir / "in_override.csv", "k,100\nk,200\nk,300\nk,400\nk,500\n" + overrideEnd);
+        ExpectOk(Lumorun(1));
+        EXPECT_EQ(Read("res_AAA.csv") + Read("res_EXP.csv"), results);
+    }
+
+    // A blank line within the tape: the lines after it keep their numbers,
+    // so line 4 still takes the fourth override line.
+    WriteFile(dir / "tape.csv", "1,B1,P1,1000,North\n2,B2,P2,2000,South\n\n4,B3,P4,4000,North\n");
+    ExpectOk(Lumorun(1));
+    EXPECT_EQ(Rows("res_AAA.csv"), (std::vector<std::string>{"1,0.1", "2,0.2", "4,0.4"}));
+}
+
+// An overridden field that names no input column is reported by a Warning
+// debug record: never without the debug switch, once per run with it (it once
+// reached every log, once per pass).
+TEST_F(LumorunRun, TheUnknownOverriddenFieldIsOneWarningInTheDebugLog) {
+    settings["@OVERRIDES@"] = "<FileNameInputOverride>in_override.csv</FileNameInputOverride>";
+    settings["@OVERRIDDEN@"] =
+        "<OverriddenFields><InputFields><Field><Code>noSuchColumn</Code></Field></InputFields></OverriddenFields>";
+    WriteFile(dir / "in_override.csv", "k,100\nk,200\nk,300\nk,400\nk,500\n");
+    ExpectOk(Lumorun(1));
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK"))) << Read("log.csv");
+
+    const auto r = e2e::Run("/usr/bin/env", {"OMP_NUM_THREADS=1", LUMORUN_RUN_TESTMODEL_EXE, "config.xml", "debug.csv", "-dlog", "true"},
+                            dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string log = Read("debug.csv");
+    const std::regex warning(kSeconds + ",Warning,AlgoManager::AddOverriddenInputField,\\d+,Overridden input field "
+                                        "noSuchColumn names no input column; it is skipped\n");
+    const auto found = std::distance(std::sregex_iterator(log.begin(), log.end(), warning), std::sregex_iterator());
+    EXPECT_EQ(found, 1) << log;
+    EXPECT_NE(log.find(",Info,main,129,OK\n"), std::string::npos);  // the run went on to its end
+}
+
 TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
     {
         WriteFile(dir / "tape.csv", "1,B1,P1,1000,N\n2,B2,P2,-5,N\n");

@@ -115,21 +115,42 @@ TEST_F(TapevetCli, DuplicateFieldCodeEndsTheRunWithItsLogLine) {
     EXPECT_FALSE(Exists("tapeNorm.csv"));
 }
 
+// A configuration that cannot be read, or that is refused, ends the run with
+// a log line naming the document and why; a readable one without field
+// definitions ends it for want of them. No output is written.
 TEST_F(TapevetCli, ConfigurationThatCannotBeReadEndsWithAnErrorLine) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<Config><General>", "An error occurred during parsing\n \n"},
-        {"<Config><General/></Config>", ""},
+    // 100,000 elements nested under General once made the result document
+    // as deep, and the serialiser overflowed its stack writing it.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<G>";
+    for (int i = 0; i < 100000; ++i) deep += "</G>";
+    const std::string kUnreadable = "An error occurred during parsing\n \n";
+    const std::string kDocument = ",Cannot read the configuration document config\\.xml: ";
+    const struct {
+        std::string config;
+        std::string stderrText;
+        std::string logLine;  // a pattern after the time stamp
+    } cases[] = {
+        {"<Config><General>", kUnreadable,
+         kDocument + "line 1, column 18: input ended before all started tags were ended; last tag started is "
+                     "'General'\n"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE Config [<!ENTITY c \"loanID\">]><Config><FieldsAndBaseValidation>"
+         "<Field><Code>&c;</Code><Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation></Config>",
+         kUnreadable, kDocument + "it declares a DOCTYPE; DTDs and entities are not accepted\n"},
+        {kConfig.substr(0, kConfig.find("</Config>")) + "<General>" + deep + "</General></Config>", kUnreadable,
+         kDocument + "its elements nest deeper than 200 levels\n"},
+        {"<Config><General/></Config>", "",
+         ",No field definitions: the configuration has no readable FieldsAndBaseValidation section\n"},
     };
-    for (const auto& [config, stderrText] : cases) {
-        WriteFile(dir / "config.xml", config);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        WriteFile(dir / "config.xml", c.config);
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.err, stderrText);
-        EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp +
-                                                 ",No field definitions: the configuration has no readable "
-                                                 "FieldsAndBaseValidation section\n"))
-            << Read("log.csv");
+        EXPECT_EQ(r.err, c.stderrText);
+        EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + c.logLine)) << Read("log.csv");
         EXPECT_FALSE(Exists("result.xml"));
+        EXPECT_FALSE(Exists("tapeNorm.csv"));
     }
 }
 

@@ -121,6 +121,9 @@ void AlgoUK::CalcPropValuePostMVDAdj(int row) {
 }
 
 void AlgoUK::PrepareScenario(bool isFirstScenario) {
+    // The UK tables and pool figures have rows for the scenarios 0 to 7 only:
+    // any other ends the run naming it, before a step reads a table by it.
+    AlgoStateUK::ScenarioRow(ukAssumptions_->aScenario);
     AlgoCountryBase::PrepareScenario(isFirstScenario);
     // The first scenario files every loan's balances in its own row of the
     // run state; the rows are there before the threads write them.

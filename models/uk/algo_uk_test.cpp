@@ -70,3 +70,26 @@ TEST(AlgoUK, GroupingKeys) {
 }
 
 }  // namespace
+
+// A notched scenario above 7 (the UK tables and pool figures have no row for
+// it) ends the run naming the scenario when its run starts, before a step
+// reads a table by it; it once ended with "invalid vector<T> subscript" from
+// the first table the foreclosure step read.
+TEST(AlgoUK, AScenarioWithoutAUKRowIsRefusedWhenItsRunStarts) {
+    AlgoFixture f(1);
+    f.Build();
+    for (int scenario : {0, 7}) {
+        f.set.aScenario = scenario;
+        EXPECT_NO_THROW(f.algo.PrepareScenario(scenario == 0)) << scenario;
+    }
+    for (int scenario : {8, 16, -1}) {
+        f.set.aScenario = scenario;
+        try {
+            f.algo.PrepareScenario(false);
+            FAIL() << "no exception for " << scenario;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "UK model: scenario " + std::to_string(scenario) +
+                                                     " has no row in the UK pool figures (rows 0 to 7)");
+        }
+    }
+}

@@ -1,0 +1,15 @@
+# Compiler options of the sanitized builds (options LUMO_SANITIZE and
+# LUMO_FUZZ of the top-level CMakeLists.txt). Every report ends the program:
+# -fno-sanitize-recover makes UndefinedBehaviorSanitizer stop like
+# AddressSanitizer does.
+if(LUMO_SANITIZE OR LUMO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LUMO_SANITIZE and LUMO_FUZZ need clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(LUMO_FUZZ)
+  # Coverage for the fuzzer in every library; the harnesses link libFuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

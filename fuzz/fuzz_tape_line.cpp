@@ -1,0 +1,126 @@
+// Tape-line splitting and row parsing: a tape line and an override line go
+// into a loan table with a column of every type, and the row texts are built
+// from it. The splitter and the key field of the data manager are checked
+// against a plain reading of the splitting rules.
+//
+// Input: one byte choosing the key column, the tape line (up to its first
+// line feed, which it keeps), then the override line.
+
+#include <omp.h>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/tape_line.h"
+#include "engine/data_manager.h"
+#include "fuzz/fuzz_loan_table.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+struct Field {
+    std::string_view text;
+    bool quoted;
+};
+
+// The splitting rules, read plainly: a field that starts with a double quote
+// runs to the next one, and the character after it separates; any other
+// field runs to the next comma. The line end is no part of a field.
+std::vector<Field> ReferenceFields(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    std::vector<Field> fields;
+    if (line.empty()) return fields;
+    std::size_t pos = 0;
+    for (;;) {
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            if (close == std::string_view::npos) {
+                fields.push_back({line.substr(pos + 1), true});
+                break;
+            }
+            fields.push_back({line.substr(pos + 1, close - pos - 1), true});
+            if (close + 1 >= line.size()) break;
+            pos = close + 2;
+            continue;
+        }
+        const std::size_t comma = line.find(',', pos);
+        if (comma == std::string_view::npos) {
+            fields.push_back({line.substr(pos), false});
+            break;
+        }
+        fields.push_back({line.substr(pos, comma - pos), false});
+        pos = comma + 1;
+    }
+    return fields;
+}
+
+void CheckSplitter(std::string_view line, int keyColumn) {
+    const std::vector<Field> expected = ReferenceFields(line);
+    TapeLineSplitter splitter(line);
+    FUZZ_CHECK(splitter.Empty() == expected.empty());
+    std::size_t i = 0;
+    while (splitter.HasField()) {
+        const TapeLineSplitter::Field field = splitter.Next();
+        FUZZ_CHECK(i < expected.size());
+        FUZZ_CHECK(field.text == expected[i].text);
+        FUZZ_CHECK(field.quoted == expected[i].quoted);
+        FUZZ_CHECK(field.endsLine == (i + 1 == expected.size()));
+        ++i;
+    }
+    FUZZ_CHECK(i == expected.size());
+    // The data manager takes the borrower key by the same rules.
+    const std::string key = DataManager::GetCsvField(line, keyColumn);
+    const std::string_view want =
+        static_cast<std::size_t>(keyColumn) < expected.size() ? expected[keyColumn].text : std::string_view();
+    FUZZ_CHECK(key == want);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One input is small: the thread team of the loan table's column storage
+    // would cost more than the input.
+    omp_set_num_threads(1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const int keyColumn = input.ConsumeIntegralInRange<int>(0, 13);
+    std::string rest = input.ConsumeRemainingBytesAsString();
+    // A line as the line reader hands it out: up to and with its line feed.
+    const std::size_t feed = rest.find('\n');
+    const std::string line = feed == std::string::npos ? rest : rest.substr(0, feed + 1);
+    const std::string overrideLine = feed == std::string::npos ? std::string() : rest.substr(feed + 1);
+
+    CheckSplitter(line, keyColumn);
+
+    fuzz::LoanTable loans(2);
+    DataContainer& table = *loans.table;
+    table.ParseDataRow(line, 0);
+    table.ParseDataRow(overrideLine, 1);
+    table.ParseInputOverrideRow(overrideLine, 0);
+    table.ParseCalculatedOverrideRow(overrideLine, 0);
+    table.ParseCalculatedOverrideRow(line, 1);
+    for (int row = 0; row < 2; ++row) {
+        table.cLoanCount->SetInt(row, 1);
+        loans.assumptions.runMode_ = 0;
+        const std::string text = table.GetRowText(row);
+        FUZZ_CHECK(!text.empty() && text.back() == '\n');
+        loans.assumptions.runMode_ = 1;
+        const std::string investor = table.GetInvestorRowText(row);
+        FUZZ_CHECK(!investor.empty() && investor.back() == '\n');
+        std::ostringstream out;
+        table.WriteRow(row, out);
+    }
+    table.ResetCalculatedFields();
+    table.LockOverriddenFields();
+    return 0;
+}

@@ -1,0 +1,270 @@
+// Writes the seed corpora (fuzz/corpus/<harness>/) from the test fixtures and
+// the regression corpora (fuzz/regression/<harness>/) of the faults found in
+// hostile input, so that both can be made again when a format changes:
+//
+//   make_fuzz_seeds <the fuzz folder of the source tree>
+//
+// Inputs that the fuzzers found go to fuzz/regression by hand.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/assumptions.h"
+#include "core/serialised_stream.h"
+#include "fuzz/fuzz_loan_table.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_root;
+
+void Put(const std::string& kind, const std::string& harness, const std::string& name, const std::string& bytes) {
+    const fs::path folder = g_root / kind / harness;
+    fs::create_directories(folder);
+    fuzz::WriteFile((folder / name).string(), bytes);
+}
+void Seed(const std::string& harness, const std::string& name, const std::string& bytes) {
+    Put("corpus", harness, name, bytes);
+}
+void Regression(const std::string& harness, const std::string& name, const std::string& bytes) {
+    Put("regression", harness, name, bytes);
+}
+
+std::string Fixture(const std::string& name) { return fuzz::ReadFile(fuzz::FixturePath(name)); }
+
+// The first `count` lines of a text, each with its line feed.
+std::vector<std::string> Lines(const std::string& text, std::size_t count) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size() && lines.size() < count) {
+        const std::size_t feed = text.find('\n', start);
+        const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
+
+std::string U64(std::uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
+
+std::string Nested(const std::string& tag, int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<" + tag + ">";
+    for (int i = 0; i < levels; ++i) text += "</" + tag + ">";
+    return text;
+}
+
+std::string Fill(std::string text, const std::map<std::string, std::string>& settings) {
+    for (const auto& [key, value] : settings)
+        for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+    return text;
+}
+
+std::string UkConfig() {
+    return Fill(Fixture("uk/config.xml"),
+                {{"@CHUNK@", "100"}, {"@TAPE@", "tape.csv"}, {"@COLLATERAL_UK@", "PRIME"},
+                 {"@COLLATERAL_BTL@", "PRIME"}, {"@OVERRIDDEN@", "TRUE"}, {"@GEOHIT@", "0"}, {"@BOE@", "FALSE"},
+                 {"@REPAYTEXT@", "REPAY"}, {"@DRAWN@", "FALSE"}, {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"},
+                 {"@AAARUN@", "TRUE"}, {"@RUNMODE@", "StandardModel"}});
+}
+
+void TapeLines() {
+    const std::string harness = "fuzz_tape_line";
+    int n = 0;
+    for (const char* tape : {"uk/tape.csv", "irl/tape.csv", "lumorun_run/tape.csv"})
+        for (const std::string& line : Lines(Fixture(tape), 3)) {
+            ++n;
+            Seed(harness, "fixture_line_" + std::to_string(n), Byte(n % 4) + line + "key,5.5,South\n");
+        }
+    Seed(harness, "quotes_and_empty_cells", Byte(1) + "7,\"a,b\"x,-9999,,\"open\n12,\"q\",1e5\r\n");
+    Seed(harness, "crlf_and_short_line", Byte(2) + "3,B3,2.5,2020-01-05,Y,East\r\n,\n");
+    // Lines that hold nothing but line-end characters are no loans.
+    Regression(harness, "blank_line", Byte(0) + "\n\n");
+    Regression(harness, "carriage_return_line", Byte(0) + "\r\n\r");
+    Regression(harness, "out_of_range_date", Byte(3) + "1,B1,5,2016-2147483647-30,N,North\nk,1,North\n");
+}
+
+void DatesAndNumbers() {
+    const std::string harness = "fuzz_dates_numbers";
+    const char* texts[] = {"2020-02-29", "2019-02-29", "2020-1-5", "2020-01-05 12:00", "2020-13-01", "20200105",
+                           "20201305",   " +12abc",    "-9999",    "1.5e3",            "0x1p3",      "  -2147483649",
+                           "4294967296", "1e-005",     "-0.0",     "-4713-1-1"};
+    int n = 0;
+    for (const char* text : texts) Seed(harness, "text_" + std::to_string(++n), text);
+    Seed(harness, "raw_ints", std::string("\x45\x84\x25\x00\x0d\x00\x00\x00\x1d\x00\x00\x00", 12));
+    // Year, month or day outside the calendar range once ran into int
+    // overflows; so did the decomposition of day numbers near INT_MAX.
+    Regression(harness, "month_2147483647", "2016-2147483647-30");
+    Regression(harness, "year_50000000", "50000000-2-1");
+    Regression(harness, "leap_test_of_huge_year", "2147483647-2-29");
+    Regression(harness, "day_number_int_max", std::string("\xff\xff\xff\x7f\xff\xff\xff\x7f\x1f\x00\x00\x00", 12));
+}
+
+void PartellInputs() {
+    int n = 0;
+    for (const char* file : {"partell/loans_lf.csv", "partell/loans_crlf.csv"}) {
+        const std::string text = Fixture(file);
+        for (const std::string& line : Lines(text, 8)) {
+            std::string bare = line;
+            while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+            Seed("fuzz_partell_key", "fixture_line_" + std::to_string(++n), bare);
+        }
+        Seed("fuzz_partell_split", std::string("fixture_") + (n > 8 ? "crlf" : "lf") + "_parts_of_2", Byte(1) + text);
+    }
+    Seed("fuzz_partell_split", "runs_longer_than_a_part",
+         Byte(2) + "h\na,b,c,d,e,K1\na,b,c,d,e,K1\na,b,c,d,e,K1\na,b,c,d,e,K1\nx,\",\",c,d,e,K2,z\nlast");
+    // A header alone, with and without a line end: the reader keeps nothing.
+    Regression("fuzz_partell_split", "header_only", Byte(3) + "loanID,borrowerID\n");
+    Regression("fuzz_partell_split", "header_without_line_end", Byte(3) + "loanID,borrowerID");
+    Regression("fuzz_partell_key", "quoted_separators", "a,\"b,c\",d,\"\"\"\",e,\"k,ey\",tail");
+}
+
+void TapevetInputs() {
+    Seed("fuzz_tapevet_rows", "validation_tape", Byte(0) + Fixture("tapevet/validation_tape.csv"));
+    Seed("fuzz_tapevet_rows", "transform_tape", Byte(1) + Fixture("tapevet_transform/tape.csv"));
+    Seed("fuzz_tapevet_rows", "validation_tape_with_header",
+         Byte(2) + "loanID,balance,origDate,maturity,ltv,cltv,type,note\n" + Fixture("tapevet/validation_tape.csv"));
+    Regression("fuzz_tapevet_rows", "out_of_range_dates",
+               Byte(0) + "L1,100,2016-2147483647-30,50000000-2-1,0.8,0.9,House,x\n\n\r\n");
+
+    Seed("fuzz_tapevet_config", "validation_config", Fixture("tapevet/validation_config.xml"));
+    Seed("fuzz_tapevet_config", "transform_config", Fixture("tapevet_transform/config.xml"));
+    // Nesting that once made the result document as deep, and a DOCTYPE.
+    Regression("fuzz_tapevet_config", "nested_10000_under_general",
+               "<Config><General>" + Nested("G", 10000) +
+                   "</General><FieldsAndBaseValidation><Field><Code>a</Code><Datatype>TEXT</Datatype></Field>"
+                   "</FieldsAndBaseValidation></Config>");
+    Regression("fuzz_tapevet_config", "doctype_entity",
+               "<!DOCTYPE C [<!ENTITY c \"loanID\">]><C><FieldsAndBaseValidation><Field><Code>&c;</Code>"
+               "<Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation></C>");
+}
+
+void LumorunConfigs() {
+    const std::string harness = "fuzz_lumorun_config";
+    const std::string uk = UkConfig();
+    Seed(harness, "uk_config", uk);
+    Seed(harness, "irl_config",
+         Fill(Fixture("irl/config.xml"), {{"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"}, {"@FADVMAX@", "0"},
+                                          {"@CHUNK@", "300000"}, {"@REGION2@", "2"}, {"@SERIALIZE@", "FALSE"},
+                                          {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}}));
+    Seed(harness, "run_config", Fixture("config/run_config.xml"));
+    Seed(harness, "deal_config", Fixture("config/deal_config.xml"));
+    Seed(harness, "test_model_config",
+         Fill(Fixture("lumorun_run/config.xml"),
+              {{"@CHUNK@", "2"}, {"@COUNTRY@", "UK"}, {"@FILES@", "."}, {"@DEAL@", "deal.xml"},
+               {"@RUNMODE@", "FullResultsRun"}, {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"},
+               {"@SELECTED@", "ALL"}, {"@TAPE@", "tape.csv"}, {"@RESULT@", "res"}, {"@OVERRIDES@", ""},
+               {"@SECONDFILE@", ""}, {"@LOGICAL@", "TRUE"},
+               {"@OVERRIDDEN@", "<OverriddenFields><InputFields><Field><Code>nothing</Code></Field></InputFields>"
+                                "</OverriddenFields>"}}));
+    // An internal entity in a list name once reached the deal result XML
+    // as a literal reference; deep nesting in Reports once made a deal
+    // result XML of gigabytes.
+    std::string doctype = uk;
+    doctype.replace(doctype.find("<LumoConfig>"), 12, "<!DOCTYPE LumoConfig [<!ENTITY nm \"North\">]><LumoConfig>");
+    doctype.replace(doctype.find("<Name>North</Name>"), 18, "<Name>&nm;</Name>");
+    Regression(harness, "doctype_entity_in_list_name", doctype);
+    std::string nested = uk;
+    nested.replace(nested.find("<Reports>"), 9, "<Reports><Nest>" + Nested("R", 10000) + "</Nest>");
+    Regression(harness, "nested_10000_in_reports", nested);
+    std::string notched = uk;
+    notched.replace(notched.find("<Code>BBB</Code><Value>4</Value>"), 32, "<Code>BBB_PLS</Code><Value>8</Value>");
+    Regression(harness, "notched_scenario_8", notched);
+}
+
+void ChunkFiles() {
+    const std::string harness = "fuzz_chunk_cache";
+    const std::string base = fuzz::ScratchFile("seed");
+    int n = 0;
+    for (const char* tape : {"lumorun_run/tape.csv", "uk/tape.csv"}) {
+        fuzz::LoanTable loans(3);
+        const auto lines = Lines(Fixture(tape), 3);
+        for (int row = 0; row < 3; ++row) loans.table->ParseDataRow(lines.at(static_cast<std::size_t>(row)), row);
+        loans.table->ParseInputOverrideRow("k,77.5,East\n", 1);
+        rmbs::global::OutputSerialisedStream out(50, base);
+        out.getFileName(0, ++n);
+        loans.table->serialiseInputFields(out);
+        out.close();
+        const std::string bytes = fuzz::ReadFile(out.getCurrentFileName());
+        Seed(harness, std::string("chunk_of_") + (n == 1 ? "test_model_tape" : "uk_tape"), bytes);
+        if (n == 2) {
+            // A missing-marks count far beyond the file: it must fail before
+            // anything is allocated for it.
+            std::string forged = bytes.substr(0, 48);
+            forged += std::string("\xff\xff\xff\x7f", 4);
+            Regression(harness, "missing_marks_count_int_max", forged);
+        }
+    }
+}
+
+// Every kind of large table, written as the cache writes it.
+class CacheTables : public Assumptions {
+public:
+    std::string GetMissingAssumptions() override { return {}; }
+    void SetDerivedAssumptions() override {}
+    void RegisterLargeAssumptions() override {
+        largeAssumptions_["aTextDouble"] = &textDouble;
+        largeAssumptions_["aTextText"] = &textText;
+        largeAssumptions_["aTextInt"] = &textInt;
+        largeAssumptions_["aIntDouble"] = &intDouble;
+        largeAssumptions_["aIntInt"] = &intInt;
+        largeAssumptions_["aIntText"] = &intText;
+        largeAssumptions_["aUIntULong"] = &uintULong;
+        largeAssumptions_["aVector"] = &vector;
+    }
+    TextDoubleMap textDouble{{"north", 0.25}, {"south", 1e-3}};
+    TextTextMap textText{{"1000", "Amsterdam, Centre"}, {"2000", "Utrecht"}};
+    TextIntMap textInt{{"A", 7}, {"B", -8}};
+    IntDoubleMap intDouble{{1, 0.5}, {2, 1.5}};
+    IntIntMap intInt{{1, -2}, {3, 4}};
+    IntTextMap intText{{5, "five"}};
+    UIntULongMap uintULong{{4000000000u, 18000000000000000000ul}};
+    DoubleVector vector{0.1, 0.2, 0.3};
+};
+
+void AssumptionCaches() {
+    const std::string harness = "fuzz_assumption_cache";
+    CacheTables tables;
+    tables.largeAssumptionFilesPath_ = fuzz::ScratchDir();
+    tables.RegisterLargeAssumptions();
+    tables.serialise();
+    const char* names[] = {"aTextDouble", "aTextText", "aTextInt",   "aIntDouble",
+                           "aIntInt",     "aIntText",  "aUIntULong", "aVector"};
+    std::string header;
+    for (int kind = 0; kind < 8; ++kind) {
+        const std::string file = fuzz::ReadFile(tables.LargeAssumptionCacheFile(names[kind]));
+        Seed(harness, names[kind], Byte(kind) + file);
+        if (kind == 7) header = file.substr(0, file.size() - 8 - 3 * 8);
+    }
+    // Counts far beyond the file once made the reader allocate gigabytes.
+    Regression(harness, "vector_of_2_pow_29_doubles_in_72_bytes",
+               Byte(7) + header + U64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0'));
+    Regression(harness, "map_of_2_pow_40_entries", Byte(4) + header + U64(std::uint64_t{1} << 40) + U64(0));
+    Regression(harness, "text_of_8_gigabytes", Byte(1) + header + U64(1) + U64(std::uint64_t{1} << 33) + U64(0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <fuzz folder>\n");
+        return 1;
+    }
+    g_root = argv[1];
+    TapeLines();
+    DatesAndNumbers();
+    PartellInputs();
+    TapevetInputs();
+    LumorunConfigs();
+    ChunkFiles();
+    AssumptionCaches();
+    return 0;
+}
