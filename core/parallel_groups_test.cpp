@@ -113,13 +113,22 @@ TEST(ParallelGroups, BlocksGrowWithTheCountOnly) {
 }
 
 TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
+    // Whether a loop is cheap is judged by the time it takes, so a calling
+    // thread descheduled mid-loop (a loaded machine, a sanitizer build) may
+    // rightly call the team. Of several tries at least one must stay alone;
+    // a loop that always wakes the team hands blocks to other threads in
+    // nearly every try.
     parallel_groups::SetThreadCount(8);
     const std::thread::id caller = std::this_thread::get_id();
-    int others = 0;
-    parallel_groups::ForEachGroup(1000, [&](int) {
-        if (std::this_thread::get_id() != caller) ++others;
-    });
-    EXPECT_EQ(others, 0);
+    bool stayedAlone = false;
+    for (int attempt = 0; attempt < 20 && !stayedAlone; ++attempt) {
+        std::atomic<int> others{0};
+        parallel_groups::ForEachGroup(1000, [&](int) {
+            if (std::this_thread::get_id() != caller) others.fetch_add(1, std::memory_order_relaxed);
+        });
+        stayedAlone = others.load() == 0;
+    }
+    EXPECT_TRUE(stayedAlone);
     parallel_groups::SetThreadCount(0);
 }
 
