@@ -56,7 +56,25 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args, cons
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadFile(outPath);
     r.err = ReadFile(errPath);
+    KeepOutputs(cwd);
     return r;
+}
+
+void KeepOutputs(const fs::path& cwd) {
+    const char* keep = std::getenv("LUMO_E2E_KEEP");
+    if (!keep || !*keep) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name =
+        test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("outside_a_test");
+    // Runs of one test are numbered in their order, which does not depend on
+    // the machine, so that two builds' folders compare file by file.
+    static std::map<std::string, int> runsOfTest;
+    std::string testFolder = name;
+    std::replace(testFolder.begin(), testFolder.end(), '/', '_');
+    const fs::path target = fs::path(keep) / testFolder / std::to_string(++runsOfTest[name]);
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    fs::copy(cwd, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
 }
 
 ScratchDir::ScratchDir() {

@@ -38,6 +38,12 @@ private:
 
 std::string ReadFile(const std::filesystem::path& p);
 
+// With LUMO_E2E_KEEP set to a folder, every run of Run() leaves a copy of its
+// working folder there, under the test's name and the run's number, so that
+// the outputs of two builds can be compared file by file
+// (scripts/capture_outputs.sh).
+void KeepOutputs(const std::filesystem::path& cwd);
+
 // python3 on the PATH (the build's dependencies install it); empty when
 // there is none.
 std::string FindPython();
