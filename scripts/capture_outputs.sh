@@ -10,9 +10,9 @@
 # copied, by test and run number). Each Lumorun example runs on a generated
 # tape of `loans` loans (default 20000) cut into chunks of a third of it (the
 # Australian deal in one chunk, as its model reads it), at one thread and at
-# eight; the Tapevet and Partell examples run as their READMEs show. The
-# digits of the run logs are masked (time stamps and seconds differ from run
-# to run); everything else is kept as written.
+# eight; the Tapevet and Partell examples run as their READMEs show. What
+# differs from run to run (time stamps, seconds, scratch folder names) is
+# masked; everything else is kept as written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -67,7 +67,18 @@ mkdir -p "$dir"
 (cd "$dir" && python3 "$root/examples/partell/generate_tape.py" 150000 > /dev/null &&
     "$build/partell/partell" tape.csv > stdout.txt 2>&1)
 
-# Time stamps and seconds of the logs differ from run to run.
-find "$out" -type f \( -name 'log*.csv' -o -name '*_tmp' -o -name 'stdout.txt' -o -name 'stdout' \) \
-    -exec sed -i 's/[0-9]/0/g' {} +
+# What differs from run to run is masked: the scratch folders' names, and the
+# time stamps and seconds of the logs (a file whose first line starts with a
+# time stamp of either form), of standard output and of Tapevet's documentation page.
+grep -rlZ --binary-files=without-match 'lumo_e2e_[0-9]' "$out" | xargs -0r sed -i 's:/tmp/lumo_e2e_[0-9]*:SCRATCH:g'
+find "$out" -type f \( -name '*.csv' -o -name '*_tmp' -o -name 'stdout*' -o -name 'stderr*' -o -name '*.html' \) -print0 |
+    while IFS= read -r -d '' file; do
+        case "$file" in
+            *.csv | *_tmp)
+                head -c 400 "$file" |
+                    grep -qE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]+:[0-9]{2}|[A-Z][a-z]{2} [A-Z][a-z]{2} +[0-9]+ [0-9]{2}:[0-9]{2}' ||
+                    continue ;;
+        esac
+        sed -i -E 's/[0-9]+/0/g' "$file"
+    done
 echo "outputs of $build kept in $out"
