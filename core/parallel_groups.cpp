@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -41,6 +42,38 @@ struct OrderedRun {
 
 // What the iterations of one block left to add. Records of neighbouring
 // blocks, filled by different threads, share no cache line.
+// The storage of ordered additions that blocks already taken gave back, for
+// the blocks that start later: a loop keeps about as much as the blocks in
+// flight hold, and allocates it once.
+struct OrderedStorage {
+    std::vector<Contribution> ordered;
+    std::vector<OrderedRun> runs;
+    std::vector<double> values;
+};
+class SpareStorage {
+public:
+    OrderedStorage Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spares_.empty()) return {};
+        OrderedStorage storage = std::move(spares_.back());
+        spares_.pop_back();
+        return storage;
+    }
+    void Give(OrderedStorage storage) {
+        storage.ordered.clear();
+        storage.runs.clear();
+        storage.values.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        spares_.push_back(std::move(storage));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<OrderedStorage> spares_;
+};
+
+// What the iterations of one block left to add. Records of neighbouring
+// blocks, filled by different threads, share no cache line.
 struct alignas(64) BlockRecord {
     std::vector<Contribution> ordered;     // OrderedPoolSum, in call order
     std::vector<OrderedRun> orderedRuns;   // the runs that `ordered` names
@@ -48,9 +81,23 @@ struct alignas(64) BlockRecord {
     std::vector<std::function<void()>> deferred;  // OrderedPoolSum::Defer, in call order
     std::vector<PartialRun> runs;          // BlockPoolSum, in order of first use
     std::vector<double> partials;
+    SpareStorage* spares = nullptr;        // the loop's, for the ordered additions
+    bool hasStorage = false;
 
-    // Gives the ordered additions' memory back once they are taken.
+    // Takes storage given back by an earlier block, before the first
+    // ordered addition.
+    void FindStorage() {
+        hasStorage = true;
+        if (spares == nullptr) return;
+        OrderedStorage storage = spares->Take();
+        ordered = std::move(storage.ordered);
+        orderedRuns = std::move(storage.runs);
+        orderedValues = std::move(storage.values);
+    }
+    // Gives the ordered additions' storage back once they are taken.
     void ReleaseOrdered() {
+        if (spares != nullptr)
+            spares->Give({std::move(ordered), std::move(orderedRuns), std::move(orderedValues)});
         std::vector<Contribution>().swap(ordered);
         std::vector<OrderedRun>().swap(orderedRuns);
         std::vector<double>().swap(orderedValues);
@@ -68,11 +115,12 @@ public:
     double* Locate(double* targets, std::size_t count) {
         const auto begin = reinterpret_cast<std::uintptr_t>(targets);
         const std::uintptr_t end = begin + count * sizeof(double);
-        if (begin >= lastBegin_ && end <= lastEnd_) return lastSums_ + (begin - lastBegin_) / sizeof(double);
+        Recent& recent = recent_[(begin / sizeof(double)) % kRecent];
+        if (begin >= recent.begin && end <= recent.end) return recent.sums + (begin - recent.begin) / sizeof(double);
         auto it = intervals_.upper_bound(begin);
         if (it != intervals_.begin()) {
             auto before = std::prev(it);
-            if (before->second.end >= end) return Remember(before, begin);
+            if (before->second.end >= end) return Remember(recent, before, begin);
             if (before->second.end > begin) it = before;
         }
         // A new interval over [begin, end) and every interval it overlaps.
@@ -91,7 +139,8 @@ public:
             std::copy(old->second.sums.begin(), old->second.sums.end(),
                       merged.sums.begin() + static_cast<std::ptrdiff_t>((old->first - from) / sizeof(double)));
         intervals_.erase(it, last);
-        return Remember(intervals_.emplace(from, std::move(merged)).first, begin);
+        recent_.fill(Recent{});  // the intervals they name may be gone
+        return Remember(recent, intervals_.emplace(from, std::move(merged)).first, begin);
     }
 
     // Writes every copy back to its targets.
@@ -107,17 +156,22 @@ private:
     };
     using Intervals = std::map<std::uintptr_t, Interval>;
 
-    double* Remember(Intervals::iterator found, std::uintptr_t begin) {
-        lastBegin_ = found->first;
-        lastEnd_ = found->second.end;
-        lastSums_ = found->second.sums.data();
-        return lastSums_ + (begin - lastBegin_) / sizeof(double);
+    // The intervals found last, by the address looked up: a loop adds to a
+    // few figures over and over.
+    struct Recent {
+        std::uintptr_t begin = 1;
+        std::uintptr_t end = 0;
+        double* sums = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+
+    static double* Remember(Recent& recent, Intervals::iterator found, std::uintptr_t begin) {
+        recent = {found->first, found->second.end, found->second.sums.data()};
+        return recent.sums + (begin - recent.begin) / sizeof(double);
     }
 
     Intervals intervals_;
-    std::uintptr_t lastBegin_ = 1;
-    std::uintptr_t lastEnd_ = 0;
-    double* lastSums_ = nullptr;
+    std::array<Recent, kRecent> recent_{};
 };
 
 // The block a thread is running, and where it finds the partial sums of the
@@ -214,7 +268,9 @@ public:
           body_(body),
           records_(static_cast<std::size_t>(blocks_)),
           done_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(blocks_))),
-          nested_(currentState != nullptr) {}
+          nested_(currentState != nullptr) {
+        for (BlockRecord& record : records_) record.spares = &spares_;
+    }
 
     enum class Start {
         kTeam,            // the team runs every block
@@ -381,6 +437,7 @@ private:
     std::mutex takeMutex_;
     ShadowMemory shadow_;
     std::vector<std::function<void()>> deferred_;
+    SpareStorage spares_;
     const bool nested_;
 };
 
@@ -410,7 +467,9 @@ void OrderedPoolSum::Add(double& target, double value) {
         target += value;
         return;
     }
-    state->record->ordered.push_back({&target, value});
+    BlockRecord& block = *state->record;
+    if (!block.hasStorage) block.FindStorage();
+    block.ordered.push_back({&target, value});
 }
 
 namespace {
@@ -427,6 +486,7 @@ void AddOrderedRun(std::span<double> targets, std::span<const double> values, bo
         return;
     }
     BlockRecord& block = *state->record;
+    if (!block.hasStorage) block.FindStorage();
     const std::size_t offset = block.orderedValues.size();
     block.orderedValues.insert(block.orderedValues.end(), values.begin(),
                                values.begin() + static_cast<std::ptrdiff_t>(count));
