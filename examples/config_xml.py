@@ -424,13 +424,16 @@ def ratio_of_sums(code, numerator, denominator, scenarios=None, *, codes=("num",
 
 
 def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVIndexed", dti="cDTIBorr",
-                 fof="cFoFAdjperLoan", mvd="cMVDAdj", rr="cLoanRR", loss=None):
+                 fof="cFoFAdjperLoan", mvd="cMVDAdj", rr="cLoanRR", rr_weight=None, loss=None):
     """The pool figures every bundled example reports, under the same names
     and in the same units: counts as integers, amounts in the tape's currency,
     shares and rates as fractions. `scenarios` are the scenario values of the
     run; per-scenario figures have one cell per value. The keywords name the
     model's columns; loss is a loan's expected loss as an amount (an operator
-    argument, by default the column cLoanLoss).
+    argument, by default the column cLoanLoss); rr_weight is the defaulting
+    balance the recovery rate is weighted by (an operator argument, by
+    default FoF x balance; a model whose recovery is a borrower's figure
+    weights it by the borrower's).
 
     - rLoanCount, rPoolBalance: loans and their current balance.
     - rWAOLTV, rWACLTVIndexed, rWADTI: balance-weighted original LTV, indexed
@@ -445,6 +448,7 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
       balance; rExpectedLossAmount: the same losses as an amount."""
     balance = var(balance)
     defaulting = op("*", var(fof), balance)
+    rr_weight = defaulting if rr_weight is None else rr_weight
     loss = var("cLoanLoss") if loss is None else loss
 
     def weighted(column, weight):
@@ -456,7 +460,7 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
     reports += [
         ratio_of_sums("rWAFoF", defaulting, balance, scenarios),
         ratio_of_sums("rWAMVD", weighted(mvd, balance), balance, scenarios),
-        ratio_of_sums("rWARR", weighted(rr, defaulting), defaulting, scenarios),
+        ratio_of_sums("rWARR", weighted(rr, rr_weight), rr_weight, scenarios),
         ratio_of_sums("rWALS", loss, defaulting, scenarios),
         ratio_of_sums("rExpectedLoss", loss, balance, scenarios),
         sum_report("rExpectedLossAmount", loss, scenarios),

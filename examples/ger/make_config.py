@@ -91,7 +91,10 @@ STRESS = [1.0, 0.88, 0.76, 0.64, 0.52, 0.40]
 
 
 def reports(w):
-    """The pool figures; w: the shared writer (config_xml)."""
+    """The pool figures every bundled example reports, under the same names
+    and units (the German market value decline is cBaseMVD, a loan's
+    expected loss FoF x cBorrowerLoss), then the German ones; w: the shared
+    writer (config_xml)."""
     balance = w.var("loanBalCurr")
     defaulted = w.op("*", w.var("cFoFAdjperLoan"), balance)
 
@@ -99,13 +102,10 @@ def reports(w):
         """Per scenario: the sum of column x weight over the sum of weight."""
         return w.ratio_of_sums(code, w.op("*", w.var(column), weight), weight, SCEN)
 
-    parts = [
-        w.sum_report("rLoanCount", w.val(1), datatype="INTEGER"),
-        w.sum_report("rPoolBalance", balance),
+    parts = w.pool_reports(SCEN, mvd="cBaseMVD", loss=w.op("*", w.var("cFoFAdjperLoan"), w.var("cBorrowerLoss")))
+    parts += [
         weighted("rWAFF", "cFoFAdjperLoan", balance),
-        weighted("rWARR", "cLoanRR", defaulted),
         weighted("rWARRExclCarryCost", "cLoanRRExclCarryCost", defaulted),
-        w.sum_report("rExpectedLoss", w.op("*", w.var("cFoFAdjperLoan"), w.var("cBorrowerLoss")), SCEN),
         # The amortisation profile: the pool balance first, then one result
         # set per scenario (keys 1 to 6, in cell order) from its WAFF and
         # recovery rates, then the figures of each set.

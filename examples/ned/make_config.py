@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import config_xml  # noqa: E402
-from config_xml import UNSET, algo_report, lst, product, ratio_of_sums, sum_report, var  # noqa: E402
+from config_xml import UNSET, algo_report, lst, op, product, ratio_of_sums, var  # noqa: E402
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 SCEN = list(range(1, 7))
@@ -201,9 +201,14 @@ def getter(code, name, cells):
     return algo_report(code, name, cells, style=UNSET)
 
 
-reports = [
-    sum_report("rPoolBalance", var("loanBalCurr"), style=UNSET, calc_code="c"),
-    sum_report("rLoanCount", var("cLoanCount"), style=UNSET, calc_code="c"),
+# The pool figures every bundled example reports, under the same names and
+# units: the Dutch recovery rate and loss severity are the borrower's
+# (cBorrowerRR, cBorrowerLS, on the borrower's last loan, with the foreclosure
+# costs), weighted by the borrower's defaulting balance; then the Dutch ones.
+borrower_defaulting = op("*", var("cFoFAdjperBorrower"), var("cBalRRperBorrower"))
+reports = config_xml.pool_reports(SCEN, rr="cBorrowerRR", rr_weight=borrower_defaulting,
+                                  loss=op("*", var("cBorrowerLS"), borrower_defaulting))
+reports += [
     ratio_of_sums("rWAFF", product("cFoFAdjperLoan", "loanBalCurr"), var("loanBalCurr"), SCEN,
                   codes=("weighted", "balance", "wa"), style=UNSET),
     getter("rNHGComplianceRatio", "getNED_NHG_Compliance_ratio", SCEN),
