@@ -10,7 +10,6 @@ Layout: an element given as text stays on one line; a `Block` writes its
 items one a line, indented one step (two blanks) deeper than itself; a `Raw`
 item goes in exactly as it is (a placeholder that a test replaces, say)."""
 
-import os
 from dataclasses import dataclass, replace
 
 
@@ -468,14 +467,6 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
     return reports
 
 
-def reports_section(reports, indent="      "):
-    """The model's "Reports" element with the reports in "MainResults", as
-    lines of its own."""
-    inner = indent + "    "
-    return (f"{indent}<Reports>\n{indent}  <MainResults>\n{inner}" + f"\n{inner}".join(reports) +
-            f"\n{indent}  </MainResults>\n{indent}</Reports>\n")
-
-
 def reports_line(reports, closing_indent=""):
     """"Reports" and "MainResults" on one line, each report on a line of its
     own after it, the closing tags after `closing_indent`."""
@@ -519,7 +510,3 @@ def write_tape(path, names, rows):
     the column names."""
     write_lines(path, [tape_line(names, row) for row in rows])
 
-
-def here(script):
-    """The folder of a script (its __file__)."""
-    return os.path.dirname(os.path.abspath(script))
