@@ -144,7 +144,8 @@ def output_field(code):
 
 def override(code, value, overridden="TRUE"):
     """An assumption the deal overrides."""
-    return f"<Assumption><Code>{code}</Code><IsOverridden>{overridden}</IsOverridden><Value>{value}</Value></Assumption>"
+    return (f"<Assumption><Code>{code}</Code><IsOverridden>{overridden}</IsOverridden><Value>{value}</Value>"
+            "</Assumption>")
 
 
 # ---- Field definitions ----
@@ -259,13 +260,13 @@ class Assumptions:
                         f"{cell_datatype}</CellDatatype>{text}</Map2D></Assumption>")
 
     def external(self, code, dtype, cell_datatype, file_name, dim_lists=None):
-        """A MAP1D or MATRIX2D read from a file; dim_lists: the lists of a
+        """A MAP1D, MAP2D or MATRIX2D read from a file; dim_lists: the lists of a
         matrix's two indexes."""
         indexes = ""
         if dim_lists:
             indexes = (f"<Indexes><Dim1><ListCode>{dim_lists[0]}</ListCode></Dim1>"
                        f"<Dim2><ListCode>{dim_lists[1]}</ListCode></Dim2></Indexes>")
-        tag = {"MAP1D": "Map1D", "MATRIX2D": "Matrix2D"}[dtype]
+        tag = {"MAP1D": "Map1D", "MAP2D": "Map2D", "MATRIX2D": "Matrix2D"}[dtype]
         self.out.append(f"<Assumption><Code>{code}</Code><Datatype>{dtype}</Datatype><{tag}>{indexes}<CellDatatype>"
                         f"{cell_datatype}</CellDatatype><ExternalSource><File>{file_name}</File></ExternalSource>"
                         f"</{tag}></Assumption>")
@@ -355,7 +356,8 @@ def calc(code, keyword, *args, trigger=None):
     """One calculation; trigger "EndDatarow" runs it after each loan's row
     ("" writes an empty trigger, None none)."""
     t = f"<Trigger>{trigger}</Trigger>" if trigger is not None else ""
-    return f"<Calculation><Code>{code}</Code>{t}<Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Calculation>"
+    return (f"<Calculation><Code>{code}</Code>{t}<Operator>{keyword}</Operator><Args>{''.join(args)}</Args>"
+            "</Calculation>")
 
 
 def result(code, datatype, execute_for, calcs, cells=None, cell_datatype="DECIMAL", style=STANDARD):

@@ -32,7 +32,8 @@ def main():
         return float(reports[code].findtext("Value"))
 
     def cells(code):
-        return {int(c.findtext("IDX1")): float(c.findtext("Value")) for c in reports[code].find("Matrix1D").iter("Cell")}
+        return {int(c.findtext("IDX1")): float(c.findtext("Value"))
+                for c in reports[code].find("Matrix1D").iter("Cell")}
 
     pool = []
     if "rLoanCount" in reports:

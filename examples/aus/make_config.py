@@ -112,7 +112,8 @@ def lst(code, items):
 def postcode_spectrum(code, name_of=None):
     """A spectrum over the postcode ranges: band i is range i (its ID the
     range number, its name what `name_of` gives)."""
-    return config_xml().spectrum(code, [(0 if i == 1 else first, i, name_of(state, region, city) if name_of else f"R{i}")
+    return config_xml().spectrum(code, [(0 if i == 1 else first, i,
+                                         name_of(state, region, city) if name_of else f"R{i}")
                                         for i, (first, _, state, region, city, _) in enumerate(RANGES, 1)])
 
 
@@ -219,9 +220,7 @@ def build():
     vector("aMVDGenericAdj", [(0, 1.0), (1, 1.0), (2, 1.05), (3, 1.1)])
     by_scenario("aMaxMVD", [0.6, 0.55, 0.5, 0.45, 0.4, 0.35])
     vector("aPropTypeMVDHit", [(0, 1.0), (1, 1.0), (2, 1.1)])
-    out.append("<Assumption><Code>aHighRiskPostcodeToZone</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
-               "INTEGER</CellDatatype>" + "".join(f"<KeyValue><Key1>{p}</Key1><Value>{z}</Value></KeyValue>"
-                                                 for p, z in HIGH_RISK) + "</Map1D></Assumption>")
+    a.map1d("aHighRiskPostcodeToZone", "INTEGER", HIGH_RISK)
     scalar("aHighRiskPostcodeMVDHit", "DECIMAL", 1.25)
     vector("aPropertyMedianPrices", [(AREAS.index(k) + 1 if isinstance(k, str) else k, v) for k, v in MEDIANS.items()])
     vector("aJumboAdj", [(1, 1.0), (2, 0.95), (3, 0.9), (4, 0.85)])
@@ -236,8 +235,7 @@ def build():
 
     # Index tables from external files (written beside the configuration).
     for code, name in INDEX_FILES.items():
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MAP2D</Datatype><Map2D><CellDatatype>DECIMAL"
-                   f"</CellDatatype><ExternalSource><File>{name}</File></ExternalSource></Map2D></Assumption>")
+        a.external(code, "MAP2D", "DECIMAL", name)
 
     # Mortgage insurance: ratings of the providers, issuers' quality and the
     # claim rate by insurer rating (rows 0 to 19) and scenario: an insurer

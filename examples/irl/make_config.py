@@ -72,9 +72,7 @@ for code in ["aPaymethodHit", "aPropValuerHit", "aAggressiveLendingHit"]:
 # Jumbo classes by jumbo region: class 2 from an indexed value of 750,000.
 spectrum_table("aJRegions", [(r, [(0, 1), (750000, 2)]) for r in range(0, 5)])
 table("aEmplCertifHitIRL", [(1, [(1, 1.0), (2, 1.3), (3, 1.6)]), (2, [(1, 1.0), (2, 1.1), (3, 1.2)])])
-cert = "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>1.0</Value></Cell>"
-               for c in (1, 2) for e in range(1, 11) for s in SCEN)
-out.append(f"<Assumption><Code>aCertificationTypeHit</Code><Datatype>MATRIX3D</Datatype><Matrix3D>{cert}</Matrix3D></Assumption>")
+assumptions.matrix3d("aCertificationTypeHit", [(c, e, s, 1.0) for c in (1, 2) for e in range(1, 11) for s in SCEN])
 
 # Taxes by band: levy 0.5 %, 2 %, 4.5 % (bands from 0, 12012, 70044);
 # income tax 20 % and 40 % (single band 2 from 42000); insurance 4 % from 18304.

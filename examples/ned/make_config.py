@@ -61,9 +61,7 @@ for code, value in [("aNHGAppliedOnCredit_WAFF", "TRUE"), ("aNHGAppliedOnCredit_
 scalar("aPrimServicerRatingIfMissing", "LIST", "Average", "lstServicerRatingsList")
 scalar("aSpecServicerRatingIfMissing", "LIST", "Average", "lstServicerRatingsList")
 for code in ("aPrimaryServicerRating", "aSpecialServicerRating"):
-    out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
-               "<Cell><IDX1>1</IDX1><Value>Strong</Value></Cell><Cell><IDX1>2</IDX1><Value>Average</Value></Cell>"
-               "</Matrix1D></Assumption>")
+    vector(code, [(1, "Strong"), (2, "Average")])
 for code in ("aPrimaryServicerCredit", "aSpecialServicerCredit"):
     scen_table(code, [(1, [0.95] * 6), (2, [1.0] * 6), (3, [1.1] * 6)])
 
@@ -113,10 +111,8 @@ by_scenario("aSustitutionHit", [1.0] * 6)
 by_scenario("aOther1Hit", [1.1] * 6)
 by_scenario("aOther2Hit", [1.0] * 6)
 flat("aEmploymentTypeHit", (1, 2, 3), None)
-out.append("<Assumption><Code>aCertificationTypeHit</Code><Datatype>MATRIX3D</Datatype><Matrix3D>"
-           + "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>{1.0 if c == 1 else 1.2}</Value></Cell>"
-                     for c in (1, 2) for e in (1, 2, 3) for s in SCEN)
-           + "</Matrix3D></Assumption>")
+assumptions.matrix3d("aCertificationTypeHit",
+                     [(c, e, s, 1.0 if c == 1 else 1.2) for c in (1, 2) for e in (1, 2, 3) for s in SCEN])
 for code in ("aFXHit", "aPayFreqHit", "aIRHit", "aPropertyPurposeHit"):
     flat(code, (1, 2))
 flat("aLoanPurposeHit", (1, 2, 3), None)
