@@ -1,12 +1,17 @@
 #include "core/thread_team.h"
 
 #include <atomic>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,10 +28,30 @@ inline void Pause() {
 #endif
 }
 
-// Spins until done() or kSpinMicroseconds have passed; true when done().
+// The policy of the program's environment, read once.
+const SpinPolicy& Policy() {
+    static const SpinPolicy policy = SpinPolicyOf(std::getenv("OMP_WAIT_POLICY"), std::getenv("GOMP_SPINCOUNT"));
+    return policy;
+}
+
+// Spins until done() or the policy's spin has passed; true when done().
 template <class Done>
 bool SpinUntil(Done&& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    const SpinPolicy& policy = Policy();
+    switch (policy.kind) {
+        case SpinPolicy::Kind::kForever:
+            while (!done()) Pause();
+            return true;
+        case SpinPolicy::Kind::kPauses:
+            for (std::int64_t i = 0; i < policy.amount; ++i) {
+                if (done()) return true;
+                Pause();
+            }
+            return done();
+        case SpinPolicy::Kind::kMicroseconds:
+            break;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(policy.amount);
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (done()) return true;
@@ -159,7 +184,29 @@ Team& TheTeam() {
     return *team;
 }
 
+bool SameText(const char* text, const char* expected) {
+    for (; *text != '\0' && *expected != '\0'; ++text, ++expected)
+        if (std::tolower(static_cast<unsigned char>(*text)) != *expected) return false;
+    return *text == '\0' && *expected == '\0';
+}
+
 }  // namespace
+
+SpinPolicy SpinPolicyOf(const char* waitPolicy, const char* spinCount) {
+    if (spinCount != nullptr && *spinCount != '\0') {
+        if (SameText(spinCount, "infinite") || SameText(spinCount, "infinity"))
+            return {SpinPolicy::Kind::kForever, 0};
+        std::int64_t count = 0;
+        const char* const end = spinCount + std::strlen(spinCount);
+        const auto [rest, error] = std::from_chars(spinCount, end, count);
+        if (error == std::errc() && rest == end && count >= 0) return {SpinPolicy::Kind::kPauses, count};
+    }
+    if (waitPolicy != nullptr) {
+        if (SameText(waitPolicy, "passive")) return {SpinPolicy::Kind::kPauses, 0};
+        if (SameText(waitPolicy, "active")) return {SpinPolicy::Kind::kForever, 0};
+    }
+    return {SpinPolicy::Kind::kMicroseconds, kSpinMicroseconds};
+}
 
 int Run(int threads, const std::function<void(int)>& body) { return TheTeam().Run(threads, body); }
 

@@ -6,12 +6,31 @@
 // microseconds (loops that follow one another closely then start at once)
 // and then sleeps until work comes. It never spins on while the calling
 // thread works alone for long, so the cores that a loaded machine needs are
-// left to the other programs. The program decides this itself: no variable
-// of the environment is read for it.
+// left to the other programs. The program decides this itself; a user who
+// sets the OpenMP variables of waiting (OMP_WAIT_POLICY, GOMP_SPINCOUNT)
+// gets what they ask for.
 
+#include <cstdint>
 #include <functional>
 
 namespace thread_team {
+
+// How long a thread of the team spins for work before it sleeps, unless
+// the environment says otherwise.
+inline constexpr int kSpinMicroseconds = 50;
+
+// How long a thread without work spins before it sleeps.
+struct SpinPolicy {
+    enum class Kind { kMicroseconds, kPauses, kForever };
+    Kind kind = Kind::kMicroseconds;
+    std::int64_t amount = 0;
+};
+
+// The policy of the two variables' texts (null when unset): GOMP_SPINCOUNT
+// (a count of pauses, or "infinite"/"infinity") first, then OMP_WAIT_POLICY
+// ("passive": no spin, "active": spin for ever, either case), else
+// kSpinMicroseconds.
+SpinPolicy SpinPolicyOf(const char* waitPolicy, const char* spinCount);
 
 // Runs body(t) for every t in [0, threads): t = 0 on the calling thread, the
 // others on threads of the team, all at once; returns when every call has
@@ -23,8 +42,5 @@ namespace thread_team {
 // calling thread. Returns the number of calls made, 1 to threads (1 for
 // threads below 2).
 int Run(int threads, const std::function<void(int)>& body);
-
-// How long a thread of the team spins for work before it sleeps.
-inline constexpr int kSpinMicroseconds = 50;
 
 }  // namespace thread_team

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -82,7 +83,38 @@ TEST(ThreadTeam, TheFailureOfTheLowestCallIsRethrownAfterEveryCallEnded) {
     EXPECT_EQ(calls.load(), 6);
 }
 
+TEST(ThreadTeam, TheUsersWaitingVariablesAreKept) {
+    using Kind = thread_team::SpinPolicy::Kind;
+    const struct {
+        const char* waitPolicy;
+        const char* spinCount;
+        Kind kind;
+        long long amount;
+    } cases[] = {
+        {nullptr, nullptr, Kind::kMicroseconds, thread_team::kSpinMicroseconds},
+        {"", "", Kind::kMicroseconds, thread_team::kSpinMicroseconds},
+        {"PASSIVE", nullptr, Kind::kPauses, 0},
+        {"passive", nullptr, Kind::kPauses, 0},
+        {"Active", nullptr, Kind::kForever, 0},
+        {"sometimes", nullptr, Kind::kMicroseconds, thread_team::kSpinMicroseconds},
+        {nullptr, "10000", Kind::kPauses, 10000},
+        {"PASSIVE", "300", Kind::kPauses, 300},  // the count wins, as in OpenMP
+        {"ACTIVE", "0", Kind::kPauses, 0},
+        {nullptr, "INFINITE", Kind::kForever, 0},
+        {nullptr, "infinity", Kind::kForever, 0},
+        {"passive", "12x", Kind::kPauses, 0},  // a count that is no number is not taken
+        {nullptr, "-5", Kind::kMicroseconds, thread_team::kSpinMicroseconds},
+    };
+    for (const auto& c : cases) {
+        const thread_team::SpinPolicy policy = thread_team::SpinPolicyOf(c.waitPolicy, c.spinCount);
+        EXPECT_EQ(policy.kind, c.kind) << (c.waitPolicy ? c.waitPolicy : "-") << " " << (c.spinCount ? c.spinCount : "-");
+        EXPECT_EQ(policy.amount, c.amount) << (c.waitPolicy ? c.waitPolicy : "-") << " " << (c.spinCount ? c.spinCount : "-");
+    }
+}
+
 TEST(ThreadTeam, WaitingThreadsSleepInsteadOfSpinning) {
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr || std::getenv("GOMP_SPINCOUNT") != nullptr)
+        GTEST_SKIP() << "the environment sets how threads wait";
     // The calling thread often works alone for some milliseconds between two
     // loops. The seven other threads may spin for some tens of microseconds
     // after each loop, then sleep: over forty such gaps of 5 ms they use a
