@@ -338,7 +338,10 @@ private:
         currentState = enclosing;
         if (nested_) return;
         done_[static_cast<std::size_t>(block)].store(true, std::memory_order_release);
-        TakeDoneBlocks();
+        // A block without ordered additions is passed over by the next
+        // block that has some, or by the end of the loop.
+        const BlockRecord& record = records_[static_cast<std::size_t>(block)];
+        if (!record.ordered.empty() || !record.deferred.empty()) TakeDoneBlocks();
     }
 
     // Takes the ordered additions of the blocks done so far, up to the first
