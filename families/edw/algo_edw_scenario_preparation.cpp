@@ -262,7 +262,7 @@ void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
         t.pAccount_status_B->SetInt(row, defaulted ? kDefaultedStatus : highestStatus);
         const double current = IN(iCurr_bal).GetNumber(row);
         t.pAssumedCurrBal->SetNumber(row, defaulted ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
-        SetYearlyBalances(row);
+        SetYearlyBalances(row, t.pRTMYears->GetValue(row));
         for (std::size_t y = 0; y < yearly.size(); ++y) yearly[y] += t.pOutstandingBalance[y]->GetValue(row);
         // The pool's scheduled balance by month, from the chunk's first
         // scenario only; the profile itself writes no column.
