@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "core/data_container.h"
+#include "core/dates.h"
+#include "core/rounding.h"
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
 #include "families/common/family_checks.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/family_scale_steps.h"
+#include "families/common/pool_sums.h"
 #include "results/algo_country_base_super.h"
 
 template <class FamilyBase, class AssumptionSet, class LoanTable>
@@ -53,6 +56,56 @@ public:
         std::string key = GetBorrowerGroupKey(row);
         key += InputText(LUMO_COLUMN(Table(), iProperty_id, row), row);
         return key;
+    }
+
+    // The loan's figures added to the pool sums at the scenario's position:
+    // the performing or arrears balances and frequencies, the market value
+    // decline, the largest foreclosure time, the remaining recoveries of a
+    // defaulted property by month; in a chunk's first scenario also the
+    // balances, remaining term, defaulted balance and the interest-only
+    // balances by maturity year (every loan enters its year). Safe inside
+    // the run driver's parallel loops.
+    void AccumulatePoolResults(bool isFirstScenario, int row) override {
+        LoanTable& t = Table();
+        AlgoState& s = State();
+        const auto p = static_cast<std::size_t>(set_->CurrentScalePos_);
+        const double weight = t.pBalForWeighting->GetValue(row);
+        const double frequency = t.cLoanFF_B->GetValue(row);
+        if (t.pPaymentsInArrears_B->GetValue(row) <= kArrearsOfAPerformingLoan) {
+            pool_sums::Add(CheckedAt(s.PerformingFFBalance_, p), weight * frequency);
+            if (isFirstScenario) pool_sums::Add(s.PerformingBalance_, weight);
+        } else {
+            pool_sums::Add(CheckedAt(s.ArrearsFFBalance_, p), weight * frequency);
+            if (isFirstScenario) pool_sums::Add(s.ArrearsBalance_, weight);
+        }
+        pool_sums::Add(CheckedAt(s.MVDBalance_, p), t.cMVD_BP->GetValue(row) * weight);
+        if (isFirstScenario) {
+            pool_sums::Add(s.TotalBalance_, weight);
+            pool_sums::Add(s.RTMBalance_, weight * t.pRTM->GetValue(row));
+        }
+        pool_sums::RaiseTo(CheckedAt(s.MaxForeclosureTime_, p), t.cForeclosureTime_BP->GetValue(row));
+        const double remaining = t.cRemainingRecoveriesOnOutstandingDef_BP->GetValue(row);
+        if (t.cMinIDUniqueFlag_BP->GetBool(row) && remaining != 0) {
+            // Whole months, rounded up.
+            const int months = TruncatedIndex(RoundUpDecimals(0, t.cRemainingRecoveriesTiming_BP->GetValue(row)));
+            pool_sums::AddToEntry(CheckedAt(s.RemainingRecoveriesByTiming_, p), months, remaining);
+        }
+        if (!isFirstScenario) return;
+        if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
+            pool_sums::Add(s.DefaultedBalance_, LUMO_COLUMN(t, iCurr_bal, row).GetNumber(row));
+        const int year = YearOfDayNumber(LUMO_COLUMN(t, iLoan_maturity_date, row).GetInt(row));
+        pool_sums::RaiseTo(s.MaxMaturityYear_, year);
+        pool_sums::LowerTo(s.MinMaturityYear_, year);
+        double& ioBalance = pool_sums::EntryOf(s.IOBalanceByMaturityYear_, year);
+        double& ioCurrent = pool_sums::EntryOf(s.IOCurrBalByMaturityYear_, year);
+        if (LUMO_COLUMN(t, iPmt_type, row).GetInt(row) != kInterestOnlyPaymentType) return;
+        const double current = LUMO_COLUMN(t, iCurr_bal, row).GetNumber(row);
+        pool_sums::Add(ioBalance, weight);
+        pool_sums::Add(ioCurrent, current);
+        const int status = LUMO_COLUMN(t, iAccount_status, row).GetInt(row);
+        if (status != kDefaultedAccountStatus) pool_sums::AddToEntry(s.IOCurrBalNotDefaultedByMaturityYear_, year, current);
+        if (status == 1) pool_sums::AddToEntry(s.IOCurrBalStatus1ByMaturityYear_, year, current);
+        if (status == 2) pool_sums::AddToEntry(s.IOCurrBalStatus2ByMaturityYear_, year, current);
     }
 
     void CalcGeoConcentration() override {
@@ -140,12 +193,30 @@ protected:
         });
     }
 
-    // The text of a tape column at a row, in a buffer the steps share.
-    const std::string& InputText(const DataFieldBase& column, int row) {
+    // The row's recovery and frequency-weighted balances by year added to
+    // the pool's yearly sums at the scenario's position (a loan without a
+    // weighting balance adds no frequency).
+    void AddYearlyRecoveries(int row) {
+        LoanTable& t = Table();
+        AlgoState& s = State();
+        const auto p = static_cast<std::size_t>(set_->CurrentScalePos_);
+        const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(AlgoState::kYears); ++y) {
+            const double balance = t.pOutstandingBalance[y]->GetValue(row);
+            pool_sums::Add(CheckedAt(s.FFRecoveryBalanceByYear_[y], p),
+                           balance * frequency * t.cFinalRRYears_B[y]->GetValue(row));
+            pool_sums::Add(s.FFBalanceByYear_[y][p], frequency * balance);
+        }
+    }
+
+    // The text of a tape column at a row, in a buffer of the calling
+    // thread's.
+    static const std::string& InputText(const DataFieldBase& column, int row) {
         if (const auto* text = dynamic_cast<const DataFieldText*>(&column)) return text->GetTextRef(row);
-        textBuffer_.clear();
-        column.AppendText(row, textBuffer_);
-        return textBuffer_;
+        thread_local std::string buffer;
+        buffer.clear();
+        column.AppendText(row, buffer);
+        return buffer;
     }
 
     AssumptionSet* set_;
@@ -156,6 +227,11 @@ protected:
     LookupList* postcodeList_ = nullptr;
 
 private:
+    // Up to this share of the payments in arrears a loan counts as
+    // performing.
+    static constexpr double kArrearsOfAPerformingLoan = 0.1;
+    static constexpr int kInterestOnlyPaymentType = 6;
+    static constexpr int kDefaultedAccountStatus = 3;
+
     std::string_view family_;
-    std::string textBuffer_;
 };

@@ -8,6 +8,7 @@
 #include "core/annuity.h"
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/growth_powers.h"
 
 // What the shares of a pool without a unique property (0 / 0) give the
 // geographic concentration: the undefined result flows into the exposure,
@@ -64,6 +65,11 @@ template <class Set>
 void ForEachYearlyBalance(const YearlyBalanceTerms& loan, Set&& set) {
     set(0, loan.defaulted && loan.completed ? 0.0 : loan.balance);
     const int periods = TruncatedIndex(loan.years);
+    // The annuity's principal by year, as PrincipalPayment gives it.
+    const PrincipalSchedule schedule(0, periods, loan.rate, 0.0);
+    const double payment = schedule.Payment(-loan.balance);
+    const double* growth =
+        loan.accumulates && !loan.straightLine ? GrowthPowers(schedule, loan.rate, AlgoState::kYears - 1) : nullptr;
     double repaid = 0.0;
     for (int y = 1; y < AlgoState::kYears; ++y) {
         if (loan.years < y) {
@@ -75,7 +81,7 @@ void ForEachYearlyBalance(const YearlyBalanceTerms& loan, Set&& set) {
         else if (loan.straightLine)
             repaid = loan.balance / loan.years * y;
         else
-            repaid += PrincipalPayment(0, -loan.balance, 0.0, y, periods, loan.rate);
+            repaid += schedule.Principal(-loan.balance, payment, growth[y], y);
         double value;
         if (loan.years == y)
             value = 0.0;

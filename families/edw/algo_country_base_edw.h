@@ -70,7 +70,6 @@ public:
     void CalcPariPassuNetProceeds_BP(const LoanGroup& group, bool isFirstScenario) override;
     void CalcFinalRR_B(int row, bool isFirstScenario) override;
     void AddFloatingBalance(int row) override;
-    void AccumulatePoolResults(bool isFirstScenario, int row) override;
     // ---- 176 to 182: scenario and pool results ----
     void CalcFinalScenarioResults(int scenarioValue, bool isLast) override;
     void CalcAmortisationProfile(bool isFirstScenario) override;

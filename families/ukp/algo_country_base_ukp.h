@@ -74,7 +74,6 @@ public:
     void CalcFinalRR_B(int row, bool isFirstScenario) override;
     // The family has no floating balance of its own: nothing to do.
     void AddFloatingBalance(int row) override;
-    void AccumulatePoolResults(bool isFirstScenario, int row) override;
     // ---- 176 to 182: scenario and pool results ----
     void CalcFinalScenarioResults(int scenarioValue, bool isLast) override;
     void CalcAmortisationProfile(bool isFirstScenario) override;
