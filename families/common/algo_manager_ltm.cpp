@@ -52,9 +52,11 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
             algo.CalcLgd(row);
         }
     });
-    ForEachGroup(borrowers, [&](const LoanGroup& group) {
-        for (int row : group) algo.AccumulateLoanLoss(isFirstScenario, row);
-    });
+    ForEachGroup(
+        borrowers, [&](const LoanGroup& group) {
+            for (int row : group) algo.AccumulateLoanLoss(isFirstScenario, row);
+        },
+        family_run::kRowsPerSliceOfYearSums);
     family_run::NotifyEndOfRows(*this);
     algo.CalcPoolResults(isFirstScenario);
     if (assumptions_->aScenario == kLastScenarioValue) {

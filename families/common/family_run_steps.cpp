@@ -25,20 +25,16 @@ std::string ScenarioDebugText(int scenario) {
     return std::string("assumptions_->aScenario=") + number;
 }
 
-// The pool contributions a loop keeps until it ends (OrderedPoolSum) stay
-// bounded: a loop over groups runs in slices of about this many rows, one
-// after the other (a slice of fewer rows than kRowsWorthTheTeam runs on the
-// calling thread).
-constexpr long long kRowsPerSlice = 2 * parallel_groups::kRowsWorthTheTeam;
-
 }  // namespace
 
-void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body) {
+void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+                  long long rowsPerSlice) {
     std::size_t begin = 0;
     while (begin < groups.size()) {
         std::size_t end = begin;
         long long rows = 0;
-        while (end < groups.size() && (end == begin || rows + static_cast<long long>(groups[end].size()) <= kRowsPerSlice))
+        while (end < groups.size() &&
+               (end == begin || rowsPerSlice <= 0 || rows + static_cast<long long>(groups[end].size()) <= rowsPerSlice))
             rows += static_cast<long long>(groups[end++].size());
         const int count = static_cast<int>(end - begin);
         parallel_groups::ForEachGroupInBlocks(count, parallel_groups::GroupsPerBlock(count), rows,
@@ -100,14 +96,18 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
         }
         algo.CalcPropertyFields_BP(group, isFirstScenario);
     }
-    ForEachGroup(borrowers, [&](const LoanGroup& group) {
-        for (int row : group) algo.CalcPropValueIndexed_BP(row);
-        algo.CalcBorrowerFields_B(group, isFirstScenario);
-        for (int row : group) {
-            algo.CalcCLTVIndexedIO(row);
-            algo.CalcOLTVAndDTI_B(row);
-        }
-    });
+    // The first scenario adds every loan's balance by month to the pool.
+    ForEachGroup(
+        borrowers,
+        [&](const LoanGroup& group) {
+            for (int row : group) algo.CalcPropValueIndexed_BP(row);
+            algo.CalcBorrowerFields_B(group, isFirstScenario);
+            for (int row : group) {
+                algo.CalcCLTVIndexedIO(row);
+                algo.CalcOLTVAndDTI_B(row);
+            }
+        },
+        isFirstScenario ? kRowsPerSliceOfMonthSums : kWholeList);
     algo.CalcGeoConcentrationAdj(isFirstScenario);
     ForEachGroup(borrowers, [&](const LoanGroup& group) {
         for (int row : group) {
@@ -129,14 +129,17 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
         }
         algo.CalcPariPassuNetProceeds_BP(group, isFirstScenario);
     });
-    ForEachGroup(borrowers, [&](const LoanGroup& group) {
-        algo.CalcCLTVIndexed_B(group);
-        for (int row : group) {
-            algo.CalcFinalRR_B(row, isFirstScenario);
-            algo.AddFloatingBalance(row);
-            algo.AccumulatePoolResults(isFirstScenario, row);
-        }
-    });
+    ForEachGroup(
+        borrowers,
+        [&](const LoanGroup& group) {
+            algo.CalcCLTVIndexed_B(group);
+            for (int row : group) {
+                algo.CalcFinalRR_B(row, isFirstScenario);
+                algo.AddFloatingBalance(row);
+                algo.AccumulatePoolResults(isFirstScenario, row);
+            }
+        },
+        kRowsPerSliceOfYearSums);
     for (const LoanGroup& group : borrowers) algo.FillYearlyResults(group);
     NotifyEndOfRows(manager);
     algo.CalcAmortisationProfile(isFirstScenario);

@@ -17,10 +17,21 @@
 
 namespace family_run {
 
+// The pool contributions a loop keeps until it ends (OrderedPoolSum, about
+// 16 bytes an addition) stay bounded when the loop runs in slices of groups
+// of about so many rows, one after the other: a loop whose steps add a
+// loan's figures by month, or by year. Every slice starts and ends the
+// team, so a loop that adds little runs whole (kWholeList).
+inline constexpr long long kRowsPerSliceOfMonthSums = 4096;
+inline constexpr long long kRowsPerSliceOfYearSums = 16384;
+inline constexpr long long kWholeList = 0;
+
 // body(group) for every group of the list on the threads of the parallel
-// loops, in slices of a few thousand rows; a failure in any group is
+// loops, in slices of about `rowsPerSlice` rows (a slice of fewer rows than
+// kRowsWorthTheTeam runs on the calling thread); a failure in any group is
 // rethrown after the loop (the one of the first failing group).
-void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body);
+void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+                  long long rowsPerSlice = kWholeList);
 
 // Whether the chunk belongs to the run's last data file: the final pool
 // steps of a family act only there.

@@ -29,15 +29,19 @@ Figures AddUp(int threads) {
     std::vector<LoanGroup> groups;
     for (int g = 0; g < 3000; ++g) groups.push_back({2 * g, 2 * g + 1});
     Figures f;
-    family_run::ForEachGroup(groups, [&f](const LoanGroup& group) {
-        for (int row : group) {
-            const int g = row / 2;
-            pool_sums::Add(f.sum, Value(g, row));
-            pool_sums::RaiseTo(f.largest, g == 1234 ? NAN : static_cast<double>(g % 997));
-            pool_sums::LowerTo(f.smallest, 2000 + g % 500);
-            pool_sums::AddToEntry(f.byKey, g % 7, Value(g, row + 1));
-        }
-    });
+    // Slices of 2048 rows: three loops one after the other.
+    family_run::ForEachGroup(
+        groups,
+        [&f](const LoanGroup& group) {
+            for (int row : group) {
+                const int g = row / 2;
+                pool_sums::Add(f.sum, Value(g, row));
+                pool_sums::RaiseTo(f.largest, g == 1234 ? NAN : static_cast<double>(g % 997));
+                pool_sums::LowerTo(f.smallest, 2000 + g % 500);
+                pool_sums::AddToEntry(f.byKey, g % 7, Value(g, row + 1));
+            }
+        },
+        2048);
     parallel_groups::SetThreadCount(0);
     return f;
 }
