@@ -1,7 +1,7 @@
 // The floor under any run over a data tape: read the file once, from start to
 // end, and split every line into its fields with the tape splitter, nothing
-// else. bench/uk_run_bench.sh times it beside a whole lumorun run on the same
-// tape.
+// else. bench/models_run_bench.sh times it beside whole lumorun runs on the
+// same tape.
 //   tape_read_baseline <tape.csv>
 // Prints the lines, the fields and the seconds (steady clock) it took.
 

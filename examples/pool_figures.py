@@ -32,7 +32,8 @@ def main():
         return float(reports[code].findtext("Value"))
 
     def cells(code):
-        return {int(c.findtext("IDX1")): float(c.findtext("Value")) for c in reports[code].find("Matrix1D").iter("Cell")}
+        return {int(c.findtext("IDX1")): float(c.findtext("Value"))
+                for c in reports[code].find("Matrix1D").iter("Cell")}
 
     pool = []
     if "rLoanCount" in reports:
@@ -47,15 +48,20 @@ def main():
         return
     figures = {code: cells(code) for code, _, _ in columns}
     values = sorted(figures[columns[0][0]])
-    widths = [max(len(title), 10) + 2 for _, title, _ in columns]
-    print(f"{'Scenario':<9}" + "".join(f"{title:>{w}}" for (_, title, _), w in zip(columns, widths)))
-    for value in values:
-        line = f"{names.get(value, str(value)):<9}"
-        for (code, _, kind), w in zip(columns, widths):
-            v = figures[code].get(value)
-            text = "" if v is None else (f"{v:.2%}" if kind == "share" else f"{v:,.0f}")
-            line += f"{text:>{w}}"
-        print(line)
+
+    def text(code, kind, value):
+        v = figures[code].get(value)
+        return "" if v is None else (f"{v:.2%}" if kind == "share" else f"{v:,.0f}")
+
+    rows = [[names.get(value, str(value))] + [text(code, kind, value) for code, _, kind in columns]
+            for value in values]
+    # Every column as wide as its widest text, two blanks apart, so that a
+    # figure never runs into the next one.
+    header = ["Scenario"] + [title for _, title, _ in columns]
+    widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
+    widths = [max(widths[0], 8) + 1] + [max(w, 10) + 2 for w in widths[1:]]
+    for row in [header] + rows:
+        print(f"{row[0]:<{widths[0]}}" + "".join(f"{cell:>{w}}" for cell, w in zip(row[1:], widths[1:])))
 
 
 if __name__ == "__main__":

@@ -69,7 +69,8 @@ mkdir -p "$dir"
 
 # What differs from run to run is masked: the scratch folders' names, and the
 # time stamps and seconds of the logs (a file whose first line starts with a
-# time stamp of either form), of standard output and of Tapevet's documentation page.
+# time stamp of either form: its seconds and the time profile's shares too),
+# of standard output and of Tapevet's documentation page.
 grep -rlZ --binary-files=without-match 'lumo_e2e_[0-9]' "$out" | xargs -0r sed -i 's:/tmp/lumo_e2e_[0-9]*:SCRATCH:g'
 find "$out" -type f \( -name '*.csv' -o -name '*_tmp' -o -name 'stdout*' -o -name 'stderr*' -o -name '*.html' \) -print0 |
     while IFS= read -r -d '' file; do
@@ -79,6 +80,6 @@ find "$out" -type f \( -name '*.csv' -o -name '*_tmp' -o -name 'stdout*' -o -nam
                     grep -qE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]+:[0-9]{2}|[A-Z][a-z]{2} [A-Z][a-z]{2} +[0-9]+ [0-9]{2}:[0-9]{2}' ||
                     continue ;;
         esac
-        sed -i -E 's/[0-9]+/0/g' "$file"
+        sed -i -E 's/[0-9]+(\.[0-9]+)?(e[+-]?[0-9]+)?/0/g' "$file"
     done
 echo "outputs of $build kept in $out"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The first demo: installs what is missing, builds the three programs, runs
-# the bundled examples (UK and Irish deals through lumorun, a faulty tape
+# the bundled examples (every example deal through lumorun, a faulty tape
 # through tapevet, a generated tape through partell) into demo-output/, and
-# says where their outputs are. One progress line per step; the commands'
-# own output goes to log files in demo-output/.
+# says where their outputs are, with each deal's pool figures in aligned
+# columns (examples/pool_figures.py). One progress line per step; the
+# commands' own output goes to log files in demo-output/.
 #
 # An example deal for lumorun is a folder examples/<name>/ with config.xml
 # (whose "FilesPath" is "."), generate_tape.py [loans] writing the tape the

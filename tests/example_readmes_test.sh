@@ -4,8 +4,11 @@
 # folder outside the repository that holds a clone at ~/lumo (the examples
 # and the three built programs, linked). A README passes when every command
 # succeeds, every run log it leaves ends OK, and the examples folder of the
-# repository is left untouched. With example names after the programs, only
-# those examples' READMEs are run.
+# repository is left untouched, and every block of output the README shows
+# (a ```output block) is what the commands printed: its lines, in order, as
+# consecutive lines of the output, a line "..." standing for any number of
+# lines. With example names after the programs, only those examples' READMEs
+# are run.
 #
 #   tests/example_readmes_test.sh <source folder> <lumorun> <tapevet> <partell> [<example>...]
 set -euo pipefail
@@ -59,6 +62,47 @@ for readme in "${readmes[@]}"; do
     echo "examples/$name/README.md: a command failed:"
     cat "$script"
     echo "--- output:"
+    cat "$scratch/$name.out"
+    failures=$((failures + 1))
+    continue
+  fi
+  if ! python3 - "$readme" "$scratch/$name.out" <<'CHECK'
+import sys
+
+readme, printed = (open(path, encoding="utf-8").read().splitlines() for path in sys.argv[1:])
+blocks, block = [], None
+for line in readme:
+    if block is None and line.strip() == "```output":
+        block = []
+    elif block is not None and line.startswith("```"):
+        blocks.append(block)
+        block = None
+    elif block is not None:
+        block.append(line)
+
+failed = False
+for number, block in enumerate(blocks, 1):
+    # The runs of lines between "..." lines, each found as consecutive lines
+    # of the output after the one before it.
+    runs = [[]]
+    for line in block:
+        if line.strip() == "...":
+            runs.append([])
+        else:
+            runs[-1].append(line)
+    start = 0
+    for run in (r for r in runs if r):
+        at = next((i for i in range(start, len(printed) - len(run) + 1) if printed[i:i + len(run)] == run), None)
+        if at is None:
+            print(f"output block {number} of the README: the commands did not print, in this place:")
+            print("\n".join("    " + line for line in run))
+            failed = True
+            break
+        start = at + len(run)
+sys.exit(1 if failed else 0)
+CHECK
+  then
+    echo "examples/$name/README.md: what it shows differs from what its commands print:"
     cat "$scratch/$name.out"
     failures=$((failures + 1))
     continue

@@ -12,6 +12,7 @@ postcode ranges from here, so the tape and the configuration always agree."""
 import math
 import os
 import sys
+from dataclasses import replace
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -105,22 +106,15 @@ INDEX_FILES = {"aIndexTableAustraliaH": "index_house.csv", "aIndexTableAustralia
 
 def lst(code, items):
     """A list of (ID, name) or (ID, name, display text) items."""
-    entries = ""
-    for item in items:
-        value = f"<Value>{item[2]}</Value>" if len(item) > 2 else ""
-        entries += f"<Item><Name>{item[1]}</Name><ID>{item[0]}</ID>{value}</Item>"
-    return f"<List><Code>{code}</Code><Items>{entries}</Items></List>"
+    return config_xml().lst(code, items)
 
 
 def postcode_spectrum(code, name_of=None):
     """A spectrum over the postcode ranges: band i is range i (its ID the
     range number, its name what `name_of` gives)."""
-    items = ""
-    for i, (first, _, state, region, city, _) in enumerate(RANGES, 1):
-        name = name_of(state, region, city) if name_of else f"R{i}"
-        bound = 0 if i == 1 else first
-        items += f"<Item><Name>{name}</Name><ID>{i}</ID><MinInclusive>{bound}</MinInclusive></Item>"
-    return f"<Spectrum><Code>{code}</Code><Items>{items}</Items></Spectrum>"
+    return config_xml().spectrum(code, [(0 if i == 1 else first, i,
+                                         name_of(state, region, city) if name_of else f"R{i}")
+                                        for i, (first, _, state, region, city, _) in enumerate(RANGES, 1)])
 
 
 def translation(code, class_of):
@@ -226,9 +220,7 @@ def build():
     vector("aMVDGenericAdj", [(0, 1.0), (1, 1.0), (2, 1.05), (3, 1.1)])
     by_scenario("aMaxMVD", [0.6, 0.55, 0.5, 0.45, 0.4, 0.35])
     vector("aPropTypeMVDHit", [(0, 1.0), (1, 1.0), (2, 1.1)])
-    out.append("<Assumption><Code>aHighRiskPostcodeToZone</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
-               "INTEGER</CellDatatype>" + "".join(f"<KeyValue><Key1>{p}</Key1><Value>{z}</Value></KeyValue>"
-                                                 for p, z in HIGH_RISK) + "</Map1D></Assumption>")
+    a.map1d("aHighRiskPostcodeToZone", "INTEGER", HIGH_RISK)
     scalar("aHighRiskPostcodeMVDHit", "DECIMAL", 1.25)
     vector("aPropertyMedianPrices", [(AREAS.index(k) + 1 if isinstance(k, str) else k, v) for k, v in MEDIANS.items()])
     vector("aJumboAdj", [(1, 1.0), (2, 0.95), (3, 0.9), (4, 0.85)])
@@ -243,8 +235,7 @@ def build():
 
     # Index tables from external files (written beside the configuration).
     for code, name in INDEX_FILES.items():
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MAP2D</Datatype><Map2D><CellDatatype>DECIMAL"
-                   f"</CellDatatype><ExternalSource><File>{name}</File></ExternalSource></Map2D></Assumption>")
+        a.external(code, "MAP2D", "DECIMAL", name)
 
     # Mortgage insurance: ratings of the providers, issuers' quality and the
     # claim rate by insurer rating (rows 0 to 19) and scenario: an insurer
@@ -310,164 +301,88 @@ def lists_and_spectra():
 
 # ---- Reports ----
 
-def _arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
-
-
-def cells(idx, dtype="DECIMAL"):
-    value = "<Value>unset</Value>" if dtype == "DECIMAL" else "<Value></Value>"
-    return (f"<Matrix1D><CellDatatype>{dtype}</CellDatatype>"
-            + "".join(f"<Cell><IDX1>{i}</IDX1>{value}</Cell>" for i in idx) + "</Matrix1D>")
-
-
-def result(code, dtype, calculation, value="<Value>unset</Value>"):
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{dtype}</Datatype>{value}"
-            f"<Calculations><ExecuteFor>FirstScenario</ExecuteFor>{calculation}</Calculations></Result>")
-
-
-def calc(operator, args, trigger=""):
-    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
-    return f"<Calculation><Code>c</Code>{t}<Operator>{operator}</Operator><Args>{args}</Args></Calculation>"
-
-
-def getter(code, name, idx=SCEN):
-    return result(code, "MATRIX1D", calc("+", _arg("AlgoMethod", name) + _arg("Val", "0")), value=cells(idx))
-
-
-def text_getter(code, name):
-    return result(code, "TEXT", calc("SCALARTOMATRIX1D", _arg("AlgoMethod", name)), value=cells((1,), "TEXT"))
-
-
-def assumption(code, name, idx, dtype="DECIMAL"):
-    return result(code, "MATRIX1D" if dtype == "DECIMAL" else "TEXT",
-                  calc("GETASSUMPTION", _arg("Assumption", name)), value=cells(idx, dtype))
-
-
-def text_assumption(code, name):
-    return result(code, "TEXT", calc("GETASSUMPTION", _arg("Assumption", name)), value="<Value></Value>")
-
-
-def standard_reports():
-    """The pool figures every bundled example reports under the same names
-    and units (README, "Reading the results"), from the result rows; the
-    Australian loss of a loan is cLoanGrossLoss (balance x LS x FoF)."""
-    w = config_xml()
-    balance = w.var("loanBalCurr")
-    defaulting = w.op("*", w.var("cFoFAdjperLoan"), balance)
-
-    def weighted(column, weight):
-        return w.op("*", w.var(column), weight)
-
-    reports = [
-        w.result("rLoanCount", "INTEGER", "FirstScenario", [w.calc("value", "SUM", w.val(1), trigger="EndDatarow")]),
-        w.result("rPoolBalance", "DECIMAL", "FirstScenario", [w.calc("value", "SUM", balance, trigger="EndDatarow")]),
-    ]
-    reports += [w.ratio_of_sums(code, weighted(column, balance), balance)
-                for code, column in [("rWAOLTV", "cOLTV"), ("rWACLTVIndexed", "cCLTVIndexed"), ("rWADTI", "cDTIBorr")]]
-    reports += [
-        w.ratio_of_sums("rWAFoF", weighted("cFoFAdjperLoan", balance), balance, SCEN),
-        w.ratio_of_sums("rWAMVD", weighted("cMVDAdj", balance), balance, SCEN),
-        w.ratio_of_sums("rWARR", weighted("cLoanRR", defaulting), defaulting, SCEN),
-        w.ratio_of_sums("rWALS", w.var("cLoanGrossLoss"), defaulting, SCEN),
-        w.ratio_of_sums("rExpectedLoss", w.var("cLoanGrossLoss"), balance, SCEN),
-        w.result("rExpectedLossAmount", "MATRIX1D", "AllScenarios",
-                 [w.calc("value", "SUM", w.var("cLoanGrossLoss"), trigger="EndDatarow")], cells=SCEN),
-    ]
-    return "".join("\n          " + r for r in reports)
-
-
 def reports():
-    """The standard figures, then the Australian model's own pool results
-    (prefixed "rAUS"): its WAMVD weights by FoF x the larger balance, its
-    WALS and WACE round the credit enhancement up to 0.1 %, and its WARR adds
-    the carry cost back."""
-    return (
-        standard_reports()
+    """The pool figures every bundled example reports under the same names
+    and units (README, "Reading the results"), from the result rows (the
+    Australian loss of a loan is cLoanGrossLoss, balance x LS x FoF); then
+    the Australian model's own pool results (prefixed "rAUS"): its WAMVD
+    weights by FoF x the larger balance, its WALS and WACE round the credit
+    enhancement up to 0.1 %, and its WARR adds the carry cost back."""
+    w = config_xml()
+    text = replace(w.VALUE_FIRST, placeholder="")
+
+    def getter(code, name, idx=SCEN):
+        return w.algo_report(code, name, idx, style=w.VALUE_FIRST)
+
+    def assumption(code, name, idx, dtype="DECIMAL"):
+        if dtype == "DECIMAL":
+            return w.assumption_report(code, name, cells=idx, style=w.VALUE_FIRST)
+        return w.assumption_report(code, name, cells=idx, datatype=dtype, cell_datatype=dtype, style=text)
+
+    def text_assumption(code, name):
+        return w.assumption_report(code, name, datatype="TEXT", style=text)
+
+    return w.pool_reports(SCEN, loss=w.var("cLoanGrossLoss")) + [
         # Per scenario slot 1 to 6 (AAA to B).
-        + getter("rAUSWAFF", "getAUS_WAFF") + getter("rAUSWAMVD", "getAUS_WAMVD")
-        + getter("rAUSWALS", "getAUS_WALS") + getter("rAUSWARR", "getAUS_WARR") + getter("rAUSWACE", "getAUS_WACE")
-        + getter("rAUSWACE_NCC", "getAUS_WACE_NCC") + getter("rAUSWALS_NCC", "getAUS_WALS_NCC")
-        + "".join(getter(f"rAUSWACE_LMI_{n}", "getAUS_WACE_LMI" if n == 0 else f"getAUS_WACE_LMI_{n}")
-                  for n in range(6))
-        + getter("rAUSWARR_LMI", "getAUS_WARR_LMI") + getter("rAUSWACE_NCC_LMI", "getAUS_WACE_NCC_LMI")
-        + getter("rAUSWACE_LMI_ECC", "getAUS_WACE_LMI_ECC") + getter("rAUSWARR_NCC_LMI", "getAUS_WARR_NCC_LMI")
-        + getter("rAUSLMIRecovery", "getAUS_LMI_RECOVERY") + getter("rAUSGrossLoss", "getAUS_GROSS_LOSS")
-        + getter("rAUSWACE_LMI_AAA", "getAUS_WACE_LMI_AAA_0")
+        getter("rAUSWAFF", "getAUS_WAFF"), getter("rAUSWAMVD", "getAUS_WAMVD"),
+        getter("rAUSWALS", "getAUS_WALS"), getter("rAUSWARR", "getAUS_WARR"), getter("rAUSWACE", "getAUS_WACE"),
+        getter("rAUSWACE_NCC", "getAUS_WACE_NCC"), getter("rAUSWALS_NCC", "getAUS_WALS_NCC")] + [
+        getter(f"rAUSWACE_LMI_{n}", "getAUS_WACE_LMI" if n == 0 else f"getAUS_WACE_LMI_{n}") for n in range(6)] + [
+        getter("rAUSWARR_LMI", "getAUS_WARR_LMI"), getter("rAUSWACE_NCC_LMI", "getAUS_WACE_NCC_LMI"),
+        getter("rAUSWACE_LMI_ECC", "getAUS_WACE_LMI_ECC"), getter("rAUSWARR_NCC_LMI", "getAUS_WARR_NCC_LMI"),
+        getter("rAUSLMIRecovery", "getAUS_LMI_RECOVERY"), getter("rAUSGrossLoss", "getAUS_GROSS_LOSS"),
+        getter("rAUSWACE_LMI_AAA", "getAUS_WACE_LMI_AAA_0"),
         # Loan concentration and the minimum floor (AAA).
-        + getter("rAUSConcGroupLoanLS", "getAUS_ConcGroupLoanLS")
-        + getter("rAUSConcMinGrossLoss", "getAUS_ConcMinGrossLoss")
-        + getter("rAUSConcGroupLoanExpLoss", "getAUS_ConcGroupLoanExpLoss")
-        + getter("rAUSConcAvgExpLoss", "getAUS_ConcAvgExpLoss")
-        + getter("rAUSConcMaxConcentration", "getAUS_ConcMaxConcentration", (1,))
-        + getter("rAUSConcMaxConcentrationPerc", "getAUS_ConcMaxConcentrationPerc", (1,))
-        + getter("rAUSConcMinFloor", "getAUS_ConcMinFloor_AAA", (1,))
-        + getter("rAUSConcMinFloorPerc", "getAUS_ConcMinFloorPerc_AAA", (1,))
+        getter("rAUSConcGroupLoanLS", "getAUS_ConcGroupLoanLS"),
+        getter("rAUSConcMinGrossLoss", "getAUS_ConcMinGrossLoss"),
+        getter("rAUSConcGroupLoanExpLoss", "getAUS_ConcGroupLoanExpLoss"),
+        getter("rAUSConcAvgExpLoss", "getAUS_ConcAvgExpLoss"),
+        getter("rAUSConcMaxConcentration", "getAUS_ConcMaxConcentration", (1,)),
+        getter("rAUSConcMaxConcentrationPerc", "getAUS_ConcMaxConcentrationPerc", (1,)),
+        getter("rAUSConcMinFloor", "getAUS_ConcMinFloor_AAA", (1,)),
+        getter("rAUSConcMinFloorPerc", "getAUS_ConcMinFloorPerc_AAA", (1,)),
         # The complete rating scale, positions 1 to 15.
-        + getter("rAUSWAFF_Complete", "getAUS_WAFF_Complete", range(1, 16))
-        + getter("rAUSWALS_Complete", "getAUS_WALS_Complete", range(1, 16))
-        + getter("rAUSWARR_Complete", "getAUS_WARR_Complete", range(1, 16))
-        + getter("rAUSWACE_Complete", "getAUS_WACE_Complete", range(1, 16))
+        getter("rAUSWAFF_Complete", "getAUS_WAFF_Complete", range(1, 16)),
+        getter("rAUSWALS_Complete", "getAUS_WALS_Complete", range(1, 16)),
+        getter("rAUSWARR_Complete", "getAUS_WARR_Complete", range(1, 16)),
+        getter("rAUSWACE_Complete", "getAUS_WACE_Complete", range(1, 16)),
         # The scheduled balance as a share of the pool, every year.
-        + getter("rAUSAmortisation", "getAmortisationProfile", range(0, 601, 12))
+        getter("rAUSAmortisation", "getAmortisationProfile", range(0, 601, 12)),
         # Geographic concentration.
-        + assumption("rAUSStateHit", "acGeographicHit", range(1, len(STATES) + 1))
-        + assumption("rAUSTopRegions", "acTopRegionString", range(1, 6), "TEXT")
-        + assumption("rAUSTopRegionShares", "acTopRegionConcentRatio", range(0, 6))
-        + assumption("rAUSTopRegionHits", "acTopRegionHit", range(1, 6))
-        + assumption("rAUSTopPostcodes", "acTopPostcodeString", range(1, 11), "TEXT")
-        + assumption("rAUSTopPostcodeShares", "acTopPostcodeActual", range(0, 11))
-        + assumption("rAUSTopPostcodeHits", "acTopPostcodeHit", range(1, 11))
+        assumption("rAUSStateHit", "acGeographicHit", range(1, len(STATES) + 1)),
+        assumption("rAUSTopRegions", "acTopRegionString", range(1, 6), "TEXT"),
+        assumption("rAUSTopRegionShares", "acTopRegionConcentRatio", range(0, 6)),
+        assumption("rAUSTopRegionHits", "acTopRegionHit", range(1, 6)),
+        assumption("rAUSTopPostcodes", "acTopPostcodeString", range(1, 11), "TEXT"),
+        assumption("rAUSTopPostcodeShares", "acTopPostcodeActual", range(0, 11)),
+        assumption("rAUSTopPostcodeHits", "acTopPostcodeHit", range(1, 11)),
         # Texts of the run.
-        + text_getter("rAUSStaffScenarios", "getAUSStaffLoanSSFlag")
-        + text_assumption("rAUSWorstInsurer", "aTPCProviderLowerRating")
-        + text_assumption("rAUSGenworth", "aSensitivityGenworthOrig")
-        + text_assumption("rAUSPoolText", "aCustomText1")
-        + result("rAUSGlobalMultiplier", "DECIMAL",
-                 calc("GETASSUMPTION", _arg("Assumption", "acTotalDefaultGlobalMultiplier")))
-    )
+        w.result("rAUSStaffScenarios", "TEXT", "FirstScenario",
+                 [w.calc("c", "SCALARTOMATRIX1D", w.algo("getAUSStaffLoanSSFlag"))], cells=(1,), cell_datatype="TEXT",
+                 style=text),
+        text_assumption("rAUSWorstInsurer", "aTPCProviderLowerRating"),
+        text_assumption("rAUSGenworth", "aSensitivityGenworthOrig"),
+        text_assumption("rAUSPoolText", "aCustomText1"),
+        w.assumption_report("rAUSGlobalMultiplier", "acTotalDefaultGlobalMultiplier", style=w.VALUE_FIRST),
+    ]
 
 
 def config():
+    w = config_xml()
     lists, spectra = lists_and_spectra()
-    fields = "".join(
-        f"\n        <Field><Code>{c}</Code><Datatype>LIST</Datatype><ListCode>{t[5:]}</ListCode></Field>"
-        if t.startswith("LIST:") else f"\n        <Field><Code>{c}</Code><Datatype>{t}</Datatype></Field>"
-        for c, t in FIELDS)
-    outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
-    scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
-                        for c, v in zip(SCENARIOS, SCEN))
-    results = "".join(f"<FileNameCalculatedResult{c}>Result_AustraliaExample_{c}.csv</FileNameCalculatedResult{c}>"
-                      for c in SCENARIOS)
-    return (
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- Written by make_config.py: the bundled Australian example deal. -->\n"
-        "<LumoConfig>\n"
-        # The Australian run reads its one tape in one chunk of at most
-        # 300000 lines.
-        "  <General><PoolSizeThresholdGUI>300000</PoolSizeThresholdGUI></General>\n"
-        "  <Country>\n    <Code>AUS</Code>\n    <Name>Australia</Name>\n    <RunOptions>\n"
-        "      <FilesPath>.</FilesPath>\n      <LargeAssumptionFilesPath>.</LargeAssumptionFilesPath>\n"
-        "      <ResultDealFile>Result_AustraliaExample_Deal.xml</ResultDealFile>\n"
-        "      <RunMode>StandardModel</RunMode>\n"
-        "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
-        "      <DataFiles><DataFile><FileNameInput>Pool_AustraliaExample.csv</FileNameInput>" + results +
-        "</DataFile></DataFiles>\n"
-        "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
-        "    </RunOptions>\n"
-        "    <RezaDedi>\n      <FieldsAndBaseValidation>" + fields + "\n      </FieldsAndBaseValidation>\n"
-        "    </RezaDedi>\n"
-        "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-        "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-        + "\n            ".join(build()) +
-        "\n          </AssumptionGroup>\n        </ModelAssumptions>\n"
-        # The deal must override the bank bill swap rate (the model's 2 % is
-        # a placeholder): March 2021, 0.03 %.
-        "        <DealAssumptions>\n          <AllowedToOverrideAssumptions>\n"
-        "            <Assumption><Code>aBankBillSwapRate</Code><IsOverridden>TRUE</IsOverridden>"
-        "<Value>0.0003</Value></Assumption>\n"
-        "          </AllowedToOverrideAssumptions>\n        </DealAssumptions>\n"
-        "      </Assumptions>\n      <Reports>\n        <MainResults>" + reports() +
-        "\n        </MainResults>\n      </Reports>\n    </Model>\n  </Country>\n</LumoConfig>\n")
+    run_options = w.run_options(
+        "".join(w.scenario(c, v) for c, v in zip(SCENARIOS, SCEN)),
+        w.data_file("Pool_AustraliaExample.csv", w.result_files(SCENARIOS, "Result_AustraliaExample_{}.csv")),
+        [w.output_field(c) for c in OUTPUT], large_files_path=".", deal_file="Result_AustraliaExample_Deal.xml",
+        serialize=None, use_binary=None, shared_lines=w.ONE_A_LINE)
+    # A list column's type is "LIST:<list code>".
+    fields = [w.field((c, *t.split(":"))) for c, t in FIELDS]
+    # The Australian run reads its one tape in one chunk of at most 300000
+    # lines. The deal must override the bank bill swap rate (the model's 2 %
+    # is a placeholder): March 2021, 0.03 %.
+    return w.document("AUS", run_options, fields, lists + spectra, build(), reports(), name="Australia",
+                      general=w.general("300000"), deal=[w.override("aBankBillSwapRate", "0.0003")],
+                      comment="Written by make_config.py: the bundled Australian example deal.")
 
 
 def index_files():

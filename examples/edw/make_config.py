@@ -12,7 +12,7 @@ import sys
 sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import config_xml  # noqa: E402
-from config_xml import algo, calc, lst, op, result, val, var  # noqa: E402
+from config_xml import algo, algo_report, calc, lst, op, result, val, var  # noqa: E402
 from french_pool import AREAS, COLUMNS, POSTCODES, QUARTERS, REGIONS, regional  # noqa: E402
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B", "EXP"]
@@ -122,19 +122,12 @@ vector("aPAFFloor", [(1, 0.9), (2, 0.85), (3, 0.8)])
 by_scenario("aIOExposureFFMatrix", [0.6, 0.55, 0.5, 0.45, 0.4, 0.35, 0.2])
 
 
-def spectrum(code, bounds, names=None):
-    """Bands numbered from 1 in the order of their lower bounds."""
-    items = "".join(
-        f"<Item><Name>{(names or {}).get(i, code[3:] + str(i))}</Name><ID>{i}</ID><MinInclusive>{b}</MinInclusive></Item>"
-        for i, b in enumerate(bounds, 1))
-    return f"<Spectrum><Code>{code}</Code><Items>{items}</Items></Spectrum>"
+# Bands numbered from 1 in the order of their lower bounds.
+spectrum = config_xml.numbered_spectrum
 
 
-ICR = ("<Spectrum><Code>lstICRBuckets</Code><Items>"
-       "<Item><Name>Class -1</Name><ID>-1</ID><MinInclusive>0</MinInclusive></Item>"
-       + "".join(f"<Item><Name>Class {i}</Name><ID>{i}</ID><MinInclusive>{b}</MinInclusive></Item>"
-                 for i, b in [(1, 0.000001), (2, 1.1), (3, 1.3), (4, 1.6)])
-       + "</Items></Spectrum>")
+ICR = config_xml.spectrum("lstICRBuckets", [(b, i, f"Class {i}") for i, b in [(-1, 0), (1, 0.000001), (2, 1.1),
+                                                                               (3, 1.3), (4, 1.6)]])
 lists = [
     lst("lstStressScenarios", list(zip(SCEN, SCENARIOS))),
     lst("lstStressScenariosComplete", list(zip(range(1, 18), COMPLETE))),
@@ -156,12 +149,6 @@ spectra = [
     spectrum("lstAVMClass", [0]),
 ]
 
-def field(code, dtype):
-    if dtype.startswith("LIST:"):
-        return f"<Field><Code>{code}</Code><Datatype>LIST</Datatype><ListCode>{dtype[5:]}</ListCode></Field>"
-    return f"<Field><Code>{code}</Code><Datatype>{dtype}</Datatype></Field>"
-
-
 OUTPUT = ["cLoanFF_B", "cFoFHitTotal", "cBaseFof_B", "cOLTV_B", "cDTI_B", "cPropValueIndexed_BP", "cMVD_BP",
           "cNetProceeds_BP", "cFinalRR_B", "pPaymentsInArrears_B", "pDefaultFlag_B", "pGeoRegion_BP",
           "pTypeOfGuaranteeProvider_BP", "pRTM"]
@@ -170,8 +157,7 @@ OUTPUT = ["cLoanFF_B", "cFoFHitTotal", "cBaseFof_B", "cOLTV_B", "cDTI_B", "cProp
 def family(code, getter, cells=None):
     """A report of one of the family's pool results: at the cells' indexes
     (scenario values or scale positions), or a single figure."""
-    return result(code, "MATRIX1D" if cells else "DECIMAL", "FirstScenario",
-                  [calc("value", "+", algo(getter), val(0))], cells=cells)
+    return algo_report(code, getter, cells, calc_code="value")
 
 
 # The pool figures every bundled example reports (config_xml.pool_reports
@@ -181,19 +167,9 @@ def family(code, getter, cells=None):
 balance = var("iCurr_bal")
 defaulting = op("*", var("cLoanFF_B"), balance)
 loss = op("*", defaulting, op("-", val(1), var("cFinalRR_B")))
-reports = [
-    result("rLoanCount", "INTEGER", "FirstScenario", [calc("value", "SUM", val(1), trigger="EndDatarow")]),
-    result("rPoolBalance", "DECIMAL", "FirstScenario", [calc("value", "SUM", balance, trigger="EndDatarow")]),
-    config_xml.ratio_of_sums("rWAOLTV", op("*", var("cOLTV_B"), balance), balance),
-    config_xml.ratio_of_sums("rWACLTVIndexed", op("*", var("cCLTVIndexed_B"), balance), balance),
-    config_xml.ratio_of_sums("rWADTI", op("*", var("cDTI_B"), balance), balance),
-    config_xml.ratio_of_sums("rWAFoF", defaulting, balance, SCEN),
-    config_xml.ratio_of_sums("rWAMVD", op("*", var("cMVD_BP"), balance), balance, SCEN),
-    config_xml.ratio_of_sums("rWARR", op("*", var("cFinalRR_B"), defaulting), defaulting, SCEN),
-    config_xml.ratio_of_sums("rWALS", loss, defaulting, SCEN),
-    config_xml.ratio_of_sums("rExpectedLoss", loss, balance, SCEN),
-    result("rExpectedLossAmount", "MATRIX1D", "AllScenarios", [calc("value", "SUM", loss, trigger="EndDatarow")],
-           cells=SCEN),
+reports = config_xml.pool_reports(SCEN, balance="iCurr_bal", oltv="cOLTV_B", cltv="cCLTVIndexed_B", dti="cDTI_B",
+                                  fof="cLoanFF_B", mvd="cMVD_BP", rr="cFinalRR_B", loss=loss)
+reports += [
     # The family's own pool results, per scenario value: WAFF with the
     # portfolio adjustment factor, WARR over the default timing, WAMVD and
     # loss; by position 1 to 17 of the complete rating scale.
@@ -227,36 +203,17 @@ reports = [
 
 # The deal overrides the closing date and the average CDR, which every EDW
 # deal must state.
-deal = """
-          <AllowedToOverrideAssumptions>
-            <Assumption><Code>aClosingDate</Code><IsOverridden>TRUE</IsOverridden><Value>2024-07-15</Value></Assumption>
-            <Assumption><Code>aAverageCDR</Code><IsOverridden>TRUE</IsOverridden><Value>0.0035</Value></Assumption>
-          </AllowedToOverrideAssumptions>"""
+deal = [config_xml.override("aClosingDate", "2024-07-15"), config_xml.override("aAverageCDR", "0.0035")]
 
-scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
-                    for c, v in zip(SCENARIOS, SCEN))
-results = "".join(f"<FileNameCalculatedResult{c}>Result_EDWExample_{c}.csv</FileNameCalculatedResult{c}>"
-                  for c in SCENARIOS)
-doc = (
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n"
-    "  <General><PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI></General>\n"
-    "  <Country>\n    <Code>FRE</Code>\n    <Name>France</Name>\n    <RunOptions>\n"
-    "      <FilesPath>.</FilesPath>\n      <ResultDealFile>Result_EDWExample_Deal.xml</ResultDealFile>\n"
-    "      <RunMode>StandardModel</RunMode>\n"
-    "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
-    "      <DataFiles><DataFile><FileNameInput>Pool_EDWExample.csv</FileNameInput>" + results +
-    "</DataFile></DataFiles>\n      <CalculatedFields>"
-    + "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT) +
-    "\n      </CalculatedFields>\n    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>"
-    + "".join("\n        " + field(c, t) for c, t in COLUMNS) +
-    "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-    "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-    "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-    + "\n            ".join(out) +
-    "\n          </AssumptionGroup>\n        </ModelAssumptions>\n        <DealAssumptions>" + deal +
-    "\n        </DealAssumptions>\n      </Assumptions>\n"
-    + config_xml.reports_section(reports) + "    </Model>\n  </Country>\n</LumoConfig>\n")
+run_options = config_xml.run_options(
+    "".join(config_xml.scenario(c, v) for c, v in zip(SCENARIOS, SCEN)),
+    config_xml.data_file("Pool_EDWExample.csv", config_xml.result_files(SCENARIOS, "Result_EDWExample_{}.csv")),
+    [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_EDWExample_Deal.xml", serialize=None,
+    use_binary=None, shared_lines=config_xml.ONE_A_LINE)
+# A column's type is "LIST:<list code>" for a list column.
+fields = [config_xml.field((c, *t.split(":"))) for c, t in COLUMNS]
+doc = config_xml.document("FRE", run_options, fields, lists + spectra, out, reports, name="France",
+                          general=config_xml.general("20000"), deal=deal)
 
 if __name__ == "__main__":
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), "w", encoding="utf-8") as f:
-        f.write(doc)
+    config_xml.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), doc)

@@ -90,82 +90,35 @@ GROWTH = [0.065, 0.055, 0.06, 0.05, 0.045, 0.035, 0.03]
 STRESS = [1.0, 0.88, 0.76, 0.64, 0.52, 0.40]
 
 
-def _arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
+def reports(w):
+    """The pool figures every bundled example reports, under the same names
+    and units (the German market value decline is cBaseMVD, a loan's
+    expected loss FoF x cBorrowerLoss), then the German ones; w: the shared
+    writer (config_xml)."""
+    balance = w.var("loanBalCurr")
+    defaulted = w.op("*", w.var("cFoFAdjperLoan"), balance)
 
+    def weighted(code, column, weight):
+        """Per scenario: the sum of column x weight over the sum of weight."""
+        return w.ratio_of_sums(code, w.op("*", w.var(column), weight), weight, SCEN)
 
-def var(name):
-    return _arg("Var", name)
-
-
-def val(number):
-    return _arg("Val", number)
-
-
-def sub(code):
-    return _arg("SubResult", code)
-
-
-def ref(code):
-    return _arg("Result", code)
-
-
-def algo(name):
-    return _arg("AlgoMethod", name)
-
-
-def op(keyword, *args):
-    return f"<Arg><Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Arg>"
-
-
-def calc(code, keyword, *args, trigger=None):
-    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
-    return f"<Calculation><Code>{code}</Code>{t}<Operator>{keyword}</Operator><Args>{''.join(args)}</Args></Calculation>"
-
-
-def result(code, datatype, execute_for, calcs, cells=None):
-    body = (f"<Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{datatype}</Datatype>"
-            f"<Calculations><ExecuteFor>{execute_for}</ExecuteFor>{''.join(calcs)}</Calculations>")
-    if cells is None:
-        return body + "<Value/></Result>"
-    items = "".join(f"<Cell><IDX1>{i}</IDX1><Value/></Cell>" for i in cells)
-    return body + f"<Matrix1D><CellDatatype>DECIMAL</CellDatatype>{items}</Matrix1D></Result>"
-
-
-def weighted(code, column, weight):
-    """Per scenario: the sum of column x weight over the sum of weight."""
-    return result(code, "MATRIX1D", "AllScenarios",
-                  [calc("num", "SUM", op("*", var(column), weight), trigger="EndDatarow"),
-                   calc("den", "SUM", weight, trigger="EndDatarow"),
-                   calc("value", "/", sub("num"), sub("den"))], cells=SCEN)
-
-
-def reports():
-    balance = var("loanBalCurr")
-    defaulted = op("*", var("cFoFAdjperLoan"), balance)
-    parts = [
-        result("rLoanCount", "INTEGER", "FirstScenario", [calc("value", "SUM", val(1), trigger="EndDatarow")]),
-        result("rPoolBalance", "DECIMAL", "FirstScenario", [calc("value", "SUM", balance, trigger="EndDatarow")]),
+    parts = w.pool_reports(SCEN, mvd="cBaseMVD", loss=w.op("*", w.var("cFoFAdjperLoan"), w.var("cBorrowerLoss")))
+    parts += [
         weighted("rWAFF", "cFoFAdjperLoan", balance),
-        weighted("rWARR", "cLoanRR", defaulted),
         weighted("rWARRExclCarryCost", "cLoanRRExclCarryCost", defaulted),
-        result("rExpectedLoss", "MATRIX1D", "AllScenarios",
-               [calc("value", "SUM", op("*", var("cFoFAdjperLoan"), var("cBorrowerLoss")), trigger="EndDatarow")],
-               cells=SCEN),
         # The amortisation profile: the pool balance first, then one result
         # set per scenario (keys 1 to 6, in cell order) from its WAFF and
         # recovery rates, then the figures of each set.
-        result("rAmortCommon", "DECIMAL", "FirstScenario",
-               [calc("value", "AMORTSETCOMMON", algo("getWAFF_AM"), ref("rPoolBalance"))]),
-        result("rAmortSets", "MATRIX1D", "AllScenarios",
-               [calc("value", "AMORTSET", algo("getWAFF_AM"), val(0), ref("rWAFF"), ref("rWARRExclCarryCost"),
-                     ref("rWARR"), val(0))], cells=SCEN),
+        w.result("rAmortCommon", "DECIMAL", "FirstScenario",
+                 [w.calc("value", "AMORTSETCOMMON", w.algo("getWAFF_AM"), w.ref("rPoolBalance"))]),
+        w.result("rAmortSets", "MATRIX1D", "AllScenarios",
+                 [w.calc("value", "AMORTSET", w.algo("getWAFF_AM"), w.val(0), w.ref("rWAFF"),
+                         w.ref("rWARRExclCarryCost"), w.ref("rWARR"), w.val(0))], cells=SCEN),
     ]
     for name in ("getWAFF_AM", "getWAGL_AM", "getWAGLInclCC_AM", "getWARR_AM", "getWARRInclCC_AM"):
-        parts.append(result(f"r{name[3:]}", "MATRIX1D", "FirstScenario",
-                            [calc("value", "GETASSUMPTION", algo(name))], cells=SCEN))
-    return ("      <Reports>\n        <MainResults>\n          " + "\n          ".join(parts) +
-            "\n        </MainResults>\n      </Reports>\n")
+        parts.append(w.result(f"r{name[3:]}", "MATRIX1D", "FirstScenario",
+                              [w.calc("value", "GETASSUMPTION", w.algo(name))], cells=SCEN))
+    return parts
 
 
 def assumptions(config_xml):
@@ -257,9 +210,7 @@ def assumptions(config_xml):
     vector("aLTAvgFFCurveMths", [(j, m) for j, (m, _) in enumerate(curve, 1)])
     vector("aLTAvgFFCurveVal", [(j, v) for j, (_, v) in enumerate(curve, 1)])
     vector("aDIAAdj", [(k, 1.1 if 13 <= k <= 36 else 1.0) for k in range(1, 361)])
-    a.out.append("<Assumption><Code>aAmmortiser</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
-                 "<Cell><IDX1>1</IDX1><Value>Annuity</Value></Cell><Cell><IDX1>2</IDX1><Value>Linear</Value></Cell>"
-                 "<Cell><IDX1>3</IDX1><Value>Interest Only</Value></Cell></Matrix1D></Assumption>")
+    a.from_one("aAmmortiser", ["Annuity", "Linear", "Interest Only"])
     scalar("aRRUCap", "DECIMAL", 1.25)
     scalar("aWassFF", "DECIMAL", 0.5)
     scalar("aInternal", "BOOLEAN", "TRUE")
@@ -267,8 +218,7 @@ def assumptions(config_xml):
     # The post-code maps, from the external tables.
     for code, cell_type, file in (("aMapZipToHPI", "TEXT", "zip_hpi.csv"), ("aMapZipToPPI", "INTEGER", "zip_ppi.csv"),
                                   ("aMapZipToState", "INTEGER", "zip_state.csv")):
-        a.out.append(f"<Assumption><Code>{code}</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>{cell_type}"
-                     f"</CellDatatype><ExternalSource><File>{file}</File></ExternalSource></Map1D></Assumption>")
+        a.external(code, "MAP1D", cell_type, file)
     return a.out
 
 
@@ -288,31 +238,15 @@ def build():
         # Originations before 2010, 2010 to 2017, from 2018 on (day numbers).
         spectrum("lstForeclosureTiming", [(0, 1), (2455198, 2), (2458120, 3)]),
     ]
-    fields = "".join(f"\n        <Field><Code>{c}</Code><Datatype>{t}</Datatype></Field>" for c, t in FIELDS)
-    outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
-    scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
-                        for v, c in zip(SCEN, RATINGS))
-    results = "".join(f"<FileNameCalculatedResult{c}>Result_GermanExample_{c}.csv</FileNameCalculatedResult{c}>"
-                      for c in RATINGS)
-    return (
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- Written by make_config.py: the German example deal. -->\n"
-        "<LumoConfig>\n"
-        "  <General><PoolSizeThresholdGUI>50000</PoolSizeThresholdGUI></General>\n"
-        "  <Country>\n    <Code>GER</Code>\n    <Name>Germany</Name>\n    <RunOptions>\n"
-        "      <FilesPath>.</FilesPath>\n      <LargeAssumptionFilesPath>.</LargeAssumptionFilesPath>\n"
-        "      <ResultDealFile>Result_GermanExample_Deal.xml</ResultDealFile><RunMode>StandardModel</RunMode>\n"
-        "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
-        "      <DataFiles><DataFile><FileNameInput>Pool_GermanExample.csv</FileNameInput>" + results +
-        "</DataFile></DataFiles>\n"
-        "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
-        "    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>" + fields +
-        "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-        "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-        "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-        + "\n            ".join(assumptions(config_xml)) +
-        "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
-        + reports() + "    </Model>\n  </Country>\n</LumoConfig>\n")
+    run_options = config_xml.run_options(
+        "".join(config_xml.scenario(c, v) for v, c in zip(SCEN, RATINGS)),
+        config_xml.data_file("Pool_GermanExample.csv", config_xml.result_files(RATINGS, "Result_GermanExample_{}.csv")),
+        [config_xml.output_field(c) for c in OUTPUT], large_files_path=".", deal_file="Result_GermanExample_Deal.xml",
+        serialize=None, use_binary=None)
+    return config_xml.document("GER", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra,
+                               assumptions(config_xml), reports(config_xml), name="Germany",
+                               general=config_xml.general("50000"),
+                               comment="Written by make_config.py: the German example deal.")
 
 
 def write_maps():

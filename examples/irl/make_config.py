@@ -17,9 +17,8 @@ scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumption
 table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
 
 
-def spectrum(code, bounds):
-    """Bands numbered from 1 in the order of their lower bounds."""
-    return config_xml.spectrum(code, [(b, i) for i, b in enumerate(bounds, 1)])
+# Bands numbered from 1 in the order of their lower bounds.
+spectrum = config_xml.numbered_spectrum
 
 
 # Scalars
@@ -73,9 +72,7 @@ for code in ["aPaymethodHit", "aPropValuerHit", "aAggressiveLendingHit"]:
 # Jumbo classes by jumbo region: class 2 from an indexed value of 750,000.
 spectrum_table("aJRegions", [(r, [(0, 1), (750000, 2)]) for r in range(0, 5)])
 table("aEmplCertifHitIRL", [(1, [(1, 1.0), (2, 1.3), (3, 1.6)]), (2, [(1, 1.0), (2, 1.1), (3, 1.2)])])
-cert = "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>1.0</Value></Cell>"
-               for c in (1, 2) for e in range(1, 11) for s in SCEN)
-out.append(f"<Assumption><Code>aCertificationTypeHit</Code><Datatype>MATRIX3D</Datatype><Matrix3D>{cert}</Matrix3D></Assumption>")
+assumptions.matrix3d("aCertificationTypeHit", [(c, e, s, 1.0) for c in (1, 2) for e in range(1, 11) for s in SCEN])
 
 # Taxes by band: levy 0.5 %, 2 %, 4.5 % (bands from 0, 12012, 70044);
 # income tax 20 % and 40 % (single band 2 from 42000); insurance 4 % from 18304.
@@ -153,12 +150,12 @@ FIELDS = [
     ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"),
     ("loanIsFlexible", "BOOLEAN"), ("loanMaxDrawableAmt", "DECIMAL"), ("loanAssoLoanBalOrig", "DECIMAL"),
     ("loanAssoLoanBalCurr", "DECIMAL"), ("loanPayFreq", "INTEGER"), ("loanPayInstallment", "DECIMAL"),
-    ("loanMortgageType", "LIST lstMortgageType"), ("loanPurposeType", "INTEGER"), ("loanFlagBTL", "BOOLEAN"),
+    ("loanMortgageType", "LIST", "lstMortgageType"), ("loanPurposeType", "INTEGER"), ("loanFlagBTL", "BOOLEAN"),
     ("loanFlagFTB", "BOOLEAN"), ("loanFlagDebtConsolidation", "BOOLEAN"), ("loanIRMargin", "DECIMAL"),
     ("loanCurrCoupon", "DECIMAL"), ("loanOriginator", "INTEGER"), ("loanICR", "DECIMAL"),
     ("loanArrsMonths", "DECIMAL"), ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("propValueLatest", "DECIMAL"),
     ("propValueDateLatest", "DATE"), ("propValuationTypeLatest", "INTEGER"), ("propRegion2", "INTEGER"),
-    ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"), ("borrEmplType", "LIST lstEmplType"),
+    ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"), ("borrEmplType", "LIST", "lstEmplType"),
     ("borrCertificationType", "INTEGER"), ("guarGrossIncome", "DECIMAL"), ("borrFlagBOIVA", "BOOLEAN"),
     ("borrBOIVAYearDischarged", "DECIMAL"), ("borrPriorMortgageArr_upto6M", "DECIMAL"),
     ("borrPriorMortgageArr_above6M", "DECIMAL"), ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"),
@@ -196,25 +193,12 @@ FIELDS = [
 ]
 
 
-def field(code, kind):
-    datatype, _, list_code = kind.partition(" ")
-    list_element = f"<ListCode>{list_code}</ListCode>" if list_code else ""
-    return f"\n        <Field><Code>{code}</Code><Datatype>{datatype}</Datatype>{list_element}</Field>"
-
-
-fields = "".join(field(c, t) for c, t in FIELDS)
-
 # Each scenario's Value is its place in the data file's result list.
 RUN_SCENARIOS = [("B", 1), ("BBB", 2), ("AAA", 3)]
-scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
-                    for c, v in RUN_SCENARIOS)
-results = "".join(f"<FileNameCalculatedResult{c}>Result_IrishExample_{c}.csv</FileNameCalculatedResult{c}>"
-                  for c, _ in RUN_SCENARIOS)
 
 # The calculated columns of each scenario's result file, one row per loan
 # after the loan's row number.
 OUTPUT = ["cOLTV", "cCLTVIndexed", "cDTIBorr", "cFoFAdjperLoan", "cLoanRR", "cLoanLoss"]
-outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
 
 # Pool figures for the deal result XML (Result_IrishExample_Deal.xml): the
 # figures every bundled example reports, under the same names and in the same
@@ -223,20 +207,12 @@ outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible>
 # severity is the losses over the defaulting balance, as in every example.
 reports = config_xml.pool_reports([v for _, v in RUN_SCENARIOS])
 
-doc = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n  <Country>\n    <Code>IRL</Code>\n"
-       "    <Name>Ireland</Name>\n    <RunOptions>\n      <FilesPath>.</FilesPath>\n"
-       "      <ResultDealFile>Result_IrishExample_Deal.xml</ResultDealFile>\n"
-       "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
-       "      <DataFiles><DataFile><FileNameInput>Pool_IrishExample.csv</FileNameInput>" + results +
-       "</DataFile></DataFiles>\n"
-       "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
-       "    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>" + fields +
-       "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-       "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-       "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-       + "\n            ".join(out) +
-       "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
-       + config_xml.reports_section(reports) + "    </Model>\n"
-       "  </Country>\n</LumoConfig>\n")
-with open("config.xml", "w", encoding="utf-8") as f:
-    f.write(doc)
+run_options = config_xml.run_options(
+    "".join(config_xml.scenario(c, v) for c, v in RUN_SCENARIOS),
+    config_xml.data_file("Pool_IrishExample.csv", config_xml.result_files([c for c, _ in RUN_SCENARIOS],
+                                                                          "Result_IrishExample_{}.csv")),
+    [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_IrishExample_Deal.xml", run_mode=None,
+    serialize=None, use_binary=None, shared_lines=config_xml.ONE_A_LINE)
+doc = config_xml.document("IRL", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
+                          name="Ireland")
+config_xml.write("config.xml", doc)

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import config_xml  # noqa: E402
-from config_xml import lst  # noqa: E402
+from config_xml import UNSET, algo_report, lst, op, product, ratio_of_sums, var  # noqa: E402
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 SCEN = list(range(1, 7))
@@ -23,9 +23,8 @@ scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumption
 table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
 
 
-def spectrum(code, bounds):
-    """Bands numbered from 1 in the order of their lower bounds."""
-    return config_xml.spectrum(code, [(b, i) for i, b in enumerate(bounds, 1)])
+# Bands numbered from 1 in the order of their lower bounds.
+spectrum = config_xml.numbered_spectrum
 
 
 def stressed(aaa, b):
@@ -62,9 +61,7 @@ for code, value in [("aNHGAppliedOnCredit_WAFF", "TRUE"), ("aNHGAppliedOnCredit_
 scalar("aPrimServicerRatingIfMissing", "LIST", "Average", "lstServicerRatingsList")
 scalar("aSpecServicerRatingIfMissing", "LIST", "Average", "lstServicerRatingsList")
 for code in ("aPrimaryServicerRating", "aSpecialServicerRating"):
-    out.append(f"<Assumption><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
-               "<Cell><IDX1>1</IDX1><Value>Strong</Value></Cell><Cell><IDX1>2</IDX1><Value>Average</Value></Cell>"
-               "</Matrix1D></Assumption>")
+    vector(code, [(1, "Strong"), (2, "Average")])
 for code in ("aPrimaryServicerCredit", "aSpecialServicerCredit"):
     scen_table(code, [(1, [0.95] * 6), (2, [1.0] * 6), (3, [1.1] * 6)])
 
@@ -114,10 +111,8 @@ by_scenario("aSustitutionHit", [1.0] * 6)
 by_scenario("aOther1Hit", [1.1] * 6)
 by_scenario("aOther2Hit", [1.0] * 6)
 flat("aEmploymentTypeHit", (1, 2, 3), None)
-out.append("<Assumption><Code>aCertificationTypeHit</Code><Datatype>MATRIX3D</Datatype><Matrix3D>"
-           + "".join(f"<Cell><IDX1>{c}</IDX1><IDX2>{e}</IDX2><IDX3>{s}</IDX3><Value>{1.0 if c == 1 else 1.2}</Value></Cell>"
-                     for c in (1, 2) for e in (1, 2, 3) for s in SCEN)
-           + "</Matrix3D></Assumption>")
+assumptions.matrix3d("aCertificationTypeHit",
+                     [(c, e, s, 1.0 if c == 1 else 1.2) for c in (1, 2) for e in (1, 2, 3) for s in SCEN])
 for code in ("aFXHit", "aPayFreqHit", "aIRHit", "aPropertyPurposeHit"):
     flat(code, (1, 2))
 flat("aLoanPurposeHit", (1, 2, 3), None)
@@ -177,8 +172,8 @@ FIELDS = [
     ("loanTermMaturity", "INTEGER"), ("loanBalOrig", "DECIMAL"), ("loanBalCurr", "DECIMAL"),
     ("loanBalOrigAdj", "DECIMAL"), ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"),
     ("loanAssoLoanBalOrig", "DECIMAL"), ("loanAssoLoanBalCurr", "DECIMAL"), ("loanPayFreq", "INTEGER"),
-    ("loanPayInstallment", "DECIMAL"), ("loanMortgageType", "LIST:lstMortgageType"), ("loanPurposeType", "INTEGER"),
-    ("loanFlagFTB", "BOOLEAN"), ("loanPayHoliday", "BOOLEAN"), ("loanIRType", "LIST:lstIRType"),
+    ("loanPayInstallment", "DECIMAL"), ("loanMortgageType", "LIST", "lstMortgageType"), ("loanPurposeType", "INTEGER"),
+    ("loanFlagFTB", "BOOLEAN"), ("loanPayHoliday", "BOOLEAN"), ("loanIRType", "LIST", "lstIRType"),
     ("loanInterestResetDate", "DATE"), ("loanIREffective", "DECIMAL"), ("loanOriginator", "INTEGER"),
     ("loanArrsMonths", "DECIMAL"), ("loanIsFlexible", "BOOLEAN"), ("loanDenominationCurrency", "INTEGER"),
     ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"),
@@ -187,16 +182,10 @@ FIELDS = [
     ("borrSecondaryGrossIncome", "DECIMAL"), ("guarGrossIncome", "DECIMAL"), ("borrAge", "DECIMAL"),
     ("propPurposeType", "INTEGER"), ("propValueOrig", "DECIMAL"), ("propValueLatest", "DECIMAL"),
     ("propValueDateLatest", "DATE"), ("propForeclosureValue", "DECIMAL"), ("propRegion2", "INTEGER"),
-    ("propNewOld", "LIST:lstNewOld"), ("loanConstructionDeposit", "DECIMAL"), ("loanNHGguarantee", "BOOLEAN"),
+    ("propNewOld", "LIST", "lstNewOld"), ("loanConstructionDeposit", "DECIMAL"), ("loanNHGguarantee", "BOOLEAN"),
     ("loanSaving", "DECIMAL"), ("borrBKRCode", "INTEGER"), ("borrSavingDepositWithOrigAmt", "DECIMAL"),
     ("loanOtherClaimsAmt", "DECIMAL"),
 ]
-
-
-def field(code, dtype):
-    if dtype.startswith("LIST:"):
-        return f"<Field><Code>{code}</Code><Datatype>LIST</Datatype><ListCode>{dtype[5:]}</ListCode></Field>"
-    return f"<Field><Code>{code}</Code><Datatype>{dtype}</Datatype></Field>"
 
 
 OUTPUT = ["cFoFAdjperLoan", "cFoFAdjperLoanWithServCredit", "cIsNHGTotal", "cAmortProfile", "cDTIBorr", "cOLTV",
@@ -204,69 +193,35 @@ OUTPUT = ["cFoFAdjperLoan", "cFoFAdjperLoanWithServCredit", "cIsNHGTotal", "cAmo
           "cBorrowerLS", "cBorrowerNHGCover", "cBorrowerRRBeforeNHG"]
 
 
-def cells(idx):
-    return "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + "".join(
-        f"<Cell><IDX1>{i}</IDX1><Value>unset</Value></Cell>" for i in idx) + "</Matrix1D>"
+def getter(code, name, cells):
+    return algo_report(code, name, cells, style=UNSET)
 
 
-def result(code, dtype, calculations, execute="FirstScenario", value="<Value>unset</Value>"):
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{dtype}</Datatype>"
-            f"<Calculations><ExecuteFor>{execute}</ExecuteFor>{calculations}</Calculations>{value}</Result>")
+# The pool figures every bundled example reports, under the same names and
+# units: the Dutch recovery rate and loss severity are the borrower's
+# (cBorrowerRR, cBorrowerLS, on the borrower's last loan, with the foreclosure
+# costs), weighted by the borrower's defaulting balance; then the Dutch ones.
+borrower_defaulting = op("*", var("cFoFAdjperBorrower"), var("cBalRRperBorrower"))
+reports = config_xml.pool_reports(SCEN, rr="cBorrowerRR", rr_weight=borrower_defaulting,
+                                  loss=op("*", var("cBorrowerLS"), borrower_defaulting))
+reports += [
+    ratio_of_sums("rWAFF", product("cFoFAdjperLoan", "loanBalCurr"), var("loanBalCurr"), SCEN,
+                  codes=("weighted", "balance", "wa"), style=UNSET),
+    getter("rNHGComplianceRatio", "getNED_NHG_Compliance_ratio", SCEN),
+    getter("rNHGWARR", "getNED_NHG_RR", SCEN),
+    getter("rNHGWALS", "getNED_NHG_LS", SCEN),
+    getter("rNHGWAFF", "getNED_NHG_FF", SCEN),
+    getter("rNHGCreditEnhancement", "getNED_NHG_CE", SCEN),
+    getter("rNHGFFReduction", "getNED_NHG_FF_Reduction", (1,)),
+    getter("rNHGRRVectorAAA", "getNED_NHG_RR_vector_AAA", (1, 5, 10, 20)),
+    getter("rNHGRRVectorB", "getNED_NHG_RR_vector_B", (1, 5, 10, 20)),
+]
 
-
-def calc(code, operator, args, trigger=""):
-    t = f"<Trigger>{trigger}</Trigger>" if trigger else ""
-    return f"<Calculation><Code>{code}</Code>{t}<Operator>{operator}</Operator><Args>{args}</Args></Calculation>"
-
-
-def arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
-
-
-def getter(code, name, idx):
-    return result(code, "MATRIX1D", calc("c", "+", arg("AlgoMethod", name) + arg("Val", "0")), value=cells(idx))
-
-
-weighted = "<Arg><Operator>*</Operator><Args>" + arg("Var", "cFoFAdjperLoan") + arg("Var", "loanBalCurr") + "</Args></Arg>"
-reports = (
-    result("rPoolBalance", "DECIMAL", calc("c", "SUM", arg("Var", "loanBalCurr"), "EndDatarow"))
-    + result("rLoanCount", "DECIMAL", calc("c", "SUM", arg("Var", "cLoanCount"), "EndDatarow"))
-    + result("rWAFF", "MATRIX1D", calc("weighted", "SUM", weighted, "EndDatarow")
-             + calc("balance", "SUM", arg("Var", "loanBalCurr"), "EndDatarow")
-             + calc("wa", "/", arg("SubResult", "weighted") + arg("SubResult", "balance")),
-             execute="AllScenarios", value=cells(SCEN))
-    + getter("rNHGComplianceRatio", "getNED_NHG_Compliance_ratio", SCEN)
-    + getter("rNHGWARR", "getNED_NHG_RR", SCEN)
-    + getter("rNHGWALS", "getNED_NHG_LS", SCEN)
-    + getter("rNHGWAFF", "getNED_NHG_FF", SCEN)
-    + getter("rNHGCreditEnhancement", "getNED_NHG_CE", SCEN)
-    + getter("rNHGFFReduction", "getNED_NHG_FF_Reduction", (1,))
-    + getter("rNHGRRVectorAAA", "getNED_NHG_RR_vector_AAA", (1, 5, 10, 20))
-    + getter("rNHGRRVectorB", "getNED_NHG_RR_vector_B", (1, 5, 10, 20))
-)
-
-scenarios = "".join(f"<StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run></StressScenario>"
-                    for c, v in zip(SCENARIOS, SCEN))
-results = "".join(f"<FileNameCalculatedResult{c}>Result_DutchExample_{c}.csv</FileNameCalculatedResult{c}>"
-                  for c in SCENARIOS)
-doc = (
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n"
-    "  <General><PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI></General>\n"
-    "  <Country>\n    <Code>NED</Code>\n    <Name>Netherlands</Name>\n    <RunOptions>\n"
-    "      <FilesPath>.</FilesPath>\n      <ResultDealFile>Result_DutchExample_Deal.xml</ResultDealFile>\n"
-    "      <RunMode>StandardModel</RunMode>\n"
-    "      <StressScenarios>" + scenarios + "</StressScenarios>\n"
-    "      <DataFiles><DataFile><FileNameInput>Pool_DutchExample.csv</FileNameInput>" + results +
-    "</DataFile></DataFiles>\n      <CalculatedFields>"
-    + "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT) +
-    "\n      </CalculatedFields>\n    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>"
-    + "".join("\n        " + field(c, t) for c, t in FIELDS) +
-    "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-    "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-    "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-    + "\n            ".join(out) +
-    "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
-    "      <Reports>\n        <MainResults>" + reports +
-    "\n        </MainResults>\n      </Reports>\n    </Model>\n  </Country>\n</LumoConfig>\n")
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), "w", encoding="utf-8") as f:
-    f.write(doc)
+run_options = config_xml.run_options(
+    "".join(config_xml.scenario(c, v) for c, v in zip(SCENARIOS, SCEN)),
+    config_xml.data_file("Pool_DutchExample.csv", config_xml.result_files(SCENARIOS, "Result_DutchExample_{}.csv")),
+    [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_DutchExample_Deal.xml", serialize=None,
+    use_binary=None, shared_lines=config_xml.ONE_A_LINE)
+doc = config_xml.document("NED", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
+                          name="Netherlands", general=config_xml.general("20000"))
+config_xml.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), doc)

@@ -318,42 +318,20 @@ def build():
         lst("lstCertificationType", [("VERIFIED", 1), ("SELFCERT", 2), ("FASTTRACK", 3)]),
     ]
 
-    def field(f):
-        lc = f"<ListCode>{f[2]}</ListCode>" if len(f) > 2 else ""
-        return f"\n        <Field><Code>{f[0]}</Code><Datatype>{f[1]}</Datatype>{lc}</Field>"
-
-    fields = "".join(field(f) for f in FIELDS)
-
     def scenario_value(code):
         return UK_ROWS.get(code, NOTCH_VALUES.get(code))
 
-    scenarios = "".join(f"\n        <StressScenario><Code>{c}</Code><Value>{scenario_value(c)}</Value>"
-                        f"<Run>{'TRUE' if c in UK_ROWS else 'FALSE'}</Run></StressScenario>" for c in RATINGS)
-    results = "".join(f"\n          <FileNameCalculatedResult{c}>Result_UKExample_{c}.csv</FileNameCalculatedResult{c}>"
-                      for c in RATINGS)
-    outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
+    run_options = config_xml.run_options(
+        [config_xml.scenario(c, scenario_value(c), "TRUE" if c in UK_ROWS else "FALSE") for c in RATINGS],
+        [config_xml.data_file("Pool_UKExample.csv", config_xml.result_files(RATINGS, "Result_UKExample_{}.csv"),
+                              block=True)],
+        [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_UKExample_Deal.xml", run_mode=None,
+        serialize=None, use_binary=None, shared_lines=config_xml.ONE_A_LINE)
     # The deal overrides the collateral types (the UK model requires it).
-    overrides = "".join(f"<Assumption><Code>{c}</Code><IsOverridden>TRUE</IsOverridden><Value>Prime</Value></Assumption>"
-                        for c in ("aTypeOfCollateralUK", "aTypeOfCollateralBTL"))
-
-    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumoConfig>\n"
-            "  <General>\n    <PoolSizeThresholdGUI>50000</PoolSizeThresholdGUI>\n  </General>\n"
-            "  <Country>\n    <Code>UK</Code>\n    <Name>United Kingdom</Name>\n    <RunOptions>\n"
-            "      <FilesPath>.</FilesPath>\n"
-            "      <ResultDealFile>Result_UKExample_Deal.xml</ResultDealFile>\n"
-            "      <StressScenarios>" + scenarios + "\n      </StressScenarios>\n"
-            "      <DataFiles>\n        <DataFile>\n          <FileNameInput>Pool_UKExample.csv</FileNameInput>"
-            + results + "\n        </DataFile>\n      </DataFiles>\n"
-            "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
-            "    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>" + fields +
-            "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-            "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-            "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-            + "\n            ".join(out) +
-            "\n          </AssumptionGroup>\n        </ModelAssumptions>\n"
-            "        <DealAssumptions>\n          <AllowedToOverrideAssumptions>\n            " + overrides +
-            "\n          </AllowedToOverrideAssumptions>\n        </DealAssumptions>\n"
-            "      </Assumptions>\n" + reports(config_xml) + "    </Model>\n  </Country>\n</LumoConfig>\n")
+    overrides = "".join(config_xml.override(c, "Prime") for c in ("aTypeOfCollateralUK", "aTypeOfCollateralBTL"))
+    return config_xml.document("UK", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out,
+                               reports(config_xml), name="United Kingdom",
+                               general=config_xml.general("50000", block=True), deal=[overrides])
 
 
 # ---- Reports: the pool figures of the deal result XML ----
@@ -394,7 +372,7 @@ def reports(config_xml):
         result("rGeoConcentrationExposure", "MATRIX1D", "FirstScenario",
                [calc("value", "ROUND", algo("getUK_GeoConc_Adj"), val(8))], cells=range(1, 13)),
     ]
-    return config_xml.reports_section(reports)
+    return reports
 
 
 if __name__ == "__main__":

@@ -113,27 +113,11 @@ def build():
     scalar, vector, table = a.scalar, a.vector, a.table
     spectrum, lst = config_xml.spectrum, config_xml.lst
     n_states = len(STATES)
-
-    def by_state(code, values):
-        vector(code, list(zip(range(1, n_states + 1), values)))
-
-    def rows(code, table_rows):
-        table(code, [(r, list(zip(SCEN, vals))) for r, vals in table_rows])
-
-    def key_map(code, cell_type, entries):
-        text = "".join(f"<KeyValue><Key1>{k}</Key1><Value>{v}</Value></KeyValue>" for k, v in entries)
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>{cell_type}"
-                   f"</CellDatatype>{text}</Map1D></Assumption>")
+    by_state, rows, key_map = a.from_one, a.scen_table, a.map1d
 
     def external(code, dtype, cell_type, lines, dims=None):
-        with open(os.path.join(HERE, "tables", code + ".csv"), "w", encoding="utf-8") as f:
-            f.write("".join(line + "\n" for line in lines))
-        indexes = (f"<Indexes><Dim1><ListCode>{dims[0]}</ListCode></Dim1><Dim2><ListCode>{dims[1]}</ListCode>"
-                   f"</Dim2></Indexes>") if dims else ""
-        tag = {"MAP1D": "Map1D", "MATRIX2D": "Matrix2D"}[dtype]
-        out.append(f"<Assumption><Code>{code}</Code><Datatype>{dtype}</Datatype><{tag}>{indexes}<CellDatatype>"
-                   f"{cell_type}</CellDatatype><ExternalSource><File>{code}.csv</File></ExternalSource></{tag}>"
-                   "</Assumption>")
+        config_xml.write_lines(os.path.join(HERE, "tables", code + ".csv"), lines)
+        a.external(code, dtype, cell_type, code + ".csv", dims)
 
     os.makedirs(os.path.join(HERE, "tables"), exist_ok=True)
 
@@ -352,122 +336,71 @@ def build():
         spectrum("lstMIHaircutClass", [(0, 1), (12, 2), (60, 3)]),
     ]
 
-    def field(f):
-        lc = f"<ListCode>{f[2]}</ListCode>" if len(f) > 2 else ""
-        return f"\n        <Field><Code>{f[0]}</Code><Datatype>{f[1]}</Datatype>{lc}</Field>"
-
-    scenarios = "".join(f"\n        <StressScenario><Code>{c}</Code><Value>{v}</Value><Run>TRUE</Run>"
-                        "</StressScenario>" for c, v in RATINGS)
-    results = "".join(f"\n          <FileNameCalculatedResult{c}>Result_USExample_{c}.csv</FileNameCalculatedResult{c}>"
-                      for c, _ in RATINGS)
-    outputs = "".join(f"\n        <Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>" for c in OUTPUT)
-    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!-- Written by make_config.py: the US example deal. -->\n<LumoConfig>\n"
-            "  <General>\n    <PoolSizeThresholdGUI>50000</PoolSizeThresholdGUI>\n  </General>\n"
-            "  <Country>\n    <Code>US</Code>\n    <Name>United States</Name>\n    <RunOptions>\n"
-            "      <FilesPath>.</FilesPath>\n      <LargeAssumptionFilesPath>tables</LargeAssumptionFilesPath>\n"
-            "      <ResultDealFile>Result_USExample_Deal.xml</ResultDealFile>\n"
-            "      <StressScenarios>" + scenarios + "\n      </StressScenarios>\n"
-            "      <DataFiles>\n        <DataFile>\n          <FileNameInput>Pool_USExample.csv</FileNameInput>"
-            + results + "\n        </DataFile>\n      </DataFiles>\n"
-            "      <CalculatedFields>" + outputs + "\n      </CalculatedFields>\n"
-            "    </RunOptions>\n    <RezaDedi>\n      <FieldsAndBaseValidation>" + "".join(field(f) for f in FIELDS) +
-            "\n      </FieldsAndBaseValidation>\n    </RezaDedi>\n"
-            "    <Lists>\n      " + "\n      ".join(lists + spectra) + "\n    </Lists>\n"
-            "    <Model>\n      <Assumptions>\n        <ModelAssumptions>\n          <AssumptionGroup>\n            "
-            + "\n            ".join(out) +
-            "\n          </AssumptionGroup>\n        </ModelAssumptions>\n      </Assumptions>\n"
-            + reports() + "    </Model>\n  </Country>\n</LumoConfig>\n")
+    run_options = config_xml.run_options(
+        [config_xml.scenario(c, v) for c, v in RATINGS],
+        [config_xml.data_file("Pool_USExample.csv", config_xml.result_files([c for c, _ in RATINGS],
+                                                                            "Result_USExample_{}.csv"), block=True)],
+        [config_xml.output_field(c) for c in OUTPUT], large_files_path="tables", deal_file="Result_USExample_Deal.xml",
+        run_mode=None, serialize=None, use_binary=None, shared_lines=config_xml.ONE_A_LINE)
+    return config_xml.document("US", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out,
+                               reports(config_xml), name="United States",
+                               general=config_xml.general("50000", block=True),
+                               comment="Written by make_config.py: the US example deal.")
 
 
 # ---- Reports: the pool figures of the deal result XML ----
 
-def _arg(kind, text):
-    return f"<Arg><{kind}>{text}</{kind}></Arg>"
-
-
-def _cells(indexes, dtype="DECIMAL"):
-    body = "".join(f"<Cell><IDX1>{i}</IDX1><Value>unset</Value></Cell>" for i in indexes)
-    return f"<Matrix1D><CellDatatype>{dtype}</CellDatatype>{body}</Matrix1D>"
-
-
-def _result(code, dtype, op, args, execute="FirstScenario", trigger="", value="<Value>unset</Value>"):
-    calc = (f"<Calculation><Code>c</Code><Trigger>{trigger}</Trigger><Operator>{op}</Operator>"
-            f"<Args>{args}</Args></Calculation>")
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>{dtype}</Datatype>{value}"
-            f"<Calculations><ExecuteFor>{execute}</ExecuteFor>{calc}</Calculations></Result>")
-
-
-def _product(*names):
-    expr = f"<Arg><Operator>*</Operator><Args>{_arg('Var', names[-2])}{_arg('Var', names[-1])}</Args></Arg>"
-    for n in reversed(names[:-2]):
-        expr = f"<Arg><Operator>*</Operator><Args>{_arg('Var', n)}{expr}</Args></Arg>"
-    return expr
-
-
-def _weighted(code, numerator, denominator):
-    calcs = (f"<Calculation><Code>num</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator><Args>{numerator}"
-             f"</Args></Calculation><Calculation><Code>den</Code><Trigger>EndDatarow</Trigger><Operator>SUM"
-             f"</Operator><Args>{denominator}</Args></Calculation><Calculation><Code>wa</Code><Operator>/</Operator>"
-             f"<Args><Arg><SubResult>num</SubResult></Arg><Arg><SubResult>den</SubResult></Arg></Args></Calculation>")
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype><Calculations>"
-            f"<ExecuteFor>AllScenarios</ExecuteFor>{calcs}</Calculations>{_cells(range(1, 7))}</Result>")
-
-
-def _weighted_pool(code, numerator, denominator):
-    """A balance-weighted figure of the pool, from the first scenario."""
-    calcs = (f"<Calculation><Code>num</Code><Trigger>EndDatarow</Trigger><Operator>SUM</Operator><Args>{numerator}"
-             f"</Args></Calculation><Calculation><Code>den</Code><Trigger>EndDatarow</Trigger><Operator>SUM"
-             f"</Operator><Args>{denominator}</Args></Calculation><Calculation><Code>wa</Code><Operator>/</Operator>"
-             f"<Args><Arg><SubResult>num</SubResult></Arg><Arg><SubResult>den</SubResult></Arg></Args></Calculation>")
-    return (f"\n          <Result><Code>{code}</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype><Value>unset</Value>"
-            f"<Calculations><ExecuteFor>FirstScenario</ExecuteFor>{calcs}</Calculations></Result>")
-
-
-def _getter(code, name, indexes=None):
-    return _result(code, "DECIMAL", "+", _arg("AlgoMethod", name) + _arg("Val", "0"),
-                   value=_cells(indexes) if indexes else "<Value>unset</Value>")
-
-
-def reports():
+def reports(w):
+    """The pool figures; w: the shared writer (config_xml)."""
     scen = range(1, 7)
     top = range(1, 6)
-    vals = lambda *v: "".join(_arg("Val", x) for x in v)  # noqa: E731
-    body = (
-        _result("rLoanCount", "DECIMAL", "SUM", _arg("Var", "cLoanCount"), trigger="EndDatarow")
-        + _result("rPoolBalance", "DECIMAL", "SUM", _arg("Var", "loanBalCurr"), trigger="EndDatarow")
+    balance = w.var("loanBalCurr")
+    loss = w.product("cLS", "cFoF", "loanBalCurr")
+
+    def weighted(code, numerator, denominator, scenarios=scen, style=w.UNSET):
+        return w.ratio_of_sums(code, numerator, denominator, scenarios, codes=("num", "den", "wa"), style=style)
+
+    def getter(code, name, cells=None):
+        return w.algo_report(code, name, cells, datatype="DECIMAL", style=w.VALUE_FIRST, trigger="")
+
+    def amortset(code, keyword, getter_name, *numbers):
+        return w.result(code, "DECIMAL", "FirstScenario",
+                        [w.calc("c", keyword, w.algo(getter_name), w.vals(*numbers), trigger="")], style=w.VALUE_FIRST)
+
+    return [
+        w.sum_report("rLoanCount", w.var("cLoanCount"), style=w.VALUE_FIRST, calc_code="c"),
+        w.sum_report("rPoolBalance", balance, style=w.VALUE_FIRST, calc_code="c"),
         # The report names of the other examples, so that the shared
         # examples/pool_figures.py prints them too.
-        + _weighted_pool("rWAOLTV", _product("cLoanOLTV", "loanBalCurr"), _arg("Var", "loanBalCurr"))
-        + _weighted("rWAFoF", _product("cFoF", "loanBalCurr"), _arg("Var", "loanBalCurr"))
-        + _weighted("rWALS", _product("cLS", "cFoF", "loanBalCurr"), _product("cFoF", "loanBalCurr"))
-        + _weighted("rExpectedLoss", _product("cLS", "cFoF", "loanBalCurr"), _arg("Var", "loanBalCurr"))
-        + _result("rExpectedLossAmount", "MATRIX1D", "SUM", _product("cLS", "cFoF", "loanBalCurr"),
-                  execute="AllScenarios", trigger="EndDatarow", value=_cells(scen))
-        + _getter("rEffectiveLoans", "getUS_rWAN")
-        + _getter("rGeoMultiple", "getUS_rGeoMultiple")
-        + _getter("rFoFSmallPool", "getUS_rFOFLoanConc", scen)
-        + _getter("rFoFSmallPoolGeo", "getUS_rFOFLoanGeoConc", scen)
-        + _getter("rLossSmallPool", "getUS_rELLoanConc", scen)
-        + _getter("rLossMultipleToB", "getUS_rBLossMultiple", scen)
-        + _getter("rFoFAdjustedTop", "getUS_rFOFAdjustedTop", scen)
-        + _getter("rFoFSmallPoolBase", "getUS_rFOFLoanConcBase")
-        + _result("rReportedScenario", "TEXT", "SCALARTOMATRIX1D", _arg("AlgoMethod", "getUS_rRptStressScenario"),
-                  value=_cells((1,), "TEXT"))
-        + _getter("rTopOriginatorBalance", "getUS_rTopOrigAggrBalance", top)
-        + _getter("rTopOriginatorLoans", "getUS_rTopOrigAggrLoanCnt", top)
-        + _getter("rTopOriginatorHit", "getUS_rTopOrigAggrHit", top)
+        weighted("rWAOLTV", w.product("cLoanOLTV", "loanBalCurr"), balance, None, w.VALUE_FIRST),
+        weighted("rWAFoF", w.product("cFoF", "loanBalCurr"), balance),
+        weighted("rWALS", loss, w.product("cFoF", "loanBalCurr")),
+        weighted("rExpectedLoss", loss, balance),
+        w.sum_report("rExpectedLossAmount", loss, scen, style=w.VALUE_FIRST, calc_code="c"),
+        getter("rEffectiveLoans", "getUS_rWAN"),
+        getter("rGeoMultiple", "getUS_rGeoMultiple"),
+        getter("rFoFSmallPool", "getUS_rFOFLoanConc", scen),
+        getter("rFoFSmallPoolGeo", "getUS_rFOFLoanGeoConc", scen),
+        getter("rLossSmallPool", "getUS_rELLoanConc", scen),
+        getter("rLossMultipleToB", "getUS_rBLossMultiple", scen),
+        getter("rFoFAdjustedTop", "getUS_rFOFAdjustedTop", scen),
+        getter("rFoFSmallPoolBase", "getUS_rFOFLoanConcBase"),
+        w.result("rReportedScenario", "TEXT", "FirstScenario",
+                 [w.calc("c", "SCALARTOMATRIX1D", w.algo("getUS_rRptStressScenario"), trigger="")], cells=(1,),
+                 cell_datatype="TEXT", style=w.VALUE_FIRST),
+        getter("rTopOriginatorBalance", "getUS_rTopOrigAggrBalance", top),
+        getter("rTopOriginatorLoans", "getUS_rTopOrigAggrLoanCnt", top),
+        getter("rTopOriginatorHit", "getUS_rTopOrigAggrHit", top),
         # AMORTSET rows: the small-pool adjusted rate of each input rate,
         # stored under its key and read back by getWAFF_AM / getWARR_AM.
-        + _result("rAmortSet1", "DECIMAL", "AMORTSET", _arg("AlgoMethod", "getWAFF_AM") + vals("1", "0.02", "1", "0", "0.6"))
-        + _result("rAmortSet2", "DECIMAL", "AMORTSET", _arg("AlgoMethod", "getWAFF_AM") + vals("2", "0.05", "1", "0", "0.5"))
-        + _result("rAmortSet3", "DECIMAL", "AMORTSET", _arg("AlgoMethod", "getWAFF_AM") + vals("3", "0.1", "1", "0", "0.4"))
-        + _getter("rAmortWAFF", "getWAFF_AM", (1, 2, 3))
-        + _getter("rAmortWARR", "getWARR_AM", (1, 2, 3))
-        + _result("rAmortSetCommon", "DECIMAL", "AMORTSETCOMMON", _arg("AlgoMethod", "getLossTotal") + vals("0.03"))
-        + _getter("rLossTotal", "getLossTotal")
-    )
-    return "      <Reports>\n        <MainResults>" + body + "\n        </MainResults>\n      </Reports>\n"
+        amortset("rAmortSet1", "AMORTSET", "getWAFF_AM", "1", "0.02", "1", "0", "0.6"),
+        amortset("rAmortSet2", "AMORTSET", "getWAFF_AM", "2", "0.05", "1", "0", "0.5"),
+        amortset("rAmortSet3", "AMORTSET", "getWAFF_AM", "3", "0.1", "1", "0", "0.4"),
+        getter("rAmortWAFF", "getWAFF_AM", (1, 2, 3)),
+        getter("rAmortWARR", "getWARR_AM", (1, 2, 3)),
+        amortset("rAmortSetCommon", "AMORTSETCOMMON", "getLossTotal", "0.03"),
+        getter("rLossTotal", "getLossTotal"),
+    ]
 
 
 if __name__ == "__main__":

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Runs every bundled Lumorun example on a small generated tape and checks
+the pool figures of its deal result XML: every example reports the figures of
+examples/config_xml.py `pool_reports` under the same names and in the same
+units, and examples/pool_figures.py prints them in aligned columns.
+
+    tests/example_pool_figures_test.py <source folder> <lumorun> [<example>...]
+
+The units are checked by how the figures hang together, whatever the tape:
+the loan count is the tape's lines, shares lie between 0 and 1, the expected
+loss is the frequency times the loss severity, and its amount the expected
+loss times the pool balance."""
+
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us"]
+LOANS = 300
+POOL = ["rLoanCount", "rPoolBalance", "rWAOLTV", "rWACLTVIndexed", "rWADTI"]
+PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]
+# The US deal reports only these of them; its "rLoanCount" counts the loans
+# its loan checks include, and it has no indexed LTV, DTI, market value
+# decline or recovery rate (README, "Reading the results").
+REPORTED = {"us": ["rPoolBalance", "rWAOLTV", "rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]}
+
+
+def run_example(source, lumorun, name, folder):
+    """Runs the example on a tape of LOANS loans; returns the deal result XML
+    and the scenario values that ran."""
+    shutil.copytree(os.path.join(source, "examples", name), folder)
+    subprocess.run([sys.executable, "generate_tape.py", str(LOANS)], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, OMP_NUM_THREADS="1"))
+    with open(os.path.join(folder, "log.csv"), encoding="utf-8") as f:
+        last = f.read().splitlines()[-1]
+    if not last.endswith(",OK"):
+        raise AssertionError(f"the run did not end OK: {last}")
+    config = ET.parse(os.path.join(folder, "config.xml")).getroot()
+    deal = os.path.join(folder, config.findtext(".//ResultDealFile"))
+    values = [int(s.findtext("Value")) for s in config.iter("StressScenario") if s.findtext("Run") == "TRUE"]
+    return deal, values
+
+
+def figures(deal):
+    """The standard reports: code -> a number, or a dict of cell index ->
+    number."""
+    out = {}
+    for report in ET.parse(deal).getroot().iter("Result"):
+        if report.findtext("Code") not in POOL + PER_SCENARIO:
+            continue
+        matrix = report.find("Matrix1D")
+        if matrix is None:
+            out[report.findtext("Code")] = float(report.findtext("Value"))
+        else:
+            out[report.findtext("Code")] = {int(c.findtext("IDX1")): float(c.findtext("Value"))
+                                           for c in matrix.iter("Cell")}
+    return out
+
+
+def check_figures(name, found, values, problems):
+    expected = REPORTED.get(name, POOL + PER_SCENARIO)
+    missing = [code for code in expected if code not in found]
+    if missing:
+        problems.append(f"{name}: no {', '.join(missing)}")
+        return
+    if "rLoanCount" in expected and found["rLoanCount"] != LOANS:
+        problems.append(f"{name}: rLoanCount {found['rLoanCount']}, not the tape's {LOANS} loans")
+    balance = found["rPoolBalance"]
+    for code in ("rWAOLTV", "rWACLTVIndexed", "rWADTI"):
+        if code in found and not 0 < found[code] < 5:
+            problems.append(f"{name}: {code} {found[code]} is no ratio")
+    for code in PER_SCENARIO:
+        if code in found and (not isinstance(found[code], dict) or set(found[code]) != set(values)):
+            problems.append(f"{name}: {code} has not one cell per scenario value {values}")
+            return
+    for v in values:
+        share = {code: found[code][v] for code in PER_SCENARIO if code in found}
+        for code in ("rWAFoF", "rWAMVD", "rWALS", "rExpectedLoss"):
+            if code in share and not 0 <= share[code] <= 1:
+                problems.append(f"{name}: {code}[{v}] = {share[code]} is no share")
+        if not math.isclose(share["rExpectedLoss"], share["rWAFoF"] * share["rWALS"], rel_tol=1e-6, abs_tol=1e-12):
+            problems.append(f"{name}: rExpectedLoss[{v}] {share['rExpectedLoss']} is not rWAFoF x rWALS")
+        if not math.isclose(share["rExpectedLossAmount"], share["rExpectedLoss"] * balance, rel_tol=1e-6):
+            problems.append(f"{name}: rExpectedLossAmount[{v}] {share['rExpectedLossAmount']} is not "
+                            f"rExpectedLoss x rPoolBalance")
+
+
+def check_columns(name, printed, problems):
+    """Every figure of the scenario table ends where its column's title ends,
+    with blanks before the next one."""
+    lines = printed.splitlines()
+    at = next((i for i, line in enumerate(lines) if line.startswith("Scenario")), None)
+    if at is None:
+        problems.append(f"{name}: pool_figures.py printed no scenario table:\n{printed}")
+        return
+    header = lines[at]
+    ends = [m.end() for m in re.finditer(r"\S+(?: \S+)*", header)][1:]
+    for line in lines[at + 1:]:
+        for end in ends:
+            if line[end - 1:end] == " " or line[end:end + 2].strip():
+                problems.append(f"{name}: a figure runs across its column:\n{header}\n{line}")
+                return
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit("usage: example_pool_figures_test.py <source folder> <lumorun> [<example>...]")
+    source, lumorun = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    problems = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for name in sys.argv[3:] or EXAMPLES:
+            deal, values = run_example(source, lumorun, name, os.path.join(scratch, name))
+            check_figures(name, figures(deal), values, problems)
+            printed = subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), deal],
+                                     check=True, capture_output=True, text=True).stdout
+            check_columns(name, printed, problems)
+    for problem in problems:
+        print(problem)
+    print("every example reports the pool figures under the same names and units" if not problems else
+          f"{len(problems)} problems")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()
