@@ -19,10 +19,7 @@
 namespace {
 
 constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
 constexpr int kGuaranteeNHG = 7;
-constexpr double kPerformingArrears = 0.1;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
 
 bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }

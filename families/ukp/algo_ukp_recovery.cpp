@@ -15,9 +15,6 @@
 namespace {
 
 constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
-constexpr double kPerformingArrears = 0.1;
 constexpr std::size_t kYears = DataContainerUKP::kYears;
 // The entry of aForeclosureTiming that the remaining-recovery timing of a
 // defaulted loan is measured against.
