@@ -13,7 +13,7 @@
 namespace configtest {
 
 inline std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / "tests" / "fixtures" / "config" / name).string();
+    return (std::filesystem::path(LUMO_SOURCE_DIR) / "tests" / "fixtures" / "config" / name).string();
 }
 
 // A scratch folder of its own per test, removed afterwards.

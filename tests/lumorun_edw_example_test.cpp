@@ -117,4 +117,27 @@ TEST_F(LumorunEdwExample, AGeneratedTapeRunsThroughTheSevenScenarios) {
     EXPECT_EQ(deal.at("rEDW_Amortisation")[0], 1.0);
 }
 
+TEST_F(LumorunEdwExample, EightThreadsWriteTheFilesOfOneOverSeveralSlicesOfLoans) {
+    // Enough loans that the family's loops run on the team, in several
+    // slices: every result file and the deal XML as one thread writes them.
+    const std::string loans = "9000";
+    std::vector<fs::path> dirs;
+    std::vector<e2e::ScratchDir> scratch(2);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const fs::path dir = scratch[k].path();
+        fs::copy(std::string(EXAMPLES_DIR) + "/edw", dir, fs::copy_options::recursive);
+        ASSERT_EQ(e2e::Run(python_, {"generate_tape.py", loans}, dir).exitCode, 0);
+        const std::string threads = k == 0 ? "OMP_NUM_THREADS=1" : "OMP_NUM_THREADS=8";
+        const e2e::RunResult r = e2e::Run("/usr/bin/env", {threads, LUMORUN_EXE, "config.xml", "log.csv"}, dir);
+        ASSERT_EQ(r.exitCode, 0) << e2e::ReadFile(dir / "log.csv") << r.err;
+        dirs.push_back(dir);
+    }
+    for (const std::string& scenario : kScenarios) {
+        const std::string file = "Result_EDWExample_" + scenario + ".csv";
+        EXPECT_EQ(e2e::ReadFile(dirs[0] / file), e2e::ReadFile(dirs[1] / file)) << file;
+    }
+    const std::string deal = "Result_EDWExample_Deal.xml";
+    EXPECT_EQ(e2e::ReadFile(dirs[0] / deal), e2e::ReadFile(dirs[1] / deal));
+}
+
 }  // namespace

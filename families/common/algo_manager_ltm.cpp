@@ -28,13 +28,15 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
     const std::vector<LoanGroup>& borrowers = borrowerGroups_.Groups();
     const std::vector<LoanGroup>& properties = propertyGroups_.Groups();
 
-    for (const LoanGroup& group : properties)
+    using family_run::ForEachGroup;
+    ForEachGroup(properties, [&](const LoanGroup& group) {
         for (int row : group) algo.PrepareLoanValues(row);
-    for (const LoanGroup& group : borrowers) {
+    });
+    ForEachGroup(borrowers, [&](const LoanGroup& group) {
         for (int row : group) algo.CalcPropValueIndexed(row);
         for (int row : group) algo.CalcLTVAndPTI(row);
-    }
-    for (const LoanGroup& group : borrowers)
+    });
+    ForEachGroup(borrowers, [&](const LoanGroup& group) {
         for (int row : group) {
             algo.CalcBasePd(row);
             algo.CalcOriginatorHit(row);
@@ -42,14 +44,19 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
             algo.CalcBasePdSSAdj(row);
             algo.CalcFinalPd(row);
         }
-    for (const LoanGroup& group : properties)
+    });
+    ForEachGroup(properties, [&](const LoanGroup& group) {
         for (int row : group) {
             algo.CalcDistressedPropValue(row);
             algo.CalcNetProceeds(row);
             algo.CalcLgd(row);
         }
-    for (const LoanGroup& group : borrowers)
-        for (int row : group) algo.AccumulateLoanLoss(isFirstScenario, row);
+    });
+    ForEachGroup(
+        borrowers, [&](const LoanGroup& group) {
+            for (int row : group) algo.AccumulateLoanLoss(isFirstScenario, row);
+        },
+        family_run::kRowsPerSliceOfYearSums);
     family_run::NotifyEndOfRows(*this);
     algo.CalcPoolResults(isFirstScenario);
     if (assumptions_->aScenario == kLastScenarioValue) {

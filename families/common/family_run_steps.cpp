@@ -5,6 +5,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "core/debug_log.h"
 #include "results/result_algo.h"
 #include "results/result_catalog.h"
@@ -25,6 +26,22 @@ std::string ScenarioDebugText(int scenario) {
 }
 
 }  // namespace
+
+void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+                  long long rowsPerSlice) {
+    std::size_t begin = 0;
+    while (begin < groups.size()) {
+        std::size_t end = begin;
+        long long rows = 0;
+        while (end < groups.size() &&
+               (end == begin || rowsPerSlice <= 0 || rows + static_cast<long long>(groups[end].size()) <= rowsPerSlice))
+            rows += static_cast<long long>(groups[end++].size());
+        const int count = static_cast<int>(end - begin);
+        parallel_groups::ForEachGroupInBlocks(count, parallel_groups::GroupsPerBlock(count), rows,
+                                              [&](int i) { body(groups[begin + static_cast<std::size_t>(i)]); });
+        begin = end;
+    }
+}
 
 bool IsLastDataFile(const AlgoManager& manager, int dataFileIndex) {
     return dataFileIndex == static_cast<int>(manager.GetAssumptions()->dataFileInputs_.size()) - 1;
@@ -70,6 +87,8 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
     const std::vector<LoanGroup>& borrowers = manager.BorrowerGroups().Groups();
     const std::vector<LoanGroup>& properties = manager.PropertyGroups().Groups();
 
+    // On the calling thread: every prepared loan sets the run date that the
+    // later steps read (the last one's stays).
     for (const LoanGroup& group : properties) {
         for (int row : group) {
             algo.PrepareLoanData(row);
@@ -77,16 +96,20 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
         }
         algo.CalcPropertyFields_BP(group, isFirstScenario);
     }
-    for (const LoanGroup& group : borrowers) {
-        for (int row : group) algo.CalcPropValueIndexed_BP(row);
-        algo.CalcBorrowerFields_B(group, isFirstScenario);
-        for (int row : group) {
-            algo.CalcCLTVIndexedIO(row);
-            algo.CalcOLTVAndDTI_B(row);
-        }
-    }
+    // The first scenario adds every loan's balance by month to the pool.
+    ForEachGroup(
+        borrowers,
+        [&](const LoanGroup& group) {
+            for (int row : group) algo.CalcPropValueIndexed_BP(row);
+            algo.CalcBorrowerFields_B(group, isFirstScenario);
+            for (int row : group) {
+                algo.CalcCLTVIndexedIO(row);
+                algo.CalcOLTVAndDTI_B(row);
+            }
+        },
+        isFirstScenario ? kRowsPerSliceOfMonthSums : kWholeList);
     algo.CalcGeoConcentrationAdj(isFirstScenario);
-    for (const LoanGroup& group : borrowers)
+    ForEachGroup(borrowers, [&](const LoanGroup& group) {
         for (int row : group) {
             algo.CalcBaseFoF_B(row);
             algo.CalcBaseFofLenderAdj_B(row);
@@ -97,22 +120,26 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
             algo.CalcFoFAdjperLoan_B(row);
             algo.CalcLoanFF_B(row);
         }
-    for (const LoanGroup& group : properties) {
+    });
+    ForEachGroup(properties, [&](const LoanGroup& group) {
         for (int row : group) {
             algo.CalcJumboFactor_BP(row);
             algo.CalcMVD_BP(row);
             algo.CalcNetProceeds_BP(row);
         }
         algo.CalcPariPassuNetProceeds_BP(group, isFirstScenario);
-    }
-    for (const LoanGroup& group : borrowers) {
-        algo.CalcCLTVIndexed_B(group);
-        for (int row : group) {
-            algo.CalcFinalRR_B(row, isFirstScenario);
-            algo.AddFloatingBalance(row);
-            algo.AccumulatePoolResults(isFirstScenario, row);
-        }
-    }
+    });
+    ForEachGroup(
+        borrowers,
+        [&](const LoanGroup& group) {
+            algo.CalcCLTVIndexed_B(group);
+            for (int row : group) {
+                algo.CalcFinalRR_B(row, isFirstScenario);
+                algo.AddFloatingBalance(row);
+                algo.AccumulatePoolResults(isFirstScenario, row);
+            }
+        },
+        kRowsPerSliceOfYearSums);
     for (const LoanGroup& group : borrowers) algo.FillYearlyResults(group);
     NotifyEndOfRows(manager);
     algo.CalcAmortisationProfile(isFirstScenario);

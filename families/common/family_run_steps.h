@@ -2,13 +2,36 @@
 // The parts of a chunk run that the three family drivers share: the
 // preparation walk of the first pass, the scenario's report hooks and debug
 // record, and the EDW and UKP scenario pipeline, which the two families run
-// in the same order over their own steps. Everything runs on the calling
-// thread, one step after another.
+// in the same order over their own steps. The steps that work through the
+// loans of a scenario run, group by group, run on all threads (but the
+// EDW and UKP loan preparation, which sets the run date loan by loan); the
+// steps add to the pool figures through pool_sums, so that every figure is
+// the one of a walk over the groups one after the other. The first pass and
+// the pool steps run on the calling thread.
+
+#include <functional>
+#include <vector>
 
 #include "engine/algo_manager.h"
 #include "families/common/algo_family_pipeline.h"
 
 namespace family_run {
+
+// The pool contributions a loop keeps until it ends (OrderedPoolSum, about
+// 16 bytes an addition) stay bounded when the loop runs in slices of groups
+// of about so many rows, one after the other: a loop whose steps add a
+// loan's figures by month, or by year. Every slice starts and ends the
+// team, so a loop that adds little runs whole (kWholeList).
+inline constexpr long long kRowsPerSliceOfMonthSums = 4096;
+inline constexpr long long kRowsPerSliceOfYearSums = 16384;
+inline constexpr long long kWholeList = 0;
+
+// body(group) for every group of the list on the threads of the parallel
+// loops, in slices of about `rowsPerSlice` rows (a slice of fewer rows than
+// kRowsWorthTheTeam runs on the calling thread); a failure in any group is
+// rethrown after the loop (the one of the first failing group).
+void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+                  long long rowsPerSlice = kWholeList);
 
 // Whether the chunk belongs to the run's last data file: the final pool
 // steps of a family act only there.

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/annuity.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/family_pool_results.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
@@ -155,41 +155,6 @@ void AlgoCountryBaseEDW::SetApplicableRate(int row) {
     t.cApplLoanInterestRate->SetNumber(row, rate);
 }
 
-void AlgoCountryBaseEDW::SetYearlyBalances(int row) {
-    DataContainerEDW& t = Table();
-    const double balance = t.pAssumedCurrBal->GetValue(row);
-    const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
-    const bool completed = t.pRecoveriesProcessCompletedFlag_BP->GetBool(row);
-    const double years = t.pRTMYears->GetValue(row);
-    const int periods = TruncatedIndex(years);
-    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
-    // Read only when capital builds up.
-    const int paymentType = accumulates ? IN(iPmt_type).GetInt(row) : 0;
-    const double rate = t.cApplLoanInterestRate->GetValue(row);
-    t.pOutstandingBalance[0]->SetNumber(row, defaulted && completed ? 0.0 : balance);
-    double repaid = 0.0;
-    for (int y = 1; y < DataContainerEDW::kYears; ++y) {
-        if (years < y) {
-            repaid = 0.0;
-            continue;
-        }
-        if (!accumulates)
-            repaid = 0.0;
-        else if (paymentType == 2)
-            repaid = balance / years * y;
-        else
-            repaid += PrincipalPayment(0, -balance, 0.0, y, periods, rate);
-        double value;
-        if (years == y)
-            value = 0.0;
-        else if (defaulted)
-            value = completed ? 0.0 : balance;
-        else
-            value = balance - repaid;
-        t.pOutstandingBalance[static_cast<std::size_t>(y)]->SetNumber(row, value);
-    }
-}
-
 void AlgoCountryBaseEDW::PrepareLoan(int row) {
     DataContainerEDW& t = Table();
     AssumptionsEDW& a = *edwAssumptions_;
@@ -205,10 +170,8 @@ void AlgoCountryBaseEDW::PrepareLoan(int row) {
     t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
     t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));
     SetApplicableRate(row);
-    SetYearlyBalances(row);
-    std::vector<double>& pool = State().OutstandingBalanceByYear_;
-    for (int y = 0; y < DataContainerEDW::kYears; ++y)
-        pool[static_cast<std::size_t>(y)] += t.pOutstandingBalance[static_cast<std::size_t>(y)]->GetValue(row);
+    SetYearlyBalances(row, t.pRTMYears->GetValue(row));
+    AddYearlyBalances(State(), t.pOutstandingBalance, row);
 }
 
 #undef IN

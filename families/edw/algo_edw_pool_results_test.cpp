@@ -381,4 +381,60 @@ TEST(EdwGetters, ResultsByIdPositionAndValue) {
     EXPECT_EQ(algo.getEDW_PortfolioAdjFactor(), 0.0);
 }
 
+// An area without loans is entered with 0; without a counted property
+// (every borrower in default) the shares are not numbers, and the exposure
+// stores that.
+TEST(EdwGeoConcentration, AreaSharesAboveTheirThresholds) {
+    struct Case {
+        int unique;
+        double countOfArea1, exposure;
+    };
+    // 3 of 4 properties in area 1 (threshold .6) give .15.
+    const Case cases[] = {{4, 3, 0.75 - 0.6}, {0, 0, NAN}};
+    for (const Case& c : cases) {
+        Deal deal;
+        deal.List("lstQuarnGeoArea", {{1, "North"}, {2, "South"}});
+        deal.Vector("aPopulationDistrib", {{1, 0.6}, {2, 0.4}});
+        deal.Value("aGeoConcThresholdFactor", "DECIMAL", "1");
+        deal.state.UniquePropertyCount_ = c.unique;
+        if (c.countOfArea1 > 0) deal.state.GeoAreaLoanCount_[1] = c.countOfArea1;
+        deal.algo.CalcGeoConcentration();
+        if (std::isnan(c.exposure))
+            EXPECT_TRUE(std::isnan(deal.state.GeoConcentrationExposure_));
+        else
+            EXPECT_DOUBLE_EQ(deal.state.GeoConcentrationExposure_, c.exposure) << c.unique;
+        EXPECT_EQ(deal.state.GeoAreaThreshold_.at(2), 0.4);
+        EXPECT_EQ(deal.state.GeoAreaLoanCount_.at(2), 0.0);
+    }
+}
+
+// A pool without balances has no expected WAFF (0 / 0 shares): the factor
+// stores what the division gives.
+TEST(EdwPortfolioAdjustment, APoolWithoutBalancesStoresTheUndefinedFactor) {
+    Deal deal;
+    PafPool(deal, 0.5);
+    deal.Vector("aPAFFloor", {{1, 0.0}});
+    deal.Vector("aPAFCap", {{1, 5.0}});
+    deal.state.TotalBalance_ = 0;
+    deal.state.PerformingBalance_ = 0;
+    deal.state.RTMBalance_ = 0;
+    deal.algo.CalcPortfolioAdjFactor(7, true);
+    const AlgoState& s = deal.state;
+    EXPECT_TRUE(std::isnan(s.PerformingShare_));
+    EXPECT_TRUE(std::isnan(s.ExpWAFF_));
+    EXPECT_TRUE(std::isnan(s.AppliedPaf_));
+}
+
+// With a WAFF and a loss floor of 0, 1 - 0 / 0 is not a number, and the
+// floored WARR stores it.
+TEST(EdwFinalResults, AZeroWaffWithoutLossFloorLeavesTheFlooredWarrUndefined) {
+    Deal deal;
+    FinalPool(deal);
+    deal.assumptions.ScenarioLossFloor_[4] = 0.0;
+    deal.state.WAFFPerformingUnadj_[9] = 0.0;
+    deal.algo.CalcFinalScenarioResults(4, true);
+    EXPECT_EQ(deal.state.WAFF_[9], 0.0);
+    EXPECT_TRUE(std::isnan(deal.state.FlooredWARR_[9]));
+}
+
 }  // namespace

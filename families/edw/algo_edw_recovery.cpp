@@ -13,18 +13,44 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/growth_powers.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
 
 constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
 constexpr int kGuaranteeNHG = 7;
-constexpr double kPerformingArrears = 0.1;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
 
 bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
+
+// PrincipalPayment (type 0, future value 0) of one annuity by period, from
+// the growth table where the period lies in it.
+class YearlyPrincipal {
+public:
+    YearlyPrincipal() = default;
+    // The table is filled up to `lastPeriod` (within 1 to kGrowthPeriods).
+    YearlyPrincipal(int periods, double rate, double presentValue, int lastPeriod)
+        : schedule_(0, periods, rate, 0.0),
+          periods_(periods),
+          rate_(rate),
+          presentValue_(presentValue),
+          payment_(schedule_.Payment(presentValue)),
+          filled_(std::clamp(lastPeriod, 1, kGrowthPeriods)),
+          growth_(GrowthPowers(schedule_, rate, filled_)) {}
+    double operator()(int period) const {
+        if (period < 1 || period > filled_)
+            return PrincipalPayment(0, presentValue_, 0.0, period, periods_, rate_);
+        return schedule_.Principal(presentValue_, payment_, growth_[period], period);
+    }
+
+private:
+    PrincipalSchedule schedule_{0, 1, 0.0, 0.0};
+    int periods_ = 0;
+    double rate_ = 0.0, presentValue_ = 0.0, payment_ = 0.0;
+    int filled_ = 0;
+    const double* growth_ = nullptr;
+};
 
 }  // namespace
 
@@ -88,13 +114,17 @@ void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup& group, boo
         const bool isGuaranteed = type == kGuaranteeNHG || type == 9 || type == 10;
         int periods = 0;
         double seasoning = 0.0, original = 0.0, rate = 0.0, repaid = 0.0;
+        YearlyPrincipal principal;
         if (isGuaranteed) {
             periods = TruncatedIndex(std::min(t.pOTMYears->GetValue(row), 30.0));
             seasoning = t.pSeasoningYrs->GetValue(row);
             original = t.pAssumedOrigBal->GetValue(row);
             rate = t.cApplLoanInterestRate->GetValue(row);
-            // Negative for a positive balance; 0 before the first year.
-            repaid = CumulativePrincipal(periods, 0, rate, original, 0.0, 1, TruncatedIndex(seasoning));
+            principal =
+                YearlyPrincipal(periods, rate, original, TruncatedIndex(seasoning) + static_cast<int>(kYears));
+            // Negative for a positive balance; 0 before the first year (the
+            // sum of CumulativePrincipal, in its order).
+            for (int k = 1; k <= TruncatedIndex(seasoning); ++k) repaid += principal(k);
         }
         const double years = t.pRTMYears->GetValue(row);
         const double termLimit = std::min(t.pOTMYears->GetValue(row), 30.0);
@@ -104,8 +134,7 @@ void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup& group, boo
             if (!isGuaranteed) continue;
             guaranteed[y] += balance;
             const int year = static_cast<int>(y);
-            if (year >= 1)
-                repaid += PrincipalPayment(0, original, 0.0, TruncatedIndex(seasoning + year), periods, rate);
+            if (year >= 1) repaid += principal(TruncatedIndex(seasoning + year));
             if (type != kGuaranteeNHG) {
                 scheduled[y] += balance;
             } else if (year < years && seasoning + year < termLimit) {
@@ -159,8 +188,6 @@ void AlgoCountryBaseEDW::CalcCLTVIndexed_B(const LoanGroup& group) {
 void AlgoCountryBaseEDW::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    AlgoState& state = State();
-    const auto p = static_cast<std::size_t>(a.CurrentScalePos_);
     const double cap = TableEntry(a.aRRCap, a.aScenario, "aRRCap", row);
     // Recovering more than the balance with its interest over the
     // foreclosure time is not believed.
@@ -189,59 +216,10 @@ void AlgoCountryBaseEDW::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
                             (a.aDateRun.GetDayNumber() - t.pDateDefaultOrForeclosure_B->GetDate(row)) / kDaysPerMonth;
         t.cRemainingRecoveriesTiming_BP->SetNumber(row, left < 0 ? a.aTimingDelayedRecOutDefault : left);
     }
-    const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
-    for (std::size_t y = 0; y < kYears; ++y) {
-        const double balance = t.pOutstandingBalance[y]->GetValue(row);
-        state.FFRecoveryBalanceByYear_[y][p] += balance * frequency * t.cFinalRRYears_B[y]->GetValue(row);
-        state.FFBalanceByYear_[y][p] += frequency * balance;
-    }
+    AddYearlyRecoveries(row);
 }
 
 // The family keeps no floating balances of its own.
 void AlgoCountryBaseEDW::AddFloatingBalance(int /*row*/) {}
-
-void AlgoCountryBaseEDW::AccumulatePoolResults(bool isFirstScenario, int row) {
-    DataContainerEDW& t = Table();
-    const AssumptionsEDW& a = *edwAssumptions_;
-    AlgoState& state = State();
-    const auto p = static_cast<std::size_t>(a.CurrentScalePos_);
-    const double balance = t.pBalForWeighting->GetValue(row);
-    const double frequency = t.cLoanFF_B->GetValue(row);
-    if (t.pPaymentsInArrears_B->GetValue(row) <= kPerformingArrears) {
-        state.PerformingFFBalance_[p] += balance * frequency;
-        if (isFirstScenario) state.PerformingBalance_ += balance;
-    } else {
-        state.ArrearsFFBalance_[p] += balance * frequency;
-        if (isFirstScenario) state.ArrearsBalance_ += balance;
-    }
-    state.MVDBalance_[p] += t.cMVD_BP->GetValue(row) * balance;
-    if (isFirstScenario) {
-        state.TotalBalance_ += balance;
-        state.RTMBalance_ += balance * t.pRTM->GetValue(row);
-    }
-    state.MaxForeclosureTime_[p] = std::max(state.MaxForeclosureTime_[p], t.cForeclosureTime_BP->GetValue(row));
-    const double remaining = t.cRemainingRecoveriesOnOutstandingDef_BP->GetValue(row);
-    if (t.cMinIDUniqueFlag_BP->GetBool(row) && remaining != 0) {
-        const double months = RoundUpDecimals(0, t.cRemainingRecoveriesTiming_BP->GetValue(row));
-        state.RemainingRecoveriesByTiming_[p][TruncatedIndex(months)] += remaining;
-    }
-    if (!isFirstScenario) return;
-    const double current = IN(iCurr_bal).GetNumber(row);
-    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
-        state.DefaultedBalance_ += current;
-    const int year = YearOfDayNumber(IN(iLoan_maturity_date).GetInt(row));
-    state.MaxMaturityYear_ = std::max(state.MaxMaturityYear_, year);
-    state.MinMaturityYear_ = std::min(state.MinMaturityYear_, year);
-    // Every maturity year of the pool is a key of both maps.
-    double& interestOnlyBalance = state.IOBalanceByMaturityYear_[year];
-    double& interestOnlyCurrent = state.IOCurrBalByMaturityYear_[year];
-    if (IN(iPmt_type).GetInt(row) != kInterestOnly) return;
-    interestOnlyBalance += balance;
-    interestOnlyCurrent += current;
-    const int status = IN(iAccount_status).GetInt(row);
-    if (status != kDefaultedStatus) state.IOCurrBalNotDefaultedByMaturityYear_[year] += current;
-    if (status == 1) state.IOCurrBalStatus1ByMaturityYear_[year] += current;
-    if (status == 2) state.IOCurrBalStatus2ByMaturityYear_[year] += current;
-}
 
 #undef IN

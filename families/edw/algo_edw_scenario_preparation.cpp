@@ -15,6 +15,8 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/growth_powers.h"
+#include "families/common/pool_sums.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
@@ -262,7 +264,7 @@ void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
         t.pAccount_status_B->SetInt(row, defaulted ? kDefaultedStatus : highestStatus);
         const double current = IN(iCurr_bal).GetNumber(row);
         t.pAssumedCurrBal->SetNumber(row, defaulted ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
-        SetYearlyBalances(row);
+        SetYearlyBalances(row, t.pRTMYears->GetValue(row));
         for (std::size_t y = 0; y < yearly.size(); ++y) yearly[y] += t.pOutstandingBalance[y]->GetValue(row);
         // The pool's scheduled balance by month, from the chunk's first
         // scenario only; the profile itself writes no column.
@@ -311,17 +313,24 @@ void AlgoCountryBaseEDW::AddScheduledBalances(int row) {
     const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
     const bool linear = accumulates && IN(iPmt_type).GetInt(row) == 2;
     const double rate = t.cApplLoanInterestRate->GetValue(row) / 12.0;
+    // The annuity's principal by month, as PrincipalPayment gives it.
+    const PrincipalSchedule schedule(0, periods, rate, 0.0);
+    const double payment = schedule.Payment(-balance);
+    const int lastMonth = AlgoState::kMonths - 1;
+    const double* growth =
+        accumulates && !linear ? GrowthPowers(schedule, rate, periods > 0 && periods < lastMonth ? periods : lastMonth)
+                               : nullptr;
     // Only loans of borrowers not in default come here: their balance is the
     // balance less what the schedule has repaid.
     double repaid = 0.0;
-    pool[0] += balance;
-    for (int month = 1; month < AlgoState::kMonths; ++month) {
+    pool_sums::Add(pool[0], balance);
+    for (int month = 1; month <= lastMonth; ++month) {
         if (months < month) break;  // the later months hold 0
         if (linear)
             repaid = balance / months * month;
         else if (accumulates)
-            repaid += PrincipalPayment(0, -balance, 0.0, month, periods, rate);
-        pool[static_cast<std::size_t>(month)] += months == month ? 0.0 : balance - repaid;
+            repaid += schedule.Principal(-balance, payment, growth[month], month);
+        pool_sums::Add(pool[static_cast<std::size_t>(month)], months == month ? 0.0 : balance - repaid);
     }
 }
 

@@ -1,10 +1,8 @@
 // The first pass of the LTM family: the default flag of every loan, the
 // region counts of the pool and its regional concentration exposure.
 
-#include <algorithm>
-
 #include "engine/algo_step_checks.h"
-#include "families/common/family_checks.h"
+#include "families/common/family_pool_results.h"
 #include "families/ltm/algo_country_base_ltm.h"
 
 namespace {
@@ -42,18 +40,9 @@ void AlgoCountryBaseLTM::PreparePropertyGroup(const LoanGroup& group) {
 
 void AlgoCountryBaseLTM::CalcGeoConcentration() {
     const AssumptionsLTM& a = *ltmAssumptions_;
-    AlgoState& state = State();
+    // The regions are the areas; a pool without counted loans has no
+    // exposure.
     const int regions = a.lstPropRegion != nullptr ? a.lstPropRegion->ItemCount() : 0;
-    // Worked out again from the counts in every chunk of the last data file
-    // (they grow over the chunks), so the last chunk leaves the whole pool's
-    // exposure rather than a sum over the chunks.
-    double exposure = 0.0;
-    for (int region = 1; region <= regions; ++region) {
-        const double threshold = std::min(
-            PoolTableEntry(a.aPopulationDistrib, region, "aPopulationDistrib") * a.aGeoConcThresholdFactor, 1.0);
-        state.GeoAreaThreshold_[region] = threshold;
-        const double share = state.GeoAreaLoanCount_[region] / state.UniquePropertyCount_;
-        exposure += std::max(0.0, share - threshold);
-    }
-    state.GeoConcentrationExposure_ = exposure;
+    ::CalcGeoConcentration(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, regions,
+                           UndefinedShare::kAddsNothing);
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/pool_sums.h"
 #include "families/ltm/algo_country_base_ltm.h"
 
 #define IN(member) LUMO_COLUMN(t, member, row)
@@ -41,9 +43,9 @@ void AlgoCountryBaseLTM::AccumulateLoanLoss(bool isFirstScenario, int row) {
     const double balance = IN(icurLoanAmt).GetNumber(row);
     const double pd = t.cFinalPd->GetValue(row);
     // The pool balance once: in a chunk's first scenario only.
-    if (isFirstScenario) s.PerformingBalance_ += balance;
-    s.PerformingFFBalance_[p] += balance * pd;
-    s.FFLGDBalance_[p] += balance * pd * t.cLgd->GetValue(row);
+    if (isFirstScenario) pool_sums::Add(s.PerformingBalance_, balance);
+    pool_sums::Add(CheckedAt(s.PerformingFFBalance_, p), balance * pd);
+    pool_sums::Add(CheckedAt(s.FFLGDBalance_, p), balance * pd * t.cLgd->GetValue(row));
 }
 
 #undef IN

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "families/common/family_deal_result.h"
 #include "families/ltm/algo_country_base_ltm.h"
 
 namespace {
@@ -51,41 +52,11 @@ void AlgoCountryBaseLTM::FillScenarioScale(int scenarioValue, bool isLast) {
 
 double AlgoCountryBaseLTM::getLTM_GeoConcentrationExposure() { return State().GeoConcentrationExposure_; }
 
-// The result ids of the EDW getter. An index outside the 18 positions gives
-// 0; the ids "at value" read the position of that scenario value (entering
-// it with position 0 when it never ran). The other run-state members the EDW
-// ids read are never written by the LTM steps and hold their built zeros.
+// The result ids of the EDW getter (family_deal_result), but for id 120,
+// the scale of WALGD here. The other run-state members the EDW ids read are
+// never written by the LTM steps and hold their built values.
 double AlgoCountryBaseLTM::GetDealResult(int index, int resultId) {
     const AlgoState& s = State();
-    const auto byValue = [this](int value) { return ltmAssumptions_->ScalePosOfScenario_[value]; };
-    switch (resultId) {
-        case 1:
-            return At(s.WAFF_, index);
-        case 2:
-            return At(s.WAMVD_, index);
-        case 3:
-            return At(s.WARR_, index);
-        case 85:
-            return At(s.WAFFPerforming_, index);
-        case 86:
-            return At(s.WAFFArrear_, index);
-        case 87:
-            return At(s.WAFFPerforming_, byValue(index));
-        case 88:
-            return At(s.WAFFArrear_, byValue(index));
-        case 90:
-            return At(s.WAFF_, byValue(index));
-        case 91:
-            return At(s.WAMVD_, byValue(index));
-        case 92:
-            return At(s.WARR_, byValue(index));
-        case 120:
-            return At(s.WALGDScale_, index);
-        case 121: {
-            const int position = byValue(index);
-            return (1 - At(s.WARR_, position)) * At(s.WAFF_, position);
-        }
-        default:
-            return 0.0;
-    }
+    if (resultId == 120) return At(s.WALGDScale_, index);
+    return FamilyDealResult(s, ltmAssumptions_->ScalePosOfScenario_, index, resultId).value_or(0.0);
 }

@@ -1,113 +1,60 @@
 #pragma once
-// Test helpers of the LTM family: an LTM deal (assumption set, run state and
-// algorithm) filled from configuration fragments, the deal and loan of the
-// worked example, and chunks of tape rows filed by AlgoManagerLTM.
+// Test helpers of the LTM family: the family's deal and chunks
+// (families/common/family_test_support.h) with its types and tape columns,
+// and the deal and loan of the worked example.
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "core/codes.h"
-#include "engine/run_test_support.h"
 #include "families/common/algo_manager_ltm.h"
+#include "families/common/family_test_support.h"
 #include "families/ltm/algo_country_base_ltm.h"
 #include "families/ltm/register_ltm.h"
 
 namespace ltmtest {
 
-// The tape columns the steps read, with the types they read them by.
-inline const std::vector<std::pair<std::string, std::string>>& TapeFields() {
-    static const std::vector<std::pair<std::string, std::string>> fields = {
-        {"rowNumber", "INTEGER"},
-        {"iLoanId", "TEXT"},
-        {"iUdiUvrValAtOrigination", "DECIMAL"},
-        {"iUdiUvrCurrentVal", "DECIMAL"},
-        {"icurLoanAmt", "DECIMAL"},
-        {"iInitLoanAmt", "DECIMAL"},
-        {"iPropAppraisalVal", "DECIMAL"},
-        {"iMortgageMonthlyPmt", "DECIMAL"},
-        {"iTotalMonthlyIncome", "DECIMAL"},
-        {"iAssetType", "INTEGER"},
-        {"iRestructure", "INTEGER"},
-        {"iOrigTerm", "INTEGER"},
-        {"iRegion", "INTEGER"},
-        {"iOriginator", "INTEGER"},
-        {"iSubsidy", "INTEGER"},
-        {"iCollectionForm", "INTEGER"},
-        {"iDaysInArrears", "INTEGER"},
-        {"iOrigDate", "DATE"}};
-    return fields;
-}
-
-using Row = std::map<std::string, std::string>;
-
-// An LTM deal whose assumptions the test gives element by element.
-class Deal {
-public:
-    Deal() {
-        // Links the family's registration (model codes 29 to 38).
-        (void)LtmCountryClasses();
-        assumptions.dataFileInputs_ = {"tape.csv"};
-        // No required-assumption check unless a test asks for it.
-        assumptions.countryName_ = "Bespoke";
+struct Traits {
+    using Assumptions = AssumptionsLTM;
+    using State = AlgoState;
+    using Algorithm = AlgoCountryBaseLTM;
+    using Manager = AlgoManagerLTM;
+    using Table = DataContainerLTM;
+    static constexpr int kModelCode = 35;
+    static constexpr bool kBespoke = true;
+    // Links the family's registration (model codes 29 to 38).
+    static void LinkRegistration() { (void)LtmCountryClasses(); }
+    // The tape columns the steps read, with the types they read them by.
+    static const std::vector<std::pair<std::string, std::string>>& TapeFields() {
+        static const std::vector<std::pair<std::string, std::string>> fields = {
+            {"rowNumber", "INTEGER"},
+            {"iLoanId", "TEXT"},
+            {"iUdiUvrValAtOrigination", "DECIMAL"},
+            {"iUdiUvrCurrentVal", "DECIMAL"},
+            {"icurLoanAmt", "DECIMAL"},
+            {"iInitLoanAmt", "DECIMAL"},
+            {"iPropAppraisalVal", "DECIMAL"},
+            {"iMortgageMonthlyPmt", "DECIMAL"},
+            {"iTotalMonthlyIncome", "DECIMAL"},
+            {"iAssetType", "INTEGER"},
+            {"iRestructure", "INTEGER"},
+            {"iOrigTerm", "INTEGER"},
+            {"iRegion", "INTEGER"},
+            {"iOriginator", "INTEGER"},
+            {"iSubsidy", "INTEGER"},
+            {"iCollectionForm", "INTEGER"},
+            {"iDaysInArrears", "INTEGER"},
+            {"iOrigDate", "DATE"}};
+        return fields;
     }
-
-    void Value(const std::string& name, const std::string& type, const std::string& value,
-               const std::string& listCode = "") {
-        assumptions.SetValueAssumption(name, DataTypeCode(type), value, listCode);
-    }
-    // (index, value) cells of a MATRIX1D.
-    void Vector(const std::string& name, const std::vector<std::pair<int, double>>& cells) {
-        std::string body;
-        for (const auto& [i, v] : cells)
-            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Number(v) + "</Value></Cell>";
-        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + body +
-             "</Matrix1D></Assumption>");
-    }
-    // (row, column, value) cells of a MATRIX2D.
-    void Table(const std::string& name, const std::vector<std::tuple<int, int, double>>& cells) {
-        std::string body;
-        for (const auto& [i, j, v] : cells)
-            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
-                    Number(v) + "</Value></Cell>";
-        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX2D</Datatype><Matrix2D>" + body +
-             "</Matrix2D></Assumption>");
-    }
-    void Load(const std::string& element, bool overrideMode = false) {
-        assumptions.LoadAssumption(xml(element), overrideMode);
-    }
-    // (ID, name) items.
-    void List(const std::string& code, const std::vector<std::pair<int, std::string>>& items) {
-        std::string body;
-        for (const auto& [id, name] : items)
-            body += "<Item><Name>" + name + "</Name><ID>" + std::to_string(id) + "</ID></Item>";
-        assumptions.AddLookupList(xml("<List><Code>" + code + "</Code><Items>" + body + "</Items></List>"));
-    }
-    // (lower bound, band ID) bands.
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        std::string body;
-        for (const auto& [bound, id] : bands)
-            body += "<Item><Name>Class " + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
-                    "</ID><MinInclusive>" + Number(bound) + "</MinInclusive></Item>";
-        assumptions.SetSpectrum(xml("<Spectrum><Code>" + code + "</Code><Items>" + body + "</Items></Spectrum>"));
-    }
-
-    static std::string Number(double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        return text;
-    }
-
-    runtest::Xml xml;
-    AssumptionsLTM assumptions;
-    AlgoState state;
-    AlgoCountryBaseLTM algo{&assumptions, &state};
 };
+
+using Row = familytest::Row;
+using Deal = familytest::Deal<Traits>;
+using Chunk = familytest::Chunk<Traits>;
+using familytest::With;
 
 // The seventeen scenario values AAA (1) to EXP (17) at the positions 1 to 17
 // of the complete scale.
@@ -209,42 +156,6 @@ inline Row WorkedLoan(const std::string& id = "L1") {
             {"iDaysInArrears", "1"},
             {"iOrigDate", "2015-06-15"}};
 }
-
-inline Row With(Row row, const std::map<std::string, std::string>& changes) {
-    for (const auto& [k, v] : changes) row[k] = v;
-    return row;
-}
-
-// A chunk of rows of the deal, filed by an AlgoManagerLTM. Cells a row does
-// not give are empty.
-class Chunk {
-public:
-    // `missing` names tape columns the configuration does not define.
-    Chunk(Deal& deal, const std::vector<Row>& rows, const std::vector<std::string>& missing = {}, int modelCode = 35) {
-        manager = std::make_unique<AlgoManagerLTM>(&deal.assumptions, &deal.algo, static_cast<int>(rows.size()),
-                                                   modelCode);
-        std::vector<std::string> defined;
-        for (const auto& [name, type] : TapeFields())
-            if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
-                manager->AddInputField(DataTypeCode(type), name, "", "");
-                defined.push_back(name);
-            }
-        deal.algo.SetDataContainer(manager->GetDataContainer());
-        for (const Row& row : rows) {
-            std::string line;
-            for (std::size_t k = 0; k < defined.size(); ++k) {
-                if (k) line += ",";
-                auto it = row.find(defined[k]);
-                if (it != row.end()) line += it->second;
-            }
-            manager->AddDataRow(line + "\n");
-        }
-    }
-
-    DataContainerLTM& Table() const { return *static_cast<DataContainerLTM*>(manager->GetDataContainer()); }
-
-    std::unique_ptr<AlgoManagerLTM> manager;
-};
 
 // The first pass, then the scenario steps of every row of the chunk up to
 // and including the loss (the driver's order), as the run of scenario

@@ -7,37 +7,29 @@
 // decline and recovery, and the pool results of the complete rating scale,
 // which the report engine reads through the result getters.
 //
-// Everything runs on the run's single thread. The run state is the model's
-// AlgoStateUKP; the loan table is the chunk's DataContainerUKP.
+// The run state is the model's AlgoStateUKP; the loan table is the chunk's
+// DataContainerUKP. The frame, the grouping keys and the pool steps the
+// family shares with EDW are AlgoFamilyCountry's.
 
 #include <string>
 #include <vector>
 
 #include "engine/algo_state.h"
+#include "families/common/algo_family_country.h"
 #include "families/common/algo_family_pipeline.h"
 #include "families/ukp/assumptions_ukp.h"
 #include "families/ukp/data_container_ukp.h"
 
-class AlgoCountryBaseUKP : public AlgoFamilyUKP {
+class AlgoCountryBaseUKP : public AlgoFamilyCountry<AlgoFamilyUKP, AssumptionsUKP, DataContainerUKP> {
 public:
     AlgoCountryBaseUKP(AssumptionsUKP* assumptions, AlgoState* state);
-
-    // A logical group's run starts from the run state as built.
-    void ResetState() override;
-    // Keeps the chunk's UKP table (and the lists the steps read).
-    void SetDataContainer(DataContainer* table) override;
 
     // ---- First pass and scenario start ----
     void PrepareBorrowerGroup(const LoanGroup& group) override;
     void PreparePropertyGroup(const LoanGroup& group) override;
     void PrepareLoan(int row) override;
     void PrepareScenario(bool isFirstScenario) override;
-    // "iBorr_id"; the property key is "iBorr_id" followed by "iProperty_id".
-    std::string GetDTIGroupKey(int row) override;
-    std::string GetBorrowerGroupKey(int row) override;
-    std::string GetPropertyGroupKey(int row) override;
     void CheckRequiredAssumptions() override;
-    void CalcGeoConcentration() override;
     // Throws "Final Step Date field must be filled when interest rate type
     // is 5 or when interest rate index is 12!" for a step-rate loan without
     // its final step date.
@@ -78,24 +70,15 @@ public:
     void CalcMVD_BP(int row) override;
     void CalcNetProceeds_BP(int row) override;
     void CalcCLTVIndexed_B(const LoanGroup& group) override;
-    void FillYearlyResults(const LoanGroup& group) override;
     void CalcPariPassuNetProceeds_BP(const LoanGroup& group, bool isFirstScenario) override;
     void CalcFinalRR_B(int row, bool isFirstScenario) override;
     // The family has no floating balance of its own: nothing to do.
     void AddFloatingBalance(int row) override;
-    void AccumulatePoolResults(bool isFirstScenario, int row) override;
     // ---- 176 to 182: scenario and pool results ----
     void CalcFinalScenarioResults(int scenarioValue, bool isLast) override;
-    void CalcIOMaturityConcentration(int scenarioValue, bool isLast) override;
-    void CalcScenarioWAFF(bool isFirstScenario) override;
     void CalcAmortisationProfile(bool isFirstScenario) override;
-    void CalcPortfolioAdjFactor(int scenarioValue, bool isLast) override;
-    void InterpolateScenarioScale(std::vector<double>& scale) override;
-    void CopyScenarioScale(std::vector<double>& scale) override;
 
     AssumptionsUKP& UKPAssumptions() const { return *ukpAssumptions_; }
-    AlgoState& State() const { return *algoState_; }
-    DataContainerUKP& Table() const;
 
 private:
     // "pGeoRegion" and "pRegionNumber" of a row, from its region or else its
@@ -110,23 +93,10 @@ private:
     // "cApplLoanInterestRate"; the adjusted reference rate is the scenario
     // start's, or worked out afresh in the first pass.
     void SetApplicableRate(int row, bool firstPass);
-    // The yearly outstanding balances "pOutstandingBalance0" to "...30" of a
-    // row over a term of `years` (the annuity over its whole years); the
-    // years past the term keep their column values.
-    void SetYearlyBalances(int row, double years);
     // The month balance profile of a loan added to the run state.
     void AddMonthProfile(int row);
-    // The text of a tape column at a row, in a buffer the steps share.
-    const std::string& InputText(const DataFieldBase& column, int row);
-    // The current and the previous scale position (the positions the
-    // scenario steps work at).
+    // The scale position the scenario steps work at.
     std::size_t CurrentPosition() const;
 
     AssumptionsUKP* ukpAssumptions_;
-    DataContainerUKP* ukp_ = nullptr;
-    // Lists of the configuration, resolved with each chunk's table; null
-    // when the configuration has no such list.
-    LookupList* propRegionList_ = nullptr;
-    LookupList* postcodeList_ = nullptr;
-    std::string textBuffer_;
 };

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/annuity.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/family_pool_results.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 constexpr double kDaysPerMonth = 30.4375;
 constexpr int kDefaultedStatus = 3;
 constexpr int kInterestOnly = 6;
-constexpr int kStraightLine = 2;
 // The look-up's answer for a postcode the list does not hold.
 constexpr int kUnknownPostcode = 9999;
 // Rate index 13 stands for no usable index; 11 follows the adjusted
@@ -175,40 +174,6 @@ void AlgoCountryBaseUKP::SetApplicableRate(int row, bool firstPass) {
         row, IN(iInt_rate_type).GetInt(row) == kFixedRateType ? rate : std::max(rate, t.pFloatingIntRate->GetValue(row)));
 }
 
-void AlgoCountryBaseUKP::SetYearlyBalances(int row, double years) {
-    DataContainerUKP& t = Table();
-    const double balance = t.pAssumedCurrBal->GetValue(row);
-    const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
-    const bool completed = t.pRecoveriesProcessCompletedFlag_BP->GetBool(row);
-    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
-    // Read only when capital builds up.
-    const int paymentType = accumulates ? IN(iPmt_type).GetInt(row) : 0;
-    const int periods = TruncatedIndex(years);
-    const double rate = t.cApplLoanInterestRate->GetValue(row);
-    t.pOutstandingBalance[0]->SetNumber(row, defaulted && completed ? 0.0 : balance);
-    double repaid = 0.0;
-    for (int y = 1; y < DataContainerUKP::kYears; ++y) {
-        if (years < y) {
-            repaid = 0.0;
-            continue;
-        }
-        if (!accumulates)
-            repaid = 0.0;
-        else if (paymentType == kStraightLine)
-            repaid = balance / years * y;
-        else
-            repaid += PrincipalPayment(0, -balance, 0.0, y, periods, rate);
-        double value;
-        if (years == y)
-            value = 0.0;
-        else if (defaulted)
-            value = completed ? 0.0 : balance;
-        else
-            value = balance - repaid;
-        t.pOutstandingBalance[static_cast<std::size_t>(y)]->SetNumber(row, value);
-    }
-}
-
 void AlgoCountryBaseUKP::PrepareLoan(int row) {
     DataContainerUKP& t = Table();
     AssumptionsUKP& a = *ukpAssumptions_;
@@ -232,9 +197,7 @@ void AlgoCountryBaseUKP::PrepareLoan(int row) {
     t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(paymentType));
     SetApplicableRate(row, true);
     SetYearlyBalances(row, t.pRTMYearsIOExtn->GetValue(row));
-    std::vector<double>& pool = State().OutstandingBalanceByYear_;
-    for (int y = 0; y < DataContainerUKP::kYears; ++y)
-        pool[static_cast<std::size_t>(y)] += t.pOutstandingBalance[static_cast<std::size_t>(y)]->GetValue(row);
+    AddYearlyBalances(State(), t.pOutstandingBalance, row);
 }
 
 #undef IN

@@ -344,4 +344,67 @@ TEST(UkpPoolResults, WithoutTheValuesBelowSevenPositionOneIsInterpolatedFromZero
     EXPECT_EQ(deal.assumptions.ScalePosOfScenario_.at(2), 0);
 }
 
+// Settled with the EDW and LTM families: an area without loans counts 0 and
+// is entered with 0; without a unique property the shares are not numbers
+// and the exposure stores that (divisions follow floating-point rules).
+TEST(UkpPoolResults, AnAreaWithoutLoansIsEnteredWithZero) {
+    for (const int unique : {4, 0}) {
+        Deal deal;
+        deal.List("lstQuarnGeoArea", {{1, "North"}, {2, "South"}});
+        deal.Vector("aPopulationDistrib", {{1, 0.6}, {2, 0.4}});
+        deal.Value("aGeoConcThresholdFactor", "DECIMAL", "1");
+        deal.state.UniquePropertyCount_ = unique;
+        if (unique > 0) deal.state.GeoAreaLoanCount_[1] = 3;
+        deal.algo.CalcGeoConcentration();
+        if (unique > 0)
+            EXPECT_DOUBLE_EQ(deal.state.GeoConcentrationExposure_, 0.75 - 0.6);
+        else
+            EXPECT_TRUE(std::isnan(deal.state.GeoConcentrationExposure_));
+        EXPECT_EQ(deal.state.GeoAreaLoanCount_.at(2), 0.0);
+    }
+}
+
+// Settled with the EDW family: divisions follow floating-point rules where
+// no zero test is named, so a pool without balances stores an undefined
+// expected WAFF and factor, and a WAFF and loss floor of 0 an undefined
+// floored WARR (only the performing quotient and the WAFF become 1).
+TEST(UkpPoolResults, UndefinedFiguresOfAPoolWithoutBalancesAreStored) {
+    Deal deal;
+    ukptest::WorkedDeal(deal);
+    deal.assumptions.ExpScalePos_ = 17;
+    deal.assumptions.aDateRun.SetDayNumber(deal.assumptions.aClosingDate.GetDayNumber());
+    deal.algo.CalcPortfolioAdjFactor(7, true);
+    EXPECT_TRUE(std::isnan(deal.state.ExpWAFF_));
+    EXPECT_TRUE(std::isnan(deal.state.CalculatedPaf_));
+    deal.assumptions.ScalePosOfScenario_ = {{1, 1}};
+    deal.state.AppliedPaf_ = 1;
+    deal.state.PerformingShare_ = 1;
+    deal.state.ArrearsShare_ = 0;
+    deal.algo.CalcFinalScenarioResults(1, true);
+    EXPECT_EQ(deal.state.WAFF_[1], 0.0);
+    EXPECT_TRUE(std::isnan(deal.state.FlooredWARR_[1]));
+}
+
+// Settled with the EDW and LTM families: a result at a value that did not
+// run reads position 0 and enters the value with it.
+TEST(UkpPoolResults, AResultAtAValueNotRunEntersItWithPositionZero) {
+    Deal deal;
+    deal.state.WAFF_[0] = 0.25;
+    EXPECT_EQ(deal.algo.GetDealResult(5, 90), 0.25);
+    EXPECT_EQ(deal.assumptions.ScalePosOfScenario_.at(5), 0);
+}
+
+// Settled with the EDW family: the pool steps read the run state at the
+// scale position through a check, so a position outside the 18 ends the run
+// instead of writing outside the vectors.
+TEST(UkpPoolResults, AScalePositionOutsideTheScaleIsRefused) {
+    for (const int position : {18, -1}) {
+        Deal deal;
+        deal.assumptions.CurrentScalePos_ = position;
+        deal.assumptions.PreviousScalePos_ = 0;
+        EXPECT_THROW(deal.algo.FillYearlyResults({}), std::out_of_range) << position;
+        EXPECT_THROW(deal.algo.CalcScenarioWAFF(true), std::out_of_range) << position;
+    }
+}
+
 }  // namespace

@@ -15,9 +15,6 @@
 namespace {
 
 constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
-constexpr double kPerformingArrears = 0.1;
 constexpr std::size_t kYears = DataContainerUKP::kYears;
 // The entry of aForeclosureTiming that the remaining-recovery timing of a
 // defaulted loan is measured against.
@@ -109,7 +106,6 @@ void AlgoCountryBaseUKP::CalcCLTVIndexed_B(const LoanGroup& group) {
 void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
-    AlgoState& s = State();
     const double recovery = t.cTotalRecoveryAmount_B->GetValue(row);
     // At most the balance with its interest over the foreclosure time.
     const double ceiling = 1.0 + t.pWAIR_B->GetValue(row) * t.cWAForeclosureTime_B->GetValue(row);
@@ -143,57 +139,7 @@ void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
     } else {
         t.cRemainingRecoveriesTiming_BP->SetNumber(row, 0.0);
     }
-    const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
-    const std::size_t p = CurrentPosition();
-    for (std::size_t y = 0; y < kYears; ++y) {
-        const double balance = t.pOutstandingBalance[y]->GetValue(row);
-        s.FFRecoveryBalanceByYear_[y][p] += balance * frequency * t.cFinalRRYears_B[y]->GetValue(row);
-        s.FFBalanceByYear_[y][p] += frequency * balance;
-    }
-}
-
-void AlgoCountryBaseUKP::AccumulatePoolResults(bool isFirstScenario, int row) {
-    DataContainerUKP& t = Table();
-    AlgoState& s = State();
-    const std::size_t p = CurrentPosition();
-    const double weight = t.pBalForWeighting->GetValue(row);
-    const double frequency = t.cLoanFF_B->GetValue(row);
-    if (t.pPaymentsInArrears_B->GetValue(row) <= kPerformingArrears) {
-        s.PerformingFFBalance_[p] += weight * frequency;
-        if (isFirstScenario) s.PerformingBalance_ += weight;
-    } else {
-        s.ArrearsFFBalance_[p] += weight * frequency;
-        if (isFirstScenario) s.ArrearsBalance_ += weight;
-    }
-    s.MVDBalance_[p] += t.cMVD_BP->GetValue(row) * weight;
-    if (isFirstScenario) {
-        s.TotalBalance_ += weight;
-        s.RTMBalance_ += t.pRTM->GetValue(row) * weight;
-    }
-    s.MaxForeclosureTime_[p] = std::max(s.MaxForeclosureTime_[p], t.cForeclosureTime_BP->GetValue(row));
-    const double remaining = t.cRemainingRecoveriesOnOutstandingDef_BP->GetValue(row);
-    if (t.cMinIDUniqueFlag_BP->GetBool(row) && remaining != 0) {
-        // Whole months, rounded up.
-        const int months = TruncatedIndex(RoundUpDecimals(0, t.cRemainingRecoveriesTiming_BP->GetValue(row)));
-        s.RemainingRecoveriesByTiming_[p][months] += remaining;
-    }
-    if (!isFirstScenario) return;
-    if (t.pDefaultFlag_B->GetInt(row) == 1 && !t.pRecoveriesProcessCompletedFlag_BP->GetBool(row))
-        s.DefaultedBalance_ += IN(iCurr_bal).GetNumber(row);
-    const int year = YearOfDayNumber(IN(iLoan_maturity_date).GetInt(row));
-    s.MaxMaturityYear_ = std::max(s.MaxMaturityYear_, year);
-    s.MinMaturityYear_ = std::min(s.MinMaturityYear_, year);
-    // Every loan enters its year; only interest-only loans add to it.
-    double& ioBalance = s.IOBalanceByMaturityYear_[year];
-    double& ioCurrent = s.IOCurrBalByMaturityYear_[year];
-    if (IN(iPmt_type).GetInt(row) != kInterestOnly) return;
-    const double current = IN(iCurr_bal).GetNumber(row);
-    ioBalance += weight;
-    ioCurrent += current;
-    const int status = IN(iAccount_status).GetInt(row);
-    if (status != kDefaultedStatus) s.IOCurrBalNotDefaultedByMaturityYear_[year] += current;
-    if (status == 1) s.IOCurrBalStatus1ByMaturityYear_[year] += current;
-    if (status == 2) s.IOCurrBalStatus2ByMaturityYear_[year] += current;
+    AddYearlyRecoveries(row);
 }
 
 #undef IN

@@ -15,6 +15,8 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "families/common/growth_powers.h"
+#include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
@@ -210,20 +212,22 @@ void AlgoCountryBaseUKP::AddMonthProfile(int row) {
     }
     const auto add = [&s](int m, double amount, bool fixed, double weight1, double weight2) {
         const auto i = static_cast<std::size_t>(m);
-        s.ScheduledBalanceByMonth_[i] += amount;
+        pool_sums::Add(s.ScheduledBalanceByMonth_[i], amount);
         if (fixed) {
-            s.FixedBalanceByMonth_[i] += amount;
-            s.FixedRateWeightByMonth_[i] += amount * weight1;
+            pool_sums::Add(s.FixedBalanceByMonth_[i], amount);
+            pool_sums::Add(s.FixedRateWeightByMonth_[i], amount * weight1);
         } else {
-            s.FloatingBalanceByMonth_[i] += amount;
-            s.MarginUpWeightByMonth_[i] += amount * weight1;
-            s.MarginFlatWeightByMonth_[i] += amount * weight2;
+            pool_sums::Add(s.FloatingBalanceByMonth_[i], amount);
+            pool_sums::Add(s.MarginUpWeightByMonth_[i], amount * weight1);
+            pool_sums::Add(s.MarginFlatWeightByMonth_[i], amount * weight2);
         }
     };
     // Month 0 carries the balance without rate weights.
     add(0, balance, IsFixedRate(rateType) || (toReversion > 0 && stepRate), 0.0, 0.0);
-    const PrincipalSchedule schedule(0, months, t.cApplLoanInterestRate->GetValue(row) / 12.0, 0.0);
+    const double rate = t.cApplLoanInterestRate->GetValue(row) / 12.0;
+    const PrincipalSchedule schedule(0, months, rate, 0.0);
     const double payment = schedule.Payment(-balance);
+    const double* growth = accumulates && !straightLine ? GrowthPowers(schedule, rate, std::min(months, kLastMonth)) : nullptr;
     double repaid = 0.0;
     // Months past the term add 0.
     for (int m = 1; m <= std::min(months, kLastMonth); ++m) {
@@ -233,7 +237,7 @@ void AlgoCountryBaseUKP::AddMonthProfile(int row) {
         else if (straightLine)
             repaid = balance / months * m;
         else
-            repaid += schedule.Principal(-balance, payment, schedule.Growth(m), m);
+            repaid += schedule.Principal(-balance, payment, growth[m], m);
         const double amount = m == months ? 0.0 : balance - repaid;
         if (fixed)
             add(m, amount, true, fixedRate, fixedRate);

@@ -1,172 +1,65 @@
 #pragma once
-// Test helpers of the UKP family: a UKP deal (assumption set, run state and
-// algorithm) filled from configuration fragments, chunks of tape rows filed
-// by AlgoManagerUKP, and the worked loan of the family's examples.
+// Test helpers of the UKP family: the family's deal and chunks
+// (families/common/family_test_support.h) with its types and tape columns,
+// and the worked loan and deal of the family's examples.
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "core/codes.h"
-#include "engine/run_test_support.h"
 #include "families/common/algo_manager_ukp.h"
+#include "families/common/family_test_support.h"
 #include "families/ukp/algo_country_base_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
 #include "families/ukp/register_ukp.h"
 
 namespace ukptest {
 
-// The UKP tape columns with the types the steps read them by.
-inline const std::vector<std::pair<std::string, std::string>>& TapeFields() {
-    static const std::vector<std::pair<std::string, std::string>> fields = [] {
-        std::vector<std::pair<std::string, std::string>> f = {{"rowNumber", "INTEGER"}};
-        for (const char* n : {"iOrig_bal", "iCurr_bal", "iCurr_val_Amt", "iOrig_val_amt", "iArrearsBalance",
-                              "iPrimary_inc", "iSecondary_inc", "iPmt_due", "iCurr_int_rate", "iFinal_margin",
-                              "iPrior_balances", "iMax_Bal", "iSubordinated_claims", "iGross_rental_income",
-                              "iDefault_or_foreclosure", "iCCJ_value_satisfied_primary",
-                              "iCCJ_value_unsatisfied_primary", "iCCJ_value_satisfied_secondary",
-                              "iCCJ_value_unsatisfied_secondary", "iSale_price"})
-            f.emplace_back(n, "DECIMAL");
-        for (const char* n : {"iOrigination_Channel", "iProp_type", "iCurr_int_rate_index", "iRevised_int_rate_index",
-                              "iPurpose", "iOrig_val_type", "iCurr_val_type", "iGeo_region",
-                              "iRestructure_arrangement", "iOccupancy_type", "iBorr_empl_status", "iPmt_type",
-                              "iInt_rate_type", "iPrimary_Inc_Verif", "iAccount_status", "iBankruptcy_flag_primary",
-                              "iBankruptcy_flag_secondary", "iFirst_time_buyer"})
-            f.emplace_back(n, "INTEGER");
-        for (const char* n : {"iLoan_origination_date", "iLoan_maturity_date", "iCurr_val_date", "iFinal_step_date",
-                              "iLast_arrears_date", "iPool_Cut_Off_Date", "iOrig_val_date",
-                              "iDefault_foreclosure_date", "iSale_date"})
-            f.emplace_back(n, "DATE");
-        for (const char* n : {"iLoan_other_1", "iLoan_other_2", "iLoan_other_3", "iLoan_other_4", "iLoan_other_5"})
-            f.emplace_back(n, "BOOLEAN");
-        for (const char* n : {"iProp_postcode", "iBorr_id", "iProperty_id", "iLoan_id", "iHelp_to_buy"})
-            f.emplace_back(n, "TEXT");
-        return f;
-    }();
-    return fields;
-}
-
-using Row = std::map<std::string, std::string>;
-
-inline Row With(Row row, const Row& changes) {
-    for (const auto& [k, v] : changes) row[k] = v;
-    return row;
-}
-
-// A UKP deal whose assumptions the test gives element by element.
-class Deal {
-public:
-    Deal() {
-        // Links the family's registration (model codes 24, 25, 27).
-        (void)UkpCountryClasses();
-        assumptions.dataFileInputs_ = {"tape.csv"};
+struct Traits {
+    using Assumptions = AssumptionsUKP;
+    using State = AlgoStateUKP;
+    using Algorithm = AlgoCountryBaseUKP;
+    using Manager = AlgoManagerUKP;
+    using Table = DataContainerUKP;
+    static constexpr int kModelCode = 24;
+    static constexpr bool kBespoke = false;
+    // Links the family's registration (model codes 24, 25, 27).
+    static void LinkRegistration() { (void)UkpCountryClasses(); }
+    // The UKP tape columns with the types the steps read them by.
+    static const std::vector<std::pair<std::string, std::string>>& TapeFields() {
+        static const std::vector<std::pair<std::string, std::string>> fields = [] {
+            std::vector<std::pair<std::string, std::string>> f = {{"rowNumber", "INTEGER"}};
+            for (const char* n : {"iOrig_bal", "iCurr_bal", "iCurr_val_Amt", "iOrig_val_amt", "iArrearsBalance",
+                                  "iPrimary_inc", "iSecondary_inc", "iPmt_due", "iCurr_int_rate", "iFinal_margin",
+                                  "iPrior_balances", "iMax_Bal", "iSubordinated_claims", "iGross_rental_income",
+                                  "iDefault_or_foreclosure", "iCCJ_value_satisfied_primary",
+                                  "iCCJ_value_unsatisfied_primary", "iCCJ_value_satisfied_secondary",
+                                  "iCCJ_value_unsatisfied_secondary", "iSale_price"})
+                f.emplace_back(n, "DECIMAL");
+            for (const char* n :
+                 {"iOrigination_Channel", "iProp_type", "iCurr_int_rate_index", "iRevised_int_rate_index", "iPurpose",
+                  "iOrig_val_type", "iCurr_val_type", "iGeo_region", "iRestructure_arrangement", "iOccupancy_type",
+                  "iBorr_empl_status", "iPmt_type", "iInt_rate_type", "iPrimary_Inc_Verif", "iAccount_status",
+                  "iBankruptcy_flag_primary", "iBankruptcy_flag_secondary", "iFirst_time_buyer"})
+                f.emplace_back(n, "INTEGER");
+            for (const char* n : {"iLoan_origination_date", "iLoan_maturity_date", "iCurr_val_date", "iFinal_step_date",
+                                  "iLast_arrears_date", "iPool_Cut_Off_Date", "iOrig_val_date",
+                                  "iDefault_foreclosure_date", "iSale_date"})
+                f.emplace_back(n, "DATE");
+            for (const char* n : {"iLoan_other_1", "iLoan_other_2", "iLoan_other_3", "iLoan_other_4", "iLoan_other_5"})
+                f.emplace_back(n, "BOOLEAN");
+            for (const char* n : {"iProp_postcode", "iBorr_id", "iProperty_id", "iLoan_id", "iHelp_to_buy"})
+                f.emplace_back(n, "TEXT");
+            return f;
+        }();
+        return fields;
     }
-
-    void Value(const std::string& name, const std::string& type, const std::string& value,
-               const std::string& listCode = "") {
-        assumptions.SetValueAssumption(name, DataTypeCode(type), value, listCode);
-    }
-    // (index, value) cells of a MATRIX1D.
-    void Vector(const std::string& name, const std::vector<std::pair<int, double>>& cells) {
-        std::string body;
-        for (const auto& [i, v] : cells)
-            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Number(v) + "</Value></Cell>";
-        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + body +
-             "</Matrix1D></Assumption>");
-    }
-    // Values at the indexes 1, 2, ... of a MATRIX1D.
-    void Values(const std::string& name, const std::vector<double>& values) {
-        std::vector<std::pair<int, double>> cells;
-        for (std::size_t k = 0; k < values.size(); ++k) cells.emplace_back(static_cast<int>(k) + 1, values[k]);
-        Vector(name, cells);
-    }
-    // (row, column, value) cells of a MATRIX2D.
-    void Table(const std::string& name, const std::vector<std::tuple<int, int, double>>& cells) {
-        std::string body;
-        for (const auto& [i, j, v] : cells)
-            body += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
-                    Number(v) + "</Value></Cell>";
-        Load("<Assumption><Code>" + name + "</Code><Datatype>MATRIX2D</Datatype><Matrix2D>" + body +
-             "</Matrix2D></Assumption>");
-    }
-    void Load(const std::string& element, bool overrideMode = false) {
-        assumptions.LoadAssumption(xml(element), overrideMode);
-    }
-    // (ID, name) items.
-    void List(const std::string& code, const std::vector<std::pair<int, std::string>>& items) {
-        std::string body;
-        for (const auto& [id, name] : items)
-            body += "<Item><Name>" + name + "</Name><ID>" + std::to_string(id) + "</ID></Item>";
-        assumptions.AddLookupList(xml("<List><Code>" + code + "</Code><Items>" + body + "</Items></List>"));
-    }
-    // (lower bound, band ID) bands; a band's name is "Class" and its ID.
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        std::string body;
-        for (const auto& [bound, id] : bands)
-            body += "<Item><Name>Class " + std::to_string(id) + "</Name><ID>" + std::to_string(id) +
-                    "</ID><MinInclusive>" + Number(bound) + "</MinInclusive></Item>";
-        assumptions.SetSpectrum(xml("<Spectrum><Code>" + code + "</Code><Items>" + body + "</Items></Spectrum>"));
-    }
-
-    static std::string Number(double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        return text;
-    }
-
-    runtest::Xml xml;
-    AssumptionsUKP assumptions;
-    AlgoStateUKP state;
-    AlgoCountryBaseUKP algo{&assumptions, &state};
 };
 
-// A chunk of rows of the deal, filed by an AlgoManagerUKP. Cells a row does
-// not give are empty.
-class Chunk {
-public:
-    // `missing` names tape columns the configuration does not define.
-    Chunk(Deal& deal, const std::vector<Row>& rows, const std::vector<std::string>& missing = {}, int modelCode = 24) {
-        manager = std::make_unique<AlgoManagerUKP>(&deal.assumptions, &deal.algo, static_cast<int>(rows.size()),
-                                                   modelCode);
-        std::vector<std::string> defined;
-        for (const auto& [name, type] : TapeFields())
-            if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
-                manager->AddInputField(DataTypeCode(type), name, "", "");
-                defined.push_back(name);
-            }
-        deal.algo.SetDataContainer(manager->GetDataContainer());
-        for (const Row& row : rows) {
-            std::string line;
-            for (std::size_t k = 0; k < defined.size(); ++k) {
-                if (k) line += ",";
-                auto it = row.find(defined[k]);
-                if (it != row.end()) line += it->second;
-            }
-            manager->AddDataRow(line + "\n");
-        }
-    }
-
-    DataContainerUKP& Table() const { return *static_cast<DataContainerUKP*>(manager->GetDataContainer()); }
-
-    // One scenario run of value `value` (the first of the chunk or a later
-    // one, whose calculated columns start from their defaults again).
-    void Run(Deal& deal, int value, bool first) {
-        if (!first) manager->GetDataContainer()->ResetCalculatedFields();
-        deal.assumptions.aScenario = value;
-        manager->Run(first, 0);
-    }
-    // Scenario runs of the values in order, the first one first.
-    void RunAll(Deal& deal, const std::vector<int>& values) {
-        for (std::size_t k = 0; k < values.size(); ++k) Run(deal, values[k], k == 0);
-    }
-
-    std::unique_ptr<AlgoManagerUKP> manager;
-};
+using Row = familytest::Row;
+using Deal = familytest::Deal<Traits>;
+using Chunk = familytest::Chunk<Traits>;
+using familytest::With;
 
 // The worked loan: cut-off 2020-01-01, lent 2015-01-01 until 2040-01-01,
 // 100000 lent and 90000 outstanding at .03 with a final margin of .015 over

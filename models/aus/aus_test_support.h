@@ -33,7 +33,7 @@ namespace austest {
 constexpr int kAustralia = 12;
 
 inline std::filesystem::path FixtureDir() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "tests" / "fixtures" / "aus";
+    return std::filesystem::path(LUMO_SOURCE_DIR) / "tests" / "fixtures" / "aus";
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {
