@@ -3,17 +3,24 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include "core/thread_team.h"
 
 namespace {
 
 struct Contribution {
-    double* target;
+    double* target;  // null for the run of index `value` in BlockRecord::orderedRuns
     double value;
 };
 
@@ -24,12 +31,147 @@ struct PartialRun {
     std::size_t offset;  // of the first partial in BlockRecord::partials
 };
 
-// What the iterations of one block left to add when the loop ends. Records
-// of neighbouring blocks, filled by different threads, share no cache line.
+// A run of values to add to (or assign to) targets in order, kept from
+// `offset` on in BlockRecord::orderedValues.
+struct OrderedRun {
+    double* targets;
+    std::size_t count;
+    std::size_t offset;
+    bool assign;
+};
+
+// What the iterations of one block left to add. Records of neighbouring
+// blocks, filled by different threads, share no cache line.
+// The storage of ordered additions that blocks already taken gave back, for
+// the blocks that start later: a loop keeps about as much as the blocks in
+// flight hold, and allocates it once.
+struct OrderedStorage {
+    std::vector<Contribution> ordered;
+    std::vector<OrderedRun> runs;
+    std::vector<double> values;
+};
+class SpareStorage {
+public:
+    OrderedStorage Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spares_.empty()) return {};
+        OrderedStorage storage = std::move(spares_.back());
+        spares_.pop_back();
+        return storage;
+    }
+    void Give(OrderedStorage storage) {
+        storage.ordered.clear();
+        storage.runs.clear();
+        storage.values.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        spares_.push_back(std::move(storage));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<OrderedStorage> spares_;
+};
+
+// What the iterations of one block left to add. Records of neighbouring
+// blocks, filled by different threads, share no cache line.
 struct alignas(64) BlockRecord {
-    std::vector<Contribution> ordered;  // OrderedPoolSum, in call order
-    std::vector<PartialRun> runs;       // BlockPoolSum, in order of first use
+    std::vector<Contribution> ordered;     // OrderedPoolSum, in call order
+    std::vector<OrderedRun> orderedRuns;   // the runs that `ordered` names
+    std::vector<double> orderedValues;     // their values
+    std::vector<std::function<void()>> deferred;  // OrderedPoolSum::Defer, in call order
+    std::vector<PartialRun> runs;          // BlockPoolSum, in order of first use
     std::vector<double> partials;
+    SpareStorage* spares = nullptr;        // the loop's, for the ordered additions
+    bool hasStorage = false;
+
+    // Takes storage given back by an earlier block, before the first
+    // ordered addition.
+    void FindStorage() {
+        hasStorage = true;
+        if (spares == nullptr) return;
+        OrderedStorage storage = spares->Take();
+        ordered = std::move(storage.ordered);
+        orderedRuns = std::move(storage.runs);
+        orderedValues = std::move(storage.values);
+    }
+    // Gives the ordered additions' storage back once they are taken.
+    void ReleaseOrdered() {
+        if (spares != nullptr)
+            spares->Give({std::move(ordered), std::move(orderedRuns), std::move(orderedValues)});
+        std::vector<Contribution>().swap(ordered);
+        std::vector<OrderedRun>().swap(orderedRuns);
+        std::vector<double>().swap(orderedValues);
+    }
+};
+
+// The loop's copy of the figures that OrderedPoolSum adds to: a target's
+// copy starts at the target's value when the loop first adds to it (nothing
+// else writes the target meanwhile) and is written back when the loop ends
+// without failure. Copies are kept as intervals of memory, so that runs of
+// any length over one array share the elements they overlap.
+class ShadowMemory {
+public:
+    // The copy of targets[0], with copies for targets[0, count).
+    double* Locate(double* targets, std::size_t count) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(targets);
+        const std::uintptr_t end = begin + count * sizeof(double);
+        Recent& recent = recent_[(begin / sizeof(double)) % kRecent];
+        if (begin >= recent.begin && end <= recent.end) return recent.sums + (begin - recent.begin) / sizeof(double);
+        auto it = intervals_.upper_bound(begin);
+        if (it != intervals_.begin()) {
+            auto before = std::prev(it);
+            if (before->second.end >= end) return Remember(recent, before, begin);
+            if (before->second.end > begin) it = before;
+        }
+        // A new interval over [begin, end) and every interval it overlaps.
+        std::uintptr_t from = begin;
+        std::uintptr_t to = end;
+        auto last = it;
+        while (last != intervals_.end() && last->first < end) {
+            from = std::min(from, last->first);
+            to = std::max(to, last->second.end);
+            ++last;
+        }
+        Interval merged{to, std::vector<double>((to - from) / sizeof(double))};
+        double* const memory = reinterpret_cast<double*>(from);
+        for (std::size_t k = 0; k < merged.sums.size(); ++k) merged.sums[k] = memory[k];
+        for (auto old = it; old != last; ++old)
+            std::copy(old->second.sums.begin(), old->second.sums.end(),
+                      merged.sums.begin() + static_cast<std::ptrdiff_t>((old->first - from) / sizeof(double)));
+        intervals_.erase(it, last);
+        recent_.fill(Recent{});  // the intervals they name may be gone
+        return Remember(recent, intervals_.emplace(from, std::move(merged)).first, begin);
+    }
+
+    // Writes every copy back to its targets.
+    void Commit() {
+        for (const auto& [begin, interval] : intervals_)
+            std::copy(interval.sums.begin(), interval.sums.end(), reinterpret_cast<double*>(begin));
+    }
+
+private:
+    struct Interval {
+        std::uintptr_t end;
+        std::vector<double> sums;
+    };
+    using Intervals = std::map<std::uintptr_t, Interval>;
+
+    // The intervals found last, by the address looked up: a loop adds to a
+    // few figures over and over.
+    struct Recent {
+        std::uintptr_t begin = 1;
+        std::uintptr_t end = 0;
+        double* sums = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+
+    static double* Remember(Recent& recent, Intervals::iterator found, std::uintptr_t begin) {
+        recent = {found->first, found->second.end, found->second.sums.data()};
+        return recent.sums + (begin - recent.begin) / sizeof(double);
+    }
+
+    Intervals intervals_;
+    std::array<Recent, kRecent> recent_{};
 };
 
 // The block a thread is running, and where it finds the partial sums of the
@@ -96,15 +238,6 @@ int RuntimeMaximum() {
     return maximum;
 }
 
-// Adds what the blocks kept, block after block.
-void AddBlockRecords(std::vector<BlockRecord>& records) {
-    for (BlockRecord& block : records) {
-        for (const Contribution& c : block.ordered) *c.target += c.value;
-        for (const PartialRun& run : block.runs)
-            for (std::size_t k = 0; k < run.count; ++k) run.targets[k] += block.partials[run.offset + k];
-    }
-}
-
 }  // namespace
 
 namespace parallel_groups {
@@ -133,7 +266,11 @@ public:
           perBlock_(std::max(groupsPerBlock, 1)),
           blocks_(static_cast<int>((count_ + perBlock_ - 1) / perBlock_)),
           body_(body),
-          records_(static_cast<std::size_t>(blocks_)) {}
+          records_(static_cast<std::size_t>(blocks_)),
+          done_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(blocks_))),
+          nested_(currentState != nullptr) {
+        for (BlockRecord& record : records_) record.spares = &spares_;
+    }
 
     enum class Start {
         kTeam,            // the team runs every block
@@ -159,17 +296,18 @@ public:
         if (remaining > 0) {
             const int threads = std::max(1, std::min(ThreadCount(), remaining));
             std::vector<ThreadState> states(static_cast<std::size_t>(threads));
-#pragma omp parallel num_threads(threads)
-            {
-                ThreadState& state = states[static_cast<std::size_t>(omp_get_thread_num())];
+            nextBlock_.store(next, std::memory_order_relaxed);
+            thread_team::Run(threads, [&](int thread) {
+                ThreadState& state = states[static_cast<std::size_t>(thread)];
                 ThreadState* const enclosing = currentState;
-#pragma omp for schedule(dynamic, 1)
-                for (int block = next; block < blocks_; ++block) RunBlock(state, block, enclosing);
-            }
+                for (int block = nextBlock_.fetch_add(1, std::memory_order_relaxed); block < blocks_;
+                     block = nextBlock_.fetch_add(1, std::memory_order_relaxed))
+                    RunBlock(state, block, enclosing);
+            });
         }
         currentState = outerState;
         if (failure_) std::rethrow_exception(failure_);
-        AddBlockRecords(records_);
+        Finish();
     }
 
 private:
@@ -198,6 +336,89 @@ private:
             }
         }
         currentState = enclosing;
+        if (nested_) return;
+        done_[static_cast<std::size_t>(block)].store(true, std::memory_order_release);
+        // A block without ordered additions is passed over by the next
+        // block that has some, or by the end of the loop.
+        const BlockRecord& record = records_[static_cast<std::size_t>(block)];
+        if (!record.ordered.empty() || !record.deferred.empty()) TakeDoneBlocks();
+    }
+
+    // Takes the ordered additions of the blocks done so far, up to the first
+    // block not done, unless another thread is taking them. Whether a loop
+    // failed is only known at its end, so the sums go to the shadow copies.
+    void TakeDoneBlocks() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(takeMutex_, std::try_to_lock);
+            if (!lock.owns_lock()) return;
+            int next = taken_.load(std::memory_order_relaxed);
+            while (next < blocks_ && done_[static_cast<std::size_t>(next)].load(std::memory_order_acquire))
+                Take(records_[static_cast<std::size_t>(next++)]);
+            taken_.store(next, std::memory_order_relaxed);
+            lock.unlock();
+            // A block done while the lock was held may have found it taken.
+            if (next >= blocks_ || !done_[static_cast<std::size_t>(next)].load(std::memory_order_acquire)) return;
+        }
+    }
+
+    void Take(BlockRecord& block) {
+        for (const Contribution& c : block.ordered) {
+            if (c.target != nullptr) {
+                *shadow_.Locate(c.target, 1) += c.value;
+                continue;
+            }
+            const OrderedRun& run = block.orderedRuns[static_cast<std::size_t>(c.value)];
+            double* const sums = shadow_.Locate(run.targets, run.count);
+            const double* const values = block.orderedValues.data() + run.offset;
+            if (run.assign)
+                std::copy(values, values + run.count, sums);
+            else
+                for (std::size_t k = 0; k < run.count; ++k) sums[k] += values[k];
+        }
+        block.ReleaseOrdered();
+        for (auto& work : block.deferred) deferred_.push_back(std::move(work));
+        std::vector<std::function<void()>>().swap(block.deferred);
+    }
+
+    // The end of a loop without failure: the ordered sums, the blocks'
+    // partial sums block after block, then the deferred work in order.
+    void Finish() {
+        if (nested_) {
+            PassOnToEnclosingLoop();
+            return;
+        }
+        TakeDoneBlocks();
+        shadow_.Commit();
+        for (BlockRecord& block : records_)
+            for (const PartialRun& run : block.runs)
+                for (std::size_t k = 0; k < run.count; ++k) run.targets[k] += block.partials[run.offset + k];
+        for (const auto& work : deferred_) work();
+    }
+
+    // A loop run from inside an iteration of another loop adds, in order,
+    // to the iteration of the enclosing loop, as the additions of a loop
+    // that ran its groups one after the other would.
+    void PassOnToEnclosingLoop() {
+        for (BlockRecord& block : records_) {
+            for (const Contribution& c : block.ordered) {
+                if (c.target != nullptr) {
+                    OrderedPoolSum::Add(*c.target, c.value);
+                    continue;
+                }
+                const OrderedRun& run = block.orderedRuns[static_cast<std::size_t>(c.value)];
+                const std::span<double> targets(run.targets, run.count);
+                const std::span<const double> values(block.orderedValues.data() + run.offset, run.count);
+                if (run.assign)
+                    OrderedPoolSum::Assign(targets, values);
+                else
+                    OrderedPoolSum::Add(targets, values);
+            }
+            for (const PartialRun& run : block.runs)
+                BlockPoolSum::Add(std::span<double>(run.targets, run.count),
+                                  std::span<const double>(block.partials.data() + run.offset, run.count));
+        }
+        for (BlockRecord& block : records_)
+            for (auto& work : block.deferred) OrderedPoolSum::Defer(std::move(work));
     }
 
     const long long count_;
@@ -205,6 +426,7 @@ private:
     const int blocks_;
     const std::function<void(int)>& body_;
     std::vector<BlockRecord> records_;
+    std::atomic<int> nextBlock_{0};
     // The lowest index that failed so far. Only later indexes are skipped:
     // every lower one still runs, so the rethrown failure is the same
     // whatever the number of threads and their timing.
@@ -212,6 +434,14 @@ private:
     std::mutex failureMutex_;
     std::exception_ptr failure_;
     int failureIndex_ = INT_MAX;
+    // Blocks done, and the first block whose ordered additions are not taken.
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<int> taken_{0};
+    std::mutex takeMutex_;
+    ShadowMemory shadow_;
+    std::vector<std::function<void()>> deferred_;
+    SpareStorage spares_;
+    const bool nested_;
 };
 
 }  // namespace
@@ -240,7 +470,50 @@ void OrderedPoolSum::Add(double& target, double value) {
         target += value;
         return;
     }
-    state->record->ordered.push_back({&target, value});
+    BlockRecord& block = *state->record;
+    if (!block.hasStorage) block.FindStorage();
+    block.ordered.push_back({&target, value});
+}
+
+namespace {
+
+void AddOrderedRun(std::span<double> targets, std::span<const double> values, bool assign) {
+    const std::size_t count = std::min(targets.size(), values.size());
+    if (count == 0) return;
+    ThreadState* state = currentState;
+    if (!state) {
+        if (assign)
+            std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), targets.begin());
+        else
+            for (std::size_t k = 0; k < count; ++k) targets[k] += values[k];
+        return;
+    }
+    BlockRecord& block = *state->record;
+    if (!block.hasStorage) block.FindStorage();
+    const std::size_t offset = block.orderedValues.size();
+    block.orderedValues.insert(block.orderedValues.end(), values.begin(),
+                               values.begin() + static_cast<std::ptrdiff_t>(count));
+    block.ordered.push_back({nullptr, static_cast<double>(block.orderedRuns.size())});
+    block.orderedRuns.push_back({targets.data(), count, offset, assign});
+}
+
+}  // namespace
+
+void OrderedPoolSum::Add(std::span<double> targets, std::span<const double> values) {
+    AddOrderedRun(targets, values, false);
+}
+
+void OrderedPoolSum::Assign(std::span<double> targets, std::span<const double> values) {
+    AddOrderedRun(targets, values, true);
+}
+
+void OrderedPoolSum::Defer(std::function<void()> work) {
+    ThreadState* state = currentState;
+    if (!state) {
+        work();
+        return;
+    }
+    state->record->deferred.push_back(std::move(work));
 }
 
 void BlockPoolSum::Add(double& target, double value) {

@@ -9,11 +9,14 @@
 // index is rethrown once every thread has finished, so that the run ends
 // with an error record instead of terminating the process.
 //
+// The threads are the calling thread and the program's own team
+// (core/thread_team.h), whose threads sleep soon after a loop ends.
+//
 // Pool figures that steps add up from inside these loops go through one of
 // two sums, so that a total never depends on how many threads ran the loop:
-// - OrderedPoolSum::Add keeps every contribution and adds them in group
-//   order when the loop ends: the total is exactly the one of a loop that
-//   ran the groups one after the other.
+// - OrderedPoolSum::Add adds the contributions in group order, block after
+//   block as the blocks before are done: the total is exactly the one of a
+//   loop that ran the groups one after the other.
 // - BlockPoolSum::Add adds the contributions of each block into a partial
 //   sum of that block, on the block's thread, and adds the partial sums to
 //   the total in block order when the loop ends. Cheaper when a step adds
@@ -64,10 +67,29 @@ int ThreadCount();
 class OrderedPoolSum {
 public:
     // target += value. Outside a parallel loop the addition happens at once;
-    // inside one it is deferred to the end of the loop and then made in the
-    // order of the groups (and of the calls within a group). A step must
-    // therefore not read a total back in the loop that adds to it.
+    // inside one it is made in the order of the groups (and of the calls
+    // within a group), into a copy of the target that the loop writes back
+    // when it ends without failure: a failed loop adds nothing. A step must
+    // therefore not read a total back in the loop that adds to it. The
+    // blocks' additions are taken as soon as every block before them is
+    // done, so that what they keep stays small.
     static void Add(double& target, double value);
+    // targets[k] += values[k] for every k, as Add does each of them: the
+    // sums of a loop that ran the groups one after the other, for a step
+    // that adds a whole profile per loan.
+    static void Add(std::span<double> targets, std::span<const double> values);
+    // targets[k] = values[k] for every k, in the same order as the additions:
+    // after the loop the targets hold the values of the last call in group
+    // order (a figure that the last loan sets), as a loop that ran the groups
+    // one after the other would leave them.
+    static void Assign(std::span<double> targets, std::span<const double> values);
+    // Work on pool figures that must see the groups in order (a list that
+    // takes names in the order they are first met, a figure that the last
+    // loan sets): outside a parallel loop it runs at once; inside one it runs
+    // when the loop ends without failure, on the calling thread, in the order
+    // of the groups and of the calls within a group, after every sum of the
+    // loop is added. It must not throw, nor touch what the loop's sums add to.
+    static void Defer(std::function<void()> work);
 };
 
 // The deterministic block reduction of the parallel loops.

@@ -309,3 +309,151 @@ TEST(BlockPoolSum, ManyTargetsInOneBlockAndAFailedLoopAddsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrderedPoolSum, RunsOfAnyLengthOverOneArrayAddAsTheLoopOneGroupAfterTheOtherWould) {
+    // Each group adds a profile of its own length to the front of one array
+    // and a run further in that overlaps the others: every element's sum is
+    // the one of the groups in order, whatever the threads and however the
+    // runs overlap.
+    const int groups = 20000;
+    auto profileLength = [](int i) { return static_cast<std::size_t>(1 + (i * 7919) % 600); };
+    auto value = [](int i, std::size_t k) { return Term(i) * (1.0 + 1e-3 * static_cast<double>(k)); };
+    std::vector<double> reference(700, 0.25);
+    for (int i = 0; i < groups; ++i) {
+        for (std::size_t k = 0; k < profileLength(i); ++k) reference[k] += value(i, k);
+        for (std::size_t k = 0; k < 3; ++k) reference[400 + static_cast<std::size_t>(i % 50) + k] += value(-i, k);
+    }
+    for (int threads : {1, 2, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> profile(700, 0.25);
+        parallel_groups::ForEachGroup(groups, [&](int i) {
+            std::vector<double> values(profileLength(i));
+            for (std::size_t k = 0; k < values.size(); ++k) values[k] = value(i, k);
+            OrderedPoolSum::Add(std::span<double>(profile.data(), values.size()), values);
+            const double inner[3] = {value(-i, 0), value(-i, 1), value(-i, 2)};
+            OrderedPoolSum::Add(std::span<double>(profile.data() + 400 + i % 50, 3), inner);
+        });
+        for (std::size_t k = 0; k < profile.size(); ++k) ASSERT_EQ(profile[k], reference[k]) << threads << " " << k;
+    }
+    parallel_groups::SetThreadCount(0);
+    double run[2] = {1.0, 2.0};
+    const double add[2] = {0.5, 0.25};
+    OrderedPoolSum::Add(std::span<double>(run), std::span<const double>(add));  // outside a loop: at once
+    EXPECT_EQ(run[0], 1.5);
+    EXPECT_EQ(run[1], 2.25);
+}
+
+TEST(OrderedPoolSum, AnAssignedRunHoldsTheValuesOfTheLastGroupInOrder) {
+    // Groups assign runs of different lengths, out of order on several
+    // threads: every element ends with the value of the last group in group
+    // order that covered it, the rest keep theirs.
+    const int groups = 9000;
+    auto length = [](int i) { return static_cast<std::size_t>(1 + (i * 31) % 40); };
+    std::vector<double> reference(50, -1.0);
+    for (int i = 0; i < groups; ++i)
+        for (std::size_t k = 0; k < length(i); ++k) reference[k] = i + 0.001 * static_cast<double>(k);
+    for (int threads : {1, 2, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> curve(50, -1.0);
+        parallel_groups::ForEachGroup(groups, [&](int i) {
+            if (Busy(i) < 0) return;
+            std::vector<double> values(length(i));
+            for (std::size_t k = 0; k < values.size(); ++k) values[k] = i + 0.001 * static_cast<double>(k);
+            OrderedPoolSum::Assign(std::span<double>(curve.data(), values.size()), values);
+        });
+        EXPECT_EQ(curve, reference) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+    double run[2] = {1.0, 2.0};
+    const double values[2] = {5.0, 6.0};
+    OrderedPoolSum::Assign(std::span<double>(run), std::span<const double>(values));  // outside a loop: at once
+    EXPECT_EQ(run[0], 5.0);
+    EXPECT_EQ(run[1], 6.0);
+}
+
+TEST(OrderedPoolSum, DeferredWorkRunsAfterTheLoopInGroupOrderOnTheCallingThread) {
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int threads : {1, 3, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<int> order;
+        bool elsewhere = false;
+        double total = 0.0;
+        double seenByWork = -1.0;
+        parallel_groups::ForEachGroup(5000, [&](int i) {
+            if (Busy(i) < 0) return;
+            OrderedPoolSum::Add(total, 1.0);
+            OrderedPoolSum::Defer([&, i] {
+                if (std::this_thread::get_id() != caller) elsewhere = true;
+                order.push_back(2 * i);
+                if (seenByWork < 0) seenByWork = total;
+            });
+            OrderedPoolSum::Defer([&, i] { order.push_back(2 * i + 1); });
+        });
+        ASSERT_EQ(order.size(), 10000u) << threads;
+        for (int k = 0; k < 10000; ++k) ASSERT_EQ(order[static_cast<std::size_t>(k)], k) << threads;
+        EXPECT_FALSE(elsewhere) << threads;
+        EXPECT_EQ(seenByWork, 5000.0) << threads;  // after every sum of the loop
+    }
+    parallel_groups::SetThreadCount(0);
+    int direct = 0;
+    OrderedPoolSum::Defer([&] { direct = 1; });  // outside a loop: at once
+    EXPECT_EQ(direct, 1);
+}
+
+TEST(OrderedPoolSum, AFailedLoopAddsNoRunAndRunsNoDeferredWork) {
+    for (int threads : {1, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> profile(10, 0.0);
+        double total = 0.0;
+        int works = 0;
+        EXPECT_THROW(parallel_groups::ForEachGroup(20000, [&](int i) {
+                         const double ones[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+                         OrderedPoolSum::Add(std::span<double>(profile), ones);
+                         OrderedPoolSum::Add(total, 1.0);
+                         OrderedPoolSum::Defer([&] { ++works; });
+                         if (i == 19000) throw std::runtime_error("late");
+                     }),
+                     std::runtime_error);
+        EXPECT_EQ(profile, std::vector<double>(10, 0.0)) << threads;
+        EXPECT_EQ(total, 0.0) << threads;
+        EXPECT_EQ(works, 0) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+TEST(OrderedPoolSum, ALoopInsideAnIterationAddsInThatIterationsTurn) {
+    // Each outer group adds before, inside and after an inner loop; the
+    // total must be that of the nested loops run one group after the other.
+    auto term = [](int outer, int inner) { return Term(outer * 100 + inner); };
+    double reference = 0.0;
+    std::vector<double> referenceRun(4, 0.0);
+    for (int o = 0; o < 300; ++o) {
+        reference += term(o, -1);
+        for (int i = 0; i < 40; ++i) {
+            reference += term(o, i);
+            for (std::size_t k = 0; k < 4; ++k) referenceRun[k] += term(o, i) * static_cast<double>(k);
+        }
+        reference += term(o, 99);
+    }
+    for (int threads : {1, 4, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        double total = 0.0;
+        std::vector<double> run(4, 0.0);
+        parallel_groups::ForEachGroupInBlocks(300, 1, [&](int o) {
+            OrderedPoolSum::Add(total, term(o, -1));
+            parallel_groups::ForEachGroupInBlocks(40, 3, [&](int i) {
+                OrderedPoolSum::Add(total, term(o, i));
+                const double values[4] = {0, term(o, i), term(o, i) * 2, term(o, i) * 3};
+                OrderedPoolSum::Add(std::span<double>(run), values);
+            });
+            OrderedPoolSum::Add(total, term(o, 99));
+        });
+        EXPECT_EQ(total, reference) << threads;
+        EXPECT_EQ(run, referenceRun) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+}  // namespace

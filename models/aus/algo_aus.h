@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -141,6 +142,7 @@ protected:
     // borrowerID text to the row of that borrower's first loan met in the
     // loss-severity step.
     std::unordered_map<std::string, int, AusPoolFigures::KeyHash, std::equal_to<>> borrowerFirstRow_;
+    std::mutex borrowerFirstRowMutex_;
     // Per row of the chunk, what the look-ups by text found the first time,
     // so that later scenarios skip them: the row of the borrower's first loan
     // (-1 until found), and whether the row's "loanID" group is counted (a

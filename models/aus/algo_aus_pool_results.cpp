@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "core/lookup_list.h"
+#include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "models/aus/algo_aus.h"
@@ -47,25 +50,30 @@ void AlgoAUS::CalcLoanAmortisation(int row, bool isFirstScenario) {
     const double r = LUMO_COLUMN(t, cLoanIREffective, row).GetValue(row) / 12;
     const int n = RoundToInt(LUMO_COLUMN(t, cRptRemainingLife, row).GetValue(row));
     const double b0 = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
-    profile[0] += b0;
-    // Each month one annuity step on the balance with the instalments left.
-    // That instalment is the same every month, so the step carries the level
-    // payment forward; the last month repays the rest (its step leaves 0),
-    // and after it the balance is 0.
-    const int months = std::min(n, kLastMonth);
-    if (months < 1) return;
-    const double growth = 1 + r;
-    const double payment = r == 0 ? b0 / n : r / (1 - std::pow(growth, -n)) * b0;
-    double balance = b0;
-    for (int i = 1; i <= months; ++i) {
-        if (i == n)
-            balance = 0.0;
-        else if (r == 0)
-            balance = b0 * (n - i) / n;
-        else
-            balance = balance * growth - payment;
-        profile[static_cast<std::size_t>(i)] += balance;
+    // The loan's balance month by month, added to the pool's profile in loan
+    // order. Each month one annuity step on the balance with the instalments
+    // left. That instalment is the same every month, so the step carries the
+    // level payment forward; the last month repays the rest (its step leaves
+    // 0), and after it the balance is 0.
+    thread_local std::vector<double> balances;
+    const int months = std::max(std::min(n, kLastMonth), 0);
+    balances.resize(static_cast<std::size_t>(months) + 1);
+    balances[0] = b0;
+    if (months >= 1) {
+        const double growth = 1 + r;
+        const double payment = r == 0 ? b0 / n : r / (1 - std::pow(growth, -n)) * b0;
+        double balance = b0;
+        for (int i = 1; i <= months; ++i) {
+            if (i == n)
+                balance = 0.0;
+            else if (r == 0)
+                balance = b0 * (n - i) / n;
+            else
+                balance = balance * growth - payment;
+            balances[static_cast<std::size_t>(i)] = balance;
+        }
     }
+    OrderedPoolSum::Add(std::span<double>(profile.data(), balances.size()), balances);
 }
 
 void AlgoAUS::CalcDealResults() {

@@ -1,9 +1,9 @@
-// Market value decline, recovery, loss severity and mortgage insurance. The
-// MVD steps run in the parallel loop over property groups; the recovery and
-// loss steps in the sequential pass after it, so their pool sums take no
-// lock.
+// Market value decline, recovery, loss severity and mortgage insurance, in
+// the parallel loop over property groups: the pool sums go through the
+// ordered sums, so they add up in group order.
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "core/checked_read.h"
@@ -133,13 +133,14 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
     lsWithoutCarry.SetNumber(row, std::max(m, (f + b - v) / b));
 
     // The loss of a borrower's loans goes to the borrower's first loan met.
+    // The borrower's loans are one property group, run in order on one
+    // thread: the first of them met enters the borrower.
     int& firstRow = firstRowOfBorrower_[static_cast<std::size_t>(row)];
     if (firstRow < 0) {
         thread_local std::string buffer;
         const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
-        auto first = borrowerFirstRow_.find(borrower);
-        if (first == borrowerFirstRow_.end()) first = borrowerFirstRow_.emplace(std::string(borrower), row).first;
-        firstRow = first->second;
+        std::lock_guard<std::mutex> lock(borrowerFirstRowMutex_);
+        firstRow = borrowerFirstRow_.try_emplace(std::string(borrower), row).first->second;
     }
     DataFieldDecimal& borrowerLoss = LUMO_COLUMN(t, cTotalLoanLossBorr, row);
     DataFieldDecimal& borrowerLossECC = LUMO_COLUMN(t, cTotalLoanLossBorr_ECC, row);
@@ -152,10 +153,10 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
     DataFieldDecimal& loss = LUMO_COLUMN(t, cLoanGrossLoss, row);
     loss.SetNumber(row, b * lossPercent.GetValue(row));
     LUMO_COLUMN(t, cLoanLSNum, row).SetNumber(row, b * ls.GetValue(row));
-    state.grossLoss_[s] += loss.GetValue(row);
+    OrderedPoolSum::Add(state.grossLoss_[s], loss.GetValue(row));
     DataFieldDecimal& lossWithoutCarry = LUMO_COLUMN(t, cLoanGrossLossWithoutCC, row);
     lossWithoutCarry.SetNumber(row, b * fof * lsWithoutCarry.GetValue(row));
-    state.grossLossExclCC_[s] += lossWithoutCarry.GetValue(row);
+    OrderedPoolSum::Add(state.grossLossExclCC_[s], lossWithoutCarry.GetValue(row));
 
     // Mortgage insurance: the loan's insurer rating and the recovery at it
     // and at the insurer's six notches.
@@ -173,8 +174,8 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
         const int notchRating = CheckedAt(CheckedAt(a.notchTable_, n), static_cast<std::size_t>(
                                                                             static_cast<std::int64_t>(provider)));
         const double q = quality * lmi(notchRating);
-        state.lmiRecovery_[n][s] += loss.GetValue(row) * q;
-        state.lmiRecoveryExclCC_[n][s] += lossWithoutCarry.GetValue(row) * q;
+        OrderedPoolSum::Add(state.lmiRecovery_[n][s], loss.GetValue(row) * q);
+        OrderedPoolSum::Add(state.lmiRecoveryExclCC_[n][s], lossWithoutCarry.GetValue(row) * q);
     }
 
     DataFieldDecimal& lsExclCarry = LUMO_COLUMN(t, cLoanLSExclCarryCost, row);

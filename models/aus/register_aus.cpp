@@ -21,6 +21,9 @@ CountryClasses AusCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerAUS>(assumptions, rowCount);
     };
+    // The Australian steps write only the rows of their loan or borrower; the
+    // pool sums and the amortisation profile go through the ordered sums.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

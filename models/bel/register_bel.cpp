@@ -21,6 +21,8 @@ CountryClasses BelCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerBEL>(assumptions, rowCount);
     };
+    // Every Belgian step writes only the rows of its loan or borrower.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

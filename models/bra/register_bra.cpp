@@ -21,6 +21,8 @@ CountryClasses BraCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerBRA>(assumptions, rowCount);
     };
+    // Every Brazilian step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

@@ -21,6 +21,9 @@ CountryClasses EspCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerESP>(assumptions, rowCount);
     };
+    // Every Spanish group step writes only its own loan's row; the pool
+    // concentration is a step of its own between the loops.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

@@ -21,6 +21,8 @@ CountryClasses FraCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerFRA>(assumptions, rowCount);
     };
+    // Every French step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

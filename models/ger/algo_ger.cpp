@@ -14,7 +14,6 @@ void AlgoGER::SetCountryDataContainer(DataContainer* table) {
     gerTable_ = dynamic_cast<DataContainerGER*>(table);
     if (table != nullptr && gerTable_ == nullptr)
         throw std::runtime_error("The German model needs the German loan table");
-    preparedFrom_ = preparedTo_ = 0;
 }
 
 void AlgoGER::ResetState() {
@@ -22,7 +21,6 @@ void AlgoGER::ResetState() {
     State().Clear();
     commonBalance_ = 0.0;
     scheduledBalanceStale_ = false;
-    preparedFrom_ = preparedTo_ = 0;
 }
 
 // The base steps that do not apply in Germany: the index factor is the

@@ -10,10 +10,14 @@
 // getters getWAFF_AM, getWAGL_AM, getWAGLInclCC_AM, getWARR_AM and
 // getWARRInclCC_AM.
 //
-// The loan steps write only their loan's row and take no lock. Every
-// operation that reads or changes the German run state holds the program
-// lock; they all run outside the parallel loops.
+// The loan steps write only their loan's row and take no lock; the
+// amortisation step adds to the German run state in loan order through the
+// ordered sums of the parallel loops. Every other operation that reads or
+// changes the run state holds the program lock; they all run outside the
+// parallel loops.
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,10 +81,13 @@ public:
     double getWARRInclCC_AM(int key) override;
 
     // The parts of the amortisation profile. Each holds the program lock
-    // while it reads or changes the run state (the lock is re-entrant).
+    // while it reads or changes the run state (the lock is re-entrant);
+    // CalcLoanAmortisation runs on all threads and adds to the profiles in
+    // loan order through the ordered sums of the parallel loops.
     void BuildLongTermFFCurve();
+    // The loan's cumulative frequency curve into the run state's
+    // "ffCurveLoan_".
     void CalcLoanFFCurve(int row);
-    void AmortiseLoan(int row);
     void CalcEADProfile(double balance);
     void DivideByCommonBalance();
     double CalcMarginalDefaultsDIA();
@@ -111,11 +118,18 @@ private:
     // The terms of a row's schedule of principal. Throws the mortgage-type
     // failure for a profile text that is none of the three.
     ScheduleTerms LoanTerms(int row) const;
-    // The same without failing: a row whose terms cannot be read, or that is
-    // not included, is marked unknown (the preparation skips it).
-    ScheduleTerms LoanTermsOrUnknown(int row) const;
     // Brings `scheduledBalanceChange_` up to date with `installment_`.
     void RefreshScheduledBalanceChange();
+    // The loan's cumulative frequency curve, given its seasoning, into
+    // `curve` from month months[1] on (the entries before it are left as
+    // they are); `curve` grows to the curve's months when shorter.
+    void LoanFFCurve(int row, std::vector<double>& curve) const;
+    // Gives the profiles that a loan adds to the sizes that any loan of a
+    // loop may give them, so that no loan of the loop resizes them; true
+    // for the loan that did it, which then calls TrimProfiles last.
+    bool SizeProfiles(std::size_t curveMonths);
+    // Back to the sizes that the loans added so far gave the profiles.
+    void TrimProfiles();
     // Interpolates a hit between the two bands of the spectrum around x.
     double InterpolatedHit(const SpectrumClass* bands, const char* bandsName, const Matrix2D& hits,
                            const char* hitsName, double x, int row) const;
@@ -128,17 +142,16 @@ private:
     // Whether loans were added since `scheduledBalanceChange_` was last
     // brought up to date.
     bool scheduledBalanceStale_ = false;
-    // Prepares the powers of the annuity rates of the rows from `row` on, a
-    // window of rows at a time, as the pass walks forward through a chunk.
-    void PrepareRatePowers(int row);
 
-    // The powers of the annuities' monthly rates, kept through the run.
-    RatePowers ratePowers_;
-    // The rows [preparedFrom_, preparedTo_) of the chunk whose rates are
-    // prepared.
-    int preparedFrom_ = 0;
-    int preparedTo_ = 0;
-    std::vector<std::pair<double, int>> rateNeeds_;
-    // Rows whose rates one preparation looks at.
-    static constexpr int kPreparedRows = 8192;
+    // The profiles' sizes before the loans of a loop added to them, and
+    // what the loans of the loop need (SizeProfiles, TrimProfiles).
+    std::mutex profileSizes_;
+    bool profilesSized_ = false;
+    std::size_t cutOffSizeBefore_ = 0;
+    std::size_t portfolioSizeBefore_ = 0;
+    std::size_t curveSizeBefore_ = 0;
+    std::atomic<bool> cutOffNeeded_{false};
+    std::atomic<bool> portfolioNeeded_{false};
+    std::atomic<bool> curveNeeded_{false};
+    std::atomic<bool> loanAdded_{false};
 };

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "core/parallel_groups.h"
 #include "engine/program_lock.h"
 #include "models/ger/algo_ger.h"
 
@@ -57,8 +60,6 @@ void AlgoGER::PrepareScenario(bool isFirstScenario) {
     if (state.installment_.size() < horizon) state.installment_.resize(horizon, 0.0);
     if (state.scheduledBalanceChange_.size() < horizon) state.scheduledBalanceChange_.resize(horizon, 0.0);
     BuildLongTermFFCurve();
-    // A new chunk: its rows are other loans.
-    preparedFrom_ = preparedTo_ = 0;
 }
 
 void AlgoGER::BuildLongTermFFCurve() {
@@ -84,19 +85,15 @@ void AlgoGER::BuildLongTermFFCurve() {
     curve.push_back(y[n]);
 }
 
-void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
-    if (!isFirstScenario) return;
-    ProgramLock::Guard lock;
-    CalcLoanFFCurve(row);
-    AmortiseLoan(row);
-}
-
 void AlgoGER::CalcLoanFFCurve(int row) {
     ProgramLock::Guard lock;
+    LoanFFCurve(row, State().ffCurveLoan_);
+}
+
+void AlgoGER::LoanFFCurve(int row, std::vector<double>& loanCurve) const {
     DataContainerGER& dc = Ger();
     const AssumptionsGER& a = German();
-    AlgoStateGER& state = State();
-    const std::vector<double>& curve = state.ltAvgFFCurve_;
+    const std::vector<double>& curve = State().ltAvgFFCurve_;
     const std::vector<double>& months = a.aLTAvgFFCurveMths;
     if (months.size() < 2) throw std::runtime_error(LoadingErrorText("aLTAvgFFCurveMths"));
 
@@ -113,7 +110,6 @@ void AlgoGER::CalcLoanFFCurve(int row) {
     const double reached = CheckedAt(curve, static_cast<std::size_t>(seasoning));
     const double survived = 1 - reached;
 
-    std::vector<double>& loanCurve = state.ffCurveLoan_;
     const auto length = static_cast<std::size_t>(WholeMonths(last + 1));
     if (loanCurve.size() < length) loanCurve.resize(length, 0.0);
     // The curve is read up to its last month (checked once): k + seasoning
@@ -130,6 +126,113 @@ void AlgoGER::CalcLoanFFCurve(int row) {
     }
 }
 
+void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
+    if (!isFirstScenario) return;
+    AlgoStateGER& state = State();
+    // What can fail is read first, before anything is added: the loan's
+    // curve, then its terms. The curve starts at month 0 (months[1] is 0,
+    // checked when the long-term curve was built), so the loan's own curve
+    // covers every month the portfolio curve adds.
+    thread_local std::vector<double> loanCurve;
+    loanCurve.clear();
+    LoanFFCurve(row, loanCurve);
+    const ScheduleTerms terms = LoanTerms(row);
+
+    const bool trims = SizeProfiles(loanCurve.size());
+    const int horizon = HorizonMonths();
+    if (horizon > 0) {
+        const double balance = terms.balance;
+        std::vector<double>& installment = state.installment_;
+        // The principal of months 1 to `last`. Months without principal
+        // add nothing: adding 0 leaves every sum as it is, since a sum that
+        // starts at 0 is never -0.
+        thread_local std::vector<double> principal;
+        const int last = LastScheduledMonth(terms, horizon);
+        switch (terms.kind) {
+            case ScheduleTerms::Kind::InterestOnly:
+                if (terms.months > 0 && terms.months < horizon)
+                    OrderedPoolSum::Add(std::span<double>(installment).subspan(static_cast<std::size_t>(terms.months), 1),
+                                        std::span<const double>(&balance, 1));
+                break;
+            case ScheduleTerms::Kind::Annuity:
+                if (terms.IsAnnuity()) {
+                    if (last == 0) break;
+                    // The powers of the rates met on this thread, kept for the run.
+                    thread_local RatePowers powers;
+                    principal.assign(static_cast<std::size_t>(last), 0.0);
+                    ForEachAnnuityPrincipal(terms, last, powers.Powers(terms.rate, last), [](int k, double value) {
+                        principal[static_cast<std::size_t>(k - 1)] = value;
+                    });
+                    OrderedPoolSum::Add(std::span<double>(installment).subspan(1, principal.size()), principal);
+                    break;
+                }
+                [[fallthrough]];  // at a rate of 0 an annuity repays like a linear loan
+            case ScheduleTerms::Kind::Linear:
+                if (last >= 1) {
+                    principal.assign(static_cast<std::size_t>(last), balance / terms.months);
+                    OrderedPoolSum::Add(std::span<double>(installment).subspan(1, principal.size()), principal);
+                }
+                break;
+            case ScheduleTerms::Kind::Unknown:
+                break;
+        }
+        loanAdded_.store(true, std::memory_order_relaxed);
+
+        // The balance counts in every month before the loan's maturity.
+        const int outstanding = std::min(terms.months, horizon);
+        if (outstanding > 0) {
+            cutOffNeeded_.store(true, std::memory_order_relaxed);
+            thread_local std::vector<double> balances;
+            balances.assign(static_cast<std::size_t>(outstanding), balance);
+            OrderedPoolSum::Add(std::span<double>(state.cutOffBalance_).first(balances.size()), balances);
+        }
+
+        const int curveMonths = std::min(static_cast<int>(loanCurve.size()), horizon);
+        if (curveMonths > 0) {
+            portfolioNeeded_.store(true, std::memory_order_relaxed);
+            thread_local std::vector<double> weighted;
+            weighted.resize(static_cast<std::size_t>(curveMonths));
+            for (std::size_t k = 0; k < weighted.size(); ++k) weighted[k] = loanCurve[k] * balance;
+            OrderedPoolSum::Add(std::span<double>(state.portfolioFFCurve_).first(weighted.size()), weighted);
+        }
+    }
+    // The run state keeps the curve of the loan added last.
+    curveNeeded_.store(true, std::memory_order_relaxed);
+    const auto from = static_cast<std::size_t>(WholeMonths(German().aLTAvgFFCurveMths[1]));
+    if (from < loanCurve.size())
+        OrderedPoolSum::Assign(std::span<double>(state.ffCurveLoan_).subspan(from, loanCurve.size() - from),
+                               std::span<const double>(loanCurve).subspan(from));
+    if (trims) OrderedPoolSum::Defer([this] { TrimProfiles(); });
+}
+
+bool AlgoGER::SizeProfiles(std::size_t curveMonths) {
+    std::lock_guard<std::mutex> lock(profileSizes_);
+    if (profilesSized_) return false;
+    profilesSized_ = true;
+    AlgoStateGER& state = State();
+    cutOffSizeBefore_ = state.cutOffBalance_.size();
+    portfolioSizeBefore_ = state.portfolioFFCurve_.size();
+    curveSizeBefore_ = state.ffCurveLoan_.size();
+    cutOffNeeded_ = portfolioNeeded_ = curveNeeded_ = loanAdded_ = false;
+    const auto horizon = static_cast<std::size_t>(HorizonMonths());
+    if (state.installment_.size() < horizon) state.installment_.resize(horizon, 0.0);
+    if (state.cutOffBalance_.size() < state.installment_.size()) state.cutOffBalance_.resize(state.installment_.size(), 0.0);
+    if (state.ffCurveLoan_.size() < curveMonths) state.ffCurveLoan_.resize(curveMonths, 0.0);
+    if (state.portfolioFFCurve_.size() < state.ffCurveLoan_.size())
+        state.portfolioFFCurve_.resize(state.ffCurveLoan_.size(), 0.0);
+    return true;
+}
+
+void AlgoGER::TrimProfiles() {
+    std::lock_guard<std::mutex> lock(profileSizes_);
+    AlgoStateGER& state = State();
+    if (!cutOffNeeded_) state.cutOffBalance_.resize(cutOffSizeBefore_);
+    if (!portfolioNeeded_) state.portfolioFFCurve_.resize(portfolioSizeBefore_);
+    if (!curveNeeded_) state.ffCurveLoan_.resize(curveSizeBefore_);
+    if (loanAdded_) scheduledBalanceStale_ = true;
+    profilesSized_ = false;
+}
+
 ScheduleTerms AlgoGER::LoanTerms(int row) const {
     DataContainerGER& dc = Ger();
     ScheduleTerms terms;
@@ -142,89 +245,6 @@ ScheduleTerms AlgoGER::LoanTerms(int row) const {
     if (terms.kind == ScheduleTerms::Kind::Unknown)
         throw std::runtime_error("Invalid mortgage type for loan: " + IntToString(row));
     return terms;
-}
-
-ScheduleTerms AlgoGER::LoanTermsOrUnknown(int row) const {
-    // Excluded rows are never amortised.
-    const DataFieldInteger* included = Ger().cLoanCount;
-    if (included != nullptr && included->GetInt(row) == 0) return {};
-    try {
-        return LoanTerms(row);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-void AlgoGER::AmortiseLoan(int row) {
-    ProgramLock::Guard lock;
-    AlgoStateGER& state = State();
-    // Fails for an unknown profile before anything is added.
-    const ScheduleTerms terms = LoanTerms(row);
-    const int horizon = HorizonMonths();
-    if (horizon == 0) return;
-    const double balance = terms.balance;
-
-    std::vector<double>& installment = state.installment_;
-    if (installment.size() < static_cast<std::size_t>(horizon)) installment.resize(static_cast<std::size_t>(horizon), 0.0);
-    // Months without principal add nothing: adding 0 leaves every sum as it
-    // is, since a sum that starts at 0 is never -0.
-    const int last = LastScheduledMonth(terms, horizon);
-    switch (terms.kind) {
-        case ScheduleTerms::Kind::InterestOnly:
-            if (terms.months > 0 && terms.months < horizon) installment[static_cast<std::size_t>(terms.months)] += balance;
-            break;
-        case ScheduleTerms::Kind::Annuity:
-            if (terms.IsAnnuity()) {
-                if (last == 0) break;
-                if (row < preparedFrom_ || row >= preparedTo_) PrepareRatePowers(row);
-                ForEachAnnuityPrincipal(terms, last, ratePowers_.Powers(terms.rate, last),
-                                        [&installment](int k, double principal) {
-                                            installment[static_cast<std::size_t>(k)] += principal;
-                                        });
-                break;
-            }
-            [[fallthrough]];  // at a rate of 0 an annuity repays like a linear loan
-        case ScheduleTerms::Kind::Linear: {
-            const double principal = balance / terms.months;
-            for (int k = 1; k <= last; ++k) installment[static_cast<std::size_t>(k)] += principal;
-            break;
-        }
-        case ScheduleTerms::Kind::Unknown:
-            break;
-    }
-    scheduledBalanceStale_ = true;
-
-    // The balance counts in every month before the loan's maturity.
-    const int outstanding = std::min(terms.months, horizon);
-    if (outstanding > 0) {
-        std::vector<double>& cutOff = state.cutOffBalance_;
-        if (cutOff.size() < installment.size()) cutOff.resize(installment.size(), 0.0);
-        for (int k = 0; k < outstanding; ++k) cutOff[static_cast<std::size_t>(k)] += balance;
-    }
-
-    const std::vector<double>& loanCurve = state.ffCurveLoan_;
-    const int curveMonths = std::min(static_cast<int>(loanCurve.size()), horizon);
-    if (curveMonths > 0) {
-        std::vector<double>& portfolio = state.portfolioFFCurve_;
-        if (portfolio.size() < loanCurve.size()) portfolio.resize(loanCurve.size(), 0.0);
-        for (int k = 0; k < curveMonths; ++k)
-            portfolio[static_cast<std::size_t>(k)] += loanCurve[static_cast<std::size_t>(k)] * balance;
-    }
-}
-
-void AlgoGER::PrepareRatePowers(int row) {
-    // The pass walks the chunk's rows nearly in order: the next window of
-    // rows, from this one on, has its rates' powers computed at once.
-    const int horizon = HorizonMonths();
-    preparedFrom_ = row;
-    preparedTo_ = std::min(Table().RowCount(), row + kPreparedRows);
-    rateNeeds_.clear();
-    for (int r = preparedFrom_; r < preparedTo_; ++r) {
-        const ScheduleTerms terms = LoanTermsOrUnknown(r);
-        const int last = LastScheduledMonth(terms, horizon);
-        if (terms.IsAnnuity() && last > 0) rateNeeds_.emplace_back(terms.rate, last);
-    }
-    ratePowers_.Prepare(rateNeeds_);
 }
 
 void AlgoGER::RefreshScheduledBalanceChange() {

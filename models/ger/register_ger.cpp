@@ -25,6 +25,9 @@ CountryClasses GerCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerGER>(assumptions, rowCount);
     };
+    // The German loan steps write only their own loan's row; the amortisation
+    // profiles take the loans in loan order through the ordered sums.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

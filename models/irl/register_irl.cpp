@@ -21,6 +21,8 @@ CountryClasses IrlCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerIRL>(assumptions, rowCount);
     };
+    // Every Irish step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

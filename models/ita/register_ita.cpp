@@ -21,6 +21,8 @@ CountryClasses ItaCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerITA>(assumptions, rowCount);
     };
+    // Every Italian step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

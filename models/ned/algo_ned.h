@@ -74,9 +74,9 @@ public:
     void CalcServicerCredit(int row) override;
 
     // Market value decline, recovery and loss severity with the guarantee.
-    // The recovery pass is sequential, but all of a borrower's recovery
-    // except the run-state sums is worked out ahead, in the parallel market
-    // value phase, after the borrower's last loan (see CalcLoanRecovery).
+    // All of a borrower's recovery except the run-state sums is worked out
+    // at the end of the market value steps of the borrower's last loan (see
+    // CalcLoanRecovery); the recovery steps then add the sums in group order.
     void CalcJumboAdj(const LoanGroup& group) override;
     void CalcPropValuePostMVDAdj(int row) override;
     void CalcMVDHits(int row) override;

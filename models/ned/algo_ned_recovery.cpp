@@ -13,7 +13,6 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/ned/algo_ned.h"
 #include "models/ned/shared_steps_ned.h"
 
@@ -384,16 +383,14 @@ void AlgoNED::FileBorrowerRecovery(int last, int s) {
     OrderedPoolSum::Add(state.FoFWeightedBalRR_[scenario],
                         balance * LUMO_COLUMN(dc, cFoFAdjperBorrower, last).GetValue(last));
     OrderedPoolSum::Add(state.BalRRTotal_[scenario], balance);
-    // The recovery pass is sequential, so the borrowers add in group order;
-    // the loss sums are, besides, added under the program lock.
-    AlgoStateNED::YearRow losses{};
+    // The borrowers add in group order, whatever the thread of the recovery.
+    AlgoStateNED::YearRow weights{}, recoveries{}, losses{};
     for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
-        const double weight = dc.cNHGWeightSceTotal[y]->GetValue(last);
-        OrderedPoolSum::Add(state.NHGWeightByYear_[scenario][y], weight);
-        OrderedPoolSum::Add(state.NHGRRWeightByYear_[scenario][y], weight * dc.cNHGRRVectorTotal[y]->GetValue(last));
-        losses[y] = weight * dc.cNHGLSVectorTotal[y]->GetValue(last);
+        weights[y] = dc.cNHGWeightSceTotal[y]->GetValue(last);
+        recoveries[y] = weights[y] * dc.cNHGRRVectorTotal[y]->GetValue(last);
+        losses[y] = weights[y] * dc.cNHGLSVectorTotal[y]->GetValue(last);
     }
-    ProgramLock::Guard guard;
-    for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y)
-        OrderedPoolSum::Add(state.NHGLSWeightByYear_[scenario][y], losses[y]);
+    OrderedPoolSum::Add(state.NHGWeightByYear_[scenario], weights);
+    OrderedPoolSum::Add(state.NHGRRWeightByYear_[scenario], recoveries);
+    OrderedPoolSum::Add(state.NHGLSWeightByYear_[scenario], losses);
 }

@@ -21,6 +21,8 @@ CountryClasses NorCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerNOR>(assumptions, rowCount);
     };
+    // Every Norwegian step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

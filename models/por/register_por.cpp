@@ -21,6 +21,9 @@ CountryClasses PorCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerPOR>(assumptions, rowCount);
     };
+    // Every Portuguese step writes only the rows of its loan or of its
+    // borrower's property.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

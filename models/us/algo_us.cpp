@@ -4,6 +4,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "engine/program_lock.h"
+
 AlgoUS::AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state)
     : AlgoCountryBase(assumptions, state), assumptions_(assumptions), state_(state) {}
 
@@ -67,9 +69,20 @@ double ValueAt(const std::map<int, double>& map, int key) {
 
 }  // namespace
 
-double AlgoUS::getWAFF_AM(int index) { return ValueAt(state_->waffByKey_, index); }
-double AlgoUS::getWARR_AM(int index) { return ValueAt(state_->warrByKey_, index); }
-double AlgoUS::getLossTotal() { return state_->lossTotal_; }
+// The figures that AMORTSET and AMORTSETCOMMON keep are read under the
+// program lock: reports may set and read them on several threads at once.
+double AlgoUS::getWAFF_AM(int index) {
+    ProgramLock::Guard lock;
+    return ValueAt(state_->waffByKey_, index);
+}
+double AlgoUS::getWARR_AM(int index) {
+    ProgramLock::Guard lock;
+    return ValueAt(state_->warrByKey_, index);
+}
+double AlgoUS::getLossTotal() {
+    ProgramLock::Guard lock;
+    return state_->lossTotal_;
+}
 double AlgoUS::getUS_rWAN() { return state_->effectiveLoanCount_; }
 double AlgoUS::getUS_rGeoMultiple() { return assumptions_->aRptGeographicConcentration ? state_->geoMultiple_ : 0.0; }
 

@@ -137,7 +137,8 @@ void AlgoUS::CheckLoanEligibility(int row, bool isFirstScenario) {
     DataContainerUS& t = *container_;
     DataFieldInteger& included = *t.DataContainer::cLoanCount;
     included.SetInt(row, 1);
-    assumptions_->isFirstScenario_ = isFirstScenario;
+    // Set by PrepareScenario before the loop: the loans of a loop never write it.
+    if (assumptions_->isFirstScenario_ != isFirstScenario) assumptions_->isFirstScenario_ = isFirstScenario;
     if (!assumptions_->aRunLoanExclusionRules) return;
 
     const auto null = [row](const DataFieldBase* column) { return column->IsNull(row); };

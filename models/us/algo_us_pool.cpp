@@ -142,6 +142,7 @@ double AlgoUS::Factor(int index) const {
 }
 
 void AlgoUS::AmortSet(double a1, double a2, double a3, double /*a4*/, double a5) {
+    ProgramLock::Guard lock;
     const double x = a2;
     double rate = x;
     if (x > 0 && x < 1 && state_->effectiveLoanCount_ > 0)
@@ -152,6 +153,7 @@ void AlgoUS::AmortSet(double a1, double a2, double a3, double /*a4*/, double a5)
 }
 
 void AlgoUS::AmortSetCommon(double x) {
+    ProgramLock::Guard lock;
     state_->lossTotal_ = GeoFactor() * SmallPoolRate(x, Quantile(assumptions_->aRptStressScenario), true);
 }
 
@@ -161,6 +163,9 @@ double AlgoUS::getUS_FOFAdjusted(double x) {
 }
 
 double AlgoUS::getUS_rFOFAdjustedTop(int index) {
+    // The getters that keep a factor may be called by reports on several
+    // threads at once.
+    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!assumptions_->aRptLoanConcentration || !(x > 0)) return x;
     const double r = GeoOdds(SmallPoolRate(x, Quantile(index), true));
@@ -169,6 +174,7 @@ double AlgoUS::getUS_rFOFAdjustedTop(int index) {
 }
 
 double AlgoUS::getUS_rFOFLoanConcAt(int index) {
+    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!(x > 0)) return 0;
     const double adjusted = SmallPoolRate(x, Quantile(index), true);
@@ -178,6 +184,7 @@ double AlgoUS::getUS_rFOFLoanConcAt(int index) {
 
 double AlgoUS::getUS_rFOFLoanConc() {
     if (!assumptions_->aRptLoanConcentration) return 0;
+    ProgramLock::Guard lock;
     const int s = assumptions_->aRptStressScenario;
     const double x = ScenarioRate(s);
     if (!(x > 0)) return 0;
@@ -186,13 +193,20 @@ double AlgoUS::getUS_rFOFLoanConc() {
     return factor;
 }
 
-double AlgoUS::getUS_rFOFLoanGeoConc(int index) { return std::min(Factor(index) * GeoFactor(), 1.0); }
+double AlgoUS::getUS_rFOFLoanGeoConc(int index) {
+    ProgramLock::Guard lock;
+    return std::min(Factor(index) * GeoFactor(), 1.0);
+}
 
-double AlgoUS::getUS_rELLoanConc(int index) { return Factor(index) * ExpectedLossRate(index); }
+double AlgoUS::getUS_rELLoanConc(int index) {
+    ProgramLock::Guard lock;
+    return Factor(index) * ExpectedLossRate(index);
+}
 
 double AlgoUS::getUS_rELLoanGeoConc(int index) { return getUS_rELLoanConc(index); }
 
 double AlgoUS::getUS_rBLossMultiple(int index) {
+    ProgramLock::Guard lock;
     constexpr int kScenarioB = 6;
     if (!InScenarios(index)) return 0;
     const auto& fof = state_->fofBalanceByScenario_;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/int_text.h"
-#include "engine/program_lock.h"
+#include "core/parallel_groups.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -32,26 +32,31 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     const int stateCode = code(t.propRegion1);
     thread_local std::string scratch;
 
-    // 1. Aggregates counted once per loan, in the chunk's first scenario.
+    // 1. Aggregates counted once per loan, in the chunk's first scenario, in
+    // loan order: the originator records list the names in the order they
+    // are first met and keep the hit of the last loan of each.
     if (isFirstScenario) {
-        ProgramLock::Guard lock;
-        a.aRptStressScenario = a.aScenario;
-        scratch.clear();
-        t.propRegion1->AppendText(row, scratch);
-        if (Adds(balance, balance)) state.balanceByStateName_[scratch] += balance;
         const double defaulted = balance * t.cBaseFoF->GetNumber(row);
-        if (Adds(balance, defaulted)) state.baseFofBalance_ += defaulted;
-        const std::string& origination = t.cOrigination->GetTextRef(row);
         const double hit = t.cOriginatorQualityAdj->GetNumber(row);
-        auto record = std::find_if(state.originatorRecords_.begin(), state.originatorRecords_.end(),
-                                   [&](const OriginatorAggregate& r) { return r.name == origination; });
-        if (record == state.originatorRecords_.end()) {
-            state.originatorRecords_.push_back({origination, std::isfinite(balance) ? balance : 0.0, 1, hit});
-        } else {
-            if (std::isfinite(balance)) record->balance += balance;
-            record->loanCount += 1;
-            record->hit = hit;
-        }
+        OrderedPoolSum::Defer([this, row, balance, defaulted, hit] {
+            AlgoStateUS& figures = *state_;
+            assumptions_->aRptStressScenario = assumptions_->aScenario;
+            std::string name;
+            container_->propRegion1->AppendText(row, name);
+            if (Adds(balance, balance)) figures.balanceByStateName_[name] += balance;
+            if (Adds(balance, defaulted)) figures.baseFofBalance_ += defaulted;
+            const std::string& origination = container_->cOrigination->GetTextRef(row);
+            auto& records = figures.originatorRecords_;
+            auto record = std::find_if(records.begin(), records.end(),
+                                       [&](const OriginatorAggregate& r) { return r.name == origination; });
+            if (record == records.end()) {
+                records.push_back({origination, std::isfinite(balance) ? balance : 0.0, 1, hit});
+            } else {
+                if (std::isfinite(balance)) record->balance += balance;
+                record->loanCount += 1;
+                record->hit = hit;
+            }
+        });
     }
 
     // 2. Value after the index, taxes and insurance, balance.
@@ -242,11 +247,13 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
         t.cRptPMFixedDetailProduct->SetNumber(row, termOrig <= 240 ? 1 : (termOrig <= 360 ? 2 : 3));
     }
 
-    // 10. Expected loss of the scenario, in every scenario run.
+    // 10. Expected loss of the scenario, in every scenario run, in loan order.
     {
         const double loss = t.cLS->GetNumber(row) * t.cFoF->GetNumber(row) * balance;
-        ProgramLock::Guard lock;
-        if (Adds(balance, loss)) state.expectedLossByScenario_[AlgoStateUS::ScenarioEntry(a.aScenario)] += loss;
+        if (Adds(balance, loss)) {
+            const int entry = AlgoStateUS::ScenarioEntry(a.aScenario);
+            OrderedPoolSum::Defer([&state, entry, loss] { state.expectedLossByScenario_[entry] += loss; });
+        }
     }
     // 11. Balloon term and reserves.
     t.cBaloon->SetNumber(row, fixedPeriod + io);

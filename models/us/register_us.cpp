@@ -21,6 +21,9 @@ CountryClasses UsCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerUS>(assumptions, rowCount);
     };
+    // The US steps write only their own loan's row; the pool figures of the
+    // loss severity are taken in loan order, after the loop.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

@@ -8,12 +8,8 @@
 // value decline raised by the province's concentration, automated-valuation
 // haircuts and foreclosure costs, with accrued interest and a recovery cap.
 //
-// CalcLTV, CalcDTIBorr, CalcDTIClass, CalcBaseFoF, CalcUnderwriterHit,
-// CalcLoanPurposeHit, CalcFoFAdjperLoan, CalcMVDHits, CalcLoanRecovery and the
-// product of CalcFoFHitTotal run under the program lock, taken one step at a
-// time and released when a step throws. The lock changes no figure: each step
-// writes only its own loan's row and reads pool figures that only the
-// sequential pool step writes.
+// Each step writes only its own loan's row and reads pool figures that only
+// the pool concentration step writes, before the loops: no step takes a lock.
 
 #include <string>
 #include <string_view>

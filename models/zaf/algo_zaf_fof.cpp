@@ -10,7 +10,6 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/zaf/algo_zaf.h"
 
 namespace {
@@ -25,7 +24,6 @@ std::size_t ClassPosition(double value) {
 }  // namespace
 
 void AlgoZAF::CalcBaseFoF(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const double oltvClass = LUMO_COLUMN(dc, cOLTVClass, row).GetValue(row);
     const double dtiClass = LUMO_COLUMN(dc, cDTIClass, row).GetValue(row);
@@ -36,7 +34,6 @@ void AlgoZAF::CalcBaseFoF(int row) {
 }
 
 void AlgoZAF::CalcUnderwriterHit(int row) {
-    ProgramLock::Guard guard;
     LUMO_COLUMN(Zaf(), cUnderwriterHit, row).SetNumber(row, SouthAfrica().aUnderwriterHit);
 }
 
@@ -52,7 +49,6 @@ void AlgoZAF::CalcEmploymentHit(int row) {
 }
 
 void AlgoZAF::CalcLoanPurposeHit(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
     const int purpose = LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row);
@@ -113,7 +109,6 @@ void AlgoZAF::CalcFoFHitTotal(int row) {
     adj2.SetNumber(row, a.aPDAdj2);
     adj3.SetNumber(row, a.aPDAdj3);
 
-    ProgramLock::Guard guard;
     // "cOLTVGT90PercHit" is written by no step (1 unless an override file
     // fills it); the base hits ("cFTBHit" and the rest) are not factors.
     LUMO_COLUMN(dc, cFoFHitTotal, row)
@@ -130,7 +125,6 @@ void AlgoZAF::CalcFoFHitTotal(int row) {
 }
 
 void AlgoZAF::CalcFoFAdjperLoan(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
     const int s = Scenario();

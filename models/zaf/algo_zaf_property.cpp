@@ -6,7 +6,6 @@
 #include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/zaf/algo_zaf.h"
 
 namespace {
@@ -64,7 +63,6 @@ void AlgoZAF::CalcIndexedPropValue(int row) {
 }
 
 void AlgoZAF::CalcLTV(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     DataFieldDecimal& oltv = LUMO_COLUMN(dc, cOLTV, row);
     oltv.SetNumber(row, LUMO_COLUMN(dc, cExposureForDefaultProb, row).GetValue(row) /
@@ -75,7 +73,6 @@ void AlgoZAF::CalcLTV(int row) {
 }
 
 void AlgoZAF::CalcDTIBorr(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const DataFieldBase& borrDti = LUMO_COLUMN(dc, borrDTI, row);
     DataFieldDecimal& dti = LUMO_COLUMN(dc, cDTIBorr, row);
@@ -88,7 +85,6 @@ void AlgoZAF::CalcDTIBorr(int row) {
 }
 
 void AlgoZAF::CalcDTIClass(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     // The class of the stressed DTI in the base "lstDTIClass".
     LUMO_COLUMN(dc, cDTIClass, row)

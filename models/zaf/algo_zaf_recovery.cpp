@@ -9,11 +9,9 @@
 #include <cmath>
 
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/zaf/algo_zaf.h"
 
 void AlgoZAF::CalcMVDHits(int row) {
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
 
@@ -49,8 +47,6 @@ void AlgoZAF::CalcMVDHits(int row) {
 }
 
 void AlgoZAF::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
-    // Called from the sequential recovery pass; the lock is taken all the same.
-    ProgramLock::Guard guard;
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
     const int s = Scenario();

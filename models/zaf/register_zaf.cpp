@@ -25,6 +25,8 @@ CountryClasses ZafCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerZAF>(assumptions, rowCount);
     };
+    // Every South African step writes only its own loan's row.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 
