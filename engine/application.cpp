@@ -18,6 +18,13 @@ Application::~Application() = default;
 void Application::Run() {
     DebugLogEnabled = debugLog_;
     rmbs::logWriter::OpenLog(tmpLogPath_);
-    model_->RunModel();
+    try {
+        model_->RunModel();
+    } catch (...) {
+        // What the run wrote before it failed stays, as a finished run's
+        // files would; the log records the failure.
+        model_->CommitOutputsAfterFailure();
+        throw;
+    }
     if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
 }

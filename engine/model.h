@@ -7,13 +7,13 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "config/config_parser.h"
 #include "config/run_selection.h"
 #include "engine/data_manager.h"
+#include "engine/run_outputs.h"
 
 namespace rmbs::global {
 class InputSerialisedStream;
@@ -58,6 +58,11 @@ public:
     // The chunk's rows: the result CSV always, the investor CSV when its name
     // is given (run mode "BaseRunLumoInvestor").
     void WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount);
+    // Puts the run's result files under their final names once they are
+    // whole; RunModel does it at its end. After a failure the rows written so
+    // far take their final names all the same, failures of the move ignored.
+    void CommitOutputs();
+    void CommitOutputsAfterFailure();
 
     bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
     int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
@@ -112,9 +117,9 @@ private:
     int chunkSize_ = 0;
     std::map<int, std::shared_ptr<DataManager>> dataManagers_;
     std::unique_ptr<ConfigParser> configParser_;
-    std::set<std::string> writtenResultFiles_;
-    // Investor files are truncated at their own first write.
-    std::set<std::string> writtenInvestorFiles_;
+    // The result and investor CSVs of the run, under their temporary names
+    // until the run is over. Investor files start at their own first write.
+    RunOutputs outputs_;
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
