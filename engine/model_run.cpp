@@ -33,12 +33,6 @@ std::string Before(const std::string& name, const std::string& ending) {
     return cut == std::string::npos ? name : name.substr(0, cut);
 }
 
-std::string InvestorFileName(const std::string& inputName) {
-    std::string stem = Before(inputName, ".csv");
-    if (stem == inputName) stem = Before(inputName, ".CSV");
-    return stem + "_lumoInv.csv";
-}
-
 }  // namespace
 
 void Model::RunModel() {
@@ -117,7 +111,7 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
         // The investor file takes the chunk's rows once, after its last scenario.
         std::string investorName;
         if (a.runMode_ == kBaseRunLumoInvestor && k + 1 == scenarios.size() && f < a.dataFileInputs_.size())
-            investorName = InvestorFileName(a.dataFileInputs_[f]);
+            investorName = Model::InvestorFileName(a.dataFileInputs_[f]);
 
         // A model whose group steps run in parallel has its rows final once
         // its loans are through the steps: their texts are built while the

@@ -98,8 +98,10 @@ protected:
                     {"@TAPE@", "tape.csv"}, {"@RESULT@", "res"},    {"@OVERRIDES@", ""},
                     {"@SECONDFILE@", ""},   {"@LOGICAL@", "FALSE"}, {"@OVERRIDDEN@", ""}};
     }
-    std::string Config() const {
-        std::string text = ReadFile(kFixtures + "config.xml");
+    std::string Config() const { return Filled(ReadFile(kFixtures + "config.xml")); }
+    // A configuration template with the edits and settings applied.
+    std::string Filled(std::string text) const {
+        for (const auto& [from, to] : edits) text.replace(text.find(from), from.size(), to);
         for (const auto& [key, value] : settings)
             for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
         return text;
@@ -124,8 +126,20 @@ protected:
         const std::string log = fs::exists(dir / name) ? Read(name) : "";
         return log.size() >= 3 && log.compare(log.size() - 3, 3, ",OK") == 0;
     }
+    // The run ended with exit code 0 and the log's one record the Error `text`.
+    void ExpectError(const e2e::RunResult& r, const std::string& text) const {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error," + Escaped(text) + "\n")))
+            << Read("log.csv");
+    }
+    static std::string Escaped(const std::string& text) {
+        return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    }
+    std::vector<std::string> RowsOf(const std::string& name) const { return SplitLines(Read(name)); }
     e2e::ScratchDir dir;
     std::map<std::string, std::string> settings;
+    // Texts of the configuration template replaced before the settings.
+    std::vector<std::pair<std::string, std::string>> edits;
 };
 
 
@@ -222,6 +236,137 @@ TEST_F(LumorunFiles, TwoRunsOfTheSameFilesLeaveTheWholeFilesOfOne) {
     for (const auto& [name, text] : expected[0]) EXPECT_EQ(Read(name), text) << name;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+}
+
+// Outputs that would overwrite an input or one another end the run before
+// anything is deleted or written: with an Error record, or, when the log
+// itself would overwrite an input, on standard error with an exit code not 0.
+TEST_F(LumorunFiles, AClashOfFilesEndsTheRunBeforeAnythingIsTouched) {
+    const std::string d = dir.path().string() + "/";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<std::string> args;
+        std::string error;  // the Error record, or standard error's line when the log clashes
+        bool logClash;
+    } cases[] = {
+        {"log on the tape", {}, {}, {"config.xml", "tape.csv"}, "Output file tape.csv is the input file " + d + "tape.csv", true},
+        {"log on the configuration", {}, {}, {"config.xml", "config.xml"}, "Output file config.xml is the input file config.xml", true},
+        {"-log on the tape", {}, {}, {"config.xml", "log.csv", "-log", "tape.csv"},
+         "Output file tape.csv is the input file " + d + "tape.csv", true},
+        {"result file on the tape", {{"@TAPE@", "res_AAA.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output file " + d + "res_AAA.csv is the input file " + d + "res_AAA.csv", false},
+        {"deal result XML on the tape", {{"@DEAL@", "./tape.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output file " + d + "./tape.csv is the input file " + d + "tape.csv", false},
+        {"two scenarios, one file", {}, {{"@RESULT@_EXP.csv", "@RESULT@_AAA.csv"}}, {"config.xml", "log.csv"},
+         "Output files " + d + "res_AAA.csv and " + d + "res_AAA.csv are one file", false},
+        {"result file on the deal result XML", {{"@DEAL@", "res_EXP.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output files " + d + "res_EXP.csv and " + d + "res_EXP.csv are one file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& [key, value] : c.settings) settings[key] = value;
+        edits = c.edits;
+        WriteFile(dir / "res_AAA.csv", kTape);  // the tape under another name, or a previous result
+        for (const char* name : {"res_EXP.csv", "deal.xml", "log.csv"}) WriteFile(dir / name, "previous\n");
+        WriteFile(dir / "config.xml", Config());
+        const std::string config = Read("config.xml");
+        const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, c.args, dir.path());
+        if (c.logClash) {
+            EXPECT_NE(r.exitCode, 0);
+            EXPECT_EQ(r.err, c.error + "\n");
+            EXPECT_EQ(Read("log.csv"), "previous\n");
+        } else {
+            ExpectError(r, c.error);
+        }
+        EXPECT_EQ(Read("tape.csv"), kTape);
+        EXPECT_EQ(Read("config.xml"), config);
+        EXPECT_EQ(Read("res_AAA.csv"), kTape);
+        for (const char* name : {"res_EXP.csv", "deal.xml"}) EXPECT_EQ(Read(name), "previous\n") << name;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find("_tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(LumorunFiles, AnInputThatIsNoRegularFileCannotBeOpened) {
+    fs::create_directories(dir / "folder");
+    for (const std::string& tape : {(dir / "folder").string(), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(tape);
+        settings["@TAPE@"] = tape;
+        ExpectError(Lumorun(), "Cannot open file " + tape);
+        EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
+    }
+    // The configuration itself.
+    settings["@TAPE@"] = "tape.csv";
+    for (const std::string& config : {std::string("folder"), std::string("/dev/null")}) {
+        SCOPED_TRACE(config);
+        const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {config, "log.csv"}, dir.path());
+        ExpectError(r, "Cannot open file " + config);
+        EXPECT_EQ(r.err, "Cannot open file " + config + "\n");
+    }
+}
+
+// A byte-order mark at the start of the tape or an override file is no part
+// of the first cell: loan 1 keeps its row number, and its override values.
+TEST_F(LumorunFiles, AByteOrderMarkIsSkipped) {
+    settings["@OVERRIDES@"] = "<FileNameInputOverride>in_override.csv</FileNameInputOverride>";
+    settings["@OVERRIDDEN@"] =
+        "<OverriddenFields><InputFields><Field><Code>loanBalCurr</Code></Field></InputFields></OverriddenFields>";
+    const std::string overrides = "k,100\nk,200\nk,300\nk,400\nk,500\n";
+    WriteFile(dir / "in_override.csv", overrides);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> plain = RowsOf("res_AAA.csv");
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(plain[0].substr(0, 6), "1,0.1,");
+
+    WriteFile(dir / "tape.csv", "\xEF\xBB\xBF" + kTape);
+    WriteFile(dir / "in_override.csv", "\xEF\xBB\xBF" + overrides);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_EQ(RowsOf("res_AAA.csv"), plain);
+}
+
+TEST_F(LumorunFiles, AnAbsoluteFileNameStandsAsItIs) {
+    fs::create_directories(dir / "elsewhere");
+    WriteFile(dir / "elsewhere" / "tape.csv", kTape);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::string relative = Read("res_AAA.csv");
+    fs::remove(dir / "res_AAA.csv");
+    settings["@FILES@"] = ".";
+    settings["@TAPE@"] = (dir / "elsewhere" / "tape.csv").string();
+    settings["@RESULT@"] = (dir / "elsewhere" / "res").string();
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_EQ(Read("elsewhere/res_AAA.csv"), relative);
+}
+
+// An input column made visible under "CalculatedFields" is written whether
+// "RunOptions" comes before "RezaDedi" or after it.
+TEST_F(LumorunFiles, TheOutputColumnsDoNotDependOnTheOrderOfTheSections) {
+    const std::string visible =
+        "<Field><Code>loanBalCurr</Code><Datatype>DECIMAL</Datatype><IsVisible>TRUE</IsVisible></Field>\n"
+        "      </CalculatedFields>";
+    edits = {{"</CalculatedFields>", visible}};
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> rows = RowsOf("res_AAA.csv");
+    ASSERT_EQ(rows.size(), 5u);
+    // Loans 1, 3, 2, 4, 5: the balance is the last cell.
+    const char* balances[] = {"1000", "3000", "2000", "4000", "5000"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].substr(rows[i].rfind(',') + 1), balances[i]) << rows[i];
+
+    // The same file with "RezaDedi" first.
+    std::string config = ReadFile(kFixtures + "config.xml");
+    const auto rezaStart = config.find("    <RezaDedi>");
+    const auto rezaEnd = config.find("</RezaDedi>\n") + std::string("</RezaDedi>\n").size();
+    const std::string reza = config.substr(rezaStart, rezaEnd - rezaStart);
+    config.erase(rezaStart, rezaEnd - rezaStart);
+    config.insert(config.find("    <RunOptions>"), reza);
+    const std::string first = Read("res_AAA.csv");
+    fs::remove(dir / "res_AAA.csv");
+    WriteFile(dir / "reza_first.xml", Filled(config));
+    EXPECT_TRUE(e2e::EndedOk(e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"reza_first.xml", "log.csv"}, dir.path()), dir.path()));
+    EXPECT_EQ(Read("res_AAA.csv"), first);
 }
 
 }  // namespace
