@@ -238,6 +238,23 @@ TEST_F(LumorunFiles, TwoRunsOfTheSameFilesLeaveTheWholeFilesOfOne) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
 }
 
+// A run that ends in an Error record keeps what it wrote before the failure
+// under the final names, as a run without temporary names would; only a
+// stopped run leaves temporary files.
+TEST_F(LumorunFiles, AnErrorKeepsTheRowsWrittenBeforeIt) {
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> aaa = RowsOf("res_AAA.csv"), exp = RowsOf("res_EXP.csv");
+    // Loan 4, in the second chunk, fails.
+    WriteFile(dir / "tape.csv", std::regex_replace(kTape, std::regex("4,B3,P4,4000"), "4,B3,P4,-5"));
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",Error,CALC,negative balance"))) << Read("log.csv");
+    EXPECT_EQ(RowsOf("res_AAA.csv"), std::vector<std::string>(aaa.begin(), aaa.begin() + 3));
+    EXPECT_EQ(RowsOf("res_EXP.csv"), std::vector<std::string>(exp.begin(), exp.begin() + 3));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+}
+
 // Outputs that would overwrite an input or one another end the run before
 // anything is deleted or written: with an Error record, or, when the log
 // itself would overwrite an input, on standard error with an exit code not 0.
