@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "core/parallel_groups.h"
 #include "tapevet/normalised_writer.h"
 #include "tapevet/run_settings.h"
@@ -42,7 +43,7 @@ void ForEach(std::size_t count, bool enoughWork, const Body& body) {
 
 void ReadHeader(TapeEngine& engine, const std::string& headerPath) {
     TapeReader header;
-    if (!header.Open(headerPath)) throw std::runtime_error("Cannot open file: " + headerPath);
+    if (!lumo::files::IsRegularFile(headerPath) || !header.Open(headerPath)) throw std::runtime_error("Cannot open file: " + headerPath);
     TapeLine line;
     if (!header.Next(line)) throw std::runtime_error(headerPath + " is incorrect.");
     engine.CheckHeaderLine(line);
@@ -247,7 +248,8 @@ int RunDataPass(const std::string& dataPath, const std::string& normalisedPath, 
     TapeEngine& engine = *Settings().engine;
 
     TapeBlockReader data;
-    if (!data.Open(dataPath)) throw std::runtime_error("Cannot open file: " + dataPath);
+    // A folder or device is no tape, though the system may open it.
+    if (!lumo::files::IsRegularFile(dataPath) || !data.Open(dataPath)) throw std::runtime_error("Cannot open file: " + dataPath);
     NormalisedWriter out(normalisedPath);
     if (!headerPath.empty()) ReadHeader(engine, headerPath);
 
