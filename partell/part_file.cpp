@@ -50,7 +50,8 @@ void PartFile::Open(std::string name) {
     try {
         pending_.emplace(name_);
     } catch (const std::exception&) {
-        Fail("create", 0);
+        // Only a folder at the part's name is refused before the file is made.
+        Fail("create", EISDIR);
     }
     errno = 0;
     file_ = std::fopen(pending_->Path().c_str(), "wb");
