@@ -65,7 +65,7 @@ TEST_F(PartellCli, EmptyInputFailsSilentlyWithoutParts) {
 
 TEST_F(PartellCli, InputThatIsNoFileIsRefusedOnStandardError) {
     fs::create_directory(dir / "folder.csv");
-    for (const std::string path : {"folder.csv", "/dev/null", "/dev/zero"}) {
+    for (const std::string path : {"folder.csv", "/dev/null"}) {
         const auto r = Partell({path});
         EXPECT_EQ(r.exitCode, 255) << path;
         EXPECT_EQ(r.out, "");

@@ -124,13 +124,17 @@ TEST_F(TapevetOutputs, ByteOrderMarkBeforeTapeOrHeaderIsNoPartOfTheFirstCell) {
 }
 
 TEST_F(TapevetOutputs, LogThatCannotBeWrittenIsReportedOnStandardErrorWithAFailingExitCode) {
-    for (const std::string log : {"/dev/full", "absent/log.csv"}) {
+    // A full disk, through a link in the scratch folder: a program that
+    // renamed a file over the link would replace the link, never the device.
+    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", dir / "full.csv");
+    for (const std::string log : {"full.csv", "absent/log.csv"}) {
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", log});
         EXPECT_EQ(r.exitCode, 2) << log;
         EXPECT_EQ(r.err, "Cannot write in file: " + log + "\n");
     }
-    EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is written in place, never replaced";
-    EXPECT_FALSE(fs::exists("/dev/full_tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / "full.csv")) << "a device is written in place";
+    EXPECT_FALSE(Exists("full.csv_tmp"));
 }
 
 TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
