@@ -114,7 +114,7 @@ void Assumptions::SetMatrixCell(const std::string& name, int code, const std::st
                 if (idx1 < 0 || idx1 >= static_cast<int>(target.size())) {
                     if (name == "aPriorMtgArrs1to6HitUK" || name == "aPriorMtgArrs7to12HitUK" ||
                         name == "aBOTimingHitUK") {
-                        throw std::out_of_range("invalid vector<T> subscript");
+                        ThrowVectorSubscriptError();
                     }
                     throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
                 }
