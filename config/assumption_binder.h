@@ -26,7 +26,7 @@
 #include "config/assumptions.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
-#include "core/subscript_error.h"
+#include "core/checked_read.h"
 
 // The data type codes of the configuration's "Assumption" elements.
 namespace assumption_code {
@@ -308,7 +308,7 @@ public:
             return true;
         }
         const auto refuse = [&](int i, int j) {
-            if (hooks.subscriptText) ThrowInvalidSubscript();
+            if (hooks.subscriptText) ThrowVectorSubscriptError();
             throw std::out_of_range(MatrixIndexErrorText(name, i, j));
         };
         switch (entry->kind) {
@@ -353,7 +353,7 @@ public:
                 Matrix3D& target = set.*std::get<Matrix3D Set::*>(entry->member);
                 if (Outside(target.size(), idx1) || Outside(target[static_cast<std::size_t>(idx1)].size(), idx2) ||
                     Outside(target[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)].size(), idx3)) {
-                    if (hooks.subscriptText) ThrowInvalidSubscript();
+                    if (hooks.subscriptText) ThrowVectorSubscriptError();
                     throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2, idx3));
                 }
                 target[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)][static_cast<std::size_t>(idx3)] =

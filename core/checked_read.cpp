@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <system_error>
 
+void ThrowVectorSubscriptError() { throw std::out_of_range("invalid vector<T> subscript"); }
+
 namespace {
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

@@ -8,15 +8,19 @@
 #include <string_view>
 #include <vector>
 
+// Throws std::out_of_range "invalid vector<T> subscript", the text of a read
+// outside a vector's elements: every such failure goes through here.
+[[noreturn]] void ThrowVectorSubscriptError();
+
 // Element `index` of a vector; std::out_of_range "invalid vector<T> subscript".
 template <class T, class A>
 const T& CheckedAt(const std::vector<T, A>& values, std::size_t index) {
-    if (index >= values.size()) throw std::out_of_range("invalid vector<T> subscript");
+    if (index >= values.size()) ThrowVectorSubscriptError();
     return values[index];
 }
 template <class T, class A>
 T& CheckedAt(std::vector<T, A>& values, std::size_t index) {
-    if (index >= values.size()) throw std::out_of_range("invalid vector<T> subscript");
+    if (index >= values.size()) ThrowVectorSubscriptError();
     return values[index];
 }
 

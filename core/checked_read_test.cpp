@@ -26,6 +26,7 @@ TEST(CheckedRead, VectorAndMapTextsAsTheModelsQuoteThem) {
     EXPECT_EQ(FailureText([&] { CheckedAt(values, 3); }), "invalid vector<T> subscript");
     const std::vector<double> none;
     EXPECT_EQ(FailureText([&] { CheckedAt(none, 0); }), "invalid vector<T> subscript");
+    EXPECT_EQ(FailureText([] { ThrowVectorSubscriptError(); }), "invalid vector<T> subscript");
 
     std::map<std::string, double> byName{{"a", 1.5}};
     const std::unordered_map<int, int> byCode{{4, 40}};

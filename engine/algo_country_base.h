@@ -89,6 +89,13 @@ public:
     bool get_UW_FILTER_RESULT(int row) override;
 
 protected:
+    // The prior mortgage arrears hit of the larger of the two arrears bands'
+    // hits ("aPriorMtgArrs1to6Hit", "aPriorMtgArrs7to12Hit" by
+    // "lstPriorArrsClass1to6Class", "lstPriorArrsClass7to12Class"), for the
+    // models whose CalcPriorMortgArrHit is this one; the months of the band
+    // that gave it are kept.
+    void CalcPriorMortgArrHitOfArrearsBands(int row);
+
     // The current chunk's loan table.
     DataContainer& Table() const { return *dataContainer_; }
     // The current rating scenario of the assumption set.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/checked_read.h"
@@ -132,6 +133,28 @@ void AlgoCountryBase::CalcPropPurposeTypeHit(int row) {
     const int purpose = LUMO_COLUMN(dc, propPurposeType, row).GetInt(row);
     LUMO_COLUMN(dc, cPropPurposeTypeHit, row)
         .SetNumber(row, TableEntry(assumptions_->aPropertyPurposeHit, purpose, Scenario(), "aPropertyPurposeHit", row));
+}
+
+void AlgoCountryBase::CalcPriorMortgArrHitOfArrearsBands(int row) {
+    DataContainer& dc = Table();
+    const Assumptions& a = *assumptions_;
+    const int s = Scenario();
+    const double upTo6 = LUMO_COLUMN(dc, borrPriorMortgageArr_upto6M, row).GetNumber(row);
+    const double above6 = LUMO_COLUMN(dc, borrPriorMortgageArr_above6M, row).GetNumber(row);
+    const auto band = [row](const SpectrumClass* spectrum, std::string_view name, double months) {
+        return TruncatedIndex(BoundSpectrum(spectrum, name, row).GetBandID(months));
+    };
+    const double hit1to6 = TableEntry(a.aPriorMtgArrs1to6Hit,
+                                      band(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", upTo6), s,
+                                      "aPriorMtgArrs1to6Hit", row);
+    const double hit7to12 = TableEntry(a.aPriorMtgArrs7to12Hit,
+                                       band(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", above6), s,
+                                       "aPriorMtgArrs7to12Hit", row);
+    // A tie takes the longer arrears.
+    const bool shortArrears = hit1to6 > hit7to12;
+    LUMO_COLUMN(dc, cPriorMortgArrHit, row).SetNumber(row, shortArrears ? hit1to6 : hit7to12);
+    LUMO_COLUMN(dc, cborrPriorMortgageArr_upto6M, row).SetNumber(row, shortArrears ? upTo6 : 0.0);
+    LUMO_COLUMN(dc, cborrPriorMortgageArr_above6M, row).SetNumber(row, shortArrears ? 0.0 : above6);
 }
 
 void AlgoCountryBase::CalcFTBHit(int row) {

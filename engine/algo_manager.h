@@ -77,9 +77,10 @@ public:
     void AddOverriddenInputField(const std::string& code);
     void AddOverriddenCalculatedField(const std::string& code);
 
-    // The model code of the first configured country: Australian runs (12)
-    // take their pre-loan pass over every filed row. The constructor's model
-    // code until the run driver says otherwise.
+    // The model code of the first configured country, whose registration
+    // may ask for the pre-loan pass over every filed row
+    // (CountryClasses::runsPreLoansOverEveryRowFirst). The constructor's
+    // model code until the run driver says otherwise.
     void SetFirstConfiguredModelCode(int modelCode) { firstConfiguredModelCode_ = modelCode; }
 
     // Whether the model lets the pipeline run its group-after-group steps on

@@ -12,12 +12,12 @@
 #include "core/debug_log.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
+#include "engine/country_registry.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {
 
-constexpr int kAustralia = 12;
 const char* const kRunFunction = "AlgoManager::Run";
 
 void ForEachGroupInParallel(const GroupMap& map, const std::function<void(const LoanGroup&)>& step) {
@@ -86,12 +86,13 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     TimeProfiler::Enter("LOAN_CALCS", kRunFunction);
     algo.PrepareScenario(isFirstScenario);
 
-    const bool australiaFirst = firstConfiguredModelCode_ == kAustralia;
-    CalculationGroupPreLoans(australiaFirst ? allRowGroups_ : borrowerGroups_);
+    const bool everyRowFirst =
+        country_registry::Needs(firstConfiguredModelCode_, &CountryClasses::runsPreLoansOverEveryRowFirst);
+    CalculationGroupPreLoans(everyRowFirst ? allRowGroups_ : borrowerGroups_);
     ForEachGroupInOrder(propertyGroups_, [&algo](const LoanGroup& group) { algo.CalcGroupSumMthlyIntPmt(group); });
     algo.CalcPropertyGroups(rowCount_);
     algo.CalcPoolConcentration(rowCount_, isFirstScenario);
-    if (australiaFirst && assumptions_->filterPreLoanEnable_) {
+    if (everyRowFirst && assumptions_->filterPreLoanEnable_) {
         CalculationGroupPreLoans(borrowerGroups_);
         TimeProfiler::Leave();
     }

@@ -186,11 +186,14 @@ TEST(AlgoManagerPhases, ARunCallsTheStepsPhaseByPhase) {
     parallel_groups::SetThreadCount(0);
 }
 
-TEST(AlgoManagerPhases, AustraliaConfiguredFirstPreparesEveryFiledRowAndAgainTheIncludedOnes) {
+TEST(AlgoManagerPhases, AModelConfiguredFirstThatAsksForItPreparesEveryFiledRowAndAgainTheIncludedOnes) {
     parallel_groups::SetThreadCount(1);
+    constexpr int kEveryRowFirstCode = 39;
+    runtest::ScopedTestCountry everyRowFirst(kEveryRowFirstCode, true,
+                                             [](CountryClasses& c) { c.runsPreLoansOverEveryRowFirst = true; });
     for (bool secondPass : {false, true}) {
         Chunk chunk({"B1,P1,10,1", "B2,P2,20,0"}, kFlagFilter);
-        chunk.manager->SetFirstConfiguredModelCode(12);
+        chunk.manager->SetFirstConfiguredModelCode(kEveryRowFirstCode);
         chunk.assumptions.filterPreLoanEnable_ = secondPass;
         chunk.manager->Run(true, 0);
         std::vector<std::string> pre;

@@ -48,6 +48,11 @@ const CountryClasses* Find(int modelCode) {
     return it == Countries().end() ? nullptr : &it->second.classes;
 }
 
+bool Needs(int modelCode, bool CountryClasses::*need) {
+    const CountryClasses* classes = Find(modelCode);
+    return classes != nullptr && classes->*need;
+}
+
 void RegisterFamilyDriver(int order, FamilyDriver driver) {
     std::lock_guard<std::mutex> lock(TableMutex());
     Drivers()[order] = std::move(driver);

@@ -8,6 +8,7 @@
 // driver once (FamilyDriverRegistration); the run driver asks the drivers in
 // their order whether the algorithm belongs to their family.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +44,26 @@ struct CountryClasses {
     // reports' end-of-row calculations on all threads, and builds the result
     // rows of a scenario beside those calculations.
     bool groupStepsRunInParallel = false;
+
+    // What a model asks of the run beyond the common pipeline, by name.
+    // The whole tape is read as one chunk: a tape of more loans than the
+    // chunk size stops the run.
+    bool readsTapeAsOneChunk = false;
+    // One data file a run: a configuration with a second one stops the run.
+    bool readsOneDataFile = false;
+    // Configured first, the model runs the pre-loan steps over every filed
+    // row, excluded ones too, and again over the included borrowers when the
+    // configuration's filters ask for the pre-loan filter.
+    bool runsPreLoansOverEveryRowFirst = false;
+};
+
+// A model's own check that ends a run with a text of its own throws a heap
+// object of a class derived from this one, by pointer; the program logs its
+// Message() as the run's error and deletes it.
+class ModelRunStop : public std::exception {
+public:
+    const char* what() const noexcept override = 0;
+    virtual std::string Message() const { return what(); }
 };
 
 // The run cannot set up a model code that has no registered classes.
@@ -62,6 +83,10 @@ void Register(int modelCode, CountryClasses classes, int priority = 0);
 void Unregister(int modelCode);
 // The classes of a model code; null when none are registered.
 const CountryClasses* Find(int modelCode);
+// One named need of a model code's registration (a member of
+// CountryClasses, such as &CountryClasses::readsOneDataFile); false for a
+// code without classes.
+bool Needs(int modelCode, bool CountryClasses::*need);
 
 // A chunk manager of a template family, for algorithms of that family.
 struct FamilyDriver {

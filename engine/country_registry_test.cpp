@@ -26,6 +26,19 @@ TEST(CountryRegistry, AHigherPriorityStandsInAndTheFirstOfEqualPrioritiesStays) 
     EXPECT_EQ(country_registry::Find(code), nullptr);
 }
 
+TEST(CountryRegistry, NamedNeedsOfARegistration) {
+    constexpr int code = 37;
+    country_registry::Unregister(code);
+    EXPECT_FALSE(country_registry::Needs(code, &CountryClasses::readsOneDataFile));
+    CountryClasses c;
+    c.readsOneDataFile = true;
+    country_registry::Register(code, c);
+    EXPECT_TRUE(country_registry::Needs(code, &CountryClasses::readsOneDataFile));
+    EXPECT_FALSE(country_registry::Needs(code, &CountryClasses::readsTapeAsOneChunk));
+    EXPECT_FALSE(country_registry::Needs(code, &CountryClasses::runsPreLoansOverEveryRowFirst));
+    country_registry::Unregister(code);
+}
+
 TEST(CountryRegistry, FamilyDriversAreAskedInTheirOrder) {
     runtest::TestAssumptions a;
     runtest::TraceAlgorithm algo(a, nullptr);

@@ -20,13 +20,13 @@
 #include "core/time_profiler.h"
 #include "core/utf8_bom.h"
 #include "engine/algo_manager.h"
+#include "engine/country_registry.h"
 #include "engine/key_numbering.h"
 #include "core/parallel_groups.h"
 
 namespace {
 
 constexpr std::size_t kReadBufferBytes = 1 << 20;
-constexpr int kAustralia = 12;
 
 [[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
 
@@ -293,7 +293,7 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     const TapeLineCount count = CountLines(tapePath);
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
-    if (modelCode == kAustralia && lineCount_ > lineLimit)
+    if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
         throw std::runtime_error("Cannot process more than 300000 loans in one file");
     selectedLines_.clear();
     if (!loanSelection.empty() && loanSelection != "ALL") {

@@ -202,11 +202,18 @@ TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
     beyond.IndexRezaDedi(0, 100, 0, Tape("A\nB\n"), "", "", "9");
     EXPECT_TRUE(beyond.AllLines());
 
+    // A model that reads its tape as one chunk refuses a tape longer than
+    // the chunk size.
+    constexpr int kOneChunkCode = 39;
+    runtest::ScopedTestCountry oneChunk(kOneChunkCode, true,
+                                        [](CountryClasses& c) { c.readsTapeAsOneChunk = true; });
+    DataManager fits(2);
+    fits.IndexRezaDedi(0, 3, kOneChunkCode, Tape("A\nB\nC\n"), "", "", "ALL");
     DataManager australia(2);
     EXPECT_THROW(
         {
             try {
-                australia.IndexRezaDedi(0, 2, 12, Tape("A\nB\nC\n"), "", "", "ALL");
+                australia.IndexRezaDedi(0, 2, kOneChunkCode, Tape("A\nB\nC\n"), "", "", "ALL");
             } catch (const std::runtime_error& e) {
                 EXPECT_STREQ(e.what(), "Cannot process more than 300000 loans in one file");
                 throw;

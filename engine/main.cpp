@@ -15,7 +15,7 @@
 #include "core/log_writer.h"
 #include "core/process_clock.h"
 #include "engine/application.h"
-#include "engine/pool_exceptions.h"
+#include "engine/country_registry.h"
 #include "engine/run_file_check.h"
 #include "engine/usage.h"
 
@@ -87,11 +87,7 @@ std::string RunGuarded(Application& app) {
         return "";
     } catch (const std::exception& e) {
         return e.what();
-    } catch (MinLoanCountException* e) {
-        const std::string text = e->Message();
-        delete e;
-        return text;
-    } catch (SameFofException* e) {
+    } catch (ModelRunStop* e) {
         const std::string text = e->Message();
         delete e;
         return text;

@@ -14,12 +14,6 @@
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
-namespace {
-
-constexpr int kAustralia = 12;
-
-}  // namespace
-
 std::string Model::LoanCacheBasePath() const { return assumptions_->filesPath_ + "/lumobin/rmbs"; }
 
 void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
@@ -29,7 +23,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
     parallel_groups::SetThreadCount(0);
     a.SetDerivedAssumptions();
-    if (modelCode == kAustralia && a.dataFileInputs_.size() >= 2)
+    if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
         throw std::runtime_error("Cannot process more than one file");
 
     // A group run takes each of its loans once, however often the whole-pool

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -128,7 +129,10 @@ private:
 // The test country under a model code while the object lives.
 class ScopedTestCountry {
 public:
-    explicit ScopedTestCountry(int modelCode, bool withRunState = true) : modelCode_(modelCode) {
+    // `needs` sets the named needs of the registration.
+    explicit ScopedTestCountry(int modelCode, bool withRunState = true,
+                               const std::function<void(CountryClasses&)>& needs = {})
+        : modelCode_(modelCode) {
         CountryClasses classes;
         classes.makeAssumptions = [] { return std::make_unique<TestAssumptions>(); };
         if (withRunState) classes.makeAlgoState = [] { return std::make_unique<AlgoState>(); };
@@ -136,6 +140,7 @@ public:
             return std::make_unique<TraceAlgorithm>(a, s);
         };
         classes.makeDataContainer = [](Assumptions* a, int rows) { return std::make_unique<DataContainer>(a, rows); };
+        if (needs) needs(classes);
         country_registry::Unregister(modelCode);
         country_registry::Register(modelCode, classes, 1000);
     }

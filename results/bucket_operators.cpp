@@ -58,7 +58,7 @@ double ResultFunctorExprListSum::CalcDatarow(int row) {
     if (key < 0 || Slot(key) >= values_.size()) {
         row_output::Err() << "\nResultFunctorExprListSum::operator ()for access at index:"
                   << DefaultDoubleText(key_->CalcDatarow(row)) << std::endl;
-        throw std::out_of_range("invalid vector<T> subscript");
+        ThrowVectorSubscriptError();
     }
     values_[Slot(key)] += value;
     return 0.0;

@@ -132,6 +132,6 @@ void ResultAlgoSS::MergeResults(ResultAlgo* other) {
 
 ResultFunctorBase* ResultAlgoSS::GetCalculation(int index, int scenario) {
     ResultFunctorBase* calculation = At(endDatarowByScenario_, scenario, index);
-    if (calculation == nullptr) throw std::out_of_range("invalid vector<T> subscript");
+    if (calculation == nullptr) ThrowVectorSubscriptError();
     return calculation;
 }

@@ -85,8 +85,17 @@ CountryClasses RunTestClasses() {
                    [](Assumptions* a, int rows) { return std::make_unique<DataContainer>(a, rows); }};
 }
 
+// "AUS" stands in for the Australian model with what it asks of the run.
+CountryClasses RunTestAustraliaClasses() {
+    CountryClasses classes = RunTestClasses();
+    classes.readsTapeAsOneChunk = true;
+    classes.readsOneDataFile = true;
+    classes.runsPreLoansOverEveryRowFirst = true;
+    return classes;
+}
+
 // "SVI", and "AUS" for the Australian limits of the run driver.
 const CountryRegistration kRunTestCountry(38, RunTestClasses(), 1000);
-const CountryRegistration kRunTestAustralia(12, RunTestClasses(), 1000);
+const CountryRegistration kRunTestAustralia(12, RunTestAustraliaClasses(), 1000);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/checked_read.h"
 #include "config/assumption_text.h"
 #include "core/int_text.h"
 #include "core/matrix.h"
@@ -187,7 +188,7 @@ void AssumptionsEDW::SetMatrixCell(const std::string& name, int code, const std:
             Matrix2D& target = this->*member;
             if (idx1 < 0 || idx1 >= static_cast<int>(target.size()) || idx2 < 0 ||
                 idx2 >= static_cast<int>(target[static_cast<std::size_t>(idx1)].size())) {
-                if (KeepsVectorSubscriptText(name)) throw std::out_of_range("invalid vector<T> subscript");
+                if (KeepsVectorSubscriptText(name)) ThrowVectorSubscriptError();
                 throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
             }
             target[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = number;

@@ -24,6 +24,11 @@ CountryClasses AusCountryClasses() {
     // The Australian steps write only the rows of their loan or borrower; the
     // pool sums and the amortisation profile go through the ordered sums.
     classes.groupStepsRunInParallel = true;
+    // An Australian deal is one file, read as one chunk; configured first,
+    // its pre-loan steps also see the rows the filters leave out.
+    classes.readsTapeAsOneChunk = true;
+    classes.readsOneDataFile = true;
+    classes.runsPreLoansOverEveryRowFirst = true;
     return classes;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/group_sums.h"
 #include "models/bel/algo_bel.h"
 #include "models/ned/shared_steps_ned.h"
 
@@ -101,33 +102,24 @@ void AlgoBEL::CalcPerBorrowerTotals(const LoanGroup& group) {
     const int first = group.front();
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    struct Sum {
-        const DataFieldBase* from;
-        DataFieldDecimal* to;
-        double total;
+    const GroupSum sums[] = {
+        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first)},
+        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanPriorChargeCost, first), &LUMO_COLUMN(dc, cPriorChargeCostperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)},
+        {&LUMO_COLUMN(dc, loanNumericOther1, first), &LUMO_COLUMN(dc, cTotalOtherClaims, first)},
     };
-    Sum sums[] = {
-        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first), 0},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanPriorChargeCost, first), &LUMO_COLUMN(dc, cPriorChargeCostperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, loanNumericOther1, first), &LUMO_COLUMN(dc, cTotalOtherClaims, first), 0},
-    };
-    for (int row : group)
-        for (Sum& sum : sums) sum.total += sum.from->GetNumber(row);
     DataFieldDecimal& deposits = LUMO_COLUMN(dc, cTotalDepositsBorr, first);
-    for (int row : group) {
-        for (Sum& sum : sums) sum.to->SetNumber(row, sum.total);
-        deposits.SetNumber(row, 0.0);
-    }
+    SpreadGroupSums(group, sums);
+    for (int row : group) deposits.SetNumber(row, 0.0);
 }
 
 void AlgoBEL::CalcBorrowerRRAndLS(const LoanGroup& group) {

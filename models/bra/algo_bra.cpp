@@ -32,38 +32,9 @@ void AlgoBRA::CalcLoanPreCountry(int row) {
 
 void AlgoBRA::CalcGroupTotalBalBorr(const LoanGroup& group) {
     if (group.empty()) return;
-    DataContainerBRA& dc = Bra();
-    const int first = group.front();
     const int last = group.back();
-    LUMO_COLUMN(dc, cOneRecordBorr, last).SetNumber(last, 1.0);
-
-    const DataFieldDecimal& balOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, first);
-    const DataFieldBase& priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, first);
-    const DataFieldDecimal& balCurr = LUMO_COLUMN(dc, cTotalBalCurrLoan, first);
-    const DataFieldBase& assoOrig = LUMO_COLUMN(dc, loanAssoLoanBalOrig, first);
-    const DataFieldBase& assoCurr = LUMO_COLUMN(dc, loanAssoLoanBalCurr, first);
-    double sumBalOrig = 0, sumPriorCharge = 0, sumBalCurr = 0, sumAssoOrig = 0, sumAssoCurr = 0;
-    for (int row : group) {
-        sumBalOrig += balOrig.GetValue(row);
-        sumPriorCharge += priorCharge.GetNumber(row);
-        sumBalCurr += balCurr.GetValue(row);
-        sumAssoOrig += assoOrig.GetNumber(row);
-        sumAssoCurr += assoCurr.GetNumber(row);
-    }
-    DataFieldDecimal& totalBalOrig = LUMO_COLUMN(dc, cTotalBalOrigBorr, first);
-    DataFieldDecimal& totalPriorCharge = LUMO_COLUMN(dc, cTotalPriorChargeAmtBorr, first);
-    DataFieldDecimal& totalBalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
-    DataFieldDecimal& totalAssoOrig = LUMO_COLUMN(dc, cTotalAssoLoanBalOrig, first);
-    DataFieldDecimal& totalAssoCurr = LUMO_COLUMN(dc, cTotalAssoLoanBalCurr, first);
-    DataFieldDecimal& maxCreditLine = LUMO_COLUMN(dc, cMaxCreditLine, first);
-    for (int row : group) {
-        totalBalOrig.SetNumber(row, sumBalOrig);
-        totalPriorCharge.SetNumber(row, sumPriorCharge);
-        totalBalCurr.SetNumber(row, sumBalCurr);
-        totalAssoOrig.SetNumber(row, sumAssoOrig);
-        totalAssoCurr.SetNumber(row, sumAssoCurr);
-        maxCreditLine.SetNumber(row, totalBalOrig.GetValue(row));
-    }
+    LUMO_COLUMN(Bra(), cOneRecordBorr, last).SetNumber(last, 1.0);
+    AlgoCountryBase::CalcGroupTotalBalBorr(group);
 }
 
 // Brazil has no property groups, terms, income, indexation, hit pipeline,

@@ -90,7 +90,7 @@ void AssumptionsFRA::SizeCountryMatrix(const std::string& name, int code, const 
 void AssumptionsFRA::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                           int idx2, int /*idx3*/) {
     const auto at = [](auto& table, int index) -> auto& {
-        if (index < 0) throw std::out_of_range("invalid vector<T> subscript");
+        if (index < 0) ThrowVectorSubscriptError();
         return CheckedAt(table, static_cast<std::size_t>(index));
     };
     try {

@@ -99,23 +99,9 @@ void AlgoIRL::CalcLoanPurposeHit(int row) {
 }
 
 void AlgoIRL::CalcPriorMortgArrHit(int row) {
+    CalcPriorMortgArrHitOfArrearsBands(row);
     DataContainerIRL& dc = Irl();
     const AssumptionsIRL& a = Irish();
-    const int s = Scenario();
-    const double upTo6 = LUMO_COLUMN(dc, borrPriorMortgageArr_upto6M, row).GetNumber(row);
-    const double above6 = LUMO_COLUMN(dc, borrPriorMortgageArr_above6M, row).GetNumber(row);
-    const double hit1to6 =
-        TableEntry(a.aPriorMtgArrs1to6Hit, Band(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", upTo6, row),
-                   s, "aPriorMtgArrs1to6Hit", row);
-    const double hit7to12 = TableEntry(
-        a.aPriorMtgArrs7to12Hit, Band(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", above6, row), s,
-        "aPriorMtgArrs7to12Hit", row);
-    // Ties take the longer arrears.
-    const bool shortArrears = hit1to6 > hit7to12;
-    LUMO_COLUMN(dc, cPriorMortgArrHit, row).SetNumber(row, shortArrears ? hit1to6 : hit7to12);
-    LUMO_COLUMN(dc, cborrPriorMortgageArr_upto6M, row).SetNumber(row, shortArrears ? upTo6 : 0.0);
-    LUMO_COLUMN(dc, cborrPriorMortgageArr_above6M, row).SetNumber(row, shortArrears ? 0.0 : above6);
-
     const double netIncome = LUMO_COLUMN(dc, cNetSecBorrIncome, row).GetValue(row) +
                              LUMO_COLUMN(dc, cNetPriBorrIncome, row).GetValue(row);
     if (LUMO_COLUMN(dc, loanBalOrigAdj, row).GetNumber(row) / netIncome > 3.0)

@@ -13,6 +13,7 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/group_sums.h"
 #include "models/ned/algo_ned.h"
 #include "models/ned/shared_steps_ned.h"
 
@@ -158,36 +159,29 @@ void AlgoNED::ComputeBorrowerTotals(const LoanGroup& group) {
 
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    struct Sum {
-        const DataFieldBase* from;
-        DataFieldDecimal* to;
-        double total;
-    };
-    Sum sums[] = {
-        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first), 0},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first), 0},
-        {&LUMO_COLUMN(dc, borrSavingDepositWithOrigAmt, first), &LUMO_COLUMN(dc, cTotalDepositsBorr, first), 0},
-        {&LUMO_COLUMN(dc, loanOtherClaimsAmt, first), &LUMO_COLUMN(dc, cTotalOtherClaimsAmt, first), 0},
+    const GroupSum sums[] = {
+        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first)},
+        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)},
+        {&LUMO_COLUMN(dc, borrSavingDepositWithOrigAmt, first), &LUMO_COLUMN(dc, cTotalDepositsBorr, first)},
+        {&LUMO_COLUMN(dc, loanOtherClaimsAmt, first), &LUMO_COLUMN(dc, cTotalOtherClaimsAmt, first)},
     };
     const DataFieldDecimal& balanceForEad = *dc.cLoanBalCurrForEAD;
     const DataFieldDecimal& rate = LUMO_COLUMN(dc, cEffectiveLoanIR, first);
+    SpreadGroupSums(group, sums);
     double weightedRate = 0, weight = 0;
     for (int row : group) {
-        for (Sum& sum : sums) sum.total += sum.from->GetNumber(row);
         weightedRate += balanceForEad.GetValue(row) * rate.GetValue(row);
         weight += balanceForEad.GetValue(row);
     }
-    for (int row : group)
-        for (Sum& sum : sums) sum.to->SetNumber(row, sum.total);
 
     const double netIncome = LUMO_COLUMN(dc, cNetPriBorrIncome, last).GetValue(last);
     LUMO_COLUMN(dc, cRptNetPriBorrPartIncome, last).SetNumber(last, netIncome == 0 ? 1e-10 : netIncome);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/checked_read.h"
 #include "core/int_text.h"
 
 AlgoStateUK::AlgoStateUK()
@@ -26,7 +27,7 @@ void AlgoStateUK::ReserveLoanRows(int rows) {
 
 void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
                                   const std::array<double, kYears>& currentBasis) {
-    if (row < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (row < 0) ThrowVectorSubscriptError();
     ReserveLoanRows(row + 1);
     const std::size_t first = static_cast<std::size_t>(row) * kYears;
     std::copy(drawnBasis.begin(), drawnBasis.end(), LoanBalanceByYear_.begin() + static_cast<std::ptrdiff_t>(first));
@@ -35,7 +36,7 @@ void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& dra
 }
 
 double AlgoStateUK::BalanceAt(const std::vector<double>& byYear, int year, int row) {
-    if (year < 0 || year >= kYears) throw std::out_of_range("invalid vector<T> subscript");
+    if (year < 0 || year >= kYears) ThrowVectorSubscriptError();
     if (row < 0) return 0.0;
     const std::size_t index = static_cast<std::size_t>(row) * kYears + static_cast<std::size_t>(year);
     return index < byYear.size() ? byYear[index] : 0.0;

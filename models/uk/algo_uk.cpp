@@ -47,7 +47,7 @@ int AlgoUK::LoanRegion(int row) const {
 
 void AlgoUK::PrepareLoan(int row) {
     const int region = LoanRegion(row);
-    if (region < 0 || region >= AlgoStateUK::kRegions) throw std::out_of_range("invalid vector<T> subscript");
+    if (region < 0 || region >= AlgoStateUK::kRegions) ThrowVectorSubscriptError();
     UK().cPropRegion2->SetInt(row, region);
     const double balance = LUMO_COLUMN(UK(), loanBalCurr, row).GetNumber(row);
     // Added in loan order when the preparation loop ends.

@@ -21,7 +21,7 @@ double Haircut(double hit, double haircut) { return (hit - 1) * (1 - haircut) + 
 
 std::size_t Index(double value) {
     const int index = TruncatedIndex(value);
-    if (index < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (index < 0) ThrowVectorSubscriptError();
     return static_cast<std::size_t>(index);
 }
 
@@ -52,7 +52,7 @@ void AlgoUK::CalcBaseFoF(int row) {
     t.cArrearsClass->SetInt(row, band);
     if (arrears > 0) {
         const Matrix2D& arrearsTable = prime ? a.aDefaultTableArrears : a.aDefaultTableArrearsSub;
-        if (band < 0) throw std::out_of_range("invalid vector<T> subscript");
+        if (band < 0) ThrowVectorSubscriptError();
         UK_COLUMN(cBaseFoFWithArrears)
             .SetNumber(row, CheckedAt(CheckedAt(arrearsTable, static_cast<std::size_t>(band)), scenario));
     }

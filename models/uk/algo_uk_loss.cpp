@@ -23,7 +23,7 @@
 namespace {
 
 std::size_t Index(int value) {
-    if (value < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (value < 0) ThrowVectorSubscriptError();
     return static_cast<std::size_t>(value);
 }
 

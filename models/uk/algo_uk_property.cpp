@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/checked_read.h"
@@ -239,43 +240,28 @@ void AlgoUK::CalcGroupAggregOLTV(const LoanGroup& group) {
         return;
     }
     // The first loan of a borrower on a property gives the pair to the
-    // others; a group holds a handful of loans, so the keys are searched in
-    // order of their first loan.
+    // others; every property's exposure sums its loans in group order. Both
+    // are found by key, so a borrower with thousands of loans costs a pass.
     struct First {
-        std::string key;
         double oltv;
         double band;
     };
-    struct Exposure {
-        std::string property;
-        double sum;
-    };
-    std::vector<First> firstOfKey;
-    std::vector<Exposure> propertyExposure;
+    std::unordered_map<std::string, First> firstOfKey;
+    std::unordered_map<std::string, double> propertyExposure;
     firstOfKey.reserve(group.size());
     propertyExposure.reserve(group.size());
+    std::vector<const double*> exposureOfRow;
+    exposureOfRow.reserve(group.size());
     for (int row : group) {
         std::string property = UK_COLUMN(propertyID).GetText(row);
-        const std::string key = UK_COLUMN(borrowerID).GetText(row) + "." + property;
-        auto first = std::find_if(firstOfKey.begin(), firstOfKey.end(), [&](const First& f) { return f.key == key; });
-        if (first == firstOfKey.end()) {
-            firstOfKey.push_back({key, UK_COLUMN(cOLTV).GetNumber(row), UK_COLUMN(cOLTVBand).GetNumber(row)});
-            first = firstOfKey.end() - 1;
-        }
-        t.cAggregOLTV->SetNumber(row, first->oltv);
-        t.cAggregOLTVBand->SetNumber(row, first->band);
-        auto exposure = std::find_if(propertyExposure.begin(), propertyExposure.end(),
-                                     [&](const Exposure& e) { return e.property == property; });
-        if (exposure == propertyExposure.end()) {
-            propertyExposure.push_back({std::move(property), 0.0});
-            exposure = propertyExposure.end() - 1;
-        }
-        exposure->sum += t.cMaxLoanBalCurrPlusCharAndMaxDraw->GetNumber(row);
+        std::string key = UK_COLUMN(borrowerID).GetText(row) + "." + property;
+        const auto [first, isNew] = firstOfKey.try_emplace(std::move(key), First{0.0, 0.0});
+        if (isNew) first->second = {UK_COLUMN(cOLTV).GetNumber(row), UK_COLUMN(cOLTVBand).GetNumber(row)};
+        t.cAggregOLTV->SetNumber(row, first->second.oltv);
+        t.cAggregOLTVBand->SetNumber(row, first->second.band);
+        double& exposure = propertyExposure.try_emplace(std::move(property), 0.0).first->second;
+        exposure += t.cMaxLoanBalCurrPlusCharAndMaxDraw->GetNumber(row);
+        exposureOfRow.push_back(&exposure);
     }
-    for (int row : group) {
-        const std::string property = t.propertyID->GetText(row);
-        const auto exposure = std::find_if(propertyExposure.begin(), propertyExposure.end(),
-                                           [&](const Exposure& e) { return e.property == property; });
-        finish(row, exposure == propertyExposure.end() ? 0.0 : exposure->sum);
-    }
+    for (std::size_t k = 0; k < group.size(); ++k) finish(group[k], *exposureOfRow[k]);
 }

@@ -246,4 +246,42 @@ TEST_F(Indexation, AggregatedAndSustainableLoanToValue) {
     EXPECT_DOUBLE_EQ(t.cCLTVOrig->GetNumber(2), 0.5);
 }
 
+TEST(AggregatedLoanToValue, ManyLoansOfOneBorrowerOverInterleavedProperties) {
+    // Six loans of one borrower on three properties, met in the order P1 P2
+    // P1 P3 P2 P1: each loan takes the loan-to-value of the first loan on its
+    // property, and its property's exposure over every loan on it.
+    AlgoFixture g(6);
+    g.AddSpectrum("lstSLTVClass", {{0, 1}, {0.5, 2}});
+    g.Build();
+    DataContainerUK& t = g.table;
+    const char* properties[] = {"P1", "P2", "P1", "P3", "P2", "P1"};
+    for (int row = 0; row < 6; ++row) {
+        g.Cell("propertyID", row, properties[row]);
+        g.Cell("borrowerID", row, "B1");
+        t.cOLTV->SetNumber(row, 0.5 + 0.1 * row);
+        t.cOLTVBand->SetNumber(row, row + 1);
+        t.cMaxLoanBalCurrPlusCharAndMaxDraw->SetNumber(row, 100 * (row + 1));
+        t.cSustainablePropertyValue->SetNumber(row, 1250);
+        t.cTotalBalCurrLoanExclPrior->SetNumber(row, 400);
+        g.Cell("propValueLatest", row, "800");
+    }
+    g.algo.CalcGroupAggregOLTV({0, 1, 2, 3, 4, 5});
+    // P1: rows 0, 2, 5 carry 100 + 300 + 600 = 1000; P2: rows 1, 4 carry
+    // 200 + 500 = 700; P3: row 3 carries 400. Over a sustainable 1250.
+    const struct {
+        double oltv;
+        double band;
+        double sltv;
+        double sltvBand;
+    } expected[] = {{0.5, 1, 0.8, 2}, {0.6, 2, 0.56, 2}, {0.5, 1, 0.8, 2},
+                    {0.8, 4, 0.32, 1}, {0.6, 2, 0.56, 2}, {0.5, 1, 0.8, 2}};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_DOUBLE_EQ(t.cAggregOLTV->GetNumber(row), expected[row].oltv) << row;
+        EXPECT_EQ(t.cAggregOLTVBand->GetNumber(row), expected[row].band) << row;
+        EXPECT_DOUBLE_EQ(t.cSLTV->GetNumber(row), expected[row].sltv) << row;
+        EXPECT_EQ(t.cSLTVBand->GetNumber(row), expected[row].sltvBand) << row;
+        EXPECT_DOUBLE_EQ(t.cCLTVOrig->GetNumber(row), 0.5) << row;
+    }
+}
+
 }  // namespace

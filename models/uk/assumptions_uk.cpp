@@ -195,7 +195,7 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
     for (std::size_t r = 1; r < aDisposableIncome.size(); ++r) {
         const double sustainable = CheckedAt(aHalifaxHousePriceToIncomeRatio, r) * aDisposableIncome[r];
         CheckedAt(aSustainableHousePriceUK, r) = sustainable;
-        if (closingRow < 0) throw std::out_of_range("invalid vector<T> subscript");
+        if (closingRow < 0) ThrowVectorSubscriptError();
         const double index = CheckedAt(CheckedAt(aIndexTable, static_cast<std::size_t>(closingRow)), r);
         CheckedAt(aSustainableDiscount, r) = (index - sustainable) / index;
     }
@@ -206,7 +206,7 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
     const int code = CheckedAt(regions.ValueCodes(), static_cast<std::size_t>(item));
     const double largest =
         aSustainableDiscount.empty() ? 0.0 : *std::max_element(aSustainableDiscount.begin(), aSustainableDiscount.end());
-    if (code < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (code < 0) ThrowVectorSubscriptError();
     CheckedAt(aSustainableDiscount, static_cast<std::size_t>(code)) = largest;
 }
 

@@ -49,7 +49,7 @@ double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, co
     const int second = CodeOf(table.columns, key2);
     if (first < 0 || second < 0) return fallback;
     const long position = static_cast<long>(second) + static_cast<long>(first - 1) * table.columnCount;
-    if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (position < 0) ThrowVectorSubscriptError();
     return CheckedAt(table.values, static_cast<std::size_t>(position));
 }
 
@@ -212,7 +212,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
         // A region the list does not hold reads as its first item.
         const double byRegion = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(regions.GetIndex(region, 0)));
         const int stateAndMsa = t.cRptStateAndMSA->GetInt(row);
-        if (stateAndMsa < 0) throw std::out_of_range("invalid vector<T> subscript");
+        if (stateAndMsa < 0) ThrowVectorSubscriptError();
         const double byCode = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(stateAndMsa));
         double adjustment;
         if (byRegion > 0 && byCode > 0) {

@@ -148,7 +148,7 @@ void AlgoUS::CalcBaseFoF(int row) {
     if (state < kFirstNonState) {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClass, "lstVintageClass", row).GetBandID(originationYear));
-        if (vintage < 0 || state < 0) throw std::out_of_range("invalid vector<T> subscript");
+        if (vintage < 0 || state < 0) ThrowVectorSubscriptError();
         const double median = CheckedAt(CheckedAt(a.aPropertyMedianPrices2D, static_cast<std::size_t>(vintage)),
                                         static_cast<std::size_t>(state));
         t.cPropRatio->SetNumber(row, (t.cPropRatioPropValue->GetNumber(row) - median) / median);

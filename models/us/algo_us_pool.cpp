@@ -18,9 +18,9 @@
 #include "core/checked_read.h"
 #include "core/inverse_normal.h"
 #include "engine/algo_step_checks.h"
-#include "engine/pool_exceptions.h"
 #include "engine/program_lock.h"
 #include "models/us/algo_us.h"
+#include "models/us/pool_exceptions_us.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr std::size_t kGeoBaseRow = 12;
 constexpr std::size_t kGeoSlopeRow = 13;
 
 double Cell(const Matrix2D& table, std::size_t r, int column) {
-    if (column < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (column < 0) ThrowVectorSubscriptError();
     return CheckedAt(CheckedAt(table, r), static_cast<std::size_t>(column));
 }
 

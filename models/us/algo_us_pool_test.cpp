@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/inverse_normal.h"
-#include "engine/pool_exceptions.h"
+#include "models/us/pool_exceptions_us.h"
 #include "models/us/us_test_support.h"
 
 namespace {

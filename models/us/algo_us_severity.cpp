@@ -62,7 +62,7 @@ double AlgoUS::CalcQmAdjustment(int row) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const int state = t.propRegion1->GetInt(row);
-    if (state < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (state < 0) ThrowVectorSubscriptError();
     const bool judicial = CheckedAt(a.aFCType, static_cast<std::size_t>(state)) == "J";
     thread_local std::string scratch;
     if (ParseDateYYYYMMDD(t.text.applicationDate.Get(row, scratch)) < kQualifiedMortgageRuleDay) return 0;

@@ -45,7 +45,7 @@ void AlgoUS::CalcForeclosureTimeline(int row) {
         inAll = status[0] >= '1' && status[0] <= '4' ? arrears + toCome : toCome;
     }
 
-    if (state < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (state < 0) ThrowVectorSubscriptError();
     const std::string& foreclosureType = CheckedAt(a.aFCType, static_cast<std::size_t>(state));
     const int qm = t.qmType->GetInt(row);
     double extension = 0;

@@ -31,7 +31,7 @@ std::size_t Size(int dimension) { return static_cast<std::size_t>(std::max(0, di
 
 template <class T>
 T& Cell(std::vector<T>& table, int index) {
-    if (index < 0) throw std::out_of_range("invalid vector<T> subscript");
+    if (index < 0) ThrowVectorSubscriptError();
     return CheckedAt(table, static_cast<std::size_t>(index));
 }
 

@@ -2,13 +2,14 @@
 // The two pool checks of the US model stop a run with these error objects.
 // They are thrown by pointer (heap objects); main logs their message.
 
-#include <exception>
 #include <string>
 
-class MinLoanCountException : public std::exception {
+#include "engine/country_registry.h"
+
+class MinLoanCountException : public ModelRunStop {
 public:
     const char* what() const noexcept override { return Text(); }
-    virtual std::string Message() const { return Text(); }
+    std::string Message() const override { return Text(); }
 
 private:
     // 0x92 is the right single quotation mark of the Windows-1252 code page,
@@ -19,10 +20,10 @@ private:
     }
 };
 
-class SameFofException : public std::exception {
+class SameFofException : public ModelRunStop {
 public:
     const char* what() const noexcept override { return Text(); }
-    virtual std::string Message() const { return Text(); }
+    std::string Message() const override { return Text(); }
 
 private:
     static const char* Text() {
