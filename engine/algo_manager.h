@@ -4,7 +4,7 @@
 // drives the algorithm's steps over them phase by phase. The run driver builds
 // a fresh manager for every chunk and pass.
 //
-// The template families drive a chunk with a sequential pipeline of their own:
+// The template families drive a chunk with a pipeline of their own:
 // they derive from AlgoManager, replace Run and PrepareLoans, and reach the
 // maps, the loan table, the catalogue, the assumptions and the algorithm
 // through the protected members.
@@ -111,6 +111,16 @@ protected:
     // all threads when the model allows it, else in the map's order.
     void ForEachGroupInOrder(const GroupMap& map, const std::function<void(const LoanGroup&)>& step);
 
+    struct AlongsideWork {
+        int count = 0;
+        std::function<void(int)> body;
+    };
+    // The reports' end-of-row calculations of the rows of `order`'s groups,
+    // in the map's order, each group of reports that share no calculation
+    // on a thread of its own, beside `alongside` (for a model whose group
+    // steps run in parallel); failures as the row-by-row form gives them.
+    void RunEndOfRowReports(const GroupMap& order, AlongsideWork alongside);
+
     GroupMap dtiGroups_;
     GroupMap borrowerGroups_;
     GroupMap propertyGroups_;
@@ -125,9 +135,5 @@ protected:
     int modelCode_;
     int firstConfiguredModelCode_;
     bool groupStepsInParallel_ = false;
-    struct AlongsideWork {
-        int count = 0;
-        std::function<void(int)> body;
-    };
     AlongsideWork alongsideReports_;
 };

@@ -71,6 +71,32 @@ void AlgoManager::CalculateRecoveryForGroup(const LoanGroup& group, bool isFirst
     for (int row : group) algorithm_->CalcLoanRRAndLS(row);
 }
 
+void AlgoManager::RunEndOfRowReports(const GroupMap& order, AlongsideWork alongside) {
+    std::vector<int> rows;
+    if (resultCatalog_) {
+        rows.reserve(static_cast<std::size_t>(std::max(rowCount_, 0)));
+        for (const LoanGroup& group : order) rows.insert(rows.end(), group.begin(), group.end());
+    }
+    std::optional<ResultCatalog::EndOfRowPass> reports;
+    if (resultCatalog_) reports.emplace(*resultCatalog_, std::move(rows));
+    const int reportTasks = reports ? reports->TaskCount() : 0;
+    const int otherTasks = alongside.body ? alongside.count : 0;
+    std::exception_ptr otherFailure;
+    try {
+        parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, rowCount_, [&](int task) {
+            if (task < reportTasks)
+                reports->RunTask(task);
+            else
+                alongside.body(task - reportTasks);
+        });
+    } catch (...) {
+        otherFailure = std::current_exception();
+    }
+    // The reports' failures come first, as they would row by row.
+    if (reports) reports->Finish();
+    if (otherFailure) std::rethrow_exception(otherFailure);
+}
+
 void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
     // The work to run beside the reports belongs to this run only.
     AlongsideWork alongside = std::move(alongsideReports_);
@@ -200,29 +226,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
         ForEachGroupInParallel(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
             for (int row : group) algo.CalcLoanAmortisation(row, isFirstScenario);
         });
-        std::vector<int> rows;
-        if (resultCatalog_) {
-            rows.reserve(static_cast<std::size_t>(std::max(rowCount_, 0)));
-            for (const LoanGroup& group : propertyGroups_) rows.insert(rows.end(), group.begin(), group.end());
-        }
-        std::optional<ResultCatalog::EndOfRowPass> reports;
-        if (resultCatalog_) reports.emplace(*resultCatalog_, std::move(rows));
-        const int reportTasks = reports ? reports->TaskCount() : 0;
-        const int otherTasks = alongside.body ? alongside.count : 0;
-        std::exception_ptr otherFailure;
-        try {
-            parallel_groups::ForEachGroupInBlocks(reportTasks + otherTasks, 1, rowCount_, [&](int task) {
-                if (task < reportTasks)
-                    reports->RunTask(task);
-                else
-                    alongside.body(task - reportTasks);
-            });
-        } catch (...) {
-            otherFailure = std::current_exception();
-        }
-        // The reports' failures come first, as they would row by row.
-        if (reports) reports->Finish();
-        if (otherFailure) std::rethrow_exception(otherFailure);
+        RunEndOfRowReports(propertyGroups_, std::move(alongside));
     } else {
         for (const LoanGroup& group : propertyGroups_)
             for (int row : group) {

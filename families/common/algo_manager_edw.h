@@ -1,21 +1,19 @@
 #pragma once
 // The chunk manager of the EDW family: the AlgoManager of a chunk whose
-// algorithm belongs to the family, with the family's sequential preparation
-// walk and scenario pipeline in place of the phase pipeline. The run driver
+// algorithm belongs to the family, with the families' preparation walk and
+// the family's scenario pipeline in place of the phase pipeline. The run driver
 // builds one per chunk and pass (engine/country_registry.h).
 
-#include "engine/algo_manager.h"
+#include "families/common/algo_manager_family.h"
 #include "families/common/algo_family_pipeline.h"
 
-class AlgoManagerEDW : public AlgoManager {
+class AlgoManagerEDW : public AlgoManagerFamily {
 public:
     // As an AlgoManager; the algorithm must be one of the family.
     AlgoManagerEDW(Assumptions* assumptions, AlgoCountryBaseSuper* algorithm, int rowCount, int modelCode);
 
-    // One scenario run of the chunk, sequentially on the calling thread.
+    // One scenario run of the chunk.
     void Run(bool isFirstScenario, int dataFileIndex) override;
-    // The first-pass preparation of the chunk.
-    void PrepareLoans(int dataFileIndex) override;
 
     // The algorithm as the family's algorithm (the same object).
     AlgoFamilyEDW* FamilyAlgorithm() const { return familyAlgorithm_; }

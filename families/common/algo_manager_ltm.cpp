@@ -1,6 +1,6 @@
 #include "families/common/algo_manager_ltm.h"
 
-#include <stdexcept>
+#include <utility>
 
 #include "config/assumptions.h"
 #include "families/common/family_run_steps.h"
@@ -15,14 +15,12 @@ constexpr int kDebugLine = 65;
 
 AlgoManagerLTM::AlgoManagerLTM(Assumptions* assumptions, AlgoCountryBaseSuper* algorithm, int rowCount,
                                int modelCode)
-    : AlgoManager(assumptions, algorithm, rowCount, modelCode),
-      familyAlgorithm_(dynamic_cast<AlgoFamilyLTM*>(algorithm)) {
-    if (familyAlgorithm_ == nullptr)
-        throw std::runtime_error("AlgoManagerLTM: the algorithm is not one of the LTM family");
-}
+    : AlgoManagerFamily(assumptions, algorithm, rowCount, modelCode),
+      familyAlgorithm_(FamilyAlgorithmOf<AlgoFamilyLTM>(algorithm, "AlgoManagerLTM", "LTM")) {}
 
 void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
     AlgoFamilyLTM& algo = *familyAlgorithm_;
+    EndOfRowWork endOfRowWork = TakeEndOfRowWork();
     family_run::StartScenario(*this, "AlgoManagerLTM::Run", kDebugLine);
     algo.PrepareScenario(isFirstScenario);
     const std::vector<LoanGroup>& borrowers = borrowerGroups_.Groups();
@@ -57,7 +55,7 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
             for (int row : group) algo.AccumulateLoanLoss(isFirstScenario, row);
         },
         family_run::kRowsPerSliceOfYearSums);
-    family_run::NotifyEndOfRows(*this);
+    NotifyEndOfRows(std::move(endOfRowWork));
     algo.CalcPoolResults(isFirstScenario);
     if (assumptions_->aScenario == kLastScenarioValue) {
         const bool isLast = family_run::IsLastDataFile(*this, dataFileIndex);
@@ -65,5 +63,3 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
     }
     family_run::EndScenario(*this);
 }
-
-void AlgoManagerLTM::PrepareLoans(int dataFileIndex) { family_run::PrepareLoans(*this, dataFileIndex); }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "families/common/pool_sums.h"
+
 namespace {
 
 // Entry i of a vector; 0 outside it.
@@ -25,7 +27,8 @@ double RecoveryRateVectorAt(const AlgoState& s, int index) {
 
 std::optional<double> FamilyDealResult(const AlgoState& s, std::map<int, int>& positionOfValue, int index,
                                        int resultId) {
-    const auto byValue = [&positionOfValue](int value) { return positionOfValue[value]; };
+    // Reports may ask on several threads at once.
+    const auto byValue = [&positionOfValue](int value) { return pool_sums::EntryOf(positionOfValue, value); };
     const auto loss = [&s](int position) { return (1.0 - At(s.WARR_, position)) * At(s.WAFF_, position); };
     switch (resultId) {
         case 1:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -77,15 +78,9 @@ void EndScenario(AlgoManager& manager) {
         for (int k = 0; k < catalog->ReportCount(); ++k) catalog->GetReport(k)->EndScenario(scenario);
 }
 
-void NotifyEndOfRows(AlgoManager& manager) {
-    ResultCatalog* catalog = manager.GetResultCatalog();
-    if (catalog == nullptr) return;
-    for (const LoanGroup& group : manager.BorrowerGroups())
-        for (int row : group) catalog->NotifyEndDatarow(row);
-}
-
-void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstScenario, int dataFileIndex,
+void RunPipeline(AlgoManagerFamily& manager, AlgoFamilyPipeline& algo, bool isFirstScenario, int dataFileIndex,
                  const char* function) {
+    AlgoManagerFamily::EndOfRowWork endOfRowWork = manager.TakeEndOfRowWork();
     StartScenario(manager, function, kPipelineDebugLine);
     algo.PrepareScenario(isFirstScenario);
     // Every group loop of the run walks the groups in the maps' order.
@@ -146,7 +141,7 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
         },
         kRowsPerSliceOfYearSums);
     for (const LoanGroup& group : borrowers) algo.FillYearlyResults(group);
-    NotifyEndOfRows(manager);
+    manager.NotifyEndOfRows(std::move(endOfRowWork));
     algo.CalcAmortisationProfile(isFirstScenario);
     algo.CalcScenarioWAFF(isFirstScenario);
     if (manager.GetAssumptions()->aScenario == kLastScenarioValue) {

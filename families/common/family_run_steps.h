@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/algo_manager.h"
+#include "families/common/algo_manager_family.h"
 #include "families/common/algo_family_pipeline.h"
 
 namespace family_run {
@@ -49,12 +50,8 @@ void StartScenario(AlgoManager& manager, const char* function, int line);
 // Every report told that the scenario run ended.
 void EndScenario(AlgoManager& manager);
 
-// The end-of-row report calculations of every included row, borrower group
-// by borrower group.
-void NotifyEndOfRows(AlgoManager& manager);
-
 // A scenario run of the EDW or UKP family, start and end included.
-void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algorithm, bool isFirstScenario, int dataFileIndex,
+void RunPipeline(AlgoManagerFamily& manager, AlgoFamilyPipeline& algorithm, bool isFirstScenario, int dataFileIndex,
                  const char* function);
 
 }  // namespace family_run

@@ -36,7 +36,7 @@ inline void SetLast(Date& date, int day) {
 
 // The entry of `key`, made (with 0) under the program lock when missing.
 template <class Map>
-double& EntryOf(Map& map, const typename Map::key_type& key) {
+typename Map::mapped_type& EntryOf(Map& map, const typename Map::key_type& key) {
     ProgramLock::Guard guard;
     return map[key];
 }

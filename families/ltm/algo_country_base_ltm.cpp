@@ -33,9 +33,10 @@ void AlgoCountryBaseLTM::ResetState() {
 std::string AlgoCountryBaseLTM::GetBorrowerGroupKey(int row) {
     const DataFieldBase& id = LUMO_COLUMN(Table(), iLoanId, row);
     if (const auto* text = dynamic_cast<const DataFieldText*>(&id)) return text->GetTextRef(row);
-    textBuffer_.clear();
-    id.AppendText(row, textBuffer_);
-    return textBuffer_;
+    // The filing asks the keys of rows on several threads at once.
+    std::string key;
+    id.AppendText(row, key);
+    return key;
 }
 
 // One loan is one borrower group and one property group.

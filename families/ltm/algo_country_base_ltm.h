@@ -78,5 +78,4 @@ public:
 private:
     AssumptionsLTM* ltmAssumptions_;
     DataContainerLTM* ltm_ = nullptr;
-    std::string textBuffer_;
 };

@@ -21,6 +21,10 @@ CountryClasses LtmCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerLTM>(assumptions, rowCount);
     };
+    // The family's steps keep to the rows of their own group and add to the
+    // pool through the ordered sums (families/common/pool_sums.h); its keys,
+    // its inclusion mark and its result getters are safe on several threads.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 

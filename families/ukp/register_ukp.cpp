@@ -23,6 +23,10 @@ CountryClasses UkpCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerUKP>(assumptions, rowCount);
     };
+    // The family's steps keep to the rows of their own group and add to the
+    // pool through the ordered sums (families/common/pool_sums.h); its keys,
+    // its inclusion mark and its result getters are safe on several threads.
+    classes.groupStepsRunInParallel = true;
     return classes;
 }
 
