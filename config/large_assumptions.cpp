@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
+#include "core/output_file.h"
 #include "core/time_profiler.h"
 
 namespace {
@@ -55,7 +57,15 @@ std::string Assumptions::LargeAssumptionCacheFile(const std::string& name) const
 void Assumptions::serialise() const {
     for (const auto& [name, ref] : largeAssumptions_) {
         const std::string path = LargeAssumptionCacheFile(name);
-        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+        // A later run reads the cache file it finds: it takes its name only
+        // when written whole.
+        std::unique_ptr<lumo::files::PendingFile> pending;
+        try {
+            pending = std::make_unique<lumo::files::PendingFile>(path);
+        } catch (const std::exception&) {
+            throw std::runtime_error("Cannot create the large assumption cache file " + path);
+        }
+        std::ofstream out(std::filesystem::path(pending->Path()), std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("Cannot create the large assumption cache file " + path);
         try {
             boost::archive::binary_oarchive archive(out);
@@ -66,6 +76,11 @@ void Assumptions::serialise() const {
         }
         out.close();
         if (!out) throw std::runtime_error("Cannot write the large assumption cache file " + path);
+        try {
+            pending->Commit();
+        } catch (const std::exception&) {
+            throw std::runtime_error("Cannot write the large assumption cache file " + path);
+        }
     }
 }
 

@@ -34,7 +34,7 @@ std::string FolderOfPath(const std::string& path) {
 // ---------------------------------------------------------------- writer
 
 OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& basePath)
-    : SerialisedStream(basePath), number_(number) {
+    : SerialisedStream(basePath), number_(number), exceptionsAtStart_(std::uncaught_exceptions()) {
     const std::string folder = FolderOfPath(basePath);
     if (folder.empty()) return;
     std::error_code error;
@@ -43,14 +43,29 @@ OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& ba
     // the writer does not check its files.
 }
 
-OutputSerialisedStream::~OutputSerialisedStream() { close(); }
+OutputSerialisedStream::~OutputSerialisedStream() {
+    if (std::uncaught_exceptions() > exceptionsAtStart_) {
+        if (file_.is_open()) file_.close();
+        pending_.reset();  // removes the unfinished chunk
+        return;
+    }
+    close();
+}
 
 void OutputSerialisedStream::openIfClosed() {
-    if (file_.is_open()) return;
+    if (file_.is_open() || openFailed_) return;
     file_.clear();
     if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
     file_.rdbuf()->pubsetbuf(buffer_.get(), kWriteBufferBytes);
-    file_.open(getCurrentFileName(), std::ios::out | std::ios::binary | std::ios::trunc);
+    try {
+        pending_ = std::make_unique<lumo::files::PendingFile>(getCurrentFileName());
+    } catch (const std::exception&) {
+        // A chunk file that cannot be written is left out, as an unopenable
+        // one always was: the run reads its tape instead next time.
+        openFailed_ = true;
+        return;
+    }
+    file_.open(pending_->Path(), std::ios::out | std::ios::binary | std::ios::trunc);
 }
 
 void OutputSerialisedStream::write(const void* bytes, std::size_t n) {
@@ -67,6 +82,17 @@ void OutputSerialisedStream::writeString(const std::string& text) {
 
 void OutputSerialisedStream::close() {
     if (file_.is_open()) file_.close();
+    openFailed_ = false;
+    if (!pending_) return;
+    // Only a chunk written whole takes its final name; the pending file
+    // removes anything else.
+    if (file_) {
+        try {
+            pending_->Commit();
+        } catch (const std::exception&) {
+        }
+    }
+    pending_.reset();
 }
 
 // ---------------------------------------------------------------- reader

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/output_file.h"
+
 namespace boost::interprocess {
 class file_mapping;
 class mapped_region;
@@ -58,7 +60,10 @@ protected:
 // path when it has neither.
 std::string FolderOfPath(const std::string& path);
 
-// Writes the current chunk file, opened (truncated) lazily at the first write.
+// Writes the current chunk file, opened lazily at the first write. A later run
+// reads every cache file it finds as loans, so a chunk is written under a
+// temporary name and takes its final name only when closed whole: by close(),
+// or by the destructor unless an exception is unwinding through it.
 class OutputSerialisedStream : public SerialisedStream {
 public:
     // Creates the folder of `basePath` with its missing parents.
@@ -76,6 +81,9 @@ private:
     void openIfClosed();
 
     int number_;
+    int exceptionsAtStart_;
+    bool openFailed_ = false;
+    std::unique_ptr<lumo::files::PendingFile> pending_;
     std::ofstream file_;
     std::unique_ptr<char[]> buffer_;
 };

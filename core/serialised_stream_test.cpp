@@ -60,6 +60,40 @@ TEST_F(SerialisedStreams, WriterCreatesItsFolderWithParentsAndOpensLazily) {
     EXPECT_EQ(Bytes(base + "_1_2.lumobin"), std::string("\x01\x00x", 3));
 }
 
+// A later run takes every chunk file it finds for loans: a chunk is never
+// seen at its final name before it is whole, and one whose writing fails
+// never gets there.
+TEST_F(SerialisedStreams, AChunkTakesItsNameOnlyWhenWrittenWhole) {
+    const std::string chunk = Base() + "_0_0.lumobin";
+    {
+        OutputSerialisedStream out(50, Base());
+        out.getFileName(0, 0);
+        writeInt32(out, 7);
+        const std::string bulk(3 << 20, 'x');  // past the write buffer
+        out.write(bulk.data(), bulk.size());
+        EXPECT_FALSE(fs::exists(chunk));
+        std::size_t pending = 0;
+        for (const auto& entry : fs::directory_iterator(dir_ / "cache")) {
+            pending += entry.path().filename().string().find("stem_0_0.lumobin.partial-") == 0;
+        }
+        EXPECT_EQ(pending, 1u);
+    }  // closed by its destructor: whole
+    EXPECT_EQ(fs::file_size(chunk), 4u + (3u << 20));
+
+    EXPECT_THROW(
+        {
+            OutputSerialisedStream out(50, Base());
+            out.getFileName(0, 1);
+            writeInt32(out, 7);
+            throw std::runtime_error("serialisation failed");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(fs::exists(Base() + "_0_1.lumobin"));
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "cache")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);  // the first chunk only: no temporary file left
+}
+
 TEST_F(SerialisedStreams, ByteLayouts) {
     struct Case {
         const char* what;
