@@ -13,20 +13,11 @@
 
 namespace {
 
-constexpr int kMatrix1D = 6;
-constexpr int kMatrix2D = 7;
 constexpr int kMap1D = 10;
 constexpr int kMap2D = 11;
 
 // The key of an index table entry: "Perth" and "2011.03" give "Perth.2011.03".
 std::string IndexKey(const std::string& key1, const std::string& key2) { return key1 + "." + key2; }
-
-template <class T>
-void StoreCell(std::vector<T>& vector, const std::string& name, int idx1, int idx2, T value) {
-    if (idx1 < 0 || idx1 >= static_cast<int>(vector.size()))
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    vector[static_cast<std::size_t>(idx1)] = value;
-}
 
 }  // namespace
 
@@ -34,107 +25,59 @@ AssumptionsAUS::AssumptionsAUS() : notchTable_(kNotches, std::vector<int>(10, 0)
 
 std::string AssumptionsAUS::GetMissingAssumptions() { return std::string(); }
 
-#define LUMO_AUS_FIND(member) \
-    if (name == #member) return &member;
+const AssumptionBinder<AssumptionsAUS>& AssumptionsAUS::Binder() {
+#define LUMO_AUS_BIND(kind, member, ...) LUMO_BIND(AssumptionsAUS, kind, member __VA_OPT__(, ) __VA_ARGS__),
+#define LUMO_AUS_DECIMAL(member) LUMO_AUS_BIND(Decimal, member)
+#define LUMO_AUS_INTEGER(member) LUMO_AUS_BIND(Integer, member)
+#define LUMO_AUS_LIST(member) LUMO_AUS_BIND(List, member)
+#define LUMO_AUS_BOOLEAN(member) LUMO_AUS_BIND(Boolean, member)
+#define LUMO_AUS_VECTOR(member) LUMO_AUS_BIND(Vector, member)
+#define LUMO_AUS_INT_VECTOR(member) LUMO_AUS_BIND(IntVector, member)
+#define LUMO_AUS_TABLE(member) LUMO_AUS_BIND(Table, member)
+#define LUMO_AUS_SPECTRUM(member) LUMO_AUS_BIND(Spectrum, member)
+#define LUMO_AUS_READ_ONLY(member) LUMO_AUS_BIND(ReadOnly, member)
+    static const AssumptionBinder<AssumptionsAUS> binder({
+        LUMO_AUS_DECIMALS(LUMO_AUS_DECIMAL)
+        LUMO_AUS_INTEGERS(LUMO_AUS_INTEGER)
+        LUMO_AUS_LISTS(LUMO_AUS_LIST)
+        LUMO_AUS_BOOLEANS(LUMO_AUS_BOOLEAN)
+        LUMO_AUS_VECTORS(LUMO_AUS_VECTOR)
+        LUMO_AUS_INT_VECTORS(LUMO_AUS_INT_VECTOR)
+        LUMO_AUS_TABLES(LUMO_AUS_TABLE)
+        LUMO_AUS_SPECTRA(LUMO_AUS_SPECTRUM)
+        // The concentration lists of the first scenario, for the reports.
+        LUMO_AUS_READ_ONLY(acGeographicHit) LUMO_AUS_READ_ONLY(acTopRegionString)
+        LUMO_AUS_READ_ONLY(acTopRegionConcent) LUMO_AUS_READ_ONLY(acTopRegionConcentRatio)
+        LUMO_AUS_READ_ONLY(acTopRegionHit) LUMO_AUS_READ_ONLY(acTopPostcodeString)
+        LUMO_AUS_READ_ONLY(acTopPostcodeLimit) LUMO_AUS_READ_ONLY(acTopPostcodeActual)
+        LUMO_AUS_READ_ONLY(acTopPostcodeHit)
+    }, {},
+        {// The number of loans is kept whole.
+         {"aConcentrationNoLoan", {.wholeNumbers = true}},
+         // A rating name the list does not know counts as rating 1.
+         {"aMortInsurerRating", {.intCell = [](const AssumptionsAUS& set, const std::string& text) {
+              const LookupList* ratings = set.FindLookupList("lstRatingsList");
+              return ratings ? ratings->GetValueOrDefault(text, 1) : 1;
+          }}}});
+#undef LUMO_AUS_READ_ONLY
+#undef LUMO_AUS_SPECTRUM
+#undef LUMO_AUS_TABLE
+#undef LUMO_AUS_INT_VECTOR
+#undef LUMO_AUS_VECTOR
+#undef LUMO_AUS_BOOLEAN
+#undef LUMO_AUS_LIST
+#undef LUMO_AUS_INTEGER
+#undef LUMO_AUS_DECIMAL
+#undef LUMO_AUS_BIND
+    return binder;
+}
 
-double* AssumptionsAUS::DecimalMember(const std::string& name) {
-    LUMO_AUS_DECIMALS(LUMO_AUS_FIND)
-    return nullptr;
-}
-int* AssumptionsAUS::IntegerMember(const std::string& name) {
-    LUMO_AUS_INTEGERS(LUMO_AUS_FIND)
-    return nullptr;
-}
-int* AssumptionsAUS::ListMember(const std::string& name) {
-    LUMO_AUS_LISTS(LUMO_AUS_FIND)
-    return nullptr;
-}
-bool* AssumptionsAUS::BooleanMember(const std::string& name) {
-    LUMO_AUS_BOOLEANS(LUMO_AUS_FIND)
-    return nullptr;
-}
-std::vector<double>* AssumptionsAUS::VectorMember(const std::string& name) {
-    LUMO_AUS_VECTORS(LUMO_AUS_FIND)
-    return nullptr;
-}
-std::vector<int>* AssumptionsAUS::IntVectorMember(const std::string& name) {
-    LUMO_AUS_INT_VECTORS(LUMO_AUS_FIND)
-    return nullptr;
-}
-Matrix2D* AssumptionsAUS::TableMember(const std::string& name) {
-    LUMO_AUS_TABLES(LUMO_AUS_FIND)
-    return nullptr;
-}
 TextDoubleMap* AssumptionsAUS::IndexTable(const std::string& name) {
-    LUMO_AUS_INDEX_TABLES(LUMO_AUS_FIND)
+#define LUMO_AUS_FIND_INDEX_TABLE(member) \
+    if (name == #member) return &member;
+    LUMO_AUS_INDEX_TABLES(LUMO_AUS_FIND_INDEX_TABLE)
+#undef LUMO_AUS_FIND_INDEX_TABLE
     return nullptr;
-}
-#undef LUMO_AUS_FIND
-
-void AssumptionsAUS::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                               const std::string& /*listCode*/) {
-    switch (code) {
-        case 0:
-            if (double* member = DecimalMember(name)) *member = AtofLike(value);
-            break;
-        case 1:
-            if (int* member = IntegerMember(name)) *member = AtoiLike(value);
-            break;
-        case 4:
-            if (int* member = ListMember(name)) {
-                // The base has recorded the list of the value's list code, or
-                // kept the one recorded before when the code is empty.
-                LookupList* list = LookupListOfAssumption(name);
-                if (list == nullptr) throw std::runtime_error(LoadingErrorText(name));
-                *member = list->GetValue(value);
-            }
-            break;
-        case 5:
-            if (bool* member = BooleanMember(name)) *member = IsTrueText(value);
-            break;
-        default:
-            break;
-    }
-}
-
-void AssumptionsAUS::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (code == kMatrix1D) {
-        const auto size = static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1)));
-        if (std::vector<double>* vector = VectorMember(name)) vector->assign(size, 0.0);
-        if (std::vector<int>* vector = IntVectorMember(name)) vector->assign(size, 0);
-    } else if (code == kMatrix2D) {
-        if (Matrix2D* table = TableMember(name))
-            *table = MakeMatrix2D(GetSizeDimMatrix(element, 1), GetSizeDimMatrix(element, 2));
-    }
-    // A three-dimensional Australian assumption is sized by the base reader
-    // and dropped: no step reads one.
-}
-
-void AssumptionsAUS::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
-                                          int idx2, int /*idx3*/) {
-    if (code == kMatrix1D) {
-        if (std::vector<double>* vector = VectorMember(name)) {
-            const double number = name == "aConcentrationNoLoan" ? AtoiLike(value) : AtofLike(value);
-            StoreCell(*vector, name, idx1, idx2, number);
-        } else if (std::vector<int>* ints = IntVectorMember(name)) {
-            int number = 0;
-            if (name == "aMortInsurerRating") {
-                // A rating name the list does not know counts as rating 1.
-                const LookupList* ratings = FindLookupList("lstRatingsList");
-                number = ratings ? ratings->GetValueOrDefault(value, 1) : 1;
-            } else {
-                number = AtoiLike(value);
-            }
-            StoreCell(*ints, name, idx1, idx2, number);
-        }
-    } else if (code == kMatrix2D) {
-        Matrix2D* table = TableMember(name);
-        if (table == nullptr) return;
-        if (idx1 < 0 || idx1 >= static_cast<int>(table->size()) || idx2 < 0 ||
-            idx2 >= static_cast<int>((*table)[static_cast<std::size_t>(idx1)].size()))
-            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-        (*table)[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = AtofLike(value);
-    }
 }
 
 void AssumptionsAUS::SetCountryMapCell(const std::string& name, int code, int /*cellCode*/, const std::string& value,
@@ -170,17 +113,6 @@ void AssumptionsAUS::RegisterLargeAssumptions() {
 #undef LUMO_AUS_REGISTER
 }
 
-void AssumptionsAUS::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
-    // Every spectrum gets a second copy, which takes its code over in the
-    // register; the twelve Australian ones are kept by name.
-    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    const std::string& code = copy->GetCode();
-#define LUMO_AUS_BIND_SPECTRUM(member) \
-    if (code == #member) member = copy;
-    LUMO_AUS_SPECTRA(LUMO_AUS_BIND_SPECTRUM)
-#undef LUMO_AUS_BIND_SPECTRUM
-}
-
 void AssumptionsAUS::SetDerivedAssumptions() {
     adjustmentApplied_.fill(false);
     adjustmentFactor_.fill(1.0);
@@ -207,29 +139,7 @@ void AssumptionsAUS::ClearRunValues() {
 }
 
 AssumptionMember AssumptionsAUS::FindAssumption(const std::string& name) const {
-#define LUMO_AUS_FIND(member) \
-    if (name == #member) return &member;
-    LUMO_AUS_DECIMALS(LUMO_AUS_FIND)
-    LUMO_AUS_INTEGERS(LUMO_AUS_FIND)
-    LUMO_AUS_LISTS(LUMO_AUS_FIND)
-    LUMO_AUS_BOOLEANS(LUMO_AUS_FIND)
-    LUMO_AUS_VECTORS(LUMO_AUS_FIND)
-    LUMO_AUS_INT_VECTORS(LUMO_AUS_FIND)
-    LUMO_AUS_TABLES(LUMO_AUS_FIND)
-    LUMO_AUS_FIND(acGeographicHit)
-    LUMO_AUS_FIND(acTopRegionString)
-    LUMO_AUS_FIND(acTopRegionConcent)
-    LUMO_AUS_FIND(acTopRegionConcentRatio)
-    LUMO_AUS_FIND(acTopRegionHit)
-    LUMO_AUS_FIND(acTopPostcodeString)
-    LUMO_AUS_FIND(acTopPostcodeLimit)
-    LUMO_AUS_FIND(acTopPostcodeActual)
-    LUMO_AUS_FIND(acTopPostcodeHit)
-#undef LUMO_AUS_FIND
-#define LUMO_AUS_FIND_SPECTRUM(member) \
-    if (name == #member) return static_cast<const SpectrumClass*>(member);
-    LUMO_AUS_SPECTRA(LUMO_AUS_FIND_SPECTRUM)
-#undef LUMO_AUS_FIND_SPECTRUM
+    if (auto found = Binder().Find(*this, name)) return *found;
 
     // The run values under the names of the reports.
     if (name == "aTPCProviderLowerRating") return &worstInsurerRatingName_;

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 #define LUMO_AUS_DECIMALS(X)                                                                                 \
     X(aUnderwriting) X(aFTBHitNOR) X(aFTBSeasoningLimit) X(aSelfEmployed) X(aNonResident) X(aRedDocMort)      \
@@ -66,7 +66,7 @@
 
 #define LUMO_AUS_INDEX_TABLES(X) X(aIndexTableAustraliaH) X(aIndexTableAustraliaU)
 
-class AssumptionsAUS : public Assumptions {
+class AssumptionsAUS : public BoundAssumptions<AssumptionsAUS, SpectrumCopies::kEvery> {
 public:
     // Insurer ratings run from 1 to this.
     static constexpr int kWorstRating = 19;
@@ -78,18 +78,13 @@ public:
     AssumptionsAUS();
 
     std::string GetMissingAssumptions() override;
+    // The Australian names but the index tables, which the Australian hooks
+    // bind, and the concentration lists the reports read by name.
+    static const AssumptionBinder<AssumptionsAUS>& Binder();
     // Resets the global adjustments and clamps aIndexEndDate into
     // aIndexStartDate .. aIndexEndDateLimit.
     void SetDerivedAssumptions() override;
     void RegisterLargeAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // A cell outside the sized vector or table ends the load with
-    // "ASSUMPTION MatrixIndex,Assumption: <name> [IDX1][IDX2]".
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
                            const std::string& key1, const std::string& key2) override;
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
@@ -177,12 +172,5 @@ public:
     std::vector<double> acTopPostcodeHit;
 
 private:
-    double* DecimalMember(const std::string& name);
-    int* IntegerMember(const std::string& name);
-    int* ListMember(const std::string& name);
-    bool* BooleanMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    std::vector<int>* IntVectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
     TextDoubleMap* IndexTable(const std::string& name);
 };

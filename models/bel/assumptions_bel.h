@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars.
 #define LUMO_BEL_DECIMALS(X) X(aBorrIncomeMinLimit) X(aFirstChargeStablisedIR) X(aSecondChargeLoanBELHit)
@@ -23,7 +23,7 @@
 // fills.
 #define LUMO_BEL_VECTORS(X) X(aBorrBKRHit) X(aInterestTable) X(aAVMAdj2) X(aMVDHaircutNewBuild)
 
-class AssumptionsBEL : public Assumptions {
+class AssumptionsBEL : public BoundAssumptions<AssumptionsBEL> {
 public:
     AssumptionsBEL();
     ~AssumptionsBEL() override;
@@ -31,18 +31,9 @@ public:
     std::string GetMissingAssumptions() override;
     // The index end date, as the Dutch set derives it.
     void SetDerivedAssumptions() override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    // Refuses a cell outside the sized vector with the MatrixIndex text
-    // instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    // Adds a band to the spectrum of "aAVMAdjNewBuild" at the index; refuses
-    // an index or a band beyond what the sizing reserved.
-    void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
-                                const std::string& lowerBound) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
+    // The Belgian names, and the base's substitution and payout vectors,
+    // which the Belgian hooks bind.
+    static const AssumptionBinder<AssumptionsBEL>& Binder();
 
 #define LUMO_BEL_DECLARE_DECIMAL(name) double name = 0.0;
     LUMO_BEL_DECIMALS(LUMO_BEL_DECLARE_DECIMAL)
@@ -59,6 +50,4 @@ public:
     // "Matrix1DSpectrum": one spectrum per first index; stored only.
     std::vector<SpectrumClass> aAVMAdjNewBuild;
 
-private:
-    std::vector<double>* VectorMember(const std::string& name);
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars.
 #define LUMO_BRA_SCALARS(X) \
@@ -55,22 +55,17 @@
     X(lstSeasoningClass) \
     X(lstLTVClass)
 
-class AssumptionsBRA : public Assumptions {
+class AssumptionsBRA : public BoundAssumptions<AssumptionsBRA, SpectrumCopies::kOwnCodes> {
 public:
     AssumptionsBRA();
 
     std::string GetMissingAssumptions() override;
+    // The Brazilian names, which the Brazilian hooks bind. The base has
+    // registered every spectrum already; a Brazilian band set is registered
+    // once more as the set's own copy and takes its code over.
+    static const AssumptionBinder<AssumptionsBRA>& Binder();
     // Brazil derives nothing after loading.
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized vector or table with the MatrixIndex
-    // text instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
 #define LUMO_BRA_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_BRA_SCALARS(LUMO_BRA_DECLARE_SCALAR)
@@ -88,9 +83,4 @@ public:
     LUMO_BRA_SPECTRA(LUMO_BRA_DECLARE_SPECTRUM)
 #undef LUMO_BRA_DECLARE_SPECTRUM
 
-private:
-    double* ScalarMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
-    bool IsMap(const std::string& name) const;
 };

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars.
 #define LUMO_ESP_SCALARS(X) \
@@ -39,7 +39,6 @@
     X(aBorrowerFromMultiFamilyHit) \
     X(aForeignBorrowerHit) \
     X(aAggressiveLendingHit) \
-    X(aGeoConcentrationHit) \
     X(aIRResetFreqHit) \
     X(aProvinceToJRegions) \
     X(aNonResidentHit) \
@@ -50,21 +49,14 @@
     X(aMIORQ) \
     X(aMIIFSR)
 
-class AssumptionsESP : public Assumptions {
+class AssumptionsESP : public BoundAssumptions<AssumptionsESP, SpectrumCopies::kEvery> {
 public:
     AssumptionsESP();
 
     std::string GetMissingAssumptions() override;
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized vector or table with the MatrixIndex
-    // text instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
+    // The Spanish names, and the base vectors the Spanish hooks bind.
+    static const AssumptionBinder<AssumptionsESP>& Binder();
 
     // "aGeoConcentrationHit" as the configuration gave it, before any entry
     // was raised.
@@ -81,6 +73,8 @@ public:
 #define LUMO_ESP_DECLARE_VECTOR(name) std::vector<double> name;
     LUMO_ESP_VECTORS(LUMO_ESP_DECLARE_VECTOR)
 #undef LUMO_ESP_DECLARE_VECTOR
+    // A vector too, whose configured cells the set also keeps apart.
+    std::vector<double> aGeoConcentrationHit;
 #define LUMO_ESP_DECLARE_LIST_VALUE(name) int name = 0;
     LUMO_ESP_LIST_VALUES(LUMO_ESP_DECLARE_LIST_VALUE)
 #undef LUMO_ESP_DECLARE_LIST_VALUE
@@ -92,8 +86,6 @@ public:
     SpectrumClass* lstRestructuredLoanThresholds = nullptr;
 
 private:
-    std::vector<double>* VectorMember(const std::string& name);
-    int* ListValueMember(const std::string& name);
     // The configured "aGeoConcentrationHit", sized and filled by the same hooks.
     std::vector<double> configuredGeoConcentrationHit_;
 };

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 #include "config/large_assumption.h"
 
 // Decimal scalars, in the order the value hook compares them. Only France
@@ -99,17 +99,17 @@
     X(lstDateIndexClass) \
     X(lstDateIndexParisClass)
 
-class AssumptionsFRA : public Assumptions {
+class AssumptionsFRA : public BoundAssumptions<AssumptionsFRA, SpectrumCopies::kOwnCodes> {
 public:
     AssumptionsFRA();
 
     std::string GetMissingAssumptions() override;
+    // The French names but the index maps, which the French hooks bind. Only
+    // the French spectra get a copy of their own; the base keeps its binding
+    // of "lstOLTVClass" to the first.
+    static const AssumptionBinder<AssumptionsFRA>& Binder();
     // aToday takes the run date.
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
     // Every store is checked: an index outside the sized table ends the load
     // with "ASSUMPTION MatrixIndex,Assumption: <name> [IDX1][IDX2]", any other
     // failure (a cell of another shape than the table's) with
@@ -123,7 +123,6 @@ public:
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
     void RegisterLargeAssumptions() override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // The jumbo table's shape: bands 1 to 13, jumbo columns 1 to 3, rating
     // scenarios 1 to 6, each after an unused position 0.

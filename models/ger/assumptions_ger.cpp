@@ -13,128 +13,59 @@ AssumptionsGER::AssumptionsGER() = default;
 
 std::string AssumptionsGER::GetMissingAssumptions() { return std::string(); }
 
+const AssumptionBinder<AssumptionsGER>& AssumptionsGER::Binder() {
+#define LUMO_GER_BIND(kind, member, ...) LUMO_BIND(AssumptionsGER, kind, member __VA_OPT__(, ) __VA_ARGS__),
+// The scalars stored as decimals whatever data type code they come with.
+#define LUMO_GER_ANY_TYPE_DECIMAL(member) LUMO_GER_BIND(Decimal, member, {.anyCode = true})
+#define LUMO_GER_DECIMAL(member) LUMO_GER_BIND(Decimal, member)
+#define LUMO_GER_BOOLEAN(member) LUMO_GER_BIND(Boolean, member)
+#define LUMO_GER_VECTOR(member) LUMO_GER_BIND(Vector, member)
+#define LUMO_GER_TABLE(member) LUMO_GER_BIND(Table, member)
+#define LUMO_GER_SPECTRUM(member) LUMO_GER_BIND(Spectrum, member)
+    static const AssumptionBinder<AssumptionsGER> binder({
+        LUMO_GER_SCALARS(LUMO_GER_DECIMAL)
+        LUMO_GER_ANY_TYPE_SCALARS(LUMO_GER_ANY_TYPE_DECIMAL)
+        LUMO_GER_BIND(DateValue, aMinValuationDate)
+        LUMO_GER_FLAGS(LUMO_GER_BOOLEAN)
+        LUMO_GER_VECTORS(LUMO_GER_VECTOR)
+        LUMO_GER_BIND(TextVector, aAmmortiser)
+        LUMO_GER_TABLES(LUMO_GER_TABLE)
+        LUMO_GER_SPECTRA(LUMO_GER_SPECTRUM)
+    });
+#undef LUMO_GER_SPECTRUM
+#undef LUMO_GER_TABLE
+#undef LUMO_GER_VECTOR
+#undef LUMO_GER_BOOLEAN
+#undef LUMO_GER_DECIMAL
+#undef LUMO_GER_ANY_TYPE_DECIMAL
+#undef LUMO_GER_BIND
+    return binder;
+}
+
+void AssumptionsGER::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
+                                               const std::string& listCode) {
+    BoundAssumptions::SetCountryValueAssumption(name, code, value, listCode);
+    if (code == assumption_code::kList && name == "aRptStressScenario") {
+        // The base setter has recorded the list of this value (the list code
+        // given, else the one recorded before).
+        const LookupList* list = LookupListOfAssumption(name);
+        if (list == nullptr) throw std::runtime_error(LoadingErrorText(name));
+        aRptStressScenario = list->GetValueOrDefault(value, list->GetFirstValue());
+    }
+}
+
 void AssumptionsGER::SetDerivedAssumptions() {
     // Also refuses a threshold that was never configured (0) or is not a
     // number.
     if (!(aPriorChargeThres > 0)) throw std::runtime_error(LoadingErrorText("aPriorChargeThres"));
 }
 
-#define LUMO_GER_FIND(member) \
-    if (name == #member) return &member;
-
-double* AssumptionsGER::ScalarMember(const std::string& name) {
-    LUMO_GER_SCALARS(LUMO_GER_FIND)
-    return nullptr;
-}
-
-double* AssumptionsGER::AnyTypeScalarMember(const std::string& name) {
-    LUMO_GER_ANY_TYPE_SCALARS(LUMO_GER_FIND)
-    return nullptr;
-}
-
-bool* AssumptionsGER::FlagMember(const std::string& name) {
-    LUMO_GER_FLAGS(LUMO_GER_FIND)
-    return nullptr;
-}
-
-std::vector<double>* AssumptionsGER::VectorMember(const std::string& name) {
-    LUMO_GER_VECTORS(LUMO_GER_FIND)
-    return nullptr;
-}
-
-Matrix2D* AssumptionsGER::TableMember(const std::string& name) {
-    LUMO_GER_TABLES(LUMO_GER_FIND)
-    return nullptr;
-}
-
 IntIntMap* AssumptionsGER::MapMember(const std::string& name) {
-    LUMO_GER_MAPS(LUMO_GER_FIND)
+#define LUMO_GER_FIND_MAP(member) \
+    if (name == #member) return &member;
+    LUMO_GER_MAPS(LUMO_GER_FIND_MAP)
+#undef LUMO_GER_FIND_MAP
     return nullptr;
-}
-#undef LUMO_GER_FIND
-
-void AssumptionsGER::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                               const std::string& /*listCode*/) {
-    RecordAssumptionDatatype(name, code);
-    if (double* member = AnyTypeScalarMember(name)) {
-        *member = AtofLike(value);
-        return;
-    }
-    switch (code) {
-        case 0:
-            if (double* member = ScalarMember(name)) *member = AtofLike(value);
-            break;
-        case 2:
-            if (name == "aMinValuationDate") aMinValuationDate = Date(value);
-            break;
-        case 4:
-            if (name == "aRptStressScenario") {
-                // The base setter has recorded the list of this value (the
-                // list code given, else the one recorded before).
-                const LookupList* list = LookupListOfAssumption(name);
-                if (list == nullptr) throw std::runtime_error(LoadingErrorText(name));
-                aRptStressScenario = list->GetValueOrDefault(value, list->GetFirstValue());
-            }
-            break;
-        case 5:
-            if (bool* member = FlagMember(name)) *member = IsTrueText(value);
-            break;
-        default:
-            break;
-    }
-}
-
-void AssumptionsGER::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (code == 6) {
-        const auto size = static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1)));
-        if (std::vector<double>* vector = VectorMember(name))
-            vector->assign(size, 0.0);
-        else if (name == "aAmmortiser")
-            aAmmortiser.assign(size, std::string());
-    } else if (code == 7) {
-        if (Matrix2D* table = TableMember(name)) {
-            const auto rows = static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1)));
-            const auto columns = static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 2)));
-            table->assign(rows, std::vector<double>(columns, 0.0));
-        }
-    }
-}
-
-namespace {
-
-template <class T>
-T& CellOf(std::vector<T>& vector, const std::string& name, int idx1, int idx2) {
-    if (idx1 < 0 || idx1 >= static_cast<int>(vector.size()))
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    return vector[static_cast<std::size_t>(idx1)];
-}
-
-}  // namespace
-
-void AssumptionsGER::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
-                                          int idx2, int /*idx3*/) {
-    if (code == 6) {
-        if (std::vector<double>* vector = VectorMember(name))
-            CellOf(*vector, name, idx1, idx2) = AtofLike(value);
-        else if (name == "aAmmortiser")
-            CellOf(aAmmortiser, name, idx1, idx2) = value;
-    } else if (code == 7) {
-        if (Matrix2D* table = TableMember(name)) {
-            std::vector<double>& row = CellOf(*table, name, idx1, idx2);
-            if (idx2 < 0 || idx2 >= static_cast<int>(row.size()))
-                throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-            row[static_cast<std::size_t>(idx2)] = AtofLike(value);
-        }
-    }
-}
-
-void AssumptionsGER::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
-    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    const std::string& code = copy->GetCode();
-#define LUMO_GER_BIND_SPECTRUM(member) \
-    if (code == #member) member = copy;
-    LUMO_GER_SPECTRA(LUMO_GER_BIND_SPECTRUM)
-#undef LUMO_GER_BIND_SPECTRUM
 }
 
 int AssumptionsGER::RegionIndexRow(const std::string& regionName) const {
@@ -190,19 +121,3 @@ void AssumptionsGER::RegisterLargeAssumptions() {
     largeAssumptions_["aMapZipToState"] = &aMapZipToState;
 }
 
-AssumptionMember AssumptionsGER::FindAssumption(const std::string& name) const {
-    auto* self = const_cast<AssumptionsGER*>(this);
-    if (const double* scalar = self->ScalarMember(name)) return scalar;
-    if (const double* scalar = self->AnyTypeScalarMember(name)) return scalar;
-    if (const bool* flag = self->FlagMember(name)) return flag;
-    if (const std::vector<double>* vector = self->VectorMember(name)) return vector;
-    if (const Matrix2D* table = self->TableMember(name)) return table;
-    if (name == "aMinValuationDate") return &aMinValuationDate;
-    if (name == "aAmmortiser") return &aAmmortiser;
-    if (name == "aRptStressScenario") return &aRptStressScenario;
-#define LUMO_GER_FIND_SPECTRUM(member) \
-    if (name == #member) return static_cast<const SpectrumClass*>(member);
-    LUMO_GER_SPECTRA(LUMO_GER_FIND_SPECTRUM)
-#undef LUMO_GER_FIND_SPECTRUM
-    return Assumptions::FindAssumption(name);
-}

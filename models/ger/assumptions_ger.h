@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars, stored only under the data type DECIMAL.
 #define LUMO_GER_SCALARS(X) \
@@ -80,24 +80,20 @@
     X(aMapZipToState) \
     X(aMapZipToPPIBorr)
 
-class AssumptionsGER : public Assumptions {
+class AssumptionsGER : public BoundAssumptions<AssumptionsGER, SpectrumCopies::kEvery> {
 public:
     AssumptionsGER();
 
     std::string GetMissingAssumptions() override;
+    // The German names but the maps, which the German hooks bind. The vectors
+    // and tables are sized afresh for every element of their name, from the
+    // distinct indexes of its cells.
+    static const AssumptionBinder<AssumptionsGER>& Binder();
     // Refuses a prior-charge threshold that is not above 0: the prior-charge
     // hit divides by it.
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    // Sizes the German vectors and tables afresh for every element of their
-    // name, from the distinct indexes of its cells.
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
-    // Refuses a cell outside the sized table with the MatrixIndex text
-    // instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
     // Keys and values are read as std::stoi does ("invalid stoi argument",
     // "stoi argument out of range"); "aMapZipToHPI" stores 1 + the position
     // of the region name in "lstRegionIndex" (1 for an unknown name).
@@ -107,7 +103,6 @@ public:
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
     void RegisterLargeAssumptions() override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // The row of the index tables for a region name of "lstRegionIndex".
     int RegionIndexRow(const std::string& regionName) const;
@@ -142,11 +137,6 @@ public:
     double amortisationHorizon_ = 0.0;
 
 private:
-    double* ScalarMember(const std::string& name);
-    double* AnyTypeScalarMember(const std::string& name);
-    bool* FlagMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
     IntIntMap* MapMember(const std::string& name);
     // The value a map stores for a value text of its configuration cells.
     int MapValue(const std::string& name, const std::string& value) const;

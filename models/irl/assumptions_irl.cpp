@@ -13,92 +13,27 @@ AssumptionsIRL::AssumptionsIRL() = default;
 
 std::string AssumptionsIRL::GetMissingAssumptions() { return std::string(); }
 
-double* AssumptionsIRL::ScalarMember(const std::string& name) {
-#define LUMO_IRL_FIND(member) \
-    if (name == #member) return &member;
-    LUMO_IRL_SCALARS(LUMO_IRL_FIND)
-    return nullptr;
-}
-
-double* AssumptionsIRL::BaseScalarMember(const std::string& name) {
-    LUMO_IRL_FIND(aRTBDefaultCurve1to6)
-    LUMO_IRL_FIND(aRTBDefaultCurve7to18)
-    LUMO_IRL_FIND(aRTBDefaultCurve19to30)
-    LUMO_IRL_FIND(aRTBDefaultCurve31to42)
-    return nullptr;
-}
-
-std::vector<double>* AssumptionsIRL::VectorMember(const std::string& name) {
-    LUMO_IRL_VECTORS(LUMO_IRL_FIND)
-    // Declared by the base, bound by the Irish hook.
-    LUMO_IRL_FIND(aForeclosureCostVariableTable)
-    LUMO_IRL_FIND(aForeclosureCostFixedTable)
-    return nullptr;
-}
-
-Matrix2D* AssumptionsIRL::TableMember(const std::string& name) {
-    LUMO_IRL_TABLES(LUMO_IRL_FIND)
-    return nullptr;
-}
-#undef LUMO_IRL_FIND
-
-void AssumptionsIRL::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                               const std::string& /*listCode*/) {
-    if (code != 0) return;
-    double* member = ScalarMember(name);
-    if (member == nullptr) member = BaseScalarMember(name);
-    if (member != nullptr) *member = AtofLike(value);
-}
-
-void AssumptionsIRL::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (code == 6) {
-        if (std::vector<double>* vector = VectorMember(name))
-            vector->assign(static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1))), 0.0);
-    } else if (code == 7) {
-        if (Matrix2D* table = TableMember(name))
-            *table = MakeMatrix2D(GetSizeDimMatrix(element, 1), GetSizeDimMatrix(element, 2));
-    }
-    // A three-dimensional element is sized by the base reader alone: the
-    // Irish set keeps none.
-}
-
-void AssumptionsIRL::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
-                                          int idx2, int /*idx3*/) {
-    if (code == 6) {
-        std::vector<double>* vector = VectorMember(name);
-        if (vector == nullptr) return;
-        if (idx1 < 0 || idx1 >= static_cast<int>(vector->size()))
-            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-        (*vector)[static_cast<std::size_t>(idx1)] = AtofLike(value);
-    } else if (code == 7) {
-        Matrix2D* table = TableMember(name);
-        if (table == nullptr) return;
-        if (idx1 < 0 || idx1 >= static_cast<int>(table->size()) || idx2 < 0 ||
-            idx2 >= static_cast<int>((*table)[static_cast<std::size_t>(idx1)].size()))
-            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-        (*table)[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = AtofLike(value);
-    }
-}
-
-void AssumptionsIRL::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
-    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    const std::string& code = copy->GetCode();
-#define LUMO_IRL_BIND_SPECTRUM(member) \
-    if (code == #member) member = copy;
-    LUMO_IRL_SPECTRA(LUMO_IRL_BIND_SPECTRUM)
-#undef LUMO_IRL_BIND_SPECTRUM
-}
-
-AssumptionMember AssumptionsIRL::FindAssumption(const std::string& name) const {
-    auto* self = const_cast<AssumptionsIRL*>(this);
-    if (const double* scalar = self->ScalarMember(name)) return scalar;
-    if (const std::vector<double>* vector = self->VectorMember(name)) return vector;
-    if (const Matrix2D* table = self->TableMember(name)) return table;
-#define LUMO_IRL_FIND_SPECTRUM(member) \
-    if (name == #member) return static_cast<const SpectrumClass*>(member);
-    LUMO_IRL_SPECTRA(LUMO_IRL_FIND_SPECTRUM)
-#undef LUMO_IRL_FIND_SPECTRUM
-    return Assumptions::FindAssumption(name);
+const AssumptionBinder<AssumptionsIRL>& AssumptionsIRL::Binder() {
+#define LUMO_IRL_BIND(kind, member) LUMO_BIND(AssumptionsIRL, kind, member),
+#define LUMO_IRL_DECIMAL(member) LUMO_IRL_BIND(Decimal, member)
+#define LUMO_IRL_VECTOR(member) LUMO_IRL_BIND(Vector, member)
+#define LUMO_IRL_TABLE(member) LUMO_IRL_BIND(Table, member)
+#define LUMO_IRL_SPECTRUM(member) LUMO_IRL_BIND(Spectrum, member)
+    static const AssumptionBinder<AssumptionsIRL> binder({
+        LUMO_IRL_SCALARS(LUMO_IRL_DECIMAL)
+        LUMO_IRL_DECIMAL(aRTBDefaultCurve1to6) LUMO_IRL_DECIMAL(aRTBDefaultCurve7to18)
+        LUMO_IRL_DECIMAL(aRTBDefaultCurve19to30) LUMO_IRL_DECIMAL(aRTBDefaultCurve31to42)
+        LUMO_IRL_VECTORS(LUMO_IRL_VECTOR)
+        LUMO_IRL_VECTOR(aForeclosureCostVariableTable) LUMO_IRL_VECTOR(aForeclosureCostFixedTable)
+        LUMO_IRL_TABLES(LUMO_IRL_TABLE)
+        LUMO_IRL_SPECTRA(LUMO_IRL_SPECTRUM)
+    });
+#undef LUMO_IRL_SPECTRUM
+#undef LUMO_IRL_TABLE
+#undef LUMO_IRL_VECTOR
+#undef LUMO_IRL_DECIMAL
+#undef LUMO_IRL_BIND
+    return binder;
 }
 
 namespace {

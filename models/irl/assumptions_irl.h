@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars.
 #define LUMO_IRL_SCALARS(X) \
@@ -80,7 +80,7 @@
     X(lstVintage) \
     X(lstForeclosureTiming)
 
-class AssumptionsIRL : public Assumptions {
+class AssumptionsIRL : public BoundAssumptions<AssumptionsIRL, SpectrumCopies::kEvery> {
 public:
     // The earliest accepted date, 1 October 1973.
     static constexpr int kMinDateDay = 2441957;
@@ -89,15 +89,9 @@ public:
 
     std::string GetMissingAssumptions() override;
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized vector or table with the MatrixIndex
-    // text instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
+    // The Irish names, and the base's foreclosure cost tables and default
+    // curves, which the Irish hooks bind.
+    static const AssumptionBinder<AssumptionsIRL>& Binder();
 
 #define LUMO_IRL_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_IRL_SCALARS(LUMO_IRL_DECLARE_SCALAR)
@@ -112,10 +106,4 @@ public:
     LUMO_IRL_SPECTRA(LUMO_IRL_DECLARE_SPECTRUM)
 #undef LUMO_IRL_DECLARE_SPECTRUM
 
-private:
-    double* ScalarMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
-    // The base's own vectors that the Irish scalar hook fills.
-    double* BaseScalarMember(const std::string& name);
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars ("DECIMAL" only).
 #define LUMO_ITA_DECIMALS(X) \
@@ -66,23 +66,19 @@
     X(aCMBSRVDTableOld) \
     X(aCMBSRVDTableNew)
 
-class AssumptionsITA : public Assumptions {
+class AssumptionsITA : public BoundAssumptions<AssumptionsITA> {
 public:
     AssumptionsITA();
 
     std::string GetMissingAssumptions() override;
+    // The Italian names, and the base's variable foreclosure costs, which the
+    // Italian hooks bind. The tables are sized by the count of distinct
+    // indexes, so a gap in the indexes (1, 2, 5) leaves the highest outside.
+    static const AssumptionBinder<AssumptionsITA>& Binder();
     // Builds the per-scenario maxima; an empty "aMVDTable", "aCMBSRVDTableNew"
     // or "aCMBSRVDTableOld", or a table without the cells the maxima read,
     // fails with std::out_of_range "invalid vector<T> subscript".
     void SetDerivedAssumptions() override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized table with the MatrixIndex text
-    // instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // No Italian scalar has a default of its own: every number starts at 0
     // and every flag at false.
@@ -110,12 +106,4 @@ public:
     // commercial table in use over its first two indexes (entry 0 is 0.0).
     std::vector<double> maxMVDByScenario_;
     std::vector<double> maxCMBSRVDByScenario_;
-
-private:
-    double* DecimalMember(const std::string& name);
-    int* IntegerMember(const std::string& name);
-    bool* FlagMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
-    Matrix3D* Table3DMember(const std::string& name);
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars.
 #define LUMO_NED_DECIMALS(X) X(aBorrIncomeMinLimit) X(aOtherClaimsRatio) X(aDefaultDTIPrior)
@@ -29,7 +29,7 @@
 // Spectra bound by their code.
 #define LUMO_NED_SPECTRA(X) X(lstIOCLTVClass) X(lstIORTMClass)
 
-class AssumptionsNED : public Assumptions {
+class AssumptionsNED : public BoundAssumptions<AssumptionsNED, SpectrumCopies::kEvery> {
 public:
     // Years 0 to 30 (rows 1 to 31) by the three default timing curves
     // (columns 1 to 3) that the guarantee results read.
@@ -42,17 +42,13 @@ public:
     // Derives the index end date (DeriveIndexEndDate), then refuses a default
     // timing table without rows 1 to 31 and columns 1 to 3.
     void SetDerivedAssumptions() override;
+    // Binds the Dutch values; a LIST value without a list code is entered
+    // with the first list, whatever the name.
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    // Refuses a cell outside the sized vector or table with the MatrixIndex
-    // text instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
-                                const std::string& lowerBound) override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
+    // The Dutch names, and the base's substitution and payout vectors, which
+    // the Dutch hooks bind.
+    static const AssumptionBinder<AssumptionsNED>& Binder();
 
     // The last month the house-price index is read for: "aIndexEndDate"
     // becomes the latest of "aIndexStartDate" and the earlier of
@@ -83,8 +79,4 @@ public:
     LUMO_NED_SPECTRA(LUMO_NED_DECLARE_SPECTRUM)
 #undef LUMO_NED_DECLARE_SPECTRUM
 
-private:
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
-    std::vector<SpectrumClass>* SpectrumTableMember(const std::string& name);
 };

@@ -12,79 +12,24 @@ AssumptionsNOR::AssumptionsNOR() = default;
 
 std::string AssumptionsNOR::GetMissingAssumptions() { return std::string(); }
 
-#define LUMO_NOR_FIND(member) \
-    if (name == #member) return &member;
-
-double* AssumptionsNOR::ScalarMember(const std::string& name) {
-    LUMO_NOR_SCALARS(LUMO_NOR_FIND)
-    LUMO_NOR_BASE_SCALARS(LUMO_NOR_FIND)
-    return nullptr;
-}
-
-std::vector<double>* AssumptionsNOR::VectorMember(const std::string& name) {
-    LUMO_NOR_VECTORS(LUMO_NOR_FIND)
-    return nullptr;
-}
-
-Matrix2D* AssumptionsNOR::TableMember(const std::string& name) {
-    LUMO_NOR_TABLES(LUMO_NOR_FIND)
-    return nullptr;
-}
-#undef LUMO_NOR_FIND
-
-void AssumptionsNOR::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                               const std::string& /*listCode*/) {
-    RecordAssumptionDatatype(name, code);
-    // A known name given with another data type is ignored.
-    if (code == 0) {
-        if (double* member = ScalarMember(name)) *member = AtofLike(value);
-    } else if (code == 5 && name == "aTestAVM") {
-        aTestAVM = IsTrueText(value);
-    }
-}
-
-void AssumptionsNOR::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (code == 6) {
-        if (std::vector<double>* vector = VectorMember(name))
-            vector->assign(static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1))), 0.0);
-    } else if (code == 7) {
-        if (Matrix2D* table = TableMember(name))
-            *table = MakeMatrix2D(GetSizeDimMatrix(element, 1), GetSizeDimMatrix(element, 2));
-    }
-}
-
-void AssumptionsNOR::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
-                                          int idx2, int /*idx3*/) {
-    if (code == 6) {
-        std::vector<double>* vector = VectorMember(name);
-        if (vector == nullptr) return;
-        if (idx1 < 0 || idx1 >= static_cast<int>(vector->size()))
-            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-        (*vector)[static_cast<std::size_t>(idx1)] = AtofLike(value);
-    } else if (code == 7) {
-        Matrix2D* table = TableMember(name);
-        if (table == nullptr) return;
-        if (idx1 < 0 || idx1 >= static_cast<int>(table->size()) || idx2 < 0 ||
-            idx2 >= static_cast<int>((*table)[static_cast<std::size_t>(idx1)].size()))
-            throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-        (*table)[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = AtofLike(value);
-    }
-}
-
-void AssumptionsNOR::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
-    // The code now refers to this copy, the one the Norwegian member keeps.
-    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    if (copy->GetCode() == "lstCCJTotalNumClass") lstCCJTotalNumClass = copy;
-}
-
-AssumptionMember AssumptionsNOR::FindAssumption(const std::string& name) const {
-    auto* self = const_cast<AssumptionsNOR*>(this);
-    if (const double* scalar = self->ScalarMember(name)) return scalar;
-    if (name == "aTestAVM") return static_cast<const bool*>(&aTestAVM);
-    if (const std::vector<double>* vector = self->VectorMember(name)) return vector;
-    if (const Matrix2D* table = self->TableMember(name)) return table;
-    if (name == "lstCCJTotalNumClass") return static_cast<const SpectrumClass*>(lstCCJTotalNumClass);
-    return Assumptions::FindAssumption(name);
+const AssumptionBinder<AssumptionsNOR>& AssumptionsNOR::Binder() {
+#define LUMO_NOR_BIND(kind, member) LUMO_BIND(AssumptionsNOR, kind, member),
+#define LUMO_NOR_DECIMAL(member) LUMO_NOR_BIND(Decimal, member)
+#define LUMO_NOR_VECTOR(member) LUMO_NOR_BIND(Vector, member)
+#define LUMO_NOR_TABLE(member) LUMO_NOR_BIND(Table, member)
+    static const AssumptionBinder<AssumptionsNOR> binder({
+        LUMO_NOR_SCALARS(LUMO_NOR_DECIMAL)
+        LUMO_NOR_BASE_SCALARS(LUMO_NOR_DECIMAL)
+        LUMO_NOR_BIND(Boolean, aTestAVM)
+        LUMO_NOR_VECTORS(LUMO_NOR_VECTOR)
+        LUMO_NOR_TABLES(LUMO_NOR_TABLE)
+        LUMO_NOR_BIND(Spectrum, lstCCJTotalNumClass)
+    });
+#undef LUMO_NOR_TABLE
+#undef LUMO_NOR_VECTOR
+#undef LUMO_NOR_DECIMAL
+#undef LUMO_NOR_BIND
+    return binder;
 }
 
 int AssumptionsNOR::EmploymentGroup(int employmentType) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars of the Norwegian set's own, in the order the value hook
 // compares them.
@@ -71,23 +71,17 @@
     X(aEmplCertifHitNOR)        \
     X(aDefaultTableArrearsSub)
 
-class AssumptionsNOR : public Assumptions {
+class AssumptionsNOR : public BoundAssumptions<AssumptionsNOR, SpectrumCopies::kEvery> {
 public:
     AssumptionsNOR();
 
     std::string GetMissingAssumptions() override;
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    // Sizes the table afresh for every element: a second element of a name
+
+    // The Norwegian names, and the base's scalars the Norwegian hooks bind.
+    // Tables are sized afresh for every element: a second element of a name
     // (a deal override) leaves 0.0 where it gives no cell.
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized table with the MatrixIndex text
-    // instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
+    static const AssumptionBinder<AssumptionsNOR>& Binder();
 
     // The employment group (1 to 3) of the employment type codes 1 to 10.
     static int EmploymentGroup(int employmentType);
@@ -106,8 +100,4 @@ public:
     // configuration gives them.
     SpectrumClass* lstCCJTotalNumClass = nullptr;
 
-private:
-    double* ScalarMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
 };

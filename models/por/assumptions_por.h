@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars, in the order the value hook compares them.
 #define LUMO_POR_SCALARS(X) \
@@ -29,23 +29,16 @@
     X(lstForeclosureCostVarClass) \
     X(lstIncomeTaxClass)
 
-class AssumptionsPOR : public Assumptions {
+class AssumptionsPOR : public BoundAssumptions<AssumptionsPOR, SpectrumCopies::kEvery> {
 public:
     AssumptionsPOR();
 
     std::string GetMissingAssumptions() override;
+    // The Portuguese names, and the base vectors and flag the Portuguese hooks
+    // bind. Vectors are sized afresh for every element: a second element of a
+    // name (a deal override) leaves 0.0 where it gives no cell.
+    static const AssumptionBinder<AssumptionsPOR>& Binder();
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    // Sizes the vectors afresh for every element: a second element of a name
-    // (a deal override) leaves 0.0 where it gives no cell.
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized vector with the MatrixIndex text
-    // instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
 #define LUMO_POR_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_POR_SCALARS(LUMO_POR_DECLARE_SCALAR)
@@ -57,9 +50,4 @@ public:
     LUMO_POR_SPECTRA(LUMO_POR_DECLARE_SPECTRUM)
 #undef LUMO_POR_DECLARE_SPECTRUM
 
-private:
-    double* ScalarMember(const std::string& name);
-    // The Portuguese vectors and the base vectors this set sizes and fills
-    // ("aForeclosureCostVariableTable", "aSustitutionHit").
-    std::vector<double>* VectorMember(const std::string& name);
 };

@@ -11,147 +11,37 @@
 
 std::string AssumptionsUK::GetMissingAssumptions() { return std::string(); }
 
-void AssumptionsUK::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                              const std::string& /*listCode*/) {
-    RecordAssumptionDatatype(name, code);
-    if (code == 0) {
-#define LUMO_UK_SET_DECIMAL(member) \
-    if (name == #member) {          \
-        member = AtofLike(value);   \
-        return;                     \
-    }
-        LUMO_UK_DECIMALS(LUMO_UK_SET_DECIMAL)
-        LUMO_UK_SET_DECIMAL(aRTBDefaultCurve1to6)
-        LUMO_UK_SET_DECIMAL(aRTBDefaultCurve7to18)
-        LUMO_UK_SET_DECIMAL(aRTBDefaultCurve19to30)
-        LUMO_UK_SET_DECIMAL(aRTBDefaultCurve31to42)
-        LUMO_UK_SET_DECIMAL(aLIBOR)
-        LUMO_UK_SET_DECIMAL(aBOHit)
-#undef LUMO_UK_SET_DECIMAL
-    } else if (code == 5) {
-#define LUMO_UK_SET_BOOLEAN(member)  \
-    if (name == #member) {           \
-        member = IsTrueText(value);  \
-        return;                      \
-    }
-        LUMO_UK_BOOLEANS(LUMO_UK_SET_BOOLEAN)
-#undef LUMO_UK_SET_BOOLEAN
-    }
-    // LIST values were mapped to their list by the base already.
-}
-
-void AssumptionsUK::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (code == 6) {
-#define LUMO_UK_SIZE_VECTOR(member)                                               \
-    if (name == #member) {                                                        \
-        member.assign(static_cast<std::size_t>(std::max(0, GetSizeDimMatrix(element, 1))), 0.0); \
-        return;                                                                   \
-    }
-        LUMO_UK_VECTORS(LUMO_UK_SIZE_VECTOR)
-#undef LUMO_UK_SIZE_VECTOR
-    } else if (code == 7) {
-        // The certification table carries one cell more per row than its
-        // second dimension counts.
-        const int extra = name == "aEmplCertifHitUK" ? 1 : 0;
-#define LUMO_UK_SIZE_TABLE(member)                                                                       \
-    if (name == #member) {                                                                               \
-        member = MakeMatrix2D(GetSizeDimMatrix(element, 1), std::max(0, GetSizeDimMatrix(element, 2)) + extra); \
-        return;                                                                                          \
-    }
-        LUMO_UK_TABLES(LUMO_UK_SIZE_TABLE)
-#undef LUMO_UK_SIZE_TABLE
-    } else if (code == 9 && name == "aIlliquidPropertyValues") {
-        std::map<int, int> cellsPerIndex;
-        CountCellsPerIndex(element, cellsPerIndex);
-        aIlliquidPropertyValues.clear();
-        const int distinct = static_cast<int>(cellsPerIndex.size());
-        for (int i = 0; i <= distinct; ++i) {
-            auto count = cellsPerIndex.find(i);
-            aIlliquidPropertyValues.emplace_back(count == cellsPerIndex.end() ? 0 : count->second);
-        }
-    }
-    // Three-dimensional elements: the UK keeps none.
-}
-
-namespace {
-
-void StoreVectorCell(std::vector<double>& target, const std::string& name, const std::string& value, int idx1,
-                     int idx2) {
-    if (idx1 < 0 || idx1 >= static_cast<int>(target.size())) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    }
-    target[static_cast<std::size_t>(idx1)] = AtofLike(value);
-}
-
-void StoreTableCell(Matrix2D& target, const std::string& name, const std::string& value, int idx1, int idx2) {
-    if (idx1 < 0 || idx1 >= static_cast<int>(target.size()) || idx2 < 0 ||
-        idx2 >= static_cast<int>(target[static_cast<std::size_t>(idx1)].size())) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    }
-    target[static_cast<std::size_t>(idx1)][static_cast<std::size_t>(idx2)] = AtofLike(value);
-}
-
-}  // namespace
-
-void AssumptionsUK::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
-                                         int idx2, int /*idx3*/) {
-    if (code == 6) {
-#define LUMO_UK_CELL_VECTOR(member)                         \
-    if (name == #member) {                                  \
-        StoreVectorCell(member, name, value, idx1, idx2);   \
-        if (&member == &aInterestRateIndexRate && idx1 == 3) aLIBOR = member[3]; \
-        return;                                             \
-    }
-        LUMO_UK_VECTORS(LUMO_UK_CELL_VECTOR)
-#undef LUMO_UK_CELL_VECTOR
-    } else if (code == 7) {
-#define LUMO_UK_CELL_TABLE(member)                        \
-    if (name == #member) {                                \
-        StoreTableCell(member, name, value, idx1, idx2);  \
-        return;                                           \
-    }
-        LUMO_UK_TABLES(LUMO_UK_CELL_TABLE)
-#undef LUMO_UK_CELL_TABLE
-    }
-}
-
-void AssumptionsUK::SetCountrySpectrum(const xercesc::DOMElement* spectrum) {
-    // The UK keeps a copy of its own, which takes the code over.
-    SpectrumClass* copy = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    const std::string& code = copy->GetCode();
-#define LUMO_UK_BIND_SPECTRUM(member) \
-    if (code == #member) member = copy;
-    LUMO_UK_SPECTRA(LUMO_UK_BIND_SPECTRUM)
-#undef LUMO_UK_BIND_SPECTRUM
-}
-
-void AssumptionsUK::SetCountrySpectrumCell(const std::string& name, int code, const std::string& value,
-                                           int spectrumIndex, const std::string& lowerBound) {
-    if (code != 9 || name != "aIlliquidPropertyValues") return;
-    if (spectrumIndex < 0 || spectrumIndex >= static_cast<int>(aIlliquidPropertyValues.size())) {
-        throw std::out_of_range(MatrixIndexErrorText(name, spectrumIndex, 0));
-    }
-    SpectrumClass& target = aIlliquidPropertyValues[static_cast<std::size_t>(spectrumIndex)];
-    if (target.BandCount() >= target.GetNumberOfBounds()) {
-        throw std::out_of_range(MatrixIndexErrorText(name, spectrumIndex, target.BandCount()));
-    }
-    target.AddBand(lowerBound, value);
-}
-
-AssumptionMember AssumptionsUK::FindAssumption(const std::string& name) const {
-#define LUMO_UK_FIND(member) \
-    if (name == #member) return &member;
-    LUMO_UK_DECIMALS(LUMO_UK_FIND)
-    LUMO_UK_BOOLEANS(LUMO_UK_FIND)
-    LUMO_UK_VECTORS(LUMO_UK_FIND)
-    LUMO_UK_TABLES(LUMO_UK_FIND)
-    LUMO_UK_FIND(aIlliquidPropertyValues)
-#undef LUMO_UK_FIND
-#define LUMO_UK_FIND_SPECTRUM(member) \
-    if (name == #member) return member ? AssumptionMember(static_cast<const SpectrumClass*>(member)) : AssumptionMember();
-    LUMO_UK_SPECTRA(LUMO_UK_FIND_SPECTRUM)
-#undef LUMO_UK_FIND_SPECTRUM
-    return Assumptions::FindAssumption(name);
+const AssumptionBinder<AssumptionsUK>& AssumptionsUK::Binder() {
+#define LUMO_UK_BIND(kind, member, ...) LUMO_BIND(AssumptionsUK, kind, member __VA_OPT__(, ) __VA_ARGS__),
+#define LUMO_UK_DECIMAL(member) LUMO_UK_BIND(Decimal, member)
+#define LUMO_UK_BOOLEAN(member) LUMO_UK_BIND(Boolean, member)
+#define LUMO_UK_VECTOR(member) LUMO_UK_BIND(Vector, member)
+#define LUMO_UK_TABLE(member) LUMO_UK_BIND(Table, member)
+#define LUMO_UK_SPECTRUM(member) LUMO_UK_BIND(Spectrum, member)
+    // The fourth index rate is the LIBOR as well.
+    static constexpr AssumptionBinder<AssumptionsUK>::Hooks kSetsLibor{.afterCell = [](AssumptionsUK& set, int idx1) {
+        if (idx1 == 3) set.aLIBOR = set.aInterestRateIndexRate[3];
+    }};
+    static const AssumptionBinder<AssumptionsUK> binder({
+        LUMO_UK_DECIMALS(LUMO_UK_DECIMAL)
+        LUMO_UK_DECIMAL(aRTBDefaultCurve1to6) LUMO_UK_DECIMAL(aRTBDefaultCurve7to18)
+        LUMO_UK_DECIMAL(aRTBDefaultCurve19to30) LUMO_UK_DECIMAL(aRTBDefaultCurve31to42)
+        LUMO_UK_DECIMAL(aLIBOR) LUMO_UK_DECIMAL(aBOHit)
+        LUMO_UK_BOOLEANS(LUMO_UK_BOOLEAN)
+        LUMO_UK_VECTORS(LUMO_UK_VECTOR)
+        LUMO_UK_BIND(Vector, aInterestRateIndexRate, kSetsLibor)
+        LUMO_UK_TABLES(LUMO_UK_TABLE)
+        LUMO_UK_BIND(Table, aEmplCertifHitUK, {.extraColumns = 1})
+        LUMO_UK_BIND(SpectrumTable, aIlliquidPropertyValues)
+        LUMO_UK_SPECTRA(LUMO_UK_SPECTRUM)
+    }, {.refillSpectrumTables = true, .unboundSpectrumReadsAsNone = true});
+#undef LUMO_UK_SPECTRUM
+#undef LUMO_UK_TABLE
+#undef LUMO_UK_VECTOR
+#undef LUMO_UK_BOOLEAN
+#undef LUMO_UK_DECIMAL
+#undef LUMO_UK_BIND
+    return binder;
 }
 
 int AssumptionsUK::IndexQuarter(int dayNumber) const {

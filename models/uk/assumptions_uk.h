@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // X-macro lists of the UK members by kind.
 #define LUMO_UK_DECIMALS(X)                                                                            \
@@ -17,32 +17,26 @@
 #define LUMO_UK_BOOLEANS(X) X(aTestAVM) X(aBOEFlag)
 #define LUMO_UK_VECTORS(X)                                                                              \
     X(aUnderwriterHitUK) X(aMortgageTypeBTLUK) X(aAVMAdj2) X(aCCJTotalNumberHitUK)                      \
-    X(aMortgageTypeBTLUKNonPrime) X(aMaxAVM) X(aInterestRateIndexRate) X(aBTLHitUK) X(aFTBHitUK)        \
+    X(aMortgageTypeBTLUKNonPrime) X(aMaxAVM) X(aBTLHitUK) X(aFTBHitUK)        \
     X(aDisposableIncome) X(aHalifaxHousePriceToIncomeRatio) X(aSustainableHousePriceUK)                 \
     X(aSustainableDiscount) X(aMVDStressBelowSust) X(aMVDInflationAdjustment) X(aIlliquidHaircut)       \
     X(aQSALumoHaircut) X(aQSABTLHaircut) X(aLossSeverityFloor) X(aRecentArrearsHit)
 #define LUMO_UK_TABLES(X)                                                                               \
     X(aPropertyHaircutOLTV) X(aPropertyHaircutCLTV) X(aPropertyHaircutOLTVUK) X(aPropertyHaircutCLTVUK) \
-    X(aInterestOnlyHit) X(aDefaultTableArrearsSub) X(aMortgageRepaymentTypeHitUK) X(aEmplCertifHitUK)
+    X(aInterestOnlyHit) X(aDefaultTableArrearsSub) X(aMortgageRepaymentTypeHitUK)
 #define LUMO_UK_SPECTRA(X) \
     X(lstCCJTotalNumClass) X(lstRptBucketsOLTV) X(lstSLTVClass) X(lstCLTVClass) X(lstIOCLTVClass) X(lstIORTMClass)
 
-class AssumptionsUK : public Assumptions {
+class AssumptionsUK : public BoundAssumptions<AssumptionsUK, SpectrumCopies::kEvery> {
 public:
     // The first day the UK accepts: 1 October 1973.
     static constexpr int kMinDateDay = 2441957;
 
     std::string GetMissingAssumptions() override;
+    // The UK names, and the base scalars the UK hooks bind. A spectrum table
+    // is sized afresh for every element; an unbound spectrum reads as none.
+    static const AssumptionBinder<AssumptionsUK>& Binder();
     void SetDerivedAssumptions() override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
-                                const std::string& lowerBound) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // Quarter position of a day in the index table: row 1 is the quarter of
     // aIndexStartDate.
@@ -60,6 +54,10 @@ public:
 #define LUMO_UK_DECLARE_TABLE(name) Matrix2D name;
     LUMO_UK_TABLES(LUMO_UK_DECLARE_TABLE)
 #undef LUMO_UK_DECLARE_TABLE
+    // Index rates by position; entry 3 is also the LIBOR.
+    std::vector<double> aInterestRateIndexRate;
+    // One cell more per row than its element's second dimension counts.
+    Matrix2D aEmplCertifHitUK;
     // One spectrum per first index.
     std::vector<SpectrumClass> aIlliquidPropertyValues;
     // Spectra bound by code; owned by the base registry.

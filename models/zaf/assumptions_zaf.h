@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 
 // Decimal scalars; the seven "...ZAF" values are copied into base vectors.
 #define LUMO_ZAF_SCALARS(X) \
@@ -110,26 +110,21 @@
     X(lstVintage) \
     X(lstRRCap)
 
-class AssumptionsZAF : public Assumptions {
+class AssumptionsZAF : public BoundAssumptions<AssumptionsZAF, SpectrumCopies::kOwnCodes> {
 public:
     AssumptionsZAF();
 
     std::string GetMissingAssumptions() override;
+    // The South African names, which the South African hooks bind. The base
+    // has registered every spectrum already; a South African band set is
+    // registered once more as the set's own copy and takes its code over.
+    static const AssumptionBinder<AssumptionsZAF>& Binder();
     // Holds the index end date between the start date and its limit, sets
     // today to the run date and copies the South African hit values into the
     // base vectors.
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
-                                   const std::string& listCode) override;
-    // Refuses a cell outside the sized vector or table with the MatrixIndex
-    // text instead of writing past it.
-    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                              int idx3) override;
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
                            const std::string& key1, const std::string& key2) override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
 #define LUMO_ZAF_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_ZAF_SCALARS(LUMO_ZAF_DECLARE_SCALAR)
@@ -154,9 +149,4 @@ public:
     // algorithm's PrepareScenario).
     int isFirstScenario_ = 0;
 
-private:
-    double* ScalarMember(const std::string& name);
-    int* ListMember(const std::string& name);
-    std::vector<double>* VectorMember(const std::string& name);
-    Matrix2D* TableMember(const std::string& name);
 };

@@ -1,0 +1,65 @@
+#pragma once
+// The country hooks of a set that binds its names through a binder of its
+// own: `Set` derives from BoundAssumptions<Set> and provides
+//   static const AssumptionBinder<Set>& Binder();
+// Each hook binds the set's names and leaves every other name alone;
+// FindAssumption answers for the set's names and hands the rest to `Base`.
+// A set whose hook does more overrides it and calls the one here.
+
+#include <memory>
+#include <string>
+
+#include "config/assumption_binder.h"
+#include "config/assumptions.h"
+#include "core/spectrum.h"
+
+// Which spectra of the configuration a set registers a copy of its own of,
+// which then takes the code over from the base's.
+enum class SpectrumCopies {
+    kNone,      // the set keeps no spectrum of its own
+    kEvery,     // every spectrum, bound when the set has a member of its code
+    kOwnCodes,  // only the spectra of the codes the set has members for
+};
+
+template <class Set, SpectrumCopies copies = SpectrumCopies::kNone, class Base = Assumptions>
+class BoundAssumptions : public Base {
+public:
+    void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
+                                   const std::string& listCode) override {
+        // The base setter has recorded the data type already; a direct call
+        // records it as well.
+        this->RecordAssumptionDatatype(name, code);
+        Set::Binder().SetValue(self(), name, code, value,
+                               [&] { return this->ChooseAssumptionList(name, listCode); });
+    }
+    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override {
+        Set::Binder().Size(self(), name, code, element);
+    }
+    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
+                              int idx3) override {
+        Set::Binder().SetCell(self(), name, code, value, idx1, idx2, idx3);
+    }
+    void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
+                                const std::string& lowerBound) override {
+        Set::Binder().SetSpectrumCell(self(), name, code, value, spectrumIndex, lowerBound);
+    }
+    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override {
+        if constexpr (copies == SpectrumCopies::kEvery) {
+            Set::Binder().BindSpectrum(self(), this->RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum)));
+        } else if constexpr (copies == SpectrumCopies::kOwnCodes) {
+            auto copy = std::make_unique<SpectrumClass>(spectrum);
+            const AssumptionBinder<Set>& binder = Set::Binder();
+            const auto* entry = binder.Lookup(copy->GetCode());
+            if (entry != nullptr && entry->kind == BindKind::kSpectrum)
+                binder.BindSpectrum(self(), this->RegisterSpectrum(std::move(copy)));
+        }
+    }
+    AssumptionMember FindAssumption(const std::string& name) const override {
+        if (auto found = Set::Binder().Find(self(), name)) return *found;
+        return Base::FindAssumption(name);
+    }
+
+private:
+    Set& self() { return static_cast<Set&>(*this); }
+    const Set& self() const { return static_cast<const Set&>(*this); }
+};
