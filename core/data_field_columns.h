@@ -147,13 +147,14 @@ public:
     bool HasDefault() const override { return !noDefault_; }
 
     // Nothing on a read-only column; otherwise stores the value and, on a
-    // column without a default, clears the row's missing mark.
-    virtual void SetNumber(int row, double value) {
+    // column without a default, clears the row's missing mark. Not virtual,
+    // as GetValue: the models' hot loops call them for every cell.
+    void SetNumber(int row, double value) {
         if (readOnly_) return;
         StoreCell(row, value);
         if (noDefault_) missing_.Set(static_cast<std::size_t>(row), 0);
     }
-    virtual double GetValue(int row) const { return CellAt(row); }
+    double GetValue(int row) const { return CellAt(row); }
     // Stores the value, leaving the row's missing mark as it was (the
     // read-only test is the caller's).
     void SetNumberKeepingMark(int row, double value) { StoreCell(row, value); }
