@@ -1,7 +1,6 @@
 #include "config/assumptions.h"
 
 #include <algorithm>
-#include <climits>
 #include <stdexcept>
 
 #include "config/assumption_names.h"
@@ -19,32 +18,10 @@ Assumptions::~Assumptions() = default;
 void Assumptions::SetValueAssumption(const std::string& name, int code, const std::string& value,
                                      const std::string& listCode) {
     RecordAssumptionDatatype(name, code);
-    switch (code) {
-        case 0:
-            if (auto member = names::Decimal(name)) this->*member = AtofLike(value);
-            break;
-        case 1:
-            if (auto member = names::Integer(name)) this->*member = AtoiLike(value);
-            break;
-        case 2:
-            if (auto member = names::DateMember(name)) this->*member = Date(value);
-            break;
-        case 4: {
-            // The list is chosen (and recorded) for every LIST value, also for
-            // names that only a country set knows.
-            LookupList* list = ChooseAssumptionList(name, listCode);
-            if (auto member = names::List(name)) {
-                if (!list) throw std::runtime_error(LoadingErrorText(name));
-                this->*member = list->GetValue(value);
-            }
-            break;
-        }
-        case 5:
-            if (auto member = names::Boolean(name)) this->*member = IsTrueText(value);
-            break;
-        default:
-            break;
-    }
+    // The list is chosen (and recorded) for every LIST value, also for names
+    // that only a country set knows.
+    if (code == assumption_code::kList) ChooseAssumptionList(name, listCode);
+    names::Binder().SetValue(*this, name, code, value, [&] { return ChooseAssumptionList(name, listCode); });
     SetCountryValueAssumption(name, code, value, listCode);
 }
 
@@ -65,116 +42,23 @@ LookupList* Assumptions::ChooseAssumptionList(const std::string& name, const std
 // ---- Tables ----
 
 void Assumptions::SizeMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
-    if (auto member = names::ServicerRating(name)) {
-        this->*member = std::vector<int>(std::max(0, GetSizeDimMatrix(element, 1)), 0);
-    }
-    switch (code) {
-        case 6:
-            if (auto member = names::Matrix1D(name)) {
-                (this->*member).resize(std::max(0, GetSizeDimMatrix(element, 1)), 0.0);
-            }
-            break;
-        case 7:
-            if (auto member = names::Matrix2DMember(name)) {
-                int rows = GetSizeDimMatrix(element, 1);
-                this->*member = MakeMatrix2D(rows, GetSizeDimMatrix(element, 2));
-            }
-            break;
-        case 8: {
-            int n1 = std::max(0, GetSizeDimMatrix(element, 1));
-            int n2 = std::max(0, GetSizeDimMatrix(element, 2));
-            int n3 = std::max(0, GetSizeDimMatrix(element, 3));
-            if (name == "aCertificationTypeHit") aCertificationTypeHit = Matrix3D(n1, MakeMatrix2D(n2, n3));
-            break;
-        }
-        case 9: {
-            std::map<int, int> cellsPerIndex;
-            CountCellsPerIndex(element, cellsPerIndex);
-            if (auto member = names::SpectrumTable(name)) {
-                const int distinct = static_cast<int>(cellsPerIndex.size());
-                for (int i = 0; i <= distinct; ++i) {
-                    auto count = cellsPerIndex.find(i);
-                    (this->*member).emplace_back(count == cellsPerIndex.end() ? 0 : count->second);
-                }
-            }
-            break;
-        }
-        default:
-            break;
+    if (!names::Binder().Size(*this, name, code, element) && code == assumption_code::kMatrix3D) {
+        // A three-dimensional element is measured whatever its name, so an
+        // external file that cannot be opened is refused here.
+        for (int dimension = 1; dimension <= 3; ++dimension) GetSizeDimMatrix(element, dimension);
     }
     SizeCountryMatrix(name, code, element);
 }
 
 void Assumptions::SetMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
                                 int idx3) {
-    switch (code) {
-        case 6:
-            if (auto member = names::Matrix1D(name)) {
-                std::vector<double>& target = this->*member;
-                if (idx1 < 0 || idx1 >= static_cast<int>(target.size())) {
-                    if (name == "aPriorMtgArrs1to6HitUK" || name == "aPriorMtgArrs7to12HitUK" ||
-                        name == "aBOTimingHitUK") {
-                        throw std::out_of_range("invalid vector<T> subscript");
-                    }
-                    throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-                }
-                target[idx1] = AtofLike(value);
-            } else if (auto member = names::ServicerRating(name)) {
-                std::vector<int>& target = this->*member;
-                if (idx1 < 0 || idx1 >= static_cast<int>(target.size())) {
-                    throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-                }
-                auto byCode = lookupListIndexByCode_.find("lstServicerRatingsList");
-                const int position = byCode == lookupListIndexByCode_.end() ? 0 : byCode->second;
-                if (position >= static_cast<int>(lookupLists_.size())) {
-                    throw std::runtime_error(LoadingErrorText(name));
-                }
-                target[idx1] = lookupLists_[position]->GetValue(value);
-            }
-            break;
-        case 7:
-            if (auto member = names::Matrix2DMember(name)) {
-                Matrix2D& target = this->*member;
-                if (idx1 < 0 || idx1 >= static_cast<int>(target.size()) || idx2 < 0 ||
-                    idx2 >= static_cast<int>(target[idx1].size())) {
-                    throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-                }
-                target[idx1][idx2] = AtofLike(value);
-            }
-            break;
-        case 8:
-            if (name == "aCertificationTypeHit") {
-                Matrix3D& target = aCertificationTypeHit;
-                if (idx1 < 0 || idx1 >= static_cast<int>(target.size()) || idx2 < 0 ||
-                    idx2 >= static_cast<int>(target[idx1].size()) || idx3 < 0 ||
-                    idx3 >= static_cast<int>(target[idx1][idx2].size())) {
-                    throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2, idx3));
-                }
-                target[idx1][idx2][idx3] = AtofLike(value);
-            }
-            break;
-        default:
-            break;
-    }
+    names::Binder().SetCell(*this, name, code, value, idx1, idx2, idx3);
     SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
 }
 
 void Assumptions::SetSpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
                                   const std::string& lowerBound) {
-    if (code == 9) {
-        if (auto member = names::SpectrumTable(name)) {
-            std::vector<SpectrumClass>& table = this->*member;
-            if (spectrumIndex < 0 || spectrumIndex >= static_cast<int>(table.size())) {
-                throw std::out_of_range(MatrixIndexErrorText(name, spectrumIndex, 0));
-            }
-            SpectrumClass& spectrum = table[spectrumIndex];
-            // A spectrum takes only the bands its sized constructor reserved.
-            if (spectrum.BandCount() >= spectrum.GetNumberOfBounds()) {
-                throw std::out_of_range(MatrixIndexErrorText(name, spectrumIndex, spectrum.BandCount()));
-            }
-            spectrum.AddBand(lowerBound, value);
-        }
-    }
+    names::Binder().SetSpectrumCell(*this, name, code, value, spectrumIndex, lowerBound);
     SetCountrySpectrumCell(name, code, value, spectrumIndex, lowerBound);
 }
 
@@ -186,8 +70,7 @@ void Assumptions::SetMapCell(const std::string& name, int code, int cellCode, co
 // ---- Spectra and lists ----
 
 void Assumptions::SetSpectrum(const xercesc::DOMElement* spectrum) {
-    SpectrumClass* registered = RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum));
-    if (auto binding = names::SpectrumBinding(registered->GetCode())) this->*binding = registered;
+    names::Binder().BindSpectrum(*this, RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum)));
     SetCountrySpectrum(spectrum);
 }
 
@@ -277,4 +160,6 @@ void Assumptions::SetCountryLargeAssumptionRow(const std::string&, const int&, c
                                                const LargeAssumptionValue&, const std::string&,
                                                const std::string&) {}
 
-AssumptionMember Assumptions::FindAssumption(const std::string& name) const { return names::Find(*this, name); }
+AssumptionMember Assumptions::FindAssumption(const std::string& name) const {
+    return names::Binder().Find(*this, name).value_or(AssumptionMember());
+}

@@ -10,6 +10,7 @@
 #include "core/checked_read.h"
 #include "core/codes.h"
 #include "core/int_text.h"
+#include "core/path_join.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ private:
 
     // Joins a file name of the run options to the folder "FilesPath".
     std::string InFilesPath(const DOMElement* element) const {
-        return filesPath_ + "/" + xmldom::FirstChildText(element);
+        return JoinConfiguredPath(filesPath_, xmldom::FirstChildText(element));
     }
 
     void ReadRunOptions(const DOMElement* options) {
@@ -176,7 +177,7 @@ private:
                 a_.resultDealFilePath_ = xmldom::FirstChildText(child);
             } else if (tag == "ResultDealFile") {
                 const std::string& folder = a_.resultDealFilePath_.empty() ? filesPath_ : a_.resultDealFilePath_;
-                a_.resultDealFile_ = folder + "/" + xmldom::FirstChildText(child);
+                a_.resultDealFile_ = JoinConfiguredPath(folder, xmldom::FirstChildText(child));
             } else if (tag == "ModelSecureFile") {
                 if (child->hasChildNodes()) a_.modelSecureFile_ = InFilesPath(child);
             } else if (tag == "SerializeBinaryLoanData") {

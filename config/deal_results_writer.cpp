@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
@@ -14,6 +16,7 @@
 #include "config/assumption_text.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
+#include "core/output_file.h"
 #include "core/time_profiler.h"
 #include "config/report_sets.h"
 
@@ -141,7 +144,18 @@ void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* sect
 }
 
 int ConfigParser::SaveDocument(const DOMNode* node, const std::string& path) {
+    // The document is written under a temporary name and takes its final name
+    // only once it is whole; the library's messages name the final path.
+    std::optional<lumo::files::PendingFile> pending;
+    const auto finalPathText = [&](std::string text) {
+        if (!pending) return text;
+        const std::string& temporary = pending->Path();
+        for (auto at = text.find(temporary); at != std::string::npos; at = text.find(temporary, at + path.size()))
+            text.replace(at, temporary.size(), path);
+        return text;
+    };
     try {
+        pending.emplace(path);
         xmldom::EnsureInitialised();
         DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
         std::unique_ptr<DOMLSSerializer, Releaser> serializer(implementation->createLSSerializer());
@@ -149,16 +163,19 @@ int ConfigParser::SaveDocument(const DOMNode* node, const std::string& path) {
         for (const XMLCh* parameter : {XMLUni::fgDOMWRTDiscardDefaultContent, XMLUni::fgDOMWRTFormatPrettyPrint}) {
             if (settings->canSetParameter(parameter, true)) settings->setParameter(parameter, true);
         }
-        LocalFileFormatTarget target(path.c_str());
-        std::unique_ptr<DOMLSOutput, Releaser> output(implementation->createLSOutput());
-        output->setByteStream(&target);
-        serializer->write(node, output.get());
-        target.flush();
+        {
+            LocalFileFormatTarget target(pending->Path().c_str());
+            std::unique_ptr<DOMLSOutput, Releaser> output(implementation->createLSOutput());
+            output->setByteStream(&target);
+            serializer->write(node, output.get());
+            target.flush();
+        }
+        pending->Commit();
         return 0;
     } catch (const XMLException& e) {
-        std::printf("Exception message is: \n%s\n", xmldom::ToString(e.getMessage()).c_str());
+        std::printf("Exception message is: \n%s\n", finalPathText(xmldom::ToString(e.getMessage())).c_str());
     } catch (const DOMException& e) {
-        std::printf("Exception message is: \n%s\n", xmldom::ToString(e.getMessage()).c_str());
+        std::printf("Exception message is: \n%s\n", finalPathText(xmldom::ToString(e.getMessage())).c_str());
     } catch (...) {
         std::fputs("Unexpected Exception \n", stdout);
     }

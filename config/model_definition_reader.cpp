@@ -2,6 +2,7 @@
 // report definitions and calculated-field settings.
 
 #include <memory>
+#include <vector>
 
 #include "config/config_document.h"
 #include "config/config_parser.h"
@@ -26,6 +27,9 @@ const ConfigDocument& ConfigParser::DefinitionDocument() const {
 void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,
                                        int modelCode, bool collect, const std::string& modelSecureFile) const {
     const ConfigDocument& document = DefinitionDocument();
+    // The calculated-field settings name input columns too, so they are read
+    // once every field definition is, wherever "RunOptions" stands.
+    std::vector<const DOMElement*> calculatedFields;
     ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
         if (tag == "RezaDedi") {
             for (const DOMElement* fields : xmldom::Children(child)) {
@@ -48,9 +52,10 @@ void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultS
             }
         } else if (tag == "RunOptions") {
             for (const DOMElement* calculated : xmldom::Children(child, "CalculatedFields"))
-                manager.ReadCalculatedFields(calculated);
+                calculatedFields.push_back(calculated);
         }
     });
+    for (const DOMElement* calculated : calculatedFields) manager.ReadCalculatedFields(calculated);
 }
 
 void ConfigParser::ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,

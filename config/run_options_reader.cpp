@@ -3,6 +3,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "core/codes.h"
+#include "core/path_join.h"
 
 void ConfigParser::ReadRunOptions(RunSelection& model) const {
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
@@ -26,7 +27,7 @@ void ConfigParser::ReadRunOptions(RunSelection& model) const {
                         for (const xercesc::DOMElement* audit : xmldom::Children(option)) {
                             const std::string auditTag = xmldom::Name(audit);
                             if (auditTag == "FileNameAudit") {
-                                model.auditFilePath = filesPath + "/" + xmldom::FirstChildText(audit);
+                                model.auditFilePath = JoinConfiguredPath(filesPath, xmldom::FirstChildText(audit));
                             } else if (auditTag == "LoansSelected") {
                                 model.loansSelected = xmldom::FirstChildText(audit);
                             }

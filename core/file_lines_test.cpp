@@ -70,4 +70,15 @@ TEST_F(FileLines, ReaderGivesTheReadsWithTheirLineFeed) {
     EXPECT_FALSE(missing.Open((dir_ / "none").string()));
 }
 
+// Tables and lists saved by spreadsheet programs may start with a UTF-8
+// byte-order mark; it is no part of the first cell.
+TEST_F(FileLines, ReaderSkipsAByteOrderMark) {
+    const std::string path = Write("bom.csv", "\xEF\xBB\xBF" "a,1\nb,2\n");
+    LineReader reader(path);
+    std::string line;
+    std::vector<std::string> reads;
+    while (reader.ReadLine(line)) reads.push_back(line);
+    EXPECT_EQ(reads, (std::vector<std::string>{"a,1\n", "b,2\n"}));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utf8_bom.h"
+
 namespace {
 constexpr std::size_t kBlock = 1 << 20;
 }
@@ -12,6 +14,8 @@ bool LineReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    // A byte-order mark is no part of the first line.
+    lumo::files::SkipUtf8Bom(file_);
     if (!block_) block_ = std::make_unique<char[]>(kBlock);
     size_ = pos_ = 0;
     return true;

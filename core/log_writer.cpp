@@ -74,6 +74,8 @@ std::shared_ptr<Writer> GetWriter(const std::string& path) {
     return ProcessWriter();
 }
 
+std::shared_ptr<Writer> CurrentWriter() { return ProcessWriter(); }
+
 void Write(const std::string& text) {
     if (!ProcessWriter()) CreateWriter("log.csv");
     auto& stream = ProcessWriter()->Stream();

@@ -32,6 +32,8 @@ void CreateWriter(const std::string& path);
 void OpenLog(const std::string& path);
 // CreateWriter on `path` when no writer exists; the process-wide writer.
 std::shared_ptr<Writer> GetWriter(const std::string& path);
+// The process-wide writer; none before the log is opened.
+std::shared_ptr<Writer> CurrentWriter();
 
 void Write(const std::string& text);
 void WriteLine(const std::string& text);

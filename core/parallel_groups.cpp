@@ -252,11 +252,25 @@ int ThreadCount() { return requestedThreads > 0 ? requestedThreads : RuntimeMaxi
 
 namespace {
 
+long long SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<CostClock> costClock{SteadyNanoseconds};
+
+}  // namespace
+
+void SetCostClock(CostClock clock) { costClock.store(clock ? clock : SteadyNanoseconds); }
+
+namespace {
+
 // Below this estimate of what is left of a loop, the calling thread finishes
 // the loop alone: waking the other threads, and waiting for the last of
 // them, would cost more. Loops whose steps do little or nothing (a step a
 // model leaves empty) then never start the team.
-constexpr auto kWorthTheTeam = std::chrono::microseconds(500);
+constexpr long long kWorthTheTeamNanoseconds = 500000;
 
 // One loop over blocks of consecutive indexes.
 class BlockLoop {
@@ -284,12 +298,13 @@ public:
         int next = 0;
         if (start == Start::kAlone || (start == Start::kAloneWhileCheap && ThreadCount() > 1)) {
             ThreadState alone;
-            const auto begun = std::chrono::steady_clock::now();
+            const parallel_groups::CostClock clock = costClock.load();
+            const long long begun = clock();
             while (next < blocks_ && !Failed(next)) {
                 RunBlock(alone, next++, outerState);
                 if (start == Start::kAlone) continue;
-                const auto spent = std::chrono::steady_clock::now() - begun;
-                if (spent * (blocks_ - next) > kWorthTheTeam * next) break;
+                const long long spent = clock() - begun;
+                if (spent * (blocks_ - next) > kWorthTheTeamNanoseconds * next) break;
             }
         }
         const int remaining = Failed(next) ? 0 : blocks_ - next;

@@ -57,6 +57,12 @@ inline constexpr long long kRowsWorthTheTeam = 2048;
 // calling thread, in order.
 void ForEachGroupInBlocks(int count, int groupsPerBlock, long long rows, const std::function<void(int)>& body);
 
+// The clock, in nanoseconds, by which ForEachGroup judges whether the rest
+// of a loop is worth the team: a steady clock, unless a test sets one it
+// moves by hand; SetCostClock(nullptr) restores the steady clock.
+using CostClock = long long (*)();
+void SetCostClock(CostClock clock);
+
 // The number of threads the loops use; SetThreadCount(0) restores the
 // runtime's maximum.
 void SetThreadCount(int threads);

@@ -58,8 +58,8 @@ TEST(ParallelGroups, AnEarlierFailureIsFoundEvenWhenALaterOneHappensFirst) {
         try {
             parallel_groups::ForEachGroupInBlocks(8, 1, [&](int i) {
                 if (i == 1) {
-                    for (int spin = 0; threads > 1 && spin < 2000 && !lateFailed.load(); ++spin)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    // Another thread is free to reach index 7 meanwhile.
+                    while (threads > 1 && !lateFailed.load()) std::this_thread::yield();
                     throw std::runtime_error("group 1");
                 }
                 if (i == 7) {
@@ -112,31 +112,63 @@ TEST(ParallelGroups, BlocksGrowWithTheCountOnly) {
     for (const auto& c : cases) EXPECT_EQ(parallel_groups::GroupsPerBlock(c.count), c.perBlock) << c.count;
 }
 
+// The cost clock of the tests: every reading moves it on by `step`
+// nanoseconds, as if each block of the loop took that long.
+std::atomic<long long> handClockNow{0};
+std::atomic<long long> handClockStep{0};
+long long HandClock() { return handClockNow.fetch_add(handClockStep.load()) + handClockStep.load(); }
+
 TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
-    // Whether a loop is cheap is judged by the time it takes, so a calling
-    // thread descheduled mid-loop (a loaded machine, a sanitizer build) may
-    // rightly call the team. Of several tries at least one must stay alone;
-    // a loop that always wakes the team hands blocks to other threads in
-    // nearly every try.
+    // 1000 groups in 334 blocks of 3, each block taking 1 us: the rest of
+    // the loop never promises the 500 us that would pay for the team.
     parallel_groups::SetThreadCount(8);
+    handClockStep = 1000;
+    parallel_groups::SetCostClock(HandClock);
     const std::thread::id caller = std::this_thread::get_id();
-    bool stayedAlone = false;
-    for (int attempt = 0; attempt < 20 && !stayedAlone; ++attempt) {
-        std::atomic<int> others{0};
-        parallel_groups::ForEachGroup(1000, [&](int) {
-            if (std::this_thread::get_id() != caller) others.fetch_add(1, std::memory_order_relaxed);
-        });
-        stayedAlone = others.load() == 0;
-    }
-    EXPECT_TRUE(stayedAlone);
+    std::atomic<int> others{0};
+    std::vector<int> order;
+    parallel_groups::ForEachGroup(1000, [&](int i) {
+        if (std::this_thread::get_id() != caller) others.fetch_add(1, std::memory_order_relaxed);
+        order.push_back(i);
+    });
+    parallel_groups::SetCostClock(nullptr);
     parallel_groups::SetThreadCount(0);
+    EXPECT_EQ(others.load(), 0);
+    ASSERT_EQ(order.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(ParallelGroups, ALoopOfMuchWorkCallsTheTeamAfterItsFirstBlock) {
+    // Blocks of 100 us: after the first block, 333 more promise far more
+    // than 500 us, so the team takes the rest. The first block runs on the
+    // calling thread; a later block on the calling thread waits until
+    // another thread has run an index, which only the team brings about.
+    parallel_groups::SetThreadCount(8);
+    handClockStep = 100000;
+    parallel_groups::SetCostClock(HandClock);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> others{0};
+    std::vector<std::atomic<bool>> onCaller(1000);
+    parallel_groups::ForEachGroup(1000, [&](int i) {
+        const bool mine = std::this_thread::get_id() == caller;
+        onCaller[static_cast<std::size_t>(i)] = mine;
+        if (!mine) {
+            others.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        if (i >= 3)
+            while (others.load() == 0) std::this_thread::yield();
+    });
+    parallel_groups::SetCostClock(nullptr);
+    parallel_groups::SetThreadCount(0);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(onCaller[i]) << i;
+    EXPECT_GT(others.load(), 0);
 }
 
 TEST(ParallelGroups, ALoopOverFewRowsStaysOnTheCallingThreadAndOneOverManyUsesTheTeam) {
-    // Two blocks; the first waits until the second has started, which only
-    // a team can bring about. Over enough rows it does start; over few rows
-    // the first gives up after a while (it would wait for ever), and both
-    // ran on the caller, in order.
+    // Two blocks. Over enough rows the first waits until the second has
+    // started, which only a team can bring about. Over few rows both run on
+    // the caller, in order, so the first ends before the second starts.
     const struct {
         long long rows;
         bool team;
@@ -163,9 +195,15 @@ TEST(ParallelGroups, ALoopOverFewRowsStaysOnTheCallingThreadAndOneOverManyUsesTh
                 secondStarted = true;
                 return;
             }
-            const auto wait = c.team ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(50);
-            const auto deadline = std::chrono::steady_clock::now() + wait;
-            while (!secondStarted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            if (c.team) {
+                while (!secondStarted) std::this_thread::yield();
+            } else {
+                // Time for a team, were one wrongly called, to start the
+                // second block; a loop that stays alone cannot start it
+                // however long the first one waits.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+                while (!secondStarted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            }
             secondBeforeFirstEnded = secondStarted;
         });
         EXPECT_EQ(secondBeforeFirstEnded, c.team) << c.rows;

@@ -108,6 +108,8 @@ public:
         return threads;
     }
 
+    int Sleeping() const { return sleeping_.load(std::memory_order_relaxed); }
+
 private:
     static void RunAlone(const std::function<void(int)>& body) {
         const bool outer = insideTeam;
@@ -140,7 +142,9 @@ private:
         for (;;) {
             if (!SpinUntil([this, seen] { return generation_.load(std::memory_order_acquire) != seen; })) {
                 std::unique_lock<std::mutex> lock(mutex_);
+                sleeping_.fetch_add(1, std::memory_order_relaxed);
                 work_.wait(lock, [this, seen] { return generation_.load(std::memory_order_relaxed) != seen; });
+                sleeping_.fetch_sub(1, std::memory_order_relaxed);
             }
             // The work and its generation are read together: a thread that
             // woke late must not take the next work for the one it missed.
@@ -171,6 +175,7 @@ private:
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<int> pending_{0};
     std::atomic<bool> busy_{false};
+    std::atomic<int> sleeping_{0};
     const std::function<void(int)>* body_ = nullptr;
     int threads_ = 0;
     std::vector<std::exception_ptr> failures_;
@@ -209,5 +214,7 @@ SpinPolicy SpinPolicyOf(const char* waitPolicy, const char* spinCount) {
 }
 
 int Run(int threads, const std::function<void(int)>& body) { return TheTeam().Run(threads, body); }
+
+int SleepingThreads() { return TheTeam().Sleeping(); }
 
 }  // namespace thread_team

@@ -43,4 +43,7 @@ SpinPolicy SpinPolicyOf(const char* waitPolicy, const char* spinCount);
 // threads below 2).
 int Run(int threads, const std::function<void(int)>& body);
 
+// The threads of the team asleep waiting for work at this moment.
+int SleepingThreads();
+
 }  // namespace thread_team

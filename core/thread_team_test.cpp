@@ -1,10 +1,8 @@
 #include "core/thread_team.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -14,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Processor time so far, in seconds, of the whole process and of the
-// calling thread.
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-double ProcessSeconds() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 TEST(ThreadTeam, EveryCallRunsOnceAndAllRunAtOnce) {
     for (int threads : {1, 2, 5, 8}) {
@@ -115,31 +103,20 @@ TEST(ThreadTeam, TheUsersWaitingVariablesAreKept) {
 TEST(ThreadTeam, WaitingThreadsSleepInsteadOfSpinning) {
     if (std::getenv("OMP_WAIT_POLICY") != nullptr || std::getenv("GOMP_SPINCOUNT") != nullptr)
         GTEST_SKIP() << "the environment sets how threads wait";
-    // The calling thread often works alone for some milliseconds between two
-    // loops. The seven other threads may spin for some tens of microseconds
-    // after each loop, then sleep: over forty such gaps of 5 ms they use a
-    // few milliseconds of processor time, where threads that spun through
-    // the gaps would use over a second.
-    std::atomic<double> sink{0.0};
-    auto work = [&](int t) {
-        double x = t;
-        for (int k = 0; k < 20000; ++k) x = x * 0.999 + 1.0;
-        sink.store(x, std::memory_order_relaxed);
-    };
-    thread_team::Run(8, work);
-    const double processBefore = ProcessSeconds();
-    const double callerBefore = ThreadSeconds();
-    double teamInLoops = 0.0;
-    for (int gap = 0; gap < 40; ++gap) {
-        const double before = ProcessSeconds() - ThreadSeconds();
-        thread_team::Run(8, work);
-        teamInLoops += ProcessSeconds() - ThreadSeconds() - before;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+    // The calling thread often works alone between two loops. After each
+    // loop the seven other threads may spin a moment, then they sleep until
+    // the next loop wakes them, all at once. A team that spun on through the
+    // gaps would never have its threads asleep, and this test would wait
+    // for ever (until the test runner's time limit).
+    for (int loop = 0; loop < 40; ++loop) {
+        std::atomic<int> started{0};
+        const int made = thread_team::Run(8, [&](int) {
+            ++started;
+            while (started.load() < 8) std::this_thread::yield();
+        });
+        EXPECT_EQ(made, 8) << loop;
+        while (thread_team::SleepingThreads() < 7) std::this_thread::yield();
     }
-    const double others = (ProcessSeconds() - processBefore) - (ThreadSeconds() - callerBefore);
-    EXPECT_LT(others - teamInLoops, 0.1);
 }
 
 }  // namespace

@@ -6,14 +6,9 @@
 #include <locale>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
-
-std::int64_t NowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 double Seconds(std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1e9; }
 
@@ -24,16 +19,22 @@ const bool created = (TimeProfiler::Create(), true);
 
 }  // namespace
 
-TimeProfiler::TimeProfiler() : start_(NowNanoseconds()), lastMark_(start_) {}
+std::int64_t TimeProfiler::SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TimeProfiler::TimeProfiler(Clock clock) : clock_(std::move(clock)), start_(clock_()), lastMark_(start_) {}
 
 TimeProfiler& TimeProfiler::Instance() {
     if (!instance) Create();
     return *instance;
 }
 
-void TimeProfiler::Create() {
+void TimeProfiler::Create(Clock clock) {
     delete instance;
-    instance = new TimeProfiler();
+    instance = new TimeProfiler(std::move(clock));
     instance->DoEnter("Default", "");
 }
 
@@ -41,7 +42,10 @@ void TimeProfiler::Enter(const std::string& module, const std::string& function)
     Instance().DoEnter(module, function);
 }
 
-void TimeProfiler::Leave() { Instance().DoLeave(); }
+void TimeProfiler::Leave() {
+    TimeProfiler& profiler = Instance();
+    profiler.DoLeave(profiler.clock_());
+}
 
 std::string TimeProfiler::Report() { return Instance().DoReport(); }
 
@@ -52,19 +56,22 @@ void TimeProfiler::ChargeTop(std::int64_t now) {
     *stack_.back().functionTotal += d;
 }
 
+// Each change of section reads the clock once, so that the sections' times
+// add up to the total: no time falls between two sections.
 void TimeProfiler::DoEnter(const std::string& module, const std::string& function) {
-    ChargeTop(NowNanoseconds());
+    const std::int64_t now = clock_();
+    ChargeTop(now);
     // Map nodes never move, so the open section keeps pointers to its totals.
     double* moduleTotal = &totals_[module];
     double* functionTotal = &totals_["+---" + module + "\\" + function];
     stack_.push_back({moduleTotal, functionTotal});
-    lastMark_ = NowNanoseconds();
+    lastMark_ = now;
 }
 
-void TimeProfiler::DoLeave() {
-    ChargeTop(NowNanoseconds());
+void TimeProfiler::DoLeave(std::int64_t now) {
+    ChargeTop(now);
     if (!stack_.empty()) stack_.pop_back();
-    lastMark_ = NowNanoseconds();
+    lastMark_ = now;
 }
 
 std::string TimeProfiler::ReportLine(const std::string& key, double seconds, double total) {
@@ -77,8 +84,9 @@ std::string TimeProfiler::ReportLine(const std::string& key, double seconds, dou
 }
 
 std::string TimeProfiler::DoReport() {
-    const double total = Seconds(start_, NowNanoseconds());
-    DoLeave();
+    const std::int64_t now = clock_();
+    const double total = Seconds(start_, now);
+    DoLeave(now);
     const std::map<std::string, double> ordered(totals_.begin(), totals_.end());
 
     std::ostringstream out;

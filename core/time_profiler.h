@@ -4,18 +4,24 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 class TimeProfiler {
 public:
+    // A reading of a steady clock in nanoseconds. The program's instance
+    // reads std::chrono::steady_clock; tests give a clock they move by hand.
+    using Clock = std::function<std::int64_t()>;
+    static std::int64_t SteadyNanoseconds();
+
     // The process-wide instance, created during static initialisation with the
     // section "Default" open.
     static TimeProfiler& Instance();
 
-    // Resets the instance to a fresh start ("Default" open). Used once at
-    // start-up and by tests.
-    static void Create();
+    // Resets the instance to a fresh start ("Default" open) on `clock`. Used
+    // once at start-up and by tests.
+    static void Create(Clock clock = SteadyNanoseconds);
     static void Enter(const std::string& module, const std::string& function);
     static void Leave();
     // The report text; closes the innermost open section first.
@@ -41,12 +47,13 @@ private:
         double* functionTotal;  // total under "+---<module>\<function>"
     };
 
-    TimeProfiler();
+    explicit TimeProfiler(Clock clock);
     void ChargeTop(std::int64_t now);
     void DoEnter(const std::string& module, const std::string& function);
-    void DoLeave();
+    void DoLeave(std::int64_t now);
     std::string DoReport();
 
+    Clock clock_;
     std::unordered_map<std::string, double> totals_;
     std::deque<Open> stack_;
     std::int64_t start_;

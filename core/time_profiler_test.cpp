@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdint>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -26,62 +25,69 @@ TEST(TimeProfilerLine, SharesAndSecondsAsTheReportWritesThem) {
         EXPECT_EQ(TimeProfiler::ReportLine("K", c.seconds, c.total), c.expected) << c.seconds;
 }
 
+// A clock that stands still until the test moves it.
+struct HandClock {
+    std::int64_t nanoseconds = 0;
+    void AdvanceMilliseconds(int ms) { nanoseconds += std::int64_t{ms} * 1000000; }
+    TimeProfiler::Clock Reader() {
+        return [this] { return nanoseconds; };
+    }
+};
+
 TEST(TimeProfilerReport, SectionsChargeOnlyTheInnermostAndListInByteOrder) {
-    TimeProfiler::Create();
+    HandClock clock;
+    TimeProfiler::Create(clock.Reader());
+    clock.AdvanceMilliseconds(3);  // Default
     TimeProfiler::Enter("LOAN_CALCS_DTI", "AlgoManager::Run");
+    clock.AdvanceMilliseconds(2);  // LOAN_CALCS_DTI
     TimeProfiler::Enter("LOAN_CALCS", "AlgoManager::Run");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.AdvanceMilliseconds(20);  // LOAN_CALCS alone, not its enclosing section
     TimeProfiler::Leave();
+    clock.AdvanceMilliseconds(1);  // LOAN_CALCS_DTI again
     TimeProfiler::Leave();
+    clock.AdvanceMilliseconds(4);  // Default again
     TimeProfiler::Enter("CONFIG_XML_LOAD", "Model::SetCountrySpecifics");
+    clock.AdvanceMilliseconds(10);
     TimeProfiler::Leave();
     const std::string report = TimeProfiler::Report();
 
-    const std::string head =
-        "\n============================\nRMBS TIME PROFILER\n\nUnit:,SECONDS\nTotal duration of "
-        "running:,";
-    ASSERT_EQ(report.substr(0, head.size()), head);
-    const auto modules = report.find("Module time profiling results:\n[<PERCENT>],<ACCUM. "
-                                     "DURATION>,<MODULE NAME>\n");
-    const auto functions = report.find(
-        "\nModule\\Function time profiling results:\n[<PERCENT>],<ACCUM. "
-        "DURATION>,<MODULE\\Function NAME>\n");
-    ASSERT_NE(modules, std::string::npos);
-    ASSERT_NE(functions, std::string::npos);
-    EXPECT_LT(modules, functions);
-    const std::string tail = "\n\n============================\n";
-    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
-
-    auto pos = [&](const std::string& key) { return report.find("," + key + "\n"); };
-    // Byte order: upper-case module names before "Default", "LOAN_CALCS" before its longer kin.
-    EXPECT_LT(pos("CONFIG_XML_LOAD"), pos("Default"));
-    EXPECT_LT(pos("Default"), pos("LOAN_CALCS"));
-    EXPECT_LT(pos("LOAN_CALCS"), pos("LOAN_CALCS_DTI"));
-    EXPECT_LT(pos("LOAN_CALCS_DTI"), functions);
-    EXPECT_GT(pos("+---LOAN_CALCS\\AlgoManager::Run"), functions);
-    EXPECT_GT(pos("+---Default\\"), functions);
-
-    // The sleep is charged to LOAN_CALCS alone, and the module and its
-    // function key carry the same seconds.
-    auto seconds = [&](const std::string& key) {
-        const auto end = pos(key);
-        const auto start = report.rfind(',', end - 1);
-        return std::stod(report.substr(start + 1, end - start - 1));
-    };
-    EXPECT_GE(seconds("LOAN_CALCS"), 0.019);
-    EXPECT_LT(seconds("LOAN_CALCS_DTI"), 0.019);
-    EXPECT_EQ(seconds("LOAN_CALCS"), seconds("+---LOAN_CALCS\\AlgoManager::Run"));
-    EXPECT_EQ(seconds("Default"), seconds("+---Default\\"));
+    // 40 ms in all: Default 7 ms (17.5% rounded up to 18), LOAN_CALCS_DTI
+    // 3 ms (7.5%), LOAN_CALCS 20 ms (50%), CONFIG_XML_LOAD 10 ms (25%); each
+    // function key carries its module's seconds. Keys in byte order:
+    // upper-case module names before "Default", "LOAN_CALCS" before its
+    // longer kin, "+---" keys in a list of their own.
+    const std::string expected =
+        "\n============================\n"
+        "RMBS TIME PROFILER\n\n"
+        "Unit:,SECONDS\n"
+        "Total duration of running:,0.04\n\n"
+        "Module time profiling results:\n"
+        "[<PERCENT>],<ACCUM. DURATION>,<MODULE NAME>\n"
+        " [   25% ],           0.01,CONFIG_XML_LOAD\n"
+        " [   18% ],          0.007,Default\n"
+        " [   50% ],           0.02,LOAN_CALCS\n"
+        " [  7.5% ],          0.003,LOAN_CALCS_DTI\n"
+        "\n"
+        "Module\\Function time profiling results:\n"
+        "[<PERCENT>],<ACCUM. DURATION>,<MODULE\\Function NAME>\n"
+        " [   25% ],           0.01,+---CONFIG_XML_LOAD\\Model::SetCountrySpecifics\n"
+        " [   18% ],          0.007,+---Default\\\n"
+        " [   50% ],           0.02,+---LOAN_CALCS\\AlgoManager::Run\n"
+        " [  7.5% ],          0.003,+---LOAN_CALCS_DTI\\AlgoManager::Run\n"
+        "\n============================\n";
+    EXPECT_EQ(report, expected);
 }
 
-TEST(TimeProfilerReport, StraightAfterStartDefaultHoldsNearlyEverything) {
-    TimeProfiler::Create();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+TEST(TimeProfilerReport, StraightAfterStartDefaultHoldsEverything) {
+    // "Default" is open from the very start, so it is charged the whole run.
+    HandClock clock;
+    clock.nanoseconds = 123456789;  // the clock's zero is not the start
+    TimeProfiler::Create(clock.Reader());
+    clock.AdvanceMilliseconds(5);
     const std::string report = TimeProfiler::Report();
-    const std::regex defaultLine(R"( \[ (1e\+02|  99)% \],\s+[0-9.e+-]+,Default\n)");
-    EXPECT_TRUE(std::regex_search(report, defaultLine)) << report;
-    const std::regex functionLine(R"( \[ (1e\+02|  99)% \],\s+[0-9.e+-]+,\+---Default\\\n)");
-    EXPECT_TRUE(std::regex_search(report, functionLine)) << report;
+    EXPECT_NE(report.find("Total duration of running:,0.005\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(" [ 1e+02% ],          0.005,Default\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(" [ 1e+02% ],          0.005,+---Default\\\n"), std::string::npos) << report;
 }
 
 TEST(TimeProfilerLeave, UnbalancedLeaveOnAnEmptyStackIsHarmless) {

@@ -1,9 +1,13 @@
 #include "engine/application.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "core/time_profiler.h"
 #include "engine/model.h"
+#include "engine/run_file_check.h"
 
 Application::Application(const std::string& configPath, const std::string& tmpLogPath,
                          bool debugLog, bool profilerReport)
@@ -15,9 +19,24 @@ Application::Application(const std::string& configPath, const std::string& tmpLo
 
 Application::~Application() = default;
 
+void Application::CheckFiles(const std::string& finalLogPath) {
+    const auto& codes = model_->Selection().countryCodes;
+    if (!codes.empty()) model_->ReadCountrySettings(codes.front());
+    std::vector<RunFile> outputs = {{finalLogPath, "", true}, {tmpLogPath_, "", true}};
+    for (RunFile& output : model_->RunOutputFiles()) outputs.push_back(std::move(output));
+    CheckRunFiles(model_->RunInputs(), outputs);
+}
+
 void Application::Run() {
     DebugLogEnabled = debugLog_;
     rmbs::logWriter::OpenLog(tmpLogPath_);
-    model_->RunModel();
+    try {
+        model_->RunModel();
+    } catch (...) {
+        // What the run wrote before it failed stays, as a finished run's
+        // files would; the log records the failure.
+        model_->CommitOutputsAfterFailure();
+        throw;
+    }
     if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
 }

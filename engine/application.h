@@ -15,6 +15,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Reads the settings of the country to run and checks the run's files
+    // (CheckRunFiles) with the two log paths among the outputs, before
+    // anything is deleted or written. Throws FileClash or the failure of the
+    // reading.
+    void CheckFiles(const std::string& finalLogPath);
     // Sets the debug switch, opens the log, runs the model and, when asked,
     // writes the profiler report into the log.
     void Run();

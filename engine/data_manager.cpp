@@ -18,6 +18,7 @@
 #include "core/data_container.h"
 #include "core/tape_line.h"
 #include "core/time_profiler.h"
+#include "core/utf8_bom.h"
 #include "engine/algo_manager.h"
 #include "engine/key_numbering.h"
 #include "core/parallel_groups.h"
@@ -39,6 +40,9 @@ public:
         file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (file_ < 0) CannotOpen(path);
         for (Block& block : blocks_) block.bytes = std::make_unique<char[]>(kBlockBytes);
+        // A byte-order mark is no part of the first line.
+        char start[3];
+        position_ = static_cast<std::int64_t>(lumo::files::Utf8BomLength(std::string_view(start, ReadRaw(0, start, 3))));
     }
     ~TextFile() { ::close(file_); }
     TextFile(const TextFile&) = delete;
@@ -324,7 +328,9 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
 
     // A chunk size below 1 cannot cut the tape: it is then one chunk.
     const long long chunkSize = chunkSize_ > 0 ? chunkSize_ : static_cast<long long>(lineCount_) + 1;
-    std::int64_t inputPosition = 0, calculatedPosition = 0, tapePosition = 0;
+    std::int64_t inputPosition = inputOverride ? inputOverride->Position() : 0;
+    std::int64_t calculatedPosition = calculatedOverride ? calculatedOverride->Position() : 0;
+    std::int64_t tapePosition = tape.Position();
     std::string_view line, other;
     int tapeLine = 0;  // line number in the tape, from 0
     int indexed = 0;   // lines indexed so far

@@ -4,15 +4,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/debug_log.h"
+#include "core/file_identity.h"
 #include "core/log_writer.h"
 #include "core/process_clock.h"
 #include "engine/application.h"
 #include "engine/pool_exceptions.h"
+#include "engine/run_file_check.h"
 #include "engine/usage.h"
 
 namespace {
@@ -108,13 +112,33 @@ std::unique_ptr<Application> BuildApplication(const CommandLine& cl, std::string
         error = "UNDEFINED ERROR";
     }
     std::cerr << error << std::endl;
+    return nullptr;
+}
+
+// The run's files are checked before anything is deleted or written; the
+// failure text, or empty. A log that would overwrite an input cannot carry
+// the message: it goes to standard error, and `logClash` is set.
+std::string CheckFiles(Application& app, const CommandLine& cl, bool& logClash) {
+    try {
+        app.CheckFiles(cl.finalLogPath);
+        return "";
+    } catch (const FileClash& clash) {
+        logClash = clash.InvolvesLogInput();
+        return clash.what();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "UNDEFINED ERROR";
+    }
+}
+
+void OpenLogForError(const CommandLine& cl) {
     DebugLogEnabled = cl.debugLog;
     try {
         rmbs::logWriter::OpenLog(cl.tmpLogPath);
     } catch (...) {
         // WriteErrorRecord falls back to the default log.
     }
-    return nullptr;
 }
 
 // Every chunk's loan table is released and the next one, of the same shape,
@@ -146,22 +170,59 @@ int main(int argc, char* argv[]) {
         return -1;
     }
 
-    std::remove(cl.finalLogPath.c_str());
     const double start = SecondsSinceStart();
 
+    // A log on the configuration would destroy it before it is read.
+    for (const std::string& log : {cl.finalLogPath, cl.tmpLogPath}) {
+        if (lumo::files::SameFile(log, cl.configPath)) {
+            std::cerr << "Output file " << log << " is the input file " << cl.configPath << std::endl;
+            return 1;
+        }
+    }
     std::string error;
-    std::unique_ptr<Application> app = BuildApplication(cl, error);
-    if (app) error = RunGuarded(*app);
+    std::unique_ptr<Application> app;
+    // A folder or a device (which may never end) is not read as the
+    // configuration; a missing one is reported by the reader.
+    std::error_code noFile;
+    if (std::filesystem::exists(cl.configPath, noFile) && !lumo::files::IsRegularFile(cl.configPath)) {
+        error = "Cannot open file " + cl.configPath;
+        std::cerr << error << std::endl;
+    } else {
+        app = BuildApplication(cl, error);
+    }
+    bool logClash = false;
+    if (app) error = CheckFiles(*app, cl, logClash);
+    if (logClash) {
+        std::cerr << error << std::endl;
+        return 1;
+    }
+
+    std::remove(cl.finalLogPath.c_str());
+    if (app && error.empty()) {
+        error = RunGuarded(*app);
+    } else {
+        OpenLogForError(cl);
+    }
+    // A log that did not open cannot record the outcome, and one in another
+    // place would not be found: standard error and the exit code tell.
+    const std::shared_ptr<rmbs::logWriter::Writer> writer = rmbs::logWriter::CurrentWriter();
+    if (!writer) {
+        app.reset();
+        std::cerr << "Cannot write file " << cl.finalLogPath << std::endl;
+        std::cout << SecondsSinceStart() - start << std::endl;
+        return 1;
+    }
     if (!error.empty()) WriteErrorRecord(error);
 
-    try {
-        auto writer = rmbs::logWriter::GetWriter(cl.tmpLogPath);
-        writer->Stream().flush();
-        writer->Stream().close();
-    } catch (...) {
-    }
+    writer->Stream().flush();
+    const bool logWritten = !writer->Stream().fail();
+    writer->Stream().close();
     app.reset();
     std::rename(cl.tmpLogPath.c_str(), cl.finalLogPath.c_str());
     std::cout << SecondsSinceStart() - start << std::endl;
+    if (!logWritten) {
+        std::cerr << "Cannot write file " << cl.finalLogPath << std::endl;
+        return 1;
+    }
     return 0;
 }

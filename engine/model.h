@@ -7,13 +7,14 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "config/config_parser.h"
 #include "config/run_selection.h"
 #include "engine/data_manager.h"
+#include "engine/run_file_check.h"
+#include "engine/run_outputs.h"
 
 namespace rmbs::global {
 class InputSerialisedStream;
@@ -39,6 +40,19 @@ public:
     // Creates and loads the assumption set, run state and algorithm of the
     // model code. Throws ModelNotAvailable when no model is registered for it.
     void SetCountrySpecifics(int modelCode);
+    // The first half of SetCountrySpecifics, which writes nothing: the
+    // country's classes and the settings of the configuration and the
+    // secured model file. SetCountrySpecifics of the same code then does
+    // only the rest.
+    void ReadCountrySettings(int modelCode);
+    // The files the current country's run reads and writes (with the
+    // configuration), as CheckRunFiles takes them; logical groups' files
+    // and the models' own files are not among them.
+    std::vector<RunFile> RunInputs() const;
+    std::vector<RunFile> RunOutputFiles() const;
+    // The investor CSV of a data file: its input name up to ".csv" (or
+    // ".CSV") followed by "_lumoInv.csv".
+    static std::string InvestorFileName(const std::string& inputName);
 
     // ---- Run ----
     // Every configured country: set-up, pool run, deal result XML, and the
@@ -58,6 +72,11 @@ public:
     // The chunk's rows: the result CSV always, the investor CSV when its name
     // is given (run mode "BaseRunLumoInvestor").
     void WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount);
+    // Puts the run's result files under their final names once they are
+    // whole; RunModel does it at its end. After a failure the rows written so
+    // far take their final names all the same, failures of the move ignored.
+    void CommitOutputs();
+    void CommitOutputsAfterFailure();
 
     bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
     int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
@@ -103,6 +122,9 @@ private:
     std::unique_ptr<AlgoState> algoState_;
     std::unique_ptr<AlgoCountryBaseSuper> algorithm_;
     std::string logicalGroupName_;
+    // The code whose settings ReadCountrySettings has read ahead of
+    // SetCountrySpecifics; -1 when none.
+    int settingsReadFor_ = -1;
     // The audit file path, the loan selection, the country model codes, the
     // highest scenario value, the scenario values by code and the selected
     // scenarios per country, as the run-options reader fills them.
@@ -112,9 +134,9 @@ private:
     int chunkSize_ = 0;
     std::map<int, std::shared_ptr<DataManager>> dataManagers_;
     std::unique_ptr<ConfigParser> configParser_;
-    std::set<std::string> writtenResultFiles_;
-    // Investor files are truncated at their own first write.
-    std::set<std::string> writtenInvestorFiles_;
+    // The result and investor CSVs of the run, under their temporary names
+    // until the run is over. Investor files start at their own first write.
+    RunOutputs outputs_;
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;

@@ -33,36 +33,6 @@ std::string Before(const std::string& name, const std::string& ending) {
     return cut == std::string::npos ? name : name.substr(0, cut);
 }
 
-std::string InvestorFileName(const std::string& inputName) {
-    std::string stem = Before(inputName, ".csv");
-    if (stem == inputName) stem = Before(inputName, ".CSV");
-    return stem + "_lumoInv.csv";
-}
-
-class OutputFile {
-public:
-    OutputFile(const std::string& path, bool append) : file_(std::fopen(path.c_str(), append ? "ab" : "wb")) {
-        if (!file_) throw std::runtime_error("Cannot open file " + path);
-    }
-    ~OutputFile() {
-        if (file_) std::fclose(file_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    void Write(const std::string& text, const std::string& path) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-            throw std::runtime_error("Cannot write file " + path);
-    }
-    void Close(const std::string& path) {
-        const int failed = std::fclose(file_);
-        file_ = nullptr;
-        if (failed) throw std::runtime_error("Cannot write file " + path);
-    }
-
-private:
-    std::FILE* file_;
-};
-
 }  // namespace
 
 void Model::RunModel() {
@@ -91,6 +61,7 @@ void Model::RunModel() {
             algorithm_->logicalGroupName_.clear();
         }
     }
+    CommitOutputs();
 }
 
 void Model::WriteDealResults(int modelCode, const std::string& path) {
@@ -140,7 +111,7 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
         // The investor file takes the chunk's rows once, after its last scenario.
         std::string investorName;
         if (a.runMode_ == kBaseRunLumoInvestor && k + 1 == scenarios.size() && f < a.dataFileInputs_.size())
-            investorName = InvestorFileName(a.dataFileInputs_[f]);
+            investorName = Model::InvestorFileName(a.dataFileInputs_[f]);
 
         // A model whose group steps run in parallel has its rows final once
         // its loans are through the steps: their texts are built while the
@@ -202,6 +173,23 @@ void Model::FinishResultWriting() {
     if (resultWriting_.valid()) resultWriting_.get();
 }
 
+void Model::CommitOutputs() {
+    FinishResultWriting();
+    outputs_.CommitAll();
+}
+
+void Model::CommitOutputsAfterFailure() {
+    try {
+        FinishResultWriting();
+    } catch (...) {
+        // The run's own failure is the one the log records.
+    }
+    try {
+        outputs_.CommitAll();
+    } catch (...) {
+    }
+}
+
 void Model::WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount) {
     DataContainer& table = *runManager_->GetDataContainer();
     if (table.outputFields_.empty()) return;
@@ -220,19 +208,18 @@ void Model::WriteResultFile(const std::string& resultName, const std::string& in
     // opened here, after the last texts are written, and written on a
     // thread of their own while the next scenario runs.
     FinishResultWriting();
-    const bool append = !writtenResultFiles_.insert(resultName).second;
-    auto result = std::make_shared<OutputFile>(resultName, append);
-    std::shared_ptr<OutputFile> investor;
-    if (withInvestor)
-        investor = std::make_shared<OutputFile>(investorName, !writtenInvestorFiles_.insert(investorName).second);
+    // A result file is started at its first write in the run and continued by
+    // every later chunk, data file or country that writes the same name.
+    lumo::files::OutputFile* result = &outputs_.Open(resultName);
+    lumo::files::OutputFile* investor = withInvestor ? &outputs_.Open(investorName) : nullptr;
     const auto blocks = static_cast<std::size_t>(texts.blocks);
     texts.blocks = 0;
-    resultWriting_ = std::async(std::launch::async, [&texts, blocks, result, investor, resultName, investorName] {
-        for (std::size_t b = 0; b < blocks; ++b) result->Write(texts.result[b], resultName);
-        result->Close(resultName);
+    resultWriting_ = std::async(std::launch::async, [&texts, blocks, result, investor] {
+        for (std::size_t b = 0; b < blocks; ++b) result->Write(texts.result[b]);
+        result->Flush();
         if (investor) {
-            for (std::size_t b = 0; b < blocks; ++b) investor->Write(texts.investorRows[b], investorName);
-            investor->Close(investorName);
+            for (std::size_t b = 0; b < blocks; ++b) investor->Write(texts.investorRows[b]);
+            investor->Flush();
         }
     });
     currentTexts_ = 1 - currentTexts_;

@@ -13,6 +13,18 @@ void Model::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelC
 }
 
 void Model::SetCountrySpecifics(int modelCode) {
+    if (settingsReadFor_ != modelCode) ReadCountrySettings(modelCode);
+    settingsReadFor_ = -1;
+
+    assumptions_->RegisterLargeAssumptions();
+    if (assumptions_->serializeLargeAssumptionsData_)
+        assumptions_->serialise();
+    else if (assumptions_->useBinaryLargeAssumptionsData_)
+        assumptions_->deserialise();
+}
+
+void Model::ReadCountrySettings(int modelCode) {
+    settingsReadFor_ = -1;
     const CountryClasses* classes = country_registry::Find(modelCode);
     if (!classes || !classes->makeAssumptions || !classes->makeAlgorithm) throw ModelNotAvailable(modelCode);
 
@@ -33,10 +45,5 @@ void Model::SetCountrySpecifics(int modelCode) {
     if (!assumptions_->modelSecureFile_.empty())
         configParser_->ReadSecureModelAssumptions(*assumptions_, modelCode, assumptions_->modelSecureFile_);
     TimeProfiler::Leave();
-
-    assumptions_->RegisterLargeAssumptions();
-    if (assumptions_->serializeLargeAssumptionsData_)
-        assumptions_->serialise();
-    else if (assumptions_->useBinaryLargeAssumptionsData_)
-        assumptions_->deserialise();
+    settingsReadFor_ = modelCode;
 }

@@ -142,10 +142,11 @@ def output_field(code):
     return f"<Field><Code>{code}</Code><IsVisible>TRUE</IsVisible></Field>"
 
 
-def override(code, value, overridden="TRUE"):
-    """An assumption the deal overrides."""
-    return (f"<Assumption><Code>{code}</Code><IsOverridden>{overridden}</IsOverridden><Value>{value}</Value>"
-            "</Assumption>")
+def override(code, value=None, overridden="TRUE", cells=None):
+    """An assumption the deal overrides: a value, or the (index, value)
+    cells of a one-dimensional table."""
+    content = el("Value", value) if cells is None else el("Matrix1D", _cells1d(cells))
+    return f"<Assumption><Code>{code}</Code><IsOverridden>{overridden}</IsOverridden>{content}</Assumption>"
 
 
 # ---- Field definitions ----
@@ -190,6 +191,14 @@ def lst(code, items):
 
 # ---- Assumptions ----
 
+def _cells1d(cells):
+    """The cells of a one-dimensional table from (index, value) pairs; a text
+    stands as it is."""
+    if isinstance(cells, str):
+        return cells
+    return "".join(f"<Cell><IDX1>{i}</IDX1><Value>{v}</Value></Cell>" for i, v in cells)
+
+
 class Assumptions:
     """Collects assumption elements in order; `out` holds their texts.
     `scenarios` are the column indexes of the tables by scenario."""
@@ -204,8 +213,9 @@ class Assumptions:
             f"<Assumption><Code>{code}</Code><Datatype>{dtype}</Datatype>{lc}<Value>{value}</Value></Assumption>")
 
     def vector(self, code, cells):
-        """cells: (index, value) pairs."""
-        text = "".join(f"<Cell><IDX1>{i}</IDX1><Value>{v}</Value></Cell>" for i, v in cells)
+        """cells: (index, value) pairs, or a text (a placeholder) in their
+        place."""
+        text = _cells1d(cells)
         self.out.append(
             f"<Assumption><Code>{code}</Code><Datatype>MATRIX1D</Datatype><Matrix1D>{text}</Matrix1D></Assumption>")
 
@@ -218,9 +228,10 @@ class Assumptions:
         self.vector(code, list(enumerate(values, start=1)))
 
     def table(self, code, rows):
-        """rows: (row index, [(column index, value), ...]) pairs."""
-        text = "".join(f"<Cell><IDX1>{i}</IDX1><IDX2>{j}</IDX2><Value>{v}</Value></Cell>"
-                       for i, row in rows for j, v in row)
+        """rows: (row index, [(column index, value), ...]) pairs, or a text (a
+        placeholder) in their place."""
+        text = rows if isinstance(rows, str) else "".join(
+            f"<Cell><IDX1>{i}</IDX1><IDX2>{j}</IDX2><Value>{v}</Value></Cell>" for i, row in rows for j, v in row)
         self.out.append(
             f"<Assumption><Code>{code}</Code><Datatype>MATRIX2D</Datatype><Matrix2D>{text}</Matrix2D></Assumption>")
 
@@ -280,12 +291,16 @@ class ReportStyle:
     """How a report is spelt: "Run" before "Datatype" or after it, the value
     (or the cells) before the calculations or after them, the text of a value
     before the run (None: an empty element), and a line break between the
-    parts (or none)."""
+    parts (or none). With `indent` (the report's own indentation in the
+    document) the report is laid out as a document written by hand: every
+    part on a line of its own one step deeper, each calculation two steps
+    deeper, the closing tag at the report's own indentation."""
     run_first: bool = True
     scalar_value_first: bool = False
     cells_first: bool = False
     placeholder: str = None
     line_break: str = ""
+    indent: str = None
 
 
 # Value after the calculations, "<Value/>": the example deals.
@@ -367,8 +382,14 @@ def result(code, datatype, execute_for, calcs, cells=None, cell_datatype="DECIMA
     run, dtype = "<Run>TRUE</Run>", f"<Datatype>{datatype}</Datatype>"
     head = f"<Result><Code>{code}</Code>" + (run + dtype if style.run_first else dtype + run)
     value = "<Value/>" if style.placeholder is None else el("Value", style.placeholder)
-    nl = style.line_break
-    body = (f"<Calculations><ExecuteFor>{execute_for}</ExecuteFor>" + "".join(nl + c for c in calcs)
+    if style.indent is None:
+        nl = calc_nl = close = style.line_break
+        close_after_body = ""
+    else:
+        nl = f"\n{style.indent}  "
+        calc_nl = nl + "  "
+        close = close_after_body = f"\n{style.indent}"
+    body = (f"<Calculations><ExecuteFor>{execute_for}</ExecuteFor>" + "".join(calc_nl + c for c in calcs)
             + nl + "</Calculations>")
     if cells is None:
         first = style.scalar_value_first
@@ -377,8 +398,8 @@ def result(code, datatype, execute_for, calcs, cells=None, cell_datatype="DECIMA
                  + "".join(f"<Cell><IDX1>{i}</IDX1>{value}</Cell>" for i in cells) + "</Matrix1D>")
         first = style.cells_first
     if first:
-        return head + value + nl + body + "</Result>"
-    return head + nl + body + nl + value + nl + "</Result>"
+        return head + value + nl + body + close_after_body + "</Result>"
+    return head + nl + body + nl + value + close + "</Result>"
 
 
 def algo_report(code, method, cells=None, *, datatype=None, style=STANDARD, calc_code="c", trigger=None):

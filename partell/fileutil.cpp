@@ -3,9 +3,12 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "core/file_identity.h"
+#include "core/utf8_bom.h"
 #include "partell/line_reader.h"
 #include "partell/part_file.h"
 
@@ -138,6 +141,32 @@ void CsvSplitter::WritePendingRun(PartFile& part, HeldLines&& taken) {
     part.Recycle(std::move(taken));
 }
 
+namespace {
+
+void RefuseInputAsPart(const std::string& partName, const std::string& inputPath) {
+    if (lumo::files::SameFile(partName, inputPath))
+        throw PartFileError("part file '" + partName + "' is the same file as the input '" + inputPath + "'");
+}
+
+}  // namespace
+
+void CsvSplitter::CheckPartsAgainstInput(const std::string& inputPath) {
+    // Every part name that a file holds already, up to the first free one:
+    // a link to the input among them ends the split before any part is made.
+    for (int number = 1;; ++number) {
+        const std::string name = MakePartFileName(inputPath, number);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, error))) return;
+        RefuseInputAsPart(name, inputPath);
+    }
+}
+
+void CsvSplitter::OpenPart(PartFile& part, const std::string& inputPath) {
+    const std::string name = MakePartFileName(inputPath, partNumber_);
+    RefuseInputAsPart(name, inputPath);
+    part.Open(name);
+}
+
 void CsvSplitter::Split(const std::string& inputPath) {
     LineReader input(inputPath);
     std::string_view line;
@@ -146,12 +175,16 @@ void CsvSplitter::Split(const std::string& inputPath) {
                                  " - can't read contents. looks like the file '" + inputPath +
                                  " is empty\n");
     }
-    // The first line is the header and is written to no part.
+    // The first line is the header and is written to no part; a byte-order
+    // mark before it goes to the first part, which opens the text.
+    const bool byteOrderMark = lumo::files::Utf8BomLength(line) > 0;
+    CheckPartsAgainstInput(inputPath);
 
     partNumber_ = 1;
     writtenToPart_ = 0;
     PartFile part;
-    part.Open(MakePartFileName(inputPath, partNumber_));
+    OpenPart(part, inputPath);
+    if (byteOrderMark) part.WriteText(lumo::files::kUtf8Bom);
 
     bool inRun = false;
     bool runPending = false;
@@ -173,7 +206,7 @@ void CsvSplitter::Split(const std::string& inputPath) {
             part.Close();
             ++partNumber_;
             writtenToPart_ = 0;
-            part.Open(MakePartFileName(inputPath, partNumber_));
+            OpenPart(part, inputPath);
             WritePendingRun(part, std::move(taken));
             runPending = false;
         }

@@ -39,6 +39,10 @@ public:
     void Split(const std::string& inputPath);
 
 private:
+    // Throws a PartFileError when a file at a part name is the input.
+    void CheckPartsAgainstInput(const std::string& inputPath);
+    // Opens the current part, unless its name is the input's file.
+    void OpenPart(PartFile& part, const std::string& inputPath);
     // Writes the pending run, taken out of the part it did not fit in, to
     // `part`, numbered on from the lines the part already holds.
     void WritePendingRun(PartFile& part, HeldLines&& taken);
@@ -54,6 +58,6 @@ private:
 };
 
 // Splits `inputPath`. Returns 0 after a successful split and -1 after any
-// failure. Only a part file that cannot be created, written or closed is
-// reported, on standard error, naming the file.
+// failure. Only a part file that cannot be created, written or closed, or
+// that is the input itself, is reported, on standard error, naming the file.
 int SplitFile(const std::string& inputPath);

@@ -7,9 +7,15 @@
 
 #include "partell/fileutil.h"
 
+namespace {
+const char* const kUsage =
+    "usage: partell <file.csv>\n"
+    "splits the file beside it into <file>_1.csv, <file>_2.csv ... of at most 65000 lines\n";
+}  // namespace
+
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::cerr << "expecting filename\n";
+        std::cerr << "expecting filename\n" << kUsage;
         return -1;
     }
     const std::string path = argv[1];
@@ -21,5 +27,10 @@ int main(int argc, char* argv[]) {
     }
     // Any other reason the path cannot be looked at ends the run silently.
     if (error) return -1;
+    // A folder or device would give no lines, or lines without end.
+    if (status.type() != std::filesystem::file_type::regular) {
+        std::cerr << "'" << path << "' is not a file: partell splits a file\n";
+        return -1;
+    }
     return SplitFile(path);
 }

@@ -28,6 +28,8 @@ PartFile::~PartFile() {
         }
         Drain();
         std::fclose(file_);
+        file_ = nullptr;
+        KeepWhatWasWritten();
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -44,10 +46,25 @@ void PartFile::Open(std::string name) {
     heldPieces_.clear();
     number_ = 0;
     writeError_ = 0;
+    pending_.reset();
+    try {
+        pending_.emplace(name_);
+    } catch (const std::exception&) {
+        // Only a folder at the part's name is refused before the file is made.
+        Fail("create", EISDIR);
+    }
     errno = 0;
-    file_ = std::fopen(name_.c_str(), "wb");
+    file_ = std::fopen(pending_->Path().c_str(), "wb");
     if (file_ == nullptr) Fail("create", errno);
     std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+void PartFile::KeepWhatWasWritten() {
+    try {
+        if (pending_) pending_->Commit();
+    } catch (const std::exception&) {
+        // The split has failed already; its own error is the one reported.
+    }
 }
 
 void PartFile::Fail(const char* what, int error) {
@@ -218,8 +235,14 @@ void PartFile::Close() {
     file_ = nullptr;
     if (writeError_ != 0) {
         std::fclose(file);
+        KeepWhatWasWritten();
         Fail("write", writeError_);
     }
     errno = 0;
     if (std::fclose(file) != 0) Fail("close", errno);
+    try {
+        pending_->Commit();
+    } catch (const std::exception&) {
+        Fail("close", 0);
+    }
 }

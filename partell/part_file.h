@@ -2,7 +2,9 @@
 // The part file being written: a large buffer in front of the file, written
 // on a thread of its own, and every failure to create, write or close it
 // thrown as a PartFileError that names the file, so that no line is lost
-// without the caller knowing. One object writes the parts of a split one
+// without the caller knowing. A part is written under a temporary name of
+// this run and takes its own name when it is closed: a killed run leaves no
+// part that looks whole. One object writes the parts of a split one
 // after another and keeps its buffers.
 
 #include <charconv>
@@ -12,12 +14,14 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "core/output_file.h"
 #include "partell/raw_buffer.h"
 
 class PartFileError : public std::runtime_error {
@@ -58,9 +62,13 @@ public:
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    // Creates `name` empty, replacing any file of that name, and makes it the
-    // file written to. The file written before must be closed.
+    // Creates the part `name` empty (under its temporary name; it replaces
+    // any file of that name when it is closed) and makes it the file written
+    // to. The file written before must be closed.
     void Open(std::string name);
+
+    // Appends `text` as it is.
+    void WriteText(std::string_view text) { Put(text.data(), text.size()); }
 
     // Appends `number`, a comma, `line` and a line feed.
     void WriteNumberedLine(std::uint32_t number, std::string_view line) {
@@ -93,7 +101,8 @@ public:
     // Gives the buffers of taken lines back for writing.
     void Recycle(HeldLines&& lines);
 
-    // Writes what is buffered, waits until it is in the file and closes it.
+    // Writes what is buffered, waits until it is in the file, closes it and
+    // gives it its name.
     void Close();
 
     const std::string& Name() const { return name_; }
@@ -141,6 +150,9 @@ private:
     // Waits until the writing thread has written everything handed over.
     void Drain();
     void Run();
+    // A split that fails keeps the lines its open part got, under the
+    // part's name.
+    void KeepWhatWasWritten();
     [[noreturn]] void Fail(const char* what, int error);
 
     struct Piece {
@@ -149,6 +161,7 @@ private:
     };
 
     std::string name_;
+    std::optional<lumo::files::PendingFile> pending_;
     std::FILE* file_ = nullptr;
     RawBuffer buffer_;  // bytes [0, used_) are the part's unwritten lines
     std::size_t capacity_ = 0;  // the size of a buffer

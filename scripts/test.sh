@@ -11,9 +11,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# Prints how long a step took once it has ended, whether it passed or not.
+timed() {
+  local label=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  echo "$label took $((SECONDS - start)) s"
+  return $status
+}
+
 if [ "${1:-}" != "--sanitize" ]; then
-  scripts/build.sh
-  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  timed "Build" scripts/build.sh
+  timed "Tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
   exit 0
 fi
 
@@ -22,11 +31,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DLUMO_SANITIZE=ON > /dev/null
-cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+timed "Sanitized build" cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
+timed "Sanitized tests" ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
 # Each harness replays its corpora once, input by input, finding nothing new.
 root="$PWD"
+fuzz_start=$SECONDS
 for harness in $(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort); do
   mapfile -t inputs < <(find "$root/fuzz/corpus/$harness" "$root/fuzz/regression/$harness" -type f 2>/dev/null | sort)
   echo "replaying ${#inputs[@]} inputs of $harness"
@@ -38,3 +48,4 @@ for harness in $(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed '
     }
   fi
 done
+echo "Fuzz corpora took $((SECONDS - fuzz_start)) s"

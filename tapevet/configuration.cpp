@@ -5,10 +5,13 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/checked_read.h"
+#include "core/file_identity.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/business_rules.h"
 #include "tapevet/documentation_writer.h"
@@ -101,6 +104,10 @@ void ReadSection(const DOMElement* section) {
 
 int LoadConfiguration(const std::string& configPath) {
     if (!InitialiseXml()) return -1;
+    // A folder or device is no configuration, though the parser may open it.
+    std::error_code missing;
+    if (std::filesystem::exists(configPath, missing) && !lumo::files::IsRegularFile(configPath))
+        throw std::runtime_error("Cannot open file: " + configPath);
     xmldom::SafeParser parser;
     xercesc::DOMDocument* document = ParseDocument(parser, configPath);
     if (!document) return 0;

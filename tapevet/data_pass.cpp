@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "core/parallel_groups.h"
 #include "tapevet/normalised_writer.h"
 #include "tapevet/run_settings.h"
@@ -26,12 +27,15 @@ constexpr std::size_t kMinRangeBytes = 64 * 1024;
 // Fewer values than this to resolve go through the unique sets on one thread.
 constexpr std::size_t kMinParallelUniques = 4096;
 
-// body(i) for i in [0, count): on all threads when there is enough work,
-// else here, without waking the other threads.
+// body(i) for i in [0, count): on all threads at once when there is enough
+// work, else here, without waking the other threads. The team starts with the
+// first index: a block begun on this thread alone would keep the others
+// waiting for its first range.
 template <typename Body>
 void ForEach(std::size_t count, bool enoughWork, const Body& body) {
     if (count > 1 && enoughWork && parallel_groups::ThreadCount() > 1) {
-        parallel_groups::ForEachGroup(static_cast<int>(count), [&](int i) { body(static_cast<std::size_t>(i)); });
+        parallel_groups::ForEachGroupInBlocks(static_cast<int>(count), 1,
+                                              [&](int i) { body(static_cast<std::size_t>(i)); });
     } else {
         for (std::size_t i = 0; i < count; ++i) body(i);
     }
@@ -39,7 +43,7 @@ void ForEach(std::size_t count, bool enoughWork, const Body& body) {
 
 void ReadHeader(TapeEngine& engine, const std::string& headerPath) {
     TapeReader header;
-    if (!header.Open(headerPath)) throw std::runtime_error("Cannot open file: " + headerPath);
+    if (!lumo::files::IsRegularFile(headerPath) || !header.Open(headerPath)) throw std::runtime_error("Cannot open file: " + headerPath);
     TapeLine line;
     if (!header.Next(line)) throw std::runtime_error(headerPath + " is incorrect.");
     engine.CheckHeaderLine(line);
@@ -73,7 +77,11 @@ void FindLines(const char* data, Range& range) {
 }
 
 // The pass over the tape: blocks of lines, each cut into ranges that are
-// checked on all threads, then taken into the engine in row order.
+// checked on all threads, then taken into the engine in row order. The unique
+// values of a block are resolved, and the block taken in, while the lines of
+// the next block are found, so that the threads wait for one another twice
+// per block, and the writer of the normalised tape has a block to write while
+// the next one is checked.
 class BatchedPass {
 public:
     BatchedPass(TapeEngine& engine, NormalisedWriter& out, std::uint32_t rowLimit)
@@ -84,40 +92,68 @@ public:
         std::size_t size = 0;
         // The data pass stops after the row whose number reaches the limit
         // (and reads the first row whatever the limit).
-        while (rowsRead_ < maxRows_ && data.Next(bytes, size)) {
-            CutRanges(bytes, size);
-            ForEach(used_, true, [&](std::size_t i) { FindLines(bytes, *ranges_[i]); });
-            if (!NumberRows()) continue;
-            CheckRanges();
-            TakeIn(rows, sizeBytes);
+        while (rowsNumbered_ < maxRows_ && data.Next(bytes, size)) {
+            Block& block = blocks_[current_];
+            Block& previous = blocks_[1 - current_];
+            CutRanges(block, bytes, size);
+            const std::size_t shards = PendingShards(previous);
+            const bool enoughWork = block.used > 1 || previous.deferred >= kMinParallelUniques;
+            ForEach(block.used + shards, enoughWork, [&](std::size_t i) {
+                if (i < block.used) FindLines(bytes, *block.ranges[i]);
+                else engine_.ResolveUniques(previous.batches, static_cast<int>(i - block.used));
+            });
+            TakeIn(previous, rows, sizeBytes);
+            if (!NumberRows(block)) continue;
+            CheckRanges(block);
+            block.pending = true;
+            current_ = 1 - current_;
         }
+        Block& last = blocks_[1 - current_];
+        const std::size_t shards = PendingShards(last);
+        ForEach(shards, last.deferred >= kMinParallelUniques,
+                [&](std::size_t shard) { engine_.ResolveUniques(last.batches, static_cast<int>(shard)); });
+        TakeIn(last, rows, sizeBytes);
     }
 
 private:
-    void CutRanges(const char* bytes, std::size_t size) {
+    // The ranges of one block, and whether they wait to be taken in.
+    struct Block {
+        std::vector<std::unique_ptr<Range>> ranges;
+        std::size_t used = 0;
+        std::vector<RowBatch*> batches;  // the used ranges' batches, in row order
+        std::size_t deferred = 0;        // values for the unique rules
+        bool pending = false;
+    };
+
+    void CutRanges(Block& block, const char* bytes, std::size_t size) {
         const std::size_t threads = static_cast<std::size_t>(std::max(1, parallel_groups::ThreadCount()));
-        used_ = std::max<std::size_t>(1, std::min(threads * kRangesPerThread, size / kMinRangeBytes + 1));
-        while (ranges_.size() < used_) ranges_.push_back(std::make_unique<Range>());
+        block.used = std::max<std::size_t>(1, std::min(threads * kRangesPerThread, size / kMinRangeBytes + 1));
+        while (block.ranges.size() < block.used) block.ranges.push_back(std::make_unique<Range>());
         std::size_t begin = 0;
-        for (std::size_t i = 0; i < used_; ++i) {
+        for (std::size_t i = 0; i < block.used; ++i) {
             std::size_t end = size;
-            if (i + 1 < used_) {
-                const std::size_t nominal = std::max(begin, size / used_ * (i + 1));
+            if (i + 1 < block.used) {
+                const std::size_t nominal = std::max(begin, size / block.used * (i + 1));
                 const void* feed = nominal < size ? std::memchr(bytes + nominal, '\n', size - nominal) : nullptr;
                 end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) + 1 : size;
             }
-            ranges_[i]->begin = begin;
-            ranges_[i]->end = end;
+            block.ranges[i]->begin = begin;
+            block.ranges[i]->end = end;
             begin = end;
         }
     }
 
+    // The shards of the unique sets that a pending block has values for.
+    static std::size_t PendingShards(const Block& block) {
+        return block.pending && block.deferred > 0 ? static_cast<std::size_t>(UniqueValueSet::kShards) : 0;
+    }
+
     // Gives the ranges their row numbers and cuts them at the row limit;
     // false when the block has no row to check.
-    bool NumberRows() {
-        std::uint64_t next = rowsRead_;
-        for (std::size_t i = 0; i < used_; ++i) {
-            Range& range = *ranges_[i];
+    bool NumberRows(Block& block) {
+        std::uint64_t next = rowsNumbered_;
+        for (std::size_t i = 0; i < block.used; ++i) {
+            Range& range = *block.ranges[i];
             const std::uint64_t room = maxRows_ - std::min(maxRows_, next);
             if (range.lines.size() > room) {
                 range.lines.resize(static_cast<std::size_t>(room));
@@ -128,11 +164,12 @@ private:
             range.batch.firstRow = static_cast<std::int32_t>(next + 1);
             next += range.lines.size();
         }
-        if (next == rowsRead_) return false;
+        if (next == rowsNumbered_) return false;
+        rowsNumbered_ = next;
         // The engine binds its rules to the row layout before the first row.
         engine_.Prepare();
-        for (std::size_t i = 0; i < used_; ++i) {
-            Range& range = *ranges_[i];
+        for (std::size_t i = 0; i < block.used; ++i) {
+            Range& range = *block.ranges[i];
             if (!range.prepared) engine_.PrepareRow(range.state);
             range.prepared = true;
         }
@@ -150,43 +187,42 @@ private:
         }
     }
 
-    void CheckRanges() {
+    void CheckRanges(Block& block) {
         const int numbersPerRow = engine_.AutoNumbersPerRow();
         if (numbersPerRow < 0) {
             // The numbers a row takes depend on its values: one thread, in order.
-            for (std::size_t i = 0; i < used_; ++i) CheckRange(*ranges_[i], std::nullopt);
+            for (std::size_t i = 0; i < block.used; ++i) CheckRange(*block.ranges[i], std::nullopt);
         } else {
             // Each range knows where the sequence stands at its first row:
             // every row with text before it took the same count of numbers.
-            std::vector<int> starts(used_);
+            std::vector<int> starts(block.used);
             std::int64_t taken = AutoNumberSequenceValue();
-            for (std::size_t i = 0; i < used_; ++i) {
+            for (std::size_t i = 0; i < block.used; ++i) {
                 starts[i] = static_cast<int>(taken);
-                const Range& range = *ranges_[i];
+                const Range& range = *block.ranges[i];
                 taken += numbersPerRow * static_cast<std::int64_t>(range.lines.size() - range.linesWithoutText);
             }
-            ForEach(used_, true, [&](std::size_t k) {
-                CheckRange(*ranges_[k], numbersPerRow > 0 ? std::optional<int>(starts[k]) : std::nullopt);
+            ForEach(block.used, true, [&](std::size_t k) {
+                CheckRange(*block.ranges[k], numbersPerRow > 0 ? std::optional<int>(starts[k]) : std::nullopt);
             });
             if (numbersPerRow > 0) AdvanceAutoNumberSequence(static_cast<int>(taken - AutoNumberSequenceValue()));
         }
         // Unique rules see the values of each shard in row order.
-        batches_.clear();
-        std::size_t deferred = 0;
-        for (std::size_t i = 0; i < used_; ++i) {
-            batches_.push_back(&ranges_[i]->batch);
-            deferred += ranges_[i]->batch.deferred.size();
+        block.batches.clear();
+        block.deferred = 0;
+        for (std::size_t i = 0; i < block.used; ++i) {
+            block.batches.push_back(&block.ranges[i]->batch);
+            block.deferred += block.ranges[i]->batch.deferred.size();
         }
-        if (deferred > 0)
-            ForEach(UniqueValueSet::kShards, deferred >= kMinParallelUniques,
-                    [&](std::size_t shard) { engine_.ResolveUniques(batches_, static_cast<int>(shard)); });
     }
 
-    void TakeIn(std::uint32_t& rows, std::uint64_t& sizeBytes) {
-        for (std::size_t i = 0; i < used_; ++i) {
-            RowBatch& batch = ranges_[i]->batch;
+    // Takes a pending block, its unique values resolved, into the engine.
+    void TakeIn(Block& block, std::uint32_t& rows, std::uint64_t& sizeBytes) {
+        if (!block.pending) return;
+        block.pending = false;
+        for (std::size_t i = 0; i < block.used; ++i) {
+            RowBatch& batch = block.ranges[i]->batch;
             rows += static_cast<std::uint32_t>(batch.rowsDone);
-            rowsRead_ += static_cast<std::uint64_t>(batch.rowsDone);
             engine_.Merge(batch);
             out_.Write(batch.normalised);
             // The rows before a failure are written and counted; nothing after it.
@@ -198,10 +234,9 @@ private:
     TapeEngine& engine_;
     NormalisedWriter& out_;
     const std::uint64_t maxRows_;
-    std::uint64_t rowsRead_ = 0;
-    std::vector<std::unique_ptr<Range>> ranges_;
-    std::size_t used_ = 0;
-    std::vector<RowBatch*> batches_;
+    std::uint64_t rowsNumbered_ = 0;
+    Block blocks_[2];
+    int current_ = 0;
 };
 
 }  // namespace
@@ -213,7 +248,8 @@ int RunDataPass(const std::string& dataPath, const std::string& normalisedPath, 
     TapeEngine& engine = *Settings().engine;
 
     TapeBlockReader data;
-    if (!data.Open(dataPath)) throw std::runtime_error("Cannot open file: " + dataPath);
+    // A folder or device is no tape, though the system may open it.
+    if (!lumo::files::IsRegularFile(dataPath) || !data.Open(dataPath)) throw std::runtime_error("Cannot open file: " + dataPath);
     NormalisedWriter out(normalisedPath);
     if (!headerPath.empty()) ReadHeader(engine, headerPath);
 

@@ -9,8 +9,18 @@ namespace {
 constexpr std::size_t kMaxQueued = 64;
 }  // namespace
 
-NormalisedWriter::NormalisedWriter(std::string path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "wb");
+namespace {
+lumo::files::PendingFile PendingTape(const std::string& path) {
+    try {
+        return lumo::files::PendingFile(path);
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot write in file: " + path);
+    }
+}
+}  // namespace
+
+NormalisedWriter::NormalisedWriter(std::string path) : path_(std::move(path)), pending_(PendingTape(path_)) {
+    file_ = std::fopen(pending_.Path().c_str(), "wb");
     if (!file_) throw std::runtime_error("Cannot write in file: " + path_);
     // The pieces are large: they go to the file without another copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -18,7 +28,13 @@ NormalisedWriter::NormalisedWriter(std::string path) : path_(std::move(path)) {
 }
 
 NormalisedWriter::~NormalisedWriter() {
-    if (file_) Finish();
+    if (!file_) return;
+    if (!Finish()) return;
+    try {
+        pending_.Commit();
+    } catch (const std::exception&) {
+        // The pass has failed already; its error is the one reported.
+    }
 }
 
 void NormalisedWriter::Write(std::string& piece) {
@@ -69,4 +85,9 @@ bool NormalisedWriter::Finish() {
 void NormalisedWriter::Close() {
     if (!file_) return;
     if (!Finish()) throw std::runtime_error("Cannot write in file: " + path_);
+    try {
+        pending_.Commit();
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot write in file: " + path_);
+    }
 }

@@ -14,8 +14,10 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
+#include "core/output_file.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
 #include "tapevet/dom_text.h"
@@ -200,6 +202,20 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
             WriteAutoListResults(section, *Settings().autoLists);
         }
     }
-    if (SaveResultDocument(resultPath, document) != 0) throw std::runtime_error("Cannot write in file: " + resultPath);
+    // Written under a temporary name of this run and renamed when whole. A
+    // path that cannot take a file (a folder) is left to the serialiser,
+    // which reports it as it reports any other file it cannot open.
+    std::optional<lumo::files::PendingFile> pending;
+    try {
+        pending.emplace(resultPath);
+    } catch (const std::exception&) {
+    }
+    if (SaveResultDocument(pending ? pending->Path() : resultPath, document) != 0)
+        throw std::runtime_error("Cannot write in file: " + resultPath);
+    try {
+        if (pending) pending->Commit();
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot write in file: " + resultPath);
+    }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/utf8_bom.h"
+
 TapeBlockReader::TapeBlockReader(std::size_t blockBytes) : blockBytes_(blockBytes < 2 ? 2 : blockBytes) {}
 
 TapeBlockReader::~TapeBlockReader() {
@@ -16,6 +18,8 @@ TapeBlockReader::~TapeBlockReader() {
 bool TapeBlockReader::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    // A byte-order mark is no part of the first cell.
+    lumo::files::SkipUtf8Bom(file_);
     // Reads go straight into the blocks.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     // A small tape needs no large block.

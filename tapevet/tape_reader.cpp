@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/utf8_bom.h"
+
 namespace {
 constexpr std::size_t kBufferBytes = 1 << 20;
 }  // namespace
@@ -22,6 +24,8 @@ TapeReader::~TapeReader() {
 bool TapeReader::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    // A byte-order mark is no part of the first cell.
+    lumo::files::SkipUtf8Bom(file_);
     buffer_ = std::make_unique<char[]>(kBufferBytes);
     return true;
 }

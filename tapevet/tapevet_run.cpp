@@ -8,8 +8,12 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <vector>
 
+#include "core/file_identity.h"
 #include "core/file_lines.h"
+#include "core/output_file.h"
 #include "core/process_clock.h"
 #include "core/rounding.h"
 #include "core/timestamp.h"
@@ -37,6 +41,24 @@ namespace {
 struct Paths {
     std::string config, data, result, log, header, normalised, tmpLog;
 };
+
+// Throws when an output would be written over an input or over another
+// output: the error names both paths, and nothing has been touched yet.
+// Devices such as /dev/null are shared sinks, not files, and never clash.
+void CheckOutputsAgainstInputs(const Paths& paths) {
+    std::vector<std::string> inputs{paths.config, paths.data};
+    if (!paths.header.empty()) inputs.push_back(paths.header);
+    const std::vector<std::string> outputs{paths.result, paths.log, paths.tmpLog, paths.normalised};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (lumo::files::IsDeviceOrPipe(outputs[i])) continue;
+        for (const std::string& input : inputs)
+            if (lumo::files::SameFile(outputs[i], input))
+                throw std::runtime_error("Output file " + outputs[i] + " is the same file as input file " + input);
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (lumo::files::SameFile(outputs[i], outputs[j]))
+                throw std::runtime_error("Output file " + outputs[i] + " is the same file as output file " + outputs[j]);
+    }
+}
 
 // The three stages; returns the outcome text of the log line.
 std::string RunStages(const Paths& paths) {
@@ -77,10 +99,15 @@ int RunTapevet(int argc, char* argv[]) {
     paths.log = argv[4];
     if (argc - 1 >= 5) paths.header = argv[5];
 
-    std::remove(paths.log.c_str());
-    paths.tmpLog = paths.log + "_tmp";
-    if (!HasCsvExtension(paths.data)) throw WrongFormatException(paths.data);
+    // A log on a device (/dev/null, /dev/stderr) is written in place: a
+    // rename would replace the device.
+    const bool logInPlace = lumo::files::WritesInPlace(paths.log);
+    paths.tmpLog = logInPlace ? paths.log : paths.log + "_tmp";
     paths.normalised = NormalisedTapePath(paths.data);
+    CheckOutputsAgainstInputs(paths);
+
+    if (!logInPlace) std::remove(paths.log.c_str());
+    if (!HasCsvExtension(paths.data)) throw WrongFormatException(paths.data);
     std::remove(paths.normalised.c_str());
 
     Settings().Reset();
@@ -91,14 +118,22 @@ int RunTapevet(int argc, char* argv[]) {
     const std::string outcome = RunStages(paths);
     std::cout << Timestamp() << "," << outcome << "\n";
     std::cout.flush();
+    bool logWritten = tmpLog.is_open() && std::cout.good();
     tmpLog.close();
+    logWritten = logWritten && !tmpLog.fail();
     std::cout.rdbuf(console);
     std::cout.clear();  // a temporary log that did not open leaves the stream failed
 
     std::cout << "Validation: " << SecondsSinceStart() - start << "\n";
-    if (std::rename(paths.tmpLog.c_str(), paths.log.c_str()) != 0)
+    if (!logInPlace && std::rename(paths.tmpLog.c_str(), paths.log.c_str()) != 0)
         std::cout << Timestamp() << "," << "Error renaming file" << "\n";
     std::cout << TransformationCountersText() << "\n";
     std::cout << SecondsSinceStart() - start << "\n";
+    // Without its log the run's outcome is known nowhere else.
+    if (!logWritten) {
+        std::cout.flush();
+        std::cerr << "Cannot write in file: " << paths.log << std::endl;
+        return 2;
+    }
     return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Runs every tests/fixtures/*/make_fixtures.py in a copy of the fixtures and
-of the shared writer (examples/config_xml.py) and checks that each file it
-writes is the committed fixture byte for byte: a change to the writer that
-would change a fixture, or a fixture edited by hand, shows here.
+"""Runs every tests/fixtures/*/make_fixtures.py and examples/*/make_config.py
+in a copy of the scripts and of the shared writer (examples/config_xml.py),
+from a working folder of its own, and checks that each file a script writes
+is the committed file byte for byte and that it writes beside itself, never
+into the working folder: a change to the writer that would change a fixture
+or an example configuration, a file edited by hand, or a script that only
+works from its own folder shows here.
 
     tests/fixture_scripts_test.py <source folder>"""
 
@@ -14,41 +17,66 @@ import subprocess
 import sys
 import tempfile
 
+# The scripts, by the pattern of their paths under the source folder.
+SCRIPTS = [os.path.join("tests", "fixtures", "*", "make_fixtures.py"), os.path.join("examples", "*", "make_config.py")]
+
+
+def run_script(source, scratch, script, elsewhere, problems):
+    """Runs a copy of the script (with the other Python files of its folder,
+    which it may import) from `elsewhere`; compares what it writes with the
+    committed files."""
+    committed = os.path.dirname(script)
+    relative = os.path.relpath(committed, source)
+    copy = os.path.join(scratch, relative)
+    os.makedirs(copy)
+    inputs = set()
+    for module in glob.glob(os.path.join(committed, "*.py")):
+        shutil.copy(module, copy)
+        inputs.add(os.path.basename(module))
+    run = subprocess.run([sys.executable, "-B", os.path.join(copy, os.path.basename(script))], cwd=elsewhere,
+                         capture_output=True, text=True)
+    name = os.path.join(relative, os.path.basename(script))
+    if run.returncode != 0:
+        problems.append(f"{name} failed:\n{run.stderr}")
+        return
+    for folder, _, files in os.walk(copy):
+        for file in files:
+            written = os.path.join(folder, file)
+            path = os.path.relpath(written, copy)
+            if path in inputs:
+                continue
+            if not os.path.exists(os.path.join(committed, path)):
+                problems.append(f"{name}: writes {path}, which is not committed")
+            elif not filecmp.cmp(written, os.path.join(committed, path), shallow=False):
+                problems.append(f"{name}: writes {path} other than the committed file")
+    strays = os.listdir(elsewhere)
+    if strays:
+        problems.append(f"{name}: writes {', '.join(sorted(strays))} into the working folder, not beside itself")
+        for stray in strays:
+            path = os.path.join(elsewhere, stray)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.remove(path)
+
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: fixture_scripts_test.py <source folder>")
     source = os.path.abspath(sys.argv[1])
     problems = []
+    scripts = sorted(script for pattern in SCRIPTS for script in glob.glob(os.path.join(source, pattern)))
     with tempfile.TemporaryDirectory() as scratch:
         os.makedirs(os.path.join(scratch, "examples"))
         shutil.copy(os.path.join(source, "examples", "config_xml.py"), os.path.join(scratch, "examples"))
-        scripts = sorted(glob.glob(os.path.join(source, "tests", "fixtures", "*", "make_fixtures.py")))
+        elsewhere = os.path.join(scratch, "elsewhere")
+        os.makedirs(elsewhere)
         for script in scripts:
-            name = os.path.basename(os.path.dirname(script))
-            committed = os.path.dirname(script)
-            copy = os.path.join(scratch, "tests", "fixtures", name)
-            os.makedirs(copy)
-            shutil.copy(script, copy)
-            run = subprocess.run([sys.executable, "-B", os.path.join(copy, "make_fixtures.py")], capture_output=True,
-                                 text=True)
-            if run.returncode != 0:
-                problems.append(f"{name}/make_fixtures.py failed:\n{run.stderr}")
-                continue
-            for folder, _, files in os.walk(copy):
-                for file in files:
-                    written = os.path.join(folder, file)
-                    relative = os.path.relpath(written, copy)
-                    if relative == "make_fixtures.py":
-                        continue
-                    if not os.path.exists(os.path.join(committed, relative)):
-                        problems.append(f"{name}: writes {relative}, which is not committed")
-                    elif not filecmp.cmp(written, os.path.join(committed, relative), shallow=False):
-                        problems.append(f"{name}: writes {relative} other than the committed file")
+            run_script(source, scratch, script, elsewhere, problems)
     for problem in problems:
         print(problem)
     if not problems:
-        print(f"the {len(scripts)} fixture scripts write the committed fixtures")
+        print(f"the {len(scripts)} fixture and example scripts write the committed files")
     sys.exit(1 if problems else 0)
 
 

@@ -187,15 +187,16 @@ TEST_F(LumorunCli, FailureBeforeTheRunEndsInOrderWithAnErrorRecord) {
         << Read("run.csv");
 }
 
-TEST_F(LumorunCli, UnopenableLogFallsBackToTheDefaultLogWithUndefinedError) {
+// A log that does not open cannot tell the outcome, and a log elsewhere would
+// not be found: standard error names the file and the exit code is not 0.
+TEST_F(LumorunCli, AnUnopenableLogIsReportedOnStandardErrorWithAFailingExitCode) {
     const auto r = Lumorun({"config.xml", "no/such/folder/run.csv"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.exitCode, 0);
     // The system's error text on standard output, then the elapsed seconds.
     EXPECT_TRUE(std::regex_match(r.out, std::regex("No such file or directory\n" + kSeconds + "\n")))
         << r.out;
-    EXPECT_TRUE(std::regex_match(Read("log.csv"),
-                                 std::regex(kTimestamp + kSeconds + ",Error,UNDEFINED ERROR\n")))
-        << Read("log.csv");
+    EXPECT_EQ(r.err, "Cannot write file no/such/folder/run.csv\n");
+    EXPECT_FALSE(Exists("log.csv"));
 }
 
 }  // namespace

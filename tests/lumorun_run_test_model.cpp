@@ -2,11 +2,18 @@
 // the model code of "SVI" in a test build of lumorun only. It fills one
 // calculated column per scenario, keys borrowers and properties by their
 // columns, groups loans logically by "propRegion1", adds a pool figure from a
-// parallel loop and fails on a negative balance.
+// parallel loop, fails on a negative balance and holds the run at a loan of
+// the region "PAUSE".
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -48,6 +55,7 @@ public:
         OrderedPoolSum::Add(poolBalance_, dataContainer_->loanBalCurr->GetNumber(row) / 3.0);
     }
     void CalcBaseFoF(int row) override {
+        if (assumptions_->aScenario == 0 && Text(dataContainer_->propRegion1, row) == "PAUSE") PauseRun();
         const double balance = dataContainer_->loanBalCurr->GetNumber(row);
         if (balance < 0) throw std::runtime_error("CALC,negative balance,Loan: " + std::to_string(row));
         dataContainer_->cBaseFoFWithArrears->StoreNumber(row, balance * (assumptions_->aScenario + 1) / 1000.0);
@@ -56,6 +64,14 @@ public:
     }
 
 private:
+    // A loan of the region "PAUSE" holds the run in its first scenario, so
+    // that a test can stop it, or run another beside it, at a known point:
+    // the run creates "paused" in its working folder and goes on once "go"
+    // exists there.
+    static void PauseRun() {
+        std::ofstream("paused") << ::getpid() << "\n";
+        while (!std::filesystem::exists("go")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     static std::string Text(const DataFieldBase* column, int row) { return column ? column->GetText(row) : ""; }
     double poolBalance_ = 0.0;
 };

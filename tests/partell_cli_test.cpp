@@ -25,7 +25,7 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(PartellCli, NotExactlyOneArgumentIsRefusedOnStandardError) {
+TEST_F(PartellCli, NotExactlyOneArgumentIsRefusedOnStandardErrorWithTheUsage) {
     WriteFile(dir / "a.csv", "h\nl\n");
     WriteFile(dir / "b.csv", "h\nl\n");
     const std::vector<std::vector<std::string>> argLists = {
@@ -33,7 +33,10 @@ TEST_F(PartellCli, NotExactlyOneArgumentIsRefusedOnStandardError) {
     for (const auto& args : argLists) {
         const auto r = Partell(args);
         EXPECT_EQ(r.exitCode, 255);
-        EXPECT_EQ(r.err, "expecting filename\n");
+        EXPECT_EQ(r.err,
+                  "expecting filename\n"
+                  "usage: partell <file.csv>\n"
+                  "splits the file beside it into <file>_1.csv, <file>_2.csv ... of at most 65000 lines\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.csv", "b.csv"}));
     }
@@ -51,16 +54,24 @@ TEST_F(PartellCli, MissingInputIsNamedOnStandardOutput) {
     }
 }
 
-TEST_F(PartellCli, UnreadableOrEmptyInputFailsSilentlyWithoutParts) {
+TEST_F(PartellCli, EmptyInputFailsSilentlyWithoutParts) {
     WriteFile(dir / "empty.csv", "");
+    const auto r = Partell({"empty.csv"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"empty.csv"}));
+}
+
+TEST_F(PartellCli, InputThatIsNoFileIsRefusedOnStandardError) {
     fs::create_directory(dir / "folder.csv");
-    for (const std::string path : {"empty.csv", "folder.csv"}) {
+    for (const std::string path : {"folder.csv", "/dev/null"}) {
         const auto r = Partell({path});
         EXPECT_EQ(r.exitCode, 255) << path;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, "'" + path + "' is not a file: partell splits a file\n");
     }
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"empty.csv", "folder.csv"}));
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"folder.csv"}));
 }
 
 TEST_F(PartellCli, HeaderOnlyGivesOneEmptyPart) {

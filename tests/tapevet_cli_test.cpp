@@ -205,7 +205,9 @@ TEST_F(TapevetCli, UnrenamableLogStaysUnderItsTemporaryName) {
 
 TEST_F(TapevetCli, LogInAMissingFolderStillEndsTheRunOnTheConsole) {
     const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "absent/log.csv"});
-    EXPECT_EQ(r.exitCode, 0);
+    // Nothing else tells the run's outcome: standard error and the exit code do.
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Cannot write in file: absent/log.csv\n");
     EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\n" + kTimestamp + ",Error renaming file\nm,s,t: 0, 0, 0\n" +
                                    kSeconds + "\n"))
         << r.out;

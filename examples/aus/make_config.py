@@ -396,6 +396,5 @@ def index_files():
 
 
 if __name__ == "__main__":
-    with open(os.path.join(HERE, "config.xml"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(config())
+    config_xml().write(os.path.join(HERE, "config.xml"), config())
     index_files()

@@ -16,6 +16,15 @@ import sys
 
 sys.dont_write_bytecode = True
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Only writing the configuration needs the shared writer (examples/
+# config_xml.py): the tape generator imports this module for its columns from
+# a copy of the example folder, where the writer is not beside it.
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.join(HERE, ".."))
+    import config_xml
+
 RATINGS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 SCEN = list(range(1, len(RATINGS) + 1))
 
@@ -223,9 +232,7 @@ def assumptions(config_xml):
 
 
 def build():
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    import config_xml
-    from config_xml import lst, spectrum
+    lst, spectrum = config_xml.lst, config_xml.spectrum
 
     lists = [lst("lstStressScenarios", list(zip(SCEN, RATINGS))),
              lst("lstRegionIndex", list(enumerate(HPI_REGIONS, 1)))]
@@ -250,16 +257,13 @@ def build():
 
 
 def write_maps():
-    with open("zip_hpi.csv", "w", encoding="utf-8") as hpi, open("zip_ppi.csv", "w", encoding="utf-8") as ppi, \
-            open("zip_state.csv", "w", encoding="utf-8") as state:
-        for code in POSTCODES:
-            region, mvd, state_code = zone_of(int(code[:2]))
-            hpi.write(f"{code},{region}\n")
-            ppi.write(f"{code},{mvd}\n")
-            state.write(f"{code},{state_code}\n")
+    """The post-code tables: each post code's house-price region, market
+    value decline region and state."""
+    zones = [(code, zone_of(int(code[:2]))) for code in POSTCODES]
+    for column, name in enumerate(["zip_hpi.csv", "zip_ppi.csv", "zip_state.csv"]):
+        config_xml.write_lines(os.path.join(HERE, name), [f"{code},{zone[column]}" for code, zone in zones])
 
 
 if __name__ == "__main__":
-    with open("config.xml", "w", encoding="utf-8") as f:
-        f.write(build())
+    config_xml.write(os.path.join(HERE, "config.xml"), build())
     write_maps()

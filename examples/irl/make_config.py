@@ -6,7 +6,8 @@ Scenarios 1 to 3 stand for B, BBB and AAA stress."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
 import config_xml  # noqa: E402
 from config_xml import lst  # noqa: E402
 
@@ -215,4 +216,4 @@ run_options = config_xml.run_options(
     serialize=None, use_binary=None, shared_lines=config_xml.ONE_A_LINE)
 doc = config_xml.document("IRL", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
                           name="Ireland")
-config_xml.write("config.xml", doc)
+config_xml.write(os.path.join(HERE, "config.xml"), doc)

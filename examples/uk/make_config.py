@@ -13,6 +13,15 @@ the field definitions always share one column order."""
 import os
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Only writing the configuration needs the shared writer (examples/
+# config_xml.py): the tape generator imports this module for its columns from
+# a copy of the example folder, where the writer is not beside it.
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.join(HERE, ".."))
+    import config_xml
+
 # Rating scenarios: code, value (the row of every per-scenario table) and
 # whether the run computes it.
 RATINGS = ["AAA", "AA_PLS", "AA", "AA_MNS", "A_PLS", "A", "A_MNS", "BBB_PLS", "BBB", "BBB_MNS", "BB_PLS", "BB",
@@ -132,12 +141,6 @@ def house_price(region, quarter):
 
 
 def build():
-    # Imported here, not at the top: the tape generator imports this module
-    # for its columns from a copy of the example folder, where the shared
-    # writer is not beside it.
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    import config_xml
-
     assumptions = config_xml.Assumptions(SCEN)
     out = assumptions.out
     scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
@@ -376,5 +379,4 @@ def reports(config_xml):
 
 
 if __name__ == "__main__":
-    with open("config.xml", "w", encoding="utf-8") as f:
-        f.write(build())
+    config_xml.write(os.path.join(HERE, "config.xml"), build())

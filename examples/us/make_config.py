@@ -11,6 +11,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# Only writing the configuration needs the shared writer (examples/
+# config_xml.py): the tape generator imports this module for its columns from
+# a copy of the example folder, where the writer is not beside it.
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.join(HERE, ".."))
+    import config_xml
+
 # Rating scenarios and their values (the columns of the stress tables; 7 is
 # the base case).
 RATINGS = [("AAA", 1), ("AA", 2), ("A", 3), ("BBB", 4), ("BB", 5), ("B", 6)]
@@ -103,11 +110,6 @@ OUTPUT = ["cBorrPrimMostRecentFICO_F0", "cLoanOCLTV", "cARMHit", "cBaseZ", "cBas
 
 
 def build():
-    # Imported here: the tape generator imports this module from a copy of
-    # the example folder, where the shared writer is not beside it.
-    sys.path.insert(0, os.path.join(HERE, ".."))
-    import config_xml
-
     a = config_xml.Assumptions(SCEN)
     out = a.out
     scalar, vector, table = a.scalar, a.vector, a.table
@@ -404,6 +406,4 @@ def reports(w):
 
 
 if __name__ == "__main__":
-    text = build()
-    with open(os.path.join(HERE, "config.xml"), "w", encoding="utf-8") as f:
-        f.write(text)
+    config_xml.write(os.path.join(HERE, "config.xml"), build())

@@ -2,6 +2,7 @@
 // Pool results that the EDW and UKP families (and LTM, for the geographic
 // concentration) work out the same way from the sums of the run state.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/growth_powers.h"
+#include "families/common/pool_sums.h"
 
 // What the shares of a pool without a unique property (0 / 0) give the
 // geographic concentration: the undefined result flows into the exposure,
@@ -93,9 +95,11 @@ void ForEachYearlyBalance(const YearlyBalanceTerms& loan, Set&& set) {
     }
 }
 
-// OutstandingBalanceByYear_ += the row's yearly balance columns.
+// OutstandingBalanceByYear_ += the row's yearly balance columns, through
+// the ordered pool sums (safe inside the run drivers' parallel loops).
 template <class YearColumns>
 void AddYearlyBalances(AlgoState& state, const YearColumns& columns, int row) {
-    for (std::size_t y = 0; y < static_cast<std::size_t>(AlgoState::kYears); ++y)
-        state.OutstandingBalanceByYear_[y] += columns[y]->GetValue(row);
+    std::array<double, AlgoState::kYears> balances;
+    for (std::size_t y = 0; y < balances.size(); ++y) balances[y] = columns[y]->GetValue(row);
+    pool_sums::Add(state.OutstandingBalanceByYear_, balances);
 }

@@ -50,11 +50,16 @@ bool IsLastDataFile(const AlgoManager& manager, int dataFileIndex) {
 void PrepareLoans(AlgoManager& manager, int dataFileIndex) {
     AlgoCountryBaseSuper& algorithm = *manager.GetAlgorithm();
     algorithm.CheckRequiredAssumptions();
-    for (const LoanGroup& group : manager.BorrowerGroups()) algorithm.PrepareBorrowerGroup(group);
-    for (const LoanGroup& group : manager.PropertyGroups()) {
-        algorithm.PreparePropertyGroup(group);
-        for (int row : group) algorithm.PrepareLoan(row);
-    }
+    ForEachGroup(manager.BorrowerGroups().Groups(),
+                 [&algorithm](const LoanGroup& group) { algorithm.PrepareBorrowerGroup(group); });
+    // Every loan adds its balance by year to the pool.
+    ForEachGroup(
+        manager.PropertyGroups().Groups(),
+        [&algorithm](const LoanGroup& group) {
+            algorithm.PreparePropertyGroup(group);
+            for (int row : group) algorithm.PrepareLoan(row);
+        },
+        kRowsPerSliceOfYearSums);
     if (IsLastDataFile(manager, dataFileIndex)) algorithm.CalcGeoConcentration();
 }
 
@@ -87,15 +92,15 @@ void RunPipeline(AlgoManager& manager, AlgoFamilyPipeline& algo, bool isFirstSce
     const std::vector<LoanGroup>& borrowers = manager.BorrowerGroups().Groups();
     const std::vector<LoanGroup>& properties = manager.PropertyGroups().Groups();
 
-    // On the calling thread: every prepared loan sets the run date that the
-    // later steps read (the last one's stays).
-    for (const LoanGroup& group : properties) {
+    // Every prepared loan sets the run date that the later steps read (the
+    // last one's stays, when the loop ends).
+    ForEachGroup(properties, [&](const LoanGroup& group) {
         for (int row : group) {
             algo.PrepareLoanData(row);
             algo.CalcApplLoanInterestRate(row);
         }
         algo.CalcPropertyFields_BP(group, isFirstScenario);
-    }
+    });
     // The first scenario adds every loan's balance by month to the pool.
     ForEachGroup(
         borrowers,

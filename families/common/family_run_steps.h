@@ -3,11 +3,10 @@
 // preparation walk of the first pass, the scenario's report hooks and debug
 // record, and the EDW and UKP scenario pipeline, which the two families run
 // in the same order over their own steps. The steps that work through the
-// loans of a scenario run, group by group, run on all threads (but the
-// EDW and UKP loan preparation, which sets the run date loan by loan); the
-// steps add to the pool figures through pool_sums, so that every figure is
-// the one of a walk over the groups one after the other. The first pass and
-// the pool steps run on the calling thread.
+// loans, group by group, in the first pass and in a scenario run, run on all
+// threads; they add to the pool figures (and leave the run date of the last
+// loan) through pool_sums, so that every figure is the one of a walk over
+// the groups one after the other. The pool steps run on the calling thread.
 
 #include <functional>
 #include <vector>
@@ -38,8 +37,9 @@ void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void
 bool IsLastDataFile(const AlgoManager& manager, int dataFileIndex);
 
 // The first pass of a chunk: the required-assumption check, every borrower
-// group, then each property group followed by its loans, and the geographic
-// concentration in the chunks of the last data file.
+// group, then each property group followed by its loans (each loop on all
+// threads), and the geographic concentration in the chunks of the last data
+// file.
 void PrepareLoans(AlgoManager& manager, int dataFileIndex);
 
 // The start of a scenario run: the debug record of the driver's function

@@ -7,16 +7,32 @@
 // its sum is added in order, and a largest or smallest value is raised or
 // lowered atomically (its result does not depend on the order: it takes a
 // value only when it is strictly beyond the one held, so a value that is
-// not a number never enters).
+// not a number never enters). A count goes up atomically, and a figure that
+// the last loan sets is set when the loop ends, in group order.
 
 #include <atomic>
+#include <span>
 
+#include "core/dates.h"
 #include "core/parallel_groups.h"
 #include "engine/program_lock.h"
 
 namespace pool_sums {
 
 inline void Add(double& target, double value) { OrderedPoolSum::Add(target, value); }
+
+// targets[k] += values[k] for every k, in group order: a loan's whole
+// profile in one call, at half the memory of one call per figure while the
+// loop keeps it.
+inline void Add(std::span<double> targets, std::span<const double> values) { OrderedPoolSum::Add(targets, values); }
+
+// ++count; the order does not matter.
+inline void Count(int& count) { std::atomic_ref<int>(count).fetch_add(1, std::memory_order_relaxed); }
+
+// date = the day `day`, as the last call in group order leaves it.
+inline void SetLast(Date& date, int day) {
+    OrderedPoolSum::Defer([&date, day] { date.SetDayNumber(day); });
+}
 
 // The entry of `key`, made (with 0) under the program lock when missing.
 template <class Map>

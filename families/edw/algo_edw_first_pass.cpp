@@ -13,6 +13,7 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/family_pool_results.h"
+#include "families/common/pool_sums.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
@@ -115,8 +116,9 @@ void AlgoCountryBaseEDW::PreparePropertyGroup(const LoanGroup& group) {
         t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
         if (t.pDefaultFlag_B->GetInt(row) == 0) {
             // Rows after the group's first keep area 0 here and count there.
-            state.GeoAreaLoanCount_[TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row))] += 1.0;
-            if (t.cMinIDUniqueFlag_BP->GetBool(row)) ++state.UniquePropertyCount_;
+            pool_sums::AddToEntry(state.GeoAreaLoanCount_, TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row)),
+                                  1.0);
+            if (t.cMinIDUniqueFlag_BP->GetBool(row)) pool_sums::Count(state.UniquePropertyCount_);
         }
     }
 }
@@ -164,8 +166,9 @@ void AlgoCountryBaseEDW::PrepareLoan(int row) {
     const double origination = IN(iLoan_origination_date).GetNumber(row);
     t.pOTM->SetNumber(row, (IN(iLoan_maturity_date).GetNumber(row) - origination) / kDaysPerMonth);
     // Every prepared loan sets the run date; the last one's stays.
-    a.aDateRun.SetDayNumber(IN(iPool_Cut_Off_Date).GetInt(row));
-    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
+    pool_sums::SetLast(a.aDateRun, cutOff);
+    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
     t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
     t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
     t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));

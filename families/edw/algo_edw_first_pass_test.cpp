@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "families/edw/edw_test_support.h"
 
 namespace {
@@ -208,6 +211,54 @@ TEST(EdwFirstPass, TwoChunksGiveTheExposureOfOne) {
     EXPECT_NEAR(split.state.GeoConcentrationExposure_, 0.4, 1e-15);
     Chunk(split, {south}).manager->PrepareLoans(0);
     EXPECT_EQ(split.state.GeoConcentrationExposure_, whole.state.GeoConcentrationExposure_);
+}
+
+// The pool figures, the area counts and the run date of a first pass over
+// 6000 loans, each its own borrower and property, their cut-off dates 0 to
+// 6 days after 2020-01-01 but the last loan's, 2020-01-09, and the
+// seasoning of the loans from their own cut-off date.
+struct ManyLoans {
+    std::vector<double> yearly;
+    std::map<int, double> areaCounts;
+    int properties = 0;
+    int runDay = 0;
+    std::vector<double> seasoning;
+};
+
+ManyLoans FirstPassOfManyLoans(int threads) {
+    Deal deal;
+    Geography(deal);
+    std::vector<Row> rows;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string id = std::to_string(i);
+        // Balances whose sums depend on the order of addition.
+        rows.push_back(With(Loan("B" + id, "P" + id),
+                            {{"iPool_Cut_Off_Date", "2020-01-0" + std::to_string(i == 5999 ? 9 : 1 + i % 7)},
+                             {"iCurr_bal", i % 3 == 0 ? "1e15" : "0.3"},
+                             {"iGeo_region", i % 5 == 0 ? "2" : "1"}}));
+    }
+    Chunk chunk(deal, rows);
+    parallel_groups::SetThreadCount(threads);
+    chunk.manager->PrepareLoans(0);
+    parallel_groups::SetThreadCount(0);
+    ManyLoans figures{deal.state.OutstandingBalanceByYear_, deal.state.GeoAreaLoanCount_,
+                      deal.state.UniquePropertyCount_, deal.assumptions.aDateRun.GetDayNumber(), {}};
+    for (int row = 0; row < 6000; ++row) figures.seasoning.push_back(chunk.Table().pSeasoningMnth->GetValue(row));
+    return figures;
+}
+
+TEST(EdwFirstPass, ManyLoansOnEightThreadsGiveTheFiguresOfOne) {
+    const ManyLoans one = FirstPassOfManyLoans(1), eight = FirstPassOfManyLoans(8);
+    EXPECT_EQ(eight.yearly, one.yearly);
+    EXPECT_EQ(eight.areaCounts, one.areaCounts);
+    EXPECT_EQ(eight.areaCounts, (std::map<int, double>{{1, 4800.0}, {2, 1200.0}}));
+    EXPECT_EQ(eight.properties, 6000);
+    EXPECT_EQ(one.runDay, DayNumberFromYMD(2020, 1, 9));
+    EXPECT_EQ(eight.runDay, DayNumberFromYMD(2020, 1, 9));
+    EXPECT_EQ(eight.seasoning, one.seasoning);
+    // 1826 days of seasoning from 2020-01-01, one day more a day later.
+    EXPECT_NEAR(eight.seasoning[0], 1826 / 30.4375, 1e-12);
+    EXPECT_NEAR(eight.seasoning[6], 1832 / 30.4375, 1e-12);
 }
 
 TEST(EdwFirstPass, TheRequiredAssumptionsUnlessBespoke) {

@@ -52,12 +52,14 @@ int IndexQuarter(int dayNumber, int startYear, int startMonth) {
 void AlgoCountryBaseEDW::PrepareLoanData(int row) {
     DataContainerEDW& t = Table();
     AssumptionsEDW& a = *edwAssumptions_;
-    a.aDateRun.SetDayNumber(IN(iPool_Cut_Off_Date).GetInt(row));
+    // Every prepared loan sets the run date; the last one's stays.
+    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
+    pool_sums::SetLast(a.aDateRun, cutOff);
     const double origination = IN(iLoan_origination_date).GetNumber(row);
     const double term = IN(iLoan_maturity_date).GetNumber(row) - origination;
     t.pOTM->SetNumber(row, term / kDaysPerMonth);
     t.pOTMYears->SetNumber(row, RoundDecimals(0, term / 365.25));
-    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
     t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
     t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
     t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
@@ -85,7 +87,7 @@ void AlgoCountryBaseEDW::PrepareLoanData(int row) {
     const double otm = t.pOTM->GetValue(row);
     t.pOTMForDTI->SetNumber(row, paymentType >= 6 && paymentType <= 9 ? std::min(otm, 360.0) : otm);
     t.rMonthsSinceLastArrears->SetNumber(
-        row, RoundDecimals(0, (a.aDateRun.GetDayNumber() - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
+        row, RoundDecimals(0, (cutOff - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
 }
 
 void AlgoCountryBaseEDW::CalcApplLoanInterestRate(int row) { SetApplicableRate(row); }

@@ -3,6 +3,7 @@
 
 #include "engine/algo_step_checks.h"
 #include "families/common/family_pool_results.h"
+#include "families/common/pool_sums.h"
 #include "families/ltm/algo_country_base_ltm.h"
 
 namespace {
@@ -31,8 +32,8 @@ void AlgoCountryBaseLTM::PreparePropertyGroup(const LoanGroup& group) {
         if (t.pDefaultFlag->GetInt(row) != 0) continue;
         t.pGeoRegionCount->SetNumber(row, t.pRegionNumber->GetInt(first));
         const double region = t.pGeoRegionCount->GetValue(row);
-        state.GeoAreaLoanCount_[TruncatedIndex(region)] += 1.0;
-        if (region != 0) ++state.UniquePropertyCount_;
+        pool_sums::AddToEntry(state.GeoAreaLoanCount_, TruncatedIndex(region), 1.0);
+        if (region != 0) pool_sums::Count(state.UniquePropertyCount_);
     }
 }
 

@@ -56,14 +56,15 @@ int IndexQuarter(int year, int quarter, int startYear, int startQuarter, int las
 void AlgoCountryBaseUKP::PrepareLoanData(int row) {
     DataContainerUKP& t = Table();
     AssumptionsUKP& a = *ukpAssumptions_;
+    // Every prepared loan sets the run date; the last one's stays.
     const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
-    a.aDateRun.SetDayNumber(cutOff);
+    pool_sums::SetLast(a.aDateRun, cutOff);
     if (a.sector_ == "BTL") t.rSector->SetNumber(row, 2);
     const double origination = IN(iLoan_origination_date).GetNumber(row);
     const double maturity = IN(iLoan_maturity_date).GetNumber(row);
     t.pOTM->SetNumber(row, (maturity - origination) / kDaysPerMonth);
     t.pOTMYears->SetNumber(row, RoundDecimals(0, t.pOTM->GetValue(row) / 12.0));
-    t.pSeasoningMnth->SetNumber(row, (a.aDateRun.GetDayNumber() - origination) / kDaysPerMonth);
+    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
     t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
     t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
     // Not rounded up to whole years.
@@ -104,7 +105,7 @@ void AlgoCountryBaseUKP::PrepareLoanData(int row) {
         t.pPaymentsInArrears->SetNumber(row, due > 0 ? arrears / due : arrears / 500.0);
     }
     t.rMonthsSinceLastArrears->SetNumber(
-        row, RoundDecimals(0, (a.aDateRun.GetDayNumber() - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
+        row, RoundDecimals(0, (cutOff - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
     if (!IN(iSale_date).IsNull(row) || !IN(iSale_price).IsNull(row))
         t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
     if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);

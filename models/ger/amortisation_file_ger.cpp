@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "core/output_file.h"
 
 const char* const kAmortisationFileHeader =
     "Portfolio Amortisation Profile,Cummulative Installment,Portfolio Cut-Off balance,Portfolio EAD Profile,"
@@ -14,10 +15,6 @@ const char* const kAmortisationFileHeader =
     "Cumulative Expected Loss Incl Carry Cost after DIA,";
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 const std::vector<double>& SetOf(const AlgoStateGER::ResultSets& sets, int key) {
     static const std::vector<double> kNone;
@@ -64,10 +61,10 @@ void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, i
         text += '\n';
     }
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw std::runtime_error("Cannot open file " + path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    if (std::fclose(file.release()) != 0 || !written) throw std::runtime_error("Cannot write file " + path);
+    // Written whole under a temporary name, then given its final one.
+    lumo::files::OutputFile file(path);
+    file.Write(text);
+    file.Commit();
 }
 
 std::string SafeFileNamePart(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/output_file.h"
 #include "engine/group_names.h"
 #include "models/ned/algo_ned.h"
 
@@ -98,10 +99,14 @@ void AlgoNED::WriteGuaranteeFile(const std::string& path, const char* title, con
     }
     // A file that cannot be written ends the run instead of leaving the
     // figures of an earlier run in place.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("Cannot write file " + path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) throw std::runtime_error("Cannot write file " + path);
+    // Written whole under a temporary name, then given its final one.
+    try {
+        lumo::files::OutputFile file(path);
+        file.Write(text);
+        file.Commit();
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("Cannot write file " + path);
+    }
 }
 
 double AlgoNED::GetDealResult(int index, int resultId) {

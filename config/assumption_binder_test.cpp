@@ -1,0 +1,289 @@
+#include "config/assumption_binder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "config/assumptions_test_support.h"
+
+namespace {
+
+using namespace assumptions_test;
+
+// A set with one member of every kind, bound by a binder of its own.
+class ProbeSet : public Assumptions {
+public:
+    std::string GetMissingAssumptions() override { return std::string(); }
+    void SetDerivedAssumptions() override {}
+    using Assumptions::ChooseAssumptionList;
+
+    double rate = -1;
+    int count = -1;
+    Date start;
+    int region = -1;
+    bool flag = false;
+    bool strictFlag = false;
+    std::vector<double> hits, wide, whole, standardText;
+    std::vector<int> ints, ratings;
+    std::vector<std::string> labels;
+    Matrix2D table, padded;
+    Matrix3D cube;
+    std::vector<SpectrumClass> bands;
+    SpectrumClass* buckets = nullptr;
+    std::string note = "kept";
+    // Kept in step with a cell of `hits` by its hook.
+    double mirrored = 0;
+    int sizedTimes = 0;
+};
+
+using Binder = AssumptionBinder<ProbeSet>;
+
+const Binder& ProbeBinder(BinderOptions options = {}) {
+    static constexpr Binder::Hooks kMirror{.afterCell = [](ProbeSet& set, int idx1) {
+                                               if (idx1 == 2) set.mirrored = set.hits[2];
+                                           },
+                                           .afterSize = [](ProbeSet& set) { ++set.sizedTimes; }};
+    static constexpr Binder::Hooks kRatings{.cellList = "lstRatings"};
+#define B(kind, member, ...) LUMO_BIND(ProbeSet, kind, member __VA_OPT__(, ) __VA_ARGS__)
+    static const std::initializer_list<Binder::Entry> entries = {
+        B(Decimal, rate), B(Integer, count), B(DateValue, start), B(List, region), B(Boolean, flag),
+        B(Boolean, strictFlag, {.upperCaseTrueOnly = true}), B(Vector, hits, kMirror),
+        B(Vector, whole, {.wholeNumbers = true}), B(Vector, standardText, {.subscriptText = true}),
+        B(IntVector, ints), B(RatingVector, ratings, kRatings), B(TextVector, labels), B(Table, table),
+        B(Table, padded, {.extraColumns = 1}), B(Cube, cube), B(SpectrumTable, bands), B(Spectrum, buckets),
+        B(ReadOnly, note)};
+#undef B
+    static const Binder plain(entries);
+    static const Binder strict(entries, {.refuseOtherShapes = true});
+    static const Binder keeping(entries, {.keepVectorValues = true, .unboundSpectrumReadsAsNone = true});
+    if (options.refuseOtherShapes) return strict;
+    if (options.keepVectorValues) return keeping;
+    return plain;
+}
+
+// A value as the base setter hands it on: a LIST value takes the list of its
+// list code, else the one recorded for the name.
+bool SetValue(ProbeSet& set, const std::string& name, int code, const std::string& text,
+              const std::string& listCode = "") {
+    return ProbeBinder().SetValue(set, name, code, text, [&] { return set.ChooseAssumptionList(name, listCode); });
+}
+
+// A table element with cells at the given (IDX1, IDX2, IDX3) positions.
+std::string TableXml(const std::vector<std::vector<int>>& cells) {
+    std::string xml = "<Assumption>";
+    for (const auto& indexes : cells) {
+        xml += "<Cell>";
+        for (std::size_t d = 0; d < indexes.size(); ++d)
+            xml += "<IDX" + std::to_string(d + 1) + ">" + std::to_string(indexes[d]) + "</IDX" +
+                   std::to_string(d + 1) + ">";
+        xml += "</Cell>";
+    }
+    return xml + "</Assumption>";
+}
+
+template <class Exception>
+std::string ThrownText(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(AssumptionBinder, SetsValuesOfTheirOwnKindOnly) {
+    struct Case {
+        std::string name;
+        int code;
+        std::string text;
+        bool bound;
+        std::function<double(const ProbeSet&)> read;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"rate", 0, "0.25x", true, [](const ProbeSet& s) { return s.rate; }, 0.25},
+        {"rate", 1, "7", false, [](const ProbeSet& s) { return s.rate; }, -1},
+        {"count", 1, " 12 months", true, [](const ProbeSet& s) { return s.count; }, 12},
+        {"count", 0, "12", false, [](const ProbeSet& s) { return s.count; }, -1},
+        // 5 January 2020 is day 2458854.
+        {"start", 2, "2020-01-05", true, [](const ProbeSet& s) { return s.start.GetDayNumber(); }, 2458854},
+        {"flag", 5, "True", true, [](const ProbeSet& s) { return s.flag; }, 1},
+        {"flag", 5, "yes", true, [](const ProbeSet& s) { return s.flag; }, 0},
+        {"strictFlag", 5, "True", true, [](const ProbeSet& s) { return s.strictFlag; }, 0},
+        {"strictFlag", 5, "TRUE", true, [](const ProbeSet& s) { return s.strictFlag; }, 1},
+        {"hits", 0, "3", false, [](const ProbeSet& s) { return static_cast<double>(s.hits.size()); }, 0},
+        {"unknown", 0, "3", false, [](const ProbeSet& s) { return s.rate; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " code " + std::to_string(c.code) + " text " + c.text);
+        ProbeSet set;
+        EXPECT_EQ(SetValue(set, c.name, c.code, c.text), c.bound);
+        EXPECT_DOUBLE_EQ(c.read(set), c.expected);
+    }
+}
+
+TEST(AssumptionBinder, ListValueTakesTheItemOfTheChosenListOrIsRefusedWithoutLists) {
+    Fragments xml;
+    ProbeSet set;
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { SetValue(set, "region", 4, "North"); }),
+              "ASSUMPTION Loading,Assumption:: region");
+    set.AddLookupList(xml.Parse(ListXml("lstA", {{"North", 3}, {"South", 8}})));
+    set.AddLookupList(xml.Parse(ListXml("lstB", {{"North", 5}})));
+    EXPECT_TRUE(SetValue(set, "region", 4, "South"));
+    EXPECT_EQ(set.region, 8);
+    EXPECT_TRUE(SetValue(set, "region", 4, "North", "lstB"));
+    EXPECT_EQ(set.region, 5);
+    // The list given last is kept for the name.
+    EXPECT_TRUE(SetValue(set, "region", 4, "North"));
+    EXPECT_EQ(set.region, 5);
+}
+
+TEST(AssumptionBinder, SizesTablesFromTheDistinctIndexesOfTheirElement) {
+    Fragments xml;
+    ProbeSet set;
+    const auto* twoByThree = xml.Parse(TableXml({{0, 0, 0}, {1, 2, 1}, {1, 1, 1}}));
+    EXPECT_TRUE(ProbeBinder().Size(set, "hits", 6, twoByThree));
+    EXPECT_EQ(set.hits, std::vector<double>(3, 0.0));
+    EXPECT_EQ(set.sizedTimes, 1);
+    EXPECT_TRUE(ProbeBinder().Size(set, "ints", 6, twoByThree));
+    EXPECT_EQ(set.ints.size(), 3u);
+    EXPECT_TRUE(ProbeBinder().Size(set, "labels", 6, twoByThree));
+    EXPECT_EQ(set.labels.size(), 3u);
+    EXPECT_TRUE(ProbeBinder().Size(set, "table", 7, twoByThree));
+    EXPECT_EQ(set.table, MakeMatrix2D(3, 4));
+    EXPECT_TRUE(ProbeBinder().Size(set, "padded", 7, twoByThree));
+    EXPECT_EQ(set.padded, MakeMatrix2D(3, 5));
+    EXPECT_TRUE(ProbeBinder().Size(set, "cube", 8, twoByThree));
+    EXPECT_EQ(set.cube, Matrix3D(3, MakeMatrix2D(4, 3)));
+    // Cells per first index: two at 1, one at 0, none at 2.
+    EXPECT_TRUE(ProbeBinder().Size(set, "bands", 9, twoByThree));
+    ASSERT_EQ(set.bands.size(), 3u);
+    EXPECT_EQ(set.bands[0].GetNumberOfBounds(), 1);
+    EXPECT_EQ(set.bands[1].GetNumberOfBounds(), 2);
+    EXPECT_EQ(set.bands[2].GetNumberOfBounds(), 0);
+    // A rating vector is sized whatever the code; other tables only under their own.
+    EXPECT_TRUE(ProbeBinder().Size(set, "ratings", 7, twoByThree));
+    EXPECT_EQ(set.ratings.size(), 3u);
+    EXPECT_FALSE(ProbeBinder().Size(set, "table", 6, twoByThree));
+    EXPECT_FALSE(ProbeBinder().Size(set, "rate", 0, twoByThree));
+    EXPECT_FALSE(ProbeBinder().Size(set, "unknown", 6, twoByThree));
+}
+
+TEST(AssumptionBinder, ResizingKeepsOrClearsWhatTheSetHolds) {
+    Fragments xml;
+    const auto* two = xml.Parse(TableXml({{0}, {1}}));
+    const auto* three = xml.Parse(TableXml({{0}, {1}, {2}}));
+    ProbeSet fresh, keeping;
+    for (ProbeSet* set : {&fresh, &keeping}) set->hits = {7.0, 8.0};
+    ProbeBinder().Size(fresh, "hits", 6, three);
+    ProbeBinder({.keepVectorValues = true}).Size(keeping, "hits", 6, three);
+    EXPECT_EQ(fresh.hits, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(keeping.hits, (std::vector<double>{7.0, 8.0, 0.0, 0.0}));
+    // Spectrum tables grow by one spectrum per first index and sizing.
+    ProbeBinder().Size(fresh, "bands", 9, two);
+    ProbeBinder().Size(fresh, "bands", 9, two);
+    EXPECT_EQ(fresh.bands.size(), 6u);
+}
+
+TEST(AssumptionBinder, StoresCellsAndRefusesThoseOutsideTheTable) {
+    Fragments xml;
+    ProbeSet set;
+    set.AddLookupList(xml.Parse(ListXml("lstOther", {{"Weak", 1}})));
+    set.AddLookupList(xml.Parse(ListXml("lstRatings", {{"Strong", 4}, {"Weak", 9}})));
+    set.hits.assign(3, 0.0);
+    set.whole.assign(2, 0.0);
+    set.standardText.assign(1, 0.0);
+    set.ints.assign(2, 0);
+    set.ratings.assign(2, 0);
+    set.labels.assign(2, "");
+    set.table = MakeMatrix2D(2, 2);
+    set.cube = Matrix3D(2, MakeMatrix2D(2, 2));
+    const Binder& binder = ProbeBinder();
+    EXPECT_TRUE(binder.SetCell(set, "hits", 6, "0.5", 2, 0, 0));
+    EXPECT_EQ(set.hits[2], 0.5);
+    EXPECT_EQ(set.mirrored, 0.5);
+    EXPECT_TRUE(binder.SetCell(set, "whole", 6, "2.9", 1, 0, 0));
+    EXPECT_EQ(set.whole[1], 2.0);
+    EXPECT_TRUE(binder.SetCell(set, "ints", 6, "-3.7", 1, 0, 0));
+    EXPECT_EQ(set.ints[1], -3);
+    EXPECT_TRUE(binder.SetCell(set, "ratings", 6, "Weak", 1, 0, 0));
+    EXPECT_EQ(set.ratings[1], 9);
+    EXPECT_TRUE(binder.SetCell(set, "labels", 6, "Ile de France", 0, 0, 0));
+    EXPECT_EQ(set.labels[0], "Ile de France");
+    EXPECT_TRUE(binder.SetCell(set, "table", 7, "1.5", 1, 1, 0));
+    EXPECT_EQ(set.table[1][1], 1.5);
+    EXPECT_TRUE(binder.SetCell(set, "cube", 8, "2.5", 1, 0, 1));
+    EXPECT_EQ(set.cube[1][0][1], 2.5);
+
+    struct Refused {
+        std::string name;
+        int code, idx1, idx2, idx3;
+        std::string text;
+    };
+    const std::vector<Refused> refused = {
+        {"hits", 6, 3, 0, 0, "ASSUMPTION MatrixIndex,Assumption: hits [3][0]"},
+        {"hits", 6, -1, 4, 0, "ASSUMPTION MatrixIndex,Assumption: hits [-1][4]"},
+        {"standardText", 6, 1, 0, 0, "invalid vector<T> subscript"},
+        {"table", 7, 1, 2, 0, "ASSUMPTION MatrixIndex,Assumption: table [1][2]"},
+        {"table", 7, 2, 0, 0, "ASSUMPTION MatrixIndex,Assumption: table [2][0]"},
+        {"cube", 8, 0, 0, 2, "ASSUMPTION MatrixIndex,Assumption: cube [0][0][2]"},
+        {"ratings", 6, 2, 0, 0, "ASSUMPTION MatrixIndex,Assumption: ratings [2][0]"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ThrownText<std::out_of_range>([&] { binder.SetCell(set, r.name, r.code, "1", r.idx1, r.idx2, r.idx3); }),
+                  r.text);
+    }
+}
+
+TEST(AssumptionBinder, CellsUnderAnotherCodeAreIgnoredOrRefused) {
+    ProbeSet set;
+    set.hits.assign(3, 0.0);
+    EXPECT_FALSE(ProbeBinder().SetCell(set, "hits", 7, "1", 0, 0, 0));
+    EXPECT_FALSE(ProbeBinder().SetCell(set, "rate", 6, "1", 0, 0, 0));
+    EXPECT_FALSE(ProbeBinder().SetCell(set, "unknown", 6, "1", 0, 0, 0));
+    EXPECT_EQ(set.hits, std::vector<double>(3, 0.0));
+    const Binder& strict = ProbeBinder({.refuseOtherShapes = true});
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { strict.SetCell(set, "hits", 7, "1", 0, 0, 0); }),
+              "cell of another shape");
+    // Names the set does not bind stay none of its business.
+    EXPECT_FALSE(strict.SetCell(set, "unknown", 7, "1", 0, 0, 0));
+}
+
+TEST(AssumptionBinder, SpectrumCellsFillOnlyTheBandsTheSizingReserved) {
+    ProbeSet set;
+    set.bands.emplace_back(1);
+    const Binder& binder = ProbeBinder();
+    EXPECT_FALSE(binder.SetSpectrumCell(set, "bands", 6, "0.9", 0, "0"));
+    EXPECT_TRUE(binder.SetSpectrumCell(set, "bands", 9, "0.9", 0, "0"));
+    EXPECT_EQ(set.bands[0].BandCount(), 1);
+    EXPECT_EQ(ThrownText<std::out_of_range>([&] { binder.SetSpectrumCell(set, "bands", 9, "0.8", 0, "10"); }),
+              "ASSUMPTION MatrixIndex,Assumption: bands [0][1]");
+    EXPECT_EQ(ThrownText<std::out_of_range>([&] { binder.SetSpectrumCell(set, "bands", 9, "0.8", 1, "10"); }),
+              "ASSUMPTION MatrixIndex,Assumption: bands [1][0]");
+}
+
+TEST(AssumptionBinder, FindsMembersByNameAndBindsSpectraByCode) {
+    Fragments xml;
+    ProbeSet set;
+    EXPECT_EQ(ProbeBinder().Find(set, "unknown"), std::nullopt);
+    EXPECT_EQ(std::get<const double*>(*ProbeBinder().Find(set, "rate")), &set.rate);
+    EXPECT_EQ(std::get<const std::string*>(*ProbeBinder().Find(set, "note")), &set.note);
+    EXPECT_EQ(std::get<const Matrix3D*>(*ProbeBinder().Find(set, "cube")), &set.cube);
+    // An unbound spectrum reads as a null spectrum, or as none.
+    EXPECT_EQ(std::get<const SpectrumClass*>(*ProbeBinder().Find(set, "buckets")), nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*ProbeBinder({.keepVectorValues = true}).Find(set, "buckets")));
+
+    SpectrumClass buckets(xml.Parse(SpectrumXml("buckets", {{0, 1}, {50, 2}})));
+    SpectrumClass other(xml.Parse(SpectrumXml("other", {{0, 1}})));
+    EXPECT_FALSE(ProbeBinder().BindSpectrum(set, &other));
+    EXPECT_TRUE(ProbeBinder().BindSpectrum(set, &buckets));
+    EXPECT_EQ(set.buckets, &buckets);
+    EXPECT_EQ(std::get<const SpectrumClass*>(*ProbeBinder().Find(set, "buckets")), &buckets);
+}
+
+TEST(AssumptionBinder, RefusesANameListedTwice) {
+    EXPECT_THROW(Binder({LUMO_BIND(ProbeSet, Decimal, rate), LUMO_BIND(ProbeSet, ReadOnly, rate)}), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// What Lumorun leaves on disk when it is stopped, when two runs write the same
+// files, and before it touches anything: no file at a final name is ever cut
+// short, inputs are never written over, and odd inputs end the run plainly.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
+const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+// Chunk size 2 cuts this tape into the loans 1, 3, 2 and the loans 4, 5.
+const std::string kTape = "1,B1,P1,1000,North\n2,B2,P2,2000,South\n3,B1,P3,3000,North\n4,B3,P4,4000,X\n5,B4,P5,5000,South\n";
+
+// The tape with the loan at `line` (from 0) in the region "PAUSE", which holds
+// the test model's run there until "go" exists.
+std::string PausingTape(int line) {
+    std::vector<std::string> lines = SplitLines(kTape);
+    auto& l = lines[static_cast<std::size_t>(line)];
+    l = l.substr(0, l.rfind(',') + 1) + "PAUSE";
+    std::string text;
+    for (const auto& x : lines) text += x + "\n";
+    return text;
+}
+
+// A lumorun run in the background, in its own process.
+class Background {
+public:
+    Background(const std::vector<std::string>& args, const fs::path& cwd) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+            const std::string out = "background_" + std::to_string(::getpid()) + ".out";
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen(out.c_str(), "a", stderr);
+            std::vector<char*> argv;
+            std::string exe = LUMORUN_RUN_TESTMODEL_EXE;
+            argv.push_back(exe.data());
+            std::vector<std::string> copies = args;
+            for (auto& a : copies) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Background() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    void Kill(int signal) { ::kill(pid_, signal); }
+    // The exit status as waitpid gives it.
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+// Waits, without a time limit of its own, until `ready` holds.
+template <typename Ready>
+void WaitUntil(Ready ready) {
+    while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+class LumorunFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "tape.csv", kTape);
+        settings = {{"@CHUNK@", "2"},       {"@COUNTRY@", "SVI"},   {"@FILES@", dir.path().string()},
+                    {"@DEAL@", "deal.xml"}, {"@RUNMODE@", "StandardModel"},
+                    {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@SELECTED@", "ALL"},
+                    {"@TAPE@", "tape.csv"}, {"@RESULT@", "res"},    {"@OVERRIDES@", ""},
+                    {"@SECONDFILE@", ""},   {"@LOGICAL@", "FALSE"}, {"@OVERRIDDEN@", ""}};
+    }
+    std::string Config() const { return Filled(ReadFile(kFixtures + "config.xml")); }
+    // A configuration template with the edits and settings applied.
+    std::string Filled(std::string text) const {
+        for (const auto& [from, to] : edits) text.replace(text.find(from), from.size(), to);
+        for (const auto& [key, value] : settings)
+            for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+        return text;
+    }
+    e2e::RunResult Lumorun(const std::vector<std::string>& args = {"config.xml", "log.csv"}) {
+        WriteFile(dir / "config.xml", Config());
+        return e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, args, dir.path());
+    }
+    std::string Read(const std::string& name) const { return ReadFile(dir / name); }
+    // The files a run of process `pid` writes under temporary names, by final name.
+    std::map<std::string, std::string> Partials(pid_t pid) const {
+        std::map<std::string, std::string> partials;
+        const std::string mark = ".partial-" + std::to_string(pid) + "-";
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            const auto at = name.find(mark);
+            if (at != std::string::npos) partials[name.substr(0, at)] = ReadFile(entry.path());
+        }
+        return partials;
+    }
+    bool LogEndsOk(const std::string& name) const {
+        const std::string log = fs::exists(dir / name) ? Read(name) : "";
+        return log.size() >= 3 && log.compare(log.size() - 3, 3, ",OK") == 0;
+    }
+    // The run ended with exit code 0 and the log's one record the Error `text`.
+    void ExpectError(const e2e::RunResult& r, const std::string& text) const {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error," + Escaped(text) + "\n")))
+            << Read("log.csv");
+    }
+    static std::string Escaped(const std::string& text) {
+        return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    }
+    std::vector<std::string> RowsOf(const std::string& name) const { return SplitLines(Read(name)); }
+    e2e::ScratchDir dir;
+    std::map<std::string, std::string> settings;
+    // Texts of the configuration template replaced before the settings.
+    std::vector<std::pair<std::string, std::string>> edits;
+};
+
+
+TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNames) {
+    // The rows a whole run writes, each file in full.
+    WriteFile(dir / "go", "");
+    const e2e::RunResult whole = Lumorun();
+    ASSERT_TRUE(e2e::EndedOk(whole, dir.path()));
+    const std::vector<std::string> aaa = SplitLines(Read("res_AAA.csv")), exp = SplitLines(Read("res_EXP.csv"));
+    ASSERT_EQ(aaa.size(), 5u);
+    fs::remove(dir / "go");
+
+    const struct {
+        int pausingLine;  // 0: in the first chunk, 3: in the second
+        std::size_t rowsWritten;
+        int signal;
+    } cases[] = {{0, 0, SIGKILL}, {3, 3, SIGKILL}, {0, 0, SIGTERM}, {3, 3, SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.pausingLine) + " signal " + std::to_string(c.signal));
+        // The previous run's files, whole.
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml", "log.csv"}) WriteFile(dir / name, "previous\n");
+        WriteFile(dir / "tape.csv", PausingTape(c.pausingLine));
+        fs::remove(dir / "paused");
+        WriteFile(dir / "config.xml", Config());
+        Background run({"config.xml", "log.csv"}, dir.path());
+        WaitUntil([&] { return fs::exists(dir / "paused"); });
+        // Every chunk before the pausing one is written out in full before
+        // the run is stopped.
+        const auto prefix = [&](const std::vector<std::string>& lines) {
+            std::string text;
+            for (std::size_t i = 0; i < c.rowsWritten; ++i) text += lines[i] + "\n";
+            return text;
+        };
+        if (c.rowsWritten > 0) {
+            WaitUntil([&] {
+                const auto partials = Partials(run.Pid());
+                return partials.count("res_AAA.csv") && partials.at("res_AAA.csv") == prefix(aaa) &&
+                       partials.count("res_EXP.csv") && partials.at("res_EXP.csv") == prefix(exp);
+            });
+        }
+        run.Kill(c.signal);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // No final name holds a part of this run: the previous files stand,
+        // the new rows lie only under names that say they are unfinished.
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) EXPECT_EQ(Read(name), "previous\n") << name;
+        EXPECT_FALSE(fs::exists(dir / "log.csv"));
+        const auto partials = Partials(run.Pid());
+        for (const auto& [name, text] : partials) {
+            EXPECT_TRUE(name == "res_AAA.csv" || name == "res_EXP.csv") << name;
+            EXPECT_EQ(text, prefix(name == "res_AAA.csv" ? aaa : exp)) << name;
+        }
+        EXPECT_EQ(partials.size(), c.rowsWritten > 0 ? 2u : 0u);
+    }
+}
+
+TEST_F(LumorunFiles, TwoRunsOfTheSameFilesLeaveTheWholeFilesOfOne) {
+    // The whole files of each run, alone.
+    const std::string slowTape = PausingTape(3);
+    std::string fastTape = kTape;
+    fastTape = std::regex_replace(fastTape, std::regex("000,"), "001,");
+    std::map<std::string, std::string> expected[2];
+    WriteFile(dir / "go", "");
+    int k = 0;
+    for (const std::string& tape : {slowTape, fastTape}) {
+        WriteFile(dir / "tape.csv", tape);
+        ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) expected[k][name] = Read(name);
+        ++k;
+    }
+    ASSERT_NE(expected[0]["res_AAA.csv"], expected[1]["res_AAA.csv"]);
+    fs::remove(dir / "go");
+
+    // The slow run holds in its second chunk, its first chunk's rows written;
+    // the fast run starts and ends meanwhile, on its own tape and log, writing
+    // the same result files and deal result XML.
+    WriteFile(dir / "slow.csv", slowTape);
+    WriteFile(dir / "fast.csv", fastTape);
+    settings["@TAPE@"] = "slow.csv";
+    WriteFile(dir / "slow.xml", Config());
+    settings["@TAPE@"] = "fast.csv";
+    WriteFile(dir / "fast.xml", Config());
+    Background slow({"slow.xml", "slow_log.csv"}, dir.path());
+    WaitUntil([&] { return fs::exists(dir / "paused") && Partials(slow.Pid()).count("res_EXP.csv"); });
+    const e2e::RunResult fast = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"fast.xml", "fast_log.csv"}, dir.path());
+    EXPECT_EQ(fast.exitCode, 0);
+    EXPECT_TRUE(LogEndsOk("fast_log.csv")) << Read("fast_log.csv");
+    for (const auto& [name, text] : expected[1]) EXPECT_EQ(Read(name), text) << name;
+
+    // The slow run goes on to its end: every file is then its own, whole.
+    WriteFile(dir / "go", "");
+    EXPECT_EQ(slow.Wait(), 0);
+    EXPECT_TRUE(LogEndsOk("slow_log.csv")) << Read("slow_log.csv");
+    for (const auto& [name, text] : expected[0]) EXPECT_EQ(Read(name), text) << name;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+}
+
+// A run that ends in an Error record keeps what it wrote before the failure
+// under the final names, as a run without temporary names would; only a
+// stopped run leaves temporary files.
+TEST_F(LumorunFiles, AnErrorKeepsTheRowsWrittenBeforeIt) {
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> aaa = RowsOf("res_AAA.csv"), exp = RowsOf("res_EXP.csv");
+    // Loan 4, in the second chunk, fails.
+    WriteFile(dir / "tape.csv", std::regex_replace(kTape, std::regex("4,B3,P4,4000"), "4,B3,P4,-5"));
+    const e2e::RunResult r = Lumorun();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",Error,CALC,negative balance"))) << Read("log.csv");
+    EXPECT_EQ(RowsOf("res_AAA.csv"), std::vector<std::string>(aaa.begin(), aaa.begin() + 3));
+    EXPECT_EQ(RowsOf("res_EXP.csv"), std::vector<std::string>(exp.begin(), exp.begin() + 3));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+}
+
+// Outputs that would overwrite an input or one another end the run before
+// anything is deleted or written: with an Error record, or, when the log
+// itself would overwrite an input, on standard error with an exit code not 0.
+TEST_F(LumorunFiles, AClashOfFilesEndsTheRunBeforeAnythingIsTouched) {
+    const std::string d = dir.path().string() + "/";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<std::string> args;
+        std::string error;  // the Error record, or standard error's line when the log clashes
+        bool logClash;
+    } cases[] = {
+        {"log on the tape", {}, {}, {"config.xml", "tape.csv"}, "Output file tape.csv is the input file " + d + "tape.csv", true},
+        {"log on the configuration", {}, {}, {"config.xml", "config.xml"}, "Output file config.xml is the input file config.xml", true},
+        {"-log on the tape", {}, {}, {"config.xml", "log.csv", "-log", "tape.csv"},
+         "Output file tape.csv is the input file " + d + "tape.csv", true},
+        {"result file on the tape", {{"@TAPE@", "res_AAA.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output file " + d + "res_AAA.csv is the input file " + d + "res_AAA.csv", false},
+        {"deal result XML on the tape", {{"@DEAL@", "./tape.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output file " + d + "./tape.csv is the input file " + d + "tape.csv", false},
+        {"two scenarios, one file", {}, {{"@RESULT@_EXP.csv", "@RESULT@_AAA.csv"}}, {"config.xml", "log.csv"},
+         "Output files " + d + "res_AAA.csv and " + d + "res_AAA.csv are one file", false},
+        {"result file on the deal result XML", {{"@DEAL@", "res_EXP.csv"}}, {}, {"config.xml", "log.csv"},
+         "Output files " + d + "res_EXP.csv and " + d + "res_EXP.csv are one file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& [key, value] : c.settings) settings[key] = value;
+        edits = c.edits;
+        WriteFile(dir / "res_AAA.csv", kTape);  // the tape under another name, or a previous result
+        for (const char* name : {"res_EXP.csv", "deal.xml", "log.csv"}) WriteFile(dir / name, "previous\n");
+        WriteFile(dir / "config.xml", Config());
+        const std::string config = Read("config.xml");
+        const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, c.args, dir.path());
+        if (c.logClash) {
+            EXPECT_NE(r.exitCode, 0);
+            EXPECT_EQ(r.err, c.error + "\n");
+            EXPECT_EQ(Read("log.csv"), "previous\n");
+        } else {
+            ExpectError(r, c.error);
+        }
+        EXPECT_EQ(Read("tape.csv"), kTape);
+        EXPECT_EQ(Read("config.xml"), config);
+        EXPECT_EQ(Read("res_AAA.csv"), kTape);
+        for (const char* name : {"res_EXP.csv", "deal.xml"}) EXPECT_EQ(Read(name), "previous\n") << name;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find("_tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(LumorunFiles, AnInputThatIsNoRegularFileCannotBeOpened) {
+    fs::create_directories(dir / "folder");
+    for (const std::string& tape : {(dir / "folder").string(), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(tape);
+        settings["@TAPE@"] = tape;
+        ExpectError(Lumorun(), "Cannot open file " + tape);
+        EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
+    }
+    // The configuration itself.
+    settings["@TAPE@"] = "tape.csv";
+    for (const std::string& config : {std::string("folder"), std::string("/dev/null")}) {
+        SCOPED_TRACE(config);
+        const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {config, "log.csv"}, dir.path());
+        ExpectError(r, "Cannot open file " + config);
+        EXPECT_EQ(r.err, "Cannot open file " + config + "\n");
+    }
+}
+
+// A byte-order mark at the start of the tape or an override file is no part
+// of the first cell: loan 1 keeps its row number, and its override values.
+TEST_F(LumorunFiles, AByteOrderMarkIsSkipped) {
+    settings["@OVERRIDES@"] = "<FileNameInputOverride>in_override.csv</FileNameInputOverride>";
+    settings["@OVERRIDDEN@"] =
+        "<OverriddenFields><InputFields><Field><Code>loanBalCurr</Code></Field></InputFields></OverriddenFields>";
+    const std::string overrides = "k,100\nk,200\nk,300\nk,400\nk,500\n";
+    WriteFile(dir / "in_override.csv", overrides);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> plain = RowsOf("res_AAA.csv");
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(plain[0].substr(0, 6), "1,0.1,");
+
+    WriteFile(dir / "tape.csv", "\xEF\xBB\xBF" + kTape);
+    WriteFile(dir / "in_override.csv", "\xEF\xBB\xBF" + overrides);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_EQ(RowsOf("res_AAA.csv"), plain);
+}
+
+TEST_F(LumorunFiles, AnAbsoluteFileNameStandsAsItIs) {
+    fs::create_directories(dir / "elsewhere");
+    WriteFile(dir / "elsewhere" / "tape.csv", kTape);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::string relative = Read("res_AAA.csv");
+    fs::remove(dir / "res_AAA.csv");
+    settings["@FILES@"] = ".";
+    settings["@TAPE@"] = (dir / "elsewhere" / "tape.csv").string();
+    settings["@RESULT@"] = (dir / "elsewhere" / "res").string();
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_EQ(Read("elsewhere/res_AAA.csv"), relative);
+}
+
+// An input column made visible under "CalculatedFields" is written whether
+// "RunOptions" comes before "RezaDedi" or after it.
+TEST_F(LumorunFiles, TheOutputColumnsDoNotDependOnTheOrderOfTheSections) {
+    const std::string visible =
+        "<Field><Code>loanBalCurr</Code><Datatype>DECIMAL</Datatype><IsVisible>TRUE</IsVisible></Field>\n"
+        "      </CalculatedFields>";
+    edits = {{"</CalculatedFields>", visible}};
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::vector<std::string> rows = RowsOf("res_AAA.csv");
+    ASSERT_EQ(rows.size(), 5u);
+    // Loans 1, 3, 2, 4, 5: the balance is the last cell.
+    const char* balances[] = {"1000", "3000", "2000", "4000", "5000"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].substr(rows[i].rfind(',') + 1), balances[i]) << rows[i];
+
+    // The same file with "RezaDedi" first.
+    std::string config = ReadFile(kFixtures + "config.xml");
+    const auto rezaStart = config.find("    <RezaDedi>");
+    const auto rezaEnd = config.find("</RezaDedi>\n") + std::string("</RezaDedi>\n").size();
+    const std::string reza = config.substr(rezaStart, rezaEnd - rezaStart);
+    config.erase(rezaStart, rezaEnd - rezaStart);
+    config.insert(config.find("    <RunOptions>"), reza);
+    const std::string first = Read("res_AAA.csv");
+    fs::remove(dir / "res_AAA.csv");
+    WriteFile(dir / "reza_first.xml", Filled(config));
+    EXPECT_TRUE(e2e::EndedOk(e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"reza_first.xml", "log.csv"}, dir.path()), dir.path()));
+    EXPECT_EQ(Read("res_AAA.csv"), first);
+}
+
+}  // namespace
