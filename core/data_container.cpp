@@ -23,33 +23,16 @@ DataFieldBase* FindIn(const std::map<std::string, int>& index,
 
 }  // namespace
 
-namespace {
-
-thread_local int deferredColumnStorageScopes = 0;
-
-}  // namespace
-
-DataContainer::DeferredColumnStorage::DeferredColumnStorage() { ++deferredColumnStorageScopes; }
-DataContainer::DeferredColumnStorage::~DeferredColumnStorage() { --deferredColumnStorageScopes; }
-
 DataContainer::DataContainer(const ListSource* assumptions, int rowCount)
-    : assumptions_(assumptions), rowCount_(rowCount), deferStorage_(deferredColumnStorageScopes > 0) {}
-
-int DataContainer::NewColumnRows() const { return deferStorage_ ? 0 : rowCount_; }
+    : assumptions_(assumptions), rowCount_(rowCount) {}
 
 void DataContainer::AllocateColumnStorage() {
-    deferStorage_ = false;
     if (rowCount_ <= 0) return;
     std::vector<DataFieldBase*> columns;
-    for (const auto* list : {&inputFields_, &calculatedFields_})
-        for (const auto& column : *list)
-            if (column && column->RowCount() != rowCount_) columns.push_back(column.get());
-    // The storage is taken here, from the one allocator arena of this thread,
-    // where the released tables' storage returns and is taken again by the
-    // next chunk; the threads only fill it.
-    for (DataFieldBase* column : columns) column->ReserveRows(rowCount_);
-    parallel_groups::ForEachGroupInBlocks(static_cast<int>(columns.size()), 1, rowCount_, [this, &columns](int i) {
-        columns[static_cast<std::size_t>(i)]->AllocateRows(rowCount_);
+    for (const auto& column : inputFields_)
+        if (column && !column->HasCellStorage()) columns.push_back(column.get());
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(columns.size()), 1, rowCount_, [&columns](int i) {
+        columns[static_cast<std::size_t>(i)]->TakeCellStorage();
     });
 }
 
@@ -60,23 +43,23 @@ int DataContainer::AddInputField(int datatypeCode, const std::string& name,
     std::unique_ptr<DataFieldBase> column;
     switch (datatypeCode) {
         case kDecimalType:
-            column = std::make_unique<DataFieldDecimal>(NewColumnRows(), false, true, defaultText, name);
+            column = std::make_unique<DataFieldDecimal>(rowCount_, false, true, defaultText, name);
             break;
         case kIntegerType:
-            column = std::make_unique<DataFieldInteger>(NewColumnRows(), false, defaultText, name);
+            column = std::make_unique<DataFieldInteger>(rowCount_, false, defaultText, name);
             break;
         case kDateType:
-            column = std::make_unique<DataFieldDate>(NewColumnRows(), true, defaultText, name);
+            column = std::make_unique<DataFieldDate>(rowCount_, true, defaultText, name);
             break;
         case kBooleanType:
-            column = std::make_unique<DataFieldBoolean>(NewColumnRows(), false, defaultText, name);
+            column = std::make_unique<DataFieldBoolean>(rowCount_, false, defaultText, name);
             break;
         case kTextType:
         case kListType:
             if (datatypeCode == kTextType && listCode.empty()) {
-                column = std::make_unique<DataFieldText>(NewColumnRows(), true, defaultText, name);
+                column = std::make_unique<DataFieldText>(rowCount_, true, defaultText, name);
             } else {
-                auto list = std::make_unique<DataFieldList>(NewColumnRows(), defaultText, name);
+                auto list = std::make_unique<DataFieldList>(rowCount_, defaultText, name);
                 // A list code the assumption set does not hold leaves the
                 // column without a list: its cells are then read as codes.
                 LookupList* lookup =
@@ -166,13 +149,13 @@ Column* AppendCalculated(std::vector<std::unique_ptr<DataFieldBase>>& columns,
 DataFieldDate* DataContainer::AddCalculatedFieldDate(bool reset, const std::string& name,
                                                      const std::string& defaultText) {
     return AppendCalculated(calculatedFields_, calculatedIndex_, name,
-                            std::make_unique<DataFieldDate>(NewColumnRows(), reset, defaultText, name));
+                            std::make_unique<DataFieldDate>(rowCount_, reset, defaultText, name));
 }
 
 DataFieldInteger* DataContainer::AddCalculatedFieldInteger(bool reset, const std::string& name,
                                                            const std::string& defaultText) {
     return AppendCalculated(calculatedFields_, calculatedIndex_, name,
-                            std::make_unique<DataFieldInteger>(NewColumnRows(), reset, defaultText, name));
+                            std::make_unique<DataFieldInteger>(rowCount_, reset, defaultText, name));
 }
 
 DataFieldDecimal* DataContainer::AddCalculatedFieldDecimal(bool fill, bool reset,
@@ -180,25 +163,25 @@ DataFieldDecimal* DataContainer::AddCalculatedFieldDecimal(bool fill, bool reset
                                                            const std::string& defaultText) {
     return AppendCalculated(
         calculatedFields_, calculatedIndex_, name,
-        std::make_unique<DataFieldDecimal>(NewColumnRows(), fill, reset, defaultText, name));
+        std::make_unique<DataFieldDecimal>(rowCount_, fill, reset, defaultText, name));
 }
 
 DataFieldText* DataContainer::AddCalculatedFieldText(bool reset, const std::string& name,
                                                      const std::string& defaultText) {
     return AppendCalculated(calculatedFields_, calculatedIndex_, name,
-                            std::make_unique<DataFieldText>(NewColumnRows(), reset, defaultText, name));
+                            std::make_unique<DataFieldText>(rowCount_, reset, defaultText, name));
 }
 
 DataFieldBoolean* DataContainer::AddCalculatedFieldBoolean(bool fill, const std::string& name,
                                                            const std::string& defaultText) {
     return AppendCalculated(calculatedFields_, calculatedIndex_, name,
-                            std::make_unique<DataFieldBoolean>(NewColumnRows(), fill, defaultText, name));
+                            std::make_unique<DataFieldBoolean>(rowCount_, fill, defaultText, name));
 }
 
 DataFieldList* DataContainer::AddCalculatedFieldList(bool /*flag*/, const std::string& name,
                                                      const std::string& defaultText) {
     return AppendCalculated(calculatedFields_, calculatedIndex_, name,
-                            std::make_unique<DataFieldList>(NewColumnRows(), defaultText, name));
+                            std::make_unique<DataFieldList>(rowCount_, defaultText, name));
 }
 
 void DataContainer::AddOverriddenInputField(const std::string& name) {

@@ -33,20 +33,12 @@ public:
     DataContainer(const DataContainer&) = delete;
     DataContainer& operator=(const DataContainer&) = delete;
 
-    // While one of these lives on a thread, the tables created on that
-    // thread build their columns without rows, until AllocateColumnStorage
-    // gives every column its rows at once, on all threads. The chunk loop
-    // uses it: zeroing the storage of a chunk's table column after column on
-    // one thread costs more than the rest of building it.
-    class DeferredColumnStorage {
-    public:
-        DeferredColumnStorage();
-        ~DeferredColumnStorage();
-        DeferredColumnStorage(const DeferredColumnStorage&) = delete;
-        DeferredColumnStorage& operator=(const DeferredColumnStorage&) = delete;
-    };
-    // Gives every column built without rows its rows, as its constructor would
-    // have left them; columns created afterwards get their rows at once.
+    // Takes the storage of every input column at once, on all threads: the
+    // tape gives every row of them a value, and zeroing a chunk's columns one
+    // after the other on one thread costs more than the rest of building the
+    // table. A calculated column takes storage only when a row first receives
+    // a value of its own (see ColumnCells), so the many a model never writes
+    // cost nothing.
     void AllocateColumnStorage();
 
     // --- Virtual operations, in slot order -------------------------------
@@ -224,9 +216,4 @@ protected:
     // Reused by the row texts, so that a row is formatted without an
     // allocation per cell.
     std::string rowBuffer_;
-
-private:
-    // The rows a new column is built with: none while the storage is deferred.
-    int NewColumnRows() const;
-    bool deferStorage_ = false;
 };

@@ -158,6 +158,34 @@ TEST(DataContainer, BaseCalculatedColumnsStartAndResetAsDefined) {
         EXPECT_EQ(column->ResetFlag(), column->GetName() != "cLoanCount") << column->GetName();
 }
 
+TEST(DataContainer, OnlyTapeColumnsAndWrittenCalculatedColumnsTakeStorage) {
+    TestAssumptions assumptions;
+    CountryTable table(&assumptions, 4);
+    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kText, "loanID");
+    table.CreateCalculatedFields(0);
+    table.AllocateColumnStorage();
+    for (int position = 0; position < table.InputFieldCount(); ++position)
+        EXPECT_TRUE(table.GetInputField(position)->HasCellStorage()) << position;
+    table.cOLTV->SetNumber(2, 0.75);
+    table.cFoFHitTotal->SetNumber(1, 1.0);  // its value already
+    table.ResetCalculatedFields();
+    int withStorage = 0;
+    for (const auto& column : table.calculatedFields_)
+        if (column->HasCellStorage()) {
+            ++withStorage;
+            EXPECT_EQ(column.get(), table.cOLTV);
+        }
+    EXPECT_EQ(withStorage, 1);
+    // The columns without storage read what a full column would hold.
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(table.cOLTV->GetNumber(row), 0.0);
+        EXPECT_EQ(table.cFoFHitTotal->GetNumber(row), 1.0);
+        EXPECT_EQ(table.cJumboAdjClass->GetNumber(row), 1.0);
+        EXPECT_EQ(table.ownOTM->GetNumber(row), 5.0);
+    }
+}
+
 TEST(DataContainer, CountryColumnsComeAfterTheBaseAndTakeOverDuplicateNames) {
     CountryTable table(nullptr, 2);
     table.CreateCalculatedFields(3);

@@ -1,5 +1,6 @@
 #include "core/data_field.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/data_field_registry.h"
@@ -24,26 +25,17 @@ DataFieldBase::~DataFieldBase() {
 void DataFieldBase::SetText(std::string_view text, int row) {
     const auto r = static_cast<std::size_t>(row);
     if (!text.empty()) {
-        missing_[r] = 0;
+        missing_.Set(r, 0);
         StoreParsedText(text, row);
         return;
     }
-    missing_[r] = 1;
     if (HasDefault()) {
-        missing_[r] = 0;
-        valueByOmission_[r] = 1;
+        missing_.Set(r, 0);
+        valueByOmission_.Set(r, 1);
         StoreDefault(row);
+    } else {
+        missing_.Set(r, 1);
     }
-}
-
-void DataFieldBase::AllocateRows(int rowCount) {
-    missing_.assign(static_cast<std::size_t>(rowCount), 0);
-    valueByOmission_.assign(static_cast<std::size_t>(rowCount), 0);
-}
-
-void DataFieldBase::ReserveRows(int rowCount) {
-    missing_.reserve(static_cast<std::size_t>(rowCount));
-    valueByOmission_.reserve(static_cast<std::size_t>(rowCount));
 }
 
 std::string DataFieldBase::GetText(int row) const {
@@ -58,7 +50,7 @@ void DataFieldBase::serialise(rmbs::global::OutputSerialisedStream& out) const {
     type_.serialise(out);
     out.writeString(name_);
     rmbs::global::writeFlag(out, noDefault_);
-    rmbs::global::writeVectorChar(out, missing_);
+    rmbs::global::writeVectorChar(out, missing_.Values());
     rmbs::global::writeFlag(out, reset_);
 }
 
@@ -88,13 +80,13 @@ void DataFieldBase::deserialise(rmbs::global::InputSerialisedStream& in) {
     in.readString(name);
     name_ = std::move(name);
     rmbs::global::readFlag(in, noDefault_);
-    const std::size_t rows = missing_.size();
-    rmbs::global::readVectorChar(in, missing_);
-    if (missing_.size() != rows) {
-        const std::size_t stored = missing_.size();
-        missing_.resize(rows);
-        CheckStoredCount(in, stored);
-    }
+    std::vector<std::uint8_t> marks;
+    rmbs::global::readVectorChar(in, marks);
+    CheckStoredCount(in, marks.size());
+    // A file without a missing row leaves the marks without storage.
+    if (missing_.HasStorage() ||
+        std::find_if(marks.begin(), marks.end(), [](std::uint8_t m) { return m != 0; }) != marks.end())
+        std::copy(marks.begin(), marks.end(), missing_.Storage().begin());
     rmbs::global::readFlag(in, reset_);
     readOnly_ = false;
     rmbs::data::ReferencerDataField::notifyDataFieldCreation(this);

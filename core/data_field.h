@@ -6,7 +6,9 @@
 //
 // Rows of one column are written from several threads of the parallel
 // calculation loops, each thread its own rows, so every per-row entry is a
-// whole byte (never a packed bit) and no two rows share a memory word.
+// whole byte (never a packed bit) and no two rows share a memory word. The
+// per-row entries take memory only once a row needs one of its own (see
+// ColumnCells): most columns never mark a row missing or valued by omission.
 
 #include <cstdint>
 #include <iosfwd>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/column_cells.h"
 #include "core/serialised_stream.h"
 
 // The type code of a column as the chunk files store it. These codes are a set
@@ -59,9 +62,9 @@ public:
     // value-by-omission mark instead. Read-only is not looked at.
     virtual void SetText(std::string_view text, int row);
 
-    virtual bool IsNull(int row) const { return missing_[static_cast<std::size_t>(row)] != 0; }
+    virtual bool IsNull(int row) const { return missing_.Get(static_cast<std::size_t>(row)) != 0; }
     virtual bool IsValueByOmission(int row) const {
-        return valueByOmission_[static_cast<std::size_t>(row)] != 0;
+        return valueByOmission_.Get(static_cast<std::size_t>(row)) != 0;
     }
     virtual bool IsRIVisible(int /*row*/) const { return riVisible_; }
     virtual void SetRIVisible(bool visible) { riVisible_ = visible; }
@@ -94,7 +97,7 @@ public:
     void StoreNumberPresent(int row, double value) {
         if (readOnly_) return;
         StoreNumber(row, value);
-        if (!HasDefault()) missing_[static_cast<std::size_t>(row)] = 0;
+        if (!HasDefault()) missing_.Set(static_cast<std::size_t>(row), 0);
     }
 
     // Whether an empty text is replaced by a default (see SetText).
@@ -107,13 +110,12 @@ public:
     }
     bool HasValueByOmissionFlag() const { return valueByOmissionFlag_; }
 
-    // Gives a column built without rows (a table whose storage is filled
-    // later, see DataContainer) its rows, each as the constructor would have
-    // left it.
-    virtual void AllocateRows(int rowCount);
-    // Takes the storage AllocateRows fills without touching it, so that the
-    // storage can be taken on one thread and filled on another.
-    virtual void ReserveRows(int rowCount);
+    // Takes the storage of the cells at once, on the calling thread, rather
+    // than at the first value of a row's own (a column every row receives
+    // a value of, such as a tape column).
+    virtual void TakeCellStorage() = 0;
+    // Whether the cells hold storage, or every row reads one value.
+    virtual bool HasCellStorage() const = 0;
 
     std::int32_t TypeCode() const { return type_.code_; }
     int RowCount() const { return static_cast<int>(missing_.size()); }
@@ -130,11 +132,11 @@ protected:
     // Reads a u32 count and that many fixed-size cells straight into the
     // column's array; the count must be the column's row count.
     template <class Cell>
-    void ReadFixedCells(rmbs::global::InputSerialisedStream& in, std::vector<Cell>& cells) const {
+    void ReadFixedCells(rmbs::global::InputSerialisedStream& in, ColumnCells<Cell>& cells) const {
         std::uint32_t count = 0;
         rmbs::global::readUInt32(in, count);
         CheckStoredCount(in, count);
-        if (count != 0) in.read(cells.data(), count * sizeof(Cell));
+        if (count != 0) in.read(cells.Storage().data(), count * sizeof(Cell));
     }
 
     // Parses a non-empty text into the row's cell.
@@ -146,8 +148,8 @@ protected:
     std::string name_;
     bool readOnly_ = false;
     bool noDefault_ = false;
-    std::vector<std::uint8_t> missing_;
-    std::vector<std::uint8_t> valueByOmission_;
+    ColumnCells<std::uint8_t> missing_;
+    ColumnCells<std::uint8_t> valueByOmission_;
     bool reset_ = false;
     bool riVisible_ = false;
     bool valueByOmissionFlag_ = false;

@@ -17,21 +17,20 @@ DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& d
     : DataFieldCells(rowCount, DataFieldType(DataFieldType::kBoolean), true, true, std::move(name)) {
     noDefault_ = defaultText.empty();
     default_ = DefaultTextIsTrue(defaultText) ? 1 : 0;
-    initial_ = fill ? default_ : 0;
-    values_.assign(static_cast<std::size_t>(rowCount), initial_);
+    SetInitial(fill ? default_ : 0);
 }
 
 void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
     // A cell is read by its first character only (so "TRUE" is false).
     const char first = text.front();
     const bool value = first == '1' || first == 'Y' || first == 'y' || first == 'S' || first == 's';
-    values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
+    StoreCell(row, value ? 1 : 0);
 }
 
 void DataFieldBoolean::WriteValue(int row, std::ostream& out) const {
-    out << (values_[static_cast<std::size_t>(row)] == 1 ? 1 : 0);
+    out << (CellAt(row) == 1 ? 1 : 0);
 }
 
 void DataFieldBoolean::AppendText(int row, std::string& out) const {
-    out.push_back(values_[static_cast<std::size_t>(row)] == 1 ? '1' : '0');
+    out.push_back(CellAt(row) == 1 ? '1' : '0');
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The six column types of the loan table. Each keeps its parsed default and
-// one contiguous typed array of cells, sized to the row count at construction.
-// The cell arrays are public: the models read them in their hot loops and, for
-// Integer, List, Date and Boolean columns, may store into them directly after
-// testing IsReadOnly(); the setters below do that test themselves.
+// its cells, typed and contiguous once a row holds a value of its own (until
+// then every row reads one value, see ColumnCells). The models read the cells
+// in their hot loops through the typed getters below, and store through the
+// setters, which test IsReadOnly() themselves.
 
 #include <algorithm>
 #include <array>
@@ -20,8 +20,9 @@
 #include "core/dates.h"
 #include "core/lookup_list.h"
 
-// What every column type shares: the parsed default and one contiguous array
-// of cells. Fixed-size cells go to and come from chunk files as their raw
+// What every column type shares: the parsed default and the cells, one
+// contiguous typed array once a row holds a value of its own (ColumnCells).
+// Fixed-size cells go to and come from chunk files as their raw
 // little-endian bytes (the default, then a u32 count and the cells).
 template <class Cell>
 class DataFieldCells : public DataFieldBase {
@@ -31,64 +32,48 @@ public:
     // Boolean, Date and List columns always.
     void ResetToDefault() override {
         if (readOnly_ || !(reset_ || refillAlways_)) return;
-        if constexpr (std::is_trivially_copyable_v<Cell>) {
-            // Only the blocks of cells that differ from the default, bit for
-            // bit, are written: reading costs less than writing, and the many
-            // columns a scenario leaves alone are then only read.
-            constexpr std::size_t kBlock = 64;
-            Cell defaults[kBlock];
-            std::fill(std::begin(defaults), std::end(defaults), default_);
-            Cell* cells = values_.data();
-            const std::size_t count = values_.size();
-            std::size_t i = 0;
-            for (; i + kBlock <= count; i += kBlock)
-                if (std::memcmp(cells + i, defaults, sizeof defaults) != 0) std::memcpy(cells + i, defaults, sizeof defaults);
-            const std::size_t rest = (count - i) * sizeof(Cell);
-            if (rest > 0 && std::memcmp(cells + i, defaults, rest) != 0) std::memcpy(cells + i, defaults, rest);
-        } else {
-            std::fill(values_.begin(), values_.end(), default_);
-        }
+        cells_.FillAll(default_);
     }
 
     void serialise(rmbs::global::OutputSerialisedStream& out) const override {
         DataFieldBase::serialise(out);
         if constexpr (std::is_trivially_copyable_v<Cell>) {
             out.write(&default_, sizeof(Cell));
-            rmbs::global::writeUInt32(out, static_cast<std::uint32_t>(values_.size()));
-            if (!values_.empty()) out.write(values_.data(), values_.size() * sizeof(Cell));
+            const std::vector<Cell> values = cells_.Values();
+            rmbs::global::writeUInt32(out, static_cast<std::uint32_t>(values.size()));
+            if (!values.empty()) out.write(values.data(), values.size() * sizeof(Cell));
         }
     }
     void deserialise(rmbs::global::InputSerialisedStream& in) override {
         DataFieldBase::deserialise(in);
         if constexpr (std::is_trivially_copyable_v<Cell>) {
             in.read(&default_, sizeof(Cell));
-            ReadFixedCells(in, values_);
+            ReadFixedCells(in, cells_);
         }
     }
 
-    void AllocateRows(int rowCount) override {
-        DataFieldBase::AllocateRows(rowCount);
-        values_.assign(static_cast<std::size_t>(rowCount), initial_);
-    }
-    void ReserveRows(int rowCount) override {
-        DataFieldBase::ReserveRows(rowCount);
-        values_.reserve(static_cast<std::size_t>(rowCount));
-    }
+    void TakeCellStorage() override { cells_.TakeStorage(); }
+    bool HasCellStorage() const override { return cells_.HasStorage(); }
+
+    // The row's cell.
+    const Cell& CellAt(int row) const { return cells_.Get(static_cast<std::size_t>(row)); }
 
     Cell default_{};
-    std::vector<Cell> values_;
 
 protected:
     DataFieldCells(int rowCount, DataFieldType type, bool reset, bool refillAlways, std::string name)
         : DataFieldBase(rowCount, type, reset, std::move(name)),
-          values_(static_cast<std::size_t>(rowCount)),
-          refillAlways_(refillAlways) {}
+          refillAlways_(refillAlways),
+          cells_(static_cast<std::size_t>(rowCount)) {}
 
-    void StoreDefault(int row) override { values_[static_cast<std::size_t>(row)] = default_; }
+    // Makes `initial` what every new cell holds (the constructors of the
+    // column types, before any row is written).
+    void SetInitial(const Cell& initial) { cells_.FillAll(initial); }
+    void StoreCell(int row, const Cell& value) { cells_.Set(static_cast<std::size_t>(row), value); }
+    void StoreDefault(int row) override { StoreCell(row, default_); }
 
     bool refillAlways_;
-    // What a new cell holds.
-    Cell initial_{};
+    ColumnCells<Cell> cells_;
 };
 
 // Boolean: one byte per row, 0 or 1. The default text is true for "1",
@@ -101,14 +86,14 @@ public:
 
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
-    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)] == 1 ? 1.0 : 0.0; }
+    double GetNumber(int row) const override { return CellAt(row) == 1 ? 1.0 : 0.0; }
     void StoreNumber(int row, double value) override { SetBool(row, value != 0.0); }
     bool HasDefault() const override { return !noDefault_; }
 
-    bool GetBool(int row) const { return values_[static_cast<std::size_t>(row)] != 0; }
+    bool GetBool(int row) const { return CellAt(row) != 0; }
     // Stores the flag unless the column is read-only; the marks are left alone.
     void SetBool(int row, bool value) {
-        if (!readOnly_) values_[static_cast<std::size_t>(row)] = value ? 1 : 0;
+        if (!readOnly_) StoreCell(row, value ? 1 : 0);
     }
 
 protected:
@@ -126,15 +111,15 @@ public:
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
-    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
-    int GetInt(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    double GetNumber(int row) const override { return CellAt(row); }
+    int GetInt(int row) const override { return CellAt(row); }
     void StoreNumber(int row, double value) override { SetDate(row, static_cast<std::int32_t>(value)); }
     bool HasDefault() const override { return default_ != 0; }
 
-    std::int32_t GetDate(int row) const { return values_[static_cast<std::size_t>(row)]; }
+    std::int32_t GetDate(int row) const { return CellAt(row); }
     // Stores the day number unless the column is read-only; the marks are left alone.
     void SetDate(int row, std::int32_t dayNumber) {
-        if (!readOnly_) values_[static_cast<std::size_t>(row)] = dayNumber;
+        if (!readOnly_) StoreCell(row, dayNumber);
     }
 
     // Kept only for the chunk-file layout: no operation reads or changes them.
@@ -157,18 +142,22 @@ public:
     void WriteValue(int row, std::ostream& out) const override;
     // General notation, 14 significant digits, three-digit exponent.
     void AppendText(int row, std::string& out) const override;
-    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    double GetNumber(int row) const override { return CellAt(row); }
     void StoreNumber(int row, double value) override { SetNumber(row, value); }
     bool HasDefault() const override { return !noDefault_; }
 
     // Nothing on a read-only column; otherwise stores the value and, on a
-    // column without a default, clears the row's missing mark.
-    virtual void SetNumber(int row, double value) {
+    // column without a default, clears the row's missing mark. Not virtual,
+    // as GetValue: the models' hot loops call them for every cell.
+    void SetNumber(int row, double value) {
         if (readOnly_) return;
-        values_[static_cast<std::size_t>(row)] = value;
-        if (noDefault_) missing_[static_cast<std::size_t>(row)] = 0;
+        StoreCell(row, value);
+        if (noDefault_) missing_.Set(static_cast<std::size_t>(row), 0);
     }
-    virtual double GetValue(int row) const { return values_[static_cast<std::size_t>(row)]; }
+    double GetValue(int row) const { return CellAt(row); }
+    // Stores the value, leaving the row's missing mark as it was (the
+    // read-only test is the caller's).
+    void SetNumberKeepingMark(int row, double value) { StoreCell(row, value); }
 
 protected:
     void StoreParsedText(std::string_view text, int row) override;
@@ -183,15 +172,15 @@ public:
 
     void WriteValue(int row, std::ostream& out) const override;
     void AppendText(int row, std::string& out) const override;
-    double GetNumber(int row) const override { return values_[static_cast<std::size_t>(row)]; }
-    int GetInt(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    double GetNumber(int row) const override { return CellAt(row); }
+    int GetInt(int row) const override { return CellAt(row); }
     void StoreNumber(int row, double value) override { SetInt(row, static_cast<std::int32_t>(value)); }
     bool HasDefault() const override { return !noDefault_; }
 
     // Stores the int (a List column's value code) unless the column is
     // read-only; the marks are left alone.
     void SetInt(int row, std::int32_t value) {
-        if (!readOnly_) values_[static_cast<std::size_t>(row)] = value;
+        if (!readOnly_) StoreCell(row, value);
     }
 
 protected:
@@ -213,7 +202,7 @@ public:
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
     // Only marked when the column's definition carries a default text.
     bool IsValueByOmission(int row) const override {
-        return valueByOmissionFlag_ && valueByOmission_[static_cast<std::size_t>(row)] != 0;
+        return valueByOmissionFlag_ && valueByOmission_.Get(static_cast<std::size_t>(row)) != 0;
     }
     // The item's display text (its "Value", else its name).
     void WriteValue(int row, std::ostream& out) const override;
@@ -243,9 +232,9 @@ public:
     void serialise(rmbs::global::OutputSerialisedStream& out) const override;
     void deserialise(rmbs::global::InputSerialisedStream& in) override;
     void WriteValue(int row, std::ostream& out) const override;
-    std::string GetText(int row) const override { return values_[static_cast<std::size_t>(row)]; }
+    std::string GetText(int row) const override { return CellAt(row); }
     void AppendText(int row, std::string& out) const override {
-        out.append(values_[static_cast<std::size_t>(row)]);
+        out.append(CellAt(row));
     }
     // A text cell has no number.
     double GetNumber(int /*row*/) const override { return 0.0; }
@@ -256,12 +245,17 @@ public:
 
     // Stores the text unless the column is read-only; the marks are left alone.
     void SetString(int row, std::string_view text) {
-        if (!readOnly_) values_[static_cast<std::size_t>(row)].assign(text);
+        if (!readOnly_) AssignText(row, text);
     }
-    const std::string& GetTextRef(int row) const { return values_[static_cast<std::size_t>(row)]; }
+    const std::string& GetTextRef(int row) const { return CellAt(row); }
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override {
-        values_[static_cast<std::size_t>(row)].assign(text);
+    void StoreParsedText(std::string_view text, int row) override { AssignText(row, text); }
+
+private:
+    // Assigns in place, so that a cell keeps its text's storage.
+    void AssignText(int row, std::string_view text) {
+        if (!cells_.HasStorage() && text == cells_.Shared()) return;
+        cells_.Ref(static_cast<std::size_t>(row)).assign(text);
     }
 };

@@ -10,15 +10,15 @@ DataFieldDate::DataFieldDate(int rowCount, bool reset, const std::string& defaul
 }
 
 void DataFieldDate::StoreParsedText(std::string_view text, int row) {
-    values_[static_cast<std::size_t>(row)] = ParseDate(text);
+    StoreCell(row, ParseDate(text));
 }
 
 void DataFieldDate::WriteValue(int row, std::ostream& out) const {
-    out << values_[static_cast<std::size_t>(row)];
+    out << CellAt(row);
 }
 
 void DataFieldDate::AppendText(int row, std::string& out) const {
-    cellnumber::AppendInt(values_[static_cast<std::size_t>(row)], out);
+    cellnumber::AppendInt(CellAt(row), out);
 }
 
 void DataFieldDate::serialise(rmbs::global::OutputSerialisedStream& out) const {

@@ -13,14 +13,11 @@ DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
     noDefault_ = defaultText.empty();
     default_ = noDefault_ ? 0.0 : AtofLike(defaultText);
     // The cells start at +0.0; only another first value fills them again.
-    if (fill && std::bit_cast<std::uint64_t>(default_) != 0) {
-        initial_ = default_;
-        std::fill(values_.begin(), values_.end(), default_);
-    }
+    if (fill && std::bit_cast<std::uint64_t>(default_) != 0) SetInitial(default_);
 }
 
 void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
-    values_[static_cast<std::size_t>(row)] = AtofLike(text);
+    StoreCell(row, AtofLike(text));
 }
 
 void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
@@ -29,7 +26,7 @@ void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
     // exponents), so a stream and a row text never differ.
     out.precision(14);
     if ((out.flags() & std::ios_base::floatfield) != std::ios_base::fmtflags()) {
-        out << values_[static_cast<std::size_t>(row)];
+        out << CellAt(row);
         return;
     }
     std::string text;
@@ -38,5 +35,5 @@ void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {
 }
 
 void DataFieldDecimal::AppendText(int row, std::string& out) const {
-    cellnumber::AppendGeneral14(values_[static_cast<std::size_t>(row)], out);
+    cellnumber::AppendGeneral14(CellAt(row), out);
 }

@@ -26,13 +26,13 @@ DataFieldInteger::DataFieldInteger(int rowCount, DataFieldType type, bool refill
     : DataFieldCells(rowCount, type, true, refillAlways, std::move(name)) {}
 
 void DataFieldInteger::StoreParsedText(std::string_view text, int row) {
-    values_[static_cast<std::size_t>(row)] = LeadingInt32(text);
+    StoreCell(row, LeadingInt32(text));
 }
 
 void DataFieldInteger::WriteValue(int row, std::ostream& out) const {
-    out << values_[static_cast<std::size_t>(row)];
+    out << CellAt(row);
 }
 
 void DataFieldInteger::AppendText(int row, std::string& out) const {
-    cellnumber::AppendInt(values_[static_cast<std::size_t>(row)], out);
+    cellnumber::AppendInt(CellAt(row), out);
 }

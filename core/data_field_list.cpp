@@ -18,12 +18,11 @@ void DataFieldList::SetLookupList(LookupList* list, const std::string& defaultTe
 void DataFieldList::StoreParsedText(std::string_view text, int row) {
     // A column without a list (the calculated list columns) holds plain value
     // codes, so its texts are read as codes.
-    values_[static_cast<std::size_t>(row)] =
-        list_ != nullptr ? list_->GetValue(text) : static_cast<std::int32_t>(AtolLike(text));
+    StoreCell(row, list_ != nullptr ? list_->GetValue(text) : static_cast<std::int32_t>(AtolLike(text)));
 }
 
 void DataFieldList::WriteValue(int row, std::ostream& out) const {
-    const std::int32_t code = values_[static_cast<std::size_t>(row)];
+    const std::int32_t code = CellAt(row);
     if (list_ != nullptr)
         out << list_->GetDisplayNameOfValue(code);
     else
@@ -31,7 +30,7 @@ void DataFieldList::WriteValue(int row, std::ostream& out) const {
 }
 
 void DataFieldList::AppendText(int row, std::string& out) const {
-    const std::int32_t code = values_[static_cast<std::size_t>(row)];
+    const std::int32_t code = CellAt(row);
     if (list_ != nullptr)
         out.append(list_->GetDisplayNameOfValue(code));
     else
@@ -39,7 +38,7 @@ void DataFieldList::AppendText(int row, std::string& out) const {
 }
 
 std::string DataFieldList::GetItemName(int row) const {
-    const std::int32_t code = values_[static_cast<std::size_t>(row)];
+    const std::int32_t code = CellAt(row);
     if (list_ != nullptr) return list_->GetNameOfValue(code);
     std::string text;
     cellnumber::AppendInt(code, text);

@@ -10,12 +10,12 @@ DataFieldText::DataFieldText(int rowCount, bool reset, const std::string& defaul
 }
 
 void DataFieldText::WriteValue(int row, std::ostream& out) const {
-    out << values_[static_cast<std::size_t>(row)];
+    out << CellAt(row);
 }
 
 void DataFieldText::StoreNumber(int row, double value) {
     if (readOnly_) return;
-    std::string& cell = values_[static_cast<std::size_t>(row)];
+    std::string& cell = cells_.Ref(static_cast<std::size_t>(row));
     cell.clear();
     cellnumber::AppendGeneral14(value, cell);
 }
@@ -23,7 +23,7 @@ void DataFieldText::StoreNumber(int row, double value) {
 void DataFieldText::serialise(rmbs::global::OutputSerialisedStream& out) const {
     DataFieldCells::serialise(out);
     out.writeString(default_);
-    rmbs::global::writeVectorString(out, values_);
+    rmbs::global::writeVectorString(out, cells_.Values());
 }
 
 void DataFieldText::deserialise(rmbs::global::InputSerialisedStream& in) {
@@ -34,7 +34,7 @@ void DataFieldText::deserialise(rmbs::global::InputSerialisedStream& in) {
     std::uint32_t count = 0;
     rmbs::global::readUInt32(in, count);
     CheckStoredCount(in, count);
-    for (std::string& cell : values_) {
+    for (std::string& cell : cells_.Storage()) {
         // An empty stored text is the length 0 alone, which leaves the target
         // as it was: clear first so that the cell becomes empty.
         cell.clear();

@@ -428,6 +428,14 @@ int DataManager::GroupChunkLoanCount(int chunk) const {
 
 void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
     ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true);
+    if (chunkIndex + 1 >= ChunkCount()) ReleaseChunkText();
+}
+
+void DataManager::ReleaseChunkText() {
+    // The lines are parsed into the loan table: their text would only sit
+    // beside it through the chunk's run, as large as the tape.
+    std::string().swap(chunkText_);
+    std::string().swap(chunkLinesAlone_);
 }
 
 void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
@@ -439,6 +447,7 @@ void DataManager::ReadChunk(int dataFileIndex, int chunkIndex, const std::vector
     const auto [from, to] = GroupChunkRange(chunkIndex);
     ReadLoans(dataFileIndex, std::vector<LinePosition>(loans.begin() + from, loans.begin() + to), groups, manager,
               false, false);
+    if (chunkIndex + 1 >= GroupChunkCount()) ReleaseChunkText();
 }
 
 void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,

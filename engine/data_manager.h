@@ -79,6 +79,9 @@ private:
     void AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record, LogicalGroups& groups,
                              AlgoManager& manager);
     std::pair<int, int> GroupChunkRange(int chunk) const;
+    // Frees the text of the chunk's lines after the last chunk of a pass;
+    // the chunks before it hand their storage on to the next.
+    void ReleaseChunkText();
 
     int chunkSize_;
     std::string tapePath_;
@@ -96,7 +99,7 @@ private:
     int lineCount_ = 0;
     std::map<int, int> selectedLines_;
     // The lines of the chunk being read (its run of the tape, and the lines
-    // read on their own), kept for the next chunk's lines.
+    // read on their own), kept for the next chunk's lines of the pass.
     std::string chunkText_;
     std::string chunkLinesAlone_;
     bool allLines_ = false;

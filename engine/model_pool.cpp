@@ -2,7 +2,6 @@
 // run-level result catalogue and the binary loan cache.
 
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 
 #include "config/assumptions.h"
@@ -69,9 +68,6 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
         DataManager& data = *dataManagers_.at(f);
         for (int c = 0; HasChunk(f, c, mode); ++c) {
             const int n = GetChunkLoanCount(f, c, mode);
-            // The table's columns are built in order (their creation records
-            // show it) but their rows are filled afterwards on all threads.
-            std::optional<DataContainer::DeferredColumnStorage> deferredStorage(std::in_place);
             {
                 std::shared_ptr<AlgoManager> next =
                     country_registry::MakeRunManager(assumptions_.get(), algorithm_.get(), n, modelCode);
@@ -90,7 +86,6 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             if (mode == 0 && !a.modelSecureFile_.empty())
                 configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
             manager.GetDataContainer()->InputFieldsBound();
-            deferredStorage.reset();
             manager.GetDataContainer()->AllocateColumnStorage();
             if (!deserialiseChunk(mode, f, c)) {
                 if (mode == 1)

@@ -16,7 +16,7 @@ ResultFunctorVarField::ResultFunctorVarField(DataFieldBase* field)
 double ResultFunctorVarField::CalcDatarow(int row) { return field_->GetNumber(row); }
 int ResultFunctorVarField::CalcIntDatarow(int row) { return field_->GetInt(row); }
 bool ResultFunctorVarField::CalcBoolDatarow(int row) {
-    return boolean_ != nullptr && boolean_->values_[static_cast<std::size_t>(row)] == 1;
+    return boolean_ != nullptr && boolean_->CellAt(row) == 1;
 }
 bool ResultFunctorVarField::IsNull(int row) { return field_->IsNull(row); }
 bool ResultFunctorVarField::IsValueByOmission(int row) { return field_->IsValueByOmission(row); }

@@ -40,7 +40,7 @@ void ColumnTextMatch::Resolve(const DataFieldBase* column) {
 
 int ColumnTextMatch::Index(int row) const {
     if (listColumn_ != nullptr) {
-        const std::int32_t code = listColumn_->values_[static_cast<std::size_t>(row)];
+        const std::int32_t code = listColumn_->CellAt(row);
         if (code >= 0 && static_cast<std::size_t>(code) < byCode_.size()) return byCode_[static_cast<std::size_t>(code)];
         return outside_;
     }

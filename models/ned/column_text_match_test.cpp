@@ -28,7 +28,7 @@ TEST(ColumnTextMatch, ListCellsReadAsTheColumnPrintsThemAndCodesOutsideReadTheFi
     // A code no item carries reads, and prints, as the first item.
     auto* codes = static_cast<DataFieldList*>(column);
     for (int code : {99, 3, -4}) {
-        codes->values_[2] = code;
+        codes->SetInt(2, code);
         EXPECT_EQ(match.Index(2), 0) << code;
         EXPECT_EQ(column->GetText(2), "Annuity");
     }

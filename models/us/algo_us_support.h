@@ -47,7 +47,7 @@ inline void StoreNumber(DataFieldBase& column, int row, double value) { column.S
 inline void StoreKeepingMark(DataFieldBase& column, int row, double value) {
     if (column.IsReadOnly()) return;
     if (column.TypeCode() == DataFieldType::kDecimal)
-        static_cast<DataFieldDecimal&>(column).values_[static_cast<std::size_t>(row)] = value;
+        static_cast<DataFieldDecimal&>(column).SetNumberKeepingMark(row, value);
     else
         column.StoreNumber(row, value);
 }

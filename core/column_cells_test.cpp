@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/column_cells.h"
+#include "core/data_field_columns.h"
+
+namespace {
+
+TEST(ColumnCells, UnwrittenRowsReadTheSharedValueWithoutStorage) {
+    ColumnCells<double> cells(1000, 1.5);
+    EXPECT_EQ(cells.size(), 1000u);
+    EXPECT_EQ(cells.Get(0), 1.5);
+    EXPECT_EQ(cells.Get(999), 1.5);
+    // Storing the value every row reads already takes nothing.
+    cells.Set(7, 1.5);
+    EXPECT_FALSE(cells.HasStorage());
+    // A refill only changes what the rows read.
+    cells.FillAll(2.0);
+    EXPECT_FALSE(cells.HasStorage());
+    EXPECT_EQ(cells.Get(500), 2.0);
+    EXPECT_EQ(cells.Values(), std::vector<double>(1000, 2.0));
+}
+
+TEST(ColumnCells, AFirstOwnValueTakesStorageFilledWithTheSharedValue) {
+    ColumnCells<std::int32_t> cells(5, 3);
+    cells.Set(2, 9);
+    EXPECT_TRUE(cells.HasStorage());
+    EXPECT_EQ(cells.Values(), (std::vector<std::int32_t>{3, 3, 9, 3, 3}));
+    cells.FillAll(4);
+    EXPECT_EQ(cells.Values(), std::vector<std::int32_t>(5, 4));
+    cells.Ref(0) = 1;
+    EXPECT_EQ(cells.Get(0), 1);
+}
+
+TEST(ColumnCells, NumbersAreComparedBitForBit) {
+    // -0.0 equals +0.0 but prints "-0": it must be kept.
+    ColumnCells<double> cells(3, 0.0);
+    cells.Set(1, -0.0);
+    ASSERT_TRUE(cells.HasStorage());
+    EXPECT_TRUE(std::signbit(cells.Get(1)));
+    EXPECT_FALSE(std::signbit(cells.Get(0)));
+    // A NaN is never the same as the shared value.
+    ColumnCells<double> nan(2, 0.0);
+    nan.Set(0, std::nan(""));
+    EXPECT_TRUE(nan.HasStorage());
+    EXPECT_TRUE(std::isnan(nan.Get(0)));
+}
+
+TEST(ColumnCells, TextsKeepOneSharedText) {
+    ColumnCells<std::string> cells(3, "");
+    cells.Set(0, "");
+    EXPECT_FALSE(cells.HasStorage());
+    cells.Set(2, "RDM");
+    EXPECT_EQ(cells.Values(), (std::vector<std::string>{"", "", "RDM"}));
+}
+
+TEST(ColumnCells, ThreadsWritingTheirOwnRowsShareOneStorage) {
+    // Every thread writes its own rows of a column that has no storage yet:
+    // whichever takes it, no row's value is lost.
+    constexpr int kThreads = 8;
+    constexpr int kRows = 4096;
+    ColumnCells<double> cells(kRows, -1.0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&cells, t] {
+            for (int row = t; row < kRows; row += kThreads) cells.Set(static_cast<std::size_t>(row), row * 0.5);
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int row = 0; row < kRows; ++row) ASSERT_EQ(cells.Get(static_cast<std::size_t>(row)), row * 0.5) << row;
+}
+
+// A calculated column that nothing writes reads its value of creation, then
+// its default after a reset, and holds no storage throughout; so do the
+// missing and value-by-omission marks of a column whose rows are all given.
+TEST(ColumnCells, ColumnsTakeStorageOnlyForWhatTheyHoldOfTheirOwn) {
+    DataFieldDecimal late(4, false, true, "1.0", "cLate");
+    EXPECT_EQ(late.GetNumber(3), 0.0);
+    late.ResetToDefault();
+    EXPECT_EQ(late.GetNumber(3), 1.0);
+    EXPECT_FALSE(late.HasCellStorage());
+    late.SetNumber(2, 1.0);
+    EXPECT_FALSE(late.HasCellStorage());
+    late.SetNumber(2, 0.25);
+    EXPECT_TRUE(late.HasCellStorage());
+    EXPECT_EQ(late.GetNumber(2), 0.25);
+    EXPECT_EQ(late.GetNumber(1), 1.0);
+
+    DataFieldText text(3, true, "", "cNote");
+    text.SetString(0, "");
+    EXPECT_FALSE(text.HasCellStorage());
+    EXPECT_EQ(text.GetTextRef(1), "");
+
+    DataFieldInteger tape(2, false, "", "loanTerm");
+    tape.SetText("12", 0);
+    tape.SetText("24", 1);
+    EXPECT_FALSE(tape.IsNull(0));
+    EXPECT_FALSE(tape.IsValueByOmission(1));
+    tape.SetText("", 1);
+    EXPECT_TRUE(tape.IsNull(1));
+    EXPECT_FALSE(tape.IsNull(0));
+}
+
+}  // namespace
