@@ -21,12 +21,6 @@
 #include <type_traits>
 #include <vector>
 
-namespace column_cells {
-// The lock under which every column takes its storage: a column takes it at
-// most once per chunk, so one lock for all of them is no bottleneck.
-std::mutex& StorageLock();
-}  // namespace column_cells
-
 template <class Cell>
 class ColumnCells {
 public:
@@ -87,11 +81,14 @@ private:
     Cell shared_;
     std::vector<Cell> storage_;
     std::atomic<Cell*> cells_{nullptr};
+    // A lock of the column's own: the threads of a loop take the storage of
+    // different columns at once, each filling (and first touching) its own.
+    std::mutex lock_;
 };
 
 template <class Cell>
 Cell* ColumnCells<Cell>::TakeStorage() {
-    std::lock_guard<std::mutex> lock(column_cells::StorageLock());
+    std::lock_guard<std::mutex> lock(lock_);
     if (Cell* cells = cells_.load(std::memory_order_acquire)) return cells;
     storage_.assign(rows_, shared_);
     // An empty column still needs a pointer that says it has its storage.
