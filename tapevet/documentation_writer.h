@@ -33,7 +33,7 @@ private:
 
     std::string fileName_;
     std::ofstream stream_;
-    bool developer_ = false;
+    [[maybe_unused]] bool developer_ = false;
     bool enabled_ = false;
 
     static std::unique_ptr<DocumentationWriter> instance_;

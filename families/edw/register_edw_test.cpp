@@ -24,7 +24,8 @@ TEST(RegisterEDW, EveryEdwCodeBuildsTheFamilyClassesAndItsDriver) {
         std::unique_ptr<Assumptions> assumptions = classes->makeAssumptions();
         std::unique_ptr<AlgoState> state = classes->makeAlgoState();
         ASSERT_NE(state, nullptr) << text;
-        EXPECT_EQ(typeid(*state), typeid(AlgoState)) << text;
+        const AlgoState& stateObject = *state;
+        EXPECT_EQ(typeid(stateObject), typeid(AlgoState)) << text;
         std::unique_ptr<AlgoCountryBaseSuper> algorithm = classes->makeAlgorithm(*assumptions, state.get());
         EXPECT_NE(dynamic_cast<AssumptionsEDW*>(assumptions.get()), nullptr) << text;
         EXPECT_NE(dynamic_cast<AlgoCountryBaseEDW*>(algorithm.get()), nullptr) << text;

@@ -25,7 +25,8 @@ TEST(RegisterUKP, EveryUkpCodeBuildsTheFamilyClassesAndItsDriver) {
         std::unique_ptr<Assumptions> assumptions = classes->makeAssumptions();
         std::unique_ptr<AlgoState> state = classes->makeAlgoState();
         ASSERT_NE(state, nullptr) << text;
-        EXPECT_EQ(typeid(*state), typeid(AlgoStateUKP)) << text;
+        const AlgoState& stateObject = *state;
+        EXPECT_EQ(typeid(stateObject), typeid(AlgoStateUKP)) << text;
         std::unique_ptr<AlgoCountryBaseSuper> algorithm = classes->makeAlgorithm(*assumptions, state.get());
         EXPECT_NE(dynamic_cast<AssumptionsUKP*>(assumptions.get()), nullptr) << text;
         EXPECT_NE(dynamic_cast<AlgoCountryBaseUKP*>(algorithm.get()), nullptr) << text;

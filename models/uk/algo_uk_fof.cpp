@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
 // The months of the recent-arrears look-back are counted with this length.
 constexpr double kArrearsDaysPerMonth = 30.4;
 

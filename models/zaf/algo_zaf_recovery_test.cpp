@@ -9,7 +9,6 @@ namespace {
 
 using zaftest::Chunk;
 
-constexpr double kExposure = 1128750;
 constexpr double kAccruedShare = 0.15;
 
 TEST(AlgoZAFRecovery, TheTwoAllocationsOfTheProceeds) {
