@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
+using family_steps::IsCommercial;
+using family_steps::kDaysPerMonth;
+
 constexpr int kGuaranteeNHG = 7;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
-
-bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
 
 // PrincipalPayment (type 0, future value 0) of one annuity by period, from
 // the growth table where the period lies in it.
