@@ -28,7 +28,7 @@ void AlgoCountryBaseEDW::CalcGeoConcentrationAdj(bool /*isFirstScenario*/) {
     AssumptionsEDW& a = *edwAssumptions_;
     const int s = a.aScenario;
     const double e = State().GeoConcentrationExposure_;
-    a.ScenarioMultiplierAdj_.at(static_cast<std::size_t>(s)) =
+    CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(s)) =
         (1.0 - e) * PoolTableEntry(a.aScenarioMultiplier, s, a.aLoanType, "aScenarioMultiplier") +
         e * PoolTableEntry(a.aGeoScenarioMultiplier, s, a.aLoanType, "aGeoScenarioMultiplier");
 }
@@ -73,7 +73,7 @@ void AlgoCountryBaseEDW::CalcBaseFoF_B(int row) {
     t.cBaseFof_B->SetNumber(row, TableEntry(a.aDefaultTable, TruncatedIndex(t.cOLTVClass_B->GetValue(row)),
                                             TruncatedIndex(t.cBaseFFClass_B->GetValue(row)), "aDefaultTable", row));
     t.cBaseFofSS_B->SetNumber(
-        row, t.cBaseFof_B->GetValue(row) * a.ScenarioMultiplierAdj_.at(static_cast<std::size_t>(a.aScenario)));
+        row, t.cBaseFof_B->GetValue(row) * CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(a.aScenario)));
 }
 
 void AlgoCountryBaseEDW::CalcBaseFofLenderAdj_B(int row) {
