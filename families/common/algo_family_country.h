@@ -62,7 +62,9 @@ public:
     }
 
     // "pDefaultFlag" and "pDefaultFlag_B" of a borrower group.
-    void PrepareBorrowerGroup(const LoanGroup& group) override { family_steps::MarkBorrowerDefault(Table(), group); }
+    void PrepareBorrowerGroup(const LoanGroup& group) override {
+        family_steps::MarkBorrowerDefault(Table(), group);
+    }
     void CalcRestructuringArrangmentHit(int row) override {
         family_steps::CalcRestructuringArrangmentHit(Table(), *set_, row);
     }
