@@ -166,19 +166,14 @@ spectra = [
     spectrum("lstIORTMClass", [0, 60, 120]),
 ]
 
-FIELDS = [
-    ("rowNumber", "INTEGER"), ("loanID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
-    ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER"),
-    ("loanTermMaturity", "INTEGER"), ("loanBalOrig", "DECIMAL"), ("loanBalCurr", "DECIMAL"),
-    ("loanBalOrigAdj", "DECIMAL"), ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"),
-    ("loanAssoLoanBalOrig", "DECIMAL"), ("loanAssoLoanBalCurr", "DECIMAL"), ("loanPayFreq", "INTEGER"),
-    ("loanPayInstallment", "DECIMAL"), ("loanMortgageType", "LIST", "lstMortgageType"), ("loanPurposeType", "INTEGER"),
-    ("loanFlagFTB", "BOOLEAN"), ("loanPayHoliday", "BOOLEAN"), ("loanIRType", "LIST", "lstIRType"),
-    ("loanInterestResetDate", "DATE"), ("loanIREffective", "DECIMAL"), ("loanOriginator", "INTEGER"),
-    ("loanArrsMonths", "DECIMAL"), ("loanIsFlexible", "BOOLEAN"), ("loanDenominationCurrency", "INTEGER"),
-    ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"),
-    ("loanPrimaryServicer", "INTEGER"), ("loanSpecialServicer", "INTEGER"), ("borrEmplType", "INTEGER"),
-    ("borrCertificationType", "INTEGER"), ("borrPrimaryGrossIncome", "DECIMAL"),
+FIELDS = config_xml.base_fields() + [
+    ("loanPayFreq", "INTEGER"), ("loanPayInstallment", "DECIMAL"), ("loanMortgageType", "LIST", "lstMortgageType"),
+    ("loanPurposeType", "INTEGER"), ("loanFlagFTB", "BOOLEAN"), ("loanPayHoliday", "BOOLEAN"),
+    ("loanIRType", "LIST", "lstIRType"), ("loanInterestResetDate", "DATE"), ("loanIREffective", "DECIMAL"),
+    ("loanOriginator", "INTEGER"), ("loanArrsMonths", "DECIMAL"), ("loanIsFlexible", "BOOLEAN"),
+    ("loanDenominationCurrency", "INTEGER"), ("loanWorstArrearsLast5yAmt", "DECIMAL"), ("loanOther1", "BOOLEAN"),
+    ("loanOther2", "BOOLEAN"), ("loanPrimaryServicer", "INTEGER"), ("loanSpecialServicer", "INTEGER"),
+    ("borrEmplType", "INTEGER"), ("borrCertificationType", "INTEGER"), ("borrPrimaryGrossIncome", "DECIMAL"),
     ("borrSecondaryGrossIncome", "DECIMAL"), ("guarGrossIncome", "DECIMAL"), ("borrAge", "DECIMAL"),
     ("propPurposeType", "INTEGER"), ("propValueOrig", "DECIMAL"), ("propValueLatest", "DECIMAL"),
     ("propValueDateLatest", "DATE"), ("propForeclosureValue", "DECIMAL"), ("propRegion2", "INTEGER"),
@@ -224,4 +219,5 @@ run_options = config_xml.run_options(
     use_binary=None, shared_lines=config_xml.ONE_A_LINE)
 doc = config_xml.document("NED", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
                           name="Netherlands", general=config_xml.general("20000"))
-config_xml.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), doc)
+if __name__ == "__main__":
+    config_xml.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), doc)
