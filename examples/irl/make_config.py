@@ -88,10 +88,8 @@ def build():
     scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
     table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
 
-
     # Bands numbered from 1 in the order of their lower bounds.
     spectrum = config_xml.numbered_spectrum
-
 
     # Scalars
     for code, value in [("aEURIBOR", 0.0385), ("aEURIBORFLOOR", 0.0), ("aLoanIRMarginDef", 0.025),
@@ -229,9 +227,8 @@ def build():
                                                                               "Result_IrishExample_{}.csv")),
         [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_IrishExample_Deal.xml", run_mode=None,
         serialize=None, use_binary=None, shared_lines=config_xml.ONE_A_LINE)
-    doc = config_xml.document("IRL", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
-                              name="Ireland")
-    return doc
+    return config_xml.document("IRL", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
+                               name="Ireland")
 
 
 if __name__ == "__main__":

@@ -24,7 +24,8 @@ SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 SCEN = list(range(1, 7))
 REGIONS = list(range(1, 13))  # the twelve provinces
 
-
+# The tape columns in file order, with the data type each is read as (and,
+# for list columns, the list that decodes them).
 FIELDS = [
     ("rowNumber", "INTEGER"), ("loanID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
     ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER"),
@@ -60,19 +61,15 @@ def build():
     scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
     table, scen_table, spectrum_table = assumptions.table, assumptions.scen_table, assumptions.spectrum_table
 
-
     # Bands numbered from 1 in the order of their lower bounds.
     spectrum = config_xml.numbered_spectrum
-
 
     def stressed(aaa, b):
         """Six values from AAA down to B, evenly spaced."""
         return [round(aaa + (b - aaa) * i / 5, 4) for i in range(6)]
 
-
     def flat(code, classes, values=None):
         scen_table(code, [(c, values or [1.0] * 6) for c in classes])
-
 
     # Dates: the run at mid-2024; the house-price index runs monthly from January
     # 2010 to March 2024; the interest table monthly from January 2007.
@@ -207,7 +204,6 @@ def build():
     def getter(code, name, cells):
         return algo_report(code, name, cells, style=UNSET)
 
-
     # The pool figures every bundled example reports, under the same names and
     # units: the Dutch recovery rate and loss severity are the borrower's
     # (cBorrowerRR, cBorrowerLS, on the borrower's last loan, with the foreclosure
@@ -233,9 +229,8 @@ def build():
         config_xml.data_file("Pool_DutchExample.csv", config_xml.result_files(SCENARIOS, "Result_DutchExample_{}.csv")),
         [config_xml.output_field(c) for c in OUTPUT], deal_file="Result_DutchExample_Deal.xml", serialize=None,
         use_binary=None, shared_lines=config_xml.ONE_A_LINE)
-    doc = config_xml.document("NED", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
-                              name="Netherlands", general=config_xml.general("20000"))
-    return doc
+    return config_xml.document("NED", run_options, [config_xml.field(f) for f in FIELDS], lists + spectra, out, reports,
+                               name="Netherlands", general=config_xml.general("20000"))
 
 
 if __name__ == "__main__":
