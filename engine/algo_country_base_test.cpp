@@ -11,6 +11,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "core/xml_dom.h"
 
@@ -246,6 +247,40 @@ TEST_F(AlgoCountryBaseTest, PropertyValueIsSpreadOverThePropertysLoans) {
     EXPECT_EQ(Get("cPropCharWT", 0), 120.0);  // the latest value when positive
     EXPECT_EQ(Get("cPropCharWT", 1), 50.0);   // else the value at origination
     EXPECT_EQ(algo.hooks, std::vector<int>{Slot(AlgoSlot::CalcGroupTotalPropValueBorrCountry)});
+}
+
+// The base steps alone, recording nothing: their loops may run on any thread.
+class QuietAlgo : public AlgoCountryBase {
+public:
+    using AlgoCountryBase::AlgoCountryBase;
+    void SetCountryDataContainer(DataContainer*) override {}
+    void CalcPropIndex(int) override {}
+    void CalcLoanRecovery(int, bool) override {}
+};
+
+TEST_F(AlgoCountryBaseTest, ManyPropertiesSpreadTheirValuesAlikeOnAnyNumberOfThreads) {
+    // Rows r, r + 1000 and r + 2000 share property "P<r>" (r < 1000), whose
+    // values are r + 0.5, r + 1000.5 and r + 2000.5: each loan carries a
+    // third of its own value. Rows 3000 and 3001 are a property of one loan.
+    constexpr int kRows = 3002;
+    Build(kRows);
+    for (int row = 0; row < kRows; ++row) {
+        Set("propertyID", row, row < 3000 ? "P" + std::to_string(row % 1000) : "Q");
+        Set("propValueOrig", row, std::to_string(row) + ".5");
+    }
+    Set("propertyID", 3001, "R");
+    QuietAlgo quiet(&assumptions);
+    quiet.SetDataContainer(table.get());
+    for (int threads : {1, 4, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        for (int row = 0; row < kRows; ++row) table->cMeanPropValueOrig->SetNumber(row, 0.0);
+        quiet.CalcPropertyGroups(kRows);
+        for (int row = 0; row < 3000; ++row)
+            ASSERT_EQ(Get("cMeanPropValueOrig", row), (row + 0.5) / 3) << threads << " " << row;
+        EXPECT_EQ(Get("cMeanPropValueOrig", 3000), 3000.5) << threads;
+        EXPECT_EQ(Get("cMeanPropValueOrig", 3001), 3001.5) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
 }
 
 TEST_F(AlgoCountryBaseTest, BorrowerBalanceAndInstalmentTotalsReachEveryRow) {
