@@ -132,7 +132,7 @@ protected:
     // `namedHooks` give shared or own names hooks of the family's.
     template <std::size_t N>
     static SetBinder FamilyBinder(const std::array<typename SetBinder::Entry, N>& own,
-                               std::initializer_list<typename SetBinder::NamedHooks> namedHooks = {}) {
+                                  std::initializer_list<typename SetBinder::NamedHooks> namedHooks = {}) {
         return JoinedBinder<Set>(namedHooks, SharedEntries(), own);
     }
 

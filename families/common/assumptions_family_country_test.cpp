@@ -15,6 +15,7 @@ namespace {
 
 using assumptiontest::Cell;
 using assumptiontest::External;
+using assumptiontest::LoadFailure;
 using assumptiontest::Matrix;
 
 // A family with one vector of its own, whose aPaymentRatio cells keep the
@@ -73,9 +74,10 @@ TEST(AssumptionsFamilyCountry, SharedAndOwnNamesBindThroughOneBinder) {
     EXPECT_EQ(a.ScenarioLossFloor_[3], 0.0);
     // A named hook of the family on a shared table; other tables keep the
     // index text.
-    EXPECT_EQ(assumptiontest::LoadFailure(deal, Matrix("aPaymentRatio", "MATRIX2D", Cell(1, 1, 1.0) + Cell(3, 1, 1.0))),
-              "invalid vector<T> subscript");
-    EXPECT_EQ(assumptiontest::LoadFailure(deal, Matrix("aInterestOnlyHit", "MATRIX2D", Cell(1, 1, 1.0) + Cell(3, 1, 1.0))),
+    // Rows 1 and 3 size a table of 3 rows: row 3 lies outside.
+    const std::string gapped = Cell(1, 1, 1.0) + Cell(3, 1, 1.0);
+    EXPECT_EQ(LoadFailure(deal, Matrix("aPaymentRatio", "MATRIX2D", gapped)), "invalid vector<T> subscript");
+    EXPECT_EQ(LoadFailure(deal, Matrix("aInterestOnlyHit", "MATRIX2D", gapped)),
               "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [3][1]");
     // Read by name: own and shared members; an unbound spectrum reads as none.
     EXPECT_EQ(std::get<const std::vector<double>*>(a.FindAssumption("aOwnVector")), &a.aOwnVector);
@@ -86,11 +88,10 @@ TEST(AssumptionsFamilyCountry, SharedAndOwnNamesBindThroughOneBinder) {
 TEST(AssumptionsFamilyCountry, AThreeDimensionalTableIsMeasuredThoughNoMemberKeepsIt) {
     Deal deal;
     deal.assumptions.largeAssumptionFilesPath_ = "no/such/folder";
-    EXPECT_EQ(assumptiontest::LoadFailure(deal, Matrix("aSomeCube", "MATRIX3D", External("cube.csv"))),
+    EXPECT_EQ(LoadFailure(deal, Matrix("aSomeCube", "MATRIX3D", External("cube.csv"))),
               "Error calculating dim max large assumptions");
-    EXPECT_EQ(assumptiontest::LoadFailure(
-                  deal, Matrix("aSomeCube", "MATRIX3D", "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><IDX3>1</IDX3><Value>2</Value></Cell>")),
-              "(none)");
+    const std::string cell = "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><IDX3>1</IDX3><Value>2</Value></Cell>";
+    EXPECT_EQ(LoadFailure(deal, Matrix("aSomeCube", "MATRIX3D", cell)), "(none)");
 }
 
 TEST(AssumptionsFamilyCountry, AJoinedBinderRefusesANameListedTwiceAndHooksOfNoName) {
