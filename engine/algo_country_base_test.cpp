@@ -47,6 +47,7 @@ public:
 class TestAlgo : public AlgoCountryBase {
 public:
     using AlgoCountryBase::AlgoCountryBase;
+    using AlgoCountryBase::CalcFlaggedOtherHits;
 
     std::vector<int> hooks;
     std::vector<LoanGroup> meanPropValueGroups;
@@ -123,6 +124,7 @@ const std::vector<std::pair<int, std::string>> kInputFields = {
     {kInteger, "loanIRType"},         {kInteger, "propPurposeType"},
     {kDate, "loanDateOrig"},          {kDate, "loanMaturityDate"},
     {kBoolean, "loanFlagFTB"},        {kBoolean, "loanPayHoliday"},
+    {kBoolean, "loanOther1"},         {kBoolean, "loanOther2"},
 };
 
 class AlgoCountryBaseTest : public ::testing::Test {
@@ -582,6 +584,38 @@ TEST_F(FoFTest, HitStepsReadTheirTablesByCodeAndScenario) {
     EXPECT_EQ(Get("cPayHolidayHit", 0), 1.0);  // no payment holiday: unchanged
     EXPECT_EQ(Get("cSeasoningHit", 0), 0.8);   // 30 months seasoned
     EXPECT_EQ(Get("cDiffVintageHit", 0), 1.0);
+}
+
+TEST_F(FoFTest, FlaggedOtherHitsTakeTheScenarioValueWhereTheFlagIsTrue) {
+    assumptions.aOther1Hit = {0, 0, 0, 1.3};
+    assumptions.aOther2Hit = {0, 0, 0, 1.6};
+    Set("loanOther1", 0, "Y");
+    Set("loanOther2", 0, "N");
+    SetNumber(table->cOther2Hit, 0, 0.7);
+    Set("loanOther2", 1, "Y");
+    algo.CalcFlaggedOtherHits(0, 2);
+    algo.CalcFlaggedOtherHits(1, 1);
+    EXPECT_EQ(Get("cOther1Hit", 0), 1.3);
+    EXPECT_EQ(Get("cOther2Hit", 0), 0.7);  // flag not true: kept
+    EXPECT_EQ(Get("cOther2Hit", 1), 1.0);  // beyond the count: not read
+
+    const struct {
+        int row, count;
+        const char* text;
+    } failures[] = {
+        {1, 3, "ASSUMPTION,loanOther3,Loan: 1"},  // a flag the tape does not define names itself
+        {2, 2, "ASSUMPTION,aOther1Hit,Loan: 2"},  // no entry for scenario 3
+    };
+    Set("loanOther1", 2, "Y");
+    assumptions.aOther1Hit = {1, 1};
+    for (const auto& k : failures) {
+        try {
+            algo.CalcFlaggedOtherHits(k.row, k.count);
+            ADD_FAILURE() << "no failure for " << k.text;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), k.text);
+        }
+    }
 }
 
 TEST_F(FoFTest, HitProductAndItsFailure) {

@@ -13,6 +13,7 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
+#include "engine/loan_fof_steps.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
@@ -160,36 +161,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
             algo.CalcLTVBand(row);
         }
         algo.CalcGroupAggregOLTV(group);
-        for (int row : group) {
-            algo.CalcBaseFoF(row);
-            algo.CalcUnderwriterHit(row);
-            algo.CalcBankrupcyOrderHit(row);
-            algo.CalcEmploymentHit(row);
-            algo.CalcFXHit(row);
-            algo.CalcLoanPurposeHit(row);
-            algo.CalcMortgageTypeHit(row);
-            algo.CalcPayFreqHit(row);
-            algo.CalcArrearHit(row);
-            algo.CalcPropPropertyTypeHit(row);
-            algo.CalcIRHit(row);
-            algo.CalcPropPurposeTypeHit(row);
-            algo.CalcPriorMortgArrHit(row);
-            algo.CalcFTBHit(row);
-            algo.ReservedFFStep1(row);
-            algo.CalcConstructionDepositHit(row);
-            algo.CalcPaymethodHit(row);
-            algo.CalcSecurityTypeHit(row);
-            algo.CalcGracePeriodLoanHit(row);
-            algo.CalcSeasoningHit(row);
-            algo.CalcAggressiveLendingHit(row);
-            algo.CalcBorrowerFromMultiFamilyHit(row);
-            algo.CalcForeignBorrowerHit(row);
-            algo.ReservedFFStep2(row);
-            algo.CalcDiffVintageHit(row);
-            algo.CalcGoodPerformanceAdj(row);
-            algo.CalcFoFHitTotal(row);
-            algo.CalcFoFAdjperLoan(row);
-        }
+        for (int row : group) RunLoanFoFSteps(algo, row);
     });
     TimeProfiler::Leave();
 

@@ -13,7 +13,7 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {

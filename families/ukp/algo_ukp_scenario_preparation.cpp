@@ -15,7 +15,7 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
