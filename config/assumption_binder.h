@@ -9,7 +9,8 @@
 // names and hands every call on to the country hooks, which bind the
 // country's names through the country's binder. What a set does beyond the
 // plain binding of a member (a derived member kept in step with a cell, a
-// table wider than its element) is a named hook on the entry.
+// table wider than its element, a stem bound under the suffix of the set's
+// product variant) is a named hook on the entry.
 
 #include <algorithm>
 #include <cstddef>
@@ -71,7 +72,17 @@ struct BinderOptions {
     // A cell of a known table under another data type code is refused with
     // std::runtime_error instead of being ignored.
     bool refuseOtherShapes = false;
+    // Sizing a text vector keeps the texts it holds instead of starting from
+    // empty texts.
+    bool keepTextVectorValues = false;
 };
+
+// The stem of `name` when it ends in `suffix` after a stem of at least one
+// character; empty otherwise, and always for an empty suffix.
+constexpr std::string_view VariantStem(std::string_view name, std::string_view suffix) {
+    if (suffix.empty() || name.size() <= suffix.size() || !name.ends_with(suffix)) return {};
+    return name.substr(0, name.size() - suffix.size());
+}
 
 template <class Set>
 class AssumptionBinder {
@@ -106,6 +117,11 @@ public:
         std::string_view cellList{};
         // kIntVector: reads a cell's text in place of its whole number.
         int (*intCell)(const Set&, const std::string& text) = nullptr;
+        // The entry's name is a stem: a value, table or cell comes under the
+        // stem followed by the suffix this returns for the set as it stands
+        // (nothing binds while it returns an empty text), and no other name;
+        // FindAssumption answers for that name and for the stem alone.
+        std::string_view (*variantSuffix)(const Set&) = nullptr;
     };
 
     struct Entry {
@@ -182,12 +198,33 @@ public:
             if (it == index_.end()) throw std::logic_error("hooks of no assumption: " + std::string(named.name));
             entries_[it->second].hooks = named.hooks;
         }
+        for (const Entry& entry : entries_) {
+            const auto suffix = entry.hooks.variantSuffix;
+            if (suffix != nullptr && std::find(variantSuffixes_.begin(), variantSuffixes_.end(), suffix) ==
+                                         variantSuffixes_.end())
+                variantSuffixes_.push_back(suffix);
+        }
     }
 
     // The entry of a name; null when the set does not bind it.
     const Entry* Lookup(std::string_view name) const {
         auto it = index_.find(name);
         return it == index_.end() ? nullptr : &entries_[it->second];
+    }
+
+    // The entry that binds `name` for the set as it stands: the entry of that
+    // name unless it is a stem, else the stem entry whose variant suffix for
+    // the set ends the name; null when the set does not bind the name.
+    const Entry* Resolve(const Set& set, std::string_view name) const {
+        const Entry* entry = Lookup(name);
+        if (entry != nullptr && entry->hooks.variantSuffix == nullptr) return entry;
+        for (const auto suffix : variantSuffixes_) {
+            const std::string_view stem = VariantStem(name, suffix(set));
+            if (stem.empty()) continue;
+            const Entry* stemEntry = Lookup(stem);
+            if (stemEntry != nullptr && stemEntry->hooks.variantSuffix == suffix) return stemEntry;
+        }
+        return nullptr;
     }
 
     // A single value. Returns whether the name is one of the set's values of
@@ -197,7 +234,7 @@ public:
     template <class ChooseList>
     bool SetValue(Set& set, const std::string& name, int code, const std::string& value,
                   ChooseList&& chooseList) const {
-        const Entry* entry = Lookup(name);
+        const Entry* entry = Resolve(set, name);
         if (entry == nullptr || (CodeOf(entry->kind) != code && !entry->hooks.anyCode)) return false;
         switch (entry->kind) {
             case BindKind::kDecimal:
@@ -228,7 +265,7 @@ public:
     // Sizes the table of the name from its element before its cells arrive.
     // Returns whether the name is one of the set's tables of that code.
     bool Size(Set& set, const std::string& name, int code, const xercesc::DOMElement* element) const {
-        const Entry* entry = Lookup(name);
+        const Entry* entry = Resolve(set, name);
         if (entry == nullptr) return false;
         if (entry->kind != BindKind::kRatingVector && (IsValueKind(entry->kind) || CodeOf(entry->kind) != code))
             return false;
@@ -249,10 +286,15 @@ public:
                 case BindKind::kIntVector:
                     (set.*std::get<std::vector<int> Set::*>(entry->member)).assign(DimensionSize(set, element, 1), 0);
                     break;
-                case BindKind::kTextVector:
-                    (set.*std::get<std::vector<std::string> Set::*>(entry->member))
-                        .assign(DimensionSize(set, element, 1), std::string());
+                case BindKind::kTextVector: {
+                    std::vector<std::string>& target = set.*std::get<std::vector<std::string> Set::*>(entry->member);
+                    const auto size = DimensionSize(set, element, 1);
+                    if (options_.keepTextVectorValues)
+                        target.resize(size);
+                    else
+                        target.assign(size, std::string());
                     break;
+                }
                 case BindKind::kRatingVector:
                     set.*std::get<std::vector<int> Set::*>(entry->member) =
                         std::vector<int>(DimensionSize(set, element, 1), 0);
@@ -296,7 +338,7 @@ public:
     // outside the sized table.
     bool SetCell(Set& set, const std::string& name, int code, const std::string& value, int idx1, int idx2,
                  int idx3) const {
-        const Entry* entry = Lookup(name);
+        const Entry* entry = Resolve(set, name);
         if (entry == nullptr || IsValueKind(entry->kind) || entry->kind == BindKind::kSpectrumTable) return false;
         if (CodeOf(entry->kind) != code) {
             if (options_.refuseOtherShapes) throw std::runtime_error("cell of another shape");
@@ -372,7 +414,7 @@ public:
     // the name is one of the set's spectrum tables.
     bool SetSpectrumCell(Set& set, const std::string& name, int code, const std::string& value, int spectrumIndex,
                          const std::string& lowerBound) const {
-        const Entry* entry = Lookup(name);
+        const Entry* entry = Resolve(set, name);
         if (entry == nullptr || entry->kind != BindKind::kSpectrumTable ||
             code != assumption_code::kMatrix1DSpectrum)
             return false;
@@ -389,7 +431,7 @@ public:
     // Binds a registered spectrum to the member of its code; returns whether
     // the set has one.
     bool BindSpectrum(Set& set, SpectrumClass* registered) const {
-        const Entry* entry = Lookup(registered->GetCode());
+        const Entry* entry = Resolve(set, registered->GetCode());
         if (entry == nullptr || entry->kind != BindKind::kSpectrum) return false;
         set.*std::get<SpectrumClass* Set::*>(entry->member) = registered;
         return true;
@@ -398,6 +440,7 @@ public:
     // The member that holds `name`; nullopt when the set does not bind it.
     std::optional<AssumptionMember> Find(const Set& set, std::string_view name) const {
         const Entry* entry = Lookup(name);
+        if (entry == nullptr) entry = Resolve(set, name);
         if (entry == nullptr) return std::nullopt;
         return std::visit(
             [&](auto member) -> AssumptionMember {
@@ -459,6 +502,8 @@ private:
     std::vector<Entry> entries_;
     BinderOptions options_;
     std::unordered_map<std::string_view, std::size_t> index_;
+    // The distinct variant suffixes of the stem entries.
+    std::vector<std::string_view (*)(const Set&)> variantSuffixes_;
 };
 
 // One entry of a set's binder: the member's name is its configuration name.

@@ -34,6 +34,12 @@ public:
     // Kept in step with a cell of `hits` by its hook.
     double mirrored = 0;
     int sizedTimes = 0;
+    // The suffix of the set's product variant, and the members of its stems.
+    std::string suffix;
+    double coefficient = 0, coefficientDq = 0;
+    std::vector<double> curve;
+    std::vector<std::string> types;
+    Matrix2D stresses;
 };
 
 using Binder = AssumptionBinder<ProbeSet>;
@@ -59,6 +65,21 @@ const Binder& ProbeBinder(BinderOptions options = {}) {
     if (options.refuseOtherShapes) return strict;
     if (options.keepVectorValues) return keeping;
     return plain;
+}
+
+// Stems bound under the suffix of the set's variant beside a plain name, as
+// a set serving several product variants binds them.
+const Binder& VariantBinder() {
+    static constexpr Binder::Hooks kStem{.variantSuffix = [](const ProbeSet& set) -> std::string_view {
+        return set.suffix;
+    }};
+    static const Binder binder(
+        {LUMO_BIND(ProbeSet, Decimal, rate), Binder::Decimal("coefficient", &ProbeSet::coefficient, kStem),
+         Binder::Decimal("coefficient_dq", &ProbeSet::coefficientDq, kStem),
+         LUMO_BIND(ProbeSet, Vector, curve, kStem), LUMO_BIND(ProbeSet, TextVector, types, kStem),
+         LUMO_BIND(ProbeSet, Table, stresses, kStem)},
+        {.keepVectorValues = true, .keepTextVectorValues = true});
+    return binder;
 }
 
 // A value as the base setter hands it on: a LIST value takes the list of its
@@ -280,6 +301,108 @@ TEST(AssumptionBinder, FindsMembersByNameAndBindsSpectraByCode) {
     EXPECT_TRUE(ProbeBinder().BindSpectrum(set, &buckets));
     EXPECT_EQ(set.buckets, &buckets);
     EXPECT_EQ(std::get<const SpectrumClass*>(*ProbeBinder().Find(set, "buckets")), &buckets);
+}
+
+TEST(AssumptionBinder, StemsBindOnlyUnderTheSuffixOfTheSetsVariant) {
+    struct Case {
+        std::string suffix, name;
+        int code;
+        bool bound;
+        double coefficient, coefficientDq, rate;
+    };
+    const std::vector<Case> cases = {
+        {"_P", "coefficient_P", 0, true, 4.5, 0, -1},
+        {"_NP", "coefficient_NP", 0, true, 4.5, 0, -1},
+        {"_AltA", "coefficient_AltA", 0, true, 4.5, 0, -1},
+        // Another variant's name, the bare stem, or no variant yet: nothing.
+        {"_P", "coefficient_NP", 0, false, 0, 0, -1},
+        {"_NP", "coefficient_AltA", 0, false, 0, 0, -1},
+        {"_P", "coefficient", 0, false, 0, 0, -1},
+        {"", "coefficient_P", 0, false, 0, 0, -1},
+        {"", "coefficient", 0, false, 0, 0, -1},
+        // A longer stem keeps its own name.
+        {"_NP", "coefficient_dq_NP", 0, true, 0, 4.5, -1},
+        // The stem's kind still decides the data type code.
+        {"_P", "coefficient_P", 1, false, 0, 0, -1},
+        // Unknown stems, the suffix alone, and a plain name with the suffix.
+        {"_P", "unknown_P", 0, false, 0, 0, -1},
+        {"_P", "_P", 0, false, 0, 0, -1},
+        {"_P", "rate_P", 0, false, 0, 0, -1},
+        {"_P", "rate", 0, true, 0, 0, 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant '" + c.suffix + "' name " + c.name);
+        ProbeSet set;
+        set.suffix = c.suffix;
+        EXPECT_EQ(VariantBinder().SetValue(set, c.name, c.code, "4.5", [] { return nullptr; }), c.bound);
+        EXPECT_EQ(set.coefficient, c.coefficient);
+        EXPECT_EQ(set.coefficientDq, c.coefficientDq);
+        EXPECT_EQ(set.rate, c.rate);
+    }
+}
+
+TEST(AssumptionBinder, StemTablesAreSizedAndFilledUnderTheVariantsName) {
+    Fragments xml;
+    const auto* three = xml.Parse(TableXml({{0, 0}, {1, 1}, {2, 0}}));
+    const Binder& binder = VariantBinder();
+    ProbeSet set;
+    set.suffix = "_NP";
+    // Another variant's tables are neither sized nor filled.
+    EXPECT_FALSE(binder.Size(set, "curve_P", 6, three));
+    EXPECT_FALSE(binder.SetCell(set, "curve_P", 6, "1", 0, 0, 0));
+    EXPECT_FALSE(binder.Size(set, "curve", 6, three));
+    EXPECT_TRUE(set.curve.empty());
+
+    EXPECT_TRUE(binder.Size(set, "curve_NP", 6, three));
+    EXPECT_TRUE(binder.SetCell(set, "curve_NP", 6, "0.25", 2, 0, 0));
+    EXPECT_EQ(set.curve, (std::vector<double>{0.0, 0.0, 0.25, 0.0}));
+    EXPECT_TRUE(binder.Size(set, "stresses_NP", 7, three));
+    EXPECT_TRUE(binder.SetCell(set, "stresses_NP", 7, "0.5", 3, 1, 0));
+    EXPECT_EQ(set.stresses[3][1], 0.5);
+    // Texts kept when the vector is sized again.
+    set.types = {"J", "N"};
+    EXPECT_TRUE(binder.Size(set, "types_NP", 6, three));
+    EXPECT_EQ(set.types, (std::vector<std::string>{"J", "N", "", ""}));
+    // Refusals name the table as configured.
+    EXPECT_EQ(ThrownText<std::out_of_range>([&] { binder.SetCell(set, "curve_NP", 6, "1", 4, 0, 0); }),
+              "ASSUMPTION MatrixIndex,Assumption: curve_NP [4][0]");
+    EXPECT_EQ(ThrownText<std::out_of_range>([&] { binder.SetCell(set, "stresses_NP", 7, "1", 1, 3, 0); }),
+              "ASSUMPTION MatrixIndex,Assumption: stresses_NP [1][3]");
+}
+
+TEST(AssumptionBinder, FindAnswersForAStemAndTheNameOfTheVariant) {
+    struct Case {
+        std::string suffix, name;
+        const double* member;
+    };
+    ProbeSet set;
+    const std::vector<Case> cases = {
+        {"_P", "coefficient", &set.coefficient},     {"", "coefficient", &set.coefficient},
+        {"_P", "coefficient_P", &set.coefficient},   {"_AltA", "coefficient_AltA", &set.coefficient},
+        {"_P", "coefficient_dq_P", &set.coefficientDq}, {"_P", "coefficient_NP", nullptr},
+        {"", "coefficient_P", nullptr},              {"_P", "rate", &set.rate},
+        {"_P", "rate_P", nullptr},                   {"_P", "unknown_P", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant '" + c.suffix + "' name " + c.name);
+        set.suffix = c.suffix;
+        const auto found = VariantBinder().Find(set, c.name);
+        if (c.member == nullptr) {
+            EXPECT_EQ(found, std::nullopt);
+        } else {
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(std::get<const double*>(*found), c.member);
+        }
+    }
+    set.suffix = "_NP";
+    EXPECT_EQ(std::get<const Matrix2D*>(*VariantBinder().Find(set, "stresses_NP")), &set.stresses);
+}
+
+TEST(AssumptionBinder, CutsAVariantSuffixOffOnlyAfterAStem) {
+    EXPECT_EQ(VariantStem("aIntercept_NP", "_NP"), "aIntercept");
+    EXPECT_EQ(VariantStem("aIntercept_NP", "_P"), "");
+    EXPECT_EQ(VariantStem("_P", "_P"), "");
+    EXPECT_EQ(VariantStem("aIntercept", ""), "");
 }
 
 TEST(AssumptionBinder, RefusesANameListedTwice) {

@@ -1,10 +1,10 @@
 #include "engine/algo_country_base.h"
 
-#include <map>
-
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/group_key_runs.h"
 
 AlgoCountryBase::AlgoCountryBase(Assumptions* assumptions) : AlgoCountryBaseSuper(assumptions) {}
 
@@ -61,13 +61,16 @@ bool AlgoCountryBase::get_UW_FILTER_RESULT(int row) {
 void AlgoCountryBase::CalcPropertyGroups(int rowCount) {
     DataContainer& dc = Table();
     // Every row, included or not, in ascending byte order of the property.
-    std::map<std::string, LoanGroup> properties;
-    for (int row = 0; row < rowCount; ++row)
-        properties[LUMO_COLUMN(dc, propertyID, row).GetText(row)].push_back(row);
-    for (const auto& [property, rows] : properties) {
+    // A property's steps touch its own loans only: the groups run on all
+    // threads.
+    const KeyRuns properties =
+        SortRowsByKey(rowCount, [&dc](int row) { return LUMO_COLUMN(dc, propertyID, row).GetText(row); });
+    const int count = properties.GroupCount();
+    parallel_groups::ForEachGroupInBlocks(count, parallel_groups::GroupsPerBlock(count), rowCount, [&](int property) {
+        const LoanGroup rows(properties.GroupBegin(property), properties.GroupEnd(property));
         CalcGroupMeanPropValue(rows);
         CalcGroupMeanPropValueCountry(rows);
-    }
+    });
 }
 
 namespace {

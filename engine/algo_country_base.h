@@ -13,6 +13,8 @@
 
 #include "results/algo_country_base_super.h"
 
+class DataFieldDecimal;
+
 class AlgoCountryBase : public AlgoCountryBaseSuper {
 public:
     // The divisor that turns a number of days into months.
@@ -95,6 +97,18 @@ protected:
     // models whose CalcPriorMortgArrHit is this one; the months of the band
     // that gave it are kept.
     void CalcPriorMortgArrHitOfArrearsBands(int row);
+
+    // The other hits of the flags "loanOther1" to "loanOther<count>" (at most
+    // kOtherHitCount), for the models whose own hit step sets them: where a
+    // flag is true (not 0), "cOther<k>Hit" = "aOther<k>Hit"[scenario]; a hit
+    // whose flag is not true keeps its value.
+    static constexpr int kOtherHitCount = 5;
+    void CalcFlaggedOtherHits(int row, int count);
+
+    // The property values after the market value decline, with the jumbo
+    // adjustment `jumboAdj`: CalcPropValuePostMVDAdj takes the property's
+    // weighted "cWAJumboAdj", a model may take the loan's own "cJumboAdj".
+    void CalcPropValuePostMVDAdjOf(int row, const DataFieldDecimal& jumboAdj);
 
     // The current chunk's loan table.
     DataContainer& Table() const { return *dataContainer_; }

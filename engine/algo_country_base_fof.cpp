@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -155,6 +156,38 @@ void AlgoCountryBase::CalcPriorMortgArrHitOfArrearsBands(int row) {
     LUMO_COLUMN(dc, cPriorMortgArrHit, row).SetNumber(row, shortArrears ? hit1to6 : hit7to12);
     LUMO_COLUMN(dc, cborrPriorMortgageArr_upto6M, row).SetNumber(row, shortArrears ? upTo6 : 0.0);
     LUMO_COLUMN(dc, cborrPriorMortgageArr_above6M, row).SetNumber(row, shortArrears ? 0.0 : above6);
+}
+
+namespace {
+
+// A flag of the tape, the hit it sets and the per-scenario values it takes.
+struct OtherHit {
+    DataFieldBase* DataContainer::*flag;
+    DataFieldDecimal* DataContainer::*hit;
+    const std::vector<double> Assumptions::*values;
+    const char* flagName;
+    const char* hitName;
+    const char* valuesName;
+};
+#define LUMO_OTHER(k)                                                                              \
+    OtherHit{&DataContainer::loanOther##k, &DataContainer::cOther##k##Hit, &Assumptions::aOther##k##Hit, \
+             "loanOther" #k, "cOther" #k "Hit", "aOther" #k "Hit"}
+constexpr OtherHit kOtherHits[] = {LUMO_OTHER(1), LUMO_OTHER(2), LUMO_OTHER(3), LUMO_OTHER(4), LUMO_OTHER(5)};
+#undef LUMO_OTHER
+
+}  // namespace
+
+void AlgoCountryBase::CalcFlaggedOtherHits(int row, int count) {
+    static_assert(std::size(kOtherHits) == kOtherHitCount);
+    DataContainer& dc = Table();
+    const Assumptions& a = *assumptions_;
+    const int s = Scenario();
+    const auto used = static_cast<std::size_t>(std::clamp(count, 0, kOtherHitCount));
+    for (const OtherHit& other : std::span(kOtherHits).first(used)) {
+        if (BoundColumn(dc.*other.flag, other.flagName, row).GetNumber(row) != 0)
+            BoundColumn(dc.*other.hit, other.hitName, row)
+                .SetNumber(row, TableEntry(a.*other.values, s, other.valuesName, row));
+    }
 }
 
 void AlgoCountryBase::CalcFTBHit(int row) {

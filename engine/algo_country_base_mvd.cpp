@@ -59,13 +59,17 @@ void AlgoCountryBase::CalcMVDAdj(int row) {
 }
 
 void AlgoCountryBase::CalcPropValuePostMVDAdj(int row) {
+    CalcPropValuePostMVDAdjOf(row, LUMO_COLUMN(Table(), cWAJumboAdj, row));
+}
+
+void AlgoCountryBase::CalcPropValuePostMVDAdjOf(int row, const DataFieldDecimal& jumboAdj) {
     DataContainer& dc = Table();
     const double mvdAdj = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
-    const double waJumboAdj = LUMO_COLUMN(dc, cWAJumboAdj, row).GetValue(row);
+    const double jumbo = jumboAdj.GetValue(row);
     const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
 
     DataFieldDecimal& postMvd = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row);
-    postMvd.SetNumber(row, indexed * (1 - mvdAdj) * waJumboAdj);
+    postMvd.SetNumber(row, indexed * (1 - mvdAdj) * jumbo);
     LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, mvdAdj * indexed);
 
     const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
@@ -73,8 +77,7 @@ void AlgoCountryBase::CalcPropValuePostMVDAdj(int row) {
     // Without a latest value the adjustments are applied to the already
     // adjusted value once more.
     LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
-        .SetNumber(row, hasLatest ? latest.GetNumber(row) * (1 - mvdAdj)
-                                  : postMvd.GetValue(row) * (1 - mvdAdj) * waJumboAdj);
+        .SetNumber(row, hasLatest ? latest.GetNumber(row) * (1 - mvdAdj) : postMvd.GetValue(row) * (1 - mvdAdj) * jumbo);
 }
 
 void AlgoCountryBase::CalcLoanRRAndLS(int row) {

@@ -11,6 +11,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "core/xml_dom.h"
 
@@ -46,6 +47,7 @@ public:
 class TestAlgo : public AlgoCountryBase {
 public:
     using AlgoCountryBase::AlgoCountryBase;
+    using AlgoCountryBase::CalcFlaggedOtherHits;
 
     std::vector<int> hooks;
     std::vector<LoanGroup> meanPropValueGroups;
@@ -122,6 +124,7 @@ const std::vector<std::pair<int, std::string>> kInputFields = {
     {kInteger, "loanIRType"},         {kInteger, "propPurposeType"},
     {kDate, "loanDateOrig"},          {kDate, "loanMaturityDate"},
     {kBoolean, "loanFlagFTB"},        {kBoolean, "loanPayHoliday"},
+    {kBoolean, "loanOther1"},         {kBoolean, "loanOther2"},
 };
 
 class AlgoCountryBaseTest : public ::testing::Test {
@@ -246,6 +249,40 @@ TEST_F(AlgoCountryBaseTest, PropertyValueIsSpreadOverThePropertysLoans) {
     EXPECT_EQ(Get("cPropCharWT", 0), 120.0);  // the latest value when positive
     EXPECT_EQ(Get("cPropCharWT", 1), 50.0);   // else the value at origination
     EXPECT_EQ(algo.hooks, std::vector<int>{Slot(AlgoSlot::CalcGroupTotalPropValueBorrCountry)});
+}
+
+// The base steps alone, recording nothing: their loops may run on any thread.
+class QuietAlgo : public AlgoCountryBase {
+public:
+    using AlgoCountryBase::AlgoCountryBase;
+    void SetCountryDataContainer(DataContainer*) override {}
+    void CalcPropIndex(int) override {}
+    void CalcLoanRecovery(int, bool) override {}
+};
+
+TEST_F(AlgoCountryBaseTest, ManyPropertiesSpreadTheirValuesAlikeOnAnyNumberOfThreads) {
+    // Rows r, r + 1000 and r + 2000 share property "P<r>" (r < 1000), whose
+    // values are r + 0.5, r + 1000.5 and r + 2000.5: each loan carries a
+    // third of its own value. Rows 3000 and 3001 are a property of one loan.
+    constexpr int kRows = 3002;
+    Build(kRows);
+    for (int row = 0; row < kRows; ++row) {
+        Set("propertyID", row, row < 3000 ? "P" + std::to_string(row % 1000) : "Q");
+        Set("propValueOrig", row, std::to_string(row) + ".5");
+    }
+    Set("propertyID", 3001, "R");
+    QuietAlgo quiet(&assumptions);
+    quiet.SetDataContainer(table.get());
+    for (int threads : {1, 4, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        for (int row = 0; row < kRows; ++row) table->cMeanPropValueOrig->SetNumber(row, 0.0);
+        quiet.CalcPropertyGroups(kRows);
+        for (int row = 0; row < 3000; ++row)
+            ASSERT_EQ(Get("cMeanPropValueOrig", row), (row + 0.5) / 3) << threads << " " << row;
+        EXPECT_EQ(Get("cMeanPropValueOrig", 3000), 3000.5) << threads;
+        EXPECT_EQ(Get("cMeanPropValueOrig", 3001), 3001.5) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
 }
 
 TEST_F(AlgoCountryBaseTest, BorrowerBalanceAndInstalmentTotalsReachEveryRow) {
@@ -547,6 +584,38 @@ TEST_F(FoFTest, HitStepsReadTheirTablesByCodeAndScenario) {
     EXPECT_EQ(Get("cPayHolidayHit", 0), 1.0);  // no payment holiday: unchanged
     EXPECT_EQ(Get("cSeasoningHit", 0), 0.8);   // 30 months seasoned
     EXPECT_EQ(Get("cDiffVintageHit", 0), 1.0);
+}
+
+TEST_F(FoFTest, FlaggedOtherHitsTakeTheScenarioValueWhereTheFlagIsTrue) {
+    assumptions.aOther1Hit = {0, 0, 0, 1.3};
+    assumptions.aOther2Hit = {0, 0, 0, 1.6};
+    Set("loanOther1", 0, "Y");
+    Set("loanOther2", 0, "N");
+    SetNumber(table->cOther2Hit, 0, 0.7);
+    Set("loanOther2", 1, "Y");
+    algo.CalcFlaggedOtherHits(0, 2);
+    algo.CalcFlaggedOtherHits(1, 1);
+    EXPECT_EQ(Get("cOther1Hit", 0), 1.3);
+    EXPECT_EQ(Get("cOther2Hit", 0), 0.7);  // flag not true: kept
+    EXPECT_EQ(Get("cOther2Hit", 1), 1.0);  // beyond the count: not read
+
+    const struct {
+        int row, count;
+        const char* text;
+    } failures[] = {
+        {1, 3, "ASSUMPTION,loanOther3,Loan: 1"},  // a flag the tape does not define names itself
+        {2, 2, "ASSUMPTION,aOther1Hit,Loan: 2"},  // no entry for scenario 3
+    };
+    Set("loanOther1", 2, "Y");
+    assumptions.aOther1Hit = {1, 1};
+    for (const auto& k : failures) {
+        try {
+            algo.CalcFlaggedOtherHits(k.row, k.count);
+            ADD_FAILURE() << "no failure for " << k.text;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), k.text);
+        }
+    }
 }
 
 TEST_F(FoFTest, HitProductAndItsFailure) {

@@ -13,12 +13,20 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
+#include "engine/loan_fof_steps.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
 namespace {
 
 const char* const kRunFunction = "AlgoManager::Run";
+
+// Every row of the map's groups, group after group.
+std::vector<int> RowsInGroupOrder(const GroupMap& map) {
+    std::vector<int> rows;
+    for (const LoanGroup& group : map) rows.insert(rows.end(), group.begin(), group.end());
+    return rows;
+}
 
 void ForEachGroupInParallel(const GroupMap& map, const std::function<void(const LoanGroup&)>& step) {
     const auto& groups = map.Groups();
@@ -153,36 +161,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
             algo.CalcLTVBand(row);
         }
         algo.CalcGroupAggregOLTV(group);
-        for (int row : group) {
-            algo.CalcBaseFoF(row);
-            algo.CalcUnderwriterHit(row);
-            algo.CalcBankrupcyOrderHit(row);
-            algo.CalcEmploymentHit(row);
-            algo.CalcFXHit(row);
-            algo.CalcLoanPurposeHit(row);
-            algo.CalcMortgageTypeHit(row);
-            algo.CalcPayFreqHit(row);
-            algo.CalcArrearHit(row);
-            algo.CalcPropPropertyTypeHit(row);
-            algo.CalcIRHit(row);
-            algo.CalcPropPurposeTypeHit(row);
-            algo.CalcPriorMortgArrHit(row);
-            algo.CalcFTBHit(row);
-            algo.ReservedFFStep1(row);
-            algo.CalcConstructionDepositHit(row);
-            algo.CalcPaymethodHit(row);
-            algo.CalcSecurityTypeHit(row);
-            algo.CalcGracePeriodLoanHit(row);
-            algo.CalcSeasoningHit(row);
-            algo.CalcAggressiveLendingHit(row);
-            algo.CalcBorrowerFromMultiFamilyHit(row);
-            algo.CalcForeignBorrowerHit(row);
-            algo.ReservedFFStep2(row);
-            algo.CalcDiffVintageHit(row);
-            algo.CalcGoodPerformanceAdj(row);
-            algo.CalcFoFHitTotal(row);
-            algo.CalcFoFAdjperLoan(row);
-        }
+        for (int row : group) RunLoanFoFSteps(algo, row);
     });
     TimeProfiler::Leave();
 
@@ -219,12 +198,16 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
 
     TimeProfiler::Enter("LOAN_CALCS_RR_AMMO", kRunFunction);
     if (groupStepsInParallel_) {
-        // The amortisation of a loan touches its own rows only. The reports
-        // then take the rows in the order below, each group of reports that
+        // The amortisation of a loan touches its own rows only, and what it
+        // adds to the pool it adds in order: the loop takes the loans one by
+        // one in group order, so that the threads share a large group too
+        // and the pool sums see the loans in the same order. The reports
+        // then take the rows in that order, each group of reports that
         // share no calculation on a thread of its own, while the other
         // threads do the work handed in for this phase.
-        ForEachGroupInParallel(propertyGroups_, [&algo, isFirstScenario](const LoanGroup& group) {
-            for (int row : group) algo.CalcLoanAmortisation(row, isFirstScenario);
+        const std::vector<int> rows = RowsInGroupOrder(propertyGroups_);
+        parallel_groups::ForEachGroup(static_cast<int>(rows.size()), [&](int i) {
+            algo.CalcLoanAmortisation(rows[static_cast<std::size_t>(i)], isFirstScenario);
         });
         RunEndOfRowReports(propertyGroups_, std::move(alongside));
     } else {

@@ -10,6 +10,9 @@ Layout: an element given as text stays on one line; a `Block` writes its
 items one a line, indented one step (two blanks) deeper than itself; a `Raw`
 item goes in exactly as it is (a placeholder that a test replaces, say)."""
 
+import importlib.util
+import os
+import sys
 from dataclasses import dataclass, replace
 
 
@@ -158,6 +161,18 @@ def field(spec):
         return spec
     list_code = f"<ListCode>{spec[2]}</ListCode>" if len(spec) > 2 else ""
     return f"<Field><Code>{spec[0]}</Code><Datatype>{spec[1]}</Datatype>{list_code}</Field>"
+
+
+def base_fields(to_maturity=True):
+    """The columns most tapes open with: the row number, the loan's,
+    borrower's and property's IDs, the loan's dates, terms and balances (the
+    remaining term "loanTermMaturity" unless `to_maturity` is False)."""
+    return [("rowNumber", "INTEGER"), ("loanID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
+            ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER")] + \
+        ([("loanTermMaturity", "INTEGER")] if to_maturity else []) + \
+        [("loanBalOrig", "DECIMAL"), ("loanBalCurr", "DECIMAL"), ("loanBalOrigAdj", "DECIMAL"),
+         ("loanBalCurrAdj", "DECIMAL"), ("loanPriorChargeAmt", "DECIMAL"), ("loanAssoLoanBalOrig", "DECIMAL"),
+         ("loanAssoLoanBalCurr", "DECIMAL")]
 
 
 def columns(fields):
@@ -412,6 +427,20 @@ def algo_report(code, method, cells=None, *, datatype=None, style=STANDARD, calc
                   cells=cells, style=style)
 
 
+def getter_report(code, method, cells=None, datatype="DECIMAL"):
+    """A report of one of the model's pool results as the US and the template
+    families' deals spell it: at the cells' indexes or a single figure,
+    DECIMAL unless said otherwise, the value first, the trigger empty."""
+    return algo_report(code, method, cells, datatype=datatype, style=VALUE_FIRST, trigger="")
+
+
+def algo_operation_report(code, keyword, method, *numbers):
+    """A report of one operator (AMORTSET, say) on one of the model's pool
+    results and constants, spelt as `getter_report` spells a pool result."""
+    return result(code, "DECIMAL", "FirstScenario", [calc("c", keyword, algo(method), vals(*numbers), trigger="")],
+                  style=VALUE_FIRST)
+
+
 def assumption_report(code, name, *index, cells=None, datatype=None, cell_datatype="DECIMAL", style=STANDARD,
                       calc_code="c"):
     """A report of an assumption (at the index, if one is given): at the
@@ -498,6 +527,22 @@ def reports_line(reports, closing_indent=""):
 
 
 # ---- Tapes and files ----
+
+def example(name):
+    """The make_config.py of the example deal examples/<name>/ as a module,
+    for what a test fixture writes in the same words as the example (its
+    tape's field definitions): importing it writes nothing."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name, "make_config.py")
+    spec = importlib.util.spec_from_file_location(f"{name}_example", path)
+    module = importlib.util.module_from_spec(spec)
+    # Keeps the example folder free of a cache folder.
+    writes_bytecode, sys.dont_write_bytecode = sys.dont_write_bytecode, True
+    try:
+        spec.loader.exec_module(module)
+    finally:
+        sys.dont_write_bytecode = writes_bytecode
+    return module
+
 
 def changed(base, **changes):
     """A copy of a loan's cells with some changed (values as text)."""

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs every tests/fixtures/*/make_fixtures.py and examples/*/make_config.py
-in a copy of the scripts and of the shared writer (examples/config_xml.py),
-from a working folder of its own, and checks that each file a script writes
-is the committed file byte for byte and that it writes beside itself, never
-into the working folder: a change to the writer that would change a fixture
+in a copy of the scripts and of the Python they share (examples/*.py,
+tests/fixtures/*.py and the example modules a fixture takes its field
+definitions from), from a working folder of its own, and checks that each
+file a script writes is the committed file byte for byte and that it writes
+beside itself, never into the working folder: a change to the writer that would change a fixture
 or an example configuration, a file edited by hand, or a script that only
 works from its own folder shows here.
 
@@ -28,7 +29,7 @@ def run_script(source, scratch, script, elsewhere, problems):
     committed = os.path.dirname(script)
     relative = os.path.relpath(committed, source)
     copy = os.path.join(scratch, relative)
-    os.makedirs(copy)
+    os.makedirs(copy, exist_ok=True)
     inputs = set()
     for module in glob.glob(os.path.join(committed, "*.py")):
         shutil.copy(module, copy)
@@ -67,8 +68,11 @@ def main():
     problems = []
     scripts = sorted(script for pattern in SCRIPTS for script in glob.glob(os.path.join(source, pattern)))
     with tempfile.TemporaryDirectory() as scratch:
-        os.makedirs(os.path.join(scratch, "examples"))
-        shutil.copy(os.path.join(source, "examples", "config_xml.py"), os.path.join(scratch, "examples"))
+        for module in (glob.glob(os.path.join(source, "examples", "**", "*.py"), recursive=True)
+                       + glob.glob(os.path.join(source, "tests", "fixtures", "*.py"))):
+            copy = os.path.join(scratch, os.path.relpath(module, source))
+            os.makedirs(os.path.dirname(copy), exist_ok=True)
+            shutil.copy(module, copy)
         elsewhere = os.path.join(scratch, "elsewhere")
         os.makedirs(elsewhere)
         for script in scripts:

@@ -59,10 +59,11 @@ protected:
 };
 
 TEST_F(LumorunEdwExample, TheShippedConfigurationIsWhatItsScriptWrites) {
-    // The script takes the shared writer from the folder above it.
+    // The script takes the shared writers from the folder above it.
     e2e::ScratchDir examples;
     fs::copy(std::string(EXAMPLES_DIR) + "/edw", examples / "edw", fs::copy_options::recursive);
-    fs::copy_file(std::string(EXAMPLES_DIR) + "/config_xml.py", examples / "config_xml.py");
+    for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR))
+        if (entry.path().extension() == ".py") fs::copy_file(entry.path(), examples / entry.path().filename());
     const std::string shipped = e2e::ReadFile(examples / "edw" / "config.xml");
     fs::remove(examples / "edw" / "config.xml");
     ASSERT_EQ(e2e::Run(python_, {"make_config.py"}, examples / "edw").exitCode, 0);

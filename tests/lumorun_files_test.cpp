@@ -2,9 +2,7 @@
 // files, and before it touches anything: no file at a final name is ever cut
 // short, inputs are never written over, and odd inputs end the run plainly.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/background_run.h"
 #include "tests/e2e_support.h"
 
 namespace {
@@ -41,45 +40,11 @@ std::string PausingTape(int line) {
     return text;
 }
 
-// A lumorun run in the background, in its own process.
-class Background {
+// A lumorun run in the background, its output in "background.out".
+class Background : public background_run::Background {
 public:
-    Background(const std::vector<std::string>& args, const fs::path& cwd) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-            const std::string out = "background_" + std::to_string(::getpid()) + ".out";
-            std::freopen(out.c_str(), "w", stdout);
-            std::freopen(out.c_str(), "a", stderr);
-            std::vector<char*> argv;
-            std::string exe = LUMORUN_RUN_TESTMODEL_EXE;
-            argv.push_back(exe.data());
-            std::vector<std::string> copies = args;
-            for (auto& a : copies) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Background() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    void Kill(int signal) { ::kill(pid_, signal); }
-    // The exit status as waitpid gives it.
-    int Wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool waited_ = false;
+    Background(const std::vector<std::string>& args, const fs::path& cwd)
+        : background_run::Background(LUMORUN_RUN_TESTMODEL_EXE, args, cwd, "background.out") {}
 };
 
 // Waits, without a time limit of its own, until `ready` holds.

@@ -10,7 +10,7 @@
 
 #include "tests/e2e_support.h"
 #include "tests/partell_support.h"
-#include "tests/stopped_run.h"
+#include "tests/background_run.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(PartellOutputs, KilledRunLeavesNoPartUnderItsName) {
     WriteFile(dir / "tape.csv", Tape(DistinctLines(1, 70000)));
     WriteFile(dir / "tape_1.csv", "the previous run's part\n");
     for (const int signal : {SIGKILL, SIGTERM}) {
-        const auto outcome = stopped_run::KillWhileWriting(
+        const auto outcome = background_run::KillWhileWriting(
             kExe, {"tape.csv"}, dir.path(),
             [](long pid) { return "tape_1.csv.partial-" + std::to_string(pid) + "-1"; }, signal);
         ASSERT_TRUE(outcome.wroteThroughTemporaryName);

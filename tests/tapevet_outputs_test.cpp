@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
-#include "tests/stopped_run.h"
+#include "tests/background_run.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
     WriteFile(dir / "tape.csv", tape);
     WriteFile(dir / "tapeNorm.csv", "the previous run's tape\n");
     for (const int signal : {SIGKILL, SIGTERM}) {
-        const auto outcome = stopped_run::KillWhileWriting(
+        const auto outcome = background_run::KillWhileWriting(
             kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(),
             [](long pid) { return "tapeNorm.csv.partial-" + std::to_string(pid) + "-1"; }, signal);
         ASSERT_TRUE(outcome.wroteThroughTemporaryName);

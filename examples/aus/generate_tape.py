@@ -23,7 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_config import FIELDS, HIGH_RISK, MEDIANS, RANGES  # noqa: E402
 
-COLUMNS = [c for c, _ in FIELDS]
+COLUMNS = [f[0] for f in FIELDS]
 RUN_YEAR = 2021
 
 

@@ -71,17 +71,17 @@ RATINGS = ["AAA", "AA+", "AA", "AA-", "A+", "A", "A-", "BBB+", "BBB", "BBB-", "B
            "CCC", "CC", "C"]
 PROVIDERS = [("Genworth", "A"), ("QBE", "AA-"), ("Helia", "BBB+")]
 
-# The tape columns in file order, with their data types (LIST:code for list
-# columns).
+# The tape columns in file order, with their data types (and, for list
+# columns, the list that decodes them).
 FIELDS = [
     ("rowNumber", "INTEGER"), ("loanID", "TEXT"), ("borrowerID", "TEXT"), ("propertyID", "TEXT"),
     ("loanDateOrig", "DATE"), ("loanMaturityDate", "DATE"), ("loanTermOrig", "INTEGER"), ("loanBalOrig", "DECIMAL"),
     ("loanBalCurr", "DECIMAL"), ("loanBalOrigAdj", "DECIMAL"), ("loanBalCurrAdj", "DECIMAL"),
     ("loanPriorChargeAmt", "DECIMAL"), ("loanAssoLoanBalOrig", "DECIMAL"), ("loanAssoLoanBalCurr", "DECIMAL"),
     ("loanPayFreq", "INTEGER"), ("loanPayInstallment", "DECIMAL"), ("loanIREffective", "DECIMAL"),
-    ("loanOLTV", "DECIMAL"), ("loanCLTV", "DECIMAL"), ("loanMIProvider", "LIST:lstLoanMIProvider"),
+    ("loanOLTV", "DECIMAL"), ("loanCLTV", "DECIMAL"), ("loanMIProvider", "LIST", "lstLoanMIProvider"),
     ("loanOther1", "BOOLEAN"), ("loanOther2", "BOOLEAN"), ("loanOther3", "BOOLEAN"),
-    ("propPropertyType", "LIST:lstPropPropertyType"), ("propPurposeType", "TEXT"), ("propValueOrig", "DECIMAL"),
+    ("propPropertyType", "LIST", "lstPropPropertyType"), ("propPurposeType", "TEXT"), ("propValueOrig", "DECIMAL"),
     ("propValueLatest", "DECIMAL"), ("borrPrimaryGrossIncome", "DECIMAL"), ("borrSecondaryGrossIncome", "DECIMAL"),
     ("guarGrossIncome", "DECIMAL"), ("borrFlagBOIVA", "BOOLEAN"), ("borrResident", "TEXT"),
     ("loanCertificationType", "TEXT"), ("borrSelfEmployed", "TEXT"), ("loanArrsMonthsList", "DECIMAL"),
@@ -376,7 +376,7 @@ def config():
         [w.output_field(c) for c in OUTPUT], large_files_path=".", deal_file="Result_AustraliaExample_Deal.xml",
         serialize=None, use_binary=None, shared_lines=w.ONE_A_LINE)
     # A list column's type is "LIST:<list code>".
-    fields = [w.field((c, *t.split(":"))) for c, t in FIELDS]
+    fields = [w.field(f) for f in FIELDS]
     # The Australian run reads its one tape in one chunk of at most 300000
     # lines. The deal must override the bank bill swap rate (the model's 2 %
     # is a placeholder): March 2021, 0.03 %.

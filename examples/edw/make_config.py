@@ -13,12 +13,11 @@ sys.dont_write_bytecode = True  # keeps the example folder free of a cache folde
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import config_xml  # noqa: E402
 from config_xml import algo, algo_report, calc, lst, op, result, val, var  # noqa: E402
+from family_config import portfolio_hits, scenario_lists  # noqa: E402
 from french_pool import AREAS, COLUMNS, POSTCODES, QUARTERS, REGIONS, regional  # noqa: E402
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B", "EXP"]
 SCEN = list(range(1, 8))
-COMPLETE = ["AAA", "AA_PLS", "AA", "AA_MNS", "A_PLS", "A", "A_MNS", "BBB_PLS", "BBB", "BBB_MNS", "BB_PLS", "BB",
-            "BB_MNS", "B_PLS", "B", "B_MNS", "EXP"]
 assumptions = config_xml.Assumptions(SCEN)
 out = assumptions.out
 scalar, vector, by_scenario = assumptions.scalar, assumptions.vector, assumptions.by_scenario
@@ -37,9 +36,7 @@ for code, value in [("aAssumedRefRate", 0.035), ("aAssumedLoanMargin", 0.012), (
     scalar(code, "DECIMAL", value)
 # Portfolio hits: an originator without a rating (on a tenth of the pool)
 # and limited documentation (on a twentieth).
-for k, (hit, share) in enumerate([(1.2, 0.1), (1.3, 0.05), (1.0, 0.0), (1.0, 0.0), (1.0, 0.0)], 1):
-    scalar(f"aPortfolioAdjFactorHit{k}", "DECIMAL", hit)
-    scalar(f"aPortfolioAdjFactorAssPortfolio{k}", "DECIMAL", share)
+portfolio_hits(assumptions, [(1.2, 0.1), (1.3, 0.05), (1.0, 0.0), (1.0, 0.0), (1.0, 0.0)])
 for code, value in [("aIndexStartDate", "2005-01-01"), ("aMVDIndexDate", "2024-03-31"),
                     ("aClosingDate", "2024-07-15")]:
     scalar(code, "DATE", value)
@@ -128,9 +125,7 @@ spectrum = config_xml.numbered_spectrum
 
 ICR = config_xml.spectrum("lstICRBuckets", [(b, i, f"Class {i}") for i, b in [(-1, 0), (1, 0.000001), (2, 1.1),
                                                                                (3, 1.3), (4, 1.6)]])
-lists = [
-    lst("lstStressScenarios", list(zip(SCEN, SCENARIOS))),
-    lst("lstStressScenariosComplete", list(zip(range(1, 18), COMPLETE))),
+lists = scenario_lists(SCEN, SCENARIOS) + [
     lst("lstLoanType", [(1, "Prime"), (2, "NoPrime")]),
     lst("lstPropRegion", [(r, name) for r, (name, _) in zip(AREAS, REGIONS)] + [(14, "Autre")]),
     lst("lstPostcode", [(d, str(d)) for d, _ in POSTCODES]),

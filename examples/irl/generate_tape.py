@@ -1,41 +1,19 @@
 #!/usr/bin/env python3
 """Writes an Irish example data tape: generate_tape.py [loans] [file] [--header].
 The same count always gives the same tape (fixed seed). lumorun reads every
-line as a loan, in the column order of config.xml's field definitions, so the
-column-name line is written only on request (--header)."""
+line as a loan, in the column order of config.xml's field definitions (taken
+from make_config.py), so the column-name line is written only on request
+(--header)."""
 
+import os
 import random
 import sys
 
-COLUMNS = [
-    "loanID", "loanPartID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig",
-    "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanIsFlexible", "loanMaxDrawableAmt",
-    "loanAssoLoanBalOrig", "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType",
-    "loanPurposeType", "loanFlagBTL", "loanFlagFTB", "loanFlagDebtConsolidation", "loanIRMargin", "loanCurrCoupon",
-    "loanOriginator", "loanICR", "loanArrsMonths", "loanWorstArrearsLast5yAmt", "propValueLatest",
-    "propValueDateLatest", "propValuationTypeLatest", "propRegion2", "borrPrimaryGrossIncome",
-    "borrSecondaryGrossIncome", "borrEmplType", "borrCertificationType", "guarGrossIncome", "borrFlagBOIVA",
-    "borrBOIVAYearDischarged", "borrPriorMortgageArr_upto6M", "borrPriorMortgageArr_above6M",
-    "loanOther1", "loanOther2", "loanOther3", "loanOther4", "loanOther5",
-    "borrJudgValue_satisfied", "borrJudgValue_unsatisfied", "borrJudgNo_satisfied", "borrJudgNo_unsatisfied",
-    "borrJudgYears", "borrSatisfiedJudgYears", "loanFlagScheduledPayment", "dateRestructureStarted",
-    "dateRestructureEnded", "propConstructionLoan", "propRestructuredLoan", "worstArrearsSinceRestructureEnded",
-    # The remaining loan-table columns, mostly left empty.
-    "rowNumber", "loanTermMaturity", "loanDenominationCurrency", "loanAssociatedLoanType", "loanPayMethod",
-    "loanPayHoliday", "loanFlagSubsidised", "loanFlagBridgeLoan", "loanIRType", "loanIRIndex",
-    "loanInterestResetDate", "loanIREffective", "loanAssoLoanIRType", "loanAssoLoanIRIndex",
-    "loanAssoLoanIREffective", "loanAssocLoanIRMargin", "loanUWSource", "loanOLTV", "loanCLTV",
-    "loanAssoLoanArrsMonths", "loanArrsBalance", "loanSecurityType", "loanMIProvider", "loanMIAttachmentFloor",
-    "loanMILoanMaxCoverAmt", "loanEmployeeLoan", "propPropertyType", "propPurposeType", "propValueOrig",
-    "propValueDateOrig", "propValuationTypeOrig", "propAVMValuationConfidence", "propForeclosureValue",
-    "propRegion1", "propPostCode", "propFlagInsurance", "propNewOld", "borrCreditScoreFromLender",
-    "borrFlagLifeInsurance", "borrDTI", "borrRegion1", "borrRegion2", "borrPostCode", "borrAge", "borrResident",
-    "borrNationality", "borrCCJValue_satisfied", "borrCCJValue_unsatisfied", "loanProductType", "loanFlagRTB",
-    "loanRTBPurchPrice", "loanRTBDiscountProtect", "loanRTBPurchDate", "propAVMValue", "propAVMValuationDate",
-    "loanAdverseCreditType", "propAVMProvider", "propFlagBuilderDeposit", "borrCCJNo_satisfied",
-    "borrCCJNo_unsatisfied", "borrCCJYears", "borrCCJSatisfiedYears", "propConstructionYear", "loanServicer",
-    "loanPrimaryServicer", "loanSpecialServicer", "loanTeaserPeriodEndDate", "loanDiscountDuringTeaserPeriod",
-]
+sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_config import FIELDS  # noqa: E402
+
+COLUMNS = [f[0] for f in FIELDS]
 
 
 def loan(rng, n):

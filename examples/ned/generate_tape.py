@@ -4,23 +4,18 @@ The same count always gives the same tape (fixed seed). Borrowers have one to
 three loan parts (annuity, linear, savings, life and interest-only), about
 half of them with the national mortgage guarantee (NHG) on every part.
 lumorun reads every line as a loan, in the column order of config.xml's field
-definitions, so the column-name line is written only on request (--header)."""
+definitions (taken from make_config.py), so the column-name line is written
+only on request (--header)."""
 
+import os
 import random
 import sys
 
-COLUMNS = [
-    "rowNumber", "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig",
-    "loanTermMaturity", "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt",
-    "loanAssoLoanBalOrig", "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType",
-    "loanPurposeType", "loanFlagFTB", "loanPayHoliday", "loanIRType", "loanInterestResetDate", "loanIREffective",
-    "loanOriginator", "loanArrsMonths", "loanIsFlexible", "loanDenominationCurrency", "loanWorstArrearsLast5yAmt",
-    "loanOther1", "loanOther2", "loanPrimaryServicer", "loanSpecialServicer", "borrEmplType",
-    "borrCertificationType", "borrPrimaryGrossIncome", "borrSecondaryGrossIncome", "guarGrossIncome", "borrAge",
-    "propPurposeType", "propValueOrig", "propValueLatest", "propValueDateLatest", "propForeclosureValue",
-    "propRegion2", "propNewOld", "loanConstructionDeposit", "loanNHGguarantee", "loanSaving", "borrBKRCode",
-    "borrSavingDepositWithOrigAmt", "loanOtherClaimsAmt",
-]
+sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_config import FIELDS  # noqa: E402
+
+COLUMNS = [f[0] for f in FIELDS]
 
 # The guarantee covers loans up to this amount (the limit of recent years).
 NHG_LIMIT = 405000

@@ -109,6 +109,30 @@ OUTPUT = ["cBorrPrimMostRecentFICO_F0", "cLoanOCLTV", "cARMHit", "cBaseZ", "cBas
           "cLS", "cRemainingTimeline", "cOrigination", "cValidationMessage"]
 
 
+# ---- What the US test deal writes in the same words ----
+
+def option_lists(lst):
+    """The product variants, the rating scenarios, the payment types, the
+    credit events and the advancing caps; lst: the shared writer's list."""
+    return [
+        lst("lstRunType", [(1, "US_P"), (2, "US_NP"), (3, "US_AltA")]),
+        lst("lstStressScenarios", [(v, c) for c, v in RATINGS]),
+        lst("lstQualifyPaymentType", [(1, "Amortization Term"), (2, "Original Term")]),
+        lst("lstCrtCreditEventType", [(1, "None"), (2, "Actual Loss"), (3, "Fixed Severity")]),
+        lst("lstAdvancingCap", [(1, "Until Non-Recoverable"), (2, "12"), (3, "24")]),
+    ]
+
+
+def report_codes(assumptions):
+    """The report codes of the valuations, loan purposes, underwriting
+    sources and property types."""
+    assumptions.vector("aRptAppraisal", [(1, 1), (2, 2), (3, 3)])
+    assumptions.vector("aRptLoanPurposeType", [(c, c) for c in range(1, 11)])
+    assumptions.vector("aRptLoanPurposeTypeMain", [(c, 1 if c in (6, 7, 10) else 2) for c in range(1, 11)])
+    assumptions.vector("aRptUWSource", [(c, c) for c in range(1, 7)])
+    assumptions.vector("aRptPropPropertyType", [(c, min(c, 5)) for c in range(1, 38)])
+
+
 def build():
     a = config_xml.Assumptions(SCEN)
     out = a.out
@@ -300,18 +324,9 @@ def build():
     vector("aMIQALevel", [(p, 1) for p in range(0, 40)])
     rows("aMIIFSRPercent", [(1, [0.8, 0.85, 0.9, 0.95, 1.0, 1.0, 1.0]), (2, [0.6, 0.7, 0.8, 0.9, 0.95, 1.0, 1.0])])
     rows("aMIORQPercent", [(1, [0.95, 0.96, 0.97, 0.98, 0.99, 1.0, 1.0])])
-    vector("aRptAppraisal", [(1, 1), (2, 2), (3, 3)])
-    vector("aRptLoanPurposeType", [(c, c) for c in range(1, 11)])
-    vector("aRptLoanPurposeTypeMain", [(c, 1 if c in (6, 7, 10) else 2) for c in range(1, 11)])
-    vector("aRptUWSource", [(c, c) for c in range(1, 7)])
-    vector("aRptPropPropertyType", [(c, min(c, 5)) for c in range(1, 38)])
+    report_codes(a)
 
-    lists = [
-        lst("lstRunType", [(1, "US_P"), (2, "US_NP"), (3, "US_AltA")]),
-        lst("lstStressScenarios", [(v, c) for c, v in RATINGS]),
-        lst("lstQualifyPaymentType", [(1, "Amortization Term"), (2, "Original Term")]),
-        lst("lstCrtCreditEventType", [(1, "None"), (2, "Actual Loss"), (3, "Fixed Severity")]),
-        lst("lstAdvancingCap", [(1, "Until Non-Recoverable"), (2, "12"), (3, "24")]),
+    lists = option_lists(lst) + [
         lst("lstRegionIndex", [(i, s[0]) for i, s in enumerate(STATES, 1)]),
         lst("lstRptRegionsStateAndMSAGeo", [(i, s[0]) for i, s in enumerate(STATES, 1)] +
             [(m, f"MSA{m}") for m in MSAS.values()]),
@@ -362,12 +377,7 @@ def reports(w):
     def weighted(code, numerator, denominator, scenarios=scen, style=w.UNSET):
         return w.ratio_of_sums(code, numerator, denominator, scenarios, codes=("num", "den", "wa"), style=style)
 
-    def getter(code, name, cells=None):
-        return w.algo_report(code, name, cells, datatype="DECIMAL", style=w.VALUE_FIRST, trigger="")
-
-    def amortset(code, keyword, getter_name, *numbers):
-        return w.result(code, "DECIMAL", "FirstScenario",
-                        [w.calc("c", keyword, w.algo(getter_name), w.vals(*numbers), trigger="")], style=w.VALUE_FIRST)
+    getter, amortset = w.getter_report, w.algo_operation_report
 
     return [
         w.sum_report("rLoanCount", w.var("cLoanCount"), style=w.VALUE_FIRST, calc_code="c"),

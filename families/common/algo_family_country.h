@@ -2,10 +2,12 @@
 // The frame the EDW and UKP algorithms share: the chunk's typed loan table
 // and lists, the grouping keys ("iBorr_id"; the property key is "iBorr_id"
 // followed by "iProperty_id"), the reset of a logical group's run, the
-// start of a scenario run on the complete rating scale, and the pool steps
-// the two families work out alike (the geographic concentration, the yearly
-// results, the scenario's WAFF, the portfolio adjustment factor, the
-// interest-only maturity concentration and the scale filling). A family's
+// start of a scenario run on the complete rating scale, the steps the two
+// families work out alike (the borrower group's default flags, the
+// restructuring hit and the loan's foreclosure frequency; the pool's
+// geographic concentration, yearly results, scenario WAFF, portfolio
+// adjustment factor, interest-only maturity concentration and the scale
+// filling). A family's
 // algorithm derives from it with its family base, assumption set and loan
 // table, and adds its own steps.
 
@@ -21,6 +23,7 @@
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
 #include "families/common/family_checks.h"
+#include "families/common/family_loan_steps.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/family_scale_steps.h"
 #include "families/common/pool_sums.h"
@@ -57,6 +60,15 @@ public:
         key += InputText(LUMO_COLUMN(Table(), iProperty_id, row), row);
         return key;
     }
+
+    // "pDefaultFlag" and "pDefaultFlag_B" of a borrower group.
+    void PrepareBorrowerGroup(const LoanGroup& group) override {
+        family_steps::MarkBorrowerDefault(Table(), group);
+    }
+    void CalcRestructuringArrangmentHit(int row) override {
+        family_steps::CalcRestructuringArrangmentHit(Table(), *set_, row);
+    }
+    void CalcLoanFF_B(int row) override { family_steps::CalcLoanFF_B(Table(), *set_, row); }
 
     // The loan's figures added to the pool sums at the scenario's position:
     // the performing or arrears balances and frequencies, the market value

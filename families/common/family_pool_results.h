@@ -9,7 +9,7 @@
 #include "core/annuity.h"
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
 
 // What the shares of a pool without a unique property (0 / 0) give the

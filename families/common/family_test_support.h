@@ -12,11 +12,15 @@
 //       // ("Bespoke"); a test may still ask for it.
 //       static constexpr bool kBespoke = ...;
 //       static void LinkRegistration();
-//       static const std::vector<std::pair<std::string, std::string>>& TapeFields();
+//       static const std::vector<TapeField>& TapeFields();
 //   };
+//
+// (families/common/family_registration_test_support.h names what its checks
+// read of the traits besides.)
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +34,23 @@
 namespace familytest {
 
 using Row = std::map<std::string, std::string>;
+
+// A tape column's name and the type the steps read it by.
+using TapeField = std::pair<std::string, std::string>;
+
+// "rowNumber" (an integer), then the named columns type by type.
+inline std::vector<TapeField> TapeColumns(std::initializer_list<const char*> decimals,
+                                          std::initializer_list<const char*> integers,
+                                          std::initializer_list<const char*> dates,
+                                          std::initializer_list<const char*> booleans,
+                                          std::initializer_list<const char*> texts) {
+    std::vector<TapeField> fields = {{"rowNumber", "INTEGER"}};
+    const std::pair<std::initializer_list<const char*>, const char*> byType[] = {
+        {decimals, "DECIMAL"}, {integers, "INTEGER"}, {dates, "DATE"}, {booleans, "BOOLEAN"}, {texts, "TEXT"}};
+    for (const auto& [names, type] : byType)
+        for (const char* name : names) fields.emplace_back(name, type);
+    return fields;
+}
 
 inline Row With(Row row, const Row& changes) {
     for (const auto& [k, v] : changes) row[k] = v;

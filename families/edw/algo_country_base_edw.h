@@ -8,8 +8,9 @@
 // through the result getters.
 //
 // The run state is a plain AlgoState owned by the model; the loan table is
-// the chunk's DataContainerEDW. The frame, the grouping keys and the pool
-// steps the family shares with UKP are AlgoFamilyCountry's.
+// the chunk's DataContainerEDW. The frame, the grouping keys and the steps
+// the family shares with UKP are AlgoFamilyCountry's (the loan and group
+// steps among them in families/common/family_loan_steps.h).
 
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ public:
     AlgoCountryBaseEDW(AssumptionsEDW* assumptions, AlgoState* state);
 
     // ---- First pass and scenario start ----
-    void PrepareBorrowerGroup(const LoanGroup& group) override;
     void PreparePropertyGroup(const LoanGroup& group) override;
     void PrepareLoan(int row) override;
     void PrepareScenario(bool isFirstScenario) override;
@@ -58,10 +58,8 @@ public:
     void CalcBaseFofLenderAdj_B(int row) override;
     void CalcBorrowerHits(int row) override;
     void CalcLoanHits(int row) override;
-    void CalcRestructuringArrangmentHit(int row) override;
     void CalcOtherHits(int row) override;
     void CalcFoFAdjperLoan_B(int row) override;
-    void CalcLoanFF_B(int row) override;
     // ---- 166 to 175: market value decline, recovery, pool sums ----
     void CalcJumboFactor_BP(int row) override;
     void CalcMVD_BP(int row) override;
@@ -81,8 +79,6 @@ private:
     // postcode; with `flagOther` the postcode path also sets "rOtherPostcode"
     // and "rOtherRegion".
     void SetRegionNumber(int row, bool flagOther);
-    // "pCurrentValuationDate" and "pValuationDate".
-    void SetValuationDates(int row);
     // "pOrigFixedRatePeriodYear", "pApplLoanMargin", "cApplLoanInterestRate".
     void SetApplicableRate(int row);
     // Whether a loan takes the interest cover route of the base frequency

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-
 // The number the first two characters of a postcode start with (leading
 // blanks skipped, a sign allowed), as decimal text without leading zeros;
 // empty when they start with no number.
@@ -36,24 +33,9 @@ std::string PostcodeNumberText(std::string_view postcode) {
     return std::to_string(negative ? -value : value);
 }
 
-// Payment types that build up capital (annuity, linear and the like).
-bool AccumulatesCapital(int paymentType) {
-    return (paymentType >= 1 && paymentType <= 5) || paymentType == 7;
-}
-
 }  // namespace
 
 #define IN(member) LUMO_COLUMN(t, member, row)
-
-void AlgoCountryBaseEDW::PrepareBorrowerGroup(const LoanGroup& group) {
-    DataContainerEDW& t = Table();
-    bool anyDefault = false;
-    for (int row : group) {
-        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
-        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
-    }
-    for (int row : group) t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
-}
 
 void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
     DataContainerEDW& t = Table();
@@ -88,39 +70,12 @@ void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
     t.pRegionNumber->SetNumber(row, TableEntry(edwAssumptions_->aPostcodeToGeoRegion, index, "aPostcodeToGeoRegion", row));
 }
 
-void AlgoCountryBaseEDW::SetValuationDates(int row) {
-    DataContainerEDW& t = Table();
-    const int currentType = IN(iCurr_val_type).GetInt(row);
-    t.pCurrentValuationDate->SetDate(row, currentType == 1 || currentType == 2 ? IN(iCurr_val_date).GetInt(row) : 0);
-    t.pValuationDate->SetDate(row, std::max(t.pCurrentValuationDate->GetDate(row), IN(iOrig_val_date).GetInt(row)));
-}
-
 void AlgoCountryBaseEDW::PreparePropertyGroup(const LoanGroup& group) {
-    if (group.empty()) return;
     DataContainerEDW& t = Table();
-    AlgoState& state = State();
-    bool completed = false;
-    int latest = group.front();
-    for (int row : group) {
-        if (!IN(iSale_date).IsNull(row) || !IN(iSale_price_lower_limit).IsNull(row))
-            t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
-        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+    family_steps::PreparePropertyGroup(t, State(), group, [&](int row) {
+        family_steps::MarkRecoveriesCompleted(t, row, IN(iSale_price_lower_limit));
         SetRegionNumber(row, false);
-        SetValuationDates(row);
-        if (row == group.front()) t.cMinIDUniqueFlag_BP->SetBool(row, true);
-        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
-    }
-    for (int row : group) {
-        if (t.cMinIDUniqueFlag_BP->GetBool(row))
-            t.pGeoRegionNumberUnique->SetNumber(row, t.pRegionNumber->GetValue(latest));
-        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
-        if (t.pDefaultFlag_B->GetInt(row) == 0) {
-            // Rows after the group's first keep area 0 here and count there.
-            pool_sums::AddToEntry(state.GeoAreaLoanCount_, TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row)),
-                                  1.0);
-            if (t.cMinIDUniqueFlag_BP->GetBool(row)) pool_sums::Count(state.UniquePropertyCount_);
-        }
-    }
+    });
 }
 
 void AlgoCountryBaseEDW::SetApplicableRate(int row) {
@@ -159,19 +114,12 @@ void AlgoCountryBaseEDW::SetApplicableRate(int row) {
 
 void AlgoCountryBaseEDW::PrepareLoan(int row) {
     DataContainerEDW& t = Table();
-    AssumptionsEDW& a = *edwAssumptions_;
     const double current = IN(iCurr_bal).GetNumber(row);
     t.pAssumedCurrBal->SetNumber(
         row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
-    const double origination = IN(iLoan_origination_date).GetNumber(row);
-    t.pOTM->SetNumber(row, (IN(iLoan_maturity_date).GetNumber(row) - origination) / kDaysPerMonth);
-    // Every prepared loan sets the run date; the last one's stays.
-    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
-    pool_sums::SetLast(a.aDateRun, cutOff);
-    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
-    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    family_steps::SetLoanTerms(t, *edwAssumptions_, row);
     t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
-    t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(IN(iPmt_type).GetInt(row)));
+    t.pCapitalAccumulationFlag->SetBool(row, family_steps::AccumulatesCapital(IN(iPmt_type).GetInt(row)));
     SetApplicableRate(row);
     SetYearlyBalances(row, t.pRTMYears->GetValue(row));
     AddYearlyBalances(State(), t.pOutstandingBalance, row);

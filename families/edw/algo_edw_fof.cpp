@@ -14,12 +14,11 @@
 
 namespace {
 
-constexpr int kInterestOnly = 6;
-constexpr int kBuyToLet = 3;
+using family_steps::kBuyToLet;
+using family_steps::kInterestOnly;
+
 // The band name of an interest cover that is not to be used.
 constexpr std::string_view kNoInterestCover = "Class -1";
-// Above this many payments in arrears a loan is in arrears.
-constexpr double kPerformingArrears = 0.1;
 
 }  // namespace
 
@@ -29,7 +28,7 @@ void AlgoCountryBaseEDW::CalcGeoConcentrationAdj(bool /*isFirstScenario*/) {
     AssumptionsEDW& a = *edwAssumptions_;
     const int s = a.aScenario;
     const double e = State().GeoConcentrationExposure_;
-    a.ScenarioMultiplierAdj_.at(static_cast<std::size_t>(s)) =
+    CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(s)) =
         (1.0 - e) * PoolTableEntry(a.aScenarioMultiplier, s, a.aLoanType, "aScenarioMultiplier") +
         e * PoolTableEntry(a.aGeoScenarioMultiplier, s, a.aLoanType, "aGeoScenarioMultiplier");
 }
@@ -74,7 +73,7 @@ void AlgoCountryBaseEDW::CalcBaseFoF_B(int row) {
     t.cBaseFof_B->SetNumber(row, TableEntry(a.aDefaultTable, TruncatedIndex(t.cOLTVClass_B->GetValue(row)),
                                             TruncatedIndex(t.cBaseFFClass_B->GetValue(row)), "aDefaultTable", row));
     t.cBaseFofSS_B->SetNumber(
-        row, t.cBaseFof_B->GetValue(row) * a.ScenarioMultiplierAdj_.at(static_cast<std::size_t>(a.aScenario)));
+        row, t.cBaseFof_B->GetValue(row) * CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(a.aScenario)));
 }
 
 void AlgoCountryBaseEDW::CalcBaseFofLenderAdj_B(int row) {
@@ -147,16 +146,6 @@ void AlgoCountryBaseEDW::CalcLoanHits(int row) {
                                           : TableEntry(a.aPaymentTypeHit, paymentType, "aPaymentTypeHit", row));
 }
 
-void AlgoCountryBaseEDW::CalcRestructuringArrangmentHit(int row) {
-    DataContainerEDW& t = Table();
-    const AssumptionsEDW& a = *edwAssumptions_;
-    if (IN(iRestructure_arrangement).GetInt(row) != 1) return;
-    const double band = BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
-                            .GetBandID(t.rMonthsSinceLastArrears->GetValue(row));
-    t.cRestructuringArrangmentHit->SetNumber(
-        row, TableEntry(a.aRestructuringArrangmentHit, TruncatedIndex(band), "aRestructuringArrangmentHit", row));
-}
-
 void AlgoCountryBaseEDW::CalcOtherHits(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
@@ -179,21 +168,6 @@ void AlgoCountryBaseEDW::CalcFoFAdjperLoan_B(int row) {
     for (const DataFieldDecimal* hit : hits) total *= hit->GetValue(row);
     t.cFoFHitTotal->SetNumber(row, total);
     t.cFoFAdjperLoan_B->SetNumber(row, std::min(t.cFoFHitTotal->GetValue(row) * t.cBaseFofSS_B->GetValue(row), 1.0));
-}
-
-void AlgoCountryBaseEDW::CalcLoanFF_B(int row) {
-    DataContainerEDW& t = Table();
-    const AssumptionsEDW& a = *edwAssumptions_;
-    const double arrears = t.pPaymentsInArrears_B->GetValue(row);
-    double frequency = t.cFoFAdjperLoan_B->GetValue(row);
-    if (arrears > kPerformingArrears) {
-        const int band = TruncatedIndex(
-            BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
-        t.cArrearsFF_B->SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTableArrears, static_cast<std::size_t>(band)),
-                                                 static_cast<std::size_t>(a.aScenario)));
-        frequency = std::max(frequency, t.cArrearsFF_B->GetValue(row));
-    }
-    t.cLoanFF_B->SetNumber(row, std::min(frequency, 1.0));
 }
 
 #undef IN

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "families/edw/edw_test_support.h"
 
@@ -76,6 +79,33 @@ TEST(EdwFrequency, TheScenarioMultiplierBlendsInTheGeographicConcentration) {
     FrequencyTables(deal);
     deal.assumptions.aLoanType = 3;
     EXPECT_THROW(deal.algo.CalcGeoConcentrationAdj(true), std::out_of_range);
+}
+
+TEST(EdwFrequency, AScenarioValueBeyondTheAdjustedMultipliersIsTheStandardSubscriptError) {
+    // Multiplier tables of the values 0 to 9 (and loan types 0 and 1),
+    // past the eight adjusted multipliers.
+    Deal deal;
+    FrequencyTables(deal);
+    std::vector<std::tuple<int, int, double>> cells;
+    for (int value = 0; value <= 9; ++value)
+        for (int type = 0; type <= 1; ++type) cells.emplace_back(value, type, 2.0);
+    deal.Table("aScenarioMultiplier", cells);
+    deal.Table("aGeoScenarioMultiplier", cells);
+    deal.assumptions.aLoanType = 1;
+    deal.assumptions.aScenario = 9;
+    const auto failure = [&](auto&& step) -> std::string {
+        try {
+            step();
+        } catch (const std::out_of_range& e) {
+            return e.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(failure([&] { deal.algo.CalcGeoConcentrationAdj(true); }), "invalid vector<T> subscript");
+    Chunk chunk(deal, {{{"rowNumber", "1"}}});
+    chunk.Table().cOLTVClass_B->SetNumber(0, 1);
+    chunk.Table().cDTIClass_B->SetNumber(0, 1);
+    EXPECT_EQ(failure([&] { deal.algo.CalcBaseFoF_B(0); }), "invalid vector<T> subscript");
 }
 
 TEST(EdwFrequency, TheDebtClassByInterestCoverOrDebtToIncome) {

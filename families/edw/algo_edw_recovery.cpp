@@ -13,16 +13,16 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
+using family_steps::IsCommercial;
+using family_steps::kDaysPerMonth;
+
 constexpr int kGuaranteeNHG = 7;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
-
-bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
 
 // PrincipalPayment (type 0, future value 0) of one annuity by period, from
 // the growth table where the period lies in it.

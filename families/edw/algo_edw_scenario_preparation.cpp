@@ -15,16 +15,19 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
-constexpr int kBuyToLet = 3;
+using family_steps::AccumulatesCapital;
+using family_steps::IsCommercial;
+using family_steps::kBuyToLet;
+using family_steps::kDaysPerMonth;
+using family_steps::kDefaultedStatus;
+using family_steps::kInterestOnly;
+
 // Guarantee types: the Dutch NHG (7), the French guarantee funds (9) and
 // other guarantors (10).
 constexpr int kGuaranteeNHG = 7;
@@ -34,10 +37,6 @@ constexpr int kGuaranteeOther = 10;
 bool IsGuaranteed(int type) { return type == kGuaranteeNHG || type == kGuaranteeFund || type == kGuaranteeOther; }
 
 bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4 || rateType == 5; }
-
-bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
-
-bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
 
 // The quarter number of a day relative to the start of the index: the start
 // date's own quarter is 1.
@@ -51,37 +50,18 @@ int IndexQuarter(int dayNumber, int startYear, int startMonth) {
 
 void AlgoCountryBaseEDW::PrepareLoanData(int row) {
     DataContainerEDW& t = Table();
-    AssumptionsEDW& a = *edwAssumptions_;
-    // Every prepared loan sets the run date; the last one's stays.
-    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
-    pool_sums::SetLast(a.aDateRun, cutOff);
-    const double origination = IN(iLoan_origination_date).GetNumber(row);
-    const double term = IN(iLoan_maturity_date).GetNumber(row) - origination;
-    t.pOTM->SetNumber(row, term / kDaysPerMonth);
+    const int cutOff = family_steps::SetLoanTerms(t, *edwAssumptions_, row);
+    const double term = IN(iLoan_maturity_date).GetNumber(row) - IN(iLoan_origination_date).GetNumber(row);
     t.pOTMYears->SetNumber(row, RoundDecimals(0, term / 365.25));
-    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
     t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
-    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
     t.pRTMYears->SetNumber(row, RoundUpDecimals(0, t.pRTM->GetValue(row)));
     t.pAssumedOrigBal->SetNumber(row, std::max(IN(iMax_Bal).GetNumber(row), IN(iOrig_bal).GetNumber(row)));
-    const double arrears = IN(iArrearsBalance).GetNumber(row);
-    if (arrears > 0) {
-        const double due = IN(iPmt_due).GetNumber(row);
-        t.pPaymentsInArrears->SetNumber(row, due > 0 ? arrears / due : arrears / 500.0);
-    }
+    family_steps::SetPaymentsInArrears(t, row);
     t.pMnthIncome->SetNumber(row, (IN(iPrimary_inc).GetNumber(row) + IN(iSecondary_inc).GetNumber(row)) / 12.0);
-    SetValuationDates(row);
-    if (t.pValuationDate->GetDate(row) == t.pCurrentValuationDate->GetDate(row)) {
-        t.pPropertyValue->SetNumber(row, IN(iCurr_val_Amt).GetNumber(row));
-        t.pValuationType->SetInt(row, IN(iCurr_val_type).GetInt(row));
-    } else {
-        t.pPropertyValue->SetNumber(row, IN(iOrig_val_amt).GetNumber(row));
-        t.pValuationType->SetInt(row, IN(iOrig_val_type).GetInt(row));
-    }
+    family_steps::SetPropertyValue(t, row);
     if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
     SetRegionNumber(row, true);
-    if (!IN(iSale_date).IsNull(row) || !IN(iSale_price_lower_limit).IsNull(row))
-        t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+    family_steps::MarkRecoveriesCompleted(t, row, IN(iSale_price_lower_limit));
     t.pFloatingLoanFlag->SetBool(row, !IsFixedRate(IN(iInt_rate_type).GetInt(row)));
     const int paymentType = IN(iPmt_type).GetInt(row);
     const double otm = t.pOTM->GetValue(row);
@@ -232,14 +212,8 @@ void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
             latestIncome = t.pMnthIncome->GetValue(row);
         }
         if (t.cMinIDUniqueFlag_BP->GetBool(row)) indexedValueSum += t.cPropValueIndexed_BP->GetValue(row);
-        const double arrears = t.pPaymentsInArrears->GetValue(row);
-        double adjusted = arrears;
-        if (IN(iRestructure_arrangement).GetInt(row) == 1 && a.RestructuringHitActive_ &&
-            BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
-                    .GetBandID(t.rMonthsSinceLastArrears->GetValue(row)) == 1.0)
-            adjusted = a.aAssumedMonthsArrearRestructuring;
-        adjustedArrears = std::max(adjustedArrears, adjusted);
-        rawArrears = std::max(rawArrears, arrears);
+        adjustedArrears = std::max(adjustedArrears, family_steps::RestructuredArrears(t, a, row));
+        rawArrears = std::max(rawArrears, t.pPaymentsInArrears->GetValue(row));
         const double current = IN(iCurr_bal).GetNumber(row);
         priorSum += IN(iPrior_balances).GetNumber(row);
         pariPassuSum += IN(iPari_passu).GetNumber(row);
@@ -287,12 +261,9 @@ void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
         const double assumedOrig =
             t.pPriorBalances_B->GetValue(row) + assumedOrigSum + t.pPariPassuClaims_B->GetValue(row);
         t.pAssumedOrigBal_B->SetNumber(row, assumedOrig);
-        const double rate = t.pWAIR_B->GetValue(row) / 12.0;
-        const double months = t.pWAOTM_B->GetValue(row);
-        const double borrowed = t.pAssumedOrigBal_B->GetValue(row);
-        double payment = 0.0;
-        if (months > 0) payment = rate > 0 ? rate / (1.0 - std::pow(1.0 + rate, -months)) * borrowed : borrowed / months;
-        t.pTotMnthDebtInclPriorCharge_B->SetNumber(row, payment);
+        t.pTotMnthDebtInclPriorCharge_B->SetNumber(
+            row, family_steps::MonthlyAnnuity(t.pWAIR_B->GetValue(row) / 12.0, t.pWAOTM_B->GetValue(row),
+                                              t.pAssumedOrigBal_B->GetValue(row)));
         t.pAdjOrigPropValue_B->SetNumber(row, adjustedValueSum);
         t.cPropValueIndexed_B->SetNumber(row, indexedValueSum);
         t.pPaymentsInArrears_B->SetNumber(row, adjustedArrears);
@@ -338,16 +309,13 @@ void AlgoCountryBaseEDW::AddScheduledBalances(int row) {
 
 void AlgoCountryBaseEDW::CalcCLTVIndexedIO(int row) {
     DataContainerEDW& t = Table();
-    double balance = t.pAssumedCurrBalIO_B->GetValue(row);
-    if (IN(iPmt_type).GetInt(row) == kInterestOnly)
-        balance += t.pPariPassuClaims_B->GetValue(row) + t.pPriorBalances_B->GetValue(row);
-    t.cCLTVIndexedIO->SetNumber(row, balance / t.cPropValueIndexed_B->GetValue(row));
+    family_steps::SetCLTVIndexedIO(t, row, *t.pPariPassuClaims_B);
 }
 
 void AlgoCountryBaseEDW::CalcOLTVAndDTI_B(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    t.cOLTV_B->SetNumber(row, RoundDecimals(10, t.pAssumedOrigBal_B->GetValue(row) / t.pAdjOrigPropValue_B->GetValue(row)));
+    family_steps::SetOriginalLTV(t, row);
     t.cOLTVClass_B->SetNumber(
         row, BoundSpectrum(a.lstOLTVBuckets, "lstOLTVBuckets", row).GetBandIDInt(t.cOLTV_B->GetValue(row)));
     const double income = t.pMnthIncome_B->GetValue(row);
@@ -359,10 +327,7 @@ void AlgoCountryBaseEDW::CalcOLTVAndDTI_B(int row) {
         t.cDTI_B->SetNumber(row, 0.0);
         t.cDTI_NonBTL_B->SetNumber(row, 0.0);
     }
-    t.rDTI_B->SetNumber(row, t.cDTI_B->GetValue(row));
-    t.cDTIClass_B->SetNumber(row, income == 0 ? a.aDTI_DSCR_Class
-                                              : BoundSpectrum(a.lstDTIBuckets, "lstDTIBuckets", row)
-                                                    .GetBandID(t.cDTI_B->GetValue(row)));
+    family_steps::SetDTIClass(t, a, row);
 }
 
 #undef IN

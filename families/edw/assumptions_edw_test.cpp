@@ -6,36 +6,17 @@
 #include <variant>
 
 #include "core/dates.h"
+#include "families/common/family_assumption_test_support.h"
 #include "families/edw/edw_test_support.h"
 
 namespace {
 
 using edwtest::Deal;
 
-// The failure text of loading `element`.
-std::string LoadFailure(Deal& deal, const std::string& element, bool overrideMode = false) {
-    try {
-        deal.Load(element, overrideMode);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(none)";
-}
-
-std::string Matrix(const std::string& name, const std::string& kind, const std::string& cells,
-                   const std::string& overridden = "") {
-    return "<Assumption><Code>" + name + "</Code><Datatype>" + kind + "</Datatype>" + overridden + "<" +
-           (kind == "MATRIX1D" ? "Matrix1D" : "Matrix2D") + ">" + cells + "</" +
-           (kind == "MATRIX1D" ? "Matrix1D" : "Matrix2D") + "></Assumption>";
-}
-
-std::string Cell(int i, double v) {
-    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Deal::Number(v) + "</Value></Cell>";
-}
-std::string Cell(int i, int j, double v) {
-    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
-           Deal::Number(v) + "</Value></Cell>";
-}
+using assumptiontest::Cell;
+using assumptiontest::External;
+using assumptiontest::LoadFailure;
+using assumptiontest::Matrix;
 
 TEST(AssumptionsEDW, ValuesAreBoundByNameAndDataType) {
     Deal deal;
@@ -137,6 +118,11 @@ TEST(AssumptionsEDW, CellStoresOutsideTheTableEndTheReading) {
         {Matrix("aScenarioMultiplier", "MATRIX2D", gapped), "invalid vector<T> subscript"},
         {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), "invalid vector<T> subscript"},
         {Matrix("aPaymentRatio", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aGeoScenarioMultiplier", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aMortgageConversionFactor", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        // IDX2 1, 2, 5 size 4 columns: column 5 lies outside.
+        {Matrix("aInterestOnlyHit", "MATRIX2D", Cell(1, 1, 1.0) + Cell(1, 2, 1.0) + Cell(2, 5, 1.0)),
+         "invalid vector<T> subscript"},
         {Matrix("aDefaultTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aDefaultTable [5][1]"},
         {Matrix("aHPDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aHPDTable [5][1]"},
         {Matrix("aRRCap", "MATRIX1D", Cell(1, 1.0) + Cell(2, 1.0) + Cell(5, 1.0)),
@@ -159,13 +145,25 @@ TEST(AssumptionsEDW, CellStoresOutsideTheTableEndTheReading) {
 }
 
 TEST(AssumptionsEDW, AnExternalEdwTableIsRefused) {
-    const std::string external =
-        "<CellDatatype>DECIMAL</CellDatatype><ExternalSource><File>hpd.csv</File></ExternalSource>";
     for (const char* name : {"aHPDTable", "aRRCap"}) {
         Deal deal;
-        EXPECT_EQ(LoadFailure(deal, Matrix(name, "MATRIX2D", external)),
+        EXPECT_EQ(LoadFailure(deal, Matrix(name, "MATRIX2D", External("hpd.csv"))),
                   std::string("CONFIG,") + name + ": an external table is not supported by this model");
     }
+}
+
+TEST(AssumptionsEDW, DerivingAgainKeepsTheAdjustedScenarioMultipliers) {
+    Deal deal;
+    AssumptionsEDW& a = deal.assumptions;
+    a.ScenarioMultiplierAdj_ = {1.5, 2.5, 3.5};
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.ScenarioMultiplierAdj_, (std::vector<double>{1.5, 2.5, 3.5, 0, 0, 0, 0, 0}));
+    a.ScenarioMultiplierAdj_[7] = 0.25;
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.ScenarioMultiplierAdj_[7], 0.25);
+    // A UKP name: no EDW member.
+    deal.Value("aAssumedIOMaturityExtension", "DECIMAL", "30.9");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(a.FindAssumption("aAssumedIOMaturityExtension")));
 }
 
 TEST(AssumptionsEDW, DerivedValuesSpectraAndTheAreaList) {

@@ -16,25 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "families/common/assumptions_family.h"
+#include "families/common/family_assumption_binding.h"
 
-class AssumptionsLTM : public AssumptionsFamily {
+class AssumptionsLTM : public FamilyBoundAssumptions<AssumptionsLTM> {
 public:
     AssumptionsLTM() = default;
 
-    // Keeps "lstPropRegion" and "lstOriginator".
-    void SetLookupList(LookupList* list) override;
-    void SetValueAssumption(const std::string& name, int code, const std::string& value,
-                            const std::string& listCode) override;
     // Cell stores are checked: outside the sized table, "ASSUMPTION
     // MatrixIndex,Assumption: <name> [i][j]".
-    void SetMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
-                       int idx3) override;
-    void SetSpectrum(const xercesc::DOMElement* spectrum) override;
-    std::string GetMissingAssumptions() override;
+    static const AssumptionBinder<AssumptionsLTM>& Binder();
+
+    // Keeps "lstPropRegion" and "lstOriginator".
+    void SetLookupList(LookupList* list) override;
     // indexTableLast_: the highest position of aIndexTable (-1 when empty).
     void SetDerivedAssumptions() override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // ---- Values ----
     double aPerformanceAdjFactor = 0, aGeoConcThresholdFactor = 0, aForeclosureCostVariable = 0, aFSAAdj = 0;
@@ -62,6 +57,7 @@ public:
     std::map<int, int> ScalePosOfScenario_;
 
 protected:
-    void SizeFamilyMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
-    bool IsFamilyTable(const std::string& name) const override;
+    // A LIST value binds no LTM member: it only enters the list register
+    // (a name without list code with the first list, unless it has one).
+    LookupList* ListOfValue(const std::string& name, const std::string& listCode) override;
 };

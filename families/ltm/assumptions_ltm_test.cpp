@@ -6,36 +6,17 @@
 #include <variant>
 
 #include "core/dates.h"
+#include "families/common/family_assumption_test_support.h"
 #include "families/ltm/ltm_test_support.h"
 
 namespace {
 
 using ltmtest::Deal;
 
-// The failure text of loading `element`.
-std::string LoadFailure(Deal& deal, const std::string& element, bool overrideMode = false) {
-    try {
-        deal.Load(element, overrideMode);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(none)";
-}
-
-std::string Matrix(const std::string& name, const std::string& kind, const std::string& cells,
-                   const std::string& overridden = "") {
-    const std::string tag = kind == "MATRIX1D" ? "Matrix1D" : "Matrix2D";
-    return "<Assumption><Code>" + name + "</Code><Datatype>" + kind + "</Datatype>" + overridden + "<" + tag + ">" +
-           cells + "</" + tag + "></Assumption>";
-}
-
-std::string Cell(int i, double v) {
-    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value>" + Deal::Number(v) + "</Value></Cell>";
-}
-std::string Cell(int i, int j, double v) {
-    return "<Cell><IDX1>" + std::to_string(i) + "</IDX1><IDX2>" + std::to_string(j) + "</IDX2><Value>" +
-           Deal::Number(v) + "</Value></Cell>";
-}
+using assumptiontest::Cell;
+using assumptiontest::External;
+using assumptiontest::LoadFailure;
+using assumptiontest::Matrix;
 
 TEST(AssumptionsLTM, ValuesAreBoundByNameAndDataType) {
     Deal deal;
@@ -157,8 +138,7 @@ TEST(AssumptionsLTM, ADealOverridesThroughTheSameHandlers) {
 }
 
 TEST(AssumptionsLTM, AnExternalLtmTableIsRefused) {
-    const std::string external =
-        "<CellDatatype>DECIMAL</CellDatatype><ExternalSource><File>table.csv</File></ExternalSource>";
+    const std::string external = External("table.csv");
     for (const char* name : {"aHPDTable", "aIndexTable", "aAssetType"}) {
         Deal deal;
         EXPECT_EQ(LoadFailure(deal, Matrix(name, "MATRIX1D", external)),

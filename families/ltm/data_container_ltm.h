@@ -10,6 +10,7 @@
 // names (which stay empty in an LTM table).
 
 #include "core/data_container.h"
+#include "families/common/family_column_macros.h"
 #include "families/ltm/data_container_ltm_fields.h"
 
 class Assumptions;
@@ -29,15 +30,7 @@ public:
 
     // Tape columns, of the type the configuration gives them; empty when the
     // configuration defines no column of the name.
-#define LUMO_LTM_DECLARE_INPUT(name) DataFieldBase* name = nullptr;
-    LUMO_LTM_INPUT_FIELDS(LUMO_LTM_DECLARE_INPUT)
-#undef LUMO_LTM_DECLARE_INPUT
+    LUMO_LTM_INPUT_FIELDS(LUMO_FAMILY_DECLARE_INPUT)
 
-#define LUMO_LTM_DECLARE_D(name, text) DataFieldDecimal* name = nullptr;
-#define LUMO_LTM_DECLARE_I(name, text) DataFieldInteger* name = nullptr;
-#define LUMO_LTM_DECLARE_NONE(name, text)
-    LUMO_LTM_CALC_FIELDS(LUMO_LTM_DECLARE_D, LUMO_LTM_DECLARE_I, LUMO_LTM_DECLARE_NONE)
-#undef LUMO_LTM_DECLARE_D
-#undef LUMO_LTM_DECLARE_I
-#undef LUMO_LTM_DECLARE_NONE
+    LUMO_LTM_CALC_FIELDS(LUMO_FAMILY_DECLARE_D, LUMO_FAMILY_DECLARE_I, LUMO_FAMILY_DECLARE_NONE)
 };

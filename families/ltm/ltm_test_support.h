@@ -12,6 +12,7 @@
 #include "families/common/algo_manager_ltm.h"
 #include "families/common/family_test_support.h"
 #include "families/ltm/algo_country_base_ltm.h"
+#include "families/common/register_family_drivers.h"
 #include "families/ltm/register_ltm.h"
 
 namespace ltmtest {
@@ -24,11 +25,22 @@ struct Traits {
     using Table = DataContainerLTM;
     static constexpr int kModelCode = 35;
     static constexpr bool kBespoke = true;
-    // Links the family's registration (model codes 29 to 38).
-    static void LinkRegistration() { (void)LtmCountryClasses(); }
+    // The family's registration and run driver, its model codes by text
+    // and the calculated columns of its loan table.
+    static CountryClasses Classes() { return LtmCountryClasses(); }
+    static country_registry::FamilyDriver Driver() { return LtmFamilyDriver(); }
+    static void LinkRegistration() { (void)Classes(); }
+    static const std::vector<std::pair<const char*, int>>& CodeTexts() {
+        static const std::vector<std::pair<const char*, int>> codes = {
+            {"BRI", 29}, {"BRN", 30}, {"CLI", 31}, {"CLN", 32}, {"COI", 33},
+            {"CON", 34}, {"MXI", 35}, {"MXN", 36}, {"PAI", 37}, {"SVI", 38}};
+        return codes;
+    }
+    static constexpr std::size_t kModelCodeCount = kLtmModelCodes.size();
+    static constexpr int kCalculatedColumns = DataContainerLTM::kCalculatedColumns;
     // The tape columns the steps read, with the types they read them by.
-    static const std::vector<std::pair<std::string, std::string>>& TapeFields() {
-        static const std::vector<std::pair<std::string, std::string>> fields = {
+    static const std::vector<familytest::TapeField>& TapeFields() {
+        static const std::vector<familytest::TapeField> fields = {
             {"rowNumber", "INTEGER"},
             {"iLoanId", "TEXT"},
             {"iUdiUvrValAtOrigination", "DECIMAL"},

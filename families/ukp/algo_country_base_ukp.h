@@ -8,8 +8,9 @@
 // which the report engine reads through the result getters.
 //
 // The run state is the model's AlgoStateUKP; the loan table is the chunk's
-// DataContainerUKP. The frame, the grouping keys and the pool steps the
-// family shares with EDW are AlgoFamilyCountry's.
+// DataContainerUKP. The frame, the grouping keys and the steps the family
+// shares with EDW are AlgoFamilyCountry's (the loan and group steps among
+// them in families/common/family_loan_steps.h).
 
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ public:
     AlgoCountryBaseUKP(AssumptionsUKP* assumptions, AlgoState* state);
 
     // ---- First pass and scenario start ----
-    void PrepareBorrowerGroup(const LoanGroup& group) override;
     void PreparePropertyGroup(const LoanGroup& group) override;
     void PrepareLoan(int row) override;
     void PrepareScenario(bool isFirstScenario) override;
@@ -61,10 +61,8 @@ public:
     void CalcBaseFofLenderAdj_B(int row) override;
     void CalcBorrowerHits(int row) override;
     void CalcLoanHits(int row) override;
-    void CalcRestructuringArrangmentHit(int row) override;
     void CalcOtherHits(int row) override;
     void CalcFoFAdjperLoan_B(int row) override;
-    void CalcLoanFF_B(int row) override;
     // ---- 166 to 175: market value decline, recovery, pool sums ----
     void CalcJumboFactor_BP(int row) override;
     void CalcMVD_BP(int row) override;
@@ -87,8 +85,6 @@ private:
     // The value of a postcode's outward code in "lstPostcode", or of the item
     // "Other" (with "rOtherPostcode") when the list lacks it.
     int PostcodeValue(int row);
-    // "pCurrentValuationDate" and "pValuationDate".
-    void SetValuationDates(int row);
     // "rApplIRIndex", "cApplIRIndex", "pFloatingIntRate" and
     // "cApplLoanInterestRate"; the adjusted reference rate is the scenario
     // start's, or worked out afresh in the first pass.

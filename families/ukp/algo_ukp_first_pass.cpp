@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
 // The look-up's answer for a postcode the list does not hold.
 constexpr int kUnknownPostcode = 9999;
 // Rate index 13 stands for no usable index; 11 follows the adjusted
@@ -29,9 +26,6 @@ constexpr int kAdjustedIndex = 11;
 constexpr int kStepIndex = 12;
 constexpr int kStepRateType = 5;
 constexpr int kFixedRateType = 3;
-
-// Payment types that build up capital (annuity, straight line and the like).
-bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
 
 // The outward code: the text before the first blank, unless the text starts
 // with a blank or has none.
@@ -43,17 +37,6 @@ std::string_view OutwardCode(std::string_view postcode) {
 }  // namespace
 
 #define IN(member) LUMO_COLUMN(t, member, row)
-
-void AlgoCountryBaseUKP::PrepareBorrowerGroup(const LoanGroup& group) {
-    DataContainerUKP& t = Table();
-    bool anyDefault = false;
-    for (int row : group) {
-        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
-        // An override file may have set the flag as well.
-        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
-    }
-    for (int row : group) t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
-}
 
 int AlgoCountryBaseUKP::PostcodeValue(int row) {
     DataContainerUKP& t = Table();
@@ -101,13 +84,6 @@ void AlgoCountryBaseUKP::SetRegionNumber(int row) {
         row, TruncatedIndex(TableEntry(a.aPostcodeToGeoRegion, value, "aPostcodeToGeoRegion", row)));
 }
 
-void AlgoCountryBaseUKP::SetValuationDates(int row) {
-    DataContainerUKP& t = Table();
-    const int currentType = IN(iCurr_val_type).GetInt(row);
-    t.pCurrentValuationDate->SetDate(row, currentType == 1 || currentType == 2 ? IN(iCurr_val_date).GetInt(row) : 0);
-    t.pValuationDate->SetDate(row, std::max(t.pCurrentValuationDate->GetDate(row), IN(iOrig_val_date).GetInt(row)));
-}
-
 void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {
     DataContainerUKP& t = Table();
     const bool stepRate =
@@ -118,33 +94,12 @@ void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {
 }
 
 void AlgoCountryBaseUKP::PreparePropertyGroup(const LoanGroup& group) {
-    if (group.empty()) return;
     DataContainerUKP& t = Table();
-    AlgoState& state = State();
-    bool completed = false;
-    int latest = group.front();
-    for (int row : group) {
+    family_steps::PreparePropertyGroup(t, State(), group, [&](int row) {
         CheckInterestRateStep(row);
-        if (!IN(iSale_date).IsNull(row) || !IN(iSale_price).IsNull(row))
-            t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
-        if (t.pRecoveriesProcessCompletedFlag->GetBool(row)) completed = true;
+        family_steps::MarkRecoveriesCompleted(t, row, IN(iSale_price));
         SetRegionNumber(row);
-        SetValuationDates(row);
-        if (row == group.front()) t.cMinIDUniqueFlag_BP->SetBool(row, true);
-        // A tie keeps the earlier row.
-        if (t.pValuationDate->GetDate(row) > t.pValuationDate->GetDate(latest)) latest = row;
-    }
-    for (int row : group) {
-        t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
-        if (t.cMinIDUniqueFlag_BP->GetBool(row))
-            t.pGeoRegionNumberUnique->SetNumber(row, t.pRegionNumber->GetValue(latest));
-        if (t.pDefaultFlag_B->GetInt(row) == 0) {
-            // Rows after the group's first keep area 0 here and count there.
-            pool_sums::AddToEntry(state.GeoAreaLoanCount_, TruncatedIndex(t.pGeoRegionNumberUnique->GetValue(row)),
-                                  1.0);
-            if (t.cMinIDUniqueFlag_BP->GetBool(row)) pool_sums::Count(state.UniquePropertyCount_);
-        }
-    }
+    });
 }
 
 void AlgoCountryBaseUKP::SetApplicableRate(int row, bool firstPass) {
@@ -178,26 +133,20 @@ void AlgoCountryBaseUKP::SetApplicableRate(int row, bool firstPass) {
 
 void AlgoCountryBaseUKP::PrepareLoan(int row) {
     DataContainerUKP& t = Table();
-    AssumptionsUKP& a = *ukpAssumptions_;
+    const AssumptionsUKP& a = *ukpAssumptions_;
     const double current = IN(iCurr_bal).GetNumber(row);
     t.pAssumedCurrBal->SetNumber(
         row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(current, IN(iMax_Bal).GetNumber(row)));
-    const double origination = IN(iLoan_origination_date).GetNumber(row);
-    t.pOTM->SetNumber(row, (IN(iLoan_maturity_date).GetNumber(row) - origination) / kDaysPerMonth);
-    // Every prepared loan sets the run date; the last one's stays.
-    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
-    pool_sums::SetLast(a.aDateRun, cutOff);
-    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
-    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
+    family_steps::SetLoanTerms(t, *ukpAssumptions_, row);
     const double remaining = t.pRTM->GetValue(row);
     t.pRTMYears->SetNumber(row, remaining > 0 ? remaining : 0.0);
     const int paymentType = IN(iPmt_type).GetInt(row);
     // Whole years here: 30 months add 2 (the scenario runs add 2.5).
-    const int extension = paymentType == kInterestOnly ? a.aAssumedIOMaturityExtension / 12 : 0;
+    const int extension = paymentType == family_steps::kInterestOnly ? a.aAssumedIOMaturityExtension / 12 : 0;
     t.pRTMYearsIOExtn->SetNumber(row, t.pRTMYears->GetValue(row) + extension);
     const DataFieldBase& finalMargin = IN(iFinal_margin);
     if (!finalMargin.IsNull(row)) t.pFinalMargin->SetNumber(row, finalMargin.GetNumber(row));
-    t.pCapitalAccumulationFlag->SetBool(row, AccumulatesCapital(paymentType));
+    t.pCapitalAccumulationFlag->SetBool(row, family_steps::AccumulatesCapital(paymentType));
     SetApplicableRate(row, true);
     SetYearlyBalances(row, t.pRTMYearsIOExtn->GetValue(row));
     AddYearlyBalances(State(), t.pOutstandingBalance, row);

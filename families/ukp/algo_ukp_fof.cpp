@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr int kInterestOnly = 6;
-// Above this many payments in arrears a loan is not performing.
-constexpr double kPerformingArrears = 0.1;
+using family_steps::kInterestOnly;
+
 // Original terms (months) of the three term bands.
 constexpr double kShortTerm = 366;
 constexpr double kMiddleTerm = 426;
@@ -129,16 +128,6 @@ void AlgoCountryBaseUKP::CalcLoanHits(int row) {
     }
 }
 
-void AlgoCountryBaseUKP::CalcRestructuringArrangmentHit(int row) {
-    DataContainerUKP& t = Table();
-    if (IN(iRestructure_arrangement).GetInt(row) != 1) return;
-    const AssumptionsUKP& a = *ukpAssumptions_;
-    const double band = BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
-                            .GetBandID(t.rMonthsSinceLastArrears->GetValue(row));
-    t.cRestructuringArrangmentHit->SetNumber(
-        row, TableEntry(a.aRestructuringArrangmentHit, TruncatedIndex(band), "aRestructuringArrangmentHit", row));
-}
-
 void AlgoCountryBaseUKP::CalcOtherHits(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
@@ -162,22 +151,6 @@ void AlgoCountryBaseUKP::CalcFoFAdjperLoan_B(int row) {
     for (const DataFieldDecimal* hit : hits) total *= hit->GetValue(row);
     t.cFoFHitTotal->SetNumber(row, total);
     t.cFoFAdjperLoan_B->SetNumber(row, std::min(1.0, t.cFoFHitTotal->GetValue(row) * t.cBaseFofSS_B->GetValue(row)));
-}
-
-void AlgoCountryBaseUKP::CalcLoanFF_B(int row) {
-    DataContainerUKP& t = Table();
-    const AssumptionsUKP& a = *ukpAssumptions_;
-    const double arrears = t.pPaymentsInArrears_B->GetValue(row);
-    double frequency = t.cFoFAdjperLoan_B->GetValue(row);
-    if (arrears > kPerformingArrears) {
-        const int band = TruncatedIndex(
-            BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
-        // Both indexes tested, with the standard library's own text.
-        const std::vector<double>& byScenario = CheckedAt(a.aDefaultTableArrears, static_cast<std::size_t>(band));
-        t.cArrearsFF_B->SetNumber(row, CheckedAt(byScenario, static_cast<std::size_t>(a.aScenario)));
-        frequency = std::max(frequency, t.cArrearsFF_B->GetValue(row));
-    }
-    t.cLoanFF_B->SetNumber(row, std::min(frequency, 1.0));
 }
 
 #undef IN

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
+using family_steps::IsCommercial;
+using family_steps::kDaysPerMonth;
+
 constexpr std::size_t kYears = DataContainerUKP::kYears;
 // The entry of aForeclosureTiming that the remaining-recovery timing of a
 // defaulted loan is measured against.
 constexpr int kDefaultTimingEntry = 6;
-
-bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
 
 }  // namespace
 

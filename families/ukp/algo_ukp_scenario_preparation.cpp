@@ -15,27 +15,26 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
-constexpr int kDefaultedStatus = 3;
-constexpr int kInterestOnly = 6;
+using family_steps::AccumulatesCapital;
+using family_steps::IsCommercial;
+using family_steps::kBuyToLet;
+using family_steps::kDaysPerMonth;
+using family_steps::kDefaultedStatus;
+using family_steps::kInterestOnly;
+
 constexpr int kStraightLine = 2;
-constexpr int kBuyToLet = 3;
 constexpr int kNoIndex = 13;
 constexpr int kAdjustedIndex = 11;
 constexpr int kStepIndex = 12;
 constexpr int kStepRateType = 5;
 // The months the pool's month profiles hold (0 to 600).
 constexpr int kLastMonth = AlgoState::kMonths - 1;
-
-bool AccumulatesCapital(int paymentType) { return (paymentType >= 1 && paymentType <= 5) || paymentType == 7; }
-
-bool IsCommercial(int propertyType) { return propertyType == 8 || propertyType == 9; }
 
 bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4; }
 
@@ -56,17 +55,10 @@ int IndexQuarter(int year, int quarter, int startYear, int startQuarter, int las
 void AlgoCountryBaseUKP::PrepareLoanData(int row) {
     DataContainerUKP& t = Table();
     AssumptionsUKP& a = *ukpAssumptions_;
-    // Every prepared loan sets the run date; the last one's stays.
-    const int cutOff = IN(iPool_Cut_Off_Date).GetInt(row);
-    pool_sums::SetLast(a.aDateRun, cutOff);
+    const int cutOff = family_steps::SetLoanTerms(t, a, row);
     if (a.sector_ == "BTL") t.rSector->SetNumber(row, 2);
-    const double origination = IN(iLoan_origination_date).GetNumber(row);
-    const double maturity = IN(iLoan_maturity_date).GetNumber(row);
-    t.pOTM->SetNumber(row, (maturity - origination) / kDaysPerMonth);
     t.pOTMYears->SetNumber(row, RoundDecimals(0, t.pOTM->GetValue(row) / 12.0));
-    t.pSeasoningMnth->SetNumber(row, (cutOff - origination) / kDaysPerMonth);
     t.pSeasoningYrs->SetNumber(row, RoundDecimals(0, t.pSeasoningMnth->GetValue(row) / 12.0));
-    t.pRTM->SetNumber(row, RoundDecimals(10, (t.pOTM->GetValue(row) - t.pSeasoningMnth->GetValue(row)) / 12.0));
     // Not rounded up to whole years.
     const double remaining = t.pRTM->GetValue(row);
     t.pRTMYears->SetNumber(row, remaining > 0 ? remaining : 0.0);
@@ -81,33 +73,22 @@ void AlgoCountryBaseUKP::PrepareLoanData(int row) {
         const double months = (IN(iFinal_step_date).GetNumber(row) - cutOff) / kDaysPerMonth;
         t.pPeriodsToReversion->SetNumber(row, std::max(0.0, RoundDecimals(0, months)));
     }
+    const double maturity = IN(iLoan_maturity_date).GetNumber(row);
     t.pPeriodsRemaining->SetNumber(row, std::max(0.0, RoundUpDecimals(0, (maturity - cutOff) / kDaysPerMonth)));
     const double currentBalance = IN(iCurr_bal).GetNumber(row);
     t.pAssumedOrigBal->SetNumber(
         row, std::max({IN(iOrig_bal).GetNumber(row), IN(iMax_Bal).GetNumber(row), currentBalance}));
-    SetValuationDates(row);
-    if (t.pValuationDate->GetDate(row) == t.pCurrentValuationDate->GetDate(row)) {
-        t.pPropertyValue->SetNumber(row, IN(iCurr_val_Amt).GetNumber(row));
-        t.pValuationType->SetInt(row, IN(iCurr_val_type).GetInt(row));
-    } else {
-        t.pPropertyValue->SetNumber(row, IN(iOrig_val_amt).GetNumber(row));
-        t.pValuationType->SetInt(row, IN(iOrig_val_type).GetInt(row));
-    }
+    family_steps::SetPropertyValue(t, row);
     SetRegionNumber(row);
     const DataFieldBase& rate = IN(iCurr_int_rate);
     if (!rate.IsNull(row)) t.pCurrIntRate->SetNumber(row, rate.GetNumber(row));
     const DataFieldBase& margin = IN(iFinal_margin);
     if (!margin.IsNull(row)) t.pFinalMargin->SetNumber(row, margin.GetNumber(row));
     t.pMnthIncome->SetNumber(row, (IN(iSecondary_inc).GetNumber(row) + IN(iPrimary_inc).GetNumber(row)) / 12.0);
-    const double arrears = IN(iArrearsBalance).GetNumber(row);
-    if (arrears > 0) {
-        const double due = IN(iPmt_due).GetNumber(row);
-        t.pPaymentsInArrears->SetNumber(row, due > 0 ? arrears / due : arrears / 500.0);
-    }
+    family_steps::SetPaymentsInArrears(t, row);
     t.rMonthsSinceLastArrears->SetNumber(
         row, RoundDecimals(0, (cutOff - IN(iLast_arrears_date).GetNumber(row)) / kDaysPerMonth));
-    if (!IN(iSale_date).IsNull(row) || !IN(iSale_price).IsNull(row))
-        t.pRecoveriesProcessCompletedFlag->SetBool(row, true);
+    family_steps::MarkRecoveriesCompleted(t, row, IN(iSale_price));
     if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
     const double term = t.pOTM->GetValue(row);
     t.pOTMForDTI->SetNumber(row, paymentType >= 6 && paymentType <= 9 ? std::min(term, 360.0) : term);
@@ -281,13 +262,7 @@ void AlgoCountryBaseUKP::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
             adjustedValue += t.pAdjOrigPropValue_BP->GetValue(row);
         }
         const double raw = t.pPaymentsInArrears->GetValue(row);
-        double adjusted = raw;
-        // A restructured loan whose last arrears are recent counts the
-        // assumed months in arrears.
-        if (IN(iRestructure_arrangement).GetInt(row) == 1 && a.RestructuringHitActive_ &&
-            BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
-                    .GetBandID(t.rMonthsSinceLastArrears->GetValue(row)) == 1)
-            adjusted = a.aAssumedMonthsArrearRestructuring;
+        const double adjusted = family_steps::RestructuredArrears(t, a, row);
         arrears = first ? adjusted : std::max(arrears, adjusted);
         rawArrears = first ? raw : std::max(rawArrears, raw);
         const double current = IN(iCurr_bal).GetNumber(row);
@@ -333,14 +308,8 @@ void AlgoCountryBaseUKP::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
         if (balance != 0) t.pWAOTM_B->SetNumber(row, balanceTerm / balance);
         t.pAssumedOrigBal_B->SetNumber(row, prior + assumedOriginal + subordinated);
         const double owed = t.pAssumedOrigBal_B->GetValue(row);
-        const double r = rate / 12.0;
-        const double n = t.pWAOTM_B->GetValue(row);
-        double instalment = 0.0;
-        if (r > 0 && n > 0)
-            instalment = r / (1.0 - std::pow(1.0 + r, -n)) * owed;
-        else if (n > 0)
-            instalment = owed / n;
-        t.pTotMnthDebtInclPriorCharge_B->SetNumber(row, instalment);
+        t.pTotMnthDebtInclPriorCharge_B->SetNumber(
+            row, family_steps::MonthlyAnnuity(rate / 12.0, t.pWAOTM_B->GetValue(row), owed));
         t.pMnthIntRate_B->SetNumber(row, owed * rate / 12.0);
         t.pAdjOrigPropValue_B->SetNumber(row, adjustedValue);
         t.cPropValueIndexed_B->SetNumber(row, indexedValue);
@@ -361,10 +330,7 @@ void AlgoCountryBaseUKP::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
 
 void AlgoCountryBaseUKP::CalcCLTVIndexedIO(int row) {
     DataContainerUKP& t = Table();
-    double owed = t.pAssumedCurrBalIO_B->GetValue(row);
-    if (IN(iPmt_type).GetInt(row) == kInterestOnly)
-        owed += t.pPriorBalances_B->GetValue(row) + t.pSubordinatedClaims_B->GetValue(row);
-    t.cCLTVIndexedIO->SetNumber(row, owed / t.cPropValueIndexed_B->GetValue(row));
+    family_steps::SetCLTVIndexedIO(t, row, *t.pSubordinatedClaims_B);
 }
 
 void AlgoCountryBaseUKP::CalcOLTVAndDTI_B(int row) {
@@ -376,12 +342,8 @@ void AlgoCountryBaseUKP::CalcOLTVAndDTI_B(int row) {
         row, BoundSpectrum(a.lstSLTVBuckets, "lstSLTVBuckets", row).GetBandIDInt(t.cSLTV_B->GetValue(row)));
     const double income = t.pMnthIncome_B->GetValue(row);
     t.cDTI_B->SetNumber(row, income == 0 ? 0.0 : t.pTotMnthDebtInclPriorCharge_B->GetValue(row) / income);
-    t.rDTI_B->SetNumber(row, t.cDTI_B->GetValue(row));
-    t.cDTIClass_B->SetNumber(row, income == 0 ? a.aDTI_DSCR_Class
-                                              : BoundSpectrum(a.lstDTIBuckets, "lstDTIBuckets", row)
-                                                    .GetBandID(t.cDTI_B->GetValue(row)));
-    t.cOLTV_B->SetNumber(row,
-                         RoundDecimals(10, t.pAssumedOrigBal_B->GetValue(row) / t.pAdjOrigPropValue_B->GetValue(row)));
+    family_steps::SetDTIClass(t, a, row);
+    family_steps::SetOriginalLTV(t, row);
 }
 
 #undef IN

@@ -8,10 +8,15 @@
 
 #include <stdexcept>
 
+#include "families/common/family_assumption_test_support.h"
 #include "families/ukp/ukp_test_support.h"
 
 namespace {
 
+using assumptiontest::Cell;
+using assumptiontest::External;
+using assumptiontest::LoadFailure;
+using assumptiontest::Matrix;
 using ukptest::Deal;
 
 TEST(AssumptionsUKP, ValuesBoundByNameAndDataType) {
@@ -103,9 +108,44 @@ TEST(AssumptionsUKP, AGapInTheIndexesEndsTheLoading) {
     }
 }
 
+TEST(AssumptionsUKP, NoTableKeepsTheStandardTextForACellOutside) {
+    struct Case {
+        std::string element;
+        std::string failure;
+    };
+    // IDX1 1, 2, 5 size 4 rows (or entries): the cell of row 5 lies outside.
+    const std::string gapped = Cell(1, 1, 1.0) + Cell(2, 1, 1.0) + Cell(5, 1, 1.0);
+    const std::string gappedVector = Cell(1, 1.0) + Cell(2, 1.0) + Cell(5, 1.0);
+    const std::vector<Case> cases = {
+        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [5][1]"},
+        {Matrix("aPaymentRatio", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aPaymentRatio [5][1]"},
+        {Matrix("aMortgageConversionFactor", "MATRIX2D", gapped),
+         "ASSUMPTION MatrixIndex,Assumption: aMortgageConversionFactor [5][1]"},
+        {Matrix("aScenarioMultiplier", "MATRIX1D", gappedVector),
+         "ASSUMPTION MatrixIndex,Assumption: aScenarioMultiplier [5][0]"},
+        {Matrix("aGeoScenarioMultiplier", "MATRIX1D", gappedVector),
+         "ASSUMPTION MatrixIndex,Assumption: aGeoScenarioMultiplier [5][0]"},
+        {Matrix("aMVDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aMVDTable [5][1]"},
+    };
+    for (const Case& c : cases) {
+        Deal deal;
+        EXPECT_EQ(LoadFailure(deal, c.element), c.failure) << c.element;
+    }
+}
+
+TEST(AssumptionsUKP, DerivingAgainStartsTheAdjustedScenarioMultipliersFromZero) {
+    Deal deal;
+    AssumptionsUKP& a = deal.assumptions;
+    a.ScenarioMultiplierAdj_ = {1.5, 2.5, 3.5};
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.ScenarioMultiplierAdj_, std::vector<double>(8, 0.0));
+    a.ScenarioMultiplierAdj_[7] = 0.25;
+    a.SetDerivedAssumptions();
+    EXPECT_EQ(a.ScenarioMultiplierAdj_[7], 0.0);
+}
+
 TEST(AssumptionsUKP, AnExternalTableIsRefused) {
-    const std::string external =
-        "<CellDatatype>DECIMAL</CellDatatype><ExternalSource><File>table.csv</File></ExternalSource>";
+    const std::string external = External("table.csv");
     for (const char* name : {"aHPDTable", "aPostcodeToGeoRegion", "aIndexTable", "aMandateCredit"}) {
         for (bool fromCache : {false, true}) {
             Deal deal;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/data_container.h"
+#include "families/common/family_column_macros.h"
 #include "families/ukp/data_container_ukp_fields.h"
 
 class Assumptions;
@@ -32,27 +33,11 @@ public:
 
     // Tape columns, of the type the configuration gives them; empty when the
     // configuration defines no column of the name.
-#define LUMO_UKP_DECLARE_INPUT(name) DataFieldBase* name = nullptr;
-    LUMO_UKP_INPUT_FIELDS(LUMO_UKP_DECLARE_INPUT)
-#undef LUMO_UKP_DECLARE_INPUT
+    LUMO_UKP_INPUT_FIELDS(LUMO_FAMILY_DECLARE_INPUT)
 
-#define LUMO_UKP_DECLARE_D(name, text) DataFieldDecimal* name = nullptr;
-#define LUMO_UKP_DECLARE_I(name, text) DataFieldInteger* name = nullptr;
-#define LUMO_UKP_DECLARE_A(name, text) DataFieldDate* name = nullptr;
-#define LUMO_UKP_DECLARE_B(name, text) DataFieldBoolean* name = nullptr;
-#define LUMO_UKP_DECLARE_L(name, text) DataFieldList* name = nullptr;
-#define LUMO_UKP_DECLARE_NONE(name, text)
-    LUMO_UKP_CALC_FIELDS(LUMO_UKP_DECLARE_D, LUMO_UKP_DECLARE_I, LUMO_UKP_DECLARE_A, LUMO_UKP_DECLARE_B,
-                         LUMO_UKP_DECLARE_L, LUMO_UKP_DECLARE_NONE, LUMO_UKP_DECLARE_NONE)
-#undef LUMO_UKP_DECLARE_D
-#undef LUMO_UKP_DECLARE_I
-#undef LUMO_UKP_DECLARE_A
-#undef LUMO_UKP_DECLARE_B
-#undef LUMO_UKP_DECLARE_L
-#undef LUMO_UKP_DECLARE_NONE
+    LUMO_UKP_CALC_FIELDS(LUMO_FAMILY_DECLARE_D, LUMO_FAMILY_DECLARE_I, LUMO_FAMILY_DECLARE_A, LUMO_FAMILY_DECLARE_B,
+                         LUMO_FAMILY_DECLARE_L, LUMO_FAMILY_DECLARE_NONE, LUMO_FAMILY_DECLARE_NONE)
 
     // Each series keeps its 31 columns by year.
-#define LUMO_UKP_DECLARE_SERIES(name) YearColumns name{};
-    LUMO_UKP_YEAR_SERIES(LUMO_UKP_DECLARE_SERIES)
-#undef LUMO_UKP_DECLARE_SERIES
+    LUMO_UKP_YEAR_SERIES(LUMO_FAMILY_DECLARE_SERIES)
 };

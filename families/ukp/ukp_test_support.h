@@ -11,6 +11,7 @@
 #include "families/common/family_test_support.h"
 #include "families/ukp/algo_country_base_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
+#include "families/common/register_family_drivers.h"
 #include "families/ukp/register_ukp.h"
 
 namespace ukptest {
@@ -23,35 +24,35 @@ struct Traits {
     using Table = DataContainerUKP;
     static constexpr int kModelCode = 24;
     static constexpr bool kBespoke = false;
-    // Links the family's registration (model codes 24, 25, 27).
-    static void LinkRegistration() { (void)UkpCountryClasses(); }
+    // The family's registration and run driver, its model codes by text
+    // and the calculated columns of its loan table.
+    static CountryClasses Classes() { return UkpCountryClasses(); }
+    static country_registry::FamilyDriver Driver() { return UkpFamilyDriver(); }
+    static void LinkRegistration() { (void)Classes(); }
+    static const std::vector<std::pair<const char*, int>>& CodeTexts() {
+        static const std::vector<std::pair<const char*, int>> codes = {
+            {"UKP", 24}, {"UKB", 25}, {"UKN", 27}};
+        return codes;
+    }
+    static constexpr std::size_t kModelCodeCount = kUkpModelCodes.size();
+    static constexpr int kCalculatedColumns = 307;
     // The UKP tape columns with the types the steps read them by.
-    static const std::vector<std::pair<std::string, std::string>>& TapeFields() {
-        static const std::vector<std::pair<std::string, std::string>> fields = [] {
-            std::vector<std::pair<std::string, std::string>> f = {{"rowNumber", "INTEGER"}};
-            for (const char* n : {"iOrig_bal", "iCurr_bal", "iCurr_val_Amt", "iOrig_val_amt", "iArrearsBalance",
-                                  "iPrimary_inc", "iSecondary_inc", "iPmt_due", "iCurr_int_rate", "iFinal_margin",
-                                  "iPrior_balances", "iMax_Bal", "iSubordinated_claims", "iGross_rental_income",
-                                  "iDefault_or_foreclosure", "iCCJ_value_satisfied_primary",
-                                  "iCCJ_value_unsatisfied_primary", "iCCJ_value_satisfied_secondary",
-                                  "iCCJ_value_unsatisfied_secondary", "iSale_price"})
-                f.emplace_back(n, "DECIMAL");
-            for (const char* n :
-                 {"iOrigination_Channel", "iProp_type", "iCurr_int_rate_index", "iRevised_int_rate_index", "iPurpose",
-                  "iOrig_val_type", "iCurr_val_type", "iGeo_region", "iRestructure_arrangement", "iOccupancy_type",
-                  "iBorr_empl_status", "iPmt_type", "iInt_rate_type", "iPrimary_Inc_Verif", "iAccount_status",
-                  "iBankruptcy_flag_primary", "iBankruptcy_flag_secondary", "iFirst_time_buyer"})
-                f.emplace_back(n, "INTEGER");
-            for (const char* n : {"iLoan_origination_date", "iLoan_maturity_date", "iCurr_val_date", "iFinal_step_date",
-                                  "iLast_arrears_date", "iPool_Cut_Off_Date", "iOrig_val_date",
-                                  "iDefault_foreclosure_date", "iSale_date"})
-                f.emplace_back(n, "DATE");
-            for (const char* n : {"iLoan_other_1", "iLoan_other_2", "iLoan_other_3", "iLoan_other_4", "iLoan_other_5"})
-                f.emplace_back(n, "BOOLEAN");
-            for (const char* n : {"iProp_postcode", "iBorr_id", "iProperty_id", "iLoan_id", "iHelp_to_buy"})
-                f.emplace_back(n, "TEXT");
-            return f;
-        }();
+    static const std::vector<familytest::TapeField>& TapeFields() {
+        // Decimals, integers, dates, Booleans, texts.
+        static const std::vector<familytest::TapeField> fields = familytest::TapeColumns(
+            {"iOrig_bal", "iCurr_bal", "iCurr_val_Amt", "iOrig_val_amt", "iArrearsBalance", "iPrimary_inc",
+             "iSecondary_inc", "iPmt_due", "iCurr_int_rate", "iFinal_margin", "iPrior_balances", "iMax_Bal",
+             "iSubordinated_claims", "iGross_rental_income", "iDefault_or_foreclosure",
+             "iCCJ_value_satisfied_primary", "iCCJ_value_unsatisfied_primary", "iCCJ_value_satisfied_secondary",
+             "iCCJ_value_unsatisfied_secondary", "iSale_price"},
+            {"iOrigination_Channel", "iProp_type", "iCurr_int_rate_index", "iRevised_int_rate_index", "iPurpose",
+             "iOrig_val_type", "iCurr_val_type", "iGeo_region", "iRestructure_arrangement", "iOccupancy_type",
+             "iBorr_empl_status", "iPmt_type", "iInt_rate_type", "iPrimary_Inc_Verif", "iAccount_status",
+             "iBankruptcy_flag_primary", "iBankruptcy_flag_secondary", "iFirst_time_buyer"},
+            {"iLoan_origination_date", "iLoan_maturity_date", "iCurr_val_date", "iFinal_step_date",
+             "iLast_arrears_date", "iPool_Cut_Off_Date", "iOrig_val_date", "iDefault_foreclosure_date", "iSale_date"},
+            {"iLoan_other_1", "iLoan_other_2", "iLoan_other_3", "iLoan_other_4", "iLoan_other_5"},
+            {"iProp_postcode", "iBorr_id", "iProperty_id", "iLoan_id", "iHelp_to_buy"});
         return fields;
     }
 };

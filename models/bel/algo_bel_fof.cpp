@@ -28,13 +28,9 @@ void AlgoBEL::CalcGoodPerformanceAdj(int row) {
 void AlgoBEL::CalcCountryFoFHits(int row) {
     DataContainerBEL& dc = Bel();
     const AssumptionsBEL& a = Belgian();
-    const int s = Scenario();
-    DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
-    DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
-    if (LUMO_COLUMN(dc, loanOther1, row).GetNumber(row) != 0)
-        other1.SetNumber(row, TableEntry(a.aOther1Hit, s, "aOther1Hit", row));
-    if (LUMO_COLUMN(dc, loanOther2, row).GetNumber(row) != 0)
-        other2.SetNumber(row, TableEntry(a.aOther2Hit, s, "aOther2Hit", row));
+    CalcFlaggedOtherHits(row, 2);
+    const DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
+    const DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
     // The default product was taken before this step: the non-amortisation
     // value only stays in its column.
     if (LUMO_COLUMN(dc, loanAmortFlag, row).GetNumber(row) != 0)

@@ -102,23 +102,14 @@ void AlgoBEL::CalcPerBorrowerTotals(const LoanGroup& group) {
     const int first = group.front();
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    const GroupSum sums[] = {
-        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first)},
-        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first)},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first)},
+    const auto shared = ned_steps::GuaranteeBorrowerSums(dc, first);
+    const GroupSum own[] = {
         {&LUMO_COLUMN(dc, cLoanPriorChargeCost, first), &LUMO_COLUMN(dc, cPriorChargeCostperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)},
         {&LUMO_COLUMN(dc, loanNumericOther1, first), &LUMO_COLUMN(dc, cTotalOtherClaims, first)},
     };
     DataFieldDecimal& deposits = LUMO_COLUMN(dc, cTotalDepositsBorr, first);
-    SpreadGroupSums(group, sums);
+    SpreadGroupSums(group, shared);
+    SpreadGroupSums(group, own);
     for (int row : group) deposits.SetNumber(row, 0.0);
 }
 
@@ -128,18 +119,8 @@ void AlgoBEL::CalcBorrowerRRAndLS(const LoanGroup& group) {
     const int first = group.front();
     const int last = group.back();
 
-    DataFieldDecimal& origIO = LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first);
-    DataFieldDecimal& currIO = LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first);
-    DataFieldDecimal& origInvest = LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first);
-    DataFieldDecimal& currInvest = LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first);
-    const DataFieldDecimal& totalOrig = LUMO_COLUMN(dc, cTotalBalOrigBorr, first);
+    const ned_steps::GuaranteeShares toShares(dc, first);
     DataFieldDecimal& totalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
-    const auto toShares = [&](int row) {
-        origIO.SetNumber(row, origIO.GetValue(row) / totalOrig.GetValue(row));
-        origInvest.SetNumber(row, origInvest.GetValue(row) / totalOrig.GetValue(row));
-        currIO.SetNumber(row, currIO.GetValue(row) / totalCurr.GetValue(row));
-        currInvest.SetNumber(row, currInvest.GetValue(row) / totalCurr.GetValue(row));
-    };
 
     // Borrower columns are held on the last loan only, so that sums over the
     // rows count each borrower once.
@@ -166,7 +147,7 @@ void AlgoBEL::CalcBorrowerRRAndLS(const LoanGroup& group) {
                                         &LUMO_COLUMN(dc, cTotalOtherClaims, first)};
     for (int row : group) {
         if (row == last) continue;
-        toShares(row);
+        toShares.ApplyTo(row);
         for (DataFieldDecimal* column : zeroed) column->SetNumber(row, 0.0);
     }
 
@@ -189,7 +170,7 @@ void AlgoBEL::CalcBorrowerRRAndLS(const LoanGroup& group) {
 
     // The borrower on its last loan.
     LUMO_COLUMN(dc, cRatioDepositsBorr, last).SetNumber(last, deposits.GetValue(last) / totalCurr.GetValue(last));
-    toShares(last);
+    toShares.ApplyTo(last);
 
     const double net = LUMO_COLUMN(dc, cAdjPropValueforRR, last).GetValue(last) -
                        LUMO_COLUMN(dc, cForeclosureCost, last).GetValue(last);

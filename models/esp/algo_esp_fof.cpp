@@ -116,26 +116,7 @@ void AlgoESP::CalcCountryFoFHits(int row) {
                 .SetNumber(row, TableEntry(a.aRestructuringLoanHit, loanClass.GetInt(row), "aRestructuringLoanHit", row));
     }
 
-    struct OtherHit {
-        DataFieldBase* DataContainer::*flag;
-        DataFieldDecimal* DataContainer::*hit;
-        const std::vector<double> Assumptions::*values;
-        const char* name;
-    };
-    static constexpr OtherHit kOtherHits[] = {
-        {&DataContainer::loanOther1, &DataContainer::cOther1Hit, &Assumptions::aOther1Hit, "aOther1Hit"},
-        {&DataContainer::loanOther2, &DataContainer::cOther2Hit, &Assumptions::aOther2Hit, "aOther2Hit"},
-        {&DataContainer::loanOther3, &DataContainer::cOther3Hit, &Assumptions::aOther3Hit, "aOther3Hit"},
-        {&DataContainer::loanOther4, &DataContainer::cOther4Hit, &Assumptions::aOther4Hit, "aOther4Hit"},
-        {&DataContainer::loanOther5, &DataContainer::cOther5Hit, &Assumptions::aOther5Hit, "aOther5Hit"},
-    };
-    static constexpr const char* kOtherFlags[] = {"loanOther1", "loanOther2", "loanOther3", "loanOther4",
-                                                  "loanOther5"};
-    for (std::size_t k = 0; k < std::size(kOtherHits); ++k) {
-        const OtherHit& other = kOtherHits[k];
-        if (IsTrue(BoundColumn(dc.*other.flag, kOtherFlags[k], row), row))
-            BoundColumn(dc.*other.hit, other.name, row).SetNumber(row, TableEntry(a.*other.values, s, other.name, row));
-    }
+    CalcFlaggedOtherHits(row, kOtherHitCount);
 
     // Left to right, in this order.
     DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);

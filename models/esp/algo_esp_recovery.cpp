@@ -34,20 +34,8 @@ void AlgoESP::CalcMVDHitTotal(int row) {
 }
 
 void AlgoESP::CalcPropValuePostMVDAdj(int row) {
-    DataContainerESP& dc = Esp();
     // The loan's own jumbo adjustment, not the property's weighted one.
-    const double decline = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
-    const double jumbo = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row);
-    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
-    DataFieldDecimal& stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row);
-    stressed.SetNumber(row, indexed * (1 - decline) * jumbo);
-    LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, decline * indexed);
-    // Without a latest value the adjustments apply to the stressed value once more.
-    const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
-    const bool hasLatest = !latest.IsNull(row) && latest.GetNumber(row) != 0;
-    LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
-        .SetNumber(row, hasLatest ? latest.GetNumber(row) * (1 - decline)
-                                  : stressed.GetValue(row) * (1 - decline) * jumbo);
+    CalcPropValuePostMVDAdjOf(row, LUMO_COLUMN(Esp(), cJumboAdj, row));
 }
 
 void AlgoESP::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {

@@ -125,25 +125,7 @@ void AlgoIRL::CalcGoodPerformanceAdj(int row) {
 void AlgoIRL::CalcFoFHitTotal(int row) {
     DataContainerIRL& dc = Irl();
     const AssumptionsIRL& a = Irish();
-    const int s = Scenario();
-
-    struct OtherHit {
-        DataFieldBase* DataContainer::*flag;
-        DataFieldDecimal* DataContainer::*hit;
-        const std::vector<double> Assumptions::*values;
-        const char* name;
-    };
-    static constexpr OtherHit kOtherHits[] = {
-        {&DataContainer::loanOther1, &DataContainer::cOther1Hit, &Assumptions::aOther1Hit, "aOther1Hit"},
-        {&DataContainer::loanOther2, &DataContainer::cOther2Hit, &Assumptions::aOther2Hit, "aOther2Hit"},
-        {&DataContainer::loanOther3, &DataContainer::cOther3Hit, &Assumptions::aOther3Hit, "aOther3Hit"},
-        {&DataContainer::loanOther4, &DataContainer::cOther4Hit, &Assumptions::aOther4Hit, "aOther4Hit"},
-        {&DataContainer::loanOther5, &DataContainer::cOther5Hit, &Assumptions::aOther5Hit, "aOther5Hit"},
-    };
-    for (const OtherHit& other : kOtherHits) {
-        if (IsTrue(BoundColumn(dc.*other.flag, other.name, row), row))
-            BoundColumn(dc.*other.hit, other.name, row).SetNumber(row, TableEntry(a.*other.values, s, other.name, row));
-    }
+    CalcFlaggedOtherHits(row, kOtherHitCount);
 
     // Restructuring: a restructuring that ended more than two years ago
     // counts under the list's code for it.

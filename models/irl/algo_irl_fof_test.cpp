@@ -238,6 +238,19 @@ TEST(AlgoIRLFoF, ProductOfTheSixteenIrishFactorsOnly) {
     EXPECT_DOUBLE_EQ(t.cFoFHitTotal->GetValue(0), expected);
 }
 
+TEST(AlgoIRLFoF, AnUndefinedOtherFlagColumnNamesItself) {
+    Chunk c;
+    SetUpBase(c);
+    c.set.aOther3Hit = {1.0, 1.4};
+    c.table.loanOther3 = nullptr;
+    try {
+        c.algo.CalcFoFHitTotal(0);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "ASSUMPTION,loanOther3,Loan: 0");
+    }
+}
+
 TEST(AlgoIRLFoF, NoBalanceNoFrequencyAndGuardedLookUps) {
     Chunk c;
     SetUpBase(c);

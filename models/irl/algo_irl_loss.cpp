@@ -6,18 +6,8 @@
 #include "models/irl/algo_irl.h"
 
 void AlgoIRL::CalcPropValuePostMVDAdj(int row) {
-    DataContainerIRL& dc = Irl();
-    const double decline = LUMO_COLUMN(dc, cMVDAdj, row).GetValue(row);
-    const double jumbo = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row);
-    const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
-    const double stressed = indexed * (1 - decline) * jumbo;
-    LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).SetNumber(row, stressed);
-    LUMO_COLUMN(dc, cIndexedPropValueMVDAdj, row).SetNumber(row, decline * indexed);
-    const DataFieldBase& latest = LUMO_COLUMN(dc, propValueLatest, row);
-    const double latestValue = latest.GetNumber(row);
-    LUMO_COLUMN(dc, cPropValueLatestPostMVDAdj, row)
-        .SetNumber(row, !latest.IsNull(row) && latestValue != 0 ? latestValue * (1 - decline)
-                                                                : stressed * (1 - decline) * jumbo);
+    // The loan's own jumbo adjustment, not the property's weighted one.
+    CalcPropValuePostMVDAdjOf(row, LUMO_COLUMN(Irl(), cJumboAdj, row));
 }
 
 void AlgoIRL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {

@@ -86,12 +86,9 @@ void AlgoNED::CalcCountryFoFHits(int row) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
     const int s = Scenario();
-    DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
-    DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
-    if (LUMO_COLUMN(dc, loanOther1, row).GetNumber(row) != 0)
-        other1.SetNumber(row, TableEntry(a.aOther1Hit, s, "aOther1Hit", row));
-    if (LUMO_COLUMN(dc, loanOther2, row).GetNumber(row) != 0)
-        other2.SetNumber(row, TableEntry(a.aOther2Hit, s, "aOther2Hit", row));
+    CalcFlaggedOtherHits(row, 2);
+    const DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
+    const DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
     DataFieldDecimal& bkr = LUMO_COLUMN(dc, cBorrBKRHit, row);
     bkr.SetNumber(row, TableEntry(a.aBorrBKRHit, LUMO_COLUMN(dc, borrBKRCode, row).GetInt(row), "aBorrBKRHit", row));
     DataFieldDecimal& substitution = LUMO_COLUMN(dc, cSustitutionHit, row);

@@ -159,24 +159,15 @@ void AlgoNED::ComputeBorrowerTotals(const LoanGroup& group) {
 
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    const GroupSum sums[] = {
-        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first)},
-        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first)},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)},
-        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)},
+    const auto shared = ned_steps::GuaranteeBorrowerSums(dc, first);
+    const GroupSum own[] = {
         {&LUMO_COLUMN(dc, borrSavingDepositWithOrigAmt, first), &LUMO_COLUMN(dc, cTotalDepositsBorr, first)},
         {&LUMO_COLUMN(dc, loanOtherClaimsAmt, first), &LUMO_COLUMN(dc, cTotalOtherClaimsAmt, first)},
     };
     const DataFieldDecimal& balanceForEad = *dc.cLoanBalCurrForEAD;
     const DataFieldDecimal& rate = LUMO_COLUMN(dc, cEffectiveLoanIR, first);
-    SpreadGroupSums(group, sums);
+    SpreadGroupSums(group, shared);
+    SpreadGroupSums(group, own);
     double weightedRate = 0, weight = 0;
     for (int row : group) {
         weightedRate += balanceForEad.GetValue(row) * rate.GetValue(row);
@@ -200,18 +191,8 @@ void AlgoNED::ComputeBorrowerRRAndLS(const LoanGroup& group) {
     const int first = group.front();
     const int last = group.back();
 
-    DataFieldDecimal& origIO = LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first);
-    DataFieldDecimal& currIO = LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first);
-    DataFieldDecimal& origInvest = LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first);
-    DataFieldDecimal& currInvest = LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first);
-    const DataFieldDecimal& totalOrig = LUMO_COLUMN(dc, cTotalBalOrigBorr, first);
+    const ned_steps::GuaranteeShares toShares(dc, first);
     DataFieldDecimal& totalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
-    const auto toShares = [&](int row) {
-        origIO.SetNumber(row, origIO.GetValue(row) / totalOrig.GetValue(row));
-        origInvest.SetNumber(row, origInvest.GetValue(row) / totalOrig.GetValue(row));
-        currIO.SetNumber(row, currIO.GetValue(row) / totalCurr.GetValue(row));
-        currInvest.SetNumber(row, currInvest.GetValue(row) / totalCurr.GetValue(row));
-    };
 
     // Borrower columns are held on the last loan only, so that sums over the
     // rows count each borrower once.
@@ -227,7 +208,7 @@ void AlgoNED::ComputeBorrowerRRAndLS(const LoanGroup& group) {
     double otherForeclosureValues = 0;
     for (int row : group) {
         if (row == last) continue;
-        toShares(row);
+        toShares.ApplyTo(row);
         for (DataFieldDecimal* column : zeroed) column->SetNumber(row, 0.0);
         otherForeclosureValues += foreclosureValue.GetNumber(row);
     }
@@ -245,7 +226,7 @@ void AlgoNED::ComputeBorrowerRRAndLS(const LoanGroup& group) {
 
     DataFieldDecimal& deposits = *dc.cTotalDepositsBorr;
     LUMO_COLUMN(dc, cRatioDepositsBorr, last).SetNumber(last, deposits.GetValue(last) / totalCurr.GetValue(last));
-    toShares(last);
+    toShares.ApplyTo(last);
 
     const double coveredRecovery = std::min(netRecovery, eadOnNhg);
     DataFieldDecimal& cover = LUMO_COLUMN(dc, cBorrowerNHGCover, last);

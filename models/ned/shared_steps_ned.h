@@ -4,11 +4,15 @@
 // assumptions both models have. The country column a step needs besides them
 // is handed in by the caller, which reaches it in its own loan table.
 
+#include <array>
+
+#include "core/data_field_columns.h"
+#include "engine/algo_step_checks.h"
+#include "engine/group_sums.h"
 #include "models/ned/column_text_match.h"
 
 class Assumptions;
 class DataContainer;
-class DataFieldDecimal;
 
 namespace ned_steps {
 
@@ -52,5 +56,57 @@ void CalcGoodPerformanceAdj(DataContainer& table, const Assumptions& assumptions
 // "cServicerCredit": the mean of the special and primary servicer credits of
 // the servicers' ratings in the scenario.
 void CalcServicerCredit(DataContainer& table, const Assumptions& assumptions, int row);
+
+// The borrower sums of the exposure and the guarantee (NHG) columns that the
+// Dutch and Belgian borrower totals share: each loan column and the column
+// that takes its sum over the borrower's loans on every one of them. `Table`
+// is the model's loan table, which holds the guarantee columns itself.
+template <class Table>
+std::array<GroupSum, 11> GuaranteeBorrowerSums(Table& dc, int first) {
+    return {{
+        {&LUMO_COLUMN(dc, cFoFAmtperLoan, first), &LUMO_COLUMN(dc, cFoFAmtperBorrower, first)},
+        {&LUMO_COLUMN(dc, cFoFAmtperLoanWithServCredit, first), &LUMO_COLUMN(dc, cFoFAmtperBorrowerWithServCredit, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForEAD, first), &LUMO_COLUMN(dc, cBalEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanBalCurrForRR, first), &LUMO_COLUMN(dc, cBalRRperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanCarryCost, first), &LUMO_COLUMN(dc, cCarryCostperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEAD, first), &LUMO_COLUMN(dc, cEADperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanEADOnNHG, first), &LUMO_COLUMN(dc, cEADOnNHGperBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigIO, first), &LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrIO, first), &LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGOrigInvest, first), &LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)},
+        {&LUMO_COLUMN(dc, cLoanNHGCurrInvest, first), &LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)},
+    }};
+}
+
+// Turns the borrower's interest-only and investment sums on a loan into
+// shares: the original ones of "cTotalBalOrigBorr", the current ones of
+// "cTotalBalCurrBorr". The columns are resolved once, on the group's first
+// loan.
+template <class Table>
+class GuaranteeShares {
+public:
+    GuaranteeShares(Table& dc, int first)
+        : origIO_(LUMO_COLUMN(dc, cNHGOrigIOPerBorrower, first)),
+          currIO_(LUMO_COLUMN(dc, cNHGCurrIOPerBorrower, first)),
+          origInvest_(LUMO_COLUMN(dc, cNHGOrigInvestPerBorrower, first)),
+          currInvest_(LUMO_COLUMN(dc, cNHGCurrInvestPerBorrower, first)),
+          totalOrig_(LUMO_COLUMN(dc, cTotalBalOrigBorr, first)),
+          totalCurr_(LUMO_COLUMN(dc, cTotalBalCurrBorr, first)) {}
+
+    void ApplyTo(int row) const {
+        origIO_.SetNumber(row, origIO_.GetValue(row) / totalOrig_.GetValue(row));
+        origInvest_.SetNumber(row, origInvest_.GetValue(row) / totalOrig_.GetValue(row));
+        currIO_.SetNumber(row, currIO_.GetValue(row) / totalCurr_.GetValue(row));
+        currInvest_.SetNumber(row, currInvest_.GetValue(row) / totalCurr_.GetValue(row));
+    }
+
+private:
+    DataFieldDecimal& origIO_;
+    DataFieldDecimal& currIO_;
+    DataFieldDecimal& origInvest_;
+    DataFieldDecimal& currInvest_;
+    const DataFieldDecimal& totalOrig_;
+    const DataFieldDecimal& totalCurr_;
+};
 
 }  // namespace ned_steps

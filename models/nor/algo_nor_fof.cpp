@@ -216,9 +216,6 @@ void AlgoNOR::CalcGoodPerformanceAdj(int row) {
 
 void AlgoNOR::CalcFoFHitTotal(int row) {
     DataContainerNOR& dc = Nor();
-    const AssumptionsNOR& a = Norwegian();
-    const int s = Scenario();
-
     const double bankruptcy = LUMO_COLUMN(dc, cBankrupcyOrderHit, row).GetValue(row);
     const bool debtConsolidation = IsTrue(LUMO_COLUMN(dc, loanFlagDebtConsolidation, row), row);
     const double purposeHit = LUMO_COLUMN(dc, ctmp_PurposeHit, row).GetValue(row);
@@ -238,26 +235,7 @@ void AlgoNOR::CalcFoFHitTotal(int row) {
                                     2.5);
     const double arrearsFactor = bankruptcy > 1.5 ? arrears : std::max(priorArrears, arrears) / priorArrears;
 
-    struct OtherHit {
-        DataFieldBase* DataContainer::*flag;
-        DataFieldDecimal* DataContainer::*hit;
-        const std::vector<double> Assumptions::*values;
-        const char* name;
-    };
-    static constexpr OtherHit kOtherHits[] = {
-        {&DataContainer::loanOther1, &DataContainer::cOther1Hit, &Assumptions::aOther1Hit, "aOther1Hit"},
-        {&DataContainer::loanOther2, &DataContainer::cOther2Hit, &Assumptions::aOther2Hit, "aOther2Hit"},
-        {&DataContainer::loanOther3, &DataContainer::cOther3Hit, &Assumptions::aOther3Hit, "aOther3Hit"},
-        {&DataContainer::loanOther4, &DataContainer::cOther4Hit, &Assumptions::aOther4Hit, "aOther4Hit"},
-        {&DataContainer::loanOther5, &DataContainer::cOther5Hit, &Assumptions::aOther5Hit, "aOther5Hit"},
-    };
-    static constexpr const char* kOtherFlags[] = {"loanOther1", "loanOther2", "loanOther3", "loanOther4",
-                                                  "loanOther5"};
-    for (std::size_t k = 0; k < std::size(kOtherHits); ++k) {
-        const OtherHit& other = kOtherHits[k];
-        if (IsTrue(BoundColumn(dc.*other.flag, kOtherFlags[k], row), row))
-            BoundColumn(dc.*other.hit, other.name, row).SetNumber(row, TableEntry(a.*other.values, s, other.name, row));
-    }
+    CalcFlaggedOtherHits(row, kOtherHitCount);
 
     // Left to right, in this order; the product is not tested against 0.
     double product = LUMO_COLUMN(dc, cBalloonHit, row).GetValue(row) *

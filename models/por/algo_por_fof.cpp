@@ -45,12 +45,9 @@ void AlgoPOR::CalcCountryFoFHits(int row) {
     DataFieldDecimal& residual = LUMO_COLUMN(dc, cResidualValueOptionHit, row);
     if (LUMO_COLUMN(dc, loanResidualOptionAmount, row).GetNumber(row) != 0)
         residual.SetNumber(row, a.aResidualValueOptionHit);
-    DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
-    if (IsTrue(LUMO_COLUMN(dc, loanOther1, row), row))
-        other1.SetNumber(row, TableEntry(a.aOther1Hit, s, "aOther1Hit", row));
-    DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
-    if (IsTrue(LUMO_COLUMN(dc, loanOther2, row), row))
-        other2.SetNumber(row, TableEntry(a.aOther2Hit, s, "aOther2Hit", row));
+    CalcFlaggedOtherHits(row, 2);
+    const DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
+    const DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
     DataFieldDecimal& substitution = LUMO_COLUMN(dc, cSustitutionHit, row);
     substitution.SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
     // Without a holiday length the hit keeps what the flag "loanPayHoliday"

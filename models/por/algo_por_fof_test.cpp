@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
+#include "engine/loan_fof_steps.h"
 #include "models/por/por_test_support.h"
 
 namespace {
@@ -50,37 +51,7 @@ void SetUpHits(Chunk& c) {
 }
 
 // The foreclosure-frequency steps of a loan, in the run's order.
-void RunFoF(Chunk& c, int row = 0) {
-    AlgoPOR& algo = c.algo;
-    algo.CalcBaseFoF(row);
-    algo.CalcUnderwriterHit(row);
-    algo.CalcBankrupcyOrderHit(row);
-    algo.CalcEmploymentHit(row);
-    algo.CalcFXHit(row);
-    algo.CalcLoanPurposeHit(row);
-    algo.CalcMortgageTypeHit(row);
-    algo.CalcPayFreqHit(row);
-    algo.CalcArrearHit(row);
-    algo.CalcPropPropertyTypeHit(row);
-    algo.CalcIRHit(row);
-    algo.CalcPropPurposeTypeHit(row);
-    algo.CalcPriorMortgArrHit(row);
-    algo.CalcFTBHit(row);
-    algo.ReservedFFStep1(row);
-    algo.CalcConstructionDepositHit(row);
-    algo.CalcPaymethodHit(row);
-    algo.CalcSecurityTypeHit(row);
-    algo.CalcGracePeriodLoanHit(row);
-    algo.CalcSeasoningHit(row);
-    algo.CalcAggressiveLendingHit(row);
-    algo.CalcBorrowerFromMultiFamilyHit(row);
-    algo.CalcForeignBorrowerHit(row);
-    algo.ReservedFFStep2(row);
-    algo.CalcDiffVintageHit(row);
-    algo.CalcGoodPerformanceAdj(row);
-    algo.CalcFoFHitTotal(row);
-    algo.CalcFoFAdjperLoan(row);
-}
+void RunFoF(Chunk& c, int row = 0) { RunLoanFoFSteps(c.algo, row); }
 
 const DataFieldDecimal& BaseForeignHit(const Chunk& c) {
     const DataContainer& base = c.table;

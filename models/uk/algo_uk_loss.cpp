@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <span>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "core/annuity.h"
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/growth_powers.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/program_lock.h"
@@ -57,25 +56,6 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
     if (code == 5) return "Maisonette";
     if (code == 6 || code == 7) return "Other";
     return "";
-}
-
-// (1 + rate) to the powers 0 to 359, as PrincipalSchedule::Growth gives
-// them for the periods 1 to 360 of the 30-year loop, kept on each thread for
-// the rates it met (up to a bound): the loans of a pool share a few hundred
-// rates at most, and each power is a pow call. Returns the table indexed by
-// period.
-const double* GrowthPowers(const PrincipalSchedule& schedule, double rate) {
-    constexpr std::size_t kPeriods = 12 * (DataContainerUK::kVectorYears - 1);
-    constexpr std::size_t kMostRates = 1024;
-    using Powers = std::array<double, kPeriods + 1>;
-    thread_local std::unordered_map<std::uint64_t, Powers> byRate;
-    std::uint64_t key;
-    std::memcpy(&key, &rate, sizeof key);
-    if (const auto found = byRate.find(key); found != byRate.end()) return found->second.data();
-    if (byRate.size() >= kMostRates) byRate.clear();
-    Powers& powers = byRate[key];
-    for (std::size_t period = 1; period <= kPeriods; ++period) powers[period] = schedule.Growth(static_cast<int>(period));
-    return powers.data();
 }
 
 }  // namespace
@@ -211,10 +191,11 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     RunDates ownDates;
     const int runYear = Dates(ownDates).runYear;
     // Both balances amortise at one rate over one term, so they share the
-    // powers of the schedule.
+    // powers of the schedule, as far as the 30-year loop reads them.
     const PrincipalSchedule schedule(0, periods, rate, 0.0);
     const bool amortises = isFirstScenario && repayment && remaining > 0;
-    const double* growthOf = amortises ? GrowthPowers(schedule, rate) : nullptr;
+    const double* growthOf =
+        amortises ? GrowthPowers(schedule, rate, 12 * (DataContainerUK::kVectorYears - 1)) : nullptr;
     const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
     const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
     // The balances the first scenario filed, read by the later ones.

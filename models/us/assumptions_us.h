@@ -11,12 +11,18 @@
 // "aRptStressScenario", "aRptGeographicConcentration", "aRptLoanConcentration"
 // and "aRptMVDSensitivity" are base members that the reports read by name;
 // the US set is what binds them for this model.
+//
+// Every name is bound through the set's binder; the stems are its entries
+// whose names follow the variant's suffix. What the binder does not do is
+// the set's own hooks: the list values that do more than take an item's code,
+// the list-indexed tables and the text of a failed cell.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "config/assumptions.h"
+#include "config/assumption_binding.h"
 #include "config/large_assumption.h"
 
 // Variant-independent decimals.
@@ -96,7 +102,7 @@ struct ListIndexedMatrix {
     void Setup(int size, const LookupList* first, const LookupList* second);
 };
 
-class AssumptionsUS : public Assumptions {
+class AssumptionsUS : public BoundAssumptions<AssumptionsUS, SpectrumCopies::kEvery> {
 public:
     // Product variants.
     static constexpr int kPrime = 1;
@@ -112,7 +118,9 @@ public:
     // No assumption is required of the deal.
     std::string GetMissingAssumptions() override;
     void SetDerivedAssumptions() override;
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override;
+    // The US names, the stems under the current variant's suffix, and the
+    // base's report flags and stress scenario, which the US hooks bind.
+    static const AssumptionBinder<AssumptionsUS>& Binder();
     void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
@@ -127,7 +135,6 @@ public:
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
     void RegisterLargeAssumptions() override;
-    AssumptionMember FindAssumption(const std::string& name) const override;
 
     // The "Value" of the first deal override of `name` in the run
     // configuration ("Code" equal to the name and "IsOverridden" exactly
@@ -136,7 +143,7 @@ public:
     std::string ReadDealOverride(const std::string& name) const;
 
     // The variant suffix of the current product variant; empty for none.
-    const char* VariantSuffix() const;
+    std::string_view VariantSuffix() const;
     bool IsVariant(int variant) const { return productVariant_ == variant; }
     // Variants 1 and 2 (the regression of the prime and non-prime models).
     bool IsPrimeOrNonPrime() const { return productVariant_ == kPrime || productVariant_ == kNonPrime; }
@@ -197,7 +204,9 @@ public:
 
 private:
     // Whether `name` is `stem` followed by the current variant's suffix.
-    bool IsStemName(const std::string& name, const char* stem) const;
+    bool IsStemName(const std::string& name, std::string_view stem) const;
+    // The list-indexed table of the name; null for any other name.
+    ListIndexedMatrix* IndexedTable(const std::string& name);
     void StoreMapEntry(const std::string& name, const std::string& key, const LargeAssumptionValue& value,
                        bool fromFile);
 };

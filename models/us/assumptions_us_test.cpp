@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "config/assumptions_test_support.h"
@@ -104,6 +106,75 @@ TEST(AssumptionsUS, AdvancingCapAndOtherListTexts) {
     s.Load(Scalar("aLegacyLoan", "BOOLEAN", "yes"));
     EXPECT_TRUE(s.set.aRptLoanConcentration);
     EXPECT_FALSE(s.set.aLegacyLoan);
+}
+
+TEST(AssumptionsUS, AVectorGivenAgainKeepsTheCellsItDoesNotSet) {
+    Set s;
+    s.Load(Scalar("aRunType", "LIST", "US_NP", "lstRunType"));
+    const auto vector = [](const std::string& code, const std::string& cells) {
+        return "<Assumption><Code>" + code + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + cells +
+               "</Matrix1D></Assumption>";
+    };
+    const auto cell = [](int index, const std::string& value) {
+        return "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
+    };
+    s.Load(vector("aFCType_NP", cell(1, "J") + cell(2, "N")));
+    s.Load(vector("aCRA_NP", cell(1, "0.5") + cell(2, "0.75")));
+    // Indexes 0 and 1 size both to three again: index 2 keeps its cell.
+    s.Load(vector("aFCType_NP", cell(0, "A") + cell(1, "B")));
+    s.Load(vector("aCRA_NP", cell(0, "0.25") + cell(1, "1")));
+    EXPECT_EQ(s.set.aFCType, (std::vector<std::string>{"A", "B", "N"}));
+    EXPECT_EQ(s.set.aCRA, (std::vector<double>{0.25, 1.0, 0.75}));
+    // A table given again starts over.
+    const auto table = [](const std::string& cells) {
+        return "<Assumption><Code>aRWAdj</Code><Datatype>MATRIX2D</Datatype><Matrix2D>" + cells +
+               "</Matrix2D></Assumption>";
+    };
+    s.Load(table("<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>2</Value></Cell>"));
+    s.Load(table("<Cell><IDX1>0</IDX1><IDX2>0</IDX2><Value>3</Value></Cell>"));
+    EXPECT_EQ(s.set.aRWAdj, (Matrix2D{{3.0, 0.0}, {0.0, 0.0}}));
+}
+
+TEST(AssumptionsUS, FindAssumptionAnswersForStemsAndTheNamesOfTheVariant) {
+    Set s;
+    s.Load(Scalar("aRunType", "LIST", "US_AltA", "lstRunType"));
+    s.set.SetSpectrum(s.xml.Parse(assumptions_test::SpectrumXml("lstExposure", {{0, 1}, {100, 2}})));
+    const AssumptionsUS& a = s.set;
+    struct Case {
+        std::string name;
+        const void* member;
+    } cases[] = {
+        {"aIntercept", &a.aIntercept},
+        {"aIntercept_AltA", &a.aIntercept},
+        {"aIntercept_P", nullptr},  // another variant's name
+        {"aDefaultFicoRPL_NPL_AltA", &a.aDefaultFicoRPL_NPL},
+        {"aHCU_AltA", &a.aHCU},
+        {"aFoFRatingStresses", &a.aFoFRatingStresses},
+        {"aRptWAN", &a.aRptWAN},
+        {"aRunType", &a.productVariant_},
+        {"aAdvancingCap", &a.aAdvancingCap},
+        {"aQualifyPaymentType", &a.aQualifyPaymentType},
+        {"aRptStressScenario", &a.aRptStressScenario},
+        {"aRptMVDSensitivity", &a.aRptMVDSensitivity},
+        {"lstExposure", a.lstExposure},
+        {"lstMIHaircutClass", nullptr},  // not configured
+        {"aUfa_zip", nullptr},            // list-indexed tables are not read by name
+    };
+    for (const Case& c : cases) {
+        const AssumptionMember found = a.FindAssumption(c.name);
+        const void* member = std::visit(
+            [](const auto& held) -> const void* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>)
+                    return nullptr;
+                else
+                    return held;
+            },
+            found);
+        EXPECT_EQ(member, c.member) << c.name;
+    }
+    ASSERT_NE(a.lstExposure, nullptr);
+    // A spectrum that was not configured reads as no member, not as a null one.
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(a.FindAssumption("lstMIHaircutClass")));
 }
 
 TEST(AssumptionsUS, DerivedValues) {

@@ -1,7 +1,7 @@
 // The growth table gives the schedules the principal PrincipalPayment gives,
 // bit for bit, however far a rate's table was filled before.
 
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "families/common/growth_powers.h"
+#include "core/growth_powers.h"
 
 #include <algorithm>
 #include <array>

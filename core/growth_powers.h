@@ -3,7 +3,7 @@
 // for the periods 1 to 600, kept on each thread for the rates it met (up to
 // a bound, then started afresh) and filled as far as a schedule has asked: a
 // pool's loans share a few hundred rates at most, and each power is a pow
-// call that the month and year schedules of the family steps would
+// call that the month and year schedules of the amortising steps would
 // otherwise make for every loan and period. Nothing is allocated per loan
 // once a rate has been seen.
 
