@@ -21,10 +21,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/column_cells_pool.h"
+
 template <class Cell>
 class ColumnCells {
 public:
     explicit ColumnCells(std::size_t rows = 0, const Cell& shared = Cell()) : rows_(rows), shared_(shared) {}
+    ~ColumnCells() { ColumnCellsPool<Cell>::Give(std::move(storage_)); }
     ColumnCells(const ColumnCells&) = delete;
     ColumnCells& operator=(const ColumnCells&) = delete;
 
@@ -90,6 +93,7 @@ template <class Cell>
 Cell* ColumnCells<Cell>::TakeStorage() {
     std::lock_guard<std::mutex> lock(lock_);
     if (Cell* cells = cells_.load(std::memory_order_acquire)) return cells;
+    if (rows_ > 0) storage_ = ColumnCellsPool<Cell>::Take(rows_);
     storage_.assign(rows_, shared_);
     // An empty column still needs a pointer that says it has its storage.
     Cell* cells = storage_.empty() ? &shared_ : storage_.data();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,81 @@ TEST(ColumnCells, ColumnsTakeStorageOnlyForWhatTheyHoldOfTheirOwn) {
     tape.SetText("", 1);
     EXPECT_TRUE(tape.IsNull(1));
     EXPECT_FALSE(tape.IsNull(0));
+}
+
+namespace poolcheck {
+
+// A column of `rows` rows whose every row was given a value of its own, then
+// destroyed: its array is kept for the next column.
+template <class Cell>
+void FillAndDestroy(std::size_t rows, const Cell& value) {
+    ColumnCells<Cell> cells(rows, Cell());
+    for (std::size_t row = 0; row < rows; ++row) cells.Set(row, value);
+}
+
+}  // namespace poolcheck
+
+TEST(ColumnCellsPool, ANewColumnTakesAKeptArrayAndReadsAsAFreshOne) {
+    ReleaseKeptColumnCells();
+    poolcheck::FillAndDestroy<double>(8, 99.0);
+    poolcheck::FillAndDestroy<std::string>(8, std::string(40, 'x'));
+    ASSERT_EQ(ColumnCellsPool<double>::KeptCount(), 1u);
+    ASSERT_EQ(ColumnCellsPool<std::string>::KeptCount(), 1u);
+    // Same rows: the array is taken, and nothing of its old values shows.
+    ColumnCells<double> numbers(8, 1.5);
+    numbers.Set(3, 2.0);
+    EXPECT_EQ(ColumnCellsPool<double>::KeptCount(), 0u);
+    EXPECT_EQ(numbers.Values(), (std::vector<double>{1.5, 1.5, 1.5, 2.0, 1.5, 1.5, 1.5, 1.5}));
+    ColumnCells<std::string> texts(5, "");
+    texts.Set(4, "RDM");
+    EXPECT_EQ(ColumnCellsPool<std::string>::KeptCount(), 0u);
+    EXPECT_EQ(texts.Values(), (std::vector<std::string>{"", "", "", "", "RDM"}));
+    ReleaseKeptColumnCells();
+}
+
+TEST(ColumnCellsPool, SmallerAndLargerTablesFollowEachOther) {
+    ReleaseKeptColumnCells();
+    // A smaller column takes the larger array and uses as many rows as it has.
+    poolcheck::FillAndDestroy<std::int32_t>(10, 7);
+    {
+        ColumnCells<std::int32_t> smaller(4, 0);
+        smaller.Set(0, 1);
+        EXPECT_EQ(smaller.Values(), (std::vector<std::int32_t>{1, 0, 0, 0}));
+        EXPECT_EQ(ColumnCellsPool<std::int32_t>::KeptCount(), 0u);
+    }
+    ASSERT_EQ(ColumnCellsPool<std::int32_t>::KeptCount(), 1u);
+    // A larger one finds no array that fits: it takes new storage, and the
+    // kept array that is too small is freed rather than kept on.
+    ColumnCells<std::int32_t> larger(12, 3);
+    larger.Set(11, 5);
+    EXPECT_EQ(ColumnCellsPool<std::int32_t>::KeptCount(), 0u);
+    std::vector<std::int32_t> expected(12, 3);
+    expected[11] = 5;
+    EXPECT_EQ(larger.Values(), expected);
+    // Of several that fit, the smallest is taken.
+    {
+        ColumnCells<std::uint8_t> wide(100, 1), narrow(20, 1);
+        wide.TakeStorage();
+        narrow.TakeStorage();
+    }
+    ASSERT_EQ(ColumnCellsPool<std::uint8_t>::KeptCount(), 2u);
+    ColumnCells<std::uint8_t> marks(16, 0);
+    marks.TakeStorage();
+    ASSERT_EQ(ColumnCellsPool<std::uint8_t>::KeptCount(), 1u);
+    EXPECT_GE(ColumnCellsPool<std::uint8_t>::Take(0).capacity(), 100u);
+    EXPECT_EQ(marks.Values(), std::vector<std::uint8_t>(16, 0));
+    ReleaseKeptColumnCells();
+}
+
+TEST(ColumnCellsPool, ReleaseFreesEveryKeptArray) {
+    poolcheck::FillAndDestroy<double>(4, 1.0);
+    poolcheck::FillAndDestroy<std::uint8_t>(4, 1);
+    ReleaseKeptColumnCells();
+    EXPECT_EQ(ColumnCellsPool<double>::KeptCount(), 0u);
+    EXPECT_EQ(ColumnCellsPool<std::uint8_t>::KeptCount(), 0u);
+    // A column that never took storage gives nothing back.
+    { ColumnCells<double> unused(1000, 2.0); }
+    EXPECT_EQ(ColumnCellsPool<double>::KeptCount(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/column_cells_pool.h"
 
 #include "core/loan_table_test_support.h"
 
@@ -231,6 +236,81 @@ TEST(DataContainer, OverriddenColumnsKeepTheirValuesThroughScenarios) {
         EXPECT_TRUE(table.cFoFHitTotal->IsReadOnly());
     }
     EXPECT_FALSE(table.cOLTV->IsReadOnly());
+}
+
+// Every cell of every column of a table as its text and marks, row by row.
+std::vector<std::string> EveryCell(const DataContainer& table) {
+    std::vector<std::string> cells;
+    auto add = [&cells, &table](const DataFieldBase& column) {
+        for (int row = 0; row < table.RowCount(); ++row)
+            cells.push_back(column.Name() + "[" + std::to_string(row) + "]=" + column.GetText(row) +
+                            (column.IsNull(row) ? " missing" : "") +
+                            (column.IsValueByOmission(row) ? " by omission" : "") +
+                            (column.IsReadOnly() ? " locked" : ""));
+    };
+    for (const auto& column : table.inputFields_) add(*column);
+    for (const auto& column : table.calculatedFields_) add(*column);
+    return cells;
+}
+
+// A chunk of `rows` loans read as the run reads it (tape lines, one
+// calculated override, locked overrides); returns what it holds. With
+// `scribble` every cell and mark is then overwritten, so that the arrays the
+// table leaves behind hold nothing a fresh table would.
+std::vector<std::string> ReadChunk(int rows, bool scribble) {
+    DataContainer table(nullptr, rows);
+    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kText, "loanID");
+    Define(table, kInteger, "loanTermOrig", "12");
+    Define(table, kBoolean, "loanIsFlexible", "TRUE");
+    table.CreateCalculatedFields(0);
+    table.AddOverriddenCalculatedField("cFoFHitTotal");
+    table.AllocateColumnStorage();
+    for (int row = 0; row < rows; ++row)
+        table.ParseDataRow(row % 2 == 0 ? "1000,L1,,\n" : ",L2,24,Y\n", row);
+    table.ParseCalculatedOverrideRow("key,2.5\n", rows - 1);
+    table.LockOverriddenFields();
+    table.cOLTV->SetNumber(0, 0.75);
+    std::vector<std::string> cells = EveryCell(table);
+    if (scribble) {
+        for (const auto& column : table.inputFields_)
+            for (int row = 0; row < rows; ++row) {
+                column->SetText("", row);
+                column->StoreNumber(row, 99.0);
+            }
+        for (const auto& column : table.calculatedFields_)
+            for (int row = 0; row < rows; ++row) {
+                column->SetText("", row);
+                column->StoreNumber(row, 99.0);
+            }
+    }
+    return cells;
+}
+
+TEST(DataContainer, ATableOnTheArraysOfEarlierChunksReadsAsAFreshOne) {
+    ReleaseKeptColumnCells();
+    const std::vector<std::string> fresh3 = ReadChunk(3, false);
+    ReleaseKeptColumnCells();
+    const std::vector<std::string> fresh6 = ReadChunk(6, false);
+    ReleaseKeptColumnCells();
+    // Hand-checked corners of the fresh tables.
+    ASSERT_EQ(fresh3.size(), fresh6.size() / 2);
+    EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "loanTermOrig[0]=12 by omission"), fresh3.end());
+    EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "loanBalCurr[1]=0 missing"), fresh3.end());
+    EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "cFoFHitTotal[2]=2.5 locked"), fresh3.end());
+    EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "cFoFHitTotal[0]=1 locked"), fresh3.end());
+    EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "cOLTV[0]=0.75"), fresh3.end());
+    // A larger chunk, then a smaller one on its arrays, then a larger one.
+    ReadChunk(6, true);
+    EXPECT_GT(ColumnCellsPool<double>::KeptCount(), 0u);
+    EXPECT_EQ(ReadChunk(3, true), fresh3);
+    EXPECT_EQ(ReadChunk(6, true), fresh6);
+    // A larger chunk after a smaller one, whose arrays are too small.
+    ReleaseKeptColumnCells();
+    ReadChunk(2, true);
+    EXPECT_EQ(ReadChunk(6, true), fresh6);
+    EXPECT_EQ(ReadChunk(3, false), fresh3);
+    ReleaseKeptColumnCells();
 }
 
 TEST(DataContainer, OverrideOfAnUnknownNameListsPositionZero) {

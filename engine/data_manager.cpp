@@ -1,6 +1,7 @@
 #include "engine/data_manager.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ public:
         return Next(line);
     }
     std::int64_t Position() const { return position_; }
+    // The file's size in bytes.
+    std::int64_t Size() const {
+        struct stat status {};
+        return ::fstat(file_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+    }
     // Reads up to `bytes` bytes at `position` into `into`, past the kept
     // blocks; fewer at the end of the file.
     std::size_t ReadRaw(std::int64_t position, char* into, std::size_t bytes) const {
@@ -159,23 +165,28 @@ struct LineSpan {
 // A chunk's lines lie mostly one after the other in the tape: its run of
 // the tape is read in large pieces into `text`, and only the lines far from
 // it (further lines of a borrower) are read on their own into `alone`.
-void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, std::string& text, std::string& alone,
-                      std::vector<LineSpan>& spans) {
+// `expectedBytes` is what the run is likely to take: room for it is made
+// at once, so that the run is neither copied as it grows nor filled first.
+void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, ChunkBytes& text, std::string& alone,
+                      std::vector<LineSpan>& spans, std::size_t expectedBytes) {
     constexpr std::size_t kPiece = 4 << 20;
     constexpr std::int64_t kReach = 1 << 20;  // a line further on than this is read on its own
     alone.clear();
     spans.clear();
     spans.reserve(loans.size());
-    std::int64_t base = -1;  // the tape position of text[0]
+    std::int64_t base = -1;  // the tape position of text.bytes[0]
     std::size_t used = 0;    // bytes of `text` that hold the tape; the rest is room kept from earlier chunks
     bool endOfFile = false;
     auto loadMore = [&]() {
-        if (text.size() < used + kPiece) text.resize(std::max(used + kPiece, text.size() * 2));
-        const std::size_t read = tape.ReadRaw(base + static_cast<std::int64_t>(used), text.data() + used, kPiece);
+        if (text.capacity <= used) text.Grow(used, std::max({used + kPiece, expectedBytes, text.capacity * 2}));
+        const std::size_t room = std::min(kPiece, text.capacity - used);
+        const std::size_t read = tape.ReadRaw(base + static_cast<std::int64_t>(used), text.bytes.get() + used, room);
         used += read;
-        if (read == 0) endOfFile = true;
+        // A short read ends at the end of the tape.
+        if (read < room) endOfFile = true;
         return read > 0;
     };
+    char* bytes = nullptr;
     std::string_view line;
     for (const LinePosition& record : loans) {
         const std::int64_t position = record.tape;
@@ -196,17 +207,18 @@ void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, st
         std::size_t searched = start;
         std::size_t feed = std::string::npos;
         for (;;) {
-            const void* found = std::memchr(text.data() + searched, '\n', used - searched);
+            bytes = text.bytes.get();
+            const void* found = std::memchr(bytes + searched, '\n', used - searched);
             if (found) {
-                feed = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+                feed = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
                 break;
             }
             searched = used;
             if (endOfFile || !loadMore()) break;
         }
         std::size_t end = feed == std::string::npos ? used : feed + 1;
-        if (feed != std::string::npos && feed > start && text[feed - 1] == '\r') {
-            text[feed - 1] = '\n';  // the line ends at the carriage return, with a line feed
+        if (feed != std::string::npos && feed > start && bytes[feed - 1] == '\r') {
+            bytes[feed - 1] = '\n';  // the line ends at the carriage return, with a line feed
             end = feed;
         }
         spans.push_back({false, start, end - start});
@@ -220,9 +232,9 @@ void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, st
 // keeps them from chunk to chunk, so that their storage is not grown again
 // for each chunk.
 void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile,
-                     std::string& text, std::string& alone) {
+                     ChunkBytes& text, std::string& alone, std::size_t expectedBytes) {
     std::vector<LineSpan> spans;
-    GatherChunkLines(loans, tape, text, alone, spans);
+    GatherChunkLines(loans, tape, text, alone, spans, expectedBytes);
     DataContainer& table = *manager.GetDataContainer();
     const int firstRow = manager.CurrentRow() + 1;
     const long long count = static_cast<long long>(spans.size());
@@ -231,7 +243,7 @@ void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, Alg
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
         const long long last = count * (block + 1) / blocks;
-        const std::string_view run(text);
+        const std::string_view run(text.bytes.get(), text.capacity);
         const std::string_view single(alone);
         for (long long i = first; i < last; ++i) {
             const LineSpan& span = spans[static_cast<std::size_t>(i)];
@@ -282,6 +294,14 @@ TapeLineCount CountLines(const std::string& path) {
 }
 
 }  // namespace
+
+void ChunkBytes::Grow(std::size_t used, std::size_t wanted) {
+    if (wanted <= capacity) return;
+    auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+    if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
+    bytes = std::move(grown);
+    capacity = wanted;
+}
 
 DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
 
@@ -434,7 +454,7 @@ void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* 
 void DataManager::ReleaseChunkText() {
     // The lines are parsed into the loan table: their text would only sit
     // beside it through the chunk's run, as large as the tape.
-    std::string().swap(chunkText_);
+    chunkText_ = ChunkBytes();
     std::string().swap(chunkLinesAlone_);
 }
 
@@ -459,7 +479,14 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
     std::string_view line;
-    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_);
+    if (!fromCache) {
+        // A chunk's lines take about their share of the tape.
+        const auto tapeBytes = static_cast<std::size_t>(tape->Size());
+        const std::size_t perLine = tapeBytes / static_cast<std::size_t>(std::max(lineCount_, 1)) + 1;
+        // One byte more than the rest of the tape finds its end without growing.
+        const std::size_t expected = std::min(tapeBytes, loans.size() * perLine + loans.size() * perLine / 8) + 1;
+        ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, expected);
+    }
     int counter = 0;
     // Filing the chunk's rows counts as parsing, measured once for the whole
     // chunk: a profiler section per row cost more than the filing itself.

@@ -14,13 +14,24 @@
 // A tape or override file that cannot be opened ends the run with an error
 // naming the path.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class AlgoManager;
+
+// The bytes of a chunk's run of the tape. They grow without being filled
+// first: every byte the lines use is read from the tape before it is read.
+struct ChunkBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    // Keeps the first `used` bytes and makes room for at least `wanted`.
+    void Grow(std::size_t used, std::size_t wanted);
+};
 
 // The start of one tape line and of the lines with the same number in the two
 // override files (0 for a file that is not used).
@@ -100,7 +111,7 @@ private:
     std::map<int, int> selectedLines_;
     // The lines of the chunk being read (its run of the tape, and the lines
     // read on their own), kept for the next chunk's lines of the pass.
-    std::string chunkText_;
+    ChunkBytes chunkText_;
     std::string chunkLinesAlone_;
     bool allLines_ = false;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "config/assumptions.h"
+#include "core/column_cells_pool.h"
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
 #include "engine/algo_manager.h"
@@ -44,6 +45,8 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     runManager_.reset();
     dataManagers_.clear();
     binaryReader_.reset();
+    // The column arrays kept from chunk to chunk serve no later run.
+    ReleaseKeptColumnCells();
     if (resultCatalog_) resultCatalog_->NotifyEndModel();
 }
 

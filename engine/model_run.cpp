@@ -2,6 +2,7 @@
 // runs of each chunk with their result files, and the logical groups.
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,10 @@ namespace {
 constexpr int kBaseRunLumoInvestor = 1;
 // Rows of a result file whose texts one thread builds at a time.
 constexpr int kRowsPerBlock = 512;
+
+// The length of a result row's text in the block built last: a hint for the
+// room of the next blocks (it changes no text).
+std::atomic<std::size_t> rowTextBytes{0};
 
 // The text of `name` before the first occurrence of `ending`; all of it when
 // `ending` does not occur.
@@ -155,7 +160,12 @@ void Model::BuildRowTextBlock(int block) {
     const int last = std::min(texts.rowCount, first + kRowsPerBlock);
     std::string& text = texts.result[static_cast<std::size_t>(block)];
     text.clear();
+    // Room for the rows at the length of the rows built so far, so that the
+    // text does not grow step by step to twice what it holds.
+    const std::size_t rowBytes = rowTextBytes.load(std::memory_order_relaxed);
+    if (rowBytes > 0) text.reserve(rowBytes * static_cast<std::size_t>(last - first) * 9 / 8);
     for (int row = first; row < last; ++row) table.AppendRowText(row, text);
+    if (last > first) rowTextBytes.store(text.size() / static_cast<std::size_t>(last - first) + 1, std::memory_order_relaxed);
     if (texts.investor) {
         std::string& investorText = texts.investorRows[static_cast<std::size_t>(block)];
         investorText.clear();
@@ -214,11 +224,19 @@ void Model::WriteResultFile(const std::string& resultName, const std::string& in
     lumo::files::OutputFile* investor = withInvestor ? &outputs_.Open(investorName) : nullptr;
     const auto blocks = static_cast<std::size_t>(texts.blocks);
     texts.blocks = 0;
+    // A block's text is freed once written: the next scenario builds its
+    // texts in the other set, so this one would only sit beside it.
     resultWriting_ = std::async(std::launch::async, [&texts, blocks, result, investor] {
-        for (std::size_t b = 0; b < blocks; ++b) result->Write(texts.result[b]);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            result->Write(texts.result[b]);
+            std::string().swap(texts.result[b]);
+        }
         result->Flush();
         if (investor) {
-            for (std::size_t b = 0; b < blocks; ++b) investor->Write(texts.investorRows[b]);
+            for (std::size_t b = 0; b < blocks; ++b) {
+                investor->Write(texts.investorRows[b]);
+                std::string().swap(texts.investorRows[b]);
+            }
             investor->Flush();
         }
     });
