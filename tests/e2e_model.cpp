@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kSeconds;
 
 }  // namespace
 

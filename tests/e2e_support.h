@@ -11,6 +11,11 @@
 
 namespace e2e {
 
+// What a log or standard output shows of the time: a time stamp without
+// leading zeros, and a number of seconds as the runtime prints it.
+inline const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+inline const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+
 struct RunResult {
     int exitCode = -1;   // as a shell sees it (0..255); -1 when the program did not exit normally
     std::string out;     // standard output

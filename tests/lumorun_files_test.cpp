@@ -24,8 +24,8 @@ using e2e::SplitLines;
 using e2e::WriteFile;
 
 const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
-const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kTimestamp;
+using e2e::kSeconds;
 // Chunk size 2 cuts this tape into the loans 1, 3, 2 and the loans 4, 5.
 const std::string kTape = "1,B1,P1,1000,North\n2,B2,P2,2000,South\n3,B1,P3,3000,North\n4,B3,P4,4000,X\n5,B4,P5,5000,South\n";
 

@@ -20,8 +20,8 @@ using e2e::SplitLines;
 using e2e::WriteFile;
 
 const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
-const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kTimestamp;
+using e2e::kSeconds;
 
 class LumorunRun : public ::testing::Test {
 protected:

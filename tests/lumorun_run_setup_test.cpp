@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
-const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kTimestamp;
+using e2e::kSeconds;
 
 TEST(LumorunRunSetup, ACountryTextThatNamesNoModelEndsTheRunWithAnErrorRecord) {
     e2e::ScratchDir dir;

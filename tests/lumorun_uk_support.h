@@ -19,8 +19,8 @@ namespace uke2e {
 namespace fs = std::filesystem;
 
 inline const std::string kFixtures = std::string(FIXTURES_DIR) + "/uk/";
-inline const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
-inline const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kTimestamp;
+using e2e::kSeconds;
 
 // The columns of a result row after the row number, in the order of the
 // fixture's "CalculatedFields".

@@ -17,8 +17,8 @@ using e2e::ScratchDir;
 using e2e::WriteFile;
 
 const std::string kExe = TAPEVET_EXE;
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
-const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+using e2e::kTimestamp;
+using e2e::kSeconds;
 
 const std::string kConfig =
     "<?xml version=\"1.0\"?>\n<Config>\n"

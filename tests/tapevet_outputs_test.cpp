@@ -22,7 +22,7 @@ using e2e::ScratchDir;
 using e2e::WriteFile;
 
 const std::string kExe = TAPEVET_EXE;
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+using e2e::kTimestamp;
 
 const std::string kConfig =
     "<?xml version=\"1.0\"?>\n<Config>\n"

@@ -19,7 +19,7 @@ using e2e::WriteFile;
 
 const std::string kExe = TAPEVET_EXE;
 const fs::path kFixtures = fs::path(FIXTURES_DIR) / "tapevet";
-const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
+using e2e::kTimestamp;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r\n");
