@@ -251,6 +251,8 @@ public:
             calculatedOverride_ = std::make_unique<OverrideLines>(request_.calculatedOverridePath);
     }
 
+    // A blank line is no loan; its override lines are passed over with it,
+    // so that every real line keeps the override lines of its number.
     void Blanks(std::uint32_t count) {
         if (!inputOverride_ && !calculatedOverride_) {
             tapeLine_ += static_cast<int>(count);
