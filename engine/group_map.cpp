@@ -36,8 +36,7 @@ void GroupMap::ShareGroupsOf(GroupMap& other) {
     owner->TakeSpare(*this);
 }
 
-void GroupMap::CopySharedGroups() {
-    if (shared_ == nullptr) return;
+void GroupMap::CopyOwnersGroups() {
     const GroupMap& owner = *shared_;
     shared_ = nullptr;
     positions_ = owner.positions_;

@@ -33,7 +33,9 @@ public:
     bool SharesGroups() const { return shared_ != nullptr; }
     // Ends the sharing with a copy of the shared groups, so that rows can be
     // filed into this map again.
-    void CopySharedGroups();
+    void CopySharedGroups() {
+        if (shared_ != nullptr) CopyOwnersGroups();
+    }
     // When this map shares the groups of `other`, takes them over: `other`
     // is left empty, as after `Clear`, and this map keeps the groups.
     void TakeSharedGroups(GroupMap& other);
@@ -52,11 +54,12 @@ public:
 private:
     // The map whose groups these are: this one or the one it shares.
     const GroupMap& Own() const { return shared_ != nullptr ? *shared_ : *this; }
+    void CopyOwnersGroups();
     // Moves the spare group storage of `other` to this map.
     void TakeSpare(GroupMap& other);
 
-    // Group positions by key, numbered as the groups are created: a chunk
-    // files every row into four maps, mostly under keys of their own.
+    // Group positions by key, numbered as the groups are created: a chunk's
+    // maps hold about one group a row, mostly under keys of their own.
     KeyNumbering positions_;
     std::vector<LoanGroup> groups_;
     std::vector<LoanGroup> spare_;  // emptied groups whose storage is taken again
