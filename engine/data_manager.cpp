@@ -22,12 +22,10 @@
 #include "core/utf8_bom.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
-#include "engine/key_numbering.h"
+#include "engine/tape_index.h"
 #include "core/parallel_groups.h"
 
 namespace {
-
-constexpr std::size_t kReadBufferBytes = 1 << 20;
 
 [[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
 
@@ -179,45 +177,6 @@ void ParseChunkLines(const std::vector<LinePosition>& loans, const TextFile& tap
     if (profile) TimeProfiler::Leave();
 }
 
-// The lines of a tape: all of them (a last line without line feed counts),
-// and those that are loans, that is, not blank.
-struct TapeLineCount {
-    long long lines = 0;
-    long long loans = 0;
-};
-
-TapeLineCount CountLines(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) CannotOpen(path);
-    auto block = std::make_unique<char[]>(kReadBufferBytes);
-    TapeLineCount count;
-    bool open = false;     // the current line has begun
-    bool hasText = false;  // it holds more than carriage returns
-    std::size_t read;
-    while ((read = std::fread(block.get(), 1, kReadBufferBytes, file)) > 0) {
-        const char* p = block.get();
-        const char* const end = p + read;
-        while (p < end) {
-            const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* const stop = feed ? feed : end;
-            for (const char* q = p; !hasText && q < stop; ++q) hasText = *q != '\r';
-            open = open || stop > p;
-            if (!feed) break;
-            ++count.lines;
-            if (hasText) ++count.loans;
-            open = hasText = false;
-            p = feed + 1;
-        }
-    }
-    std::fclose(file);
-    if (open) {
-        ++count.lines;
-        if (hasText) ++count.loans;
-    }
-    if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + path);
-    return count;
-}
-
 }  // namespace
 
 DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
@@ -227,7 +186,7 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     firstLine_ = 1;
     // Blank lines are no loans: they are not counted. The real lines keep
     // their line numbers, so a selection counts every line of the tape.
-    const TapeLineCount count = CountLines(tapePath);
+    const tape_index::LineCount count = tape_index::CountLines(tapePath);
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
@@ -248,60 +207,26 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     inputOverridePath_ = inputOverridePath;
     calculatedOverridePath_ = calculatedOverridePath;
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
-    // Key text -> key number, numbered in order of first occurrence; needed
-    // only while indexing.
-    KeyNumbering keyIndex;
-    keyIndex.Reserve(static_cast<std::size_t>(lineCount_));
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();
     lastLineOfKey_.clear();
     chunkBoundaries_.clear();
-
-    TextFile tape(tapePath);
-    std::unique_ptr<TextFile> inputOverride, calculatedOverride;
-    if (!inputOverridePath.empty()) inputOverride = std::make_unique<TextFile>(inputOverridePath);
-    if (!calculatedOverridePath.empty()) calculatedOverride = std::make_unique<TextFile>(calculatedOverridePath);
-
+    tape_index::IndexRequest request;
+    request.keyColumn = keyColumn;
     // A chunk size below 1 cannot cut the tape: it is then one chunk.
-    const long long chunkSize = chunkSize_ > 0 ? chunkSize_ : static_cast<long long>(lineCount_) + 1;
-    std::int64_t inputPosition = inputOverride ? inputOverride->Position() : 0;
-    std::int64_t calculatedPosition = calculatedOverride ? calculatedOverride->Position() : 0;
-    std::int64_t tapePosition = tape.Position();
-    std::string_view line, other;
-    int tapeLine = 0;  // line number in the tape, from 0
-    int indexed = 0;   // lines indexed so far
-    while (tape.Next(line)) {
-        ++tapeLine;
-        // A blank line is no loan; its override lines are passed over with it,
-        // so that every real line keeps the override lines of its number.
-        const bool take = !IsBlankTapeLine(line) && (selectedLines_.empty() || selectedLines_.count(tapeLine));
-        if (take) {
-            const std::string_view key = CsvField(line, keyColumn);
-            const auto [keyNumber, isNew] = keyIndex.Insert(key);
-            const int lineIndex = static_cast<int>(lines_.size());
-            lines_.push_back({tapePosition, inputOverride ? inputPosition : 0,
-                              calculatedOverride ? calculatedPosition : 0});
-            nextLineOfKey_.push_back(-1);
-            if (isNew) {
-                firstLineOfKey_.push_back(lineIndex);
-                lastLineOfKey_.push_back(lineIndex);
-            } else {
-                nextLineOfKey_[static_cast<std::size_t>(lastLineOfKey_[keyNumber])] = lineIndex;
-                lastLineOfKey_[keyNumber] = lineIndex;
-            }
-            if (indexed > 0 && indexed % chunkSize == 0)
-                chunkBoundaries_.push_back(static_cast<int>(keyIndex.size()));
-            ++indexed;
-        }
-        if (inputOverride && inputOverride->Next(other)) inputPosition = inputOverride->Position();
-        if (calculatedOverride && calculatedOverride->Next(other)) calculatedPosition = calculatedOverride->Position();
-        tapePosition = tape.Position();
-    }
-    if (indexed > 0) {
-        const long long last = indexed - 1;
-        if (last % chunkSize != 0 || last == 0) chunkBoundaries_.push_back(static_cast<int>(keyIndex.size()));
-    }
+    request.chunkSize = chunkSize_ > 0 ? chunkSize_ : static_cast<long long>(lineCount_) + 1;
+    request.selectedLines = &selectedLines_;
+    request.expectedLoans = static_cast<std::size_t>(lineCount_);
+    request.tapePath = tapePath;
+    request.inputOverridePath = inputOverridePath;
+    request.calculatedOverridePath = calculatedOverridePath;
+    tape_index::TapeIndex index = tape_index::IndexTape(request);
+    lines_ = std::move(index.lines);
+    nextLineOfKey_ = std::move(index.nextLineOfKey);
+    firstLineOfKey_ = std::move(index.firstLineOfKey);
+    lastLineOfKey_ = std::move(index.lastLineOfKey);
+    chunkBoundaries_ = std::move(index.chunkBoundaries);
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {

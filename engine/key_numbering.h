@@ -3,6 +3,10 @@
 // An open-addressed table of numbers (a power of two in size, at most half
 // full) over the keys kept in order, so that numbering a chunk's or a tape's
 // keys, mostly one of their own, allocates no node per key.
+//
+// Each slot holds the key's number beside the high half of its hash, so that
+// a probe past other keys compares hashes in the slot itself rather than
+// looking each of those keys up.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +17,20 @@
 
 class KeyNumbering {
 public:
+    // The hash the table files a key under; a caller may work it out ahead
+    // (on another thread) and hand it to Insert.
+    static std::size_t Hash(std::string_view key);
+
     // The number of the key and whether it was new (then it is numbered
     // next).
-    std::pair<std::size_t, bool> Insert(std::string_view key);
+    std::pair<std::size_t, bool> Insert(std::string_view key) { return Insert(key, Hash(key)); }
+    // The same with the key's Hash.
+    std::pair<std::size_t, bool> Insert(std::string_view key, std::size_t hash);
+    // Asks for the first slot of a key of that hash to be brought into the
+    // cache, a few keys before it is inserted.
+    void Prefetch(std::size_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     // The number of the key; `npos` when it has none.
     std::size_t Find(std::string_view key) const;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -31,8 +46,13 @@ private:
     // The slot of the key: where its number is, or the empty slot where it goes.
     std::size_t SlotOf(std::string_view key, std::size_t hash) const;
     void Rehash(std::size_t slotCount);
+    static std::uint64_t Entry(std::size_t number, std::size_t hash) {
+        return (static_cast<std::uint64_t>(hash) >> 32 << 32) | static_cast<std::uint64_t>(number + 1);
+    }
 
-    std::vector<std::uint32_t> slots_;  // number + 1; 0 is an empty slot
+    // number + 1 in the low half (0 is an empty slot), the hash's high half
+    // above it
+    std::vector<std::uint64_t> slots_;
     std::vector<std::size_t> hashes_;
     std::vector<std::string> keys_;
 };

@@ -23,4 +23,24 @@ TEST(KeyNumbering, KeysAreNumberedByFirstOccurrenceAcrossGrowth) {
     EXPECT_EQ(numbers.Insert("B17"), std::make_pair(std::size_t{0}, true));
 }
 
+TEST(KeyNumbering, KeysOfOneHashStayApartAndTheGivenHashFilesAsTheOwn) {
+    // Keys whose hashes collide (here made to) are told apart by their text.
+    KeyNumbering numbers;
+    const struct {
+        const char* key;
+        std::size_t hash;
+        std::size_t number;
+        bool isNew;
+    } cases[] = {
+        {"a", 5, 0, true}, {"b", 5, 1, true}, {"c", 5 + (std::size_t{1} << 40), 2, true},
+        {"a", 5, 0, false}, {"b", 5, 1, false}, {"c", 5 + (std::size_t{1} << 40), 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers.Insert(c.key, c.hash), std::make_pair(c.number, c.isNew)) << c.key;
+    // A key inserted with its Hash is found, and found again by Insert.
+    EXPECT_EQ(numbers.Insert("d", KeyNumbering::Hash("d")), std::make_pair(std::size_t{3}, true));
+    EXPECT_EQ(numbers.Find("d"), 3u);
+    EXPECT_EQ(numbers.Insert("d"), std::make_pair(std::size_t{3}, false));
+}
+
 }  // namespace

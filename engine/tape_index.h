@@ -1,0 +1,79 @@
+#pragma once
+// Counting and indexing a data tape on all threads, in bounded memory.
+//
+// The tape is read in windows one after the other; each window is read and
+// cut into lines in fixed slices on the threads of the parallel loops, which
+// also cut every line's borrower key and hash it. A short merge on the
+// calling thread then numbers the keys in tape order and chains each key's
+// lines. The slices and windows are fixed by sizes alone, and the merge runs
+// in tape order, so that the index is the same whatever the number of
+// threads, and the same as a reader that took the lines one by one.
+//
+// A line is what a line reader returns: the lines are split at every line
+// feed and nowhere else (a quoted field holding a line feed runs over two
+// lines), a carriage return before the line feed belongs to the line end, a
+// last line without line feed counts, and a byte-order mark at the start is
+// no part of the first line. A line longer than a window is read whole on
+// its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/data_manager.h"
+
+namespace tape_index {
+
+// How a file is read. Small sizes let tests cut a few lines across slices
+// and windows.
+struct Reading {
+    std::size_t windowBytes = 16 << 20;
+    std::size_t sliceBytes = 512 << 10;
+    // Windows smaller than this are worked through on the calling thread.
+    std::size_t bytesWorthTheTeam = 1 << 20;
+};
+
+// The lines of a file counted from its first byte: all of them (a last line
+// without line feed counts), and those that are loans, that is, hold more
+// than line-end characters. Throws "Cannot open file <path>" and "Too many
+// lines in file <path>".
+struct LineCount {
+    long long lines = 0;
+    long long loans = 0;
+};
+LineCount CountLines(const std::string& path, const Reading& reading = {});
+
+// The loans of a tape in tape order and, per borrower key (numbered in order
+// of first occurrence), the chain of its lines.
+struct TapeIndex {
+    std::vector<LinePosition> lines;
+    std::vector<int> nextLineOfKey;   // per line: the next line of its key, or -1
+    std::vector<int> firstLineOfKey;  // per key
+    std::vector<int> lastLineOfKey;   // per key
+    // Per chunk: the number of keys up to its end. A chunk closes at the key
+    // of every `chunkSize`-th loan.
+    std::vector<int> chunkBoundaries;
+};
+
+struct IndexRequest {
+    int keyColumn = 0;
+    long long chunkSize = 1;
+    // Tape line numbers (from 1) to index; empty: every line.
+    const std::map<int, int>* selectedLines = nullptr;
+    // Loans expected, for room made ahead.
+    std::size_t expectedLoans = 0;
+    std::string tapePath;
+    // Override files whose line of the same number goes with each tape line;
+    // empty: not used (its positions are 0).
+    std::string inputOverridePath;
+    std::string calculatedOverridePath;
+};
+
+// Indexes the tape's loans. Blank lines are no loans but keep their line
+// numbers. Opens the tape, then the input override, then the calculated
+// override; throws "Cannot open file <path>" for the first that fails.
+TapeIndex IndexTape(const IndexRequest& request, const Reading& reading = {});
+
+}  // namespace tape_index

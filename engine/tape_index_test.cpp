@@ -1,0 +1,258 @@
+#include "engine/tape_index.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/parallel_groups.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tape_index::Reading;
+using tape_index::TapeIndex;
+
+// Windows and slices from a few bytes (every line crosses them) to the
+// program's own, with every window worked on by the team.
+const Reading kReadings[] = {
+    {4, 1, 0}, {7, 3, 0}, {16, 4, 0}, {64, 8, 0}, {Reading{}.windowBytes, Reading{}.sliceBytes, 0}, Reading{},
+};
+const int kThreads[] = {1, 3, 8};
+
+class TapeIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lumo_tape_index_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        parallel_groups::SetThreadCount(0);
+        fs::remove_all(dir_);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+struct Expected {
+    std::vector<LinePosition> lines;
+    std::vector<int> next, first, last, boundaries;
+};
+
+void ExpectIndex(const TapeIndex& index, const Expected& expected, const std::string& where) {
+    EXPECT_EQ(index.lines, expected.lines) << where;
+    EXPECT_EQ(index.nextLineOfKey, expected.next) << where;
+    EXPECT_EQ(index.firstLineOfKey, expected.first) << where;
+    EXPECT_EQ(index.lastLineOfKey, expected.last) << where;
+    EXPECT_EQ(index.chunkBoundaries, expected.boundaries) << where;
+}
+
+std::string Where(const std::string& name, const Reading& reading, int threads) {
+    return name + " window " + std::to_string(reading.windowBytes) + " slice " +
+           std::to_string(reading.sliceBytes) + " threads " + std::to_string(threads);
+}
+
+TEST_F(TapeIndexTest, LinesAndKeysAsALineReaderGivesThemWhateverTheWindowsAndThreads) {
+    const std::string longText(40, 'x');
+    const struct {
+        const char* name;
+        std::string tape;
+        int keyColumn;
+        long long chunkSize;
+        Expected expected;
+    } cases[] = {
+        // Mark, CR LF, blank lines, two carriage returns before a line feed,
+        // a last line without line feed. Lines start at 3, 9, 14 (blank),
+        // 16, 21 (blank), 22, 29.
+        {"mark and line ends",
+         "\xEF\xBB\xBF"
+         "K1,a\r\nK2,b\n\r\nK3,c\n\nK1,d\r\r\nK2,e",
+         0,
+         2,
+         {{{3, 0, 0}, {9, 0, 0}, {16, 0, 0}, {22, 0, 0}, {29, 0, 0}}, {3, 4, -1, -1, -1}, {0, 1, 2}, {3, 4, 2},
+          // the 3rd and 5th loans close a chunk, after 3 keys each time
+          {3, 3}}},
+        // The second column: the key loses the line end only, that is the
+        // line feed and up to two carriage returns before it (the reader's
+        // and the row parser's), while "a\r" of a last line keeps its own.
+        {"second column",
+         "K1,a\r\nK2,a\r\r\nK3,a\nK4,a\r",
+         1,
+         10,
+         {{{0, 0, 0}, {6, 0, 0}, {13, 0, 0}, {18, 0, 0}}, {1, 2, -1, -1}, {0, 3}, {2, 3}, {2}}},
+        // Line feeds split lines even inside quotes: the key of `"X` is X
+        // and the next line's is `Y"`.
+        {"quoted line feed", "\"X\nY\",1\nX,2\n", 0, 10, {{{0, 0, 0}, {3, 0, 0}, {8, 0, 0}}, {2, -1, -1}, {0, 1}, {2, 1}, {2}}},
+        // A line longer than the small windows, and a last line longer than
+        // them without line feed: lines at 0, 4, 47, 51.
+        {"long lines",
+         "A,1\nB," + longText + "\nA,2\nC," + std::string(30, 'y'),
+         0,
+         10,
+         {{{0, 0, 0}, {4, 0, 0}, {47, 0, 0}, {51, 0, 0}}, {2, -1, -1, -1}, {0, 1, 3}, {2, 1, 3}, {3}}},
+        {"empty", "", 0, 2, {}},
+        {"mark alone", "\xEF\xBB\xBF", 0, 2, {}},
+        {"blank lines alone", "\r\n\n\r", 0, 2, {}},
+        // One borrower: every chunk after the first is empty.
+        {"one borrower", "A\nA\nA\nA\n", 0, 1, {{{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}}, {1, 2, 3, -1}, {0}, {3}, {1, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        const std::string tape = Write("tape.csv", c.tape);
+        for (const Reading& reading : kReadings)
+            for (const int threads : kThreads) {
+                parallel_groups::SetThreadCount(threads);
+                tape_index::IndexRequest request;
+                request.keyColumn = c.keyColumn;
+                request.chunkSize = c.chunkSize;
+                request.tapePath = tape;
+                ExpectIndex(tape_index::IndexTape(request, reading), c.expected, Where(c.name, reading, threads));
+            }
+    }
+}
+
+TEST_F(TapeIndexTest, ABorrowerWhoseLinesAreFarApartAcrossManyWindows) {
+    // Line i is "K<i>,v\n", except the first and the last, which are the
+    // borrower FAR's; a blank line follows every tenth line.
+    constexpr int kLines = 400;
+    std::string text;
+    Expected expected;
+    std::int64_t position = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const bool far = i == 0 || i == kLines - 1;
+        const std::string line = (far ? std::string("FAR") : "K" + std::to_string(i)) + ",v\n";
+        expected.lines.push_back({position, 0, 0});
+        text += line;
+        position += static_cast<std::int64_t>(line.size());
+        if (i % 10 == 9) {
+            text += "\r\n";
+            position += 2;
+        }
+    }
+    // Keys: FAR is 0, K<i> is i; line 0 chains to the last line.
+    expected.next.assign(kLines, -1);
+    expected.next[0] = kLines - 1;
+    for (int key = 0; key < kLines - 1; ++key) expected.first.push_back(key);
+    expected.last = expected.first;
+    expected.last[0] = kLines - 1;
+    // Chunks of 100 loans close at the loans 101, 201, 301 (keys 101, 201,
+    // 301) and at the end (399 keys).
+    expected.boundaries = {101, 201, 301, kLines - 1};
+    const std::string tape = Write("tape.csv", text);
+    for (const Reading& reading : {Reading{64, 8, 0}, Reading{256, 16, 0}, Reading{1000, 100, 0}, Reading{}})
+        for (const int threads : kThreads) {
+            parallel_groups::SetThreadCount(threads);
+            tape_index::IndexRequest request;
+            request.chunkSize = 100;
+            request.expectedLoans = 10;  // too few: the index grows
+            request.tapePath = tape;
+            ExpectIndex(tape_index::IndexTape(request, reading), expected, Where("far apart", reading, threads));
+        }
+}
+
+TEST_F(TapeIndexTest, SelectionAndOverrideLinesCountEveryTapeLine) {
+    // Tape lines 1 to 4 start at 0, 5 (blank), 7 and 12.
+    const std::string tape = Write("tape.csv", "k1,a\n\r\nk2,b\nk1,c\n");
+    // Input override: a mark, then two lines at 3 and 6; lines 3 and 4
+    // lie past its end, 9. Calculated override: lines at 0, 3, 6, 9; the
+    // last has no line feed.
+    const std::string input = Write("input.csv", "\xEF\xBB\xBFx\r\nyy\n");
+    const std::string calculated = Write("calculated.csv", "o1\no2\no3\no4");
+    const std::map<int, int> none;
+    const std::map<int, int> third{{3, 1}};
+    const std::map<int, int> blank{{2, 1}};
+    const struct {
+        const char* name;
+        const std::map<int, int>* selection;
+        std::string input;
+        std::string calculated;
+        Expected expected;
+    } cases[] = {
+        {"both", &none, input, calculated,
+         {{{0, 3, 0}, {7, 9, 6}, {12, 9, 9}}, {2, -1, -1}, {0, 1}, {2, 1}, {2}}},
+        {"calculated only", &none, "", calculated,
+         {{{0, 0, 0}, {7, 0, 6}, {12, 0, 9}}, {2, -1, -1}, {0, 1}, {2, 1}, {2}}},
+        {"third line", &third, input, calculated, {{{7, 9, 6}}, {-1}, {0}, {0}, {1}}},
+        {"blank line selected", &blank, input, "", {}},
+    };
+    for (const auto& c : cases)
+        for (const Reading& reading : {Reading{4, 1, 0}, Reading{16, 4, 0}, Reading{}})
+            for (const int threads : kThreads) {
+                parallel_groups::SetThreadCount(threads);
+                tape_index::IndexRequest request;
+                request.chunkSize = 2;
+                request.selectedLines = c.selection;
+                request.tapePath = tape;
+                request.inputOverridePath = c.input;
+                request.calculatedOverridePath = c.calculated;
+                ExpectIndex(tape_index::IndexTape(request, reading), c.expected, Where(c.name, reading, threads));
+            }
+}
+
+TEST_F(TapeIndexTest, CountsEveryLineAndTheLoansFromTheFirstByte) {
+    const struct {
+        std::string text;
+        long long lines;
+        long long loans;
+    } cases[] = {
+        {"", 0, 0},
+        {"A\nB\n", 2, 2},
+        {"A\n\nB", 3, 2},
+        {"\r\n\r\r\nA\r", 3, 1},
+        {"\r", 1, 0},
+        {"\n", 1, 0},
+        {"\xEF\xBB\xBF\n", 1, 1},  // the count takes the mark for text
+        {"A" + std::string(50, 'x') + "\n" + std::string(30, '\r') + "\nB", 3, 2},
+        {std::string(30, '\r') + "x" + std::string(30, '\r'), 1, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("count.csv", c.text);
+        for (const Reading& reading : kReadings)
+            for (const int threads : kThreads) {
+                parallel_groups::SetThreadCount(threads);
+                const tape_index::LineCount count = tape_index::CountLines(path, reading);
+                EXPECT_EQ(count.lines, c.lines) << Where(c.text, reading, threads);
+                EXPECT_EQ(count.loans, c.loans) << Where(c.text, reading, threads);
+            }
+    }
+}
+
+TEST_F(TapeIndexTest, AFileThatCannotBeOpenedIsNamedTapeFirst) {
+    const std::string tape = Write("tape.csv", "A\n");
+    const std::string missing = (dir_ / "missing.csv").string();
+    const std::string alsoMissing = (dir_ / "also_missing.csv").string();
+    const struct {
+        std::string tape, input, calculated, named;
+    } cases[] = {
+        {missing, alsoMissing, "", missing},
+        {tape, missing, alsoMissing, missing},
+        {tape, "", alsoMissing, alsoMissing},
+    };
+    for (const auto& c : cases) {
+        tape_index::IndexRequest request;
+        request.tapePath = c.tape;
+        request.inputOverridePath = c.input;
+        request.calculatedOverridePath = c.calculated;
+        try {
+            tape_index::IndexTape(request);
+            ADD_FAILURE() << c.named;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.named);
+        }
+    }
+    try {
+        tape_index::CountLines(missing);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+    }
+}
+
+}  // namespace
