@@ -14,6 +14,12 @@
 // atomic pointer, so no reader sees it half filled: a thread that reads a
 // row meanwhile sees either the shared value or that same value in the
 // array.
+//
+// A loop often begins on the calling thread alone (see parallel_groups), so
+// its first rows take the storage of every column the loop writes while the
+// team sleeps: the thread that takes a fresh array calls the team to fill
+// it. From inside a loop whose team is at work that call fills on the
+// calling thread alone, and the loop's threads that need the column join in.
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +35,8 @@
 
 #include "core/cell_array.h"
 #include "core/column_cells_pool.h"
+#include "core/parallel_groups.h"
+#include "core/thread_team.h"
 
 template <class Cell>
 class ColumnCells {
@@ -99,8 +107,9 @@ private:
     }
 
     std::size_t BlockCount() const { return (rows_ + kFillBlock - 1) / kFillBlock; }
-    // Takes the array under the lock, unless another thread already has.
-    void BeginFill();
+    // Takes the array under the lock, unless another thread already has;
+    // true when this thread took it and the fill is worth calling the team.
+    bool BeginFill();
     // Fills blocks until none is left to claim.
     void FillBlocks();
     void FillBlock(std::size_t block);
@@ -125,7 +134,15 @@ private:
 template <class Cell>
 Cell* ColumnCells<Cell>::TakeStorage() {
     if (Cell* cells = cells_.load(std::memory_order_acquire)) return cells;
-    if (state_.load(std::memory_order_acquire) == kNone) BeginFill();
+    if (state_.load(std::memory_order_acquire) == kNone && BeginFill()) {
+        const int threads = static_cast<int>(std::min<std::size_t>(
+            static_cast<std::size_t>(std::max(parallel_groups::ThreadCount(), 1)), BlockCount()));
+        try {
+            thread_team::Run(threads, [this](int) { FillBlocks(); });
+        } catch (...) {
+            // The team could not start: the blocks left are filled below.
+        }
+    }
     FillBlocks();
     Cell* cells = AwaitFill();
     if (cells == nullptr) throw std::bad_alloc();
@@ -133,20 +150,25 @@ Cell* ColumnCells<Cell>::TakeStorage() {
 }
 
 template <class Cell>
-void ColumnCells<Cell>::BeginFill() {
+bool ColumnCells<Cell>::BeginFill() {
     std::lock_guard<std::mutex> lock(lock_);
     // The lock orders this with the thread that began it, if any.
-    if (state_.load(std::memory_order_relaxed) != kNone) return;
+    if (state_.load(std::memory_order_relaxed) != kNone) return false;
     if (rows_ == 0) {
         // An empty column still needs a pointer that says it has its storage.
         cells_.store(&shared_, std::memory_order_release);
         state_.store(kReady, std::memory_order_release);
-        return;
+        return false;
     }
     storage_ = ColumnCellsPool<Cell>::Take(rows_);
     if (storage_.capacity() == 0) storage_ = CellArray<Cell>::Allocate(rows_);
+    // Fresh pages cost a fault each, and texts an assignment each; refilling
+    // a kept array of numbers costs less than waking the team.
+    const bool worthTheTeam =
+        BlockCount() >= 2 && (!storage_.Constructed() || !std::is_trivially_copyable_v<Cell>);
     // Releases the array to the threads that see the fill begun.
     state_.store(kFilling, std::memory_order_release);
+    return worthTheTeam;
 }
 
 template <class Cell>

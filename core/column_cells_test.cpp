@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/column_cells.h"
+#include "core/parallel_groups.h"
 #include "core/data_field_columns.h"
 
 namespace {
@@ -163,6 +165,20 @@ TYPED_TEST(ColumnCellsOfEveryType, ThreadsTakingAFreshColumnAtOnceFillItTogether
     ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
     WriteFromManyThreads(cells, wrongReads);
     EXPECT_EQ(wrongReads.load(), 0);
+    ExpectEveryRow(cells);
+}
+
+TYPED_TEST(ColumnCellsOfEveryType, TheThreadsOfALoopFillTheColumnTheyWrite) {
+    // One group of 1000 rows per index, as a loop over loan groups writes
+    // a column: the first group takes the storage, whichever thread runs it.
+    ReleaseKeptColumnCells();
+    ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
+    const int groups = static_cast<int>((kManyRows + 999) / 1000);
+    parallel_groups::ForEachGroupInBlocks(groups, 1, static_cast<long long>(kManyRows), [&cells](int group) {
+        const std::size_t first = static_cast<std::size_t>(group) * 1000;
+        for (std::size_t row = first; row < std::min(kManyRows, first + 1000); ++row)
+            if (!Unwritten(row)) cells.Set(row, Sample<TypeParam>::Written(row));
+    });
     ExpectEveryRow(cells);
 }
 
