@@ -79,7 +79,7 @@ struct Bytes {
 // few bytes to be worth them. body(slice, sliceFrom, sliceTo). Returns the
 // number of slices; the last ends where the next window starts.
 int ForEachSlice(const File& file, std::int64_t from, const Reading& reading,
-                  const std::function<void(int, std::int64_t, std::int64_t)>& body) {
+                 const std::function<void(int, std::int64_t, std::int64_t)>& body) {
     const auto window = static_cast<std::int64_t>(reading.windowBytes);
     const auto slice = static_cast<std::int64_t>(reading.sliceBytes);
     const std::int64_t bytes = std::clamp<std::int64_t>(file.Size() - from, 0, window);
