@@ -138,8 +138,10 @@ public:
         for (auto old = it; old != last; ++old)
             std::copy(old->second.sums.begin(), old->second.sums.end(),
                       merged.sums.begin() + static_cast<std::ptrdiff_t>((old->first - from) / sizeof(double)));
-        intervals_.erase(it, last);
-        recent_.fill(Recent{});  // the intervals they name may be gone
+        if (it != last) {
+            intervals_.erase(it, last);
+            recent_.fill(Recent{});  // the intervals they name may be gone
+        }
         return Remember(recent, intervals_.emplace(from, std::move(merged)).first, begin);
     }
 
@@ -156,14 +158,17 @@ private:
     };
     using Intervals = std::map<std::uintptr_t, Interval>;
 
-    // The intervals found last, by the address looked up: a loop adds to a
-    // few figures over and over.
+    // The intervals found last, by the address looked up: a loop adds to the
+    // same figures over and over, often hundreds of them (a pool map's
+    // entries, a profile's months), so the table is large enough that they
+    // seldom push each other out. A new interval leaves the others where
+    // they are; only joining intervals forgets what was found.
     struct Recent {
         std::uintptr_t begin = 1;
         std::uintptr_t end = 0;
         double* sums = nullptr;
     };
-    static constexpr std::size_t kRecent = 64;
+    static constexpr std::size_t kRecent = 4096;
 
     static double* Remember(Recent& recent, Intervals::iterator found, std::uintptr_t begin) {
         recent = {found->first, found->second.end, found->second.sums.data()};

@@ -383,6 +383,36 @@ TEST(OrderedPoolSum, RunsOfAnyLengthOverOneArrayAddAsTheLoopOneGroupAfterTheOthe
     EXPECT_EQ(run[1], 2.25);
 }
 
+TEST(OrderedPoolSum, ManySingleFiguresAndRunsThatLaterJoinThemAddInGroupOrder) {
+    // Each group adds to one of thousands of separate figures (every other
+    // element, so that no two join), and every hundredth group adds a run
+    // that joins a stretch of them after they were first added to alone:
+    // each figure's sum is the one of the groups in order.
+    const int groups = 30000;
+    const std::size_t figures = 6000;
+    auto figureOf = [&](int i) { return 2 * (static_cast<std::size_t>(i) * 7919 % figures); };
+    auto runStart = [](int i) { return static_cast<std::size_t>(i / 100 * 37 % 11000); };
+    std::vector<double> reference(2 * figures + 16, 0.5);
+    for (int i = 0; i < groups; ++i) {
+        reference[figureOf(i)] += Term(i);
+        if (i % 100 == 99)
+            for (std::size_t k = 0; k < 9; ++k) reference[runStart(i) + k] += Term(-i) * static_cast<double>(k + 1);
+    }
+    for (int threads : {1, 2, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> sums(reference.size(), 0.5);
+        parallel_groups::ForEachGroupInBlocks(groups, 64, [&](int i) {
+            OrderedPoolSum::Add(sums[figureOf(i)], Term(i));
+            if (i % 100 != 99) return;
+            double run[9];
+            for (std::size_t k = 0; k < 9; ++k) run[k] = Term(-i) * static_cast<double>(k + 1);
+            OrderedPoolSum::Add(std::span<double>(sums.data() + runStart(i), 9), run);
+        });
+        for (std::size_t k = 0; k < sums.size(); ++k) ASSERT_EQ(sums[k], reference[k]) << threads << " " << k;
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
 TEST(OrderedPoolSum, AnAssignedRunHoldsTheValuesOfTheLastGroupInOrder) {
     // Groups assign runs of different lengths, out of order on several
     // threads: every element ends with the value of the last group in group

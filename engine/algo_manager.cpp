@@ -1,6 +1,7 @@
 #include "engine/algo_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,9 +32,12 @@ AlgoManager::AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorit
     if (const CountryClasses* classes = country_registry::Find(modelCode))
         groupStepsInParallel_ = classes->groupStepsRunInParallel;
     dataContainer_->CreateCalculatedFields(assumptions_->runMode_);
-    // A chunk has at most one group per row.
-    const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
-    for (GroupMap* map : {&dtiGroups_, &borrowerGroups_, &propertyGroups_, &allRowGroups_}) map->Reserve(rows);
+    // A chunk has at most one group per row. The rows filed all at once
+    // reserve room only in the maps that keep groups of their own.
+    if (!groupStepsInParallel_) {
+        const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
+        for (GroupMap* map : {&dtiGroups_, &borrowerGroups_, &propertyGroups_, &allRowGroups_}) map->Reserve(rows);
+    }
 }
 
 AlgoManager::~AlgoManager() = default;
@@ -84,11 +88,16 @@ void AlgoManager::FileParsedRows(int count) {
             algorithm_->ExcludeLoan(row);
         }
     }
-    // A row's keys come from its own columns.
+    // A row's keys come from its own columns. A map whose rows and keys are
+    // those of another map shares that map's groups instead of filing its
+    // own copy of them (in many models every key is the borrower's).
     struct Keys {
         std::string dti, borrower, property;
     };
     std::vector<Keys> keys(rows);
+    // Set (only ever to true) by the threads that find a difference; read
+    // after the loop, which the threads have all left.
+    std::atomic<bool> dtiDiffers{false}, propertyDiffers{false}, propertyDiffersFromDti{false};
     parallel_groups::ForEachGroupInBlocks(count, 256, count, [&](int i) {
         const int row = first + i;
         Keys& k = keys[static_cast<std::size_t>(i)];
@@ -96,11 +105,41 @@ void AlgoManager::FileParsedRows(int count) {
             k.dti = algorithm_->GetDTIGroupKey(row);
             k.borrower = algorithm_->GetBorrowerGroupKey(row);
             k.property = algorithm_->GetPropertyGroupKey(row);
+            if (k.dti != k.borrower) dtiDiffers.store(true, std::memory_order_relaxed);
+            if (k.property != k.borrower) propertyDiffers.store(true, std::memory_order_relaxed);
+            if (k.property != k.dti) propertyDiffersFromDti.store(true, std::memory_order_relaxed);
         } else {
             k.borrower = algorithm_->GetBorrowerGroupKey(row);
         }
     });
+    // Sharing needs maps that hold no rows yet; otherwise every map files
+    // the rows after those it holds.
+    GroupMap* maps[] = {&dtiGroups_, &borrowerGroups_, &propertyGroups_, &allRowGroups_};
+    bool files[] = {true, true, true, true};
+    if (std::all_of(std::begin(maps), std::end(maps), [](const GroupMap* map) { return map->empty(); })) {
+        const bool allIncluded = std::all_of(included.begin(), included.end(), [](char in) { return in != 0; });
+        if (!dtiDiffers.load(std::memory_order_relaxed)) {
+            dtiGroups_.ShareGroupsOf(borrowerGroups_);
+            files[0] = false;
+        }
+        if (!propertyDiffers.load(std::memory_order_relaxed)) {
+            propertyGroups_.ShareGroupsOf(borrowerGroups_);
+            files[2] = false;
+        } else if (!propertyDiffersFromDti.load(std::memory_order_relaxed)) {
+            propertyGroups_.ShareGroupsOf(dtiGroups_);
+            files[2] = false;
+        }
+        if (allIncluded) {
+            allRowGroups_.ShareGroupsOf(borrowerGroups_);
+            files[3] = false;
+        }
+        for (int map = 0; map < 4; ++map)
+            if (files[map]) maps[map]->Reserve(rows);
+    } else {
+        for (GroupMap* map : maps) map->CopySharedGroups();
+    }
     parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
+        if (!files[map]) return;
         for (std::size_t i = 0; i < rows; ++i) {
             const int row = first + static_cast<int>(i);
             const Keys& k = keys[i];
@@ -123,6 +162,8 @@ void AlgoManager::FileParsedRows(int count) {
 }
 
 void AlgoManager::FileRow(int row) {
+    // A row filed on its own goes into every map's own groups.
+    for (GroupMap* map : {&dtiGroups_, &borrowerGroups_, &propertyGroups_, &allRowGroups_}) map->CopySharedGroups();
     // Without a report section every row is included, as when no report
     // has start-of-row calculations.
     bool included = true;
@@ -152,6 +193,7 @@ void AlgoManager::TakeGroupStorage(AlgoManager& previous) {
 }
 
 void AlgoManager::ClearGroups() {
+    allRowGroups_.TakeSharedGroups(borrowerGroups_);
     dtiGroups_.Clear();
     borrowerGroups_.Clear();
     propertyGroups_.Clear();

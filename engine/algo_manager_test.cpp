@@ -118,6 +118,138 @@ TEST(AlgoManagerFiling, RowsLoadedFromTheCacheAreFiledWithoutParsing) {
     EXPECT_EQ(GroupsOf(manager.AllRowGroups()), (std::vector<LoanGroup>{{0, 2}, {1}}));
 }
 
+// A test model whose group steps run in parallel: its rows are filed all
+// at once. Its DTI groups are by the column `dtiKey` names.
+class KeyedAlgorithm : public TraceAlgorithm {
+public:
+    using TraceAlgorithm::TraceAlgorithm;
+    std::string GetDTIGroupKey(int row) override { return dataContainer_->GetInputField(dtiKey)->GetText(row); }
+    std::string dtiKey = "borrowerID";
+};
+
+struct FiledAtOnce {
+    // `lines` as "borrowerID,propertyID,balance,flag", of a chunk of `rows`
+    // rows (at least as many).
+    FiledAtOnce(const std::vector<std::string>& lines, const std::string& dtiKey, const std::string& reports,
+                int rows = 0) {
+        algo.dtiKey = dtiKey;
+        rows = std::max(rows, static_cast<int>(lines.size()));
+        manager = std::make_unique<AlgoManager>(&assumptions, &algo, rows, kAtOnceCode);
+        manager->AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
+        manager->AddInputField(DataTypeCode("TEXT"), "propertyID", "", "");
+        manager->AddInputField(DataTypeCode("DECIMAL"), "balance", "", "");
+        manager->AddInputField(DataTypeCode("DECIMAL"), "flag", "", "");
+        algo.SetDataContainer(manager->GetDataContainer());
+        if (!reports.empty()) manager->ReadReports(xml(reports));
+        File(lines, 0);
+    }
+    void File(const std::vector<std::string>& lines, int first) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            manager->GetDataContainer()->ParseDataRow(lines[i], first + static_cast<int>(i));
+        manager->FileParsedRows(static_cast<int>(lines.size()));
+    }
+    static constexpr int kAtOnceCode = 40;
+    runtest::ScopedTestCountry country{kAtOnceCode, true, [](CountryClasses& c) { c.groupStepsRunInParallel = true; }};
+    runtest::TestAssumptions assumptions;
+    KeyedAlgorithm algo{assumptions, nullptr};
+    runtest::Xml xml;
+    std::unique_ptr<AlgoManager> manager;
+};
+
+TEST(AlgoManagerFiling, RowsFiledAtOnceGiveTheGroupsOfRowsFiledOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string dtiKey;
+        std::string reports;
+        std::vector<LoanGroup> dti, borrower, property, allRows;
+        std::vector<std::string> propertyKeys;
+        // Whether the DTI, property and all-row maps keep no groups of their own.
+        std::vector<bool> shared;
+    };
+    const std::vector<Case> cases = {
+        {"dti and all rows as borrowers",
+         {"B2,P1,10,1", "B1,P2,20,1", "B2,P3,30,1", "B3,P3,40,1"},
+         "borrowerID",
+         "",
+         {{0, 2}, {1}, {3}},
+         {{0, 2}, {1}, {3}},
+         {{0}, {1}, {2, 3}},
+         {{0, 2}, {1}, {3}},
+         {"P1", "P2", "P3"},
+         {true, false, true}},
+        {"property as borrowers",
+         {"B2,B2,10,1", "B1,B1,20,1", "B2,B2,30,1"},
+         "borrowerID",
+         "",
+         {{0, 2}, {1}},
+         {{0, 2}, {1}},
+         {{0, 2}, {1}},
+         {{0, 2}, {1}},
+         {"B2", "B1"},
+         {true, true, true}},
+        {"dti and property by property",
+         {"B1,P2,10,1", "B1,P1,20,1", "B2,P2,30,1"},
+         "propertyID",
+         "",
+         {{0, 2}, {1}},
+         {{0, 1}, {2}},
+         {{0, 2}, {1}},
+         {{0, 1}, {2}},
+         {"P2", "P1"},
+         {false, true, true}},
+        // An excluded row is filed under all rows only: all rows keep groups
+        // of their own, in their own order.
+        {"an excluded first row",
+         {"B9,P9,10,0", "B1,P1,20,1", "B9,P1,30,2"},
+         "borrowerID",
+         kFlagFilter,
+         {{1}, {2}},
+         {{1}, {2}},
+         {{1, 2}},
+         {{0, 2}, {1}},
+         {"P1"},
+         {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        FiledAtOnce chunk(c.lines, c.dtiKey, c.reports);
+        const AlgoManager& m = *chunk.manager;
+        EXPECT_EQ(m.CurrentRow(), static_cast<int>(c.lines.size()) - 1) << c.name;
+        EXPECT_EQ(GroupsOf(m.DtiGroups()), c.dti) << c.name;
+        EXPECT_EQ(GroupsOf(m.BorrowerGroups()), c.borrower) << c.name;
+        EXPECT_EQ(GroupsOf(m.PropertyGroups()), c.property) << c.name;
+        EXPECT_EQ(GroupsOf(m.AllRowGroups()), c.allRows) << c.name;
+        EXPECT_EQ(KeysOf(m.PropertyGroups()), c.propertyKeys) << c.name;
+        EXPECT_EQ((std::vector<bool>{m.DtiGroups().SharesGroups(), m.PropertyGroups().SharesGroups(),
+                                     m.AllRowGroups().SharesGroups()}),
+                  c.shared)
+            << c.name;
+        ASSERT_NE(m.PropertyGroups().Find(c.propertyKeys.back()), nullptr) << c.name;
+        EXPECT_EQ(*m.PropertyGroups().Find(c.propertyKeys.back()), c.property.back()) << c.name;
+
+        chunk.manager->ClearGroups();
+        EXPECT_TRUE(m.DtiGroups().empty()) << c.name;
+        EXPECT_TRUE(m.BorrowerGroups().empty()) << c.name;
+        EXPECT_TRUE(m.PropertyGroups().empty()) << c.name;
+        EXPECT_EQ(GroupsOf(m.AllRowGroups()), c.allRows) << c.name;
+    }
+}
+
+TEST(AlgoManagerFiling, RowsFiledAtOnceAfterOthersJoinTheGroupsOfEveryMap) {
+    FiledAtOnce chunk({"B1,P1,10,1", "B2,P2,20,1"}, "borrowerID", "", 4);
+    chunk.File({"B2,P1,30,1"}, 2);
+    // One by one: the same rows filed singly after the first two.
+    chunk.manager->GetDataContainer()->ParseDataRow("B3,P3,40,1", 3);
+    chunk.manager->AddParsedDataRow();
+    const AlgoManager& m = *chunk.manager;
+    const std::vector<LoanGroup> borrowers = {{0}, {1, 2}, {3}};
+    EXPECT_EQ(GroupsOf(m.DtiGroups()), borrowers);
+    EXPECT_EQ(GroupsOf(m.BorrowerGroups()), borrowers);
+    EXPECT_EQ(GroupsOf(m.AllRowGroups()), borrowers);
+    EXPECT_EQ(GroupsOf(m.PropertyGroups()), (std::vector<LoanGroup>{{0, 2}, {1}, {3}}));
+    EXPECT_EQ(KeysOf(m.AllRowGroups()), (std::vector<std::string>{"B1", "B2", "B3"}));
+}
+
 TEST(AlgoManagerFiling, AModelCodeWithoutALoanTableFailsWithItsText) {
     runtest::TestAssumptions assumptions;
     TraceAlgorithm algo{assumptions, nullptr};

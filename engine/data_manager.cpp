@@ -150,89 +150,19 @@ private:
     std::int64_t position_ = 0;
 };
 
-// Where a line of a chunk lies: in the chunk's run of the tape or among the
-// lines read on their own.
-struct LineSpan {
-    bool alone;
-    std::size_t offset;
-    std::size_t length;
-};
-
-// Gathers the lines of a chunk's loans, as TextFile would read them one by
-// one (a carriage return before the line feed dropped, the line feed kept).
-// A chunk's lines lie mostly one after the other in the tape: its run of
-// the tape is read in large pieces into `text`, and only the lines far from
-// it (further lines of a borrower) are read on their own into `alone`.
-// `expectedBytes` is what the run is likely to take: room for it is made
-// at once, so that the run is neither copied as it grows nor filled first.
-void GatherChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, ChunkBytes& text, std::string& alone,
-                      std::vector<LineSpan>& spans, std::size_t expectedBytes) {
-    constexpr std::size_t kPiece = 4 << 20;
-    constexpr std::int64_t kReach = 1 << 20;  // a line further on than this is read on its own
-    alone.clear();
-    spans.clear();
-    spans.reserve(loans.size());
-    std::int64_t base = -1;  // the tape position of text.bytes[0]
-    std::size_t used = 0;    // bytes of `text` that hold the tape; the rest is room kept from earlier chunks
-    bool endOfFile = false;
-    auto loadMore = [&]() {
-        if (text.capacity <= used) text.Grow(used, std::max({used + kPiece, expectedBytes, text.capacity * 2}));
-        const std::size_t room = std::min(kPiece, text.capacity - used);
-        const std::size_t read = tape.ReadRaw(base + static_cast<std::int64_t>(used), text.bytes.get() + used, room);
-        used += read;
-        // A short read ends at the end of the tape.
-        if (read < room) endOfFile = true;
-        return read > 0;
-    };
-    char* bytes = nullptr;
-    std::string_view line;
-    for (const LinePosition& record : loans) {
-        const std::int64_t position = record.tape;
-        if (base < 0 && position >= 0) base = position;
-        const bool inRun = position >= base && position - (base + static_cast<std::int64_t>(used)) <= kReach;
-        if (!inRun) {
-            if (!tape.ReadAt(position, line)) line = std::string_view();
-            spans.push_back({true, alone.size(), line.size()});
-            alone.append(line);
-            continue;
-        }
-        const auto start = static_cast<std::size_t>(position - base);
-        while (start >= used && !endOfFile) loadMore();
-        if (start >= used) {  // beyond the end of the tape
-            spans.push_back({false, 0, 0});
-            continue;
-        }
-        std::size_t searched = start;
-        std::size_t feed = std::string::npos;
-        for (;;) {
-            bytes = text.bytes.get();
-            const void* found = std::memchr(bytes + searched, '\n', used - searched);
-            if (found) {
-                feed = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-                break;
-            }
-            searched = used;
-            if (endOfFile || !loadMore()) break;
-        }
-        std::size_t end = feed == std::string::npos ? used : feed + 1;
-        if (feed != std::string::npos && feed > start && bytes[feed - 1] == '\r') {
-            bytes[feed - 1] = '\n';  // the line ends at the carriage return, with a line feed
-            end = feed;
-        }
-        spans.push_back({false, start, end - start});
-    }
-}
-
 // Reads the lines of a chunk's loans and parses each into the row it will be
 // filed as, on all threads. Rows share nothing while they are parsed, and a
 // row is filed only after all of them are parsed, exactly as if its line had
 // been taken alone. `text` and `alone` hold the lines meanwhile; the caller
 // keeps them from chunk to chunk, so that their storage is not grown again
 // for each chunk.
-void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, AlgoManager& manager, bool profile,
-                     ChunkBytes& text, std::string& alone, std::size_t expectedBytes) {
+void ParseChunkLines(const std::vector<LinePosition>& loans, const TextFile& tape, AlgoManager& manager, bool profile,
+                     ChunkBytes& text, std::string& alone) {
     std::vector<LineSpan> spans;
-    GatherChunkLines(loans, tape, text, alone, spans, expectedBytes);
+    const TapeReader read = [&tape](std::int64_t position, char* into, std::size_t bytes) {
+        return tape.ReadRaw(position, into, bytes);
+    };
+    GatherChunkLines(loans, read, tape.Size(), text, alone, spans);
     DataContainer& table = *manager.GetDataContainer();
     const int firstRow = manager.CurrentRow() + 1;
     const long long count = static_cast<long long>(spans.size());
@@ -241,26 +171,13 @@ void ParseChunkLines(const std::vector<LinePosition>& loans, TextFile& tape, Alg
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
         const long long last = count * (block + 1) / blocks;
-        const std::string_view run(text.bytes.get(), text.capacity);
-        const std::string_view single(alone);
-        for (long long i = first; i < last; ++i) {
-            const LineSpan& span = spans[static_cast<std::size_t>(i)];
-            table.ParseDataRow((span.alone ? single : run).substr(span.offset, span.length),
-                               firstRow + static_cast<int>(i));
-        }
+        for (long long i = first; i < last; ++i)
+            table.ParseDataRow(LineText(spans[static_cast<std::size_t>(i)], text, alone), firstRow + static_cast<int>(i));
     });
     if (profile) TimeProfiler::Leave();
 }
 
 }  // namespace
-
-void ChunkBytes::Grow(std::size_t used, std::size_t wanted) {
-    if (wanted <= capacity) return;
-    auto grown = std::make_unique_for_overwrite<char[]>(wanted);
-    if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
-    bytes = std::move(grown);
-    capacity = wanted;
-}
 
 DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
 
@@ -404,14 +321,7 @@ void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& 
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
     std::string_view line;
-    if (!fromCache) {
-        // A chunk's lines take about their share of the tape.
-        const auto tapeBytes = static_cast<std::size_t>(tape->Size());
-        const std::size_t perLine = tapeBytes / static_cast<std::size_t>(std::max(lineCount_, 1)) + 1;
-        // One byte more than the rest of the tape finds its end without growing.
-        const std::size_t expected = std::min(tapeBytes, loans.size() * perLine + loans.size() * perLine / 8) + 1;
-        ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, expected);
-    }
+    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_);
     int counter = 0;
     // Filing the chunk's rows counts as parsing, measured once for the whole
     // chunk: a profiler section per row cost more than the filing itself.

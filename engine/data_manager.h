@@ -22,16 +22,9 @@
 #include <string_view>
 #include <vector>
 
-class AlgoManager;
+#include "engine/chunk_lines.h"
 
-// The bytes of a chunk's run of the tape. They grow without being filled
-// first: every byte the lines use is read from the tape before it is read.
-struct ChunkBytes {
-    std::unique_ptr<char[]> bytes;
-    std::size_t capacity = 0;
-    // Keeps the first `used` bytes and makes room for at least `wanted`.
-    void Grow(std::size_t used, std::size_t wanted);
-};
+class AlgoManager;
 
 // The start of one tape line and of the lines with the same number in the two
 // override files (0 for a file that is not used).

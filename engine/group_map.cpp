@@ -1,6 +1,9 @@
 #include "engine/group_map.h"
 
+#include <utility>
+
 void GroupMap::Add(const std::string& key, int row) {
+    CopySharedGroups();
     const auto [position, isNew] = positions_.Insert(key);
     if (isNew) {
         if (spare_.empty()) {
@@ -8,6 +11,8 @@ void GroupMap::Add(const std::string& key, int row) {
         } else {
             groups_.push_back(std::move(spare_.back()));
             spare_.pop_back();
+            // The list of spare groups would only hold its room from now on.
+            if (spare_.empty()) std::vector<LoanGroup>().swap(spare_);
         }
     }
     groups_[position].push_back(row);
@@ -15,6 +20,38 @@ void GroupMap::Add(const std::string& key, int row) {
 
 void GroupMap::TakeStorage(GroupMap& other) {
     other.Clear();
+    TakeSpare(other);
+}
+
+void GroupMap::Reserve(std::size_t groups) {
+    positions_.Reserve(groups);
+    groups_.reserve(groups);
+}
+
+void GroupMap::ShareGroupsOf(GroupMap& other) {
+    Clear();
+    GroupMap* owner = other.shared_ != nullptr ? other.shared_ : &other;
+    if (owner == this) return;
+    shared_ = owner;
+    owner->TakeSpare(*this);
+}
+
+void GroupMap::CopyOwnersGroups() {
+    const GroupMap& owner = *shared_;
+    shared_ = nullptr;
+    positions_ = owner.positions_;
+    groups_ = owner.groups_;
+}
+
+void GroupMap::TakeSharedGroups(GroupMap& other) {
+    if (shared_ != &other) return;
+    shared_ = nullptr;
+    // This map's own groups are empty while it shares: they change hands whole.
+    std::swap(positions_, other.positions_);
+    groups_.swap(other.groups_);
+}
+
+void GroupMap::TakeSpare(GroupMap& other) {
     if (spare_.empty()) {
         spare_.swap(other.spare_);
     } else {
@@ -23,12 +60,8 @@ void GroupMap::TakeStorage(GroupMap& other) {
     }
 }
 
-void GroupMap::Reserve(std::size_t groups) {
-    positions_.Reserve(groups);
-    groups_.reserve(groups);
-}
-
 void GroupMap::Clear() {
+    shared_ = nullptr;
     positions_.Clear();
     spare_.reserve(spare_.size() + groups_.size());
     for (LoanGroup& group : groups_) {
@@ -39,6 +72,7 @@ void GroupMap::Clear() {
 }
 
 const LoanGroup* GroupMap::Find(const std::string& key) const {
-    const std::size_t position = positions_.Find(key);
-    return position == KeyNumbering::npos ? nullptr : &groups_[position];
+    const GroupMap& own = Own();
+    const std::size_t position = own.positions_.Find(key);
+    return position == KeyNumbering::npos ? nullptr : &own.groups_[position];
 }

@@ -24,21 +24,44 @@ public:
     // Room for that many groups, so that filing a chunk never rehashes.
     void Reserve(std::size_t groups);
 
-    std::size_t size() const { return groups_.size(); }
-    bool empty() const { return groups_.empty(); }
+    // Serves the groups of `other` as this map's own, without a copy: a
+    // chunk whose maps would file the same rows under the same keys keeps
+    // them once. `other` must outlive the sharing and file no more rows
+    // while it lasts. This map is emptied first and hands its spare group
+    // storage to `other`, which files the rows. `Clear` ends the sharing.
+    void ShareGroupsOf(GroupMap& other);
+    bool SharesGroups() const { return shared_ != nullptr; }
+    // Ends the sharing with a copy of the shared groups, so that rows can be
+    // filed into this map again.
+    void CopySharedGroups() {
+        if (shared_ != nullptr) CopyOwnersGroups();
+    }
+    // When this map shares the groups of `other`, takes them over: `other`
+    // is left empty, as after `Clear`, and this map keeps the groups.
+    void TakeSharedGroups(GroupMap& other);
+
+    std::size_t size() const { return Own().groups_.size(); }
+    bool empty() const { return Own().groups_.empty(); }
     // The group of a key; null when the key has none.
     const LoanGroup* Find(const std::string& key) const;
-    const std::string& KeyAt(std::size_t position) const { return positions_.KeyAt(position); }
-    const LoanGroup& GroupAt(std::size_t position) const { return groups_[position]; }
-    const std::vector<LoanGroup>& Groups() const { return groups_; }
+    const std::string& KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
+    const LoanGroup& GroupAt(std::size_t position) const { return Own().groups_[position]; }
+    const std::vector<LoanGroup>& Groups() const { return Own().groups_; }
 
-    auto begin() const { return groups_.begin(); }
-    auto end() const { return groups_.end(); }
+    auto begin() const { return Own().groups_.begin(); }
+    auto end() const { return Own().groups_.end(); }
 
 private:
-    // Group positions by key, numbered as the groups are created: a chunk
-    // files every row into four maps, mostly under keys of their own.
+    // The map whose groups these are: this one or the one it shares.
+    const GroupMap& Own() const { return shared_ != nullptr ? *shared_ : *this; }
+    void CopyOwnersGroups();
+    // Moves the spare group storage of `other` to this map.
+    void TakeSpare(GroupMap& other);
+
+    // Group positions by key, numbered as the groups are created: a chunk's
+    // maps hold about one group a row, mostly under keys of their own.
     KeyNumbering positions_;
     std::vector<LoanGroup> groups_;
     std::vector<LoanGroup> spare_;  // emptied groups whose storage is taken again
+    GroupMap* shared_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,66 @@ TEST(GroupMap, AMapTakingAnotherOnesStorageFilesOnlyItsOwnRows) {
     // The emptied map files afresh too, with storage of its own.
     last.Add("y", 5);
     EXPECT_EQ(*last.Find("y"), (LoanGroup{5}));
+}
+
+TEST(GroupMap, ASharingMapServesTheOtherMapsGroupsUntilItFilesOrClears) {
+    GroupMap owner;
+    owner.Add("b", 0);
+    owner.Add("a", 1);
+    owner.Add("b", 2);
+    GroupMap sharing;
+    sharing.Add("z", 9);  // dropped: sharing starts from an empty map
+    sharing.ShareGroupsOf(owner);
+    EXPECT_TRUE(sharing.SharesGroups());
+    ASSERT_EQ(sharing.size(), 2u);
+    EXPECT_EQ(sharing.KeyAt(0), "b");
+    EXPECT_EQ(sharing.GroupAt(0), (LoanGroup{0, 2}));
+    EXPECT_EQ(*sharing.Find("a"), (LoanGroup{1}));
+    EXPECT_EQ(sharing.Find("z"), nullptr);
+    EXPECT_EQ(sharing.Groups(), owner.Groups());
+    // Sharing a sharing map shares its owner.
+    GroupMap second;
+    second.ShareGroupsOf(sharing);
+    EXPECT_EQ(&second.Groups(), &owner.Groups());
+
+    // Filing copies the groups first; the owner keeps its own.
+    sharing.Add("a", 3);
+    sharing.Add("c", 4);
+    EXPECT_FALSE(sharing.SharesGroups());
+    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1, 3}, {4}}));
+    EXPECT_EQ(owner.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(owner.Find("c"), nullptr);
+
+    second.Clear();
+    EXPECT_FALSE(second.SharesGroups());
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(owner.size(), 2u);
+}
+
+TEST(GroupMap, TakingSharedGroupsLeavesTheOwnerEmptyAndTheGroupsWhole) {
+    GroupMap owner;
+    GroupMap sharing;
+    sharing.ShareGroupsOf(owner);
+    owner.Add("x", 0);
+    owner.Add("y", 1);
+    owner.Add("x", 2);
+    // Not shared by this map: nothing changes hands.
+    GroupMap other;
+    other.TakeSharedGroups(owner);
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(owner.size(), 2u);
+
+    sharing.TakeSharedGroups(owner);
+    EXPECT_FALSE(sharing.SharesGroups());
+    EXPECT_TRUE(owner.empty());
+    EXPECT_EQ(owner.Find("x"), nullptr);
+    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(*sharing.Find("y"), (LoanGroup{1}));
+    // Both file on afresh, each into its own groups.
+    owner.Add("y", 5);
+    sharing.Add("z", 6);
+    EXPECT_EQ(owner.Groups(), (std::vector<LoanGroup>{{5}}));
+    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
 void AlgoAUS::ResetState() {
     State().Clear();
     Set().ClearRunValues();
+    borrowerNumbers_.Clear();
     borrowerFirstRow_.clear();
     std::fill(firstRowOfBorrower_.begin(), firstRowOfBorrower_.end(), -1);
     std::fill(groupCounted_.begin(), groupCounted_.end(), 0);

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <cstdint>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/algo_country_base.h"
+#include "engine/key_numbering.h"
 #include "models/aus/algo_state_aus.h"
 #include "models/aus/assumptions_aus.h"
 #include "models/aus/data_container_aus.h"
@@ -139,9 +139,11 @@ protected:
     AssumptionsAUS* assumptionsAUS_;
     DataContainerAUS* containerAUS_ = nullptr;
     AlgoStateAUS* stateAUS_;
-    // borrowerID text to the row of that borrower's first loan met in the
-    // loss-severity step.
-    std::unordered_map<std::string, int, AusPoolFigures::KeyHash, std::equal_to<>> borrowerFirstRow_;
+    // borrowerID texts numbered as met in the loss-severity step, and by
+    // number the row of that borrower's first loan met (one table of keys
+    // rather than a node per borrower).
+    KeyNumbering borrowerNumbers_;
+    std::vector<int> borrowerFirstRow_;
     std::mutex borrowerFirstRowMutex_;
     // Per row of the chunk, what the look-ups by text found the first time,
     // so that later scenarios skip them: the row of the borrower's first loan

@@ -171,10 +171,7 @@ void AlgoAUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
         AlgoStateAUS& s = State();
         {
             ProgramLock::Guard guard;
-            if (s.countedGroups_.find(key) == s.countedGroups_.end()) {
-                s.countedGroups_.emplace(key);
-                ++s.groupCount_;
-            }
+            if (s.countedGroups_.Insert(key).second) ++s.groupCount_;
         }
         for (int row : group) groupCounted_[static_cast<std::size_t>(row)] = 1;
     }

@@ -140,7 +140,9 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
         thread_local std::string buffer;
         const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
         std::lock_guard<std::mutex> lock(borrowerFirstRowMutex_);
-        firstRow = borrowerFirstRow_.try_emplace(std::string(borrower), row).first->second;
+        const auto [number, isNew] = borrowerNumbers_.Insert(borrower);
+        if (isNew) borrowerFirstRow_.push_back(row);
+        firstRow = borrowerFirstRow_[number];
     }
     DataFieldDecimal& borrowerLoss = LUMO_COLUMN(t, cTotalLoanLossBorr, row);
     DataFieldDecimal& borrowerLossECC = LUMO_COLUMN(t, cTotalLoanLossBorr_ECC, row);

@@ -8,13 +8,11 @@
 // figures by notch have one such row per mortgage-insurance notch 0 to 5.
 
 #include <array>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/algo_state.h"
+#include "engine/key_numbering.h"
 
 // The Australian figures on their own, so that a logical-group run can start
 // from a fresh set of them (AlgoState itself cannot be copied).
@@ -26,12 +24,6 @@ struct AusPoolFigures {
 
     using Slots = std::array<double, kSlots>;
     using NotchSlots = std::array<Slots, kNotches>;
-
-    // Heterogeneous look-ups: a group key is found without building a text.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
 
     double poolBalance_ = 0.0;
     NotchSlots lmiRecovery_{};
@@ -62,7 +54,9 @@ struct AusPoolFigures {
     std::string staffLoanScenarios_ = kNoStaffScenarios;
     // The "loanID" groups already counted in groupCount_: the borrower-group
     // step runs in every scenario and pre-loan pass, a group counts once.
-    std::unordered_set<std::string, KeyHash, std::equal_to<>> countedGroups_;
+    // Numbered keys in one table rather than a node per key: a tape has
+    // about one group a loan.
+    KeyNumbering countedGroups_;
 };
 
 class AlgoStateAUS : public AlgoState, public AusPoolFigures {

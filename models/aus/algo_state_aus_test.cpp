@@ -32,7 +32,7 @@ void ExpectFresh(const AlgoStateAUS& s) {
     for (double value : s.amortisationProfile_) EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(s.amortisationShare_.empty());
     EXPECT_TRUE(s.maxBalances_.empty());
-    EXPECT_TRUE(s.countedGroups_.empty());
+    EXPECT_EQ(s.countedGroups_.size(), 0u);
     for (double value : {s.concMinFloor_, s.concMinFloorPerc_, s.concMinFloorLmi_, s.concMinFloorPercLmi_})
         EXPECT_EQ(value, 0.0);
     EXPECT_EQ(s.staffLoanScenarios_, "No rating scenarios are selected");
@@ -55,7 +55,7 @@ TEST(AlgoStateAUS, ClearSetsBackEveryAustralianFigure) {
     state.amortisationShare_ = {1, 2};
     state.maxBalances_ = {3};
     state.groupCount_ = 4;
-    state.countedGroups_.emplace("L1");
+    state.countedGroups_.Insert("L1");
     state.concMinFloor_ = 9;
     state.staffLoanScenarios_ = "AAA";
     state.MinMaturityYear_ = 2030;
