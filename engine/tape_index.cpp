@@ -285,6 +285,8 @@ public:
         keys_.Reserve(request.expectedLoans);
         index_.lines.reserve(request.expectedLoans);
         index_.nextLineOfKey.reserve(request.expectedLoans);
+        index_.firstLineOfKey.reserve(request.expectedLoans);
+        index_.lastLineOfKey.reserve(request.expectedLoans);
         selective_ = request.selectedLines && !request.selectedLines->empty();
     }
     void OpenOverrides() {
