@@ -1,6 +1,7 @@
 #include "engine/tape_index.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,37 +48,53 @@ public:
         char start[3];
         return lumo::files::Utf8BomLength(std::string_view(start, Read(0, start, 3)));
     }
+    // The size the file has now; the reading still ends where the reads do.
+    std::int64_t Size() const {
+        struct stat status {};
+        return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+    }
 
 private:
     int descriptor_;
 };
 
-// Runs body(slice) for every slice of a window, on all threads unless the
-// window is too small to be worth them.
-void ForEachSlice(std::size_t slices, std::size_t bytes, const Reading& reading,
-                  const std::function<void(int)>& body) {
-    const long long rows = bytes < reading.bytesWorthTheTeam ? 0 : parallel_groups::kRowsWorthTheTeam;
-    parallel_groups::ForEachGroupInBlocks(static_cast<int>(slices), 1, rows, body);
+// Bytes read from a file, grown without being filled first.
+struct Bytes {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+    // Keeps the bytes held and makes room for at least `wanted`.
+    void Reserve(std::size_t wanted) {
+        if (wanted <= capacity) return;
+        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+        if (size > 0) std::memcpy(grown.get(), data.get(), size);
+        data = std::move(grown);
+        capacity = wanted;
+    }
+};
+
+// The slices of the window that starts at `from`: a slice for every
+// `sliceBytes` of it up to the end of the file as it is now (at least one,
+// which finds the end), worked through on all threads unless they hold too
+// few bytes to be worth them. body(slice, sliceFrom, sliceTo). Returns the
+// number of slices; the last ends where the next window starts.
+int ForEachSlice(const File& file, std::int64_t from, const Reading& reading,
+                 const std::function<void(int, std::int64_t, std::int64_t)>& body) {
+    const auto window = static_cast<std::int64_t>(reading.windowBytes);
+    const auto slice = static_cast<std::int64_t>(reading.sliceBytes);
+    const std::int64_t bytes = std::clamp<std::int64_t>(file.Size() - from, 0, window);
+    const auto slices = static_cast<int>(std::max<std::int64_t>((bytes + slice - 1) / slice, 1));
+    const long long rows =
+        static_cast<std::size_t>(bytes) < reading.bytesWorthTheTeam ? 0 : parallel_groups::kRowsWorthTheTeam;
+    parallel_groups::ForEachGroupInBlocks(slices, 1, rows, [&](int k) {
+        const std::int64_t sliceFrom = from + k * slice;
+        body(k, sliceFrom, std::min(sliceFrom + slice, from + window));
+    });
+    return slices;
 }
 
-// The window's bytes of the file from `position` on, each slice read by its
-// own thread; returns how many were read (fewer than the window only at the
-// end of the file).
-std::size_t ReadWindow(const File& file, std::int64_t position, char* window, const Reading& reading) {
-    const std::size_t slices = (reading.windowBytes + reading.sliceBytes - 1) / reading.sliceBytes;
-    std::vector<std::size_t> filled(slices, 0);
-    ForEachSlice(slices, reading.windowBytes, reading, [&](int slice) {
-        const std::size_t from = static_cast<std::size_t>(slice) * reading.sliceBytes;
-        const std::size_t bytes = std::min(reading.sliceBytes, reading.windowBytes - from);
-        filled[static_cast<std::size_t>(slice)] =
-            file.Read(position + static_cast<std::int64_t>(from), window + from, bytes);
-    });
-    std::size_t used = 0;
-    for (std::size_t slice = 0; slice < slices; ++slice) {
-        used += filled[slice];
-        if (filled[slice] < std::min(reading.sliceBytes, reading.windowBytes - slice * reading.sliceBytes)) break;
-    }
-    return used;
+int SlicesPerWindow(const Reading& reading) {
+    return static_cast<int>((reading.windowBytes + reading.sliceBytes - 1) / reading.sliceBytes);
 }
 
 bool HoldsText(const char* from, const char* to) {
@@ -90,7 +107,9 @@ bool HoldsText(const char* from, const char* to) {
 // before the first of them (or all its bytes, without one) hold text, the
 // loans among the lines that start and end in it, and the bytes after the
 // last line feed.
-struct SliceCount {
+struct alignas(64) SliceCount {
+    Bytes bytes;
+    bool endOfFile = false;  // the file ends within the slice
     long long feeds = 0;
     bool headText = false;
     long long innerLoans = 0;
@@ -98,21 +117,29 @@ struct SliceCount {
     bool tailText = false;
 };
 
-SliceCount CountSlice(const char* from, const char* to) {
-    SliceCount count;
-    const char* feed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+void CountSlice(const File& file, std::int64_t from, std::int64_t to, SliceCount& count) {
+    const auto wanted = static_cast<std::size_t>(to - from);
+    count.bytes.Reserve(wanted);
+    const std::size_t size = file.Read(from, count.bytes.data.get(), wanted);
+    count.bytes.size = size;
+    count.endOfFile = size < wanted;
+    count.feeds = count.innerLoans = 0;
+    count.headText = count.tailOpen = count.tailText = false;
+    const char* const start = count.bytes.data.get();
+    const char* const end = start + size;
+    const char* feed = static_cast<const char*>(std::memchr(start, '\n', size));
     if (!feed) {
-        count.headText = HoldsText(from, to);
-        return count;
+        count.headText = HoldsText(start, end);
+        return;
     }
-    count.headText = HoldsText(from, feed);
+    count.headText = HoldsText(start, feed);
     count.feeds = 1;
     for (const char* p = feed + 1;;) {
-        feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(to - p)));
+        feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (!feed) {
-            count.tailOpen = p < to;
-            count.tailText = HoldsText(p, to);
-            return count;
+            count.tailOpen = p < end;
+            count.tailText = HoldsText(p, end);
+            return;
         }
         ++count.feeds;
         if (HoldsText(p, feed)) ++count.innerLoans;
@@ -134,68 +161,84 @@ std::string_view KeyText(std::string_view line) {
 // A loan line found in a slice, with the blank lines just before it.
 struct LineRecord {
     std::size_t hash;
-    std::uint32_t start;  // in the window
+    std::size_t start;      // in the slice's bytes
+    std::size_t keyOffset;  // in the slice's bytes
+    std::size_t keyLength;
     std::uint32_t blanksBefore;
-    std::uint32_t keyOffset;  // in the window
-    std::uint32_t keyLength;
 };
 
-// The lines that start in one slice of a window.
+// The lines that start in one slice of the tape. The slice reads its own
+// bytes, from the byte before it (which tells whether a line starts at its
+// first byte) on, and reads on past its end to the line feed of its last
+// line; lines that start before it are left to the slice where they start.
 struct alignas(64) SliceLines {
+    Bytes bytes;
+    std::int64_t first = 0;  // the file position of bytes[0]
+    bool endOfFile = false;  // the file ends within the slice
+    bool bytesToTheEnd = false;  // the bytes read reach the end of the file
     std::vector<LineRecord> records;
     std::uint32_t blanksAtEnd = 0;
-    // Where a line starts that does not end in the window (the window's
-    // last); -1 without one.
-    std::int64_t unfinished = -1;
 };
 
-// Cuts the line [start, end) of `text` into a record (false for a blank
-// line).
-bool RecordLine(const char* text, std::size_t start, std::size_t end, int keyColumn, LineRecord& record) {
-    const std::string_view line(text + start, end - start);
-    if (IsBlankTapeLine(line)) return false;
-    const std::string_view key = DataManager::CsvField(KeyText(line), keyColumn);
-    record.hash = KeyNumbering::Hash(key);
-    record.start = static_cast<std::uint32_t>(start);
-    record.keyOffset = key.empty() ? static_cast<std::uint32_t>(start) : static_cast<std::uint32_t>(key.data() - text);
-    record.keyLength = static_cast<std::uint32_t>(key.size());
-    return true;
+// Reads on past the slice's bytes to the end of the line that starts at
+// `start`; returns the line's end (past its line feed, or the end of the
+// file).
+std::size_t LineEnd(const File& file, std::size_t start, SliceLines& slice) {
+    constexpr std::size_t kLeastPiece = 16 << 10;
+    std::size_t searched = start;
+    for (;;) {
+        char* data = slice.bytes.data.get();
+        const void* feed = std::memchr(data + searched, '\n', slice.bytes.size - searched);
+        if (feed) return static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1;
+        searched = slice.bytes.size;
+        if (slice.bytesToTheEnd) return searched;
+        const std::size_t piece = std::max(kLeastPiece, slice.bytes.size);
+        slice.bytes.Reserve(slice.bytes.size + piece);
+        const std::size_t read = file.Read(slice.first + static_cast<std::int64_t>(slice.bytes.size),
+                                           slice.bytes.data.get() + slice.bytes.size, piece);
+        slice.bytes.size += read;
+        if (read < piece) slice.bytesToTheEnd = true;
+    }
 }
 
-// The lines that start in [from, to) of a window of `used` bytes whose
-// first byte starts a line. Lines run on past the slice to their line feed;
-// without one, a line ends at the end of the window only when that is the
-// end of the file.
-void ScanSlice(const char* window, std::size_t used, std::size_t from, std::size_t to, bool endOfFile,
-               int keyColumn, SliceLines& out) {
-    out.records.clear();
-    out.blanksAtEnd = 0;
-    out.unfinished = -1;
-    std::size_t start = from;
-    if (from > 0 && window[from - 1] != '\n') {
-        const void* feed = std::memchr(window + from, '\n', to - from);
+// Finds the lines of the tape that start in [from, to), with their keys in
+// `keyColumn` and the keys' hashes; `dataStart` is where the first line
+// starts (past a byte-order mark).
+void ScanSlice(const File& file, std::int64_t from, std::int64_t to, std::int64_t dataStart, int keyColumn,
+               SliceLines& slice) {
+    slice.records.clear();
+    slice.blanksAtEnd = 0;
+    const bool follows = from > dataStart;
+    slice.first = follows ? from - 1 : from;
+    const auto wanted = static_cast<std::size_t>(to - slice.first);
+    slice.bytes.Reserve(wanted);
+    slice.bytes.size = file.Read(slice.first, slice.bytes.data.get(), wanted);
+    slice.endOfFile = slice.bytes.size < wanted;
+    slice.bytesToTheEnd = slice.endOfFile;
+    const std::size_t own = slice.bytes.size;  // lines that start before this are the slice's
+    std::size_t start = 0;
+    if (follows) {
+        const void* feed = std::memchr(slice.bytes.data.get(), '\n', own);
         if (!feed) return;
-        start = static_cast<std::size_t>(static_cast<const char*>(feed) - window) + 1;
+        start = static_cast<std::size_t>(static_cast<const char*>(feed) - slice.bytes.data.get()) + 1;
     }
     std::uint32_t blanks = 0;
-    LineRecord record{};
-    while (start < to) {
-        const void* feed = std::memchr(window + start, '\n', used - start);
-        if (!feed && !endOfFile) {
-            out.unfinished = static_cast<std::int64_t>(start);
-            break;
-        }
-        const std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - window) + 1 : used;
-        if (RecordLine(window, start, end, keyColumn, record)) {
-            record.blanksBefore = blanks;
-            out.records.push_back(record);
-            blanks = 0;
-        } else {
+    while (start < own) {
+        const std::size_t end = LineEnd(file, start, slice);
+        const char* const data = slice.bytes.data.get();
+        const std::string_view line(data + start, end - start);
+        if (IsBlankTapeLine(line)) {
             ++blanks;
+        } else {
+            const std::string_view key = DataManager::CsvField(KeyText(line), keyColumn);
+            slice.records.push_back({KeyNumbering::Hash(key), start,
+                                     key.empty() ? start : static_cast<std::size_t>(key.data() - data), key.size(),
+                                     blanks});
+            blanks = 0;
         }
         start = end;
     }
-    out.blanksAtEnd = blanks;
+    slice.blanksAtEnd = blanks;
 }
 
 // The start of each line of an override file, one line after the other.
@@ -242,6 +285,8 @@ public:
         keys_.Reserve(request.expectedLoans);
         index_.lines.reserve(request.expectedLoans);
         index_.nextLineOfKey.reserve(request.expectedLoans);
+        index_.firstLineOfKey.reserve(request.expectedLoans);
+        index_.lastLineOfKey.reserve(request.expectedLoans);
         selective_ = request.selectedLines && !request.selectedLines->empty();
     }
     void OpenOverrides() {
@@ -314,67 +359,39 @@ private:
 // Keys found this many lines ahead have their slots asked into the cache.
 constexpr std::size_t kPrefetchAhead = 8;
 
-void MergeSlice(const char* window, std::int64_t windowPosition, const SliceLines& slice, Merge& merge) {
+void MergeSlice(const SliceLines& slice, Merge& merge) {
     const std::size_t count = slice.records.size();
+    const char* const data = slice.bytes.data.get();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kPrefetchAhead < count) merge.Prefetch(slice.records[k + kPrefetchAhead].hash);
         const LineRecord& record = slice.records[k];
         merge.Blanks(record.blanksBefore);
-        merge.Line(windowPosition + record.start, std::string_view(window + record.keyOffset, record.keyLength),
-                   record.hash);
+        merge.Line(slice.first + static_cast<std::int64_t>(record.start),
+                   std::string_view(data + record.keyOffset, record.keyLength), record.hash);
     }
     merge.Blanks(slice.blanksAtEnd);
-}
-
-// Reads the line at `position` that a window cannot hold, whole; returns
-// its length.
-std::size_t MergeLongLine(const File& file, std::int64_t position, const Reading& reading, int keyColumn,
-                          Merge& merge) {
-    std::string line;
-    for (;;) {
-        const std::size_t had = line.size();
-        line.resize(had + reading.windowBytes);
-        const std::size_t read = file.Read(position + static_cast<std::int64_t>(had), line.data() + had,
-                                           reading.windowBytes);
-        const void* feed = std::memchr(line.data() + had, '\n', read);
-        if (feed) {
-            line.resize(static_cast<std::size_t>(static_cast<const char*>(feed) - line.data()) + 1);
-            break;
-        }
-        line.resize(had + read);
-        if (read < reading.windowBytes) break;
-    }
-    LineRecord record{};
-    if (RecordLine(line.data(), 0, line.size(), keyColumn, record))
-        merge.Line(position, std::string_view(line.data() + record.keyOffset, record.keyLength), record.hash);
-    else
-        merge.Blanks(1);
-    return line.size();
 }
 
 }  // namespace
 
 LineCount CountLines(const std::string& path, const Reading& reading) {
     const File file(path);
-    const std::size_t slices = (reading.windowBytes + reading.sliceBytes - 1) / reading.sliceBytes;
-    const auto window = std::make_unique_for_overwrite<char[]>(reading.windowBytes);
-    std::vector<SliceCount> counts(slices);
+    std::vector<SliceCount> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
     LineCount count;
     bool open = false;     // the current line has begun
     bool hasText = false;  // it holds more than carriage returns
-    for (std::int64_t position = 0;;) {
-        const std::size_t used = ReadWindow(file, position, window.get(), reading);
-        const std::size_t usedSlices = (used + reading.sliceBytes - 1) / reading.sliceBytes;
-        ForEachSlice(usedSlices, used, reading, [&](int slice) {
-            const std::size_t from = static_cast<std::size_t>(slice) * reading.sliceBytes;
-            const std::size_t to = std::min(used, from + reading.sliceBytes);
-            counts[static_cast<std::size_t>(slice)] = CountSlice(window.get() + from, window.get() + to);
+    for (std::int64_t from = 0;;) {
+        const int used = ForEachSlice(file, from, reading, [&](int k, std::int64_t sliceFrom, std::int64_t sliceTo) {
+            CountSlice(file, sliceFrom, sliceTo, slices[static_cast<std::size_t>(k)]);
         });
-        for (std::size_t slice = 0; slice < usedSlices; ++slice) {
-            const SliceCount& part = counts[slice];
+        bool endOfFile = false;
+        for (int k = 0; k < used && !endOfFile; ++k) {
+            const SliceCount& part = slices[static_cast<std::size_t>(k)];
+            endOfFile = part.endOfFile;
+            from += static_cast<std::int64_t>(part.bytes.size);
             hasText = hasText || part.headText;
             if (part.feeds == 0) {
-                open = true;
+                open = open || part.bytes.size > 0;
                 continue;
             }
             ++count.lines;
@@ -384,8 +401,7 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
             open = part.tailOpen;
             hasText = part.tailText;
         }
-        position += static_cast<std::int64_t>(used);
-        if (used < reading.windowBytes) break;
+        if (endOfFile) break;
     }
     if (open) {
         ++count.lines;
@@ -400,29 +416,21 @@ TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     const File tape(request.tapePath);
     Merge merge(request, index);
     merge.OpenOverrides();
-    const std::size_t slices = (reading.windowBytes + reading.sliceBytes - 1) / reading.sliceBytes;
-    const auto window = std::make_unique_for_overwrite<char[]>(reading.windowBytes);
-    std::vector<SliceLines> found(slices);
-    for (auto position = static_cast<std::int64_t>(tape.BomLength());;) {
-        const std::size_t used = ReadWindow(tape, position, window.get(), reading);
-        if (used == 0) break;
-        const bool endOfFile = used < reading.windowBytes;
-        const std::size_t usedSlices = (used + reading.sliceBytes - 1) / reading.sliceBytes;
-        ForEachSlice(usedSlices, used, reading, [&](int slice) {
-            const std::size_t from = static_cast<std::size_t>(slice) * reading.sliceBytes;
-            const std::size_t to = std::min(used, from + reading.sliceBytes);
-            ScanSlice(window.get(), used, from, to, endOfFile, request.keyColumn, found[static_cast<std::size_t>(slice)]);
+    const auto dataStart = static_cast<std::int64_t>(tape.BomLength());
+    std::vector<SliceLines> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
+    for (std::int64_t from = dataStart;;) {
+        const int used = ForEachSlice(tape, from, reading, [&](int k, std::int64_t sliceFrom, std::int64_t sliceTo) {
+            ScanSlice(tape, sliceFrom, sliceTo, dataStart, request.keyColumn, slices[static_cast<std::size_t>(k)]);
         });
-        std::int64_t unfinished = -1;
-        for (std::size_t slice = 0; slice < usedSlices; ++slice) {
-            MergeSlice(window.get(), position, found[slice], merge);
-            if (found[slice].unfinished >= 0) unfinished = found[slice].unfinished;
+        bool endOfFile = false;
+        for (int k = 0; k < used && !endOfFile; ++k) {
+            const SliceLines& slice = slices[static_cast<std::size_t>(k)];
+            MergeSlice(slice, merge);
+            endOfFile = slice.endOfFile;
         }
         if (endOfFile) break;
-        if (unfinished == 0)
-            position += static_cast<std::int64_t>(MergeLongLine(tape, position, reading, request.keyColumn, merge));
-        else
-            position += unfinished > 0 ? unfinished : static_cast<std::int64_t>(used);
+        from += std::min(static_cast<std::int64_t>(used) * static_cast<std::int64_t>(reading.sliceBytes),
+                         static_cast<std::int64_t>(reading.windowBytes));
     }
     merge.Finish();
     return index;

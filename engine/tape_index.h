@@ -1,11 +1,11 @@
 #pragma once
 // Counting and indexing a data tape on all threads, in bounded memory.
 //
-// The tape is read in windows one after the other; each window is read and
-// cut into lines in fixed slices on the threads of the parallel loops, which
-// also cut every line's borrower key and hash it. A short merge on the
-// calling thread then numbers the keys in tape order and chains each key's
-// lines. The slices and windows are fixed by sizes alone, and the merge runs
+// The tape is read in windows one after the other; each window is cut into
+// fixed slices, each read and cut into lines on one of the threads of the
+// parallel loops, which also cuts every line's borrower key and hashes it.
+// A short merge on the calling thread then numbers the keys in tape order
+// and chains each key's lines. The slices and windows are fixed by sizes alone, and the merge runs
 // in tape order, so that the index is the same whatever the number of
 // threads, and the same as a reader that took the lines one by one.
 //
@@ -13,8 +13,8 @@
 // feed and nowhere else (a quoted field holding a line feed runs over two
 // lines), a carriage return before the line feed belongs to the line end, a
 // last line without line feed counts, and a byte-order mark at the start is
-// no part of the first line. A line longer than a window is read whole on
-// its own.
+// no part of the first line. The slice where a line starts reads on to its
+// end, however far.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +26,12 @@
 
 namespace tape_index {
 
-// How a file is read. Small sizes let tests cut a few lines across slices
-// and windows.
+// How a file is read. A window's lines are merged while its bytes are still
+// in the cache: larger windows made the merge wait on memory. Small sizes
+// let tests cut a few lines across slices and windows.
 struct Reading {
-    std::size_t windowBytes = 16 << 20;
-    std::size_t sliceBytes = 512 << 10;
+    std::size_t windowBytes = 4 << 20;
+    std::size_t sliceBytes = 256 << 10;
     // Windows smaller than this are worked through on the calling thread.
     std::size_t bytesWorthTheTeam = 1 << 20;
 };
