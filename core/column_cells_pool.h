@@ -6,29 +6,33 @@
 // is freed by ReleaseKeptColumnCells, at the end of a run.
 //
 // Columns are destroyed on one thread, but take their storage on the threads
-// of the parallel loops, so the pool takes a lock.
+// of the parallel loops, so the pool takes a lock. The arrays of texts are
+// kept with their texts constructed, so that a new column refills them by
+// assignment, into the room the old texts leave.
 
 #include <cstddef>
 #include <mutex>
 #include <vector>
 
+#include "core/cell_array.h"
+
 template <class Cell>
 class ColumnCellsPool {
 public:
-    // An array of at least `rows` cells of room (holding whatever it held),
-    // or an empty one when none is kept. The smallest that fits is taken;
+    // An array of at least `rows` cells of room (holding whatever it held,
+    // all of it constructed), or an empty one when none is kept. The smallest that fits is taken;
     // when none fits, one that is too small is freed, so that arrays a run
     // no longer needs do not stay kept.
-    static std::vector<Cell> Take(std::size_t rows) {
+    static CellArray<Cell> Take(std::size_t rows) {
         Pool& pool = Instance();
-        std::vector<Cell> dropped;
+        CellArray<Cell> dropped;
         std::lock_guard<std::mutex> lock(pool.lock);
         std::size_t best = pool.kept.size();
         for (std::size_t i = 0; i < pool.kept.size(); ++i) {
             const std::size_t room = pool.kept[i].capacity();
             if (room >= rows && (best == pool.kept.size() || room < pool.kept[best].capacity())) best = i;
         }
-        std::vector<Cell> taken;
+        CellArray<Cell> taken;
         if (best < pool.kept.size()) {
             taken = std::move(pool.kept[best]);
         } else if (!pool.kept.empty()) {
@@ -42,8 +46,8 @@ public:
         return taken;
     }
 
-    // Keeps a column's array for a later column.
-    static void Give(std::vector<Cell>&& cells) {
+    // Keeps a column's array, all of it constructed, for a later column.
+    static void Give(CellArray<Cell>&& cells) {
         if (cells.capacity() == 0) return;
         Pool& pool = Instance();
         std::lock_guard<std::mutex> lock(pool.lock);
@@ -53,7 +57,7 @@ public:
     // Frees every kept array.
     static void Release() {
         Pool& pool = Instance();
-        std::vector<std::vector<Cell>> kept;
+        std::vector<CellArray<Cell>> kept;
         {
             std::lock_guard<std::mutex> lock(pool.lock);
             kept.swap(pool.kept);
@@ -70,7 +74,7 @@ public:
 private:
     struct Pool {
         std::mutex lock;
-        std::vector<std::vector<Cell>> kept;
+        std::vector<CellArray<Cell>> kept;
     };
     static Pool& Instance() {
         // Never destroyed: a table may be destroyed after the static objects.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <latch>
+#include <new>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +76,187 @@ TEST(ColumnCells, ThreadsWritingTheirOwnRowsShareOneStorage) {
         });
     for (std::thread& thread : threads) thread.join();
     for (int row = 0; row < kRows; ++row) ASSERT_EQ(cells.Get(static_cast<std::size_t>(row)), row * 0.5) << row;
+}
+
+// What a column of each cell type reads before a row is written, and what
+// the row is given: distinct from the shared value for every row, and for
+// texts longer than fits inside a string object from row 1000 on.
+template <class Cell>
+struct Sample;
+template <>
+struct Sample<double> {
+    static double Shared() { return -1.5; }
+    static double Written(std::size_t row) { return static_cast<double>(row) * 0.5; }
+};
+template <>
+struct Sample<std::int32_t> {
+    static std::int32_t Shared() { return 7; }
+    static std::int32_t Written(std::size_t row) { return -static_cast<std::int32_t>(row) - 1; }
+};
+template <>
+struct Sample<std::uint8_t> {
+    static std::uint8_t Shared() { return 200; }
+    static std::uint8_t Written(std::size_t row) { return static_cast<std::uint8_t>(row % 200); }
+};
+template <>
+struct Sample<std::string> {
+    static std::string Shared() { return "unset"; }
+    static std::string Written(std::size_t row) {
+        return "loan " + std::to_string(row) + (row >= 1000 ? std::string(30, '#') : std::string());
+    }
+};
+
+// Rows of three blocks and part of a fourth: every third row is left
+// unwritten; the others belong, 1000 at a time, to one of the writers.
+constexpr std::size_t kManyRows = 3 * ColumnCells<double>::kFillBlock + 100;
+constexpr int kWriters = 6;
+constexpr int kReaders = 2;
+bool Unwritten(std::size_t row) { return row % 3 == 0; }
+int WriterOf(std::size_t row) { return static_cast<int>(row / 1000 % kWriters); }
+
+// Writers start together on a column without storage, each writing its own
+// rows (reading each back at once); readers meanwhile read the unwritten
+// rows until the column has its storage, then once more. A reader records
+// any value other than the shared one.
+template <class Cell>
+void WriteFromManyThreads(ColumnCells<Cell>& cells, std::atomic<int>& wrongReads) {
+    std::latch start(kWriters + kReaders);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kWriters; ++t)
+        threads.emplace_back([&cells, &start, &wrongReads, t] {
+            start.arrive_and_wait();
+            for (std::size_t row = 0; row < kManyRows; ++row) {
+                if (Unwritten(row) || WriterOf(row) != t) continue;
+                cells.Set(row, Sample<Cell>::Written(row));
+                if (cells.Get(row) != Sample<Cell>::Written(row)) wrongReads.fetch_add(1);
+            }
+        });
+    for (int t = 0; t < kReaders; ++t)
+        threads.emplace_back([&cells, &start, &wrongReads] {
+            start.arrive_and_wait();
+            bool last = false;
+            do {
+                last = cells.HasStorage();
+                for (std::size_t row = 0; row < kManyRows; row += 3)
+                    if (cells.Get(row) != Sample<Cell>::Shared()) wrongReads.fetch_add(1);
+            } while (!last);
+        });
+    for (std::thread& thread : threads) thread.join();
+}
+
+template <class Cell>
+void ExpectEveryRow(const ColumnCells<Cell>& cells) {
+    ASSERT_EQ(cells.size(), kManyRows);
+    ASSERT_TRUE(cells.HasStorage());
+    for (std::size_t row = 0; row < kManyRows; ++row)
+        ASSERT_EQ(cells.Get(row), Unwritten(row) ? Sample<Cell>::Shared() : Sample<Cell>::Written(row)) << row;
+}
+
+template <class Cell>
+class ColumnCellsOfEveryType : public ::testing::Test {};
+using CellTypes = ::testing::Types<double, std::int32_t, std::uint8_t, std::string>;
+TYPED_TEST_SUITE(ColumnCellsOfEveryType, CellTypes);
+
+TYPED_TEST(ColumnCellsOfEveryType, ThreadsTakingAFreshColumnAtOnceFillItTogether) {
+    ReleaseKeptColumnCells();
+    std::atomic<int> wrongReads{0};
+    ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
+    WriteFromManyThreads(cells, wrongReads);
+    EXPECT_EQ(wrongReads.load(), 0);
+    ExpectEveryRow(cells);
+}
+
+TYPED_TEST(ColumnCellsOfEveryType, ThreadsRefillAKeptArrayOfAnySize) {
+    // The array of a larger column, every row of it written, then that of a
+    // smaller one: the next columns take each in turn, and nothing of the
+    // old values shows.
+    for (const std::size_t oldRows : {kManyRows + 5000, kManyRows - 5000}) {
+        ReleaseKeptColumnCells();
+        {
+            ColumnCells<TypeParam> old(oldRows, Sample<TypeParam>::Shared());
+            for (std::size_t row = 0; row < oldRows; ++row) old.Set(row, Sample<TypeParam>::Written(row + 1));
+        }
+        ASSERT_EQ(ColumnCellsPool<TypeParam>::KeptCount(), 1u);
+        std::atomic<int> wrongReads{0};
+        ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
+        WriteFromManyThreads(cells, wrongReads);
+        EXPECT_EQ(wrongReads.load(), 0) << oldRows;
+        ExpectEveryRow(cells);
+        // The larger array was taken; the smaller one, too small, was freed.
+        EXPECT_EQ(ColumnCellsPool<TypeParam>::KeptCount(), 0u) << oldRows;
+    }
+    ReleaseKeptColumnCells();
+}
+
+TYPED_TEST(ColumnCellsOfEveryType, StorageOnOneThreadHoldsEveryRow) {
+    ReleaseKeptColumnCells();
+    ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
+    std::span<TypeParam> storage = cells.Storage();
+    ASSERT_EQ(storage.size(), kManyRows);
+    EXPECT_TRUE(cells.HasStorage());
+    for (std::size_t row = 0; row < kManyRows; ++row) ASSERT_EQ(storage[row], Sample<TypeParam>::Shared()) << row;
+    storage[kManyRows - 1] = Sample<TypeParam>::Written(5);
+    EXPECT_EQ(cells.Get(kManyRows - 1), Sample<TypeParam>::Written(5));
+    // Taken again, it is the same array.
+    EXPECT_EQ(cells.Storage().data(), storage.data());
+    cells.FillAll(Sample<TypeParam>::Written(9));
+    EXPECT_EQ(cells.Get(0), Sample<TypeParam>::Written(9));
+    EXPECT_EQ(cells.Get(kManyRows - 1), Sample<TypeParam>::Written(9));
+}
+
+TYPED_TEST(ColumnCellsOfEveryType, AColumnWithoutRowsTakesStorageWithoutFillingAny) {
+    ReleaseKeptColumnCells();
+    {
+        ColumnCells<TypeParam> cells(0, Sample<TypeParam>::Shared());
+        EXPECT_NO_THROW(cells.TakeStorage());
+        EXPECT_TRUE(cells.HasStorage());
+        EXPECT_TRUE(cells.Storage().empty());
+        EXPECT_TRUE(cells.Values().empty());
+        cells.FillAll(Sample<TypeParam>::Written(1));
+        EXPECT_EQ(cells.Shared(), Sample<TypeParam>::Written(1));
+    }
+    EXPECT_EQ(ColumnCellsPool<TypeParam>::KeptCount(), 0u);
+}
+
+// A cell whose copy fails when the shared value says so, as a text's copy
+// fails when memory runs out.
+struct FragileCell {
+    int value = 0;
+    bool failsToCopy = false;
+    FragileCell() = default;
+    FragileCell(int v, bool fails) : value(v), failsToCopy(fails) {}
+    FragileCell(const FragileCell&) = default;
+    FragileCell& operator=(const FragileCell& other) {
+        if (other.failsToCopy) throw std::bad_alloc();
+        value = other.value;
+        return *this;
+    }
+    ~FragileCell() {}  // not trivially copyable: filled as texts are
+    bool operator==(const FragileCell& other) const { return value == other.value; }
+};
+
+TEST(ColumnCells, AFillThatFailsFailsEveryThreadThatTakesTheColumn) {
+    {
+        ColumnCells<FragileCell> cells(kManyRows, FragileCell(1, true));
+        std::latch start(kWriters);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kWriters; ++t)
+            threads.emplace_back([&cells, &start, &failures, t] {
+                start.arrive_and_wait();
+                try {
+                    cells.Ref(static_cast<std::size_t>(t)).value = 2;
+                } catch (const std::bad_alloc&) {
+                    failures.fetch_add(1);
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(failures.load(), kWriters);
+        EXPECT_FALSE(cells.HasStorage());
+        EXPECT_EQ(cells.Get(3).value, 1);
+        EXPECT_THROW(cells.TakeStorage(), std::bad_alloc);
+    }
+    ColumnCellsPool<FragileCell>::Release();
 }
 
 // A calculated column that nothing writes reads its value of creation, then

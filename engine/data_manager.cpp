@@ -245,15 +245,42 @@ std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
     return std::string_view();
 }
 
+// The chunk's keys are cut into blocks of this many, whose lines are counted
+// and listed each on one thread; the lines come out in key order whatever
+// the number of threads.
+constexpr int kKeysPerBlock = 4096;
+
 std::vector<LinePosition> DataManager::ChunkLoans(int chunk) const {
     std::vector<LinePosition> loans;
     if (chunk < 0 || chunk >= ChunkCount()) return loans;
     const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
     const int to = chunkBoundaries_[static_cast<std::size_t>(chunk)];
-    for (int key = from; key < to; ++key)
-        for (int line = firstLineOfKey_[static_cast<std::size_t>(key)]; line >= 0;
-             line = nextLineOfKey_[static_cast<std::size_t>(line)])
-            loans.push_back(lines_[static_cast<std::size_t>(line)]);
+    const int blocks = (to - from + kKeysPerBlock - 1) / kKeysPerBlock;
+    // Where each block's lines begin: its keys' lines counted first.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(blocks) + 1);
+    auto keysOf = [&](int block) {
+        const int first = from + block * kKeysPerBlock;
+        return std::pair{first, std::min(to, first + kKeysPerBlock)};
+    };
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, to - from, [&](int block) {
+        const auto [first, end] = keysOf(block);
+        std::size_t count = 0;
+        for (int key = first; key < end; ++key)
+            for (int line = firstLineOfKey_[static_cast<std::size_t>(key)]; line >= 0;
+                 line = nextLineOfKey_[static_cast<std::size_t>(line)])
+                ++count;
+        starts[static_cast<std::size_t>(block) + 1] = count;
+    });
+    for (std::size_t block = 1; block < starts.size(); ++block) starts[block] += starts[block - 1];
+    loans.resize(starts.back());
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, to - from, [&](int block) {
+        const auto [first, end] = keysOf(block);
+        std::size_t next = starts[static_cast<std::size_t>(block)];
+        for (int key = first; key < end; ++key)
+            for (int line = firstLineOfKey_[static_cast<std::size_t>(key)]; line >= 0;
+                 line = nextLineOfKey_[static_cast<std::size_t>(line)])
+                loans[next++] = lines_[static_cast<std::size_t>(line)];
+    });
     return loans;
 }
 
@@ -290,7 +317,16 @@ int DataManager::GroupChunkLoanCount(int chunk) const {
 
 void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
     ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true);
-    if (chunkIndex + 1 >= ChunkCount()) ReleaseChunkText();
+    if (chunkIndex + 1 < ChunkCount()) return;
+    // A tape of one chunk is read again by the second pass into the same
+    // storage: its pages are not faulted in twice. The first pass's peak
+    // lies below the second's, which holds the storage anyway.
+    if (ChunkCount() == 1 && !textKeptForNextPass_) {
+        textKeptForNextPass_ = true;
+        return;
+    }
+    textKeptForNextPass_ = false;
+    ReleaseChunkText();
 }
 
 void DataManager::ReleaseChunkText() {

@@ -84,7 +84,8 @@ private:
                              AlgoManager& manager);
     std::pair<int, int> GroupChunkRange(int chunk) const;
     // Frees the text of the chunk's lines after the last chunk of a pass;
-    // the chunks before it hand their storage on to the next.
+    // the chunks before it hand their storage on to the next, and a tape of
+    // one chunk to its second pass.
     void ReleaseChunkText();
 
     int chunkSize_;
@@ -106,5 +107,6 @@ private:
     // read on their own), kept for the next chunk's lines of the pass.
     ChunkBytes chunkText_;
     std::string chunkLinesAlone_;
+    bool textKeptForNextPass_ = false;
     bool allLines_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "core/codes.h"
 #include "core/data_container.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_manager.h"
 #include "engine/model.h"
 #include "engine/run_test_support.h"
@@ -250,6 +251,58 @@ TEST(GroupFileName, TheCleanedGroupGoesBeforeTheLastDot) {
         {"South", "/out.d/deal", "/out.d/deal_South"},
     };
     for (const auto& c : cases) EXPECT_EQ(Model::MakeGroupFileName(c.group, c.file), c.expected) << c.group;
+}
+
+}  // namespace
+
+// The chunk's loans and their storage from pass to pass.
+namespace {
+
+TEST_F(DataManagerIndex, ChunkLoansInKeyOrderOnAnyNumberOfThreads) {
+    // 9000 lines of 7000 borrowers: borrower k has line k and, for k < 2000,
+    // line k + 7000, so that the chunk's keys fill blocks of keys counted and
+    // listed on several threads.
+    std::string text;
+    std::vector<std::int64_t> starts;
+    for (int i = 0; i < 9000; ++i) {
+        starts.push_back(static_cast<std::int64_t>(text.size()));
+        text += "B" + std::to_string(i % 7000) + "," + std::to_string(i) + "\n";
+    }
+    std::vector<LinePosition> expected;
+    for (int key = 0; key < 7000; ++key) {
+        expected.push_back({starts[static_cast<std::size_t>(key)], 0, 0});
+        if (key < 2000) expected.push_back({starts[static_cast<std::size_t>(key) + 7000], 0, 0});
+    }
+    DataManager manager(0);
+    manager.IndexRezaDedi(0, 100000, 0, Tape(text), "", "", "ALL");
+    ASSERT_EQ(manager.ChunkCount(), 1);
+    for (const int threads : {1, 3, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        EXPECT_EQ(manager.ChunkLoans(0), expected) << threads << " threads";
+        EXPECT_EQ(manager.ChunkLoanCount(0), 9000) << threads << " threads";
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+TEST_F(DataManagerIndex, ATapeOfOneChunkReadsTheSameRowsOnBothPasses) {
+    const std::string tape = Tape("k1,a\nk2,b\r\nk1,c");
+    constexpr int kTestCode = 38;
+    runtest::ScopedTestCountry country{kTestCode};
+    runtest::TestAssumptions assumptions;
+    runtest::TraceAlgorithm algo{assumptions, nullptr};
+    DataManager data(10);
+    data.IndexRezaDedi(0, 100, 0, tape, "", "", "ALL");
+    for (int pass = 0; pass < 3; ++pass) {
+        AlgoManager manager(&assumptions, &algo, 3, kTestCode);
+        manager.AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
+        manager.AddInputField(DataTypeCode("TEXT"), "propertyID", "", "");
+        algo.SetDataContainer(manager.GetDataContainer());
+        data.ReadDataAll(0, 0, nullptr, manager);
+        const DataFieldBase& property = *manager.GetDataContainer()->GetInputField(1);
+        EXPECT_EQ(property.GetText(0), "a") << pass;
+        EXPECT_EQ(property.GetText(1), "c") << pass;
+        EXPECT_EQ(property.GetText(2), "b") << pass;
+    }
 }
 
 }  // namespace
