@@ -179,11 +179,11 @@ void AlgoManager::FileParsedRows(int count) {
         const Key Keys::*keyOf = kKeyOf[map];
         const bool includedOnly = map != 3;
         // Most keys are new to the map: its table's slot is a miss in the
-        // cache, asked for this many rows ahead.
+        // cache, asked for this many rows ahead (with no branch around the
+        // prefetch, which GCC would drop; an excluded row's hash is 0).
         constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < rows; ++i) {
-            if (i + kAhead < rows && (!includedOnly || included[i + kAhead] != 0))
-                target.Prefetch((keys[i + kAhead].*keyOf).hash);
+            target.Prefetch((keys[std::min(i + kAhead, rows - 1)].*keyOf).hash);
             if (includedOnly && included[i] == 0) continue;
             const Key& key = keys[i].*keyOf;
             target.Add(textOf(i, key), key.hash, first + static_cast<int>(i));

@@ -20,7 +20,7 @@ public:
     void Add(std::string_view key, std::size_t hash, int row);
     // Brings the table's place for a key of that hash into the cache, a
     // few rows before that key is filed.
-    void Prefetch(std::size_t hash) const { positions_.Prefetch(hash); }
+    void Prefetch(std::size_t hash) const { __builtin_prefetch(positions_.SlotAddress(hash)); }
     // Empties the map. The groups' storage is kept for the groups to come.
     void Clear();
     // Takes over the groups' storage of another map (its groups included),
