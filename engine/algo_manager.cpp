@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/assumptions.h"
@@ -91,25 +93,55 @@ void AlgoManager::FileParsedRows(int count) {
     // A row's keys come from its own columns. A map whose rows and keys are
     // those of another map shares that map's groups instead of filing its
     // own copy of them (in many models every key is the borrower's).
-    struct Keys {
-        std::string dti, borrower, property;
+    //
+    // The keys are worked out, and hashed, on all threads; the maps then
+    // file them one row after the other. Each block of rows keeps its keys
+    // in one text of its own, so that a row's keys cost no allocation of
+    // their own, nor a release after the filing.
+    struct Key {
+        std::uint32_t offset = 0, length = 0;
+        std::size_t hash = 0;
     };
+    struct Keys {
+        Key dti, borrower, property;
+    };
+    constexpr int kRowsPerBlock = 256;
     std::vector<Keys> keys(rows);
+    // A line of cache each, as the blocks' threads append to them at once.
+    struct alignas(64) Text {
+        std::string text;
+    };
+    std::vector<Text> texts(rows / kRowsPerBlock + 1);
+    const auto textOf = [&](std::size_t i, const Key& key) {
+        return std::string_view(texts[i / kRowsPerBlock].text).substr(key.offset, key.length);
+    };
     // Set (only ever to true) by the threads that find a difference; read
     // after the loop, which the threads have all left.
     std::atomic<bool> dtiDiffers{false}, propertyDiffers{false}, propertyDiffersFromDti{false};
-    parallel_groups::ForEachGroupInBlocks(count, 256, count, [&](int i) {
+    parallel_groups::ForEachGroupInBlocks(count, kRowsPerBlock, count, [&](int i) {
         const int row = first + i;
-        Keys& k = keys[static_cast<std::size_t>(i)];
-        if (included[static_cast<std::size_t>(i)]) {
-            k.dti = algorithm_->GetDTIGroupKey(row);
-            k.borrower = algorithm_->GetBorrowerGroupKey(row);
-            k.property = algorithm_->GetPropertyGroupKey(row);
-            if (k.dti != k.borrower) dtiDiffers.store(true, std::memory_order_relaxed);
-            if (k.property != k.borrower) propertyDiffers.store(true, std::memory_order_relaxed);
-            if (k.property != k.dti) propertyDiffersFromDti.store(true, std::memory_order_relaxed);
+        const auto at = static_cast<std::size_t>(i);
+        // A block runs on one thread: its text is that thread's alone.
+        std::string& text = texts[at / kRowsPerBlock].text;
+        const auto keep = [&text](const std::string& key) {
+            const Key kept{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(key.size()),
+                           KeyNumbering::Hash(key)};
+            text += key;
+            return kept;
+        };
+        Keys& k = keys[at];
+        if (included[at]) {
+            const std::string dti = algorithm_->GetDTIGroupKey(row);
+            const std::string borrower = algorithm_->GetBorrowerGroupKey(row);
+            const std::string property = algorithm_->GetPropertyGroupKey(row);
+            k.dti = keep(dti);
+            k.borrower = keep(borrower);
+            k.property = keep(property);
+            if (dti != borrower) dtiDiffers.store(true, std::memory_order_relaxed);
+            if (property != borrower) propertyDiffers.store(true, std::memory_order_relaxed);
+            if (property != dti) propertyDiffersFromDti.store(true, std::memory_order_relaxed);
         } else {
-            k.borrower = algorithm_->GetBorrowerGroupKey(row);
+            k.borrower = keep(algorithm_->GetBorrowerGroupKey(row));
         }
     });
     // Sharing needs maps that hold no rows yet; otherwise every map files
@@ -138,25 +170,23 @@ void AlgoManager::FileParsedRows(int count) {
     } else {
         for (GroupMap* map : maps) map->CopySharedGroups();
     }
+    // The key each map files a row under; all rows only take the excluded
+    // rows too.
+    static constexpr Key Keys::*kKeyOf[] = {&Keys::dti, &Keys::borrower, &Keys::property, &Keys::borrower};
     parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
         if (!files[map]) return;
+        GroupMap& target = *maps[map];
+        const Key Keys::*keyOf = kKeyOf[map];
+        const bool includedOnly = map != 3;
+        // Most keys are new to the map: its table's slot is a miss in the
+        // cache, asked for this many rows ahead (with no branch around the
+        // prefetch, which GCC would drop; an excluded row's hash is 0).
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < rows; ++i) {
-            const int row = first + static_cast<int>(i);
-            const Keys& k = keys[i];
-            const bool in = included[i] != 0;
-            switch (map) {
-                case 0:
-                    if (in) dtiGroups_.Add(k.dti, row);
-                    break;
-                case 1:
-                    if (in) borrowerGroups_.Add(k.borrower, row);
-                    break;
-                case 2:
-                    if (in) propertyGroups_.Add(k.property, row);
-                    break;
-                default:
-                    allRowGroups_.Add(k.borrower, row);
-            }
+            target.Prefetch((keys[std::min(i + kAhead, rows - 1)].*keyOf).hash);
+            if (includedOnly && included[i] == 0) continue;
+            const Key& key = keys[i].*keyOf;
+            target.Add(textOf(i, key), key.hash, first + static_cast<int>(i));
         }
     });
 }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-void GroupMap::Add(const std::string& key, int row) {
+void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
     CopySharedGroups();
-    const auto [position, isNew] = positions_.Insert(key);
+    const auto [position, isNew] = positions_.Insert(key, hash);
     if (isNew) {
         if (spare_.empty()) {
             groups_.emplace_back();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/algo_country_base_super.h"
@@ -14,7 +15,12 @@
 class GroupMap {
 public:
     // Appends `row` to the group of `key`, creating the group at the end.
-    void Add(const std::string& key, int row);
+    void Add(const std::string& key, int row) { Add(key, KeyNumbering::Hash(key), row); }
+    // The same with the key's KeyNumbering::Hash, worked out ahead.
+    void Add(std::string_view key, std::size_t hash, int row);
+    // Brings the table's place for a key of that hash into the cache, a
+    // few rows before that key is filed.
+    void Prefetch(std::size_t hash) const { __builtin_prefetch(positions_.SlotAddress(hash)); }
     // Empties the map. The groups' storage is kept for the groups to come.
     void Clear();
     // Takes over the groups' storage of another map (its groups included),

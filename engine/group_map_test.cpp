@@ -123,4 +123,40 @@ TEST(GroupMap, TakingSharedGroupsLeavesTheOwnerEmptyAndTheGroupsWhole) {
     EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
 }
 
+TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
+    // Keys filed with their own hash, and keys filed under hashes chosen to
+    // fall on one slot: the same high half and low bits (only the keys tell
+    // them apart), or the same low bits under another high half.
+    constexpr std::size_t kHigh = std::size_t{1} << 40;
+    struct Filing {
+        const char* key;
+        std::size_t hash;
+    };
+    const std::vector<Filing> filings = {
+        {"a", 5}, {"b", 5}, {"c", 5 + kHigh}, {"a", 5}, {"d", 5 + 16}, {"c", 5 + kHigh}, {"b", 5}, {"e", 6},
+    };
+    GroupMap given;
+    for (std::size_t row = 0; row < filings.size(); ++row) {
+        if (row + 1 < filings.size()) given.Prefetch(filings[row + 1].hash);
+        given.Add(filings[row].key, filings[row].hash, static_cast<int>(row));
+    }
+    const std::vector<LoanGroup> groups = {{0, 3}, {1, 6}, {2, 5}, {4}, {7}};
+    const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
+    EXPECT_EQ(given.Groups(), groups);
+    for (std::size_t g = 0; g < keys.size(); ++g) EXPECT_EQ(given.KeyAt(g), keys[g]);
+
+    GroupMap hashed;
+    GroupMap plain;
+    for (std::size_t row = 0; row < filings.size(); ++row) {
+        const std::string key = filings[row].key;
+        hashed.Add(key, KeyNumbering::Hash(key), static_cast<int>(row));
+        plain.Add(key, static_cast<int>(row));
+    }
+    EXPECT_EQ(hashed.Groups(), groups);
+    EXPECT_EQ(plain.Groups(), groups);
+    // Keys filed with their own hash are found by their text.
+    EXPECT_EQ(*hashed.Find("b"), (LoanGroup{1, 6}));
+    EXPECT_EQ(hashed.Find("f"), nullptr);
+}
+
 }  // namespace

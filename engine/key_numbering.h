@@ -55,4 +55,12 @@ private:
     std::vector<std::uint64_t> slots_;
     std::vector<std::size_t> hashes_;
     std::vector<std::string> keys_;
+
+public:
+    // Where the first slot of a key of that hash is (null while the table
+    // has no slots), for a caller to prefetch without a branch of its own:
+    // GCC drops a prefetch that stands behind a condition, as in Prefetch.
+    const void* SlotAddress(std::size_t hash) const {
+        return slots_.empty() ? nullptr : &slots_[hash & (slots_.size() - 1)];
+    }
 };
