@@ -1,9 +1,5 @@
 #include "engine/data_manager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -19,15 +15,13 @@
 #include "core/data_container.h"
 #include "core/tape_line.h"
 #include "core/time_profiler.h"
-#include "core/utf8_bom.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
+#include "engine/tape_file.h"
 #include "engine/tape_index.h"
 #include "core/parallel_groups.h"
 
 namespace {
-
-[[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
 
 // One open text file read a whole line at a time, at any 64-bit position,
 // through a few small aligned blocks kept in memory. A chunk's lines lie
@@ -35,15 +29,11 @@ namespace {
 // read is served from a kept block, and a jump costs one small read.
 class TextFile {
 public:
-    explicit TextFile(const std::string& path) {
-        file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (file_ < 0) CannotOpen(path);
+    explicit TextFile(const std::string& path) : file_(path) {
         for (Block& block : blocks_) block.bytes = std::make_unique<char[]>(kBlockBytes);
         // A byte-order mark is no part of the first line.
-        char start[3];
-        position_ = static_cast<std::int64_t>(lumo::files::Utf8BomLength(std::string_view(start, ReadRaw(0, start, 3))));
+        position_ = static_cast<std::int64_t>(file_.BomLength());
     }
-    ~TextFile() { ::close(file_); }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
@@ -76,21 +66,11 @@ public:
     }
     std::int64_t Position() const { return position_; }
     // The file's size in bytes.
-    std::int64_t Size() const {
-        struct stat status {};
-        return ::fstat(file_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
-    }
+    std::int64_t Size() const { return file_.Size(); }
     // Reads up to `bytes` bytes at `position` into `into`, past the kept
     // blocks; fewer at the end of the file.
     std::size_t ReadRaw(std::int64_t position, char* into, std::size_t bytes) const {
-        std::size_t filled = 0;
-        while (filled < bytes) {
-            const ssize_t read =
-                ::pread(file_, into + filled, bytes - filled, static_cast<off_t>(position + static_cast<std::int64_t>(filled)));
-            if (read <= 0) break;
-            filled += static_cast<std::size_t>(read);
-        }
-        return filled;
+        return file_.Read(position, into, bytes);
     }
 
 private:
@@ -115,15 +95,8 @@ private:
             }
             if (block.lastUse < oldest->lastUse) oldest = &block;
         }
-        std::size_t filled = 0;
-        while (filled < static_cast<std::size_t>(kBlockBytes)) {
-            const ssize_t read = ::pread(file_, oldest->bytes.get() + filled, kBlockBytes - filled,
-                                         static_cast<off_t>(index * kBlockBytes + static_cast<std::int64_t>(filled)));
-            if (read <= 0) break;
-            filled += static_cast<std::size_t>(read);
-        }
         oldest->index = index;
-        oldest->size = filled;
+        oldest->size = file_.Read(index * kBlockBytes, oldest->bytes.get(), static_cast<std::size_t>(kBlockBytes));
         oldest->lastUse = ++uses_;
         return *oldest;
     }
@@ -142,7 +115,7 @@ private:
         return true;
     }
 
-    int file_ = -1;
+    TapeFile file_;
     std::array<Block, kBlocks> blocks_;
     std::uint64_t uses_ = 0;
     std::string joined_;

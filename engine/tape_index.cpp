@@ -1,8 +1,5 @@
 #include "engine/tape_index.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,63 +11,18 @@
 
 #include "core/parallel_groups.h"
 #include "core/tape_line.h"
-#include "core/utf8_bom.h"
+#include "engine/chunk_lines.h"
 #include "engine/key_numbering.h"
+#include "engine/tape_file.h"
 
 namespace tape_index {
 namespace {
 
-[[noreturn]] void CannotOpen(const std::string& path) { throw std::runtime_error("Cannot open file " + path); }
-
-// An open file read at any 64-bit position, from any thread.
-class File {
-public:
-    explicit File(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (descriptor_ < 0) CannotOpen(path);
-    }
-    ~File() { ::close(descriptor_); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    // Up to `bytes` bytes at `position`; fewer only at the end of the file.
-    std::size_t Read(std::int64_t position, char* into, std::size_t bytes) const {
-        std::size_t filled = 0;
-        while (filled < bytes) {
-            const ssize_t read = ::pread(descriptor_, into + filled, bytes - filled,
-                                         static_cast<off_t>(position + static_cast<std::int64_t>(filled)));
-            if (read <= 0) break;
-            filled += static_cast<std::size_t>(read);
-        }
-        return filled;
-    }
-    // The length of the byte-order mark the file starts with (0 without).
-    std::size_t BomLength() const {
-        char start[3];
-        return lumo::files::Utf8BomLength(std::string_view(start, Read(0, start, 3)));
-    }
-    // The size the file has now; the reading still ends where the reads do.
-    std::int64_t Size() const {
-        struct stat status {};
-        return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
-    }
-
-private:
-    int descriptor_;
-};
-
 // Bytes read from a file, grown without being filled first.
-struct Bytes {
-    std::unique_ptr<char[]> data;
-    std::size_t capacity = 0;
+struct Bytes : ChunkBytes {
     std::size_t size = 0;
     // Keeps the bytes held and makes room for at least `wanted`.
-    void Reserve(std::size_t wanted) {
-        if (wanted <= capacity) return;
-        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
-        if (size > 0) std::memcpy(grown.get(), data.get(), size);
-        data = std::move(grown);
-        capacity = wanted;
-    }
+    void Reserve(std::size_t wanted) { Grow(size, wanted); }
 };
 
 // The slices of the window that starts at `from`: a slice for every
@@ -78,7 +30,7 @@ struct Bytes {
 // which finds the end), worked through on all threads unless they hold too
 // few bytes to be worth them. body(slice, sliceFrom, sliceTo). Returns the
 // number of slices; the last ends where the next window starts.
-int ForEachSlice(const File& file, std::int64_t from, const Reading& reading,
+int ForEachSlice(const TapeFile& file, std::int64_t from, const Reading& reading,
                  const std::function<void(int, std::int64_t, std::int64_t)>& body) {
     const auto window = static_cast<std::int64_t>(reading.windowBytes);
     const auto slice = static_cast<std::int64_t>(reading.sliceBytes);
@@ -117,15 +69,15 @@ struct alignas(64) SliceCount {
     bool tailText = false;
 };
 
-void CountSlice(const File& file, std::int64_t from, std::int64_t to, SliceCount& count) {
+void CountSlice(const TapeFile& file, std::int64_t from, std::int64_t to, SliceCount& count) {
     const auto wanted = static_cast<std::size_t>(to - from);
     count.bytes.Reserve(wanted);
-    const std::size_t size = file.Read(from, count.bytes.data.get(), wanted);
+    const std::size_t size = file.Read(from, count.bytes.bytes.get(), wanted);
     count.bytes.size = size;
     count.endOfFile = size < wanted;
     count.feeds = count.innerLoans = 0;
     count.headText = count.tailOpen = count.tailText = false;
-    const char* const start = count.bytes.data.get();
+    const char* const start = count.bytes.bytes.get();
     const char* const end = start + size;
     const char* feed = static_cast<const char*>(std::memchr(start, '\n', size));
     if (!feed) {
@@ -183,11 +135,11 @@ struct alignas(64) SliceLines {
 // Reads on past the slice's bytes to the end of the line that starts at
 // `start`; returns the line's end (past its line feed, or the end of the
 // file).
-std::size_t LineEnd(const File& file, std::size_t start, SliceLines& slice) {
+std::size_t LineEnd(const TapeFile& file, std::size_t start, SliceLines& slice) {
     constexpr std::size_t kLeastPiece = 16 << 10;
     std::size_t searched = start;
     for (;;) {
-        char* data = slice.bytes.data.get();
+        char* data = slice.bytes.bytes.get();
         const void* feed = std::memchr(data + searched, '\n', slice.bytes.size - searched);
         if (feed) return static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1;
         searched = slice.bytes.size;
@@ -195,7 +147,7 @@ std::size_t LineEnd(const File& file, std::size_t start, SliceLines& slice) {
         const std::size_t piece = std::max(kLeastPiece, slice.bytes.size);
         slice.bytes.Reserve(slice.bytes.size + piece);
         const std::size_t read = file.Read(slice.first + static_cast<std::int64_t>(slice.bytes.size),
-                                           slice.bytes.data.get() + slice.bytes.size, piece);
+                                           slice.bytes.bytes.get() + slice.bytes.size, piece);
         slice.bytes.size += read;
         if (read < piece) slice.bytesToTheEnd = true;
     }
@@ -204,7 +156,7 @@ std::size_t LineEnd(const File& file, std::size_t start, SliceLines& slice) {
 // Finds the lines of the tape that start in [from, to), with their keys in
 // `keyColumn` and the keys' hashes; `dataStart` is where the first line
 // starts (past a byte-order mark).
-void ScanSlice(const File& file, std::int64_t from, std::int64_t to, std::int64_t dataStart, int keyColumn,
+void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::int64_t dataStart, int keyColumn,
                SliceLines& slice) {
     slice.records.clear();
     slice.blanksAtEnd = 0;
@@ -212,20 +164,20 @@ void ScanSlice(const File& file, std::int64_t from, std::int64_t to, std::int64_
     slice.first = follows ? from - 1 : from;
     const auto wanted = static_cast<std::size_t>(to - slice.first);
     slice.bytes.Reserve(wanted);
-    slice.bytes.size = file.Read(slice.first, slice.bytes.data.get(), wanted);
+    slice.bytes.size = file.Read(slice.first, slice.bytes.bytes.get(), wanted);
     slice.endOfFile = slice.bytes.size < wanted;
     slice.bytesToTheEnd = slice.endOfFile;
     const std::size_t own = slice.bytes.size;  // lines that start before this are the slice's
     std::size_t start = 0;
     if (follows) {
-        const void* feed = std::memchr(slice.bytes.data.get(), '\n', own);
+        const void* feed = std::memchr(slice.bytes.bytes.get(), '\n', own);
         if (!feed) return;
-        start = static_cast<std::size_t>(static_cast<const char*>(feed) - slice.bytes.data.get()) + 1;
+        start = static_cast<std::size_t>(static_cast<const char*>(feed) - slice.bytes.bytes.get()) + 1;
     }
     std::uint32_t blanks = 0;
     while (start < own) {
         const std::size_t end = LineEnd(file, start, slice);
-        const char* const data = slice.bytes.data.get();
+        const char* const data = slice.bytes.bytes.get();
         const std::string_view line(data + start, end - start);
         if (IsBlankTapeLine(line)) {
             ++blanks;
@@ -270,7 +222,7 @@ public:
 
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;
-    File file_;
+    TapeFile file_;
     std::unique_ptr<char[]> buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferSize_ = 0;
@@ -361,7 +313,7 @@ constexpr std::size_t kPrefetchAhead = 8;
 
 void MergeSlice(const SliceLines& slice, Merge& merge) {
     const std::size_t count = slice.records.size();
-    const char* const data = slice.bytes.data.get();
+    const char* const data = slice.bytes.bytes.get();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kPrefetchAhead < count) merge.Prefetch(slice.records[k + kPrefetchAhead].hash);
         const LineRecord& record = slice.records[k];
@@ -375,7 +327,7 @@ void MergeSlice(const SliceLines& slice, Merge& merge) {
 }  // namespace
 
 LineCount CountLines(const std::string& path, const Reading& reading) {
-    const File file(path);
+    const TapeFile file(path);
     std::vector<SliceCount> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
     LineCount count;
     bool open = false;     // the current line has begun
@@ -413,7 +365,7 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
 
 TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     TapeIndex index;
-    const File tape(request.tapePath);
+    const TapeFile tape(request.tapePath);
     Merge merge(request, index);
     merge.OpenOverrides();
     const auto dataStart = static_cast<std::int64_t>(tape.BomLength());
