@@ -158,7 +158,10 @@ void Model::BuildRowTextBlock(int block) {
     const DataContainer& table = *runManager_->GetDataContainer();
     const int first = block * kRowsPerBlock;
     const int last = std::min(texts.rowCount, first + kRowsPerBlock);
-    std::string& text = texts.result[static_cast<std::size_t>(block)];
+    // Built in a string of this thread's own and moved back: the blocks'
+    // strings lie side by side, and appending to them in place from several
+    // threads would make their lengths share cache lines.
+    std::string text = std::move(texts.result[static_cast<std::size_t>(block)]);
     text.clear();
     // Room for the rows at the length of the rows built so far, so that the
     // text does not grow step by step to twice what it holds.
@@ -166,10 +169,12 @@ void Model::BuildRowTextBlock(int block) {
     if (rowBytes > 0) text.reserve(rowBytes * static_cast<std::size_t>(last - first) * 9 / 8);
     for (int row = first; row < last; ++row) table.AppendRowText(row, text);
     if (last > first) rowTextBytes.store(text.size() / static_cast<std::size_t>(last - first) + 1, std::memory_order_relaxed);
+    texts.result[static_cast<std::size_t>(block)] = std::move(text);
     if (texts.investor) {
-        std::string& investorText = texts.investorRows[static_cast<std::size_t>(block)];
+        std::string investorText = std::move(texts.investorRows[static_cast<std::size_t>(block)]);
         investorText.clear();
         for (int row = first; row < last; ++row) table.AppendInvestorRowText(row, investorText);
+        texts.investorRows[static_cast<std::size_t>(block)] = std::move(investorText);
     }
     ++texts.built;
 }
