@@ -55,7 +55,7 @@ LookupList::LookupList(const xercesc::DOMElement* element, const std::string& fo
                         const std::string fieldName = xmldom::Name(field);
                         if (fieldName == "Name") {
                             const std::string text = xmldom::Text(field);
-                            nameTable_[text] = ++index;
+                            SetName(text, ++index);
                             names_.push_back(text);
                         } else if (fieldName == "ID") {
                             valueCodes_.push_back(static_cast<int>(AtolLike(xmldom::Text(field))));
@@ -64,7 +64,7 @@ LookupList::LookupList(const xercesc::DOMElement* element, const std::string& fo
                             displayTexts_.push_back(xmldom::Text(field));
                         } else if (fieldName == "Aliases") {
                             for (const auto* alias : xmldom::Children(field, "AliasName"))
-                                nameTable_[xmldom::Text(alias)] = index;
+                                SetName(xmldom::Text(alias), index);
                         }
                     }
                 } else if (entryName == "ExternalSource") {
@@ -83,9 +83,12 @@ LookupList::LookupList(const LookupList& other) { *this = other; }
 LookupList& LookupList::operator=(const LookupList& other) {
     if (this == &other) return *this;
     NameTable table = other.NameTableCopy();
-    std::unique_lock lock(nameTableLock_);
+    std::lock_guard lock(nameTableLock_);
     code_ = other.code_;
+    // The index points at the keys of the table it replaces.
+    index_.Clear(table.size());
     nameTable_ = std::move(table);
+    IndexNewNames();
     names_ = other.names_;
     displayTexts_ = other.displayTexts_;
     valueCodes_ = other.valueCodes_;
@@ -123,16 +126,27 @@ void LookupList::ParseExternalLine(std::string_view line, int& index) {
     if (pos > content.size()) throw std::invalid_argument("invalid stol argument");  // no comma
     const std::string_view codeText = NextField(content, pos);
     const int code = static_cast<int>(Stol(codeText));
-    std::unique_lock lock(nameTableLock_);
-    nameTable_.insert_or_assign(std::string(name), ++index);
+    std::lock_guard lock(nameTableLock_);
+    SetName(name, ++index);
     names_.emplace_back(name);
     valueCodes_.push_back(code);
 }
 
+void LookupList::SetName(std::string_view name, int index) {
+    const auto entry = nameTable_.insert_or_assign(std::string(name), index).first;
+    index_.Put(entry->first, index);
+}
+
+void LookupList::IndexNewNames() {
+    // The table only grows between clearings of the index, and every name
+    // it gains is indexed at once, so an index of the same size lacks none.
+    if (index_.Size() == nameTable_.size()) return;
+    for (const auto& [name, index] : nameTable_) index_.Put(name, index);
+}
+
 int LookupList::GetIndex(std::string_view name, int defaultIndex) const {
-    std::shared_lock lock(nameTableLock_);
-    const auto it = nameTable_.find(name);
-    return it == nameTable_.end() ? defaultIndex : it->second;
+    int index = defaultIndex;
+    return index_.Find(name, index) ? index : defaultIndex;
 }
 
 int LookupList::GetValueOrDefault(std::string_view name, int defaultValue) const {
@@ -160,14 +174,16 @@ const std::string& LookupList::GetDisplayNameOfValue(int value) const {
 }
 
 int LookupList::IndexEntering(std::string_view name) {
-    {
-        std::shared_lock lock(nameTableLock_);
-        const auto it = nameTable_.find(name);
-        if (it != nameTable_.end()) return it->second;
-    }
-    std::unique_lock lock(nameTableLock_);
-    // Another thread may have entered it meanwhile; try_emplace keeps that.
-    return nameTable_.try_emplace(std::string(name), 0).first->second;
+    int index = 0;
+    if (index_.Find(name, index)) return index;
+    std::lock_guard lock(nameTableLock_);
+    // Another thread may have entered it since the look-up; try_emplace keeps
+    // that entry, so each name is entered once. The index learns the name
+    // before the lock is released: a look-up that follows this one (in the
+    // order the lock, or a loop's end, sets) finds it without the lock.
+    const auto [entry, entered] = nameTable_.try_emplace(std::string(name), 0);
+    if (entered) index_.Put(entry->first, 0);
+    return entry->second;
 }
 
 int LookupList::GetValue(std::string_view name) {
@@ -187,7 +203,7 @@ std::string LookupList::GetDisplayName(std::string_view name) {
 }
 
 LookupList::NameTable LookupList::NameTableCopy() const {
-    std::shared_lock lock(nameTableLock_);
+    std::lock_guard lock(nameTableLock_);
     return nameTable_;
 }
 
@@ -195,7 +211,7 @@ void LookupList::serialise(rmbs::global::OutputSerialisedStream& stream) const {
     using namespace rmbs::global;
     stream.writeString(code_);
     {
-        std::shared_lock lock(nameTableLock_);
+        std::lock_guard lock(nameTableLock_);
         writeUInt32(stream, static_cast<std::uint32_t>(nameTable_.size()));
         serialiseStringIntMapEntries(stream, nameTable_);
     }
@@ -208,9 +224,16 @@ void LookupList::serialise(rmbs::global::OutputSerialisedStream& stream) const {
 
 void LookupList::deserialise(rmbs::global::InputSerialisedStream& stream) {
     using namespace rmbs::global;
-    std::unique_lock lock(nameTableLock_);
+    std::lock_guard lock(nameTableLock_);
     stream.readString(code_);
-    deserialiseStringIntMap(stream, nameTable_);
+    try {
+        deserialiseStringIntMap(stream, nameTable_);
+    } catch (...) {
+        // What was read stays in the table, so the index must hold it too.
+        IndexNewNames();
+        throw;
+    }
+    IndexNewNames();
     readVectorString(stream, names_);
     readVectorString(stream, displayTexts_);
     readVectorInt32(stream, valueCodes_);

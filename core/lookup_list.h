@@ -3,20 +3,25 @@
 // code ("ID") and optionally a display text ("Value"), plus alias names that
 // stand for an item.
 //
-// Lists are shared by the threads of the calculation loops. Every look-up
-// reads the name table under a shared lock; GetValue, GetName and
-// GetDisplayName enter an unknown name (as item 0) under the list's exclusive
-// lock. The other vectors never change after building, so the look-ups by
-// value code take no lock.
+// Lists are shared by the threads of the calculation loops. A look-up by name
+// reads a hash index of the name table without any lock, so the threads of a
+// loop that parse list cells never write to memory they share; only GetValue,
+// GetName and GetDisplayName of a name the list does not know take the
+// list's mutex, to enter it (as item 0) into the table and the index.
+//
+// Building (the constructor, LoadCellAssumption, ParseExternalLine,
+// deserialise, assignment) changes the item vectors, which the look-ups read
+// without a lock, so it must not overlap look-ups on the same list: the engine
+// builds lists while it reads the configuration and reads stored ones between
+// the parallel loops over a chunk, on the calling thread.
 
 #include <map>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/read_mostly_mutex.h"
+#include "core/name_index.h"
 #include "core/serialised_stream.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -67,7 +72,7 @@ public:
     const std::vector<std::string>& DisplayTexts() const { return displayTexts_; }
     const std::vector<int>& ValueCodes() const { return valueCodes_; }
     const std::vector<int>& ValueTable() const { return valueTable_; }
-    // A copy of the name table, taken under the lock.
+    // A copy of the name table (known and entered names), taken under the lock.
     NameTable NameTableCopy() const;
 
     void serialise(rmbs::global::OutputSerialisedStream& stream) const override;
@@ -80,13 +85,23 @@ private:
     int IndexEntering(std::string_view name);
     int ItemOfValue(int value) const;
     void BuildValueTable();
+    // Makes a name stand for an item, in the table and the index (the caller
+    // holds nameTableLock_ or has the list to itself).
+    void SetName(std::string_view name, int index);
+    // Indexes the names of the table that the index lacks.
+    void IndexNewNames();
 
     std::string code_;
-    NameTable nameTable_;
     std::vector<std::string> names_;
     std::vector<std::string> displayTexts_;
     std::vector<int> valueCodes_;
     std::vector<int> valueTable_;
     bool hasDisplayTexts_ = false;
-    mutable ReadMostlyMutex nameTableLock_;
+    // Every name of nameTable_, pointing at its keys; what the look-ups read.
+    NameIndex index_;
+    // Guards nameTable_ and the writes to index_. On cache lines of their own:
+    // entering a name writes them, and that must not take from the readers
+    // the lines that hold the index and the vectors.
+    alignas(64) mutable std::mutex nameTableLock_;
+    NameTable nameTable_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "core/xml_dom.h"
@@ -248,38 +250,112 @@ TEST_F(LookupLists, ReadingIntoAFilledListKeepsItsKeysAndVectorsWhereTheStoredOn
     EXPECT_EQ(kept.GetCode(), "lstTest");  // an empty stored code leaves the code
 }
 
+// Every thread enters the same unknown names, each in its own order, while
+// it looks up known names and aliases: each name is entered once, as item 0,
+// and every thread gets item 0's value and name for it.
 TEST_F(LookupLists, ConcurrentLookUpsAndEntries) {
-    LookupList list = FromXml(kTwoItems);
-    constexpr int kThreads = 8;
-    constexpr int kNames = 2000;
-    std::vector<std::thread> threads;
-    std::atomic<int> wrong{0};
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kNames; ++i) {
-                // Every thread enters the same unknown names, in different orders.
-                const std::string name = "N" + std::to_string((i * (t + 1)) % kNames);
-                if (list.GetValue(name) != 1) ++wrong;
-                if (list.GetValueOrDefault("B", -1) != 2) ++wrong;
-                if (list.GetIndex("Bee", -1) != 1) ++wrong;
-                if (list.GetName(name) != "A") ++wrong;
-                if (list.GetNameOfValue(2) != "B") ++wrong;
-            }
-        });
+    for (const int threadCount : {1, 8}) {
+        LookupList list = FromXml(kTwoItems);
+        constexpr int kNames = 2048;
+        std::vector<std::thread> threads;
+        std::atomic<int> wrong{0};
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kNames; ++i) {
+                    // 2 * t + 1 is odd, so prime to kNames: every thread meets every name.
+                    const std::string name = "N" + std::to_string((i * (2 * t + 1) + t) % kNames);
+                    if (list.GetValue(name) != 1) ++wrong;
+                    if (list.GetValueOrDefault("B", -1) != 2) ++wrong;
+                    if (list.GetIndex("Bee", -1) != 1) ++wrong;
+                    if (list.GetName(name) != "A") ++wrong;
+                    if (list.GetDisplayName(name) != "A") ++wrong;
+                    if (list.GetIndex(name, -1) != 0) ++wrong;  // entered above, by this thread or another
+                    if (list.GetNameOfValue(2) != "B") ++wrong;
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(wrong.load(), 0) << threadCount;
+        LookupList::NameTable expected{{"A", 0}, {"B", 1}, {"Bee", 1}};
+        for (int i = 0; i < kNames; ++i) expected.emplace("N" + std::to_string(i), 0);
+        EXPECT_EQ(list.NameTableCopy(), expected) << threadCount;
+        EXPECT_EQ(list.GetIndex("N2047", -1), 0);
     }
-    for (auto& thread : threads) thread.join();
-    EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(list.NameTableCopy().size(), 3u + kNames);
-    EXPECT_EQ(list.GetIndex("N1999", -1), 0);
 }
 
-TEST_F(LookupLists, CopiesAreIndependent) {
+// The stored table lists known and entered names together, in name order.
+TEST_F(LookupLists, StoredTableHoldsEnteredNamesInNameOrder) {
     LookupList list = FromXml(kTwoItems);
-    LookupList copy(list);
+    for (const char* name : {"C", "AB", "0", "C"}) EXPECT_EQ(list.GetValue(name), 1) << name;
+    const std::string bytes = Serialised(list, 0);
+    const std::string table(
+        "\x06\x00\x00\x00"
+        "\x01\x00" "0" "\x00\x00\x00\x00"
+        "\x01\x00" "A" "\x00\x00\x00\x00"
+        "\x02\x00" "AB" "\x00\x00\x00\x00"
+        "\x01\x00" "B" "\x01\x00\x00\x00"
+        "\x03\x00" "Bee" "\x01\x00\x00\x00"
+        "\x01\x00" "C" "\x00\x00\x00\x00",
+        4 + 7 + 7 + 8 + 7 + 9 + 7);
+    EXPECT_EQ(bytes.substr(9, table.size()), table);  // after the code "lstTest"
+
+    LookupList back;
+    ReadBack(back, 0);
+    for (const char* name : {"0", "AB", "C", "A"}) EXPECT_EQ(back.GetIndex(name, -1), 0) << name;
+    EXPECT_EQ(back.GetIndex("Bee", -1), 1);
+    EXPECT_EQ(Serialised(back, 1), bytes);
+}
+
+// A name given twice (by two items, an alias, or two external lines) stands
+// for the item that gave it last.
+TEST_F(LookupLists, ALaterDefinitionOfANameWins) {
+    const LookupList list = FromXml(
+        "<List><Code>lstTwice</Code><Items>"
+        "<Item><Name>A</Name><ID>1</ID></Item>"
+        "<Item><Name>B</Name><ID>2</ID><Aliases><AliasName>A</AliasName></Aliases></Item>"
+        "<Item><Name>B</Name><ID>3</ID></Item>"
+        "</Items></List>");
+    EXPECT_EQ(list.GetIndex("A", -1), 1);
+    EXPECT_EQ(list.GetIndex("B", -1), 2);
+    EXPECT_EQ(list.GetValueOrDefault("B", 0), 3);
+    EXPECT_EQ(list.NameTableCopy(), (LookupList::NameTable{{"A", 1}, {"B", 2}}));
+
+    LookupList external;
+    int index = -1;
+    for (const char* line : {"X,1\n", "Y,2\n", "X,3\n"}) external.ParseExternalLine(line, index);
+    EXPECT_EQ(external.GetIndex("X", -1), 2);
+    EXPECT_EQ(external.GetValueOrDefault("X", 0), 3);
+    EXPECT_EQ(external.GetIndex("Y", -1), 1);
+}
+
+// A copy finds its names in its own table: it outlives the original, and an
+// assignment replaces every name the target had, entered ones too.
+TEST_F(LookupLists, CopiesAreIndependent) {
+    auto original = std::make_unique<LookupList>(FromXml(kTwoItems));
+    original->GetValue("Entered");
+    LookupList copy(*original);
     copy.GetValue("New");
-    EXPECT_EQ(list.GetIndex("New", -1), -1);
+    EXPECT_EQ(original->GetIndex("New", -1), -1);
     EXPECT_EQ(copy.GetIndex("New", -1), 0);
-    EXPECT_EQ(copy.ValueTable(), list.ValueTable());
+    EXPECT_EQ(copy.ValueTable(), original->ValueTable());
+    original.reset();
+    EXPECT_EQ(copy.GetIndex("Entered", -1), 0);
+    EXPECT_EQ(copy.GetIndex("Bee", -1), 1);
+    EXPECT_EQ(copy.GetValue("B"), 2);
+
+    LookupList target = FromXml(
+        "<List><Code>lstOther</Code><Items><Item><Name>Z</Name><ID>9</ID></Item></Items></List>");
+    target.GetValue("Gone");
+    target = copy;
+    EXPECT_EQ(target.GetCode(), "lstTest");
+    EXPECT_EQ(target.GetIndex("Z", -1), -1);
+    EXPECT_EQ(target.GetIndex("Gone", -1), -1);
+    EXPECT_EQ(target.GetIndex("New", -1), 0);
+    EXPECT_EQ(target.GetIndex("Bee", -1), 1);
+    EXPECT_EQ(target.NameTableCopy(), copy.NameTableCopy());
+    const LookupList& self = target;
+    target = self;
+    EXPECT_EQ(target.GetIndex("Bee", -1), 1);
 }
 
 }  // namespace
