@@ -175,7 +175,11 @@ const std::string& LookupList::GetDisplayNameOfValue(int value) const {
 
 int LookupList::IndexEntering(std::string_view name) {
     int index = 0;
-    if (index_.Find(name, index)) return index;
+    return index_.Find(name, index) ? index : Enter(name);
+}
+
+// Out of line, so that the look-up of a known name sets up no frame for it.
+[[gnu::noinline]] int LookupList::Enter(std::string_view name) {
     std::lock_guard lock(nameTableLock_);
     // Another thread may have entered it since the look-up; try_emplace keeps
     // that entry, so each name is entered once. The index learns the name

@@ -83,6 +83,9 @@ public:
 private:
     // Item index of a name, entering it as item 0 when unknown.
     int IndexEntering(std::string_view name);
+    // The slow half of it: enters the name under the lock unless another
+    // thread already has.
+    int Enter(std::string_view name);
     int ItemOfValue(int value) const;
     void BuildValueTable();
     // Makes a name stand for an item, in the table and the index (the caller
