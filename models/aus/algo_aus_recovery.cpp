@@ -115,11 +115,12 @@ void AlgoAUS::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
 void AlgoAUS::CalcPerBorrowerTotals(const LoanGroup& group) {
     // The first loan met of a borrower is the first loan of its property
-    // group, today as when the threads took the borrowers' loans one by one:
-    // the property groups are keyed by the "borrowerID" text, so the loans
-    // of one borrower text are exactly one group, whose loss steps run in
-    // group order on one thread, after this step. Which thread or block the
-    // borrower falls to changes nothing. The group writes only its rows.
+    // group, whatever the number of threads: the property groups are keyed
+    // by the "borrowerID" text as the cell prints it, so the loans of one
+    // borrower are exactly one group, whose loss steps run in group order on
+    // one thread right after this step; which thread or block takes the
+    // group changes nothing. A borrower's first loan is one of the chunk's
+    // own rows. The group writes only its rows.
     if (group.empty()) return;
     const int first = group.front();
     for (int row : group) firstRowOfBorrower_[static_cast<std::size_t>(row)] = first;
