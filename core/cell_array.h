@@ -7,11 +7,29 @@
 // bytes are written. Other cells (texts) are constructed by whoever fills
 // them; once filled, the whole array holds constructed cells, kept so when
 // the array is kept for another column, and destroyed with the array.
+//
+// A large array is mapped by itself on a huge-page boundary and offered to
+// the kernel for huge pages: a fresh column of a large chunk then costs a
+// fault every 2 MiB instead of every 4 KiB, and the faults of the threads
+// filling columns at once no longer queue in the kernel. Every cell of an
+// array is filled, so a huge page holds no more memory than its small pages
+// would.
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
+
+namespace cell_memory {
+// Arrays of at least this many bytes are mapped by themselves.
+inline constexpr std::size_t kMappedBytes = std::size_t{2} << 20;
+// Room of `bytes` (at least kMappedBytes) aligned to a huge page; throws
+// std::bad_alloc when there is none.
+void* Map(std::size_t bytes);
+// Gives back the room of Map(bytes).
+void Unmap(void* room, std::size_t bytes) noexcept;
+}  // namespace cell_memory
 
 template <class Cell>
 class CellArray {
@@ -24,7 +42,8 @@ public:
     static CellArray Allocate(std::size_t count) {
         CellArray array;
         if (count > 0) {
-            array.cells_ = std::allocator<Cell>().allocate(count);
+            array.cells_ = Mapped(count) ? static_cast<Cell*>(cell_memory::Map(Bytes(count)))
+                                         : std::allocator<Cell>().allocate(count);
             array.capacity_ = count;
         }
         return array;
@@ -42,7 +61,10 @@ public:
         if (cells_ == nullptr) return;
         if constexpr (!std::is_trivially_destructible_v<Cell>)
             if (constructed_) std::destroy(cells_, cells_ + capacity_);
-        std::allocator<Cell>().deallocate(cells_, capacity_);
+        if (Mapped(capacity_))
+            cell_memory::Unmap(cells_, Bytes(capacity_));
+        else
+            std::allocator<Cell>().deallocate(cells_, capacity_);
     }
 
     Cell* data() const { return cells_; }
@@ -52,6 +74,12 @@ public:
     void MarkConstructed() { constructed_ = true; }
 
 private:
+    static std::size_t Bytes(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / sizeof(Cell)) throw std::bad_alloc();
+        return count * sizeof(Cell);
+    }
+    static bool Mapped(std::size_t count) { return count >= cell_memory::kMappedBytes / sizeof(Cell); }
+
     void Swap(CellArray& other) noexcept {
         std::swap(cells_, other.cells_);
         std::swap(capacity_, other.capacity_);

@@ -3,7 +3,7 @@
 // the parallel loops of the run drivers, so that every figure is the one a
 // loop over the groups one after the other gives, whatever the number of
 // threads: sums go through OrderedPoolSum (added in group order when the
-// loop ends), an entry of a pool map is made under the program lock before
+// loop ends), an entry of a pool map is made (engine/pool_map_entry.h) before
 // its sum is added in order, and a largest or smallest value is raised or
 // lowered atomically (its result does not depend on the order: it takes a
 // value only when it is strictly beyond the one held, so a value that is
@@ -15,7 +15,7 @@
 
 #include "core/dates.h"
 #include "core/parallel_groups.h"
-#include "engine/program_lock.h"
+#include "engine/pool_map_entry.h"
 
 namespace pool_sums {
 
@@ -34,11 +34,10 @@ inline void SetLast(Date& date, int day) {
     OrderedPoolSum::Defer([&date, day] { date.SetDayNumber(day); });
 }
 
-// The entry of `key`, made (with 0) under the program lock when missing.
+// The entry of `key`, made (with 0) when missing.
 template <class Map>
 typename Map::mapped_type& EntryOf(Map& map, const typename Map::key_type& key) {
-    ProgramLock::Guard guard;
-    return map[key];
+    return PoolMapEntry(map, key);
 }
 
 template <class Map>

@@ -21,6 +21,9 @@ AlgoAUS::AlgoAUS(AssumptionsAUS* assumptions, AlgoStateAUS* state)
     : AlgoCountryBase(assumptions, state), assumptionsAUS_(assumptions), stateAUS_(state) {}
 
 void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
+    // The keys counted in the chunk before go to the run's counted groups
+    // now, on this one thread: a run of one chunk never needs them.
+    EnterKeptGroupKeys();
     containerAUS_ = dynamic_cast<DataContainerAUS*>(table);
     if (table == nullptr) return;
     if (containerAUS_ == nullptr)
@@ -41,10 +44,10 @@ void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
 void AlgoAUS::ResetState() {
     State().Clear();
     Set().ClearRunValues();
-    borrowerNumbers_.Clear();
-    borrowerFirstRow_.clear();
     std::fill(firstRowOfBorrower_.begin(), firstRowOfBorrower_.end(), -1);
     std::fill(groupCounted_.begin(), groupCounted_.end(), 0);
+    keptKeys_.clear();
+    groupsCountedSinceKept_.store(false, std::memory_order_relaxed);
 }
 
 std::string AlgoAUS::GetBorrowerGroupKey(int row) { return LoanIdGroupKey(AUS(), row); }

@@ -11,14 +11,13 @@
 // the loan's own row; the pool sums of the parallel loops go through the
 // ordered reduction, so no figure depends on the thread count.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "engine/algo_country_base.h"
-#include "engine/key_numbering.h"
 #include "models/aus/algo_state_aus.h"
 #include "models/aus/assumptions_aus.h"
 #include "models/aus/data_container_aus.h"
@@ -82,6 +81,9 @@ public:
     void CalcMVDAdj(int row) override;
     void CalcPropValuePostMVDAdj(int row) override;
     void CalcLoanRecovery(int row, bool isFirstScenario) override;
+    // Finds the borrower's first loan, which takes the losses of all of
+    // them, before the loss step of the borrower's loans.
+    void CalcPerBorrowerTotals(const LoanGroup& group) override;
     void CalcLoanRRAndLS(int row) override;
 
     // Amortisation profile and pool results.
@@ -139,19 +141,31 @@ protected:
     AssumptionsAUS* assumptionsAUS_;
     DataContainerAUS* containerAUS_ = nullptr;
     AlgoStateAUS* stateAUS_;
-    // borrowerID texts numbered as met in the loss-severity step, and by
-    // number the row of that borrower's first loan met (one table of keys
-    // rather than a node per borrower).
-    KeyNumbering borrowerNumbers_;
-    std::vector<int> borrowerFirstRow_;
-    std::mutex borrowerFirstRowMutex_;
-    // Per row of the chunk, what the look-ups by text found the first time,
-    // so that later scenarios skip them: the row of the borrower's first loan
-    // (-1 until found), and whether the row's "loanID" group is counted (a
-    // group's rows are marked together; rows of different groups are
-    // different bytes, so the parallel loop writes no shared word).
+    // Copies the keys of the groups counted since the last copy out of the
+    // chunk's table, for the later chunks of the run (KeptKeys).
+    void KeepCountedGroupKeys();
+    // Enters the kept keys of the chunks before into the run's counted
+    // groups; the loops of the next chunk only read them.
+    void EnterKeptGroupKeys();
+
+    // Per row of the chunk: the row of the borrower's first loan (-1 until
+    // its property group is met), and whether the row's "loanID" group is
+    // counted: 1, or 2 on the first row of a group counted since the keys
+    // were last kept. A group's rows are written together by the thread of
+    // the group; rows of different groups are different words and bytes, so
+    // the parallel loops write no shared word.
     std::vector<int> firstRowOfBorrower_;
     std::vector<std::uint8_t> groupCounted_;
+    // Whether a group was counted since the keys were last kept.
+    std::atomic<bool> groupsCountedSinceKept_{false};
+    // The keys of the groups counted in this chunk, one text per block of
+    // rows (each key's end in `ends`): the table and its texts go with the
+    // chunk, the counted keys stay for the chunks after it.
+    struct KeptKeys {
+        std::string text;
+        std::vector<std::size_t> ends;
+    };
+    std::vector<KeptKeys> keptKeys_;
 
     // The lists the loan steps read, resolved with each chunk's table; null
     // when the configuration has none of the code.

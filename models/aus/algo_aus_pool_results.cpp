@@ -77,6 +77,8 @@ void AlgoAUS::CalcLoanAmortisation(int row, bool isFirstScenario) {
 }
 
 void AlgoAUS::CalcDealResults() {
+    // After the scenario's loops, while the chunk's table still holds them.
+    if (containerAUS_ != nullptr) KeepCountedGroupKeys();
     AssumptionsAUS& a = Set();
     AlgoStateAUS& st = State();
     const int scenario = Scenario();

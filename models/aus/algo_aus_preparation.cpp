@@ -3,14 +3,15 @@
 // totals of a "loanID" group.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
+#include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/aus_cells.h"
 
@@ -163,17 +164,28 @@ void AlgoAUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
         }
     }
 
-    if (curr > 0 && !groupCounted_[static_cast<std::size_t>(first)]) {
+    if (curr > 0 && groupCounted_[static_cast<std::size_t>(first)] == 0) {
         // Counted the first time the group is met with a balance, whatever
-        // the scenario or pre-loan pass.
-        thread_local std::string buffer;
-        const std::string_view key = aus_cells::Text(LUMO_COLUMN(t, loanID, first), first, buffer);
+        // the scenario or pre-loan pass, once per "loanID" text of the run.
+        // Within a chunk the marks are enough: a loop's groups have keys of
+        // their own, and a group of the borrower map holds rows of the group
+        // of its key in the all-rows map, which runs first. The keys counted
+        // in earlier chunks are only read while the chunk's loops run. A
+        // count is the same in any order of the groups.
         AlgoStateAUS& s = State();
-        {
-            ProgramLock::Guard guard;
-            if (s.countedGroups_.Insert(key).second) ++s.groupCount_;
+        bool counted = true;
+        if (s.countedGroups_.size() > 0) {
+            thread_local std::string buffer;
+            const std::string_view key = aus_cells::Text(LUMO_COLUMN(t, loanID, first), first, buffer);
+            counted = s.countedGroups_.Find(key) == KeyNumbering::npos;
         }
         for (int row : group) groupCounted_[static_cast<std::size_t>(row)] = 1;
+        if (counted) {
+            std::atomic_ref<int>(s.groupCount_).fetch_add(1, std::memory_order_relaxed);
+            groupCounted_[static_cast<std::size_t>(first)] = 2;
+            if (!groupsCountedSinceKept_.load(std::memory_order_relaxed))
+                groupsCountedSinceKept_.store(true, std::memory_order_relaxed);
+        }
     }
 
     DataFieldDecimal& totalCurr = LUMO_COLUMN(t, cTotalBalCurrBorr, first);
@@ -193,4 +205,44 @@ void AlgoAUS::CalcGroupTotalBalBorr(const LoanGroup& group) {
         currBorr.SetNumber(row, curr);
         origBorr.SetNumber(row, orig);
     }
+}
+
+namespace {
+
+// Rows whose counted keys one block copies.
+constexpr std::size_t kKeptKeyRows = 4096;
+
+}  // namespace
+
+void AlgoAUS::KeepCountedGroupKeys() {
+    if (!groupsCountedSinceKept_.exchange(false, std::memory_order_relaxed)) return;
+    const DataContainerAUS& t = AUS();
+    const std::size_t rows = groupCounted_.size();
+    const std::size_t blocks = (rows + kKeptKeyRows - 1) / kKeptKeyRows;
+    if (keptKeys_.size() < blocks) keptKeys_.resize(blocks);
+    // Each block copies into a text of its own.
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(blocks), 1, static_cast<long long>(rows), [&](int block) {
+        KeptKeys& kept = keptKeys_[static_cast<std::size_t>(block)];
+        std::string buffer;
+        const std::size_t end = std::min(rows, (static_cast<std::size_t>(block) + 1) * kKeptKeyRows);
+        for (std::size_t row = static_cast<std::size_t>(block) * kKeptKeyRows; row < end; ++row) {
+            if (groupCounted_[row] != 2) continue;
+            groupCounted_[row] = 1;
+            const int r = static_cast<int>(row);
+            kept.text += aus_cells::Text(LUMO_COLUMN(t, loanID, r), r, buffer);
+            kept.ends.push_back(kept.text.size());
+        }
+    });
+}
+
+void AlgoAUS::EnterKeptGroupKeys() {
+    KeyNumbering& counted = State().countedGroups_;
+    for (KeptKeys& kept : keptKeys_) {
+        std::size_t begin = 0;
+        for (std::size_t end : kept.ends) {
+            counted.Insert(std::string_view(kept.text).substr(begin, end - begin));
+            begin = end;
+        }
+    }
+    keptKeys_.clear();
 }

@@ -3,7 +3,6 @@
 // ordered sums, so they add up in group order.
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
 
 #include "core/checked_read.h"
@@ -114,6 +113,19 @@ void AlgoAUS::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     LUMO_COLUMN(t, cLoanCarryCostRR, row).SetNumber(row, balance * a.aCarryCostRateRR * horizonRR.GetValue(row));
 }
 
+void AlgoAUS::CalcPerBorrowerTotals(const LoanGroup& group) {
+    // The first loan met of a borrower is the first loan of its property
+    // group, whatever the number of threads: the property groups are keyed
+    // by the "borrowerID" text as the cell prints it, so the loans of one
+    // borrower are exactly one group, whose loss steps run in group order on
+    // one thread right after this step; which thread or block takes the
+    // group changes nothing. A borrower's first loan is one of the chunk's
+    // own rows. The group writes only its rows.
+    if (group.empty()) return;
+    const int first = group.front();
+    for (int row : group) firstRowOfBorrower_[static_cast<std::size_t>(row)] = first;
+}
+
 void AlgoAUS::CalcLoanRRAndLS(int row) {
     DataContainerAUS& t = AUS();
     AssumptionsAUS& a = Set();
@@ -132,18 +144,10 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
     DataFieldDecimal& lsWithoutCarry = LUMO_COLUMN(t, cLoanLSWithoutCC, row);
     lsWithoutCarry.SetNumber(row, std::max(m, (f + b - v) / b));
 
-    // The loss of a borrower's loans goes to the borrower's first loan met.
-    // The borrower's loans are one property group, run in order on one
-    // thread: the first of them met enters the borrower.
-    int& firstRow = firstRowOfBorrower_[static_cast<std::size_t>(row)];
-    if (firstRow < 0) {
-        thread_local std::string buffer;
-        const std::string_view borrower = aus_cells::Text(LUMO_COLUMN(t, borrowerID, row), row, buffer);
-        std::lock_guard<std::mutex> lock(borrowerFirstRowMutex_);
-        const auto [number, isNew] = borrowerNumbers_.Insert(borrower);
-        if (isNew) borrowerFirstRow_.push_back(row);
-        firstRow = borrowerFirstRow_[number];
-    }
+    // The loss of a borrower's loans goes to the borrower's first loan met
+    // in the chunk, found by the borrower's property-group step.
+    int firstRow = firstRowOfBorrower_[static_cast<std::size_t>(row)];
+    if (firstRow < 0) firstRow = row;
     DataFieldDecimal& borrowerLoss = LUMO_COLUMN(t, cTotalLoanLossBorr, row);
     DataFieldDecimal& borrowerLossECC = LUMO_COLUMN(t, cTotalLoanLossBorr_ECC, row);
     borrowerLoss.SetNumber(firstRow, borrowerLoss.GetValue(firstRow) + b * ls.GetValue(row));

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,96 @@ std::vector<std::string> RunAndRecord(int threads) {
     record.push_back(lists);
     parallel_groups::SetThreadCount(1);
     return record;
+}
+
+// Each block of a loop seems to take 100 us, so that the team takes every
+// loop however small the chunk.
+long long handClock = 0;
+long long SlowClock() { return handClock += 100000; }
+
+// The fixture's loan under (loanID, borrowerID), with `current` owed.
+std::string Loan(const std::string& loan, const std::string& borrower, const std::string& current = "350000") {
+    return ChangedLine({{"loanID", loan}, {"borrowerID", borrower}, {"propertyID", "P" + loan},
+                        {"loanBalCurr", current}});
+}
+
+// Every loan is the fixture's: balance B = 400000 and loss severity
+// 0.347174546875 (see algo_aus_recovery_test.cpp), so each loan but L5
+// adds 138869.81875 to its borrower's first loan. Borrowers B1 (rows 0, 3, 5,
+// 11), B2 (1, 2, 8), B3 (4, 10), B4 (6, 7) and B5 (9) interleave, each group a
+// block of its own. Eleven "loanID" texts: L3 holds rows 3 and 7 (of two
+// borrowers), L5 owes nothing and is not counted: 10 groups.
+std::vector<std::string> InterleavedBorrowers() {
+    return {Loan("L0", "B1"), Loan("L1", "B2"),  Loan("L2", "B2"),      Loan("L3", "B1"),
+            Loan("L4", "B3"), Loan("L5", "B1", "0"), Loan("L6", "B4"), Loan("L3", "B4"),
+            Loan("L8", "B2"), Loan("L9", "B5"),  Loan("L10", "B3"), Loan("L11", "B1")};
+}
+
+constexpr double kLoanLoss = 138869.81875;
+
+TEST(AlgoAUSThreads, ABorrowersLossesGoToItsFirstLoanAndEachLoanGroupCountsOnceAtOneAndEightThreads) {
+    for (int threads : {1, 8}) {
+        Chunk c(InterleavedBorrowers());
+        parallel_groups::SetThreadCount(threads);
+        parallel_groups::SetCostClock(SlowClock);
+        for (int slot : {1, 2}) {
+            c.Run(slot);
+            // Another scenario, another severity, the same for every loan
+            // but L5, whose property is worth nothing (CLTV of a balance of
+            // 0): in AAA its severity is (400000 + 36000 carry) / 400000.
+            const double loss = slot == 1 ? kLoanLoss : 400000 * c.Value(c.table->cLoanLS, 0);
+            const double l5 = slot == 1 ? 436000 : 400000 * c.Value(c.table->cLoanLS, 5);
+            const std::vector<double> expected = {3 * loss + l5, 3 * loss, 0, 0, 2 * loss, 0, 2 * loss, 0, 0, loss, 0, 0};
+            for (int row = 0; row < 12; ++row)
+                EXPECT_NEAR(c.Value(c.table->cTotalLoanLossBorr, row), expected[static_cast<std::size_t>(row)], 1e-6)
+                    << threads << " threads, slot " << slot << ", row " << row;
+            // Counted in the first scenario only.
+            EXPECT_EQ(c.state.groupCount_, 10) << threads << " threads, slot " << slot;
+        }
+        parallel_groups::SetCostClock(nullptr);
+        parallel_groups::SetThreadCount(1);
+    }
+}
+
+// A second chunk of the run, on the same algorithm and run state.
+struct NextChunk {
+    NextChunk(Chunk& c, const std::vector<std::string>& lines) : chunk(c) {
+        manager = std::make_unique<AlgoManager>(&c.set, &c.algo, static_cast<int>(lines.size()), austest::kAustralia);
+        xercesc::DOMDocument* document = c.parser.Parse(c.config.Path());
+        const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");
+        manager->ReadFieldDefinitions(
+            xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"), false);
+        table = dynamic_cast<DataContainerAUS*>(manager->GetDataContainer());
+        c.algo.SetDataContainer(table);
+        for (const std::string& line : lines) manager->AddDataRow(line + "\n");
+    }
+    Chunk& chunk;
+    std::unique_ptr<AlgoManager> manager;
+    DataContainerAUS* table = nullptr;
+};
+
+TEST(AlgoAUSThreads, AChunkCountsOnlyLoanGroupsNoChunkBeforeItCountedAndKeepsItsBorrowersLosses) {
+    for (int threads : {1, 8}) {
+        Chunk c(InterleavedBorrowers());
+        parallel_groups::SetThreadCount(threads);
+        parallel_groups::SetCostClock(SlowClock);
+        c.Run(1);
+        ASSERT_EQ(c.state.groupCount_, 10);
+        // L3 and L9 were counted by the first chunk, L5 was not (it owed
+        // nothing): L5, L20 and L21 are new, 13 groups. B1's loans of this
+        // chunk add into its first loan here, row 1.
+        NextChunk next(c, {Loan("L20", "B7"), Loan("L3", "B1"), Loan("L5", "B8"), Loan("L21", "B1"),
+                           Loan("L9", "B7")});
+        c.set.aScenario = 1;
+        next.manager->Run(true, 0);
+        EXPECT_EQ(c.state.groupCount_, 13) << threads;
+        const std::vector<double> expected = {2 * kLoanLoss, 2 * kLoanLoss, kLoanLoss, 0, 0};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_NEAR(next.table->cTotalLoanLossBorr->GetNumber(row), expected[static_cast<std::size_t>(row)], 1e-6)
+                << threads << " threads, row " << row;
+        parallel_groups::SetCostClock(nullptr);
+        parallel_groups::SetThreadCount(1);
+    }
 }
 
 TEST(AlgoAUSThreads, OneAndEightThreadsGiveTheSameColumnsListsAndSums) {

@@ -52,10 +52,11 @@ struct AusPoolFigures {
     double concMinFloorLmi_ = 0.0;
     double concMinFloorPercLmi_ = 0.0;
     std::string staffLoanScenarios_ = kNoStaffScenarios;
-    // The "loanID" groups already counted in groupCount_: the borrower-group
-    // step runs in every scenario and pre-loan pass, a group counts once.
-    // Numbered keys in one table rather than a node per key: a tape has
-    // about one group a loan.
+    // The "loanID" texts counted in groupCount_ by the chunks before the
+    // current one (a group counts once in the run); the chunk's own groups
+    // are marked by row. Entered between chunks, read by the loops. Numbered
+    // keys in one table rather than a node per key: a tape has about one
+    // group a loan.
     KeyNumbering countedGroups_;
 };
 

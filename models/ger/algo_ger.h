@@ -146,7 +146,7 @@ private:
     // The profiles' sizes before the loans of a loop added to them, and
     // what the loans of the loop need (SizeProfiles, TrimProfiles).
     std::mutex profileSizes_;
-    bool profilesSized_ = false;
+    std::atomic<bool> profilesSized_{false};
     std::size_t cutOffSizeBefore_ = 0;
     std::size_t portfolioSizeBefore_ = 0;
     std::size_t curveSizeBefore_ = 0;

@@ -206,9 +206,11 @@ void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
 }
 
 bool AlgoGER::SizeProfiles(std::size_t curveMonths) {
+    // Every loan of the loop but the first finds the profiles sized without
+    // the lock: the sizing happens before the flag is published.
+    if (profilesSized_.load(std::memory_order_acquire)) return false;
     std::lock_guard<std::mutex> lock(profileSizes_);
-    if (profilesSized_) return false;
-    profilesSized_ = true;
+    if (profilesSized_.load(std::memory_order_relaxed)) return false;
     AlgoStateGER& state = State();
     cutOffSizeBefore_ = state.cutOffBalance_.size();
     portfolioSizeBefore_ = state.portfolioFFCurve_.size();
@@ -220,6 +222,7 @@ bool AlgoGER::SizeProfiles(std::size_t curveMonths) {
     if (state.ffCurveLoan_.size() < curveMonths) state.ffCurveLoan_.resize(curveMonths, 0.0);
     if (state.portfolioFFCurve_.size() < state.ffCurveLoan_.size())
         state.portfolioFFCurve_.resize(state.ffCurveLoan_.size(), 0.0);
+    profilesSized_.store(true, std::memory_order_release);
     return true;
 }
 
@@ -230,7 +233,7 @@ void AlgoGER::TrimProfiles() {
     if (!portfolioNeeded_) state.portfolioFFCurve_.resize(portfolioSizeBefore_);
     if (!curveNeeded_) state.ffCurveLoan_.resize(curveSizeBefore_);
     if (loanAdded_) scheduledBalanceStale_ = true;
-    profilesSized_ = false;
+    profilesSized_.store(false, std::memory_order_relaxed);
 }
 
 ScheduleTerms AlgoGER::LoanTerms(int row) const {

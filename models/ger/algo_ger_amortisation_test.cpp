@@ -1,6 +1,7 @@
 // The long-term average curve, the loans' conditional curves and their
 // schedules of principal added to the German run state.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/annuity.h"
+#include "core/parallel_groups.h"
 #include "models/ger/ger_test_support.h"
 
 namespace {
@@ -265,6 +267,36 @@ TEST_F(ManyLoans, TheSumsAreThoseOfPrincipalPaymentLoanByLoan) {
     for (std::size_t k = 0; k < 600; ++k) {
         running = (k == 0 ? 0.0 : running) - state.installment_[k];
         EXPECT_EQ(state.scheduledBalanceChange_[k], running) << k;
+    }
+}
+
+// Each block of a loop seems to take 100 us, so that the team takes it.
+long long handClock = 0;
+long long SlowClock() { return handClock += 100000; }
+
+TEST_F(ManyLoans, OneAndEightThreadsSizeTheProfilesOnceAndAddTheLoansInOrder) {
+    std::vector<int> order;
+    for (int row = 0; row < kRows; ++row)
+        if (row % 17 != 0) order.push_back(row);
+    const std::vector<double> expected = Expected(order);
+    for (int threads : {1, 8}) {
+        std::fill(state.installment_.begin(), state.installment_.end(), 0.0);
+        state.cutOffBalance_.clear();
+        state.portfolioFFCurve_.clear();
+        state.ffCurveLoan_.clear();
+        parallel_groups::SetThreadCount(threads);
+        parallel_groups::SetCostClock(SlowClock);
+        parallel_groups::ForEachGroup(static_cast<int>(order.size()), [&](int i) {
+            c.algo.CalcLoanAmortisation(order[static_cast<std::size_t>(i)], true);
+        });
+        parallel_groups::SetCostClock(nullptr);
+        parallel_groups::SetThreadCount(0);
+        ExpectSameBits(state.installment_, expected);
+        // Sized by the first loan to the horizon and the curve's 25 months,
+        // which the loans' balances and curves then fill.
+        EXPECT_EQ(state.cutOffBalance_.size(), 600u) << threads;
+        EXPECT_EQ(state.portfolioFFCurve_.size(), 25u) << threads;
+        EXPECT_EQ(state.ffCurveLoan_.size(), 25u) << threads;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "core/growth_powers.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
+#include "engine/pool_map_entry.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
@@ -322,17 +322,12 @@ void AlgoUK::CalcLoanRRAndLS(int row) {
     if (UK_COLUMN(loanMortgageType).GetInt(row) == 2) return;  // repayment: no interest-only maturity
     const int year = YearOfDayNumber(t.cMaturityDate->GetDate(row));
     const double weighted = balance * t.cFoFAdjperLoan->GetNumber(row);
-    // The maps gain their years under the program lock; the sums themselves
-    // are added in loan order when the phase ends (they reach the deal
-    // results digit for digit).
+    // The maps gain their years from any thread (engine/pool_map_entry.h);
+    // the sums themselves are added in loan order when the phase ends (they
+    // reach the deal results digit for digit).
     AlgoStateUK& s = *ukState_;
-    double* byYear = nullptr;
-    double* weightedByYear = nullptr;
-    {
-        ProgramLock::Guard guard;
-        if (scenario == 1) byYear = &s.IOBalanceByMaturityYear_[year];
-        weightedByYear = &s.IOFoFBalanceByMaturityYear_[scenario][year];
-    }
+    double* byYear = scenario == 1 ? &PoolMapEntry(s.IOBalanceByMaturityYear_, year) : nullptr;
+    double* weightedByYear = &PoolMapEntry(s.IOFoFBalanceByMaturityYear_[scenario], year);
     if (byYear) OrderedPoolSum::Add(*byYear, balance);
     OrderedPoolSum::Add(*weightedByYear, weighted);
 }

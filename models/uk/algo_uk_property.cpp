@@ -11,7 +11,6 @@
 #include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
@@ -97,7 +96,8 @@ void AlgoUK::CalcPropertyGroupCLTV(const LoanGroup& group) {
         t.cPropValueLatestOLTV->SetNumber(row, UK_COLUMN(cPropValueLatestOLTVAdj).GetNumber(row));
         return;
     }
-    ProgramLock::Guard guard;
+    // The group reads and writes its own loans only: the property groups run
+    // on all threads without a lock.
     // Means over the loans with the latest date. The adjusted mean starts
     // with the first loan's value already counted once, so a first loan whose
     // adjusted date ties with the initial 0 counts twice.
