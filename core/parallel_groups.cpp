@@ -357,11 +357,14 @@ private:
         }
         currentState = enclosing;
         if (nested_) return;
-        done_[static_cast<std::size_t>(block)].store(true, std::memory_order_release);
         // A block without ordered additions is passed over by the next
-        // block that has some, or by the end of the loop.
+        // block that has some, or by the end of the loop. Whether it has
+        // some is read before it is marked done: from then on its record
+        // belongs to whichever thread takes it.
         const BlockRecord& record = records_[static_cast<std::size_t>(block)];
-        if (!record.ordered.empty() || !record.deferred.empty()) TakeDoneBlocks();
+        const bool leftSome = !record.ordered.empty() || !record.deferred.empty();
+        done_[static_cast<std::size_t>(block)].store(true, std::memory_order_release);
+        if (leftSome) TakeDoneBlocks();
     }
 
     // Takes the ordered additions of the blocks done so far, up to the first

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
@@ -520,6 +521,125 @@ TEST(OrderedPoolSum, ALoopInsideAnIterationAddsInThatIterationsTurn) {
         });
         EXPECT_EQ(total, reference) << threads;
         EXPECT_EQ(run, referenceRun) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The additions of one group to many figures: a profile month after month
+// (single additions to consecutive figures, which a block keeps as one
+// run), one figure in each of 62 separate arrays, a single addition that a
+// run then goes on from, a figure added to after the one that follows it,
+// and an assigned run with an addition right after its end. `Sink` adds
+// (or assigns) at once for the reference, through OrderedPoolSum in a loop.
+struct ManyFigures {
+    std::vector<double> months = std::vector<double>(601, 0.25);
+    std::vector<std::unique_ptr<double[]>> years;
+    std::vector<double> curve = std::vector<double>(41, -1.0);
+
+    ManyFigures() {
+        for (int y = 0; y < 62; ++y) {
+            years.push_back(std::make_unique<double[]>(18));
+            std::fill(years.back().get(), years.back().get() + 18, 0.5);
+        }
+    }
+
+    template <class Sink>
+    void AddGroup(int i, Sink& sink) {
+        const int term = 20 + (i * 37) % 500;
+        for (int m = 0; m <= term; ++m)
+            sink.Add(months[static_cast<std::size_t>(m)], Term(i) * (1.0 + 1e-3 * m));
+        for (int y = 0; y < 62; ++y) sink.Add(years[static_cast<std::size_t>(y)][i % 18], Term(i + y));
+        if (i % 7 == 0) {
+            sink.Add(months[5], Term(-i));
+            std::vector<double> run(30);
+            for (std::size_t k = 0; k < run.size(); ++k) run[k] = Term(-i - 1) * static_cast<double>(k + 1);
+            sink.AddRun(std::span<double>(months.data() + 6, run.size()), run);
+        }
+        if (i % 11 == 0) {
+            const auto k = static_cast<std::size_t>(i % 590);
+            sink.Add(months[k + 1], Term(i * 3));
+            sink.Add(months[k], Term(i * 5));
+        }
+        if (i % 13 == 0) {
+            const auto length = static_cast<std::size_t>(1 + i % 40);
+            std::vector<double> values(length);
+            for (std::size_t k = 0; k < length; ++k) values[k] = i + 0.001 * static_cast<double>(k);
+            sink.Assign(std::span<double>(curve.data(), length), values);
+            sink.Add(curve[length], Term(i));
+        }
+    }
+
+    bool operator==(const ManyFigures& other) const {
+        for (std::size_t y = 0; y < years.size(); ++y)
+            if (!std::equal(years[y].get(), years[y].get() + 18, other.years[y].get())) return false;
+        return months == other.months && curve == other.curve;
+    }
+};
+
+struct AtOnce {
+    void Add(double& target, double value) { target += value; }
+    void AddRun(std::span<double> targets, std::span<const double> values) {
+        for (std::size_t k = 0; k < targets.size(); ++k) targets[k] += values[k];
+    }
+    void Assign(std::span<double> targets, std::span<const double> values) {
+        std::copy(values.begin(), values.end(), targets.begin());
+    }
+};
+
+struct InGroupOrder {
+    void Add(double& target, double value) { OrderedPoolSum::Add(target, value); }
+    void AddRun(std::span<double> targets, std::span<const double> values) { OrderedPoolSum::Add(targets, values); }
+    void Assign(std::span<double> targets, std::span<const double> values) { OrderedPoolSum::Assign(targets, values); }
+};
+
+TEST(OrderedPoolSum, ManyFiguresWithManyAdditionsPerBlockAddAsTheGroupsOneAfterTheOther) {
+    const int groups = 4000;
+    ManyFigures reference;
+    AtOnce atOnce;
+    for (int i = 0; i < groups; ++i) reference.AddGroup(i, atOnce);
+    // The terms tell the orders apart: the groups the other way round give
+    // other sums.
+    ManyFigures reversed;
+    for (int i = groups - 1; i >= 0; --i) reversed.AddGroup(i, atOnce);
+    ASSERT_NE(reversed.months, reference.months);
+    ASSERT_FALSE(std::equal(reversed.years[0].get(), reversed.years[0].get() + 18, reference.years[0].get()));
+
+    for (int threads : {1, 2, 3, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        for (int perBlock : {1, 16}) {
+            ManyFigures figures;
+            InGroupOrder inOrder;
+            parallel_groups::ForEachGroupInBlocks(groups, perBlock, [&](int i) {
+                if (Busy(i) < 0) return;
+                figures.AddGroup(i, inOrder);
+            });
+            EXPECT_TRUE(figures == reference) << threads << " " << perBlock;
+        }
+    }
+    parallel_groups::SetThreadCount(0);
+}
+
+TEST(OrderedPoolSum, AdditionsToNeighbouringFiguresKeepTheOrderOfTheGroups) {
+    // One group a block. Four neighbouring figures (one run a group) take
+    // 1e16, then 1.5, then -1e16: 1e16 + 1.5 rounds to 1e16 + 2, so in
+    // group order each ends at 2; had the -1e16 come before the 1.5 (groups
+    // 0, 2, 1) it would be 1.5. The fifth figure, added to alone after the
+    // run of each group, takes -1e16, 1e16, then 1.5: 1.5 in group order,
+    // 2 had the 1.5 come between the other two.
+    for (int threads : {1, 2, 3, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> figures(5, 0.0);
+        const double terms[3] = {1e16, 1.5, -1e16};
+        const double fifth[3] = {-1e16, 1e16, 1.5};
+        parallel_groups::ForEachGroupInBlocks(3, 1, [&](int i) {
+            for (std::size_t k = 0; k < 4; ++k) OrderedPoolSum::Add(figures[k], terms[i]);
+            OrderedPoolSum::Add(figures[4], fifth[i]);
+        });
+        EXPECT_EQ(figures, (std::vector<double>{2.0, 2.0, 2.0, 2.0, 1.5})) << threads;
     }
     parallel_groups::SetThreadCount(0);
 }
