@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -19,6 +20,12 @@ public:
     using YearColumns = std::array<DataFieldDecimal*, kYears>;
 
     DataContainerNED(Assumptions* assumptions, int rowCount);
+
+    // Whether the year series of the name keeps its cells from one scenario
+    // run of a chunk to the next (its columns are not reset): the capital
+    // accumulation, the outstanding and the guaranteed balances and their
+    // totals, which no scenario changes.
+    static bool KeptFromScenarioToScenario(std::string_view series);
 
     void BindCountryInputField(const std::string& name, int position) override;
     void CreateCountryCalculatedFields(int runMode) override;
