@@ -67,7 +67,10 @@ void AlgoNED::RestoreSeries(const LoanGroup& group,
             // leaves them), and a column that holds no cells of its own
             // reads its default already.
             if (!column->HasCellStorage()) continue;
+            // Only cells that differ are written: a chunk's first run finds
+            // them at their defaults.
             const double value = column->default_;
-            for (int row : group) column->SetNumber(row, value);
+            for (int row : group)
+                if (!SameBits(column->GetValue(row), value)) column->SetNumber(row, value);
         }
 }

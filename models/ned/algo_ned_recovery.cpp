@@ -330,7 +330,15 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
     const DataContainerNED::YearColumns& outstanding = dc.cNHGOutstandingBalanceTotal;
     const DataContainerNED::YearColumns& payout = dc.cNHGPayoutSceTotal;
 
-    if (LUMO_COLUMN(dc, cIsNHGTotalWARR, last).GetBool(last)) {
+    // These series are not reset between scenario runs: every cell of them
+    // that a run may write is written in every run.
+    if (!LUMO_COLUMN(dc, cIsNHGTotalWARR, last).GetBool(last)) {
+        for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
+            DataFieldDecimal& mismatch = *dc.cNHGAmortisationMismatchSceTotal[y];
+            mismatch.SetNumber(last, mismatch.default_);
+            payout[y]->SetNumber(last, payout[y]->default_);
+        }
+    } else {
         const double compliance = TableEntry(a.aNHGComplianceRatio, s, "aNHGComplianceRatio", last);
         const double factor = LUMO_COLUMN(dc, loanDateOrig, last).GetNumber(last) < a.aNHGPayoutReductionDate.GetDayNumber()
                                   ? 1.0

@@ -1,11 +1,5 @@
 #include "models/ned/data_container_ned.h"
 
-bool DataContainerNED::KeptFromScenarioToScenario(std::string_view series) {
-    return series == "cNHGCapitalAccumulation" || series == "cNHGCapitalAccumulationTotal" ||
-           series == "cNHGOutstandingBalance" || series == "cNHGOutstandingBalanceTotal" ||
-           series == "cNHGGuaranteedBalanceSce" || series == "cNHGGuaranteedBalanceSceTotal";
-}
-
 DataContainerNED::DataContainerNED(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
 void DataContainerNED::BindCountryInputField(const std::string& name, int position) {
@@ -29,11 +23,11 @@ void DataContainerNED::CreateCountryCalculatedFields(int /*runMode*/) {
     for (int year = 0; year < kYears; ++year) {
         const std::string suffix = std::to_string(year);
         const auto k = static_cast<std::size_t>(year);
-        // The series that no scenario changes are not reset between the
-        // scenario runs of a chunk: the Dutch steps keep them (see
-        // algo_ned_kept_series.cpp).
-#define LUMO_NED_ADD_SERIES(name) \
-    name[k] = AddCalculatedFieldDecimal(true, !KeptFromScenarioToScenario(#name), #name + suffix, "0.0");
+        // No series is reset between the scenario runs of a chunk: the
+        // Dutch steps keep those that no scenario changes (see
+        // algo_ned_kept_series.cpp) and write every cell of the others that
+        // any run writes in every run.
+#define LUMO_NED_ADD_SERIES(name) name[k] = AddCalculatedFieldDecimal(true, false, #name + suffix, "0.0");
         LUMO_NED_YEAR_SERIES(LUMO_NED_ADD_SERIES)
 #undef LUMO_NED_ADD_SERIES
     }

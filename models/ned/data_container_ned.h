@@ -7,7 +7,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
@@ -20,12 +19,6 @@ public:
     using YearColumns = std::array<DataFieldDecimal*, kYears>;
 
     DataContainerNED(Assumptions* assumptions, int rowCount);
-
-    // Whether the year series of the name keeps its cells from one scenario
-    // run of a chunk to the next (its columns are not reset): the capital
-    // accumulation, the outstanding and the guaranteed balances and their
-    // totals, which no scenario changes.
-    static bool KeptFromScenarioToScenario(std::string_view series);
 
     void BindCountryInputField(const std::string& name, int position) override;
     void CreateCountryCalculatedFields(int runMode) override;
@@ -48,7 +41,8 @@ public:
 
     // Each series keeps its 31 columns by year. The "Total" series and the
     // payout, weight and vector series hold borrower figures on the
-    // borrower's last loan.
+    // borrower's last loan. The series are not reset between the scenario
+    // runs of a chunk (see CreateCountryCalculatedFields).
 #define LUMO_NED_DECLARE_SERIES(name) YearColumns name{};
     LUMO_NED_YEAR_SERIES(LUMO_NED_DECLARE_SERIES)
 #undef LUMO_NED_DECLARE_SERIES

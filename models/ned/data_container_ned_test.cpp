@@ -129,13 +129,11 @@ TEST(DataContainerNED, DutchColumnsFollowTheBaseInTheirOrderWithTypesAndDefaults
     int position = kBaseColumns;
     for (const Expected& e : Head()) ExpectColumn(*table.GetCalculatedField(position++), e);
     // Year outer, series inner; the name is the prefix and the plain year.
-    // The first six series, which no scenario changes, are kept from one
-    // scenario run to the next; the other five are reset.
+    // No series is reset between scenario runs: the Dutch steps keep them.
     for (int year = 0; year <= 30; ++year)
-        for (std::size_t series = 0; series < std::size(kSeries); ++series)
+        for (const char* prefix : kSeries)
             ExpectColumn(*table.GetCalculatedField(position++),
-                         {(std::string(kSeries[series]) + std::to_string(year)).c_str(), DataFieldType::kDecimal, "0"},
-                         series >= 6);
+                         {(std::string(prefix) + std::to_string(year)).c_str(), DataFieldType::kDecimal, "0"}, false);
     for (const Expected& e : Tail()) ExpectColumn(*table.GetCalculatedField(position++), e);
     EXPECT_EQ(position, table.CalculatedFieldCount());
 
@@ -192,15 +190,14 @@ TEST(DataContainerNED, AResetBringsTheDutchColumnsBackToTheirDefaults) {
     DataContainerNED table(&set, 1);
     table.CreateCalculatedFields(0);
     table.cLoanEAD->SetNumber(0, 5);
-    table.cNHGRRVectorTotal[7]->SetNumber(0, 0.5);
     table.cNHGOutstandingBalanceTotal[7]->SetNumber(0, 0.5);
     table.cAmortProfile->SetString(0, "Rep");
     table.cIsNHGTotalWARR->SetBool(0, true);
     table.cPropValueDateAdjBorr->SetDate(0, 2450000);
     table.ResetCalculatedFields();
     EXPECT_EQ(table.cLoanEAD->GetValue(0), 1.0);
-    EXPECT_EQ(table.cNHGRRVectorTotal[7]->GetValue(0), 0.0);
-    // Kept: the Dutch steps bring a borrower's cells back themselves.
+    // Kept: the Dutch steps write or bring back a borrower's cells
+    // themselves.
     EXPECT_EQ(table.cNHGOutstandingBalanceTotal[7]->GetValue(0), 0.5);
     EXPECT_EQ(table.cAmortProfile->GetTextRef(0), "");
     EXPECT_FALSE(table.cIsNHGTotalWARR->GetBool(0));
