@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_array.h"
 #include "engine/algo_country_base.h"
 #include "models/ger/algo_state_ger.h"
 #include "models/ger/assumptions_ger.h"
@@ -143,8 +144,12 @@ private:
     // brought up to date.
     bool scheduledBalanceStale_ = false;
 
-    // The amortisation step's loans by row of the chunk (each written by its
-    // own loan), and the loans not yet added to the profiles, in order.
-    std::vector<LoanAmortisation> loanSlots_;
-    std::vector<LoanAmortisation> pendingLoans_;
+    // The amortisation step's loans by row of the chunk, each written by its
+    // own loan, and the rows of the loans not yet added to the profiles, in
+    // the loans' order. The slots stay as the loans left them until they are
+    // added: PrepareScenario adds them before the rows are taken again.
+    // Room without fill (the loans write their slots on the threads that
+    // take them, so no thread faults in every page of a chunk's slots).
+    CellArray<LoanAmortisation> loanSlots_;
+    std::vector<int> pendingRows_;
 };

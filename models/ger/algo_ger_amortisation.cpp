@@ -63,8 +63,9 @@ void AlgoGER::PrepareScenario(bool isFirstScenario) {
     if (state.scheduledBalanceChange_.size() < horizon) state.scheduledBalanceChange_.resize(horizon, 0.0);
     BuildLongTermFFCurve();
     // A slot per row for the loans of the chunk, written by their own loans.
-    loanSlots_.assign(gerTable_ != nullptr ? static_cast<std::size_t>(std::max(gerTable_->RowCount(), 0)) : 0,
-                      LoanAmortisation{});
+    const std::size_t rows = gerTable_ != nullptr ? static_cast<std::size_t>(std::max(gerTable_->RowCount(), 0)) : 0;
+    if (loanSlots_.capacity() != rows) loanSlots_ = CellArray<LoanAmortisation>::Allocate(rows);
+    pendingRows_.reserve(rows);
 }
 
 void AlgoGER::BuildLongTermFFCurve() {
@@ -142,9 +143,9 @@ void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
     loan.last = LastScheduledMonth(loan.terms, loan.horizon);
     if (loan.terms.IsAnnuity()) loan.payment = AnnuityPayment(loan.terms);
     else if (loan.terms.months != 0) loan.perMonth = loan.terms.balance / loan.terms.months;
-    if (row < 0 || static_cast<std::size_t>(row) >= loanSlots_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= loanSlots_.capacity())
         throw std::logic_error("The German amortisation step ran on a row of no prepared chunk: " + IntToString(row));
-    loanSlots_[static_cast<std::size_t>(row)] = loan;
+    loanSlots_.data()[row] = loan;
 
     // The loan joins the pending loans in the loans' order: at once outside
     // a parallel loop, where it is then added at once too; at the end of
@@ -153,7 +154,7 @@ void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
     thread_local bool takenAtOnce = false;
     takenAtOnce = false;
     OrderedPoolSum::Defer([this, row] {
-        pendingLoans_.push_back(loanSlots_[static_cast<std::size_t>(row)]);
+        pendingRows_.push_back(row);
         takenAtOnce = true;
     });
     if (takenAtOnce) {
@@ -164,9 +165,10 @@ void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
 
 void AlgoGER::AddPendingLoans() {
     ProgramLock::Guard lock;
-    if (pendingLoans_.empty()) return;
-    if (AddLoanAmortisations(pendingLoans_, State())) scheduledBalanceStale_ = true;
-    pendingLoans_.clear();
+    if (pendingRows_.empty()) return;
+    const std::span<const LoanAmortisation> slots(loanSlots_.data(), loanSlots_.capacity());
+    if (AddLoanAmortisations(slots, pendingRows_, State())) scheduledBalanceStale_ = true;
+    pendingRows_.clear();
 }
 
 void AlgoGER::CalcDealResults() { AddPendingLoans(); }

@@ -52,10 +52,11 @@ struct LoanAmortisation {
     LoanCurve curve;
 };
 
-// Adds `loans`, in their order, to the profiles of `state` (installment_,
-// cutOffBalance_, portfolioFFCurve_; ffCurveLoan_ takes the last loan's
-// curve), growing each profile as the loans reach it, exactly as adding them
-// one after the other would. Reads the long-term curve `state.ltAvgFFCurve_`
-// that the loans' curves were taken from. Runs on all threads when there
-// are many loans. Returns whether any loan added principal.
-bool AddLoanAmortisations(std::span<const LoanAmortisation> loans, AlgoStateGER& state);
+// Adds loans[order[0]], loans[order[1]], ... in that order to the profiles
+// of `state` (installment_, cutOffBalance_, portfolioFFCurve_; ffCurveLoan_
+// takes the last loan's curve), growing each profile as the loans reach it,
+// exactly as adding them one after the other would. Reads the long-term
+// curve `state.ltAvgFFCurve_` that the loans' curves were taken from. Runs
+// on all threads when there are many loans. Returns whether any loan added
+// principal.
+bool AddLoanAmortisations(std::span<const LoanAmortisation> loans, std::span<const int> order, AlgoStateGER& state);

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Adds the loans in their order.
+bool AddInOrder(const std::vector<LoanAmortisation>& loans, AlgoStateGER& state) {
+    std::vector<int> order(loans.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    return AddLoanAmortisations(loans, order, state);
+}
+
 using Kind = ScheduleTerms::Kind;
 
 // The long-term curve 0, 0.1, 0.2, 0.3 over months 0 to 3.
@@ -51,7 +58,7 @@ TEST(LoanAmortisation, AHandWorkedPool) {
         Loan(Kind::InterestOnly, 2, 0.01, 500, 1),   // 500 in month 2
         Loan(Kind::Annuity, 2, 0.01, 1000, 2),       // payment 507.51..., principal 497.51 then 502.49
     };
-    EXPECT_TRUE(AddLoanAmortisations(loans, state));
+    EXPECT_TRUE(AddInOrder(loans, state));
 
     ASSERT_EQ(state.installment_.size(), 600u);
     EXPECT_EQ(state.installment_[0], 0.0);
@@ -81,7 +88,7 @@ TEST(LoanAmortisation, LoansWithoutHorizonOrTermAddNothingButTheirCurve) {
     AlgoStateGER state;
     state.ltAvgFFCurve_ = LongTerm();
     const std::vector<LoanAmortisation> none = {Loan(Kind::Linear, 3, 0.01, 1200, 1, 0)};
-    EXPECT_FALSE(AddLoanAmortisations(none, state));
+    EXPECT_FALSE(AddInOrder(none, state));
     EXPECT_TRUE(state.installment_.empty());
     EXPECT_TRUE(state.cutOffBalance_.empty());
     EXPECT_TRUE(state.portfolioFFCurve_.empty());
@@ -90,7 +97,7 @@ TEST(LoanAmortisation, LoansWithoutHorizonOrTermAddNothingButTheirCurve) {
 
     // Nothing left to run: no balance, but its curve (flat from month 0).
     const std::vector<LoanAmortisation> due = {Loan(Kind::Linear, 0, 0.01, 1200, 1)};
-    EXPECT_TRUE(AddLoanAmortisations(due, state));
+    EXPECT_TRUE(AddInOrder(due, state));
     EXPECT_EQ(state.installment_, std::vector<double>(600, 0.0));
     EXPECT_TRUE(state.cutOffBalance_.empty());
     EXPECT_EQ(state.portfolioFFCurve_, std::vector<double>(4, 0.0));
@@ -115,15 +122,18 @@ TEST(LoanAmortisation, TheCurveAfterMaturityIsThatOfTheMaturityMonth) {
     }
 }
 
-// Many loans of every kind, some beyond the horizon, added together on 1, 2
-// and 8 threads: bit for bit the profiles of adding them one at a time.
+// Many loans of every kind and rate, some beyond the horizon, added together on 1, 2
+// and 8 threads: bit for bit the profiles of adding them one at a time in
+// the same order.
 TEST(LoanAmortisation, ManyLoansOnAnyNumberOfThreadsAreAddedAsOneAfterTheOther) {
     std::vector<double> longTerm(301);
     for (std::size_t k = 0; k < longTerm.size(); ++k) longTerm[k] = 0.0004 * static_cast<double>(k);
     std::vector<LoanAmortisation> loans;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 9000; ++i) {
         const Kind kind = i % 7 == 0 ? Kind::Linear : i % 11 == 0 ? Kind::InterestOnly : Kind::Annuity;
-        const double rate = i % 13 == 0 ? 0.0 : 0.001 + 0.0001 * (i % 40);
+        // 40 shared rates, a rate of 0, and more rates of their own than a
+        // task keeps powers of.
+        const double rate = i % 13 == 0 ? 0.0 : i % 3 == 0 ? 0.001 + 0.0001 * (i % 40) : 0.001 + 1e-7 * i;
         LoanAmortisation loan = Loan(kind, (i * 7919) % 700 - 20, rate, 10000 + 37.25 * i, 0);
         loan.curve.lastMonth = 300;
         loan.curve.length = 301;
@@ -132,9 +142,12 @@ TEST(LoanAmortisation, ManyLoansOnAnyNumberOfThreadsAreAddedAsOneAfterTheOther) 
         loan.curve.survived = 1 - loan.curve.reached;
         loans.push_back(loan);
     }
+    // The loans in an order of their own, as a run's groups take them.
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(loans.size()); ++i) order.push_back(i * 7 % static_cast<int>(loans.size()));
     AlgoStateGER serial;
     serial.ltAvgFFCurve_ = longTerm;
-    for (const LoanAmortisation& loan : loans) AddLoanAmortisations({&loan, 1}, serial);
+    for (const int& at : order) AddLoanAmortisations(loans, {&at, 1}, serial);
 
     auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -143,7 +156,7 @@ TEST(LoanAmortisation, ManyLoansOnAnyNumberOfThreadsAreAddedAsOneAfterTheOther) 
         AlgoStateGER state;
         state.ltAvgFFCurve_ = longTerm;
         parallel_groups::SetThreadCount(threads);
-        AddLoanAmortisations(loans, state);
+        AddLoanAmortisations(loans, order, state);
         parallel_groups::SetThreadCount(0);
         EXPECT_TRUE(same(state.installment_, serial.installment_)) << threads;
         EXPECT_TRUE(same(state.cutOffBalance_, serial.cutOffBalance_)) << threads;
