@@ -173,6 +173,37 @@ void AlgoManager::FileParsedRows(int count) {
     // The key each map files a row under; all rows only take the excluded
     // rows too.
     static constexpr Key Keys::*kKeyOf[] = {&Keys::dti, &Keys::borrower, &Keys::property, &Keys::borrower};
+    if (count >= kRowsFiledOnAllThreads) {
+        // Many rows: each map files them on all threads, one map after the other.
+        const bool allIncluded = std::all_of(included.begin(), included.end(), [](char in) { return in != 0; });
+        std::vector<KeyNumbering::KeyText> list;
+        std::vector<int> listRows;
+        for (int map = 0; map < 4; ++map) {
+            if (!files[map]) continue;
+            const Key Keys::*keyOf = kKeyOf[map];
+            if (map == 3 || allIncluded) {
+                list.resize(rows);
+                listRows.resize(rows);
+                parallel_groups::ForEachGroupInBlocks(count, kRowsPerBlock, [&](int i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    const Key& key = keys[at].*keyOf;
+                    list[at] = {textOf(at, key), key.hash};
+                    listRows[at] = first + i;
+                });
+            } else {
+                list.clear();
+                listRows.clear();
+                for (std::size_t i = 0; i < rows; ++i) {
+                    if (included[i] == 0) continue;
+                    const Key& key = keys[i].*keyOf;
+                    list.push_back({textOf(i, key), key.hash});
+                    listRows.push_back(first + static_cast<int>(i));
+                }
+            }
+            maps[map]->AddAll(list, listRows);
+        }
+        return;
+    }
     parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
         if (!files[map]) return;
         GroupMap& target = *maps[map];

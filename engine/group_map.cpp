@@ -1,6 +1,9 @@
 #include "engine/group_map.h"
 
+#include <cstdint>
 #include <utility>
+
+#include "core/parallel_groups.h"
 
 void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
     CopySharedGroups();
@@ -16,6 +19,34 @@ void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
         }
     }
     groups_[position].push_back(row);
+}
+
+void GroupMap::AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<const int> rows) {
+    CopySharedGroups();
+    if (!groups_.empty()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) Add(keys[i].text, keys[i].hash, rows[i]);
+        return;
+    }
+    KeyNumbering::Numbered numbered;
+    positions_.InsertAll(keys, numbered);
+    // The new groups take the spare storage as Add takes it.
+    const std::size_t newGroups = numbered.firstOfNew.size();
+    groups_.reserve(newGroups);
+    const bool hadSpare = !spare_.empty();
+    while (groups_.size() < newGroups && !spare_.empty()) {
+        groups_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    if (hadSpare && spare_.empty()) std::vector<LoanGroup>().swap(spare_);
+    groups_.resize(newGroups);
+    // A group's rows follow the list of places of its key; the blocks of
+    // groups lie apart, so that no two threads write the same group.
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(newGroups), 64, [&](int number) {
+        LoanGroup& group = groups_[static_cast<std::size_t>(number)];
+        for (std::int32_t place = numbered.firstOfNew[static_cast<std::size_t>(number)]; place >= 0;
+             place = numbered.nextSame[static_cast<std::size_t>(place)])
+            group.push_back(rows[static_cast<std::size_t>(place)]);
+    });
 }
 
 void GroupMap::TakeStorage(GroupMap& other) {

@@ -7,9 +7,15 @@
 // Each slot holds the key's number beside the high half of its hash, so that
 // a probe past other keys compares hashes in the slot itself rather than
 // looking each of those keys up.
+//
+// A large table is cut into regions of consecutive slots, and a probe wraps
+// round within the region of its key's first slot. The keys of one region
+// never meet those of another, so that many keys can be numbered at once,
+// one region per thread (InsertAll).
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +32,29 @@ public:
     std::pair<std::size_t, bool> Insert(std::string_view key) { return Insert(key, Hash(key)); }
     // The same with the key's Hash.
     std::pair<std::size_t, bool> Insert(std::string_view key, std::size_t hash);
+
+    // A key and its Hash, to be numbered with many others at once.
+    struct KeyText {
+        std::string_view text;
+        std::size_t hash = 0;
+    };
+    // What InsertAll found for its keys, by their place in its list.
+    struct Numbered {
+        std::vector<std::uint32_t> numbers;  // each key's number
+        // The next key in the list with the same text; -1 for the last one.
+        std::vector<std::int32_t> nextSame;
+        // The first place in the list of each key that was new, in the
+        // order of their numbers.
+        std::vector<std::int32_t> firstOfNew;
+    };
+    // Inserts the keys in list order and tells what Insert of each, one
+    // after the other, would have numbered them: the same numbers and the
+    // same table. Into an empty table the regions' keys are numbered on all
+    // threads, and then given their numbers by their first places in the
+    // list; otherwise the keys are inserted one after the other. The list
+    // holds fewer than 2^31 keys.
+    void InsertAll(std::span<const KeyText> keys, Numbered& out);
+
     // Asks for the first slot of a key of that hash to be brought into the
     // cache, a few keys before it is inserted.
     void Prefetch(std::size_t hash) const {
@@ -46,6 +75,15 @@ private:
     // The slot of the key: where its number is, or the empty slot where it goes.
     std::size_t SlotOf(std::string_view key, std::size_t hash) const;
     void Rehash(std::size_t slotCount);
+    std::size_t RegionOf(std::size_t hash) const { return (hash & (slots_.size() - 1)) >> regionShift_; }
+    // Whether a region of this many keys has room for one more.
+    bool RegionHasRoom(std::uint32_t keys) const {
+        return (static_cast<std::size_t>(keys) + 1) * 4 <= (std::size_t{1} << regionShift_) * 3;
+    }
+    void InsertOneByOne(std::span<const KeyText> keys, Numbered& out);
+    // InsertAll into an empty table; false (the table left empty) when a
+    // region would fill up, as only keys of colliding hashes make it.
+    bool InsertAllByRegion(std::span<const KeyText> keys, Numbered& out);
     static std::uint64_t Entry(std::size_t number, std::size_t hash) {
         return (static_cast<std::uint64_t>(hash) >> 32 << 32) | static_cast<std::uint64_t>(number + 1);
     }
@@ -55,6 +93,9 @@ private:
     std::vector<std::uint64_t> slots_;
     std::vector<std::size_t> hashes_;
     std::vector<std::string> keys_;
+    // The keys in each region, whose slots number 2^regionShift_.
+    std::vector<std::uint32_t> regionKeys_;
+    unsigned regionShift_ = 0;
 
 public:
     // Where the first slot of a key of that hash is (null while the table
