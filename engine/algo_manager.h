@@ -60,7 +60,7 @@ public:
     // side by side, each in row order on one thread; from there on each map
     // files the rows on all threads, with the same groups.
     void FileParsedRows(int count);
-    static constexpr int kRowsFiledOnAllThreads = 16384;
+    static constexpr int kRowsFiledOnAllThreads = 65536;
     // Files every row of a table loaded from the binary loan cache.
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.

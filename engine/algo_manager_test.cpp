@@ -22,7 +22,7 @@ constexpr int kTestCode = 38;
 std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return map.Groups(); }
 std::vector<std::string> KeysOf(const GroupMap& map) {
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < map.size(); ++i) keys.push_back(map.KeyAt(i));
+    for (std::size_t i = 0; i < map.size(); ++i) keys.emplace_back(map.KeyAt(i));
     return keys;
 }
 
@@ -391,10 +391,11 @@ TEST(AlgoManagerPhases, AStepThatThrowsInAParallelLoopEndsTheRunWithItsText) {
 
 TEST(AlgoManagerFiling, ManyRowsFiledAtOnceOnOneOrEightThreadsKeepTheOrderOfFirstOccurrence) {
     // Rows i = 0..n-1: borrower i % (n/3) (a name longer than a short string
-    // holds), property i % (n/2); every row ending in 3 is excluded, so every
-    // borrower j ending in 3 has no included row. The larger chunk is filed
-    // map after map on all threads, the smaller one map beside map.
-    for (const int rows : {3000, AlgoManager::kRowsFiledOnAllThreads + 4616}) {
+    // holds), property i % (n/2), n a multiple of 60; every row ending in 3
+    // is excluded, so every borrower j ending in 3 has no included row. The
+    // larger chunk is filed map after map on all threads, the smaller one map
+    // beside map.
+    for (const int rows : {3000, AlgoManager::kRowsFiledOnAllThreads / 60 * 60 + 60}) {
         const int borrowerCount = rows / 3;
         const int propertyCount = rows / 2;
         std::vector<std::string> lines;

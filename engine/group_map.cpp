@@ -24,7 +24,7 @@ void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
 void GroupMap::AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<const int> rows) {
     CopySharedGroups();
     if (!groups_.empty()) {
-        for (std::size_t i = 0; i < keys.size(); ++i) Add(keys[i].text, keys[i].hash, rows[i]);
+        for (std::size_t i = 0; i < keys.size(); ++i) Add(keys[i].Text(), keys[i].hash, rows[i]);
         return;
     }
     KeyNumbering::Numbered numbered;

@@ -56,7 +56,7 @@ public:
     bool empty() const { return Own().groups_.empty(); }
     // The group of a key; null when the key has none.
     const LoanGroup* Find(const std::string& key) const;
-    const std::string& KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
+    std::string_view KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
     const LoanGroup& GroupAt(std::size_t position) const { return Own().groups_[position]; }
     const std::vector<LoanGroup>& Groups() const { return Own().groups_; }
 

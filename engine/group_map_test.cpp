@@ -178,8 +178,8 @@ TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
     }
     for (int i = 0; i < kRows; ++i) {
         const int k = static_cast<int>(static_cast<long long>(i) * 7919 % 12000);
-        keys.push_back({texts[static_cast<std::size_t>(i)],
-                        k > 11000 ? KeyNumbering::Hash("") : KeyNumbering::Hash(std::to_string(k / 3))});
+        keys.push_back(KeyNumbering::KeyText::Of(texts[static_cast<std::size_t>(i)],
+                                                 k > 11000 ? KeyNumbering::Hash("") : KeyNumbering::Hash(std::to_string(k / 3))));
     }
     // The straightforward reference: groups in the order of their first
     // row, rows in filing order.

@@ -38,7 +38,7 @@ std::size_t KeyNumbering::SlotOf(std::string_view key, std::size_t hash) const {
         if (entry == 0) return slot;
         if ((entry >> 32 << 32) != high) continue;
         const std::size_t number = static_cast<std::uint32_t>(entry) - 1;
-        if (hashes_[number] == hash && keys_[number] == key) return slot;
+        if (hashes_[number] == hash && KeyAt(number) == key) return slot;
     }
 }
 
@@ -59,17 +59,20 @@ void KeyNumbering::Rehash(std::size_t slotCount) {
 }
 
 std::pair<std::size_t, bool> KeyNumbering::Insert(std::string_view key, std::size_t hash) {
-    if ((keys_.size() + 1) * 2 > slots_.size()) Rehash((keys_.size() + 1) * 4);
+    if ((size() + 1) * 2 > slots_.size()) Rehash((size() + 1) * 4);
     // Only keys of colliding hashes crowd a region while the table is at
     // most half full; a larger table has larger regions.
     while (!RegionHasRoom(regionKeys_[RegionOf(hash)])) Rehash(slots_.size() * 2);
     const std::size_t slot = SlotOf(key, hash);
     if (slots_[slot] != 0) return {static_cast<std::uint32_t>(slots_[slot]) - 1, false};
-    slots_[slot] = Entry(keys_.size(), hash);
+    const std::size_t number = size();
+    slots_[slot] = Entry(number, hash);
     ++regionKeys_[slot >> regionShift_];
     hashes_.push_back(hash);
-    keys_.emplace_back(key);
-    return {keys_.size() - 1, true};
+    if (starts_.empty()) starts_.push_back(0);
+    text_.insert(text_.end(), key.begin(), key.end());
+    starts_.push_back(text_.size());
+    return {number, true};
 }
 
 void KeyNumbering::InsertAll(std::span<const KeyText> keys, Numbered& out) {
@@ -77,13 +80,23 @@ void KeyNumbering::InsertAll(std::span<const KeyText> keys, Numbered& out) {
     out.nextSame.resize(keys.size());
     out.firstOfNew.clear();
     if (keys.empty()) return;
-    if (!keys_.empty() || !InsertAllByRegion(keys, out)) InsertOneByOne(keys, out);
+    if (size() != 0) {
+        InsertOneByOne(keys, out);
+        return;
+    }
+    try {
+        if (!InsertAllByRegion(keys, out)) InsertOneByOne(keys, out);
+    } catch (...) {
+        // A table left half filled would answer wrongly.
+        Clear();
+        throw;
+    }
 }
 
 void KeyNumbering::InsertOneByOne(std::span<const KeyText> keys, Numbered& out) {
-    std::vector<std::int32_t> lastPlace(keys_.size(), -1);
+    std::vector<std::int32_t> lastPlace(size(), -1);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto [number, isNew] = Insert(keys[i].text, keys[i].hash);
+        const auto [number, isNew] = Insert(keys[i].Text(), keys[i].hash);
         const auto place = static_cast<std::int32_t>(i);
         out.numbers[i] = static_cast<std::uint32_t>(number);
         out.nextSame[i] = -1;
@@ -98,8 +111,19 @@ void KeyNumbering::InsertOneByOne(std::span<const KeyText> keys, Numbered& out) 
 }
 
 bool KeyNumbering::InsertAllByRegion(std::span<const KeyText> keys, Numbered& out) {
-    Reserve(keys.size());
     const std::size_t count = keys.size();
+    // A table too small is replaced by one whose slots the regions' threads
+    // empty themselves.
+    bool emptySlots = true;
+    if (count * 2 > slots_.size()) {
+        std::size_t size = 16;
+        while (size < count * 2) size *= 2;
+        UninitializedVector<std::uint64_t>().swap(slots_);
+        slots_.resize(size);
+        regionShift_ = RegionShiftOf(size);
+        regionKeys_.assign(size >> regionShift_, 0);
+        emptySlots = false;
+    }
     const std::size_t regions = regionKeys_.size();
     const std::size_t mask = slots_.size() - 1;
     const std::size_t regionSlots = std::size_t{1} << regionShift_;
@@ -129,7 +153,7 @@ bool KeyNumbering::InsertAllByRegion(std::span<const KeyText> keys, Numbered& ou
         }
         regionStart[r + 1] = at;
     }
-    std::vector<std::uint32_t> byRegion(count);
+    UninitializedVector<std::uint32_t> byRegion(count);
     parallel_groups::ForEachGroupInBlocks(blocks, 1, [&](int block) {
         std::uint32_t* const next = &perBlock[static_cast<std::size_t>(block) * regions];
         const auto [from, to] = blockRange(block);
@@ -142,6 +166,9 @@ bool KeyNumbering::InsertAllByRegion(std::span<const KeyText> keys, Numbered& ou
     std::atomic<bool> crowded{false};  // read after the loop, which every thread has left
     parallel_groups::ForEachGroupInBlocks(static_cast<int>(regions), 1, [&](int region) {
         const auto r = static_cast<std::size_t>(region);
+        if (!emptySlots)
+            std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(r * regionSlots),
+                      slots_.begin() + static_cast<std::ptrdiff_t>((r + 1) * regionSlots), 0);
         std::vector<std::uint32_t>& first = firstPlace[r];
         std::vector<std::uint32_t> last;
         const std::size_t expected = (regionStart[r + 1] - regionStart[r]) / 2 + 1;
@@ -168,7 +195,7 @@ bool KeyNumbering::InsertAllByRegion(std::span<const KeyText> keys, Numbered& ou
                 if ((entry >> 32 << 32) != high) continue;
                 const std::uint32_t number = static_cast<std::uint32_t>(entry) - 1;
                 const KeyText& met = keys[first[number]];
-                if (met.hash != key.hash || met.text != key.text) continue;
+                if (met.hash != key.hash || met.Text() != key.Text()) continue;
                 out.numbers[place] = number;
                 out.nextSame[last[number]] = static_cast<std::int32_t>(place);
                 last[number] = place;
@@ -187,26 +214,43 @@ bool KeyNumbering::InsertAllByRegion(std::span<const KeyText> keys, Numbered& ou
     const auto isFirst = [&](std::size_t i) {
         return firstPlace[RegionOf(keys[i].hash)][out.numbers[i]] == static_cast<std::uint32_t>(i);
     };
-    std::vector<std::uint32_t> firstsBefore(static_cast<std::size_t>(blocks) + 1);
+    // Its text follows those of the keys before it.
+    struct Firsts {
+        std::uint32_t keys = 0;
+        std::uint64_t bytes = 0;
+    };
+    std::vector<Firsts> firstsBefore(static_cast<std::size_t>(blocks) + 1);
     parallel_groups::ForEachGroupInBlocks(blocks, 1, [&](int block) {
         const auto [from, to] = blockRange(block);
-        std::uint32_t firsts = 0;
-        for (std::size_t i = from; i < to; ++i) firsts += isFirst(i) ? 1 : 0;
+        Firsts firsts;
+        for (std::size_t i = from; i < to; ++i)
+            if (isFirst(i)) {
+                ++firsts.keys;
+                firsts.bytes += keys[i].size;
+            }
         firstsBefore[static_cast<std::size_t>(block) + 1] = firsts;
     });
-    for (int block = 0; block < blocks; ++block)
-        firstsBefore[static_cast<std::size_t>(block) + 1] += firstsBefore[static_cast<std::size_t>(block)];
-    const std::size_t newKeys = firstsBefore.back();
-    keys_.resize(newKeys);
+    for (std::size_t block = 1; block < firstsBefore.size(); ++block) {
+        firstsBefore[block].keys += firstsBefore[block - 1].keys;
+        firstsBefore[block].bytes += firstsBefore[block - 1].bytes;
+    }
+    const std::size_t newKeys = firstsBefore.back().keys;
     hashes_.resize(newKeys);
+    starts_.resize(newKeys + 1);
+    starts_[newKeys] = firstsBefore.back().bytes;
+    text_.resize(firstsBefore.back().bytes);
     out.firstOfNew.resize(newKeys);
     parallel_groups::ForEachGroupInBlocks(blocks, 1, [&](int block) {
         const auto [from, to] = blockRange(block);
-        std::uint32_t number = firstsBefore[static_cast<std::size_t>(block)];
+        std::uint32_t number = firstsBefore[static_cast<std::size_t>(block)].keys;
+        std::uint64_t start = firstsBefore[static_cast<std::size_t>(block)].bytes;
         for (std::size_t i = from; i < to; ++i) {
             if (!isFirst(i)) continue;
+            const std::string_view text = keys[i].Text();
             numberOf[RegionOf(keys[i].hash)][out.numbers[i]] = number;
-            keys_[number].assign(keys[i].text);
+            starts_[number] = start;
+            std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(start));
+            start += text.size();
             hashes_[number] = keys[i].hash;
             out.firstOfNew[number] = static_cast<std::int32_t>(i);
             ++number;
@@ -238,12 +282,13 @@ std::size_t KeyNumbering::Find(std::string_view key) const {
 void KeyNumbering::Reserve(std::size_t keys) {
     if (keys * 2 > slots_.size()) Rehash(keys * 2);
     hashes_.reserve(keys);
-    keys_.reserve(keys);
+    starts_.reserve(keys + 1);
 }
 
 void KeyNumbering::Clear() {
     std::fill(slots_.begin(), slots_.end(), 0);
     std::fill(regionKeys_.begin(), regionKeys_.end(), 0);
     hashes_.clear();
-    keys_.clear();
+    starts_.clear();
+    text_.clear();
 }

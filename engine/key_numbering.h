@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/uninitialized_vector.h"
+
 class KeyNumbering {
 public:
     // The hash the table files a key under; a caller may work it out ahead
@@ -34,18 +36,23 @@ public:
     std::pair<std::size_t, bool> Insert(std::string_view key, std::size_t hash);
 
     // A key and its Hash, to be numbered with many others at once.
+    // (A plain pair of pointer and length rather than a string_view, so that
+    // a long list of them can be made without writing them first.)
     struct KeyText {
-        std::string_view text;
-        std::size_t hash = 0;
+        const char* data;
+        std::size_t size;
+        std::size_t hash;
+        static KeyText Of(std::string_view text, std::size_t hash) { return {text.data(), text.size(), hash}; }
+        std::string_view Text() const { return {data, size}; }
     };
     // What InsertAll found for its keys, by their place in its list.
     struct Numbered {
-        std::vector<std::uint32_t> numbers;  // each key's number
+        UninitializedVector<std::uint32_t> numbers;  // each key's number
         // The next key in the list with the same text; -1 for the last one.
-        std::vector<std::int32_t> nextSame;
+        UninitializedVector<std::int32_t> nextSame;
         // The first place in the list of each key that was new, in the
         // order of their numbers.
-        std::vector<std::int32_t> firstOfNew;
+        UninitializedVector<std::int32_t> firstOfNew;
     };
     // Inserts the keys in list order and tells what Insert of each, one
     // after the other, would have numbered them: the same numbers and the
@@ -68,8 +75,10 @@ public:
     // Room for that many keys without growing.
     void Reserve(std::size_t keys);
 
-    std::size_t size() const { return keys_.size(); }
-    const std::string& KeyAt(std::size_t number) const { return keys_[number]; }
+    std::size_t size() const { return hashes_.size(); }
+    std::string_view KeyAt(std::size_t number) const {
+        return {text_.data() + starts_[number], static_cast<std::size_t>(starts_[number + 1] - starts_[number])};
+    }
 
 private:
     // The slot of the key: where its number is, or the empty slot where it goes.
@@ -90,9 +99,13 @@ private:
 
     // number + 1 in the low half (0 is an empty slot), the hash's high half
     // above it
-    std::vector<std::uint64_t> slots_;
-    std::vector<std::size_t> hashes_;
-    std::vector<std::string> keys_;
+    UninitializedVector<std::uint64_t> slots_;
+    UninitializedVector<std::size_t> hashes_;
+    // The keys' texts one after the other, key n from starts_[n] to
+    // starts_[n + 1] (starts_ is empty while no key is numbered): a key
+    // costs no allocation of its own.
+    UninitializedVector<char> text_;
+    UninitializedVector<std::uint64_t> starts_;
     // The keys in each region, whose slots number 2^regionShift_.
     std::vector<std::uint32_t> regionKeys_;
     unsigned regionShift_ = 0;

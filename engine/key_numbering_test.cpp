@@ -55,7 +55,7 @@ KeyNumbering::Numbered NumberedByHand(const std::vector<KeyNumbering::KeyText>& 
     std::unordered_map<std::string, std::uint32_t> numberOf;
     std::vector<std::int32_t> lastPlace;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string text(keys[i].text);
+        const std::string text(keys[i].Text());
         const auto [it, isNew] = numberOf.emplace(text, static_cast<std::uint32_t>(numberOf.size()));
         expected.numbers.push_back(it->second);
         expected.nextSame.push_back(-1);
@@ -76,7 +76,7 @@ TEST(KeyNumbering, KeysNumberedAllAtOnceTakeTheNumbersOfOneByOneOnAnyThreads) {
     std::vector<std::string> texts;
     const auto list = [&texts](std::size_t from, std::size_t to, auto hashOf) {
         std::vector<KeyNumbering::KeyText> keys;
-        for (std::size_t i = from; i < to; ++i) keys.push_back({texts[i], hashOf(texts[i], i)});
+        for (std::size_t i = from; i < to; ++i) keys.push_back(KeyNumbering::KeyText::Of(texts[i], hashOf(texts[i], i)));
         return keys;
     };
     const auto ownHash = [](const std::string& text, std::size_t) { return KeyNumbering::Hash(text); };
@@ -114,8 +114,8 @@ TEST(KeyNumbering, KeysNumberedAllAtOnceTakeTheNumbersOfOneByOneOnAnyThreads) {
             // The table goes on as one filled one key after the other.
             for (std::size_t n = 0; n < numbers.size(); ++n) {
                 const KeyNumbering::KeyText& key = c.keys[static_cast<std::size_t>(expected.firstOfNew[n])];
-                ASSERT_EQ(numbers.KeyAt(n), key.text) << c.name << " " << threads;
-                ASSERT_EQ(numbers.Insert(key.text, key.hash), std::make_pair(n, false)) << c.name << " " << threads;
+                ASSERT_EQ(numbers.KeyAt(n), key.Text()) << c.name << " " << threads;
+                ASSERT_EQ(numbers.Insert(key.Text(), key.hash), std::make_pair(n, false)) << c.name << " " << threads;
             }
             const std::size_t next = numbers.size();
             EXPECT_EQ(numbers.Insert("never seen", 12345), std::make_pair(next, true)) << c.name << " " << threads;
