@@ -96,11 +96,11 @@ void AlgoManager::FileParsedRows(int count) {
     // own copy of them (in many models every key is the borrower's).
     //
     // The keys are worked out, and hashed, on all threads; the maps then
-    // file them one row after the other. Each block of rows keeps its keys
-    // in one text of its own, so that a row's keys cost no allocation of
-    // their own, nor a release after the filing.
-    // (Left unwritten until the loop that works the keys out writes every
-    // one, on the rows' own threads.)
+    // file them in row order (a large chunk's maps each on all threads).
+    // Each block of rows keeps its keys in one text of its own, so that a
+    // row's keys cost no allocation of their own, nor a release after the
+    // filing. The keys' list is left unwritten until the loop that works
+    // them out writes every one, on the rows' own threads.
     struct Key {
         std::uint32_t offset, length;
         std::size_t hash;
