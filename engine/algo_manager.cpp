@@ -12,6 +12,7 @@
 #include "core/data_container.h"
 #include "core/parallel_groups.h"
 #include "engine/country_registry.h"
+#include "engine/uninitialized_vector.h"
 #include "results/result_catalog.h"
 
 namespace {
@@ -95,18 +96,20 @@ void AlgoManager::FileParsedRows(int count) {
     // own copy of them (in many models every key is the borrower's).
     //
     // The keys are worked out, and hashed, on all threads; the maps then
-    // file them one row after the other. Each block of rows keeps its keys
-    // in one text of its own, so that a row's keys cost no allocation of
-    // their own, nor a release after the filing.
+    // file them in row order (a large chunk's maps each on all threads).
+    // Each block of rows keeps its keys in one text of its own, so that a
+    // row's keys cost no allocation of their own, nor a release after the
+    // filing. The keys' list is left unwritten until the loop that works
+    // them out writes every one, on the rows' own threads.
     struct Key {
-        std::uint32_t offset = 0, length = 0;
-        std::size_t hash = 0;
+        std::uint32_t offset, length;
+        std::size_t hash;
     };
     struct Keys {
         Key dti, borrower, property;
     };
     constexpr int kRowsPerBlock = 256;
-    std::vector<Keys> keys(rows);
+    UninitializedVector<Keys> keys(rows);
     // A line of cache each, as the blocks' threads append to them at once.
     struct alignas(64) Text {
         std::string text;
@@ -141,6 +144,7 @@ void AlgoManager::FileParsedRows(int count) {
             if (property != borrower) propertyDiffers.store(true, std::memory_order_relaxed);
             if (property != dti) propertyDiffersFromDti.store(true, std::memory_order_relaxed);
         } else {
+            k = Keys{};
             k.borrower = keep(algorithm_->GetBorrowerGroupKey(row));
         }
     });
@@ -165,14 +169,47 @@ void AlgoManager::FileParsedRows(int count) {
             allRowGroups_.ShareGroupsOf(borrowerGroups_);
             files[3] = false;
         }
-        for (int map = 0; map < 4; ++map)
-            if (files[map]) maps[map]->Reserve(rows);
+        // Maps filed on all threads make their room themselves, in parallel.
+        if (count < kRowsFiledOnAllThreads)
+            for (int map = 0; map < 4; ++map)
+                if (files[map]) maps[map]->Reserve(rows);
     } else {
         for (GroupMap* map : maps) map->CopySharedGroups();
     }
     // The key each map files a row under; all rows only take the excluded
     // rows too.
     static constexpr Key Keys::*kKeyOf[] = {&Keys::dti, &Keys::borrower, &Keys::property, &Keys::borrower};
+    if (count >= kRowsFiledOnAllThreads) {
+        // Many rows: each map files them on all threads, one map after the other.
+        const bool allIncluded = std::all_of(included.begin(), included.end(), [](char in) { return in != 0; });
+        UninitializedVector<KeyNumbering::KeyText> list;
+        UninitializedVector<int> listRows;
+        for (int map = 0; map < 4; ++map) {
+            if (!files[map]) continue;
+            const Key Keys::*keyOf = kKeyOf[map];
+            if (map == 3 || allIncluded) {
+                list.resize(rows);
+                listRows.resize(rows);
+                parallel_groups::ForEachGroupInBlocks(count, kRowsPerBlock, [&](int i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    const Key& key = keys[at].*keyOf;
+                    list[at] = KeyNumbering::KeyText::Of(textOf(at, key), key.hash);
+                    listRows[at] = first + i;
+                });
+            } else {
+                list.clear();
+                listRows.clear();
+                for (std::size_t i = 0; i < rows; ++i) {
+                    if (included[i] == 0) continue;
+                    const Key& key = keys[i].*keyOf;
+                    list.push_back(KeyNumbering::KeyText::Of(textOf(i, key), key.hash));
+                    listRows.push_back(first + static_cast<int>(i));
+                }
+            }
+            maps[map]->AddAll(list, listRows);
+        }
+        return;
+    }
     parallel_groups::ForEachGroupInBlocks(4, 1, count, [&](int map) {
         if (!files[map]) return;
         GroupMap& target = *maps[map];

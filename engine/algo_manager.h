@@ -56,8 +56,11 @@ public:
     // Files the next `count` rows, which the caller has already parsed into
     // the loan table, as AddParsedDataRow would one after the other. For a
     // model whose group steps run in parallel, the rows' keys are asked on
-    // all threads and the four maps filled side by side, each in row order.
+    // all threads. Below kRowsFiledOnAllThreads rows the four maps are filled
+    // side by side, each in row order on one thread; from there on each map
+    // files the rows on all threads, with the same groups.
     void FileParsedRows(int count);
+    static constexpr int kRowsFiledOnAllThreads = 65536;
     // Files every row of a table loaded from the binary loan cache.
     void AddAllDataRows();
     // Empties the three included-row maps; allRowGroups_ keeps its rows.

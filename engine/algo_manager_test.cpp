@@ -22,7 +22,7 @@ constexpr int kTestCode = 38;
 std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return map.Groups(); }
 std::vector<std::string> KeysOf(const GroupMap& map) {
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < map.size(); ++i) keys.push_back(map.KeyAt(i));
+    for (std::size_t i = 0; i < map.size(); ++i) keys.emplace_back(map.KeyAt(i));
     return keys;
 }
 
@@ -390,40 +390,48 @@ TEST(AlgoManagerPhases, AStepThatThrowsInAParallelLoopEndsTheRunWithItsText) {
 }  // namespace
 
 TEST(AlgoManagerFiling, ManyRowsFiledAtOnceOnOneOrEightThreadsKeepTheOrderOfFirstOccurrence) {
-    // Rows i = 0..2999: borrower i % 1000 (a name longer than a short
-    // string holds), property i % 1500; every row ending in 3 is excluded,
-    // so every borrower j ending in 3 has no included row.
-    constexpr int kRows = 3000;
-    std::vector<std::string> lines;
-    for (int i = 0; i < kRows; ++i)
-        lines.push_back("borrower-of-a-long-name-" + std::to_string(i % 1000) + ",P" + std::to_string(i % 1500) +
-                        ",10," + (i % 10 == 3 ? "0" : "1"));
-    std::vector<LoanGroup> borrowers, allRows, properties;
-    std::vector<std::string> borrowerKeys;
-    for (int j = 0; j < 1000; ++j) {
-        allRows.push_back({j, j + 1000, j + 2000});
-        if (j % 10 == 3) continue;
-        borrowers.push_back({j, j + 1000, j + 2000});
-        borrowerKeys.push_back("borrower-of-a-long-name-" + std::to_string(j));
-    }
-    for (int j = 0; j < 1500; ++j)
-        if (j % 10 != 3) properties.push_back({j, j + 1500});
-    for (int threads : {1, 8}) {
-        parallel_groups::SetThreadCount(threads);
-        FiledAtOnce chunk(lines, "borrowerID", kFlagFilter);
-        const AlgoManager& m = *chunk.manager;
-        EXPECT_EQ(GroupsOf(m.BorrowerGroups()), borrowers) << threads;
-        EXPECT_EQ(KeysOf(m.BorrowerGroups()), borrowerKeys) << threads;
-        EXPECT_TRUE(m.DtiGroups().SharesGroups()) << threads;
-        EXPECT_EQ(GroupsOf(m.DtiGroups()), borrowers) << threads;
-        EXPECT_FALSE(m.PropertyGroups().SharesGroups()) << threads;
-        EXPECT_EQ(GroupsOf(m.PropertyGroups()), properties) << threads;
-        EXPECT_EQ(m.PropertyGroups().KeyAt(1499 - 150), "P1499") << threads;
-        EXPECT_FALSE(m.AllRowGroups().SharesGroups()) << threads;
-        EXPECT_EQ(GroupsOf(m.AllRowGroups()), allRows) << threads;
-        EXPECT_EQ(m.AllRowGroups().KeyAt(3), "borrower-of-a-long-name-3") << threads;
-        ASSERT_NE(m.AllRowGroups().Find("borrower-of-a-long-name-999"), nullptr) << threads;
-        EXPECT_EQ(*m.AllRowGroups().Find("borrower-of-a-long-name-999"), (LoanGroup{999, 1999, 2999})) << threads;
+    // Rows i = 0..n-1: borrower i % (n/3) (a name longer than a short string
+    // holds), property i % (n/2), n a multiple of 60; every row ending in 3
+    // is excluded, so every borrower j ending in 3 has no included row. The
+    // larger chunk is filed map after map on all threads, the smaller one map
+    // beside map.
+    for (const int rows : {3000, AlgoManager::kRowsFiledOnAllThreads / 60 * 60 + 60}) {
+        const int borrowerCount = rows / 3;
+        const int propertyCount = rows / 2;
+        std::vector<std::string> lines;
+        for (int i = 0; i < rows; ++i)
+            lines.push_back("borrower-of-a-long-name-" + std::to_string(i % borrowerCount) + ",P" +
+                            std::to_string(i % propertyCount) + ",10," + (i % 10 == 3 ? "0" : "1"));
+        std::vector<LoanGroup> borrowers, allRows, properties;
+        std::vector<std::string> borrowerKeys;
+        for (int j = 0; j < borrowerCount; ++j) {
+            allRows.push_back({j, j + borrowerCount, j + 2 * borrowerCount});
+            if (j % 10 == 3) continue;
+            borrowers.push_back({j, j + borrowerCount, j + 2 * borrowerCount});
+            borrowerKeys.push_back("borrower-of-a-long-name-" + std::to_string(j));
+        }
+        for (int j = 0; j < propertyCount; ++j)
+            if (j % 10 != 3) properties.push_back({j, j + propertyCount});
+        const std::string lastProperty = "P" + std::to_string(propertyCount - 1);
+        const std::string lastBorrower = "borrower-of-a-long-name-" + std::to_string(borrowerCount - 1);
+        for (int threads : {1, 2, 3, 8}) {
+            parallel_groups::SetThreadCount(threads);
+            FiledAtOnce chunk(lines, "borrowerID", kFlagFilter);
+            const AlgoManager& m = *chunk.manager;
+            const std::string at = std::to_string(rows) + " rows, " + std::to_string(threads) + " threads";
+            EXPECT_EQ(GroupsOf(m.BorrowerGroups()), borrowers) << at;
+            EXPECT_EQ(KeysOf(m.BorrowerGroups()), borrowerKeys) << at;
+            EXPECT_TRUE(m.DtiGroups().SharesGroups()) << at;
+            EXPECT_EQ(GroupsOf(m.DtiGroups()), borrowers) << at;
+            EXPECT_FALSE(m.PropertyGroups().SharesGroups()) << at;
+            EXPECT_EQ(GroupsOf(m.PropertyGroups()), properties) << at;
+            EXPECT_EQ(m.PropertyGroups().KeyAt(properties.size() - 1), lastProperty) << at;
+            EXPECT_FALSE(m.AllRowGroups().SharesGroups()) << at;
+            EXPECT_EQ(GroupsOf(m.AllRowGroups()), allRows) << at;
+            EXPECT_EQ(m.AllRowGroups().KeyAt(3), "borrower-of-a-long-name-3") << at;
+            ASSERT_NE(m.AllRowGroups().Find(lastBorrower), nullptr) << at;
+            EXPECT_EQ(*m.AllRowGroups().Find(lastBorrower), allRows.back()) << at;
+        }
     }
     parallel_groups::SetThreadCount(0);
 }

@@ -1,6 +1,10 @@
 #include "engine/group_map.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "core/parallel_groups.h"
 
 void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
     CopySharedGroups();
@@ -16,6 +20,36 @@ void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
         }
     }
     groups_[position].push_back(row);
+}
+
+void GroupMap::AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<const int> rows) {
+    CopySharedGroups();
+    if (!groups_.empty()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) Add(keys[i].Text(), keys[i].hash, rows[i]);
+        return;
+    }
+    KeyNumbering::Numbered numbered;
+    positions_.InsertAll(keys, numbered);
+    // The new groups take the spare storage as Add takes it, from the back:
+    // new group k takes spare group S - 1 - k of S.
+    const std::size_t newGroups = numbered.firstOfNew.size();
+    const std::size_t spares = spare_.size();
+    const std::size_t taken = std::min(spares, newGroups);
+    groups_.resize(newGroups);
+    // A group's rows follow the list of places of its key; the blocks of
+    // groups lie apart, so that no two threads write the same group (nor
+    // take the same spare one).
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(newGroups), 64, [&](int number) {
+        const auto at = static_cast<std::size_t>(number);
+        LoanGroup& group = groups_[at];
+        if (at < taken) group = std::move(spare_[spares - 1 - at]);
+        for (std::int32_t place = numbered.firstOfNew[at]; place >= 0;
+             place = numbered.nextSame[static_cast<std::size_t>(place)])
+            group.push_back(rows[static_cast<std::size_t>(place)]);
+    });
+    spare_.resize(spares - taken);
+    // The list of spare groups would only hold its room from now on.
+    if (taken > 0 && spare_.empty()) std::vector<LoanGroup>().swap(spare_);
 }
 
 void GroupMap::TakeStorage(GroupMap& other) {

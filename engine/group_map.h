@@ -5,6 +5,7 @@
 // files and report figures are reproducible.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     void Add(const std::string& key, int row) { Add(key, KeyNumbering::Hash(key), row); }
     // The same with the key's KeyNumbering::Hash, worked out ahead.
     void Add(std::string_view key, std::size_t hash, int row);
+    // Add of rows[i] under keys[i] for every i, in that order, with the same
+    // groups as a result. Into an empty map the keys are numbered, and the
+    // groups filled, on all threads (KeyNumbering::InsertAll); a map that
+    // holds rows files them one after the other.
+    void AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<const int> rows);
     // Brings the table's place for a key of that hash into the cache, a
     // few rows before that key is filed.
     void Prefetch(std::size_t hash) const { __builtin_prefetch(positions_.SlotAddress(hash)); }
@@ -50,7 +56,7 @@ public:
     bool empty() const { return Own().groups_.empty(); }
     // The group of a key; null when the key has none.
     const LoanGroup* Find(const std::string& key) const;
-    const std::string& KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
+    std::string_view KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
     const LoanGroup& GroupAt(std::size_t position) const { return Own().groups_[position]; }
     const std::vector<LoanGroup>& Groups() const { return Own().groups_; }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "core/parallel_groups.h"
 
 namespace {
 
@@ -157,6 +160,78 @@ TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
     // Keys filed with their own hash are found by their text.
     EXPECT_EQ(*hashed.Find("b"), (LoanGroup{1, 6}));
     EXPECT_EQ(hashed.Find("f"), nullptr);
+}
+
+TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
+    // Row r of 30,000 (numbered from 100) under key r * 7919 mod 12,000:
+    // 12,000 keys, the first 6,000 of them with three rows, the others two;
+    // keys over 11,000 are empty texts (one group), and every third key
+    // shares its hash with two others (only the texts tell them apart).
+    constexpr int kRows = 30000;
+    std::vector<std::string> texts;
+    std::vector<KeyNumbering::KeyText> keys;
+    std::vector<int> rows;
+    for (int i = 0; i < kRows; ++i) {
+        const int k = static_cast<int>(static_cast<long long>(i) * 7919 % 12000);
+        texts.push_back(k > 11000 ? "" : "loan-id-of-a-long-text-" + std::to_string(k));
+        rows.push_back(100 + i);
+    }
+    for (int i = 0; i < kRows; ++i) {
+        const int k = static_cast<int>(static_cast<long long>(i) * 7919 % 12000);
+        keys.push_back(KeyNumbering::KeyText::Of(texts[static_cast<std::size_t>(i)],
+                                                 k > 11000 ? KeyNumbering::Hash("") : KeyNumbering::Hash(std::to_string(k / 3))));
+    }
+    // The straightforward reference: groups in the order of their first
+    // row, rows in filing order.
+    std::map<std::string, std::size_t> numberOf;
+    std::vector<LoanGroup> groups;
+    std::vector<std::string> groupKeys;
+    for (int i = 0; i < kRows; ++i) {
+        const auto [it, isNew] = numberOf.emplace(texts[static_cast<std::size_t>(i)], groups.size());
+        if (isNew) {
+            groups.emplace_back();
+            groupKeys.push_back(it->first);
+        }
+        groups[it->second].push_back(rows[static_cast<std::size_t>(i)]);
+    }
+    ASSERT_EQ(groups.size(), 11002u);
+    for (int threads : {1, 2, 3, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        // A map of the last chunk hands its storage over, as chunk after
+        // chunk does; the next chunk's map files all at once into it.
+        GroupMap last;
+        last.AddAll(keys, rows);
+        EXPECT_EQ(last.Groups(), groups) << threads;
+        GroupMap next;
+        next.TakeStorage(last);
+        EXPECT_TRUE(last.empty()) << threads;
+        next.AddAll(std::span(keys).subspan(0, 20000), std::span(rows).subspan(0, 20000));
+        std::size_t firstRows = 0;
+        while (firstRows < groups.size() && groups[firstRows].front() < 100 + 20000) ++firstRows;
+        ASSERT_EQ(next.size(), firstRows) << threads;
+        for (std::size_t g = 0; g < next.size(); ++g) {
+            LoanGroup expected;
+            for (int row : groups[g])
+                if (row < 100 + 20000) expected.push_back(row);
+            ASSERT_EQ(next.GroupAt(g), expected) << threads << " " << g;
+            ASSERT_EQ(next.KeyAt(g), groupKeys[g]) << threads << " " << g;
+        }
+        // The rest joins the groups filed, as Add of each row does.
+        next.AddAll(std::span(keys).subspan(20000), std::span(rows).subspan(20000));
+        EXPECT_EQ(next.Groups(), groups) << threads;
+        ASSERT_NE(next.Find(""), nullptr) << threads;
+        EXPECT_EQ(*next.Find(""), groups[numberOf[""]]) << threads;
+        // Keys filed under other hashes than their own are not found by text.
+        EXPECT_EQ(next.Find("loan-id-of-a-long-text-4321"), nullptr) << threads;
+        // A sharing map copies the groups and files after them.
+        GroupMap sharing;
+        sharing.ShareGroupsOf(next);
+        sharing.AddAll(std::span(keys).subspan(0, 1), std::span(rows).subspan(0, 1));
+        EXPECT_FALSE(sharing.SharesGroups()) << threads;
+        EXPECT_EQ(sharing.GroupAt(0).back(), 100) << threads;
+        EXPECT_EQ(next.GroupAt(0), groups[0]) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
 }
 
 }  // namespace
