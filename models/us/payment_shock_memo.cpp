@@ -1,5 +1,6 @@
 #include "models/us/payment_shock_memo.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Compared as bytes: no padding may hold stray bits.
@@ -10,7 +11,7 @@ void PaymentShockMemo::Size(int rowCount) {
     const auto rows = static_cast<std::size_t>(rowCount > 0 ? rowCount : 0);
     if (rows == entryOfRow_.size()) return;
     entryOfRow_.assign(rows, -1);
-    entries_ = std::make_unique_for_overwrite<Entry[]>(rows);
+    entries_ = CellArray<Entry>::Allocate(rows);
     taken_.store(0, std::memory_order_relaxed);
 }
 
@@ -23,7 +24,7 @@ const PaymentShockResult* PaymentShockMemo::Find(int row, const PaymentShockTerm
     if (row < 0 || static_cast<std::size_t>(row) >= entryOfRow_.size()) return nullptr;
     const int entry = entryOfRow_[static_cast<std::size_t>(row)];
     if (entry < 0) return nullptr;
-    const Entry& kept = entries_[static_cast<std::size_t>(entry)];
+    const Entry& kept = entries_.data()[entry];
     return std::memcmp(&kept.terms, &terms, sizeof terms) == 0 ? &kept.result : nullptr;
 }
 
@@ -32,5 +33,5 @@ void PaymentShockMemo::Keep(int row, const PaymentShockTerms& terms, const Payme
     int& entry = entryOfRow_[static_cast<std::size_t>(row)];
     // The loop that ends the scenario run publishes the entry to the next.
     if (entry < 0) entry = taken_.fetch_add(1, std::memory_order_relaxed);
-    entries_[static_cast<std::size_t>(entry)] = {terms, result};
+    entries_.data()[entry] = {terms, result};
 }

@@ -11,9 +11,9 @@
 // with one atomic step when a row is first projected.
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
+#include "core/cell_array.h"
 #include "models/us/data_container_us.h"
 
 // What a projection reads of its loan.
@@ -71,8 +71,10 @@ private:
 
     // The entry of each row; -1 for none.
     std::vector<int> entryOfRow_;
-    // As many entries as rows, left uninitialised: only the pages of the
-    // entries taken are ever written, about one loan in five being projected.
-    std::unique_ptr<Entry[]> entries_;
+    // As many entries as rows, left unfilled and taken from the front: only
+    // the pages of the entries taken are ever touched, about one loan in
+    // five being projected, and in huge pages, so a chunk's first scenario
+    // run costs a few faults.
+    CellArray<Entry> entries_;
     std::atomic<int> taken_{0};
 };
