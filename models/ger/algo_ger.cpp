@@ -19,6 +19,7 @@ void AlgoGER::SetCountryDataContainer(DataContainer* table) {
 void AlgoGER::ResetState() {
     ProgramLock::Guard lock;
     State().Clear();
+    pendingLoans_.clear();
     commonBalance_ = 0.0;
     scheduledBalanceStale_ = false;
 }

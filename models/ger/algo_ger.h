@@ -11,13 +11,12 @@
 // getWARRInclCC_AM.
 //
 // The loan steps write only their loan's row and take no lock; the
-// amortisation step adds to the German run state in loan order through the
-// ordered sums of the parallel loops. Every other operation that reads or
-// changes the run state holds the program lock; they all run outside the
-// parallel loops.
+// amortisation step keeps what its loan adds to the portfolio profiles, and
+// the loans are added to the German run state, in the loans' order, before
+// the profiles are next read. Every other operation that reads or changes
+// the run state holds the program lock; they all run outside the parallel
+// loops.
 
-#include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "models/ger/algo_state_ger.h"
 #include "models/ger/assumptions_ger.h"
 #include "models/ger/data_container_ger.h"
+#include "models/ger/loan_amortisation_ger.h"
 #include "models/ger/loan_schedules_ger.h"
 
 class SpectrumClass;
@@ -70,6 +70,8 @@ public:
     // Portfolio amortisation profile.
     void PrepareScenario(bool isFirstScenario) override;
     void CalcLoanAmortisation(int row, bool isFirstScenario) override;
+    // Adds the loans the amortisation step kept to the profiles.
+    void CalcDealResults() override;
     void AmortSetCommon(double value) override;
     void AmortSet(double index, double waff, double rrExclCarryCost, double rrInclCarryCost, double fifth) override;
     double getWAFF_AM(int key) override;
@@ -81,9 +83,15 @@ public:
     double getWARRInclCC_AM(int key) override;
 
     // The parts of the amortisation profile. Each holds the program lock
-    // while it reads or changes the run state (the lock is re-entrant);
-    // CalcLoanAmortisation runs on all threads and adds to the profiles in
-    // loan order through the ordered sums of the parallel loops.
+    // while it reads or changes the run state (the lock is re-entrant), and
+    // first adds the pending loans. CalcLoanAmortisation runs on all threads
+    // and keeps its loan; the loans of a parallel loop join the pending
+    // loans in the loans' order when the loop ends.
+    //
+    // Adds the pending loans to the profiles, on all threads when they are
+    // many (each month takes the loans in order: the sums are those of
+    // adding the loans one after the other).
+    void AddPendingLoans();
     void BuildLongTermFFCurve();
     // The loan's cumulative frequency curve into the run state's
     // "ffCurveLoan_".
@@ -120,16 +128,8 @@ private:
     ScheduleTerms LoanTerms(int row) const;
     // Brings `scheduledBalanceChange_` up to date with `installment_`.
     void RefreshScheduledBalanceChange();
-    // The loan's cumulative frequency curve, given its seasoning, into
-    // `curve` from month months[1] on (the entries before it are left as
-    // they are); `curve` grows to the curve's months when shorter.
-    void LoanFFCurve(int row, std::vector<double>& curve) const;
-    // Gives the profiles that a loan adds to the sizes that any loan of a
-    // loop may give them, so that no loan of the loop resizes them; true
-    // for the loan that did it, which then calls TrimProfiles last.
-    bool SizeProfiles(std::size_t curveMonths);
-    // Back to the sizes that the loans added so far gave the profiles.
-    void TrimProfiles();
+    // The loan's cumulative frequency curve, given its seasoning.
+    LoanCurve LoanCurveOf(int row) const;
     // Interpolates a hit between the two bands of the spectrum around x.
     double InterpolatedHit(const SpectrumClass* bands, const char* bandsName, const Matrix2D& hits,
                            const char* hitsName, double x, int row) const;
@@ -143,15 +143,8 @@ private:
     // brought up to date.
     bool scheduledBalanceStale_ = false;
 
-    // The profiles' sizes before the loans of a loop added to them, and
-    // what the loans of the loop need (SizeProfiles, TrimProfiles).
-    std::mutex profileSizes_;
-    std::atomic<bool> profilesSized_{false};
-    std::size_t cutOffSizeBefore_ = 0;
-    std::size_t portfolioSizeBefore_ = 0;
-    std::size_t curveSizeBefore_ = 0;
-    std::atomic<bool> cutOffNeeded_{false};
-    std::atomic<bool> portfolioNeeded_{false};
-    std::atomic<bool> curveNeeded_{false};
-    std::atomic<bool> loanAdded_{false};
+    // The amortisation step's loans by row of the chunk (each written by its
+    // own loan), and the loans not yet added to the profiles, in order.
+    std::vector<LoanAmortisation> loanSlots_;
+    std::vector<LoanAmortisation> pendingLoans_;
 };

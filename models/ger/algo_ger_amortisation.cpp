@@ -18,6 +18,7 @@
 #include "core/parallel_groups.h"
 #include "engine/program_lock.h"
 #include "models/ger/algo_ger.h"
+#include "models/ger/loan_amortisation_ger.h"
 
 namespace {
 
@@ -52,18 +53,23 @@ int AlgoGER::CurveMonths() const {
 }
 
 void AlgoGER::PrepareScenario(bool isFirstScenario) {
-    if (!isFirstScenario) return;
     ProgramLock::Guard lock;
+    AddPendingLoans();
+    if (!isFirstScenario) return;
     German().amortisationHorizon_ = kAmortisationHorizon;
     AlgoStateGER& state = State();
     const auto horizon = static_cast<std::size_t>(HorizonMonths());
     if (state.installment_.size() < horizon) state.installment_.resize(horizon, 0.0);
     if (state.scheduledBalanceChange_.size() < horizon) state.scheduledBalanceChange_.resize(horizon, 0.0);
     BuildLongTermFFCurve();
+    // A slot per row for the loans of the chunk, written by their own loans.
+    loanSlots_.assign(gerTable_ != nullptr ? static_cast<std::size_t>(std::max(gerTable_->RowCount(), 0)) : 0,
+                      LoanAmortisation{});
 }
 
 void AlgoGER::BuildLongTermFFCurve() {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     std::vector<double>& curve = State().ltAvgFFCurve_;
     if (!curve.empty()) return;
     const std::vector<double>& x = German().aLTAvgFFCurveMths;
@@ -87,154 +93,83 @@ void AlgoGER::BuildLongTermFFCurve() {
 
 void AlgoGER::CalcLoanFFCurve(int row) {
     ProgramLock::Guard lock;
-    LoanFFCurve(row, State().ffCurveLoan_);
+    AddPendingLoans();
+    const LoanCurve curve = LoanCurveOf(row);
+    std::vector<double>& loanCurve = State().ffCurveLoan_;
+    if (loanCurve.size() < static_cast<std::size_t>(curve.length)) loanCurve.resize(static_cast<std::size_t>(curve.length), 0.0);
+    for (int k = curve.first; k <= curve.lastMonth; ++k)
+        loanCurve[static_cast<std::size_t>(k)] = curve.At(State().ltAvgFFCurve_, k);
 }
 
-void AlgoGER::LoanFFCurve(int row, std::vector<double>& loanCurve) const {
+LoanCurve AlgoGER::LoanCurveOf(int row) const {
     DataContainerGER& dc = Ger();
     const AssumptionsGER& a = German();
-    const std::vector<double>& curve = State().ltAvgFFCurve_;
+    const std::vector<double>& longTerm = State().ltAvgFFCurve_;
     const std::vector<double>& months = a.aLTAvgFFCurveMths;
     if (months.size() < 2) throw std::runtime_error(LoadingErrorText("aLTAvgFFCurveMths"));
 
-    const int term = WholeMonths(LUMO_COLUMN(dc, cRTM, row).GetValue(row));
+    LoanCurve curve;
+    curve.term = WholeMonths(LUMO_COLUMN(dc, cRTM, row).GetValue(row));
     const double last = months.back();
-    const int lastMonth = WholeMonths(last);
+    curve.lastMonth = WholeMonths(last);
     // Seasoning in months of 365 days a year, within the curve; a loan that
     // starts after the run date counts as new.
     const double elapsedDays =
         a.aDateRun.GetDayNumber() - LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row);
     int seasoning = RoundToInt(elapsedDays / kDaysPerYear * 12.0);
-    if (seasoning > last) seasoning = lastMonth;
+    if (seasoning > last) seasoning = curve.lastMonth;
     if (seasoning < 0) seasoning = 0;
-    const double reached = CheckedAt(curve, static_cast<std::size_t>(seasoning));
-    const double survived = 1 - reached;
-
-    const auto length = static_cast<std::size_t>(WholeMonths(last + 1));
-    if (loanCurve.size() < length) loanCurve.resize(length, 0.0);
+    curve.seasoning = seasoning;
+    curve.reached = CheckedAt(longTerm, static_cast<std::size_t>(seasoning));
+    curve.survived = 1 - curve.reached;
+    curve.length = WholeMonths(last + 1);
     // The curve is read up to its last month (checked once): k + seasoning
     // is a whole month, so min(k + seasoning, M) truncated is the smaller of
     // it and M truncated.
-    CheckedAt(curve, static_cast<std::size_t>(lastMonth));
-    const int first = WholeMonths(months[1]);
-    for (int k = first; k <= lastMonth; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (k > term && k != 0)
-            loanCurve[at] = loanCurve[at - 1];  // flat after the loan's maturity
-        else
-            loanCurve[at] = (curve[static_cast<std::size_t>(std::min(k + seasoning, lastMonth))] - reached) * survived;
-    }
+    CheckedAt(longTerm, static_cast<std::size_t>(curve.lastMonth));
+    curve.first = WholeMonths(months[1]);
+    return curve;
 }
 
 void AlgoGER::CalcLoanAmortisation(int row, bool isFirstScenario) {
     if (!isFirstScenario) return;
-    AlgoStateGER& state = State();
-    // What can fail is read first, before anything is added: the loan's
-    // curve, then its terms. The curve starts at month 0 (months[1] is 0,
-    // checked when the long-term curve was built), so the loan's own curve
-    // covers every month the portfolio curve adds.
-    thread_local std::vector<double> loanCurve;
-    loanCurve.clear();
-    LoanFFCurve(row, loanCurve);
-    const ScheduleTerms terms = LoanTerms(row);
+    // What can fail is read first, before anything is kept: the loan's
+    // curve, then its terms.
+    LoanAmortisation loan;
+    loan.curve = LoanCurveOf(row);
+    loan.terms = LoanTerms(row);
+    loan.horizon = HorizonMonths();
+    loan.last = LastScheduledMonth(loan.terms, loan.horizon);
+    if (loan.terms.IsAnnuity()) loan.payment = AnnuityPayment(loan.terms);
+    else if (loan.terms.months != 0) loan.perMonth = loan.terms.balance / loan.terms.months;
+    if (row < 0 || static_cast<std::size_t>(row) >= loanSlots_.size())
+        throw std::logic_error("The German amortisation step ran on a row of no prepared chunk: " + IntToString(row));
+    loanSlots_[static_cast<std::size_t>(row)] = loan;
 
-    const bool trims = SizeProfiles(loanCurve.size());
-    const int horizon = HorizonMonths();
-    if (horizon > 0) {
-        const double balance = terms.balance;
-        std::vector<double>& installment = state.installment_;
-        // The principal of months 1 to `last`. Months without principal
-        // add nothing: adding 0 leaves every sum as it is, since a sum that
-        // starts at 0 is never -0.
-        thread_local std::vector<double> principal;
-        const int last = LastScheduledMonth(terms, horizon);
-        switch (terms.kind) {
-            case ScheduleTerms::Kind::InterestOnly:
-                if (terms.months > 0 && terms.months < horizon)
-                    OrderedPoolSum::Add(std::span<double>(installment).subspan(static_cast<std::size_t>(terms.months), 1),
-                                        std::span<const double>(&balance, 1));
-                break;
-            case ScheduleTerms::Kind::Annuity:
-                if (terms.IsAnnuity()) {
-                    if (last == 0) break;
-                    // The powers of the rates met on this thread, kept for the run.
-                    thread_local RatePowers powers;
-                    principal.assign(static_cast<std::size_t>(last), 0.0);
-                    ForEachAnnuityPrincipal(terms, last, powers.Powers(terms.rate, last), [](int k, double value) {
-                        principal[static_cast<std::size_t>(k - 1)] = value;
-                    });
-                    OrderedPoolSum::Add(std::span<double>(installment).subspan(1, principal.size()), principal);
-                    break;
-                }
-                [[fallthrough]];  // at a rate of 0 an annuity repays like a linear loan
-            case ScheduleTerms::Kind::Linear:
-                if (last >= 1) {
-                    principal.assign(static_cast<std::size_t>(last), balance / terms.months);
-                    OrderedPoolSum::Add(std::span<double>(installment).subspan(1, principal.size()), principal);
-                }
-                break;
-            case ScheduleTerms::Kind::Unknown:
-                break;
-        }
-        loanAdded_.store(true, std::memory_order_relaxed);
-
-        // The balance counts in every month before the loan's maturity.
-        const int outstanding = std::min(terms.months, horizon);
-        if (outstanding > 0) {
-            cutOffNeeded_.store(true, std::memory_order_relaxed);
-            thread_local std::vector<double> balances;
-            balances.assign(static_cast<std::size_t>(outstanding), balance);
-            OrderedPoolSum::Add(std::span<double>(state.cutOffBalance_).first(balances.size()), balances);
-        }
-
-        const int curveMonths = std::min(static_cast<int>(loanCurve.size()), horizon);
-        if (curveMonths > 0) {
-            portfolioNeeded_.store(true, std::memory_order_relaxed);
-            thread_local std::vector<double> weighted;
-            weighted.resize(static_cast<std::size_t>(curveMonths));
-            for (std::size_t k = 0; k < weighted.size(); ++k) weighted[k] = loanCurve[k] * balance;
-            OrderedPoolSum::Add(std::span<double>(state.portfolioFFCurve_).first(weighted.size()), weighted);
-        }
+    // The loan joins the pending loans in the loans' order: at once outside
+    // a parallel loop, where it is then added at once too; at the end of
+    // the loop inside one, where the loop's loans are added together when
+    // the profiles are next read.
+    thread_local bool takenAtOnce = false;
+    takenAtOnce = false;
+    OrderedPoolSum::Defer([this, row] {
+        pendingLoans_.push_back(loanSlots_[static_cast<std::size_t>(row)]);
+        takenAtOnce = true;
+    });
+    if (takenAtOnce) {
+        ProgramLock::Guard lock;
+        AddPendingLoans();
     }
-    // The run state keeps the curve of the loan added last.
-    curveNeeded_.store(true, std::memory_order_relaxed);
-    const auto from = static_cast<std::size_t>(WholeMonths(German().aLTAvgFFCurveMths[1]));
-    if (from < loanCurve.size())
-        OrderedPoolSum::Assign(std::span<double>(state.ffCurveLoan_).subspan(from, loanCurve.size() - from),
-                               std::span<const double>(loanCurve).subspan(from));
-    if (trims) OrderedPoolSum::Defer([this] { TrimProfiles(); });
 }
 
-bool AlgoGER::SizeProfiles(std::size_t curveMonths) {
-    // Every loan of the loop but the first finds the profiles sized without
-    // the lock: the sizing happens before the flag is published.
-    if (profilesSized_.load(std::memory_order_acquire)) return false;
-    std::lock_guard<std::mutex> lock(profileSizes_);
-    if (profilesSized_.load(std::memory_order_relaxed)) return false;
-    AlgoStateGER& state = State();
-    cutOffSizeBefore_ = state.cutOffBalance_.size();
-    portfolioSizeBefore_ = state.portfolioFFCurve_.size();
-    curveSizeBefore_ = state.ffCurveLoan_.size();
-    cutOffNeeded_ = portfolioNeeded_ = curveNeeded_ = loanAdded_ = false;
-    const auto horizon = static_cast<std::size_t>(HorizonMonths());
-    if (state.installment_.size() < horizon) state.installment_.resize(horizon, 0.0);
-    if (state.cutOffBalance_.size() < state.installment_.size()) state.cutOffBalance_.resize(state.installment_.size(), 0.0);
-    if (state.ffCurveLoan_.size() < curveMonths) state.ffCurveLoan_.resize(curveMonths, 0.0);
-    if (state.portfolioFFCurve_.size() < state.ffCurveLoan_.size())
-        state.portfolioFFCurve_.resize(state.ffCurveLoan_.size(), 0.0);
-    profilesSized_.store(true, std::memory_order_release);
-    return true;
+void AlgoGER::AddPendingLoans() {
+    ProgramLock::Guard lock;
+    if (pendingLoans_.empty()) return;
+    if (AddLoanAmortisations(pendingLoans_, State())) scheduledBalanceStale_ = true;
+    pendingLoans_.clear();
 }
 
-void AlgoGER::TrimProfiles() {
-    std::lock_guard<std::mutex> lock(profileSizes_);
-    AlgoStateGER& state = State();
-    if (!cutOffNeeded_) state.cutOffBalance_.resize(cutOffSizeBefore_);
-    if (!portfolioNeeded_) state.portfolioFFCurve_.resize(portfolioSizeBefore_);
-    if (!curveNeeded_) state.ffCurveLoan_.resize(curveSizeBefore_);
-    if (loanAdded_) scheduledBalanceStale_ = true;
-    profilesSized_.store(false, std::memory_order_relaxed);
-}
+void AlgoGER::CalcDealResults() { AddPendingLoans(); }
 
 ScheduleTerms AlgoGER::LoanTerms(int row) const {
     DataContainerGER& dc = Ger();

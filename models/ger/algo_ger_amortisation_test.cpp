@@ -274,12 +274,22 @@ TEST_F(ManyLoans, TheSumsAreThoseOfPrincipalPaymentLoanByLoan) {
 long long handClock = 0;
 long long SlowClock() { return handClock += 100000; }
 
-TEST_F(ManyLoans, OneAndEightThreadsSizeTheProfilesOnceAndAddTheLoansInOrder) {
+TEST_F(ManyLoans, OneTwoAndEightThreadsSizeTheProfilesOnceAndAddTheLoansInOrder) {
     std::vector<int> order;
     for (int row = 0; row < kRows; ++row)
         if (row % 17 != 0) order.push_back(row);
     const std::vector<double> expected = Expected(order);
-    for (int threads : {1, 8}) {
+    // The balances and weighted curves of the loans added one by one.
+    std::vector<double> balances(600, 0.0), weighted(25, 0.0);
+    for (int row : order) {
+        c.algo.CalcLoanFFCurve(row);
+        const double balance = t.loanBalCurr->GetNumber(row);
+        const int n = static_cast<int>(t.cRTM->GetValue(row));
+        for (int k = 0; k < std::min(n, 600); ++k) balances[static_cast<std::size_t>(k)] += balance;
+        for (std::size_t k = 0; k < 25; ++k) weighted[k] += state.ffCurveLoan_[k] * balance;
+    }
+    const std::vector<double> lastCurve = state.ffCurveLoan_;
+    for (int threads : {1, 2, 8}) {
         std::fill(state.installment_.begin(), state.installment_.end(), 0.0);
         state.cutOffBalance_.clear();
         state.portfolioFFCurve_.clear();
@@ -290,8 +300,15 @@ TEST_F(ManyLoans, OneAndEightThreadsSizeTheProfilesOnceAndAddTheLoansInOrder) {
             c.algo.CalcLoanAmortisation(order[static_cast<std::size_t>(i)], true);
         });
         parallel_groups::SetCostClock(nullptr);
+        // The loop's loans wait until the profiles are read: added then on
+        // the same threads.
+        EXPECT_EQ(state.cutOffBalance_.size(), 0u) << threads;
+        c.algo.AddPendingLoans();
         parallel_groups::SetThreadCount(0);
         ExpectSameBits(state.installment_, expected);
+        ExpectSameBits(state.cutOffBalance_, balances);
+        ExpectSameBits(state.portfolioFFCurve_, weighted);
+        ExpectSameBits(state.ffCurveLoan_, lastCurve);
         // Sized by the first loan to the horizon and the curve's 25 months,
         // which the loans' balances and curves then fill.
         EXPECT_EQ(state.cutOffBalance_.size(), 600u) << threads;

@@ -50,6 +50,7 @@ double RecoveryRate(const AlgoStateGER::ResultSets& losses, const AlgoStateGER::
 
 void AlgoGER::AmortSetCommon(double value) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     State().resultKey_ = 0;
     commonBalance_ = value;
     CalcEADProfile(value);
@@ -62,6 +63,7 @@ void AlgoGER::AmortSetCommon(double value) {
 
 void AlgoGER::CalcEADProfile(double balance) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     RefreshScheduledBalanceChange();
     AlgoStateGER& state = State();
     const int months = HorizonMonths();
@@ -75,11 +77,13 @@ void AlgoGER::CalcEADProfile(double balance) {
 
 void AlgoGER::DivideByCommonBalance() {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     for (double& entry : State().portfolioFFCurve_) entry /= commonBalance_;
 }
 
 double AlgoGER::CalcMarginalDefaultsDIA() {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     AlgoStateGER& state = State();
     const std::vector<double>& adjustment = German().aDIAAdj;
     const int months = CurveMonths();
@@ -102,6 +106,7 @@ double AlgoGER::CalcMarginalDefaultsDIA() {
 
 void AlgoGER::CalcMarginalDefaultTiming(double sum) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     AlgoStateGER& state = State();
     const std::vector<double>& marginal = state.marginalDefaultsDIA_;
     std::vector<double>& timing = state.marginalDefaultTiming_;
@@ -111,6 +116,7 @@ void AlgoGER::CalcMarginalDefaultTiming(double sum) {
 
 void AlgoGER::CalcCumulativeDefaultTiming() {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     AlgoStateGER& state = State();
     const std::vector<double>& timing = state.marginalDefaultTiming_;
     std::vector<double>& cumulative = state.cumulativeDefaultTiming_;
@@ -120,6 +126,7 @@ void AlgoGER::CalcCumulativeDefaultTiming() {
 
 void AlgoGER::CalcAmortisationProfile(double balance) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     RefreshScheduledBalanceChange();
     AlgoStateGER& state = State();
     const int months = CurveMonths();
@@ -132,6 +139,7 @@ void AlgoGER::CalcAmortisationProfile(double balance) {
 void AlgoGER::AmortSet(double /*index*/, double waff, double rrExclCarryCost, double rrInclCarryCost,
                        double /*fifth*/) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     AlgoStateGER& state = State();
     const AssumptionsGER& a = German();
     const int key = ++state.resultKey_;
@@ -177,27 +185,32 @@ void AlgoGER::AmortSet(double /*index*/, double waff, double rrExclCarryCost, do
 
 double AlgoGER::getWAFF_AM(int key) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     return Largest(State().cumWAFF_, key);
 }
 
 double AlgoGER::getWAGL_AM(int key) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     if (German().aInternal) WriteAmortisationFile(AmortisationFileName(key), State(), key, CurveMonths());
     return Largest(State().cumLossExclCarryCost_, key);
 }
 
 double AlgoGER::getWAGLInclCC_AM(int key) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     return Largest(State().cumLossInclCarryCost_, key);
 }
 
 double AlgoGER::getWARR_AM(int key) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     return RecoveryRate(State().lossExclCarryCost_, State().eadWeightedFF_, key);
 }
 
 double AlgoGER::getWARRInclCC_AM(int key) {
     ProgramLock::Guard lock;
+    AddPendingLoans();
     return RecoveryRate(State().lossInclCarryCost_, State().eadWeightedFF_, key);
 }
 

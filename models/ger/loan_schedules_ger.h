@@ -51,6 +51,12 @@ private:
     std::unordered_map<std::uint64_t, std::vector<double>> powers_;
 };
 
+// An annuity's payment, and its principal of a month k given the power
+// growth = (1 + rate)^(k - 1); together bit for bit the figures of
+// PrincipalPayment.
+inline double AnnuityPayment(const ScheduleTerms& terms);
+inline double AnnuityPrincipal(const ScheduleTerms& terms, double payment, double growth);
+
 // The principal of months 1 to `last` of an annuity, as the spreadsheet PPMT
 // gives it (payments at period end, present value the balance, future value
 // 0) made positive, each handed to add(k, principal). `powers` holds

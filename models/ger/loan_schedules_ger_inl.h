@@ -5,16 +5,21 @@
 
 #include <cmath>
 
+inline double AnnuityPayment(const ScheduleTerms& terms) {
+    const double rate = terms.rate;
+    const double power = std::pow(1.0 + rate, terms.months);
+    return -rate * (power * terms.balance + 0.0) / (power - 1.0);
+}
+
+inline double AnnuityPrincipal(const ScheduleTerms& terms, double payment, double growth) {
+    const double rate = terms.rate;
+    const double outstanding = -((growth - 1.0) * payment / rate + growth * terms.balance);
+    const double interest = outstanding * rate;
+    return -(payment - interest);
+}
+
 template <class Add>
 void ForEachAnnuityPrincipal(const ScheduleTerms& terms, int last, const double* powers, Add&& add) {
-    const double rate = terms.rate;
-    const double balance = terms.balance;
-    const double power = std::pow(1.0 + rate, terms.months);
-    const double payment = -rate * (power * balance + 0.0) / (power - 1.0);
-    for (int k = 1; k <= last; ++k) {
-        const double growth = powers[k - 1];
-        const double outstanding = -((growth - 1.0) * payment / rate + growth * balance);
-        const double interest = outstanding * rate;
-        add(k, -(payment - interest));
-    }
+    const double payment = AnnuityPayment(terms);
+    for (int k = 1; k <= last; ++k) add(k, AnnuityPrincipal(terms, payment, powers[k - 1]));
 }
