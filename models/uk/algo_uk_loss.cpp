@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -24,6 +26,21 @@ namespace {
 std::size_t Index(int value) {
     if (value < 0) ThrowVectorSubscriptError();
     return static_cast<std::size_t>(value);
+}
+
+// a / divisor and b / divisor, each exactly as its own division gives it:
+// one packed division where the compiler has them, as the recovery loop
+// divides two figures of every year by one balance.
+inline void Quotients(double a, double b, double divisor, double& aOver, double& bOver) {
+#if defined(__GNUC__)
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair quotients = Pair{a, b} / Pair{divisor, divisor};
+    aOver = quotients[0];
+    bOver = quotients[1];
+#else
+    aOver = a / divisor;
+    bOver = b / divisor;
+#endif
 }
 
 // max(b, 0) to 5 decimals, halves up.
@@ -198,12 +215,19 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
         amortises ? GrowthPowers(schedule, rate, 12 * (DataContainerUK::kVectorYears - 1)) : nullptr;
     const double drawnPayment = amortises ? schedule.Payment(drawn) : 0.0;
     const double currentPayment = amortises ? schedule.Payment(balance) : 0.0;
+    // Without a drawable amount of its own the loan's two balances are one
+    // (bit for bit), and so is every figure of their schedules.
+    const bool oneBalance = std::bit_cast<std::uint64_t>(drawn) == std::bit_cast<std::uint64_t>(balance);
     // The balances the first scenario filed, read by the later ones.
     const double* filedDrawn = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYear_, row);
     const double* filedCurrent = isFirstScenario ? nullptr : AlgoStateUK::BalancesOf(s.LoanBalanceByYearWA_, row);
     // Principal repaid so far, summed one year at a time.
     double paidDrawn = 0.0;
     double paidCurrent = 0.0;
+    // What every year reads alike, worked out once as each year would.
+    const double shareOfFixedCost = share * fixedCost;
+    const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
+    const double carryShare = std::max(margin + libor, coupon) / 12 * carryMonths;
     // The vector columns are the UK table's own decimal columns: their
     // setter is called as that class defines it, without a virtual call.
     for (int year = 1; year < DataContainerUK::kVectorYears; ++year) {
@@ -218,10 +242,16 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
                 if (remaining > 0) {
                     double yearDrawn = 0.0;
                     double yearCurrent = 0.0;
-                    for (int period = month - 11; period <= month; ++period) {
-                        const double growth = growthOf[period];
-                        yearDrawn += schedule.Principal(drawn, drawnPayment, growth, period);
-                        yearCurrent += schedule.Principal(balance, currentPayment, growth, period);
+                    if (oneBalance) {
+                        for (int period = month - 11; period <= month; ++period)
+                            yearCurrent += schedule.Principal(balance, currentPayment, growthOf[period], period);
+                        yearDrawn = yearCurrent;
+                    } else {
+                        for (int period = month - 11; period <= month; ++period) {
+                            const double growth = growthOf[period];
+                            yearDrawn += schedule.Principal(drawn, drawnPayment, growth, period);
+                            yearCurrent += schedule.Principal(balance, currentPayment, growth, period);
+                        }
                     }
                     paidDrawn += yearDrawn;
                     paidCurrent += yearCurrent;
@@ -239,8 +269,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
             years.drawn[y] = b1;
             years.current[y] = b2;
         }
-        const double foreclosure = share * fixedCost * factors.costInflation[y] + variableCost * value;
-        const double priorYearCarry = prior * (libor + a.aFirstChargeStablisedMargin) / 12 * carryMonths;
+        const double foreclosure = shareOfFixedCost * factors.costInflation[y] + variableCost * value;
         const double proceeds = value - foreclosure - prior - priorYearCarry;
         // The first scenario files the balances before it reads them back;
         // later ones read what the first filed.
@@ -249,11 +278,13 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
             years.current[y] = filedCurrent ? filedCurrent[y] : 0.0;
         }
         const double loanBalance = years.drawn[y];
-        double rr = proceeds / loanBalance;
+        double rate = 0.0;
+        double carriedRate = 0.0;
+        Quotients(proceeds, loanBalance + loanBalance * carryShare, loanBalance, rate, carriedRate);
+        double rr = rate;
         if (std::isnan(rr)) rr = 0.0;
         rr = std::max(rr, 0.0);
-        const double carryShare = std::max(margin + libor, coupon) / 12 * carryMonths;
-        rr = std::min(rr, (loanBalance + loanBalance * carryShare) / loanBalance);
+        rr = std::min(rr, carriedRate);
         if (std::isnan(rr)) rr = 0.0;
         rr = std::max(rr, 0.0);
         if (std::isinf(rr)) rr = 0.0;
