@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sanitizer/asan_interface.h>
@@ -66,11 +69,100 @@ void Unmap(void* room, std::size_t bytes) noexcept {
     munmap(static_cast<char*>(room) - page, length + 2 * page);
 }
 
+namespace {
+
+// A shared span holds several huge pages, so that an array of almost
+// kMappedBytes still fits one whole.
+constexpr std::size_t kSpanBytes = 4 * kMappedBytes;
+constexpr std::size_t kLine = 64;
+
+// Each array's room begins on a cache line and ends at least a line before
+// the next array's, so that running off its end meets no other array (the
+// address sanitizer reports it).
+std::size_t RoomOf(std::size_t bytes) { return (bytes + 2 * kLine - 1) / kLine * kLine; }
+
+struct Span {
+    char* base;
+    std::size_t used;   // bytes cut from the front so far
+    std::size_t taken;  // arrays cut and not given back
+};
+
+struct SharedSpans {
+    std::mutex lock;
+    std::vector<Span> spans;
+    // Whether arrays are cut from the last span of `spans`.
+    bool cutting = false;
+};
+
+SharedSpans& Spans() {
+    // Never destroyed: columns kept for later tables may outlive the
+    // static objects.
+    static SharedSpans* const spans = new SharedSpans();
+    return *spans;
+}
+
+void UnmapSpan(char* base) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(base, kSpanBytes);
+    Unmap(base, kSpanBytes);
+}
+
+}  // namespace
+
+void* TakeShared(std::size_t bytes) {
+    const std::size_t room = RoomOf(bytes);
+    if (bytes < kSharedBytes || room > kSpanBytes) throw std::bad_alloc();
+    SharedSpans& shared = Spans();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    if (!shared.cutting || shared.spans.back().used + room > kSpanBytes) {
+        // The span cut so far stays until its last array is given back.
+        shared.spans.reserve(shared.spans.size() + 1);
+        char* const base = static_cast<char*>(Map(kSpanBytes));
+        ASAN_POISON_MEMORY_REGION(base, kSpanBytes);
+        shared.spans.push_back(Span{base, 0, 0});
+        shared.cutting = true;
+    }
+    Span& span = shared.spans.back();
+    char* const array = span.base + span.used;
+    span.used += room;
+    ++span.taken;
+    ASAN_UNPOISON_MEMORY_REGION(array, bytes);
+    return array;
+}
+
+void GiveShared(void* room, std::size_t bytes) noexcept {
+    char* const array = static_cast<char*>(room);
+    SharedSpans& shared = Spans();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    for (std::size_t i = 0; i < shared.spans.size(); ++i) {
+        Span& span = shared.spans[i];
+        if (array < span.base || array >= span.base + kSpanBytes) continue;
+        ASAN_POISON_MEMORY_REGION(array, bytes);
+        if (--span.taken != 0) return;
+        // A new array takes a new span after this one.
+        if (i + 1 == shared.spans.size()) shared.cutting = false;
+        UnmapSpan(span.base);
+        shared.spans.erase(shared.spans.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+std::size_t SharedSpanCount() {
+    SharedSpans& shared = Spans();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    return shared.spans.size();
+}
+
 #else
 
 void* Map(std::size_t bytes) { return ::operator new(bytes); }
 
 void Unmap(void* room, std::size_t /*bytes*/) noexcept { ::operator delete(room); }
+
+void* TakeShared(std::size_t bytes) { return ::operator new(bytes); }
+
+void GiveShared(void* room, std::size_t /*bytes*/) noexcept { ::operator delete(room); }
+
+std::size_t SharedSpanCount() { return 0; }
 
 #endif
 

@@ -13,7 +13,9 @@
 // fault every 2 MiB instead of every 4 KiB, and the faults of the threads
 // filling columns at once no longer queue in the kernel. Every cell of an
 // array is filled, so a huge page holds no more memory than its small pages
-// would.
+// would. A chunk-sized array is cut from a span of huge pages it shares with
+// other arrays (see kSharedBytes), for the same faults; a span's last huge
+// page may hold up to 2 MiB that no array uses yet.
 
 #include <cstddef>
 #include <memory>
@@ -29,6 +31,52 @@ inline constexpr std::size_t kMappedBytes = std::size_t{2} << 20;
 void* Map(std::size_t bytes);
 // Gives back the room of Map(bytes).
 void Unmap(void* room, std::size_t bytes) noexcept;
+
+// Arrays from this many bytes up to kMappedBytes share huge pages: a chunk's
+// column (some hundred kilobytes) is cut from a mapped span of kMappedBytes,
+// so the hundreds of columns a chunk fills first fault every 2 MiB instead
+// of every 4 KiB. Smaller arrays come from operator new.
+inline constexpr std::size_t kSharedBytes = std::size_t{64} << 10;
+// Room of `bytes` (from kSharedBytes to below kMappedBytes) in a shared
+// span, aligned to a cache line; throws std::bad_alloc when there is none.
+void* TakeShared(std::size_t bytes);
+// Gives back the room of TakeShared(bytes); a span is unmapped once none of
+// its room is taken and no array is cut from it any more.
+void GiveShared(void* room, std::size_t bytes) noexcept;
+// The number of shared spans mapped (for tests).
+std::size_t SharedSpanCount();
+
+// The allocator of large per-row tables kept beside the columns: room of at
+// least kMappedBytes is mapped as a large column array is, so that sizing
+// such a table for a chunk faults every 2 MiB instead of every 4 KiB (on
+// the thread that sizes it, while the others wait); smaller room comes from
+// operator new.
+template <class T>
+struct LargeTableAllocator {
+    using value_type = T;
+
+    LargeTableAllocator() = default;
+    template <class U>
+    LargeTableAllocator(const LargeTableAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+        const std::size_t bytes = count * sizeof(T);
+        return bytes >= kMappedBytes ? static_cast<T*>(Map(bytes)) : std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* room, std::size_t count) noexcept {
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes >= kMappedBytes)
+            Unmap(room, bytes);
+        else
+            std::allocator<T>().deallocate(room, count);
+    }
+
+    template <class U>
+    bool operator==(const LargeTableAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 }  // namespace cell_memory
 
 template <class Cell>
@@ -42,8 +90,13 @@ public:
     static CellArray Allocate(std::size_t count) {
         CellArray array;
         if (count > 0) {
-            array.cells_ = Mapped(count) ? static_cast<Cell*>(cell_memory::Map(Bytes(count)))
-                                         : std::allocator<Cell>().allocate(count);
+            const std::size_t bytes = Bytes(count);
+            if (bytes >= cell_memory::kMappedBytes)
+                array.cells_ = static_cast<Cell*>(cell_memory::Map(bytes));
+            else if (bytes >= cell_memory::kSharedBytes)
+                array.cells_ = static_cast<Cell*>(cell_memory::TakeShared(bytes));
+            else
+                array.cells_ = std::allocator<Cell>().allocate(count);
             array.capacity_ = count;
         }
         return array;
@@ -61,8 +114,11 @@ public:
         if (cells_ == nullptr) return;
         if constexpr (!std::is_trivially_destructible_v<Cell>)
             if (constructed_) std::destroy(cells_, cells_ + capacity_);
-        if (Mapped(capacity_))
-            cell_memory::Unmap(cells_, Bytes(capacity_));
+        const std::size_t bytes = capacity_ * sizeof(Cell);
+        if (bytes >= cell_memory::kMappedBytes)
+            cell_memory::Unmap(cells_, bytes);
+        else if (bytes >= cell_memory::kSharedBytes)
+            cell_memory::GiveShared(cells_, bytes);
         else
             std::allocator<Cell>().deallocate(cells_, capacity_);
     }
@@ -78,7 +134,6 @@ private:
         if (count > static_cast<std::size_t>(-1) / sizeof(Cell)) throw std::bad_alloc();
         return count * sizeof(Cell);
     }
-    static bool Mapped(std::size_t count) { return count >= cell_memory::kMappedBytes / sizeof(Cell); }
 
     void Swap(CellArray& other) noexcept {
         std::swap(cells_, other.cells_);

@@ -204,31 +204,40 @@ TYPED_TEST(ColumnCellsOfEveryType, ThreadsRefillAKeptArrayOfAnySize) {
     ReleaseKeptColumnCells();
 }
 
-TYPED_TEST(ColumnCellsOfEveryType, ArraysMappedByThemselvesAreKeptAndRefilledLikeOthers) {
-    // Columns of a large chunk, whose arrays are mapped apart from the heap:
-    // a first one written in every row, then one of fewer rows taking its
-    // array, then one of more rows that needs a fresh one. Every column is
-    // written by the threads of a loop, every third row left unwritten,
-    // which must read the column's shared value, never an older column's.
-    ReleaseKeptColumnCells();
-    const std::size_t mapped = cell_memory::kMappedBytes / sizeof(TypeParam);
-    const std::size_t oldRows = mapped + 3000;
-    {
-        ColumnCells<TypeParam> old(oldRows, Sample<TypeParam>::Shared());
-        for (std::size_t row = 0; row < oldRows; ++row) old.Set(row, Sample<TypeParam>::Written(row + 1));
-    }
-    for (const std::size_t rows : {mapped - 1, oldRows + 1}) {
-        ColumnCells<TypeParam> cells(rows, Sample<TypeParam>::Shared());
-        const int groups = static_cast<int>((rows + 999) / 1000);
-        parallel_groups::ForEachGroupInBlocks(groups, 1, static_cast<long long>(rows), [&cells, rows](int group) {
-            const std::size_t first = static_cast<std::size_t>(group) * 1000;
-            for (std::size_t row = first; row < std::min(rows, first + 1000); ++row)
-                if (!Unwritten(row)) cells.Set(row, Sample<TypeParam>::Written(row));
-        });
-        ASSERT_TRUE(cells.HasStorage());
-        for (std::size_t row = 0; row < rows; ++row)
-            ASSERT_EQ(cells.Get(row), Unwritten(row) ? Sample<TypeParam>::Shared() : Sample<TypeParam>::Written(row))
-                << rows << " " << row;
+TYPED_TEST(ColumnCellsOfEveryType, ArraysOnHugePagesAreKeptAndRefilledLikeOthers) {
+    // Columns of a chunk, whose arrays are cut from spans of huge pages
+    // shared with other arrays, and of a large chunk, whose arrays are
+    // mapped by themselves: a first one written in every row, then one of
+    // fewer rows taking its array, then one of more rows that needs a fresh
+    // one (beside a column that keeps its array, in the span it shares).
+    // Every column is written by the threads of a loop, every third row
+    // left unwritten, which must read the column's shared value, never an
+    // older column's or a neighbour's.
+    for (const std::size_t bytes : {3 * cell_memory::kSharedBytes, cell_memory::kMappedBytes}) {
+        ReleaseKeptColumnCells();
+        const std::size_t mapped = bytes / sizeof(TypeParam);
+        const std::size_t oldRows = mapped + 3000;
+        {
+            ColumnCells<TypeParam> old(oldRows, Sample<TypeParam>::Shared());
+            for (std::size_t row = 0; row < oldRows; ++row) old.Set(row, Sample<TypeParam>::Written(row + 1));
+        }
+        ColumnCells<TypeParam> neighbour(oldRows, Sample<TypeParam>::Shared());
+        for (std::size_t row = 0; row < oldRows; ++row) neighbour.Set(row, Sample<TypeParam>::Written(row + 2));
+        for (const std::size_t rows : {mapped - 1, oldRows + 1}) {
+            ColumnCells<TypeParam> cells(rows, Sample<TypeParam>::Shared());
+            const int groups = static_cast<int>((rows + 999) / 1000);
+            parallel_groups::ForEachGroupInBlocks(groups, 1, static_cast<long long>(rows), [&cells, rows](int group) {
+                const std::size_t first = static_cast<std::size_t>(group) * 1000;
+                for (std::size_t row = first; row < std::min(rows, first + 1000); ++row)
+                    if (!Unwritten(row)) cells.Set(row, Sample<TypeParam>::Written(row));
+            });
+            ASSERT_TRUE(cells.HasStorage());
+            for (std::size_t row = 0; row < rows; ++row)
+                ASSERT_EQ(cells.Get(row), Unwritten(row) ? Sample<TypeParam>::Shared() : Sample<TypeParam>::Written(row))
+                    << rows << " " << row;
+        }
+        for (std::size_t row = 0; row < oldRows; ++row)
+            ASSERT_EQ(neighbour.Get(row), Sample<TypeParam>::Written(row + 2)) << bytes << " " << row;
     }
     ReleaseKeptColumnCells();
 }

@@ -40,8 +40,32 @@ struct OrderedRun {
     bool assign;
 };
 
-// What the iterations of one block left to add. Records of neighbouring
-// blocks, filled by different threads, share no cache line.
+// Work that OrderedPoolSum::Defer or DeferSet left, in call order: `work`,
+// or set(target, value) when `set` is not null.
+struct DeferredWork {
+    std::function<void()> work;
+    void* target = nullptr;
+    OrderedPoolSum::SetFromValue set = nullptr;
+    long long value = 0;
+
+    void Run() const {
+        if (set != nullptr)
+            set(target, value);
+        else
+            work();
+    }
+};
+
+// Appends `next` to work kept in order; a DeferSet right after one of the
+// same target and setter replaces it.
+void AppendDeferred(std::vector<DeferredWork>& list, DeferredWork&& next) {
+    if (next.set != nullptr && !list.empty() && list.back().set == next.set && list.back().target == next.target) {
+        list.back().value = next.value;
+        return;
+    }
+    list.push_back(std::move(next));
+}
+
 // The storage of ordered additions that blocks already taken gave back, for
 // the blocks that start later: a loop keeps about as much as the blocks in
 // flight hold, and allocates it once.
@@ -78,7 +102,7 @@ struct alignas(64) BlockRecord {
     std::vector<Contribution> ordered;     // OrderedPoolSum, in call order
     std::vector<OrderedRun> orderedRuns;   // the runs that `ordered` names
     std::vector<double> orderedValues;     // their values
-    std::vector<std::function<void()>> deferred;  // OrderedPoolSum::Defer, in call order
+    std::vector<DeferredWork> deferred;    // OrderedPoolSum::Defer and DeferSet, in call order
     std::vector<PartialRun> runs;          // BlockPoolSum, in order of first use
     std::vector<double> partials;
     SpareStorage* spares = nullptr;        // the loop's, for the ordered additions
@@ -399,8 +423,8 @@ private:
                 for (std::size_t k = 0; k < run.count; ++k) sums[k] += values[k];
         }
         block.ReleaseOrdered();
-        for (auto& work : block.deferred) deferred_.push_back(std::move(work));
-        std::vector<std::function<void()>>().swap(block.deferred);
+        for (auto& work : block.deferred) AppendDeferred(deferred_, std::move(work));
+        std::vector<DeferredWork>().swap(block.deferred);
     }
 
     // The end of a loop without failure: the ordered sums, the blocks'
@@ -415,7 +439,7 @@ private:
         for (BlockRecord& block : records_)
             for (const PartialRun& run : block.runs)
                 for (std::size_t k = 0; k < run.count; ++k) run.targets[k] += block.partials[run.offset + k];
-        for (const auto& work : deferred_) work();
+        for (const DeferredWork& work : deferred_) work.Run();
     }
 
     // A loop run from inside an iteration of another loop adds, in order,
@@ -441,7 +465,12 @@ private:
                                   std::span<const double>(block.partials.data() + run.offset, run.count));
         }
         for (BlockRecord& block : records_)
-            for (auto& work : block.deferred) OrderedPoolSum::Defer(std::move(work));
+            for (auto& work : block.deferred) {
+                if (work.set != nullptr)
+                    OrderedPoolSum::DeferSet(work.target, work.set, work.value);
+                else
+                    OrderedPoolSum::Defer(std::move(work.work));
+            }
     }
 
     const long long count_;
@@ -462,7 +491,7 @@ private:
     std::atomic<int> taken_{0};
     std::mutex takeMutex_;
     ShadowMemory shadow_;
-    std::vector<std::function<void()>> deferred_;
+    std::vector<DeferredWork> deferred_;
     SpareStorage spares_;
     const bool nested_;
 };
@@ -536,7 +565,16 @@ void OrderedPoolSum::Defer(std::function<void()> work) {
         work();
         return;
     }
-    state->record->deferred.push_back(std::move(work));
+    state->record->deferred.push_back({std::move(work)});
+}
+
+void OrderedPoolSum::DeferSet(void* target, SetFromValue set, long long value) {
+    ThreadState* state = currentState;
+    if (!state) {
+        set(target, value);
+        return;
+    }
+    AppendDeferred(state->record->deferred, {{}, target, set, value});
 }
 
 void BlockPoolSum::Add(double& target, double value) {

@@ -96,6 +96,13 @@ public:
     // of the groups and of the calls within a group, after every sum of the
     // loop is added. It must not throw, nor touch what the loop's sums add to.
     static void Defer(std::function<void()> work);
+    // set(target, value) as Defer would run it, for work that only sets the
+    // target from the value (a figure that the last loan sets): a call for
+    // the same target and `set` right after another one in that order
+    // replaces it, so that a loop whose every loan sets the figure keeps
+    // one call, not one per loan.
+    using SetFromValue = void (*)(void* target, long long value);
+    static void DeferSet(void* target, SetFromValue set, long long value);
 };
 
 // The deterministic block reduction of the parallel loops.

@@ -471,6 +471,50 @@ TEST(OrderedPoolSum, DeferredWorkRunsAfterTheLoopInGroupOrderOnTheCallingThread)
     EXPECT_EQ(direct, 1);
 }
 
+// A figure that every group sets, read by deferred work of some groups:
+// each reader sees the value of the last group before it in group order,
+// and the figure ends with the last group's value; a second figure set by
+// every third group between them keeps its own last value.
+TEST(OrderedPoolSum, DeferredSettingsLeaveTheLastGroupsValueAndKeepTheirPlaceAmongDeferredWork) {
+    const auto setInt = [](void* target, long long value) { *static_cast<int*>(target) = static_cast<int>(value); };
+    const auto setTwice = [](void* target, long long value) { *static_cast<long long*>(target) = 2 * value; };
+    for (int threads : {1, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        int last = -1;
+        long long other = -1;
+        std::vector<int> seen;
+        std::vector<long long> seenOther;
+        parallel_groups::ForEachGroup(5000, [&](int i) {
+            if (Busy(i) < 0) return;
+            OrderedPoolSum::DeferSet(&last, setInt, 10 * i);
+            if (i % 3 == 0) OrderedPoolSum::DeferSet(&other, setTwice, i);
+            if (i % 500 == 250) OrderedPoolSum::Defer([&] { seen.push_back(last); });
+            OrderedPoolSum::DeferSet(&last, setInt, 10 * i + 1);
+            if (i % 1000 == 999) OrderedPoolSum::Defer([&] { seenOther.push_back(other); });
+        });
+        EXPECT_EQ(last, 49991) << threads;  // group 4999's second setting
+        EXPECT_EQ(other, 2 * 4998) << threads;
+        // Group 250 reads after its first setting (2500), before its second.
+        EXPECT_EQ(seen, (std::vector<int>{2500, 7500, 12500, 17500, 22500, 27500, 32500, 37500, 42500, 47500}))
+            << threads;
+        // Group 999 reads after group 999 set it (999 = 3 x 333): 1998.
+        EXPECT_EQ(seenOther, (std::vector<long long>{1998, 3996, 5994, 7998, 9996})) << threads;
+        // Settings of a loop inside an iteration take that iteration's turn.
+        std::vector<int> seenNested;
+        parallel_groups::ForEachGroupInBlocks(300, 1, [&](int o) {
+            parallel_groups::ForEachGroupInBlocks(
+                40, 3, [&](int i) { OrderedPoolSum::DeferSet(&last, setInt, 100 * o + i); });
+            if (o % 100 == 0) OrderedPoolSum::Defer([&] { seenNested.push_back(last); });
+        });
+        EXPECT_EQ(last, 29939) << threads;
+        EXPECT_EQ(seenNested, (std::vector<int>{39, 10039, 20039})) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+    int direct = 0;
+    OrderedPoolSum::DeferSet(&direct, setInt, 7);  // outside a loop: at once
+    EXPECT_EQ(direct, 7);
+}
+
 TEST(OrderedPoolSum, AFailedLoopAddsNoRunAndRunsNoDeferredWork) {
     for (int threads : {1, 8}) {
         parallel_groups::SetThreadCount(threads);

@@ -126,7 +126,7 @@ public:
         ::CalcGeoConcentration(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, areas,
                                UndefinedShare::kFlowsIn);
     }
-    void FillYearlyResults(const LoanGroup& /*group*/) override {
+    void FillYearlyResults() override {
         ::FillYearlyResults(State(), set_->CurrentScalePos_);
     }
     void CalcScenarioWAFF(bool /*isFirstScenario*/) override { family_steps::CalcScenarioWAFF(*set_, State()); }

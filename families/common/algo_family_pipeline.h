@@ -39,7 +39,9 @@ public:
     virtual void CalcMVD_BP(int row) = 0;
     virtual void CalcNetProceeds_BP(int row) = 0;
     virtual void CalcCLTVIndexed_B(const LoanGroup& borrowerGroup) = 0;
-    virtual void FillYearlyResults(const LoanGroup& borrowerGroup) = 0;
+    // The pool's yearly results from its yearly sums: once the loop over
+    // the borrower groups has added them (and only when it had a group).
+    virtual void FillYearlyResults() = 0;
     virtual void CalcPariPassuNetProceeds_BP(const LoanGroup& propertyGroup, bool isFirstScenario) = 0;
     // Never called.
     virtual void ReservedPipelineStep() {}

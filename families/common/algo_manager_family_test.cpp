@@ -75,7 +75,7 @@ Trace PipelineRun(int scenario) {
                            "AccumulatePoolResults(true," + r + ")"});
     }
     Append(t, {"CalcCLTVIndexed_B[1]", "CalcFinalRR_B(1,true)", "AddFloatingBalance(1)",
-               "AccumulatePoolResults(true,1)", "FillYearlyResults[0,2,4]", "FillYearlyResults[1]"});
+               "AccumulatePoolResults(true,1)", "FillYearlyResults"});
     // The end-of-row reports of the included rows, by borrower group.
     PerRow(t, {0, 2, 4, 1}, {"NotifyEndDatarow"});
     Append(t, {"CalcAmortisationProfile(true)", "CalcScenarioWAFF(true)"});

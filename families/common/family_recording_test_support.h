@@ -101,7 +101,7 @@ public:
     void CalcMVD_BP(int row) override { Add("CalcMVD_BP", row); }
     void CalcNetProceeds_BP(int row) override { Add("CalcNetProceeds_BP", row); }
     void CalcCLTVIndexed_B(const LoanGroup& g) override { Add("CalcCLTVIndexed_B" + Rows(g)); }
-    void FillYearlyResults(const LoanGroup& g) override { Add("FillYearlyResults" + Rows(g)); }
+    void FillYearlyResults() override { Add("FillYearlyResults"); }
     void CalcPariPassuNetProceeds_BP(const LoanGroup& g, bool first) override {
         Add("CalcPariPassuNetProceeds_BP" + Rows(g) + Flag(first));
     }

@@ -140,7 +140,9 @@ void RunPipeline(AlgoManagerFamily& manager, AlgoFamilyPipeline& algo, bool isFi
             }
         },
         kRowsPerSliceOfYearSums);
-    for (const LoanGroup& group : borrowers) algo.FillYearlyResults(group);
+    // The yearly results depend on the sums alone: one filling gives what
+    // one per borrower group would.
+    if (!borrowers.empty()) algo.FillYearlyResults();
     manager.NotifyEndOfRows(std::move(endOfRowWork));
     algo.CalcAmortisationProfile(isFirstScenario);
     algo.CalcScenarioWAFF(isFirstScenario);

@@ -22,7 +22,7 @@ namespace family_run {
 // of about so many rows, one after the other: a loop whose steps add a
 // loan's figures by month, or by year. Every slice starts and ends the
 // team, so a loop that adds little runs whole (kWholeList).
-inline constexpr long long kRowsPerSliceOfMonthSums = 4096;
+inline constexpr long long kRowsPerSliceOfMonthSums = 16384;
 inline constexpr long long kRowsPerSliceOfYearSums = 16384;
 inline constexpr long long kWholeList = 0;
 

@@ -31,7 +31,9 @@ inline void Count(int& count) { std::atomic_ref<int>(count).fetch_add(1, std::me
 
 // date = the day `day`, as the last call in group order leaves it.
 inline void SetLast(Date& date, int day) {
-    OrderedPoolSum::Defer([&date, day] { date.SetDayNumber(day); });
+    OrderedPoolSum::DeferSet(
+        &date, [](void* target, long long value) { static_cast<Date*>(target)->SetDayNumber(static_cast<int>(value)); },
+        day);
 }
 
 // The entry of `key`, made (with 0) when missing.

@@ -323,7 +323,7 @@ TEST(EdwScenarioResults, WaffsYearlyResultsAndTheAmortisationProfile) {
         s.FFRecoveryBalanceByYear_[y][1] = 10.0 + y;
         s.FFBalanceByYear_[y][1] = 20.0 + y;
     }
-    deal.algo.FillYearlyResults({});
+    deal.algo.FillYearlyResults();
     EXPECT_EQ(s.FFRecoveryYearly_[1][1], 11.0);
     EXPECT_EQ(s.FFRecoveryYearly_[2][1], 11.0);
     EXPECT_EQ(s.FFBalanceYearly_[30][1], 21.0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "core/annuity.h"
@@ -296,15 +297,20 @@ void AlgoCountryBaseEDW::AddScheduledBalances(int row) {
     // Only loans of borrowers not in default come here: their balance is the
     // balance less what the schedule has repaid.
     double repaid = 0.0;
-    pool_sums::Add(pool[0], balance);
-    for (int month = 1; month <= lastMonth; ++month) {
+    // The months the loan runs, added to the pool as one profile.
+    std::array<double, AlgoState::kMonths> byMonth;
+    byMonth[0] = balance;
+    int month = 1;
+    for (; month <= lastMonth; ++month) {
         if (months < month) break;  // the later months hold 0
         if (linear)
             repaid = balance / months * month;
         else if (accumulates)
             repaid += schedule.Principal(-balance, payment, growth[month], month);
-        pool_sums::Add(pool[static_cast<std::size_t>(month)], months == month ? 0.0 : balance - repaid);
+        byMonth[static_cast<std::size_t>(month)] = months == month ? 0.0 : balance - repaid;
     }
+    const auto added = static_cast<std::size_t>(month);
+    pool_sums::Add(std::span<double>(pool.data(), added), std::span<const double>(byMonth.data(), added));
 }
 
 void AlgoCountryBaseEDW::CalcCLTVIndexedIO(int row) {

@@ -402,7 +402,7 @@ TEST(UkpPoolResults, AScalePositionOutsideTheScaleIsRefused) {
         Deal deal;
         deal.assumptions.CurrentScalePos_ = position;
         deal.assumptions.PreviousScalePos_ = 0;
-        EXPECT_THROW(deal.algo.FillYearlyResults({}), std::out_of_range) << position;
+        EXPECT_THROW(deal.algo.FillYearlyResults(), std::out_of_range) << position;
         EXPECT_THROW(deal.algo.CalcScenarioWAFF(true), std::out_of_range) << position;
     }
 }

@@ -16,6 +16,7 @@ AlgoNED::AlgoNED(AssumptionsNED* assumptions, AlgoStateNED* state)
 void AlgoNED::SetCountryDataContainer(DataContainer* table) {
     ned_ = dynamic_cast<DataContainerNED*>(table);
     if (table != nullptr && ned_ == nullptr) throw std::runtime_error("The Dutch model needs the Dutch loan table");
+    ForgetSeriesInputs();
 }
 
 void AlgoNED::ResetState() { state_->Clear(); }
@@ -30,11 +31,25 @@ void AlgoNED::PrepareScenario(bool isFirstScenario) {
     const auto rows = static_cast<std::size_t>(ned_->RowCount());
     groupOfRow_.assign(rows, nullptr);
     workedOut_.assign(rows, 0);
+    // The first scenario run of a chunk works out every kept series.
+    if (isFirstScenario || loanSeriesInputs_.size() != rows) ForgetSeriesInputs();
     mortgageTypes_.Resolve(ned_->loanMortgageType);
     rateTypes_.Resolve(ned_->loanIRType);
     newOrOld_.Resolve(ned_->propNewOld);
 }
 
-int AlgoNED::MonthIndex(int dayNumber, const Date& start) const {
-    return (YearOfDayNumber(dayNumber) - start.GetYear()) * 12 - start.GetMonth() + MonthOfDayNumber(dayNumber) + 1;
+int AlgoNED::MonthIndex(int dayNumber, const Date& start) const { return MonthIndex(dayNumber, MonthOfStart(start)); }
+
+AlgoNED::MonthOrigin AlgoNED::MonthOfStart(const Date& start) {
+    MonthOrigin origin{};
+    int day = 0;
+    DayNumberToYMD(start.GetDayNumber(), origin.year, origin.month, day);
+    return origin;
+}
+
+int AlgoNED::MonthIndex(int dayNumber, MonthOrigin start) {
+    // One calendar conversion for the year and the month together.
+    int year = 0, month = 0, day = 0;
+    DayNumberToYMD(dayNumber, year, month, day);
+    return (year - start.year) * 12 - start.month + month + 1;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,53 @@ private:
     // of "aIndexInterestStartDate") and in the house-price index (row 1 is
     // the month of "aIndexStartDate").
     int MonthIndex(int dayNumber, const Date& start) const;
+    // The same with the start's year and month taken apart already (see
+    // MonthOfStart), for steps that count several months from one start.
+    struct MonthOrigin {
+        int year;
+        int month;
+    };
+    static MonthOrigin MonthOfStart(const Date& start);
+    static int MonthIndex(int dayNumber, MonthOrigin start);
+
+    // What the year series that no scenario changes are worked out from, per
+    // loan: the series are kept from one scenario run of a chunk to the next
+    // (their columns are not reset), and a borrower's are worked out again
+    // only when an input of one of its loans differs from the last time.
+    // Compared bit for bit.
+    struct LoanSeriesInputs {
+        double years = 0, balance = 0, monthlyRate = 0, current = 0;
+        int last = -1;
+        bool applied = false, linear = false, known = false;
+        bool operator==(const LoanSeriesInputs& other) const;
+    };
+    struct GuaranteeSeriesInputs {
+        double original = 0, years = 0, seasoned = 0, monthlyRate = 0;
+        int last = -1;
+        bool guaranteed = false, known = false;
+        bool operator==(const GuaranteeSeriesInputs& other) const;
+    };
+    // Forgets every kept input (a new chunk, or the first scenario run of one).
+    void ForgetSeriesInputs();
+    // Keeps a loan's inputs; true when its series were worked out from these
+    // very inputs already. The series count as worked out only once
+    // MarkSeriesKnown has been called for the borrower.
+    template <class Inputs>
+    static bool KeepSeriesInputs(std::vector<Inputs>& kept, int row, const Inputs& inputs);
+    template <class Inputs>
+    static void MarkSeriesKnown(std::vector<Inputs>& kept, const LoanGroup& group);
+    // Brings the group's cells of the series back to their defaults, as the
+    // reset between scenario runs does for the other columns.
+    static void RestoreSeries(const LoanGroup& group, std::initializer_list<const DataContainerNED::YearColumns*> series);
 
     // Step 5 of the borrower preparation: guarantee markers, the capital
     // accumulation and outstanding balance of one loan by year, added to the
-    // borrower totals on the last row.
-    void CalcLoanYearSeries(int row, int last);
+    // borrower totals on the last row. The inputs come first for every loan
+    // of the borrower (ReadLoanSeriesInputs writes the markers and the
+    // remaining years), then the series unless none of them changed.
+    void CalcBorrowerYearSeries(const LoanGroup& group);
+    LoanSeriesInputs ReadLoanSeriesInputs(int row, int last);
+    void CalcLoanYearSeries(int row, const LoanSeriesInputs& in);
     // The recovery steps up to the run state: a loan's exposure and costs,
     // the borrower sums, and the borrower's recovery and loss on its last
     // row with the guaranteed balances, payout and year vectors. They write
@@ -143,4 +186,7 @@ private:
     std::uint32_t scenarioRun_ = 0;
     std::vector<const LoanGroup*> groupOfRow_;
     std::vector<std::uint32_t> workedOut_;
+    // Per row, the inputs its kept year series were worked out from.
+    std::vector<LoanSeriesInputs> loanSeriesInputs_;
+    std::vector<GuaranteeSeriesInputs> guaranteeSeriesInputs_;
 };

@@ -158,7 +158,6 @@ void AlgoNED::CalcGroupTotalPropValueBorrCountry(const LoanGroup& group) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
     const int first = group.front();
-    const int last = group.back();
     const DataFieldBase& balance = LUMO_COLUMN(dc, loanBalCurr, first);
     const DataFieldBase& deposit = LUMO_COLUMN(dc, loanConstructionDeposit, first);
     const DataFieldBase& arrears = LUMO_COLUMN(dc, loanArrsMonths, first);
@@ -187,30 +186,61 @@ void AlgoNED::CalcGroupTotalPropValueBorrCountry(const LoanGroup& group) {
         isNhg.SetBool(row, withoutGuarantee == 0);
         isNhgWarr.SetBool(row, a.aNHGAppliedOnCredit_WARR && isNhg.GetBool(row));
     }
-    for (int row : group) CalcLoanYearSeries(row, last);
+    CalcBorrowerYearSeries(group);
 }
 
-void AlgoNED::CalcLoanYearSeries(int row, int last) {
+void AlgoNED::CalcBorrowerYearSeries(const LoanGroup& group) {
+    const int last = group.back();
+    bool unchanged = true;
+    for (int row : group)
+        if (!KeepSeriesInputs(loanSeriesInputs_, row, ReadLoanSeriesInputs(row, last))) unchanged = false;
+    if (unchanged) return;
+    DataContainerNED& dc = Ned();
+    RestoreSeries(group, {&dc.cNHGCapitalAccumulation, &dc.cNHGCapitalAccumulationTotal, &dc.cNHGOutstandingBalance,
+                          &dc.cNHGOutstandingBalanceTotal});
+    for (int row : group) {
+        const auto index = static_cast<std::size_t>(row);
+        CalcLoanYearSeries(row, index < loanSeriesInputs_.size() ? loanSeriesInputs_[index]
+                                                                 : ReadLoanSeriesInputs(row, last));
+    }
+    MarkSeriesKnown(loanSeriesInputs_, group);
+}
+
+AlgoNED::LoanSeriesInputs AlgoNED::ReadLoanSeriesInputs(int row, int last) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
     const bool guaranteed = LUMO_COLUMN(dc, cIsNHGTotalWARR, row).GetBool(row);
     LUMO_COLUMN(dc, cNHGCapAccum_isNHGMarker, row).SetBool(row, a.aNHGApplyCapBuiltUpForNonNHG || guaranteed);
     // This list of amortising types also takes "Bank Savings".
     const int type = mortgageTypes_.Index(row);
-    const bool linear = type == ned_steps::kLinear;
-    const bool amortises = linear || type == ned_steps::kAnnuity || type == ned_steps::kSavings ||
+    LoanSeriesInputs in;
+    in.linear = type == ned_steps::kLinear;
+    const bool amortises = in.linear || type == ned_steps::kAnnuity || type == ned_steps::kSavings ||
                            type == ned_steps::kBankSavings || type == ned_steps::kBanksSavings;
     DataFieldBoolean& applied = LUMO_COLUMN(dc, cNHGCapAccum_isApplied, row);
     applied.SetBool(row, amortises && (guaranteed || a.aNHGApplyCapBuiltUpForNonNHG));
+    in.applied = applied.GetBool(row);
 
     DataFieldDecimal& rtmYear = LUMO_COLUMN(dc, cLoanRTMYear, row);
     rtmYear.SetNumber(row, RoundDecimals(0, LUMO_COLUMN(dc, cRTM, row).GetValue(row) / 12));
-    const double balance = LUMO_COLUMN(dc, cTotalBalCurrLoan, row).GetValue(row);
-    const double years = rtmYear.GetValue(row);
+    in.years = rtmYear.GetValue(row);
+    in.balance = LUMO_COLUMN(dc, cTotalBalCurrLoan, row).GetValue(row);
+    in.monthlyRate = LUMO_COLUMN(dc, cIR_MDI, row).GetValue(row);
+    in.current = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
+    in.last = last;
+    return in;
+}
+
+void AlgoNED::CalcLoanYearSeries(int row, const LoanSeriesInputs& in) {
+    DataContainerNED& dc = Ned();
+    const int last = in.last;
+    const bool linear = in.linear;
+    const double balance = in.balance;
+    const double years = in.years;
 
     const DataContainerNED::YearColumns& capital = dc.cNHGCapitalAccumulation;
     const DataContainerNED::YearColumns& capitalTotal = dc.cNHGCapitalAccumulationTotal;
-    if (applied.GetBool(row)) {
+    if (in.applied) {
         if (linear) {
             double step = balance / years;
             for (int k = 1; k < kYears; ++k) {
@@ -222,7 +252,7 @@ void AlgoNED::CalcLoanYearSeries(int row, int last) {
         } else {
             // Principal repaid in year k of a yearly annuity over the whole
             // remaining years, paid at the end of each year.
-            const double yearlyRate = 12 * LUMO_COLUMN(dc, cIR_MDI, row).GetValue(row);
+            const double yearlyRate = 12 * in.monthlyRate;
             const int periods = years >= 1 ? TruncatedIndex(years) : 0;
             const PrincipalSchedule schedule(0, periods, yearlyRate, 0.0);
             const double payment = periods > 0 ? schedule.Payment(balance) : 0.0;
@@ -235,7 +265,7 @@ void AlgoNED::CalcLoanYearSeries(int row, int last) {
         }
     }
 
-    const double current = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
+    const double current = in.current;
     const DataContainerNED::YearColumns& outstanding = dc.cNHGOutstandingBalance;
     const DataContainerNED::YearColumns& outstandingTotal = dc.cNHGOutstandingBalanceTotal;
     outstanding[0]->SetNumber(row, current);

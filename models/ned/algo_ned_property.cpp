@@ -49,9 +49,10 @@ void AlgoNED::CalcPropIndex(int row) {
     const int start = a.aIndexStartDate.GetDayNumber();
     const int end = a.aIndexEndDate.GetDayNumber();
     const int valued = std::max(start, std::min(end, LUMO_COLUMN(dc, cPropValueDateAdjBorr, row).GetDate(row)));
-    const int lastMonth = MonthIndex(end, a.aIndexStartDate);
-    const int origMonth = std::min(MonthIndex(valued, a.aIndexStartDate), lastMonth);
-    const int closeMonth = std::min(MonthIndex(a.aDateRun.GetDayNumber(), a.aIndexStartDate), lastMonth);
+    const MonthOrigin origin = MonthOfStart(a.aIndexStartDate);
+    const int lastMonth = MonthIndex(end, origin);
+    const int origMonth = std::min(MonthIndex(valued, origin), lastMonth);
+    const int closeMonth = std::min(MonthIndex(a.aDateRun.GetDayNumber(), origin), lastMonth);
     const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
     DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
     DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);

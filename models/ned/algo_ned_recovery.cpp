@@ -277,19 +277,37 @@ void AlgoNED::CalcGuaranteedBalances(const LoanGroup& group, int last) {
     const DataFieldDecimal& rtmYear = LUMO_COLUMN(dc, cLoanRTMYear, first);
     const DataFieldDecimal& seasoningYear = LUMO_COLUMN(dc, cLoanSeasoningYear, first);
     const DataFieldDecimal& monthlyRate = LUMO_COLUMN(dc, cIR_MDI, first);
+    const auto inputsOf = [&](int row) {
+        GuaranteeSeriesInputs in;
+        in.guaranteed = guaranteed.GetBool(row);
+        in.original = balanceOrig.GetNumber(row);
+        in.years = rtmYear.GetValue(row);
+        in.seasoned = seasoningYear.GetValue(row);
+        in.monthlyRate = monthlyRate.GetValue(row);
+        in.last = last;
+        return in;
+    };
+    // No scenario changes the guaranteed balances: they are kept from the
+    // borrower's last scenario run unless an input changed.
+    bool unchanged = true;
+    for (int row : group)
+        if (!KeepSeriesInputs(guaranteeSeriesInputs_, row, inputsOf(row))) unchanged = false;
+    if (unchanged) return;
     const DataContainerNED::YearColumns& balances = dc.cNHGGuaranteedBalanceSce;
     const DataContainerNED::YearColumns& totals = dc.cNHGGuaranteedBalanceSceTotal;
+    RestoreSeries(group, {&balances, &totals});
     for (int row : group) {
-        if (!guaranteed.GetBool(row)) continue;
-        const double original = balanceOrig.GetNumber(row);
-        const double years = rtmYear.GetValue(row);
-        const double seasoned = seasoningYear.GetValue(row);
+        const GuaranteeSeriesInputs in = inputsOf(row);
+        if (!in.guaranteed) continue;
+        const double original = in.original;
+        const double years = in.years;
+        const double seasoned = in.seasoned;
         // The balance of a 30-year annuity after (seasoning + k) years: the
         // original balance plus the cumulative (negative) principal of
         // periods 1 to trunc(seasoning + k). The principal of each period is
         // added once, in period order, so every sum has the bits a sum from
         // period 1 would have.
-        const PrincipalSchedule schedule(0, kGuaranteePeriods, 12 * monthlyRate.GetValue(row), 0.0);
+        const PrincipalSchedule schedule(0, kGuaranteePeriods, 12 * in.monthlyRate, 0.0);
         const double payment = schedule.Payment(original);
         double cumulative = 0.0;
         int summedTo = 0;
@@ -303,6 +321,7 @@ void AlgoNED::CalcGuaranteedBalances(const LoanGroup& group, int last) {
             totals[y]->SetNumber(last, totals[y]->GetValue(last) + balances[y]->GetValue(row));
         }
     }
+    MarkSeriesKnown(guaranteeSeriesInputs_, group);
 }
 
 void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
@@ -311,7 +330,15 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
     const DataContainerNED::YearColumns& outstanding = dc.cNHGOutstandingBalanceTotal;
     const DataContainerNED::YearColumns& payout = dc.cNHGPayoutSceTotal;
 
-    if (LUMO_COLUMN(dc, cIsNHGTotalWARR, last).GetBool(last)) {
+    // These series are not reset between scenario runs: every cell of them
+    // that a run may write is written in every run.
+    if (!LUMO_COLUMN(dc, cIsNHGTotalWARR, last).GetBool(last)) {
+        for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
+            DataFieldDecimal& mismatch = *dc.cNHGAmortisationMismatchSceTotal[y];
+            mismatch.SetNumber(last, mismatch.default_);
+            payout[y]->SetNumber(last, payout[y]->default_);
+        }
+    } else {
         const double compliance = TableEntry(a.aNHGComplianceRatio, s, "aNHGComplianceRatio", last);
         const double factor = LUMO_COLUMN(dc, loanDateOrig, last).GetNumber(last) < a.aNHGPayoutReductionDate.GetDayNumber()
                                   ? 1.0

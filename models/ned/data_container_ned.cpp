@@ -23,7 +23,11 @@ void DataContainerNED::CreateCountryCalculatedFields(int /*runMode*/) {
     for (int year = 0; year < kYears; ++year) {
         const std::string suffix = std::to_string(year);
         const auto k = static_cast<std::size_t>(year);
-#define LUMO_NED_ADD_SERIES(name) name[k] = AddCalculatedFieldDecimal(true, true, #name + suffix, "0.0");
+        // No series is reset between the scenario runs of a chunk: the
+        // Dutch steps keep those that no scenario changes (see
+        // algo_ned_kept_series.cpp) and write every cell of the others that
+        // any run writes in every run.
+#define LUMO_NED_ADD_SERIES(name) name[k] = AddCalculatedFieldDecimal(true, false, #name + suffix, "0.0");
         LUMO_NED_YEAR_SERIES(LUMO_NED_ADD_SERIES)
 #undef LUMO_NED_ADD_SERIES
     }

@@ -41,7 +41,8 @@ public:
 
     // Each series keeps its 31 columns by year. The "Total" series and the
     // payout, weight and vector series hold borrower figures on the
-    // borrower's last loan.
+    // borrower's last loan. The series are not reset between the scenario
+    // runs of a chunk (see CreateCountryCalculatedFields).
 #define LUMO_NED_DECLARE_SERIES(name) YearColumns name{};
     LUMO_NED_YEAR_SERIES(LUMO_NED_DECLARE_SERIES)
 #undef LUMO_NED_DECLARE_SERIES

@@ -108,11 +108,11 @@ const char* const kSeries[] = {"cNHGCapitalAccumulation",          "cNHGCapitalA
 
 constexpr int kBaseColumns = 188;
 
-void ExpectColumn(const DataFieldBase& column, const Expected& e) {
+void ExpectColumn(const DataFieldBase& column, const Expected& e, bool reset = true) {
     EXPECT_EQ(column.Name(), e.name);
     EXPECT_EQ(column.TypeCode(), e.type) << e.name;
     EXPECT_EQ(column.HasDefault(), std::string(e.defaultText) != "") << e.name;
-    EXPECT_TRUE(column.ResetFlag()) << e.name;
+    EXPECT_EQ(column.ResetFlag(), reset) << e.name;
     // Every row starts at the default (0 without one).
     const std::string start = column.TypeCode() == DataFieldType::kText || !column.HasDefault() ? "" : e.defaultText;
     if (column.TypeCode() != DataFieldType::kText && column.TypeCode() != DataFieldType::kDate) {
@@ -129,10 +129,11 @@ TEST(DataContainerNED, DutchColumnsFollowTheBaseInTheirOrderWithTypesAndDefaults
     int position = kBaseColumns;
     for (const Expected& e : Head()) ExpectColumn(*table.GetCalculatedField(position++), e);
     // Year outer, series inner; the name is the prefix and the plain year.
+    // No series is reset between scenario runs: the Dutch steps keep them.
     for (int year = 0; year <= 30; ++year)
         for (const char* prefix : kSeries)
             ExpectColumn(*table.GetCalculatedField(position++),
-                         {(std::string(prefix) + std::to_string(year)).c_str(), DataFieldType::kDecimal, "0"});
+                         {(std::string(prefix) + std::to_string(year)).c_str(), DataFieldType::kDecimal, "0"}, false);
     for (const Expected& e : Tail()) ExpectColumn(*table.GetCalculatedField(position++), e);
     EXPECT_EQ(position, table.CalculatedFieldCount());
 
@@ -189,13 +190,15 @@ TEST(DataContainerNED, AResetBringsTheDutchColumnsBackToTheirDefaults) {
     DataContainerNED table(&set, 1);
     table.CreateCalculatedFields(0);
     table.cLoanEAD->SetNumber(0, 5);
-    table.cNHGRRVectorTotal[7]->SetNumber(0, 0.5);
+    table.cNHGOutstandingBalanceTotal[7]->SetNumber(0, 0.5);
     table.cAmortProfile->SetString(0, "Rep");
     table.cIsNHGTotalWARR->SetBool(0, true);
     table.cPropValueDateAdjBorr->SetDate(0, 2450000);
     table.ResetCalculatedFields();
     EXPECT_EQ(table.cLoanEAD->GetValue(0), 1.0);
-    EXPECT_EQ(table.cNHGRRVectorTotal[7]->GetValue(0), 0.0);
+    // Kept: the Dutch steps write or bring back a borrower's cells
+    // themselves.
+    EXPECT_EQ(table.cNHGOutstandingBalanceTotal[7]->GetValue(0), 0.5);
     EXPECT_EQ(table.cAmortProfile->GetTextRef(0), "");
     EXPECT_FALSE(table.cIsNHGTotalWARR->GetBool(0));
     EXPECT_EQ(table.cPropValueDateAdjBorr->GetDate(0), 0);

@@ -35,7 +35,7 @@ void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& dra
               LoanBalanceByYearWA_.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-double AlgoStateUK::BalanceAt(const std::vector<double>& byYear, int year, int row) {
+double AlgoStateUK::BalanceAt(const BalanceTable& byYear, int year, int row) {
     if (year < 0 || year >= kYears) ThrowVectorSubscriptError();
     if (row < 0) return 0.0;
     const std::size_t index = static_cast<std::size_t>(row) * kYears + static_cast<std::size_t>(year);

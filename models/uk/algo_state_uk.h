@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_array.h"
 #include "engine/algo_state.h"
 
 class AlgoStateUK : public AlgoState {
@@ -18,6 +19,8 @@ public:
     // Region of a loan that neither its postcode nor its tape region places.
     static constexpr int kUnknownRegion = 13;
     static constexpr int kYears = 31;
+    // A table of kYears balances a loan row; a chunk's rows take megabytes.
+    using BalanceTable = std::vector<double, cell_memory::LargeTableAllocator<double>>;
 
     AlgoStateUK();
 
@@ -31,8 +34,8 @@ public:
     // side by side (kYears values a row): a loan's recovery step reads and
     // writes its own row in one place. A later chunk overwrites the rows it
     // shares with an earlier one; rows never filed read as 0.
-    std::vector<double> LoanBalanceByYear_;
-    std::vector<double> LoanBalanceByYearWA_;
+    BalanceTable LoanBalanceByYear_;
+    BalanceTable LoanBalanceByYearWA_;
 
     // Gives both tables at least `rows` rows (new ones at 0), so that the
     // threads of a phase can file their loans' rows without growing them.
@@ -41,9 +44,9 @@ public:
     // when the row is beyond them).
     void SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
                          const std::array<double, kYears>& currentBasis);
-    static double BalanceAt(const std::vector<double>& byYear, int year, int row);
+    static double BalanceAt(const BalanceTable& byYear, int year, int row);
     // The kYears balances of a row; null for a row never filed.
-    static const double* BalancesOf(const std::vector<double>& byYear, int row) {
+    static const double* BalancesOf(const BalanceTable& byYear, int row) {
         const std::size_t end = (static_cast<std::size_t>(row) + 1) * kYears;
         return row >= 0 && end <= byYear.size() ? byYear.data() + (end - kYears) : nullptr;
     }

@@ -42,6 +42,27 @@ TEST(AlgoStateUK, LoanBalancesByRowAndYear) {
     EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, 9), 0.0);
 }
 
+TEST(AlgoStateUK, ChunkSizedBalanceTablesReadZeroUntilFiled) {
+    // Tables of a chunk's rows take megabytes (mapped room): rows the chunk
+    // never files read 0, and a larger chunk keeps what a smaller one filed.
+    AlgoStateUK state;
+    state.ReserveLoanRows(20000);
+    std::array<double, AlgoStateUK::kYears> drawn{};
+    std::array<double, AlgoStateUK::kYears> current{};
+    drawn[30] = 7.25;
+    current[1] = 1.5;
+    state.SetLoanBalances(19999, drawn, current);
+    state.ReserveLoanRows(50000);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, 19999), 7.25);
+    EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYearWA_, 1, 19999), 1.5);
+    for (const int row : {0, 19998, 20000, 49999}) {
+        EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYear_, 30, row), 0.0) << row;
+        EXPECT_EQ(AlgoStateUK::BalanceAt(state.LoanBalanceByYearWA_, 1, row), 0.0) << row;
+    }
+    EXPECT_EQ(AlgoStateUK::BalancesOf(state.LoanBalanceByYear_, 50000), nullptr);
+    ASSERT_NE(AlgoStateUK::BalancesOf(state.LoanBalanceByYear_, 49999), nullptr);
+}
+
 TEST(AlgoStateUK, ScenarioRowsZeroToSevenOnly) {
     EXPECT_EQ(AlgoStateUK::ScenarioRow(0), 0);
     EXPECT_EQ(AlgoStateUK::ScenarioRow(7), 7);

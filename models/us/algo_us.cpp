@@ -37,7 +37,7 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
         return lists_.qm == nullptr ? INT_MIN : lists_.qm->GetValueOrDefault(name, lists_.qm->GetFirstValue());
     };
     qmCodes_ = {code("NQM"), code("HPQM"), code("SHQM")};
-    PrepareMonthRates();
+    PrepareProjections(isFirstScenario);
 }
 
 std::string AlgoUS::GetLogicalGroupKey(int row) {

@@ -16,6 +16,7 @@
 #include "models/us/algo_state_us.h"
 #include "models/us/assumptions_us.h"
 #include "models/us/data_container_us.h"
+#include "models/us/payment_shock_memo.h"
 
 class AlgoUS : public AlgoCountryBase {
 public:
@@ -174,8 +175,12 @@ private:
 
     // Whether an AltA due-diligence grade adds 0.05 to the severities.
     bool DueDiligenceAddOn(int row) const;
-    // Fills monthDecay_ from "aARMInfoCPR".
-    void PrepareMonthRates();
+    // Fills monthDecay_ from "aARMInfoCPR" and sizes the kept projections to
+    // the chunk, forgetting them in its first scenario run and when a table
+    // they read has changed.
+    void PrepareProjections(bool isFirstScenario);
+    // The 121 months of a loan's payment-shock projection.
+    PaymentShockResult ProjectMonths(const PaymentShockTerms& terms, int row) const;
     // The geographic multiple, at least 1, and the odds of a rate raised by it.
     double GeoFactor() const;
     double GeoOdds(double rate) const;
@@ -201,4 +206,17 @@ private:
     // taken at the start of each scenario run; empty when "aARMInfoCPR"
     // does not reach month 120 (each loan then reads the table itself).
     std::vector<double> monthDecay_;
+    // The assumptions a payment-shock projection reads besides its loan, as
+    // the kept projections were made with them.
+    struct ProjectionTables {
+        std::vector<double> cpr;
+        std::vector<double> baseRates;
+        std::vector<double> shockHits;
+        bool qualifyPaymentBool = false;
+        int qualifyPaymentType = 0;
+        int productVariant = 0;
+        bool legacyLoan = false;
+    };
+    ProjectionTables projectionTables_;
+    PaymentShockMemo paymentShocks_;
 };

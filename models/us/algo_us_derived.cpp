@@ -217,8 +217,10 @@ void AlgoUS::set_rtt_adjustment(int row) {
         double adjustment;
         if (byRegion > 0 && byCode > 0) {
             adjustment = 1 - byCode;
-            // Only ever set, never cleared, from any thread.
-            std::atomic_ref<bool>(a.aRptMVDSensitivity).store(true, std::memory_order_relaxed);
+            // Only ever set, never cleared, from any thread; read first, so
+            // that the threads do not write the shared line for every loan.
+            const std::atomic_ref<bool> sensitivity(a.aRptMVDSensitivity);
+            if (!sensitivity.load(std::memory_order_relaxed)) sensitivity.store(true, std::memory_order_relaxed);
         } else {
             adjustment = LookupIndexTable(key, region, a.aRttIndex, 1.0);
         }

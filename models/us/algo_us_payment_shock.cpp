@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/rounding.h"
@@ -21,6 +23,11 @@ constexpr int kAdjustable = 2;
 
 double Round(int decimals, double value) { return RoundDecimals(decimals, value); }
 
+// Tables compared bit for bit: a NaN matches itself, 0 does not match -0.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 // The level payment that repays `balance` over n months at the monthly rate r.
 double Payment(double r, double n, double balance) {
     if (r == 0) return balance / n;
@@ -29,20 +36,35 @@ double Payment(double r, double n, double balance) {
 
 }  // namespace
 
-void AlgoUS::PrepareMonthRates() {
-    const std::vector<double>& cpr = assumptions_->aARMInfoCPR;
+void AlgoUS::PrepareProjections(bool isFirstScenario) {
+    const AssumptionsUS& a = *assumptions_;
+    const std::vector<double>& cpr = a.aARMInfoCPR;
     monthDecay_.clear();
-    if (cpr.size() < static_cast<std::size_t>(kMonths)) return;
-    for (int i = 0; i < kMonths; ++i) {
-        // Month 0 takes the rate of month 1 unrounded.
-        const double c = i == 0 ? cpr[1] : Round(3, cpr[static_cast<std::size_t>(i)]);
-        monthDecay_.push_back(std::pow(1 - c, kMonthly));
+    if (cpr.size() >= static_cast<std::size_t>(kMonths)) {
+        for (int i = 0; i < kMonths; ++i) {
+            // Month 0 takes the rate of month 1 unrounded.
+            const double c = i == 0 ? cpr[1] : Round(3, cpr[static_cast<std::size_t>(i)]);
+            monthDecay_.push_back(std::pow(1 - c, kMonthly));
+        }
+    }
+
+    paymentShocks_.Size(container_ == nullptr ? 0 : container_->RowCount());
+    // The first scenario run of a chunk starts on other loans: the entries
+    // of the last chunk's loans would only take room.
+    if (isFirstScenario) paymentShocks_.Forget();
+    ProjectionTables& kept = projectionTables_;
+    if (!SameBits(kept.cpr, cpr) || !SameBits(kept.baseRates, a.aARMInfoBRate) ||
+        !SameBits(kept.shockHits, a.aARMInfoShock) || kept.qualifyPaymentBool != a.aQualifyPaymentBool ||
+        kept.qualifyPaymentType != a.aQualifyPaymentType || kept.productVariant != a.productVariant_ ||
+        kept.legacyLoan != a.aLegacyLoan) {
+        paymentShocks_.Forget();
+        kept = {cpr, a.aARMInfoBRate, a.aARMInfoShock, a.aQualifyPaymentBool, a.aQualifyPaymentType,
+                a.productVariant_, a.aLegacyLoan};
     }
 }
 
 void AlgoUS::ProjectPaymentShock(int row) {
     DataContainerUS& t = *container_;
-    const AssumptionsUS& a = *assumptions_;
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
 
     // 1. Seasoning and terms.
@@ -72,19 +94,70 @@ void AlgoUS::ProjectPaymentShock(int row) {
         return;
     }
 
-    // 3. The projection, month 0 to 120.
+    // 3. The projection, month 0 to 120: the one of an earlier scenario run
+    // when the loan's terms are the same.
     const int fixedPeriod = t.loanIniFixedRatePer->GetInt(row);
-    const int f = static_cast<int>(std::max(fixedPeriod - s, 0));
+    const PaymentShockTerms terms = {
+        .termOrig = termOrig,
+        .termAmort = termAmort,
+        .interestOnly = io,
+        .remainingTerm = rtm,
+        .coupon = coupon,
+        .margin = number(t.loanIRMargin),
+        .cap = t.cLoanLifetimeMaxIRCap->GetNumber(row),
+        .floor = number(t.loanLifetimeMaxIRFloor),
+        .firstCapUp = number(t.loanIniIRCapUp),
+        .laterCapUp = number(t.loanSubseqIRUp),
+        .installment = number(t.loanPayInstallmentCurr),
+        .originalRate = number(t.loanIREffectiveOrig),
+        .originalBalance = number(t.loanBalOrig),
+        .qualificationPayment = number(t.loanQualificationPayment),
+        .balance = number(t.loanBalCurr),
+        .seasoning = s,
+        .method = method,
+        .fixedPeriod = fixedPeriod,
+        .fixedMonthsLeft = static_cast<int>(std::max(fixedPeriod - s, 0)),
+        .resetPeriod = t.loanSubseqIRResetPer->GetInt(row),
+        .modifications = t.loanNumberModif->GetInt(row),
+    };
+    const PaymentShockResult* result = paymentShocks_.Find(row, terms);
+    PaymentShockResult projected;
+    if (result == nullptr) {
+        projected = ProjectMonths(terms, row);
+        paymentShocks_.Keep(row, terms, projected);
+        result = &projected;
+    }
+
+    // 7. Results.
+    t.cARMHit->SetNumber(row, result->hit);
+    t.cARMCurrCoupon->SetNumber(row, result->coupon);
+    for (int k = 0; k < DataContainerUS::kPaymentColumns; ++k) {
+        t.monthlyPayment[k]->SetNumber(row, result->payment[k]);
+        t.paymentShock[k]->SetNumber(row, result->shock[k]);
+    }
+}
+
+PaymentShockResult AlgoUS::ProjectMonths(const PaymentShockTerms& terms, int row) const {
+    const AssumptionsUS& a = *assumptions_;
+    const int s = terms.seasoning;
+    const double termOrig = terms.termOrig;
+    const double termAmort = terms.termAmort;
+    const double io = terms.interestOnly;
+    const double rtm = terms.remainingTerm;
+    const int method = terms.method;
+    const double coupon = terms.coupon;
+    const int fixedPeriod = terms.fixedPeriod;
+    const int f = terms.fixedMonthsLeft;
     const double g = std::max(io - s, 0.0);
-    const double margin = number(t.loanIRMargin);
-    const double cap = t.cLoanLifetimeMaxIRCap->GetNumber(row);
-    const double floor = number(t.loanLifetimeMaxIRFloor);
-    const double firstCapUp = number(t.loanIniIRCapUp);
-    const double laterCapUp = number(t.loanSubseqIRUp);
-    const int resetPeriod = t.loanSubseqIRResetPer->GetInt(row);
-    const double installment = number(t.loanPayInstallmentCurr);
-    const double originalRate = number(t.loanIREffectiveOrig);
-    const double originalBalance = number(t.loanBalOrig);
+    const double margin = terms.margin;
+    const double cap = terms.cap;
+    const double floor = terms.floor;
+    const double firstCapUp = terms.firstCapUp;
+    const double laterCapUp = terms.laterCapUp;
+    const int resetPeriod = terms.resetPeriod;
+    const double installment = terms.installment;
+    const double originalRate = terms.originalRate;
+    const double originalBalance = terms.originalBalance;
     const std::vector<double>& cpr = a.aARMInfoCPR;
     const bool monthRates = monthDecay_.size() == static_cast<std::size_t>(kMonths);
 
@@ -105,14 +178,14 @@ void AlgoUS::ProjectPaymentShock(int row) {
                 const double n = a.aQualifyPaymentType == 1 ? termAmort : termOrig;
                 P[0] = Round(2, Payment(originalRate * kMonthly, n, originalBalance));
             }
-            if (number(t.loanQualificationPayment) > 0) P[0] = number(t.loanQualificationPayment);
+            if (terms.qualificationPayment > 0) P[0] = terms.qualificationPayment;
             if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
-                P[0] = io > 0 || t.loanNumberModif->GetInt(row) > 0
+                P[0] = io > 0 || terms.modifications > 0
                            ? installment
                            : std::min(Round(2, Payment(originalRate * kMonthly, termOrig, originalBalance)),
                                       installment);
             }
-            Bb[0] = number(t.loanBalCurr);
+            Bb[0] = terms.balance;
             A[0] = io >= s ? Round(2, Bb[0] * kMonthly * R[0])
                            : Round(2, Payment(R[0] * kMonthly, termAmort + io - s + 1, Bb[0]));
             E[0] = Round(2, Bb[0] * kMonthly * R[0] + Bb[0] - A[0]);
@@ -162,11 +235,12 @@ void AlgoUS::ProjectPaymentShock(int row) {
         hitSum += D[i] * H[i];
     }
 
-    // 7. Results.
-    t.cARMHit->SetNumber(row, Round(3, std::max(hitSum, 1.1)));
-    t.cARMCurrCoupon->SetNumber(row, couponSum == 0 ? Round(5, coupon) : Round(5, couponSum));
+    PaymentShockResult result;
+    result.hit = Round(3, std::max(hitSum, 1.1));
+    result.coupon = couponSum == 0 ? Round(5, coupon) : Round(5, couponSum);
     for (int k = 0; k < DataContainerUS::kPaymentColumns; ++k) {
-        t.monthlyPayment[k]->SetNumber(row, P[10 * k]);
-        t.paymentShock[k]->SetNumber(row, SH[10 * k]);
+        result.payment[k] = P[10 * k];
+        result.shock[k] = SH[10 * k];
     }
+    return result;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +146,87 @@ TEST(UsPaymentShock, AResetPeriodOfZeroKeepsTheFirstReset) {
     Chunk c = Projected(cells);
     for (int month = 10; month <= 120; month += 10)
         EXPECT_EQ(c.Number("cMonthly_payment_" + std::to_string(month)), 618.49) << month;
+}
+
+// Every figure a projection gives a row.
+std::vector<double> Figures(const Chunk& c, int row) {
+    std::vector<double> figures = {c.Number("cARMHit", row), c.Number("cARMCurrCoupon", row)};
+    for (int month = 0; month <= 120; month += 10) {
+        figures.push_back(c.Number("cMonthly_payment_" + std::to_string(month), row));
+        figures.push_back(c.Number("cPayment_shock_" + std::to_string(month), row));
+    }
+    return figures;
+}
+
+// Two adjustable loans of different fixed periods (rows 0 and 1), before
+// any change.
+Chunk TwoLoans() {
+    Chunk c(2);
+    for (int row = 0; row < 2; ++row)
+        for (const auto& [name, text] : kArmCells) c.Cell(name, text, row);
+    c.Cell("loanIniFixedRatePer", "70", 1);
+    return c;
+}
+
+void Project(Chunk& c, int scenario, bool first) {
+    c.Prepare(scenario, first);
+    for (int row = 0; row < c.Rows(); ++row) c.algo().ProjectPaymentShock(row);
+}
+
+// Every scenario run projects the loans again. A later run gives what a
+// first run with the same terms and tables gives: a changed term of a loan
+// or a changed table reaches the loans it concerns, whatever an earlier run
+// projected.
+TEST(UsPaymentShock, ALaterRunProjectsAsAFirstRunWithTheSameTermsAndTables) {
+    struct Change {
+        const char* name;
+        const char* cell;  // of row 0; null for a table
+        void (*table)(AssumptionsUS&);
+    };
+    const Change changes[] = {
+        {"nothing", nullptr, nullptr},
+        {"margin", "loanIRMargin", nullptr},
+        {"balance", "loanBalCurr", nullptr},
+        {"reset period", "loanSubseqIRResetPer", nullptr},
+        {"qualifying payment", "loanQualificationPayment", nullptr},
+        // Index rate 0 in month 30: the reset takes the margin, 0.025.
+        {"index rate", nullptr, [](AssumptionsUS& a) { a.aARMInfoBRate[30] = 0; }},
+        // A hit of 2 for every shock lifts the hit above its floor of 1.1.
+        {"shock hits", nullptr, [](AssumptionsUS& a) { std::fill(a.aARMInfoShock.begin(), a.aARMInfoShock.end(), 2.0); }},
+        // Half the survivors prepay in month 50: the coupon's weights move.
+        {"prepayment", nullptr, [](AssumptionsUS& a) { a.aARMInfoCPR[50] = 0.5; }},
+        // The qualifying payment amortises instead of paying interest only.
+        {"qualifying rule", nullptr, [](AssumptionsUS& a) { a.aQualifyPaymentBool = true; }},
+    };
+    const std::map<std::string, std::string> newCells = {{"loanIRMargin", "0.01"},
+                                                         {"loanBalCurr", "170000"},
+                                                         {"loanSubseqIRResetPer", "6"},
+                                                         {"loanQualificationPayment", "500"}};
+    Chunk original = TwoLoans();
+    Project(original, 1, true);
+    for (const Change& change : changes) {
+        Chunk later = TwoLoans();
+        Project(later, 1, true);
+        Chunk fresh = TwoLoans();
+        for (Chunk* c : {&later, &fresh}) {
+            if (change.cell != nullptr) c->Cell(change.cell, newCells.at(change.cell));
+            if (change.table != nullptr) change.table(c->set());
+        }
+        Project(later, 2, false);
+        Project(fresh, 2, true);
+        EXPECT_EQ(Figures(later, 0), Figures(fresh, 0)) << change.name;
+        // A table reaches row 1 too; a cell of row 0 leaves it as it was.
+        EXPECT_EQ(Figures(later, 1), Figures(fresh, 1)) << change.name;
+        if (change.cell != nullptr) {
+            EXPECT_EQ(Figures(later, 1), Figures(original, 1)) << change.name;
+        }
+        // Each change moves some figure of row 0.
+        if (change.cell != nullptr || change.table != nullptr) {
+            EXPECT_NE(Figures(fresh, 0), Figures(original, 0)) << change.name;
+        } else {
+            EXPECT_EQ(Figures(later, 0), Figures(original, 0));
+        }
+    }
 }
 
 }  // namespace

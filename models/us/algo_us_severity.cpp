@@ -129,8 +129,9 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
                 const double m = std::trunc(std::max(
                     std::min(ls(1), rtm) - std::max(number(t.loanOrigIntOnlyTerm) - t.cRptSeasoning->GetNumber(row), 0.0),
                     0.0));
-                const double owed = r == 0 ? 1 - m / n
-                                           : (std::pow(1 + r, n) - std::pow(1 + r, m)) / (std::pow(1 + r, n) - 1);
+                // (1 + r)^n once for both of its uses.
+                const double grown = r == 0 ? 1 : std::pow(1 + r, n);
+                const double owed = r == 0 ? 1 - m / n : (grown - std::pow(1 + r, m)) / (grown - 1);
                 credit = 1 - owed;
             }
         }
