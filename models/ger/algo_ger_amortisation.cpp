@@ -97,7 +97,8 @@ void AlgoGER::CalcLoanFFCurve(int row) {
     AddPendingLoans();
     const LoanCurve curve = LoanCurveOf(row);
     std::vector<double>& loanCurve = State().ffCurveLoan_;
-    if (loanCurve.size() < static_cast<std::size_t>(curve.length)) loanCurve.resize(static_cast<std::size_t>(curve.length), 0.0);
+    const auto length = static_cast<std::size_t>(curve.length);
+    if (loanCurve.size() < length) loanCurve.resize(length, 0.0);
     for (int k = curve.first; k <= curve.lastMonth; ++k)
         loanCurve[static_cast<std::size_t>(k)] = curve.At(State().ltAvgFFCurve_, k);
 }
