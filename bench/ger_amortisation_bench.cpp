@@ -4,8 +4,9 @@
 // change read once (AMORTSETCOMMON). "Literal" is the pass as first written
 // from its description: 600 months per loan, two powers per annuity payment,
 // the balance change rewritten after every loan; "Model" is AlgoGER's pass:
-// months after maturity skipped, the balance change summed once when read,
-// annuity schedules built ahead on all threads and added in loan order.
+// each loan kept as the few figures its months follow from, the loans then
+// added month by month on all threads (each month takes them in loan order),
+// months after maturity skipped, the balance change summed once when read.
 // Both give the same profiles, bit for bit.
 
 #include <benchmark/benchmark.h>
