@@ -8,6 +8,7 @@
 
 #if defined(__linux__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -30,6 +31,35 @@ std::size_t PageSize() {
 std::size_t MappedLength(std::size_t bytes) {
     const std::size_t page = PageSize();
     return (bytes + page - 1) / page * page;
+}
+
+// The leak checker scans the heap, stacks and globals for pointers, not
+// memory mapped on its own: a text column's strings would read as leaked
+// while their array still holds them. The mapped rooms are scanned too.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define LUMO_LEAK_CHECKED 1
+#endif
+#endif
+
+void ScanForPointers(const void* room, std::size_t length) noexcept {
+#if defined(LUMO_LEAK_CHECKED)
+    __lsan_register_root_region(room, length);
+#else
+    (void)room;
+    (void)length;
+#endif
+}
+
+void StopScanning(const void* room, std::size_t length) noexcept {
+#if defined(LUMO_LEAK_CHECKED)
+    __lsan_unregister_root_region(room, length);
+#else
+    (void)room;
+    (void)length;
+#endif
 }
 
 }  // namespace
@@ -59,12 +89,14 @@ void* Map(std::size_t bytes) {
     // Only advice: without huge pages the room is served in small ones.
     madvise(reinterpret_cast<void*>(begin), length, MADV_HUGEPAGE);
     ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(begin) + bytes, length - bytes);
+    ScanForPointers(reinterpret_cast<void*>(begin), length);
     return reinterpret_cast<void*>(begin);
 }
 
 void Unmap(void* room, std::size_t bytes) noexcept {
     const std::size_t page = PageSize();
     const std::size_t length = MappedLength(bytes);
+    StopScanning(room, length);
     ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(room) + bytes, length - bytes);
     munmap(static_cast<char*>(room) - page, length + 2 * page);
 }
