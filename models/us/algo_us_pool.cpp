@@ -138,8 +138,7 @@ double AlgoUS::ExpectedLossRate(int index) const {
     if (!InScenarios(index)) return 0;
     const double fofBalance = state_->fofBalanceByScenario_[static_cast<std::size_t>(index)];
     if (!(fofBalance > 0)) return 0;
-    const auto loss = state_->expectedLossByScenario_.find(index);
-    return (loss == state_->expectedLossByScenario_.end() ? 0.0 : loss->second) / fofBalance;
+    return state_->expectedLossByScenario_[static_cast<std::size_t>(index)] / fofBalance;
 }
 
 double AlgoUS::Factor(int index) const {
