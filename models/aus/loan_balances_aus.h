@@ -1,12 +1,11 @@
 #pragma once
 // The pool's scheduled balance profile, month by month, from its loans. A
-// loan is kept as the few figures its balances follow from (and its balance
-// every kMonthsPerTask months), never as its whole schedule: copying up to
-// 601 months per loan so that they could be added in the loans' order later
-// cost more than working them out again. The loans are added month by month
-// instead, each run of months on one thread taking the loans in their order,
-// so that each month's sum is exactly that of adding the loans one after the
-// other, whatever the number of threads.
+// loan is kept as the few figures its balances follow from, never as its
+// whole schedule: copying up to 601 months per loan so that they could be
+// added in the loans' order later cost more than working them out. The
+// loans are added month by month instead, each run of months on one thread
+// taking the loans in their order, so that each month's sum is exactly that
+// of adding the loans one after the other, whatever the number of threads.
 
 #include <cstddef>
 #include <span>
@@ -44,17 +43,16 @@ struct LoanBalanceTerms {
 // The loans of a chunk by row, and those not yet added to the profile.
 class PendingLoanBalances {
 public:
-    // Months of a task of the adding, and the balances kept per loan to
-    // start the tasks after the first from.
+    // Months of a task of the adding.
     static constexpr int kMonthsPerTask = 32;
 
-    // Room for the loans of a chunk of `rows` rows (keeps the room when it
-    // already fits); pending loans are forgotten.
+    // Room for the loans of a chunk of `rows` rows, over a profile of months
+    // 0 to `lastMonth` (keeps the room when it already fits); pending loans
+    // are forgotten.
     void Prepare(std::size_t rows, int lastMonth);
-    // Keeps the loan of `row`: its terms and its balance at the first month
-    // of every task it reaches. Safe from several threads for different
-    // rows. std::logic_error for a row the room does not hold or terms
-    // beyond Prepare's last month.
+    // Keeps the terms of the loan of `row`. Safe from several threads for
+    // different rows. std::logic_error for a row the room does not hold or
+    // terms beyond Prepare's last month.
     void Keep(int row, const LoanBalanceTerms& terms);
     // The loan of `row` (kept) joins the pending loans, after those before.
     void Join(int row) { pending_.push_back(row); }
@@ -68,10 +66,9 @@ public:
 private:
     std::size_t rows_ = 0;
     int lastMonth_ = 0;
-    int tasks_ = 0;
     CellArray<LoanBalanceTerms> loans_;
-    // The balance at month kMonthsPerTask * t of the loan of row `row`, at
-    // (t - 1) * rows_ + row: each task reads its own run.
-    CellArray<double> starts_;
+    // Per row, the loan's balance in the first month of the task that takes
+    // it next, carried there by the task before.
+    CellArray<double> carried_;
     std::vector<int> pending_;
 };

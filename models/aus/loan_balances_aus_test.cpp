@@ -1,5 +1,6 @@
 // Loans added to the pool's balance profile month by month: a hand-worked
-// pool of each kind of schedule, and a few thousand loans on 1, 2 and 8
+// pool of each kind of schedule, and a few thousand loans (three stretches
+// that the tasks hand on to each other) on 1, 2 and 8
 // threads giving bit for bit the sums of adding each loan's whole schedule
 // one loan after the other.
 
@@ -114,7 +115,7 @@ TEST(LoanBalances, ManyLoansOnAnyNumberOfThreadsAreAddedAsOneAfterTheOther) {
     std::uniform_real_distribution<double> rate(0, 0.012);
     std::uniform_int_distribution<int> term(-5, 720);
     std::uniform_int_distribution<int> kind(0, 9);
-    std::vector<Loan> loans(3000);
+    std::vector<Loan> loans(5000);
     for (Loan& loan : loans) {
         const int k = kind(random);
         loan = {balance(random), k == 0 ? 0.0 : rate(random), k == 1 ? 32 * (1 + term(random) % 19) : term(random)};
