@@ -43,6 +43,7 @@ void AlgoAUS::SetCountryDataContainer(DataContainer* table) {
 
 void AlgoAUS::ResetState() {
     State().Clear();
+    loanBalances_.Forget();
     Set().ClearRunValues();
     std::fill(firstRowOfBorrower_.begin(), firstRowOfBorrower_.end(), -1);
     std::fill(groupCounted_.begin(), groupCounted_.end(), 0);
@@ -90,6 +91,11 @@ void AlgoAUS::PrepareScenario(bool isFirstScenario) {
     AlgoStateAUS::ScenarioSlot(a.aScenario);
     a.firstScenario_ = isFirstScenario;
     if (isFirstScenario) {
+        // Loans of an earlier chunk are added before their rows are taken
+        // again.
+        AddPendingLoanBalances();
+        const int rows = containerAUS_ != nullptr ? std::max(containerAUS_->RowCount(), 0) : 0;
+        loanBalances_.Prepare(static_cast<std::size_t>(rows), AusPoolFigures::kMonths - 1);
         a.acGeographicHit.assign(static_cast<std::size_t>(a.GetLookupList("lstCountryState").ItemCount()) + 1, 0.0);
         a.regionHit_.assign(static_cast<std::size_t>(a.GetLookupList("lstCountryRegion").ItemCount()) + 1, 1.0);
 

@@ -21,6 +21,7 @@
 #include "models/aus/algo_state_aus.h"
 #include "models/aus/assumptions_aus.h"
 #include "models/aus/data_container_aus.h"
+#include "models/aus/loan_balances_aus.h"
 
 class LookupList;
 class SpectrumClass;
@@ -166,6 +167,13 @@ protected:
         std::vector<std::size_t> ends;
     };
     std::vector<KeptKeys> keptKeys_;
+
+    // The amortisation step's loans by row of the chunk, and those of the
+    // loops not yet added to the profile, in the loans' order: added when
+    // the deal results read the profile (or before a new chunk's loans).
+    PendingLoanBalances loanBalances_;
+    // Adds the pending loans to the run state's amortisation profile.
+    void AddPendingLoanBalances() { loanBalances_.AddPending(State().amortisationProfile_); }
 
     // The lists the loan steps read, resolved with each chunk's table; null
     // when the configuration has none of the code.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "core/lookup_list.h"
@@ -46,37 +45,25 @@ double PoolEntry(const std::vector<double>& vector, int index, const char* name)
 void AlgoAUS::CalcLoanAmortisation(int row, bool isFirstScenario) {
     if (!isFirstScenario) return;
     DataContainerAUS& t = AUS();
-    std::vector<double>& profile = State().amortisationProfile_;
     const double r = LUMO_COLUMN(t, cLoanIREffective, row).GetValue(row) / 12;
     const int n = RoundToInt(LUMO_COLUMN(t, cRptRemainingLife, row).GetValue(row));
     const double b0 = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
-    // The loan's balance month by month, added to the pool's profile in loan
-    // order. Each month one annuity step on the balance with the instalments
-    // left. That instalment is the same every month, so the step carries the
-    // level payment forward; the last month repays the rest (its step leaves
-    // 0), and after it the balance is 0.
-    thread_local std::vector<double> balances;
-    const int months = std::max(std::min(n, kLastMonth), 0);
-    balances.resize(static_cast<std::size_t>(months) + 1);
-    balances[0] = b0;
-    if (months >= 1) {
-        const double growth = 1 + r;
-        const double payment = r == 0 ? b0 / n : r / (1 - std::pow(growth, -n)) * b0;
-        double balance = b0;
-        for (int i = 1; i <= months; ++i) {
-            if (i == n)
-                balance = 0.0;
-            else if (r == 0)
-                balance = b0 * (n - i) / n;
-            else
-                balance = balance * growth - payment;
-            balances[static_cast<std::size_t>(i)] = balance;
-        }
-    }
-    OrderedPoolSum::Add(std::span<double>(profile.data(), balances.size()), balances);
+    // The loan's balance month by month goes to the pool's profile in loan
+    // order: kept now, added when the profile is next read.
+    loanBalances_.Keep(row, LoanBalanceTerms::Of(b0, r, n, kLastMonth));
+    // The loan joins the pending loans at once outside a parallel loop,
+    // where it is then added at once too; at the end of the loop inside one.
+    thread_local bool takenAtOnce = false;
+    takenAtOnce = false;
+    OrderedPoolSum::Defer([this, row] {
+        loanBalances_.Join(row);
+        takenAtOnce = true;
+    });
+    if (takenAtOnce) AddPendingLoanBalances();
 }
 
 void AlgoAUS::CalcDealResults() {
+    AddPendingLoanBalances();
     // After the scenario's loops, while the chunk's table still holds them.
     if (containerAUS_ != nullptr) KeepCountedGroupKeys();
     AssumptionsAUS& a = Set();

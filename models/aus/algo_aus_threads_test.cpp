@@ -46,6 +46,7 @@ std::vector<std::string> RunAndRecord(int threads) {
         std::string pool;
         for (double v : c.state.maxBalances_) pool += number(v);
         pool += number(c.state.poolBalance_) + number(c.state.groupCount_);
+        for (double v : c.state.amortisationProfile_) pool += number(v);
         record.push_back(pool);
     }
     const AssumptionsAUS& a = c.set;
