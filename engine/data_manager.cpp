@@ -190,7 +190,6 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     // A chunk size below 1 cannot cut the tape: it is then one chunk.
     request.chunkSize = chunkSize_ > 0 ? chunkSize_ : static_cast<long long>(lineCount_) + 1;
     request.selectedLines = &selectedLines_;
-    request.expectedLoans = static_cast<std::size_t>(lineCount_);
     request.tapePath = tapePath;
     request.inputOverridePath = inputOverridePath;
     request.calculatedOverridePath = calculatedOverridePath;

@@ -1,10 +1,10 @@
 #include "engine/tape_index.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -14,6 +14,7 @@
 #include "engine/chunk_lines.h"
 #include "engine/key_numbering.h"
 #include "engine/tape_file.h"
+#include "engine/uninitialized_vector.h"
 
 namespace tape_index {
 namespace {
@@ -113,10 +114,24 @@ std::string_view KeyText(std::string_view line) {
 // A loan line found in a slice, with the blank lines just before it.
 struct LineRecord {
     std::size_t hash;
-    std::size_t start;      // in the slice's bytes
-    std::size_t keyOffset;  // in the slice's bytes
+    std::int64_t position;  // in the file
+    std::size_t keyOffset;  // in the slice's key texts
     std::size_t keyLength;
     std::uint32_t blanksBefore;
+};
+
+// What a slice leaves for the merge once its bytes are read again for the
+// next window: its loan lines, their keys' texts one after the other (the
+// keys alone, not the lines, are kept for the whole tape) and the blank
+// lines after its last loan.
+struct SliceKeys {
+    std::vector<LineRecord> records;
+    std::vector<char> texts;
+    std::uint32_t blanksAtEnd = 0;
+
+    std::string_view Key(const LineRecord& record) const {
+        return {texts.data() + record.keyOffset, record.keyLength};
+    }
 };
 
 // The lines that start in one slice of the tape. The slice reads its own
@@ -128,8 +143,7 @@ struct alignas(64) SliceLines {
     std::int64_t first = 0;  // the file position of bytes[0]
     bool endOfFile = false;  // the file ends within the slice
     bool bytesToTheEnd = false;  // the bytes read reach the end of the file
-    std::vector<LineRecord> records;
-    std::uint32_t blanksAtEnd = 0;
+    SliceKeys keys;
 };
 
 // Reads on past the slice's bytes to the end of the line that starts at
@@ -158,8 +172,10 @@ std::size_t LineEnd(const TapeFile& file, std::size_t start, SliceLines& slice) 
 // starts (past a byte-order mark).
 void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::int64_t dataStart, int keyColumn,
                SliceLines& slice) {
-    slice.records.clear();
-    slice.blanksAtEnd = 0;
+    SliceKeys& keys = slice.keys;
+    keys.records.clear();
+    keys.texts.clear();
+    keys.blanksAtEnd = 0;
     const bool follows = from > dataStart;
     slice.first = follows ? from - 1 : from;
     const auto wanted = static_cast<std::size_t>(to - slice.first);
@@ -183,14 +199,14 @@ void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::in
             ++blanks;
         } else {
             const std::string_view key = DataManager::CsvField(KeyText(line), keyColumn);
-            slice.records.push_back({KeyNumbering::Hash(key), start,
-                                     key.empty() ? start : static_cast<std::size_t>(key.data() - data), key.size(),
-                                     blanks});
+            keys.records.push_back({KeyNumbering::Hash(key), slice.first + static_cast<std::int64_t>(start),
+                                    keys.texts.size(), key.size(), blanks});
+            keys.texts.insert(keys.texts.end(), key.begin(), key.end());
             blanks = 0;
         }
         start = end;
     }
-    slice.blanksAtEnd = blanks;
+    keys.blanksAtEnd = blanks;
 }
 
 // The start of each line of an override file, one line after the other.
@@ -229,99 +245,139 @@ private:
     std::int64_t position_ = 0;
 };
 
-// Takes the lines in tape order: numbers the keys, chains each key's lines,
-// pairs the override lines and closes the chunks.
-class Merge {
-public:
-    Merge(const IndexRequest& request, TapeIndex& index) : request_(request), index_(index) {
-        keys_.Reserve(request.expectedLoans);
-        index_.lines.reserve(request.expectedLoans);
-        index_.nextLineOfKey.reserve(request.expectedLoans);
-        index_.firstLineOfKey.reserve(request.expectedLoans);
-        index_.lastLineOfKey.reserve(request.expectedLoans);
-        selective_ = request.selectedLines && !request.selectedLines->empty();
+// The override files whose lines go with the tape's, each read one line
+// after the other beside the tape's lines; null when not used.
+struct Overrides {
+    explicit Overrides(const IndexRequest& request) {
+        if (!request.inputOverridePath.empty()) input = std::make_unique<OverrideLines>(request.inputOverridePath);
+        if (!request.calculatedOverridePath.empty())
+            calculated = std::make_unique<OverrideLines>(request.calculatedOverridePath);
     }
-    void OpenOverrides() {
-        if (!request_.inputOverridePath.empty())
-            inputOverride_ = std::make_unique<OverrideLines>(request_.inputOverridePath);
-        if (!request_.calculatedOverridePath.empty())
-            calculatedOverride_ = std::make_unique<OverrideLines>(request_.calculatedOverridePath);
+    bool Used() const { return input || calculated; }
+    void Advance() {
+        if (input) input->Advance();
+        if (calculated) calculated->Advance();
     }
-
-    // A blank line is no loan; its override lines are passed over with it,
-    // so that every real line keeps the override lines of its number.
-    void Blanks(std::uint32_t count) {
-        if (!inputOverride_ && !calculatedOverride_) {
-            tapeLine_ += static_cast<int>(count);
-            return;
-        }
-        for (std::uint32_t k = 0; k < count; ++k) {
-            ++tapeLine_;
-            AdvanceOverrides();
-        }
-    }
-    void Prefetch(std::size_t hash) const { keys_.Prefetch(hash); }
-    void Line(std::int64_t position, std::string_view key, std::size_t hash) {
-        ++tapeLine_;
-        if (!selective_ || request_.selectedLines->count(tapeLine_)) Take(position, key, hash);
-        AdvanceOverrides();
-    }
-    void Finish() {
-        if (indexed_ > 0) {
-            const long long last = indexed_ - 1;
-            if (last % request_.chunkSize != 0 || last == 0)
-                index_.chunkBoundaries.push_back(static_cast<int>(keys_.size()));
-        }
-    }
-
-private:
-    void Take(std::int64_t position, std::string_view key, std::size_t hash) {
-        const auto [keyNumber, isNew] = keys_.Insert(key, hash);
-        const int lineIndex = static_cast<int>(index_.lines.size());
-        index_.lines.push_back({position, inputOverride_ ? inputOverride_->Start() : 0,
-                                calculatedOverride_ ? calculatedOverride_->Start() : 0});
-        index_.nextLineOfKey.push_back(-1);
-        if (isNew) {
-            index_.firstLineOfKey.push_back(lineIndex);
-            index_.lastLineOfKey.push_back(lineIndex);
-        } else {
-            int& last = index_.lastLineOfKey[keyNumber];
-            index_.nextLineOfKey[static_cast<std::size_t>(last)] = lineIndex;
-            last = lineIndex;
-        }
-        if (indexed_ > 0 && indexed_ % request_.chunkSize == 0)
-            index_.chunkBoundaries.push_back(static_cast<int>(keys_.size()));
-        ++indexed_;
-    }
-    void AdvanceOverrides() {
-        if (inputOverride_) inputOverride_->Advance();
-        if (calculatedOverride_) calculatedOverride_->Advance();
-    }
-
-    const IndexRequest& request_;
-    TapeIndex& index_;
-    KeyNumbering keys_;
-    bool selective_ = false;
-    std::unique_ptr<OverrideLines> inputOverride_;
-    std::unique_ptr<OverrideLines> calculatedOverride_;
-    int tapeLine_ = 0;
-    long long indexed_ = 0;
+    std::unique_ptr<OverrideLines> input;
+    std::unique_ptr<OverrideLines> calculated;
 };
+
+using KeyAndHash = KeyNumbering::KeyText;
+
+// Runs body(k) for k in [0, count) on all threads, or on the calling thread
+// alone.
+void ForEachBlock(int count, bool team, const std::function<void(int)>& body) {
+    if (team)
+        parallel_groups::ForEachGroupInBlocks(count, 1, body);
+    else
+        parallel_groups::ForEachGroupInBlocks(count, 1, 0, body);
+}
+
+// Takes the loans the slices found, in tape order, into the index's lines
+// and their keys into `keys`: the selected lines only, each with the
+// override lines of its number. A blank line is no loan; its override lines
+// are passed over with it, so that every real line keeps the override lines
+// of its number.
+void TakeLoans(const IndexRequest& request, const std::vector<SliceKeys>& slices, Overrides& overrides,
+               std::size_t loansWorthTheTeam, TapeIndex& index, UninitializedVector<KeyAndHash>& keys) {
+    const bool selective = request.selectedLines && !request.selectedLines->empty();
+    if (!selective && !overrides.Used()) {
+        // Every loan is taken: each slice's loans go to their places at once.
+        std::vector<std::size_t> firstOfSlice(slices.size() + 1, 0);
+        for (std::size_t k = 0; k < slices.size(); ++k)
+            firstOfSlice[k + 1] = firstOfSlice[k] + slices[k].records.size();
+        const std::size_t loans = firstOfSlice.back();
+        index.lines.resize(loans);
+        keys.resize(loans);
+        ForEachBlock(static_cast<int>(slices.size()), loans >= loansWorthTheTeam, [&](int k) {
+            const SliceKeys& slice = slices[static_cast<std::size_t>(k)];
+            std::size_t at = firstOfSlice[static_cast<std::size_t>(k)];
+            for (const LineRecord& record : slice.records) {
+                index.lines[at] = {record.position, 0, 0};
+                keys[at] = KeyAndHash::Of(slice.Key(record), record.hash);
+                ++at;
+            }
+        });
+        return;
+    }
+    int tapeLine = 0;
+    const auto blanks = [&](std::uint32_t count) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            ++tapeLine;
+            overrides.Advance();
+        }
+    };
+    for (const SliceKeys& slice : slices) {
+        for (const LineRecord& record : slice.records) {
+            blanks(record.blanksBefore);
+            ++tapeLine;
+            if (!selective || request.selectedLines->count(tapeLine)) {
+                index.lines.push_back({record.position, overrides.input ? overrides.input->Start() : 0,
+                                       overrides.calculated ? overrides.calculated->Start() : 0});
+                keys.push_back(KeyAndHash::Of(slice.Key(record), record.hash));
+            }
+            overrides.Advance();
+        }
+        blanks(slice.blanksAtEnd);
+    }
+}
 
 // Keys found this many lines ahead have their slots asked into the cache.
 constexpr std::size_t kPrefetchAhead = 8;
 
-void MergeSlice(const SliceLines& slice, Merge& merge) {
-    const std::size_t count = slice.records.size();
-    const char* const data = slice.bytes.bytes.get();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + kPrefetchAhead < count) merge.Prefetch(slice.records[k + kPrefetchAhead].hash);
-        const LineRecord& record = slice.records[k];
-        merge.Blanks(record.blanksBefore);
-        merge.Line(slice.first + static_cast<std::int64_t>(record.start),
-                   std::string_view(data + record.keyOffset, record.keyLength), record.hash);
+// Numbers the loans' keys in order of first occurrence and chains each
+// key's lines: on all threads (by table region, then by blocks of lines)
+// for many loans, one loan after the other for a few.
+void NumberKeys(std::span<const KeyAndHash> keys, bool team, TapeIndex& index) {
+    KeyNumbering numbers;
+    if (!team) {
+        numbers.Reserve(keys.size());
+        index.nextLineOfKey.assign(keys.size(), -1);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + kPrefetchAhead < keys.size()) numbers.Prefetch(keys[i + kPrefetchAhead].hash);
+            const auto [keyNumber, isNew] = numbers.Insert(keys[i].Text(), keys[i].hash);
+            const int line = static_cast<int>(i);
+            if (isNew) {
+                index.firstLineOfKey.push_back(line);
+                index.lastLineOfKey.push_back(line);
+            } else {
+                int& last = index.lastLineOfKey[keyNumber];
+                index.nextLineOfKey[static_cast<std::size_t>(last)] = line;
+                last = line;
+            }
+        }
+        return;
     }
-    merge.Blanks(slice.blanksAtEnd);
+    KeyNumbering::Numbered numbered;
+    numbers.InsertAll(keys, numbered);
+    index.nextLineOfKey.assign(numbered.nextSame.begin(), numbered.nextSame.end());
+    index.firstLineOfKey.assign(numbered.firstOfNew.begin(), numbered.firstOfNew.end());
+    index.lastLineOfKey.resize(numbered.firstOfNew.size());
+    // A key's last line is the one of its lines without a next; every key
+    // has one, written by the thread of its block of lines alone.
+    constexpr std::size_t kLinesPerBlock = 16384;
+    const auto blocks = static_cast<int>((keys.size() + kLinesPerBlock - 1) / kLinesPerBlock);
+    ForEachBlock(blocks, true, [&](int block) {
+        const std::size_t from = static_cast<std::size_t>(block) * kLinesPerBlock;
+        const std::size_t to = std::min(keys.size(), from + kLinesPerBlock);
+        for (std::size_t i = from; i < to; ++i)
+            if (numbered.nextSame[i] < 0) index.lastLineOfKey[numbered.numbers[i]] = static_cast<int>(i);
+    });
+}
+
+// A chunk closes at the key of every `chunkSize`-th loan, after the keys
+// first seen up to that loan, and the last chunk at the last loan.
+void CloseChunks(long long chunkSize, std::size_t loans, TapeIndex& index) {
+    const std::vector<int>& first = index.firstLineOfKey;
+    const auto loanCount = static_cast<long long>(loans);
+    for (long long loan = chunkSize; loan < loanCount; loan += chunkSize) {
+        const auto seen = std::upper_bound(first.begin(), first.end(), static_cast<int>(loan)) - first.begin();
+        index.chunkBoundaries.push_back(static_cast<int>(seen));
+    }
+    if (loanCount > 0) {
+        const long long last = loanCount - 1;
+        if (last % chunkSize != 0 || last == 0) index.chunkBoundaries.push_back(static_cast<int>(first.size()));
+    }
 }
 
 }  // namespace
@@ -366,25 +422,32 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
 TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     TapeIndex index;
     const TapeFile tape(request.tapePath);
-    Merge merge(request, index);
-    merge.OpenOverrides();
+    Overrides overrides(request);
     const auto dataStart = static_cast<std::int64_t>(tape.BomLength());
     std::vector<SliceLines> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
+    // The slices' loans and keys, for the whole tape: numbering them all at
+    // once lets the threads share the work.
+    std::vector<SliceKeys> tapeSlices;
     for (std::int64_t from = dataStart;;) {
         const int used = ForEachSlice(tape, from, reading, [&](int k, std::int64_t sliceFrom, std::int64_t sliceTo) {
             ScanSlice(tape, sliceFrom, sliceTo, dataStart, request.keyColumn, slices[static_cast<std::size_t>(k)]);
         });
         bool endOfFile = false;
         for (int k = 0; k < used && !endOfFile; ++k) {
-            const SliceLines& slice = slices[static_cast<std::size_t>(k)];
-            MergeSlice(slice, merge);
+            SliceLines& slice = slices[static_cast<std::size_t>(k)];
+            tapeSlices.push_back(std::move(slice.keys));
+            slice.keys = {};
             endOfFile = slice.endOfFile;
         }
         if (endOfFile) break;
         from += std::min(static_cast<std::int64_t>(used) * static_cast<std::int64_t>(reading.sliceBytes),
                          static_cast<std::int64_t>(reading.windowBytes));
     }
-    merge.Finish();
+    slices.clear();
+    UninitializedVector<KeyAndHash> keys;
+    TakeLoans(request, tapeSlices, overrides, reading.loansWorthTheTeam, index, keys);
+    NumberKeys(keys, !keys.empty() && keys.size() >= reading.loansWorthTheTeam, index);
+    CloseChunks(request.chunkSize, keys.size(), index);
     return index;
 }
 

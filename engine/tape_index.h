@@ -3,11 +3,13 @@
 //
 // The tape is read in windows one after the other; each window is cut into
 // fixed slices, each read and cut into lines on one of the threads of the
-// parallel loops, which also cuts every line's borrower key and hashes it.
-// A short merge on the calling thread then numbers the keys in tape order
-// and chains each key's lines. The slices and windows are fixed by sizes alone, and the merge runs
-// in tape order, so that the index is the same whatever the number of
-// threads, and the same as a reader that took the lines one by one.
+// parallel loops, which also cuts every line's borrower key and hashes it
+// and keeps the keys' texts (not the lines'). Once the whole tape is read,
+// its keys are numbered in order of first occurrence and each key's lines
+// chained, on all threads for a large tape. The slices and windows are fixed
+// by sizes alone, and the numbers are those of numbering the keys in tape
+// order, so that the index is the same whatever the number of threads, and
+// the same as a reader that took the lines one by one.
 //
 // A line is what a line reader returns: the lines are split at every line
 // feed and nowhere else (a quoted field holding a line feed runs over two
@@ -26,14 +28,16 @@
 
 namespace tape_index {
 
-// How a file is read. A window's lines are merged while its bytes are still
-// in the cache: larger windows made the merge wait on memory. Small sizes
-// let tests cut a few lines across slices and windows.
+// How a file is read. Windows of a few slices per thread keep the bytes
+// read at once few. Small sizes let tests cut a few lines across slices and
+// windows.
 struct Reading {
     std::size_t windowBytes = 4 << 20;
     std::size_t sliceBytes = 256 << 10;
     // Windows smaller than this are worked through on the calling thread.
     std::size_t bytesWorthTheTeam = 1 << 20;
+    // Tapes of fewer loans have their keys numbered on the calling thread.
+    std::size_t loansWorthTheTeam = 65536;
 };
 
 // The lines of a file counted from its first byte: all of them (a last line
@@ -63,8 +67,6 @@ struct IndexRequest {
     long long chunkSize = 1;
     // Tape line numbers (from 1) to index; empty: every line.
     const std::map<int, int>* selectedLines = nullptr;
-    // Loans expected, for room made ahead.
-    std::size_t expectedLoans = 0;
     std::string tapePath;
     // Override files whose line of the same number goes with each tape line;
     // empty: not used (its positions are 0).

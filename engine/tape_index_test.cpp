@@ -7,9 +7,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/parallel_groups.h"
+#include "engine/key_numbering.h"
 
 namespace {
 
@@ -18,11 +20,20 @@ using tape_index::Reading;
 using tape_index::TapeIndex;
 
 // Windows and slices from a few bytes (every line crosses them) to the
-// program's own, with every window worked on by the team.
+// program's own, with every window worked on by the team, and the keys
+// numbered on all threads or one after the other.
+constexpr std::size_t kAllOnTheTeam = 0;
+constexpr std::size_t kNoneOnTheTeam = static_cast<std::size_t>(-1);
 const Reading kReadings[] = {
-    {4, 1, 0}, {7, 3, 0}, {16, 4, 0}, {64, 8, 0}, {Reading{}.windowBytes, Reading{}.sliceBytes, 0}, Reading{},
+    {4, 1, 0, kAllOnTheTeam},
+    {7, 3, 0, kNoneOnTheTeam},
+    {16, 4, 0, kAllOnTheTeam},
+    {64, 8, 0, kNoneOnTheTeam},
+    {64, 8, 0, kAllOnTheTeam},
+    {Reading{}.windowBytes, Reading{}.sliceBytes, 0, kAllOnTheTeam},
+    Reading{},
 };
-const int kThreads[] = {1, 3, 8};
+const int kThreads[] = {1, 2, 3, 8};
 
 class TapeIndexTest : public ::testing::Test {
 protected:
@@ -57,7 +68,9 @@ void ExpectIndex(const TapeIndex& index, const Expected& expected, const std::st
 
 std::string Where(const std::string& name, const Reading& reading, int threads) {
     return name + " window " + std::to_string(reading.windowBytes) + " slice " +
-           std::to_string(reading.sliceBytes) + " threads " + std::to_string(threads);
+           std::to_string(reading.sliceBytes) + " numbered " +
+           (reading.loansWorthTheTeam == kAllOnTheTeam ? "all at once" : "one by one") + " threads " +
+           std::to_string(threads);
 }
 
 TEST_F(TapeIndexTest, LinesAndKeysAsALineReaderGivesThemWhateverTheWindowsAndThreads) {
@@ -146,15 +159,93 @@ TEST_F(TapeIndexTest, ABorrowerWhoseLinesAreFarApartAcrossManyWindows) {
     // 301) and at the end (399 keys).
     expected.boundaries = {101, 201, 301, kLines - 1};
     const std::string tape = Write("tape.csv", text);
-    for (const Reading& reading : {Reading{64, 8, 0}, Reading{256, 16, 0}, Reading{1000, 100, 0}, Reading{}})
+    for (const Reading& reading : {Reading{64, 8, 0, kAllOnTheTeam}, Reading{256, 16, 0, kNoneOnTheTeam},
+                                   Reading{1000, 100, 0, kAllOnTheTeam}, Reading{}})
         for (const int threads : kThreads) {
             parallel_groups::SetThreadCount(threads);
             tape_index::IndexRequest request;
             request.chunkSize = 100;
-            request.expectedLoans = 10;  // too few: the index grows
             request.tapePath = tape;
             ExpectIndex(tape_index::IndexTape(request, reading), expected, Where("far apart", reading, threads));
         }
+}
+
+// What a reader that takes the lines one after the other gives for a tape
+// whose every loan line holds a comma after its key: the keys numbered by
+// first occurrence, each key's lines chained, a chunk closed at the key of
+// every `chunkSize`-th loan and at the last.
+Expected IndexedOneByOne(const std::string& text, long long chunkSize) {
+    Expected expected;
+    std::unordered_map<std::string, int> numberOf;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t feed = text.find('\n', start);
+        const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (!line.empty()) {
+            const int at = static_cast<int>(expected.lines.size());
+            expected.lines.push_back({static_cast<std::int64_t>(start), 0, 0});
+            expected.next.push_back(-1);
+            const auto [it, isNew] = numberOf.emplace(line.substr(0, line.find(',')), static_cast<int>(numberOf.size()));
+            if (isNew) {
+                expected.first.push_back(at);
+                expected.last.push_back(at);
+            } else {
+                expected.next[static_cast<std::size_t>(expected.last[static_cast<std::size_t>(it->second)])] = at;
+                expected.last[static_cast<std::size_t>(it->second)] = at;
+            }
+            if (at > 0 && at % chunkSize == 0) expected.boundaries.push_back(static_cast<int>(numberOf.size()));
+        }
+        start = end;
+    }
+    const auto loans = static_cast<long long>(expected.lines.size());
+    if (loans > 0 && ((loans - 1) % chunkSize != 0 || loans == 1))
+        expected.boundaries.push_back(static_cast<int>(numberOf.size()));
+    return expected;
+}
+
+TEST_F(TapeIndexTest, KeysNumberedOnAllThreadsAsOneLineAfterTheOther) {
+    // 200 keys whose hashes share their low 14 bits, and so the first slot
+    // and the region of every table of up to 16,384 slots.
+    std::vector<std::string> colliding;
+    const std::size_t lowBits = KeyNumbering::Hash("C0") & 0x3fff;
+    for (int i = 0; colliding.size() < 200; ++i) {
+        const std::string key = "C" + std::to_string(i);
+        if ((KeyNumbering::Hash(key) & 0x3fff) == lowBits) colliding.push_back(key);
+    }
+    // 3,000 lines: colliding keys, 1,500 others, the empty key, and one key
+    // every 97th line, across many windows; LF and CR LF line ends, blank
+    // lines, lines of several lengths and a last line without line feed.
+    std::string text;
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint32_t pick = next(10);
+        const std::string key = i % 97 == 5   ? "EVERY"
+                                : pick < 3    ? colliding[next(200)]
+                                : pick == 3   ? ""
+                                              : "K" + std::to_string(next(1500));
+        text += key + "," + std::string(next(20), 'v');
+        if (i < 2999) text += next(2) == 0 ? "\n" : "\r\n";
+        if (next(20) == 0) text += next(2) == 0 ? "\n" : "\r\r\n";
+    }
+    const std::string tape = Write("tape.csv", text);
+    for (const long long chunkSize : {1LL, 7LL, 1000LL}) {
+        const Expected expected = IndexedOneByOne(text, chunkSize);
+        for (const Reading& reading : {Reading{512, 32, 0, kAllOnTheTeam}, Reading{4096, 256, 0, kAllOnTheTeam},
+                                       Reading{4096, 256, 0, kNoneOnTheTeam}, Reading{}})
+            for (const int threads : kThreads) {
+                parallel_groups::SetThreadCount(threads);
+                tape_index::IndexRequest request;
+                request.chunkSize = chunkSize;
+                request.tapePath = tape;
+                ExpectIndex(tape_index::IndexTape(request, reading), expected,
+                            Where("chunks of " + std::to_string(chunkSize), reading, threads));
+            }
+    }
 }
 
 TEST_F(TapeIndexTest, SelectionAndOverrideLinesCountEveryTapeLine) {
@@ -183,7 +274,8 @@ TEST_F(TapeIndexTest, SelectionAndOverrideLinesCountEveryTapeLine) {
         {"blank line selected", &blank, input, "", {}},
     };
     for (const auto& c : cases)
-        for (const Reading& reading : {Reading{4, 1, 0}, Reading{16, 4, 0}, Reading{}})
+        for (const Reading& reading : {Reading{4, 1, 0, kAllOnTheTeam}, Reading{16, 4, 0, kNoneOnTheTeam},
+                                       Reading{16, 4, 0, kAllOnTheTeam}, Reading{}})
             for (const int threads : kThreads) {
                 parallel_groups::SetThreadCount(threads);
                 tape_index::IndexRequest request;
