@@ -36,6 +36,24 @@ void DataContainer::AllocateColumnStorage() {
     });
 }
 
+std::vector<int> DataContainer::CalculatedColumnsWithStorage() const {
+    std::vector<int> positions;
+    for (std::size_t i = 0; i < calculatedFields_.size(); ++i)
+        if (calculatedFields_[i] && calculatedFields_[i]->HasCellStorage()) positions.push_back(static_cast<int>(i));
+    return positions;
+}
+
+void DataContainer::TakeCalculatedStorage(const std::vector<int>& positions) {
+    if (rowCount_ <= 0) return;
+    std::vector<DataFieldBase*> columns;
+    for (int position : positions)
+        if (DataFieldBase* column = GetCalculatedField(position); column && !column->HasCellStorage())
+            columns.push_back(column);
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(columns.size()), 1, rowCount_, [&columns](int i) {
+        columns[static_cast<std::size_t>(i)]->TakeCellStorage();
+    });
+}
+
 DataContainer::~DataContainer() = default;
 
 int DataContainer::AddInputField(int datatypeCode, const std::string& name,

@@ -40,6 +40,14 @@ public:
     // a value of its own (see ColumnCells), so the many a model never writes
     // cost nothing.
     void AllocateColumnStorage();
+    // The positions of the calculated columns that hold storage of their own.
+    std::vector<int> CalculatedColumnsWithStorage() const;
+    // Takes the storage of the calculated columns at those positions at once,
+    // on all threads; positions past the last column are passed over. A run
+    // writes the same columns chunk after chunk, and a loop that takes them
+    // one by one as it writes does so in its first rows, on the calling
+    // thread alone.
+    void TakeCalculatedStorage(const std::vector<int>& positions);
 
     // --- Virtual operations, in slot order -------------------------------
 

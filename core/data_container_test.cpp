@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/column_cells_pool.h"
+#include "core/parallel_groups.h"
 
 #include "core/loan_table_test_support.h"
 
@@ -285,6 +286,45 @@ std::vector<std::string> ReadChunk(int rows, bool scribble) {
             }
     }
     return cells;
+}
+
+TEST(DataContainer, CalculatedColumnsWrittenInOneChunkTakeStorageAtOnceInTheNext) {
+    TestAssumptions assumptions;
+    std::vector<int> written;
+    {
+        CountryTable earlier(&assumptions, 4);
+        Define(earlier, kDecimal, "loanBalCurr");
+        earlier.CreateCalculatedFields(0);
+        earlier.cOLTV->SetNumber(2, 0.75);
+        earlier.ownOTM->SetNumber(0, 6.0);
+        earlier.cFoFHitTotal->SetNumber(1, 1.0);  // its value already: no storage
+        written = earlier.CalculatedColumnsWithStorage();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(earlier.GetCalculatedField(written[0]), earlier.cOLTV);
+        EXPECT_EQ(earlier.GetCalculatedField(written[1]), earlier.ownOTM);
+    }
+    for (int threads : {1, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        CountryTable table(&assumptions, 40000);
+        Define(table, kDecimal, "loanBalCurr");
+        table.CreateCalculatedFields(0);
+        // A position past the last column (a table of another model) is passed over.
+        std::vector<int> positions = written;
+        positions.push_back(table.CalculatedFieldCount() + 5);
+        table.TakeCalculatedStorage(positions);
+        EXPECT_EQ(table.CalculatedColumnsWithStorage(), written) << threads;
+        // Taken ahead of any write, the cells read the defaults.
+        for (int row : {0, 16384, 39999}) {
+            EXPECT_EQ(table.cOLTV->GetNumber(row), 0.0) << threads;
+            EXPECT_EQ(table.ownOTM->GetNumber(row), 5.0) << threads;
+            EXPECT_EQ(table.cFoFHitTotal->GetNumber(row), 1.0) << threads;
+        }
+        table.ownOTM->SetNumber(7, 2.5);
+        table.ResetCalculatedFields();
+        EXPECT_EQ(table.ownOTM->GetNumber(7), 5.0) << threads;
+    }
+    parallel_groups::SetThreadCount(0);
+    ReleaseKeptColumnCells();
 }
 
 TEST(DataContainer, ATableOnTheArraysOfEarlierChunksReadsAsAFreshOne) {

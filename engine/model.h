@@ -132,6 +132,9 @@ private:
     LogicalGroups logicalGroups_;
     std::shared_ptr<rmbs::global::InputSerialisedStream> binaryReader_;
     int chunkSize_ = 0;
+    // Per pass (first, second): the calculated columns that held storage of
+    // their own at the end of the last chunk, taken at once for the next.
+    std::vector<int> calculatedStorage_[2];
     std::map<int, std::shared_ptr<DataManager>> dataManagers_;
     std::unique_ptr<ConfigParser> configParser_;
     // The result and investor CSVs of the run, under their temporary names

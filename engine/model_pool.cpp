@@ -22,6 +22,8 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (a.useBinaryLoanData_ && a.serializeBinaryLoanData_) a.useBinaryLoanData_ = false;
     if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
     parallel_groups::SetThreadCount(0);
+    calculatedStorage_[0].clear();
+    calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
         throw std::runtime_error("Cannot process more than one file");
@@ -90,6 +92,8 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
             manager.GetDataContainer()->InputFieldsBound();
             manager.GetDataContainer()->AllocateColumnStorage();
+            std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];
+            manager.GetDataContainer()->TakeCalculatedStorage(calculatedStorage);
             if (!deserialiseChunk(mode, f, c)) {
                 if (mode == 1)
                     data.ReadChunk(f, c, groupRunLoans_[f], nullptr, manager);
@@ -104,6 +108,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 ResultCatalog* chunkCatalog = manager.GetResultCatalog();
                 if (resultCatalog_ && chunkCatalog) resultCatalog_->MergeResults(*chunkCatalog);
             }
+            calculatedStorage = manager.GetDataContainer()->CalculatedColumnsWithStorage();
             manager.GetDataContainer()->Clear();
             if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
             manager.ClearGroups();

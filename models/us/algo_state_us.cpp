@@ -19,7 +19,7 @@ void AlgoStateUS::Reset() {
     fofBalanceByScenario_ = {};
     balanceByScenario_ = {};
     concentrationFactorByScenario_ = {};
-    expectedLossByScenario_.clear();
+    expectedLossByScenario_ = {};
     baseFofBalance_ = 0.0;
     balanceByStateName_.clear();
     originatorRecords_.assign(1, OriginatorAggregate{});

@@ -46,7 +46,7 @@ public:
     ScenarioFigures fofBalanceByScenario_{};
     ScenarioFigures balanceByScenario_{};
     ScenarioFigures concentrationFactorByScenario_{};
-    std::map<int, double> expectedLossByScenario_;
+    ScenarioFigures expectedLossByScenario_{};
     double baseFofBalance_ = 0.0;
     std::map<std::string, double> balanceByStateName_;
     // Starts with one record of the empty name.

@@ -29,11 +29,13 @@ constexpr double kReservesCredit = 0.2446;
 
 double Round5(double value) { return RoundDecimals(5, value); }
 
-// A map read without entering the key.
+// A map read without entering the key, by reference: the texts of the
+// originator maps are read for every loan and need no copy.
 template <class Map, class Key>
-typename Map::mapped_type ValueAt(const Map& map, const Key& key) {
+const typename Map::mapped_type& ValueAt(const Map& map, const Key& key) {
+    static const typename Map::mapped_type none{};
     const auto it = map.find(key);
-    return it == map.end() ? typename Map::mapped_type{} : it->second;
+    return it == map.end() ? none : it->second;
 }
 
 // The value code of a name as LookupList::GetValue answers it (the first
@@ -260,12 +262,12 @@ void AlgoUS::CalcBaseFoF(int row) {
     } else {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClassUW, "lstVintageClassUW", row).GetBandID(originationYear));
-        const std::string dealQuality =
+        const std::string& dealQuality =
             ValueAt(a.aMapOrigIssuerAggregator, ValueCode(lists_.mersDescription, a.aAggregator));
         const bool aggregatorNamed = !aggregatorText.empty();
         const int aggregatorCode = ValueCode(lists_.mersId, aggregatorText);
         bool tested = true;
-        std::string governing;
+        std::string_view governing;
         if (!originatorIsItem) {
             if (aggregatorNamed && ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y")
                 governing = ItemName(lists_.aggregatorQuality, t.cOrigination->GetTextRef(row));

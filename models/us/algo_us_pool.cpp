@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "core/checked_read.h"
@@ -55,9 +54,15 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
     {
         ProgramLock::Guard lock;
         if (a.isFirstScenario_) {
-            std::map<long long, int> buckets;
             std::string postcode;
             std::string scratch;
+            // The count of a row's bucket over the loan count is a whole
+            // number: 1 only at the last row when every row shares the first
+            // row's bucket, else 0. So the rows need no count per bucket, only
+            // whether they all still share the first one.
+            bool oneBucket = true;
+            const long long firstBucket = loanCount > 0 ? Bucket(t.cFoF->GetNumber(0)) : 0;
+            state.loanBalances_.reserve(state.loanBalances_.size() + static_cast<std::size_t>(std::max(loanCount, 0)));
             for (int row = 0; row < loanCount; ++row) {
                 const double balance = t.loanBalCurr->GetNumber(row);
                 state.poolBalance_ += balance;
@@ -68,9 +73,9 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
                     state.balanceByState_[t.propRegion1->GetInt(row)] += balance;
                 else
                     state.balanceByGeo_[geo->second] += balance;
-                const int count = ++buckets[Bucket(t.cFoF->GetNumber(row))];
-                // A whole-number quotient: 1 only when every row shares the bucket.
-                if (static_cast<double>(count / loanCount) > a.aFofCounterLimit) {
+                if (oneBucket && row > 0) oneBucket = Bucket(t.cFoF->GetNumber(row)) == firstBucket;
+                const int quotient = oneBucket && row + 1 == loanCount ? 1 : 0;
+                if (static_cast<double>(quotient) > a.aFofCounterLimit) {
                     sameFof = true;
                     break;
                 }
@@ -133,8 +138,7 @@ double AlgoUS::ExpectedLossRate(int index) const {
     if (!InScenarios(index)) return 0;
     const double fofBalance = state_->fofBalanceByScenario_[static_cast<std::size_t>(index)];
     if (!(fofBalance > 0)) return 0;
-    const auto loss = state_->expectedLossByScenario_.find(index);
-    return (loss == state_->expectedLossByScenario_.end() ? 0.0 : loss->second) / fofBalance;
+    return state_->expectedLossByScenario_[static_cast<std::size_t>(index)] / fofBalance;
 }
 
 double AlgoUS::Factor(int index) const {

@@ -130,6 +130,45 @@ TEST(UsPoolChecks, BucketsOfAMillionth) {
     EXPECT_NO_THROW(d.algo().CheckPoolEligibility(2));
 }
 
+// Whether three rows stop the pool as sharing one frequency: the count of a
+// row's bucket over the loan count, a whole number, must exceed the limit.
+// It is 1 only at the last row when all three share the bucket, else 0; a
+// limit below 0 stops at the first row, before the others are added.
+TEST(UsPoolChecks, SameFrequencyAcrossThreeRows) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* limit;
+        double fof[3];
+        bool stops;
+        double poolBalance;  // each fixture row carries 180000
+    };
+    const Case cases[] = {
+        {"0.9", {0.0500001, 0.0500002, 0.0500009}, true, 540000},
+        {"0.9", {0.05, 0.05, 0.06}, false, 540000},
+        {"0.9", {0.06, 0.05, 0.05}, false, 540000},
+        {"0.9", {0.05, 0.06, 0.05}, false, 540000},
+        {"0.9", {nan, nan, nan}, true, 540000},
+        {"0.9", {nan, 0.05, nan}, false, 540000},
+        {"1", {0.05, 0.05, 0.05}, false, 540000},
+        {"-1", {0.01, 0.02, 0.03}, true, 180000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.limit) + " " + std::to_string(k.fof[0]) + " " + std::to_string(k.fof[2]));
+        Chunk c(3, {{"@FOFLIMIT@", k.limit}, {"@MINCOUNT@", "0"}});
+        c.Frequency(1);
+        for (int row = 0; row < 3; ++row) c.table().cFoF->SetNumber(row, k.fof[row]);
+        bool stopped = false;
+        try {
+            c.algo().CheckPoolEligibility(3);
+        } catch (SameFofException* e) {
+            delete e;
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, k.stops);
+        EXPECT_EQ(c.state().poolBalance_, k.poolBalance);
+    }
+}
+
 TEST(UsPoolChecks, TenEqualBalancesAreTenLoans) {
     Chunk c(10, {{"@MINCOUNT@", "11"}});
     c.Frequency(1);

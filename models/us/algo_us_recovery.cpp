@@ -251,8 +251,8 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     {
         const double loss = t.cLS->GetNumber(row) * t.cFoF->GetNumber(row) * balance;
         if (Adds(balance, loss)) {
-            const int entry = AlgoStateUS::ScenarioEntry(a.aScenario);
-            OrderedPoolSum::Defer([&state, entry, loss] { state.expectedLossByScenario_[entry] += loss; });
+            const auto entry = static_cast<std::size_t>(AlgoStateUS::ScenarioEntry(a.aScenario));
+            OrderedPoolSum::Add(state.expectedLossByScenario_[entry], loss);
         }
     }
     // 11. Balloon term and reserves.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/parallel_groups.h"
 #include "models/us/us_test_support.h"
 
 namespace {
@@ -346,6 +348,37 @@ TEST(UsScenarioSeverity, AFloorInScenarioOneLowersTheCredit) {
     b.algo().CalcSeverity(0, 7, b.Number("cBaseMVD"));
     EXPECT_EQ(b.Number("cRptLSFloor"), 1);
     EXPECT_NEAR(b.Number("cAmortizationCredit"), 0.0236482945205, 1e-12);
+}
+
+// A cost clock that moves on 100 us at every reading, as if every block of a
+// loop took that long: the team takes every loop after its first block.
+std::atomic<long long> slowClockNow{0};
+long long SlowClock() { return slowClockNow.fetch_add(100000) + 100000; }
+
+// The expected loss of the scenario adds up in loan order whatever the
+// threads. Loan L1 at 180000 loses 1055.7167392184 in AAA (worked above);
+// 600 copies at other balances, run by the team at 1, 2 and 8 threads,
+// leave exactly the sum that adds each loan's loss to the one before.
+TEST(UsLossSeverity, ExpectedLossAddsUpInLoanOrderOnAnyThreads) {
+    constexpr int kLoans = 600;
+    for (int threads : {1, 2, 8}) {
+        SCOPED_TRACE(threads);
+        Chunk c(kLoans);
+        for (int row = 1; row < kLoans; ++row)
+            c.Cell("loanBalCurr", std::to_string(100000 + 173.37 * row), row);
+        c.Frequency(1, true);
+        parallel_groups::SetThreadCount(threads);
+        parallel_groups::SetCostClock(SlowClock);
+        parallel_groups::ForEachGroup(kLoans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
+        parallel_groups::SetCostClock(nullptr);
+        parallel_groups::SetThreadCount(0);
+        double inOrder = 0;
+        for (int row = 0; row < kLoans; ++row)
+            inOrder += c.Number("cLS", row) * c.Number("cFoF", row) * c.Number("loanBalCurr", row);
+        EXPECT_NEAR(c.Number("cLS", 0) * c.Number("cFoF", 0) * c.Number("loanBalCurr", 0), 1055.7167392184, 5e-10);
+        EXPECT_EQ(c.state().expectedLossByScenario_[1], inOrder);
+        EXPECT_EQ(c.state().expectedLossByScenario_[6], 0.0);
+    }
 }
 
 }  // namespace

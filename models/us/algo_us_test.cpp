@@ -24,7 +24,7 @@ TEST(AlgoUS, ResetStateClearsTheModelsRunStateInPlace) {
     EXPECT_TRUE(state.loanBalances_.empty());
     EXPECT_EQ(state.geoMultiple_, 1.0);
     EXPECT_EQ(state.fofBalanceByScenario_[1], 0.0);
-    EXPECT_TRUE(state.expectedLossByScenario_.empty());
+    EXPECT_EQ(state.expectedLossByScenario_, AlgoStateUS::ScenarioFigures{});
     EXPECT_TRUE(state.balanceByStateName_.empty());
     ASSERT_EQ(state.originatorRecords_.size(), 1u);
     EXPECT_EQ(state.originatorRecords_[0].name, "");
