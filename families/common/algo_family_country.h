@@ -11,6 +11,9 @@
 // algorithm derives from it with its family base, assumption set and loan
 // table, and adds its own steps.
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -129,6 +132,31 @@ public:
     void FillYearlyResults() override {
         ::FillYearlyResults(State(), set_->CurrentScalePos_);
     }
+    // The pool's yearly recovery sums at the scenario's position, gathered
+    // in one row of the algorithm while the driver's loop adds to them
+    // (OpenYearlyRecoverySums to CloseYearlyRecoverySums): a loan then adds
+    // its whole profile in one ordered call, and each sum still takes the
+    // loans' figures one by one in group order, from the value it held.
+    void OpenYearlyRecoverySums() override {
+        AlgoState& s = State();
+        const auto p = static_cast<std::size_t>(set_->CurrentScalePos_);
+        for (std::size_t y = 0; y < kYearCount; ++y) {
+            yearlyRecoverySums_[y] = CheckedAt(s.FFRecoveryBalanceByYear_[y], p);
+            yearlyRecoverySums_[kYearCount + y] = CheckedAt(s.FFBalanceByYear_[y], p);
+        }
+        yearlyRecoverySumsOpen_ = true;
+    }
+    void CloseYearlyRecoverySums() override {
+        if (!yearlyRecoverySumsOpen_) return;
+        yearlyRecoverySumsOpen_ = false;
+        AlgoState& s = State();
+        const auto p = static_cast<std::size_t>(set_->CurrentScalePos_);
+        for (std::size_t y = 0; y < kYearCount; ++y) {
+            s.FFRecoveryBalanceByYear_[y][p] = yearlyRecoverySums_[y];
+            s.FFBalanceByYear_[y][p] = yearlyRecoverySums_[kYearCount + y];
+        }
+    }
+
     void CalcScenarioWAFF(bool /*isFirstScenario*/) override { family_steps::CalcScenarioWAFF(*set_, State()); }
     void CalcPortfolioAdjFactor(int /*scenarioValue*/, bool isLast) override {
         family_steps::CalcPortfolioAdjFactor(*set_, State(), isLast);
@@ -210,14 +238,22 @@ protected:
     // weighting balance adds no frequency).
     void AddYearlyRecoveries(int row) {
         LoanTable& t = Table();
+        const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
+        std::array<double, 2 * kYearCount> figures;
+        for (std::size_t y = 0; y < kYearCount; ++y) {
+            const double balance = t.pOutstandingBalance[y]->GetValue(row);
+            figures[y] = balance * frequency * t.cFinalRRYears_B[y]->GetValue(row);
+            figures[kYearCount + y] = frequency * balance;
+        }
+        if (yearlyRecoverySumsOpen_) {
+            pool_sums::Add(std::span<double>(yearlyRecoverySums_), std::span<const double>(figures));
+            return;
+        }
         AlgoState& s = State();
         const auto p = static_cast<std::size_t>(set_->CurrentScalePos_);
-        const double frequency = t.pBalForWeighting->GetValue(row) != 0 ? t.cLoanFF_B->GetValue(row) : 0.0;
-        for (std::size_t y = 0; y < static_cast<std::size_t>(AlgoState::kYears); ++y) {
-            const double balance = t.pOutstandingBalance[y]->GetValue(row);
-            pool_sums::Add(CheckedAt(s.FFRecoveryBalanceByYear_[y], p),
-                           balance * frequency * t.cFinalRRYears_B[y]->GetValue(row));
-            pool_sums::Add(s.FFBalanceByYear_[y][p], frequency * balance);
+        for (std::size_t y = 0; y < kYearCount; ++y) {
+            pool_sums::Add(CheckedAt(s.FFRecoveryBalanceByYear_[y], p), figures[y]);
+            pool_sums::Add(s.FFBalanceByYear_[y][p], figures[kYearCount + y]);
         }
     }
 
@@ -246,4 +282,8 @@ private:
     static constexpr int kDefaultedAccountStatus = 3;
 
     std::string_view family_;
+    static constexpr std::size_t kYearCount = AlgoState::kYears;
+    // The recovery sums by year, then the frequency-weighted balances.
+    std::array<double, 2 * kYearCount> yearlyRecoverySums_{};
+    bool yearlyRecoverySumsOpen_ = false;
 };

@@ -46,6 +46,11 @@ public:
     // Never called.
     virtual void ReservedPipelineStep() {}
     virtual void CalcFinalRR_B(int row, bool isFirstScenario) = 0;
+    // Around the loop that adds the loans' yearly recoveries to the pool:
+    // the algorithm may gather the sums it adds to in between (the loop adds
+    // them in group order either way).
+    virtual void OpenYearlyRecoverySums() {}
+    virtual void CloseYearlyRecoverySums() {}
     virtual void AddFloatingBalance(int row) = 0;
     virtual void AccumulatePoolResults(bool isFirstScenario, int row) = 0;
     // 176 to 182: scenario and pool results.

@@ -129,17 +129,28 @@ void RunPipeline(AlgoManagerFamily& manager, AlgoFamilyPipeline& algo, bool isFi
         }
         algo.CalcPariPassuNetProceeds_BP(group, isFirstScenario);
     });
-    ForEachGroup(
-        borrowers,
-        [&](const LoanGroup& group) {
-            algo.CalcCLTVIndexed_B(group);
-            for (int row : group) {
-                algo.CalcFinalRR_B(row, isFirstScenario);
-                algo.AddFloatingBalance(row);
-                algo.AccumulatePoolResults(isFirstScenario, row);
-            }
-        },
-        kRowsPerSliceOfYearSums);
+    {
+        // Closed on a failure as well: what the loop added stands as it would
+        // in the pool itself.
+        struct YearlyRecoverySums {
+            AlgoFamilyPipeline& algo;
+            explicit YearlyRecoverySums(AlgoFamilyPipeline& a) : algo(a) { algo.OpenYearlyRecoverySums(); }
+            ~YearlyRecoverySums() { algo.CloseYearlyRecoverySums(); }
+            YearlyRecoverySums(const YearlyRecoverySums&) = delete;
+            YearlyRecoverySums& operator=(const YearlyRecoverySums&) = delete;
+        } sums(algo);
+        ForEachGroup(
+            borrowers,
+            [&](const LoanGroup& group) {
+                algo.CalcCLTVIndexed_B(group);
+                for (int row : group) {
+                    algo.CalcFinalRR_B(row, isFirstScenario);
+                    algo.AddFloatingBalance(row);
+                    algo.AccumulatePoolResults(isFirstScenario, row);
+                }
+            },
+            kRowsPerSliceOfYearSums);
+    }
     // The yearly results depend on the sums alone: one filling gives what
     // one per borrower group would.
     if (!borrowers.empty()) algo.FillYearlyResults();

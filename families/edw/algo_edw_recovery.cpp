@@ -14,12 +14,15 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "core/growth_powers.h"
+#include "families/common/year_series_prefetch.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
 
 using family_steps::IsCommercial;
 using family_steps::kDaysPerMonth;
+using family_steps::PrefetchSeries;
+using family_steps::RowToPrefetch;
 
 constexpr int kGuaranteeNHG = 7;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
@@ -109,6 +112,10 @@ void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup& group, boo
     std::array<double, kYears> all{}, guaranteed{}, scheduled{};
     double assumedSum = 0.0;
     for (int row : group) {
+        if (const int ahead = RowToPrefetch(row, t.RowCount()); ahead >= 0) {
+            PrefetchSeries<false>(t.pOutstandingBalance, ahead);
+            PrefetchSeries<true>(t.cTotalRecoveryAmount_U, ahead);
+        }
         assumedSum += t.pAssumedCurrBal->GetValue(row);
         const int type = TruncatedIndex(t.pTypeOfGuaranteeProvider_BP->GetValue(row));
         const bool isGuaranteed = type == kGuaranteeNHG || type == 9 || type == 10;
@@ -167,6 +174,16 @@ void AlgoCountryBaseEDW::CalcCLTVIndexed_B(const LoanGroup& group) {
     double balance = 0.0, timeWeighted = 0.0;
     std::array<double, kYears> recovery{};
     for (int row : group) {
+        // The series this step and the final recovery rates of the group's
+        // loans (with their pool sums) go through, row by row.
+        if (const int ahead = RowToPrefetch(row, t.RowCount()); ahead >= 0) {
+            PrefetchSeries<false>(t.cTotalRecoveryAmount_U, ahead);
+            PrefetchSeries<false>(t.pOutstandingBalance_B, ahead);
+            PrefetchSeries<false>(t.pOutstandingBalance, ahead);
+            PrefetchSeries<true>(t.cTotalRecoveryAmount_B, ahead);
+            PrefetchSeries<true>(t.cCalculatedRR_B, ahead);
+            PrefetchSeries<true>(t.cFinalRRYears_B, ahead);
+        }
         const double current = IN(iCurr_bal).GetNumber(row);
         balance += current;
         timeWeighted += current * t.cForeclosureTime_BP->GetValue(row);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "core/dates.h"
+#include "core/parallel_groups.h"
+#include "families/common/family_run_steps.h"
 #include "families/edw/edw_test_support.h"
 
 namespace {
@@ -193,6 +198,81 @@ TEST(EdwRecoveryRates, YearRatesAreClampedThenCappedAndFeedThePoolSums) {
     EXPECT_EQ(deal.state.MaxMaturityYear_, 2040);
     EXPECT_EQ(deal.state.MinMaturityYear_, 2040);
     EXPECT_EQ(deal.state.IOBalanceByMaturityYear_.at(2040), 0.0);
+}
+
+// The pool's yearly recovery sums when the driver's loop gathers them
+// (OpenYearlyRecoverySums to CloseYearlyRecoverySums) on `threads` threads,
+// continuing from sums a previous chunk left.
+struct YearlySums {
+    std::array<double, 31> recovery{}, balance{};
+};
+
+YearlySums GatheredYearlySums(int threads, int loans) {
+    Deal deal;
+    RecoveryTables(deal);
+    std::vector<Row> rows;
+    for (int i = 0; i < loans; ++i) rows.push_back(Loan("B" + std::to_string(100000 + i), "P1"));
+    Chunk chunk(deal, rows);
+    DataContainerEDW& t = chunk.Table();
+    for (int row = 0; row < loans; ++row) {
+        // Balances whose sums depend on the order of addition.
+        const double balance = row % 3 == 0 ? 1e15 : 0.3;
+        for (std::size_t y = 0; y < 31; ++y) {
+            t.pOutstandingBalance_B[y]->SetNumber(row, 100);
+            t.pOutstandingBalance[y]->SetNumber(row, y == 30 ? 0.0 : balance);
+            t.cTotalRecoveryAmount_U[y]->SetNumber(row, y == 1 ? 95 : 80);
+        }
+        t.pWAIR_B->SetNumber(row, 0.04);
+        t.cForeclosureTime_BP->SetNumber(row, 1.5);
+        t.cLoanFF_B->SetNumber(row, 0.5);
+        // Every fifth loan has no balance for weighting and adds nothing.
+        t.pBalForWeighting->SetNumber(row, row % 5 == 4 ? 0.0 : 100);
+    }
+    for (std::size_t y = 0; y < 31; ++y) {
+        deal.state.FFRecoveryBalanceByYear_[y][1] = 1e16;
+        deal.state.FFBalanceByYear_[y][1] = 7.0;
+    }
+    parallel_groups::SetThreadCount(threads);
+    deal.algo.OpenYearlyRecoverySums();
+    family_run::ForEachGroup(
+        chunk.manager->BorrowerGroups().Groups(),
+        [&deal](const LoanGroup& group) {
+            deal.algo.CalcCLTVIndexed_B(group);
+            for (int row : group) deal.algo.CalcFinalRR_B(row, true);
+        },
+        family_run::kRowsPerSliceOfYearSums);
+    deal.algo.CloseYearlyRecoverySums();
+    parallel_groups::SetThreadCount(0);
+    YearlySums sums;
+    for (std::size_t y = 0; y < 31; ++y) {
+        sums.recovery[y] = deal.state.FFRecoveryBalanceByYear_[y][1];
+        sums.balance[y] = deal.state.FFBalanceByYear_[y][1];
+    }
+    return sums;
+}
+
+TEST(EdwRecoveryRates, GatheredYearlySumsAddTheLoansInOrderOnAnyNumberOfThreads) {
+    constexpr int kLoans = 40000;
+    // The rate is 80 / 100, in year 1 95 / 100 capped at .9; the weighted
+    // balance is half the yearly balance; the loans add one by one, from
+    // the sums the chunk found.
+    YearlySums expected;
+    for (std::size_t y = 0; y < 31; ++y) {
+        expected.recovery[y] = 1e16;
+        expected.balance[y] = 7.0;
+        for (int row = 0; row < kLoans; ++row) {
+            if (row % 5 == 4) continue;
+            const double balance = y == 30 ? 0.0 : (row % 3 == 0 ? 1e15 : 0.3);
+            expected.recovery[y] += balance * 0.5 * (y == 1 ? 0.9 : 0.8);
+            expected.balance[y] += 0.5 * balance;
+        }
+    }
+    EXPECT_EQ(expected.balance[30], 7.0);
+    for (int threads : {1, 2, 8}) {
+        const YearlySums sums = GatheredYearlySums(threads, kLoans);
+        EXPECT_EQ(sums.recovery, expected.recovery) << threads;
+        EXPECT_EQ(sums.balance, expected.balance) << threads;
+    }
 }
 
 TEST(EdwRecoveryRates, TimingsOfDefaultsOverdueAndRoundedUp) {

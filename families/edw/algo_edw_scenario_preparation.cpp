@@ -18,6 +18,7 @@
 #include "engine/algo_step_checks.h"
 #include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
+#include "families/common/year_series_prefetch.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
@@ -202,6 +203,11 @@ void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFir
     double priorSum = 0, pariPassuSum = 0, termWeighted = 0, currSum = 0, assumedOrigSum = 0, rateWeighted = 0,
            floatingSum = 0, marginWeighted = 0, rentalSum = 0, adjustedValueSum = 0, buyToLetSum = 0;
     for (int row : group) {
+        // The two balance series the group's rows fill below.
+        if (const int ahead = family_steps::RowToPrefetch(row, t.RowCount()); ahead >= 0) {
+            family_steps::PrefetchSeries<true>(t.pOutstandingBalance, ahead);
+            family_steps::PrefetchSeries<true>(t.pOutstandingBalance_B, ahead);
+        }
         latestDefault = std::max(latestDefault, IN(iDefault_foreclosure_date).GetInt(row));
         const int status = IN(iAccount_status).GetInt(row);
         highestStatus = std::max(highestStatus, status);
