@@ -1,6 +1,9 @@
 #include "engine/run_outputs.h"
 
 #include <exception>
+#include <vector>
+
+#include "core/parallel_groups.h"
 
 lumo::files::OutputFile& RunOutputs::Open(const std::string& path) {
     auto& file = files_[path];
@@ -16,14 +19,22 @@ lumo::files::OutputFile& RunOutputs::Open(const std::string& path) {
 }
 
 void RunOutputs::CommitAll() {
-    std::exception_ptr failure;
-    for (auto& [path, file] : files_) {
+    std::vector<lumo::files::OutputFile*> files;
+    files.reserve(files_.size());
+    for (auto& entry : files_) files.push_back(entry.second.get());
+    // Each move is on a thread of its own: moving a large file over the
+    // results of an earlier run makes the file system write the new file out
+    // and drop the old one's pages, which takes the moving thread a while.
+    std::vector<std::exception_ptr> failures(files.size());
+    parallel_groups::ForEachGroupInBlocks(static_cast<int>(files.size()), 1, [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
         try {
-            file->Commit();
+            files[at]->Commit();
         } catch (...) {
-            if (!failure) failure = std::current_exception();
+            failures[at] = std::current_exception();
         }
-    }
+    });
     files_.clear();
-    if (failure) std::rethrow_exception(failure);
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }

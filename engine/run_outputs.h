@@ -16,8 +16,8 @@ public:
     // call of the run and the same file at every later one. Throws "Cannot
     // open file <path>" when it cannot be created.
     lumo::files::OutputFile& Open(const std::string& path);
-    // Moves every file to its final name, in the order of their names; all
-    // are tried, and the first failure is thrown afterwards.
+    // Moves every file to its final name, several at once; all are tried,
+    // and the failure of the first name in order is thrown afterwards.
     void CommitAll();
     bool Empty() const { return files_.empty(); }
 
