@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -65,6 +63,26 @@ bool SpinUntil(Done&& done) {
 // share of the work.
 thread_local bool insideTeam = false;
 
+// The run a team's thread is given, in one word so that a thread reads the
+// two together: the generation counts the runs, the low bits hold the
+// number of calls of the run.
+constexpr int kThreadBits = 16;
+constexpr std::uint64_t Word(std::uint64_t generation, int threads) {
+    return generation << kThreadBits | static_cast<std::uint64_t>(threads);
+}
+constexpr std::uint64_t GenerationOf(std::uint64_t word) { return word >> kThreadBits; }
+constexpr int ThreadsOf(std::uint64_t word) {
+    return static_cast<int>(word & ((std::uint64_t{1} << kThreadBits) - 1));
+}
+
+// What one thread of the team sleeps on, alone on its cache line: a thread
+// woken costs its waker a call into the kernel, and only sleepers are woken.
+struct alignas(64) Sleeper {
+    static constexpr int kAwake = 0;
+    static constexpr int kAsleep = 1;
+    std::atomic<int> state{kAwake};
+};
+
 class Team {
 public:
     int Run(int threads, const std::function<void(int)>& body) {
@@ -73,6 +91,9 @@ public:
             return 1;
         }
         try {
+            // No more threads than the word can count.
+            if (threads >= (1 << kThreadBits))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             Grow(threads - 1);
         } catch (...) {
             busy_.store(false, std::memory_order_release);
@@ -80,13 +101,11 @@ public:
         }
         failures_.assign(static_cast<std::size_t>(threads), nullptr);
         pending_.store(threads - 1, std::memory_order_relaxed);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            body_ = &body;
-            threads_ = threads;
-            generation_.fetch_add(1, std::memory_order_release);
-        }
-        work_.notify_all();
+        body_ = &body;
+        // Releases the body, the failures and the threads grown with the
+        // word; sequentially consistent against a sleeper's going to sleep.
+        word_.store(Word(++generation_, threads), std::memory_order_seq_cst);
+        Wake(0, threads);
 
         insideTeam = true;
         try {
@@ -96,9 +115,15 @@ public:
         }
         insideTeam = false;
 
-        if (!SpinUntil([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+        // The last thread to end wakes this one only when it sleeps.
+        int pending = pending_.load(std::memory_order_acquire);
+        if (pending != 0 && !SpinUntil([this, &pending] {
+                return (pending = pending_.load(std::memory_order_acquire)) == 0;
+            })) {
+            while (pending != 0) {
+                pending_.wait(pending, std::memory_order_acquire);
+                pending = pending_.load(std::memory_order_acquire);
+            }
         }
         std::exception_ptr failure;
         for (const std::exception_ptr& f : failures_)
@@ -125,61 +150,92 @@ private:
 
     // Starts threads until the team has `count` of them.
     void Grow(int count) {
-        while (static_cast<int>(workers_.size()) < count) {
-            const int index = static_cast<int>(workers_.size()) + 1;
+        sleepers_.reserve(static_cast<std::size_t>(count) + 1);
+        if (sleepers_.empty()) sleepers_.push_back(nullptr);  // the calling thread's place
+        while (static_cast<int>(sleepers_.size()) <= count) {
+            const int index = static_cast<int>(sleepers_.size());
+            auto sleeper = std::make_unique<Sleeper>();
+            Sleeper* const own = sleeper.get();
             // The work about to be given is new to the thread.
-            const std::uint64_t seen = generation_.load(std::memory_order_relaxed);
-            std::thread worker([this, index, seen] { Serve(index, seen); });
+            const std::uint64_t seen = generation_;
+            std::thread worker([this, index, own, seen] { Serve(index, *own, seen); });
             worker.detach();
-            workers_.push_back(index);
+            sleepers_.push_back(std::move(sleeper));
         }
     }
 
-    // The life of the team's thread `index` (1 up), which has seen the work
-    // of generation `seen`.
-    void Serve(int index, std::uint64_t seen) {
+    // The calls of a run are woken as a tree: call t's thread wakes those of
+    // calls 2t+1 and 2t+2. The calling thread then wakes at most two threads
+    // before it begins its own call, instead of every thread of the team.
+    void Wake(int index, int threads) const {
+        for (int child = 2 * index + 1; child <= 2 * index + 2 && child < threads; ++child) {
+            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(child)];
+            if (sleeper.state.exchange(Sleeper::kAwake, std::memory_order_seq_cst) == Sleeper::kAsleep)
+                sleeper.state.notify_one();
+        }
+    }
+
+    // Sleeps until a run after generation `seen` is given.
+    void Sleep(Sleeper& sleeper, std::uint64_t seen) {
+        sleeping_.fetch_add(1, std::memory_order_relaxed);
+        // Said asleep before the word is read again: either this thread sees
+        // the new run, or its waker sees it asleep (both sequentially
+        // consistent), so no wake is lost.
+        sleeper.state.store(Sleeper::kAsleep, std::memory_order_seq_cst);
+        if (GenerationOf(word_.load(std::memory_order_seq_cst)) == seen) {
+            while (sleeper.state.load(std::memory_order_acquire) == Sleeper::kAsleep)
+                sleeper.state.wait(Sleeper::kAsleep, std::memory_order_acquire);
+        }
+        sleeper.state.store(Sleeper::kAwake, std::memory_order_relaxed);
+        sleeping_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // The life of the team's thread `index` (1 up), which has seen the runs
+    // up to generation `seen`.
+    void Serve(int index, Sleeper& sleeper, std::uint64_t seen) {
         insideTeam = true;
         for (;;) {
-            if (!SpinUntil([this, seen] { return generation_.load(std::memory_order_acquire) != seen; })) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                sleeping_.fetch_add(1, std::memory_order_relaxed);
-                work_.wait(lock, [this, seen] { return generation_.load(std::memory_order_relaxed) != seen; });
-                sleeping_.fetch_sub(1, std::memory_order_relaxed);
+            std::uint64_t word = 0;
+            const auto given = [this, &word, seen] {
+                word = word_.load(std::memory_order_acquire);
+                return GenerationOf(word) != seen;
+            };
+            if (!SpinUntil(given)) {
+                // A run that does not need this thread does not wake it: a
+                // later one that does will.
+                Sleep(sleeper, seen);
+                // A wake may come late, for a run this thread has already
+                // seen while it spun.
+                if (!given()) continue;
             }
-            // The work and its generation are read together: a thread that
-            // woke late must not take the next work for the one it missed.
-            const std::function<void(int)>* body;
-            int threads;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                seen = generation_.load(std::memory_order_relaxed);
-                body = body_;
-                threads = threads_;
-            }
+            seen = GenerationOf(word);
+            const int threads = ThreadsOf(word);
+            // Not a call of this run: the run may end without this thread,
+            // and the next one be given, so nothing of it is read.
             if (index >= threads) continue;
+            // The run cannot end before this call does: its body is still
+            // the one given with the word.
+            Wake(index, threads);
             try {
-                (*body)(index);
+                (*body_)(index);
             } catch (...) {
                 failures_[static_cast<std::size_t>(index)] = std::current_exception();
             }
-            if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                done_.notify_one();
-            }
+            if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable done_;
-    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<std::uint64_t> word_{0};
     std::atomic<int> pending_{0};
     std::atomic<bool> busy_{false};
     std::atomic<int> sleeping_{0};
+    // Written by the calling thread only while it holds busy_.
+    std::uint64_t generation_ = 0;
     const std::function<void(int)>* body_ = nullptr;
-    int threads_ = 0;
     std::vector<std::exception_ptr> failures_;
-    std::vector<int> workers_;
+    // One per call place (none for the calling thread's), kept at one
+    // address while its thread lives.
+    std::vector<std::unique_ptr<Sleeper>> sleepers_;
 };
 
 // The team lives as long as the process: its threads sleep in it when the

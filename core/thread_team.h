@@ -4,7 +4,9 @@
 //
 // A thread of the team that has no work spins for a few tens of
 // microseconds (loops that follow one another closely then start at once)
-// and then sleeps until work comes. It never spins on while the calling
+// and then sleeps until work comes. The threads of a run wake one another
+// (each at most two), so that the calling thread starts its own share after
+// waking at most two of them. A waiting thread never spins on while the calling
 // thread works alone for long, so the cores that a loaded machine needs are
 // left to the other programs. The program decides this itself; a user who
 // sets the OpenMP variables of waiting (OMP_WAIT_POLICY, GOMP_SPINCOUNT)

@@ -71,6 +71,36 @@ TEST(ThreadTeam, TheFailureOfTheLowestCallIsRethrownAfterEveryCallEnded) {
     EXPECT_EQ(calls.load(), 6);
 }
 
+TEST(ThreadTeam, ManyRunsInARowEachMakeEveryCallOnce) {
+    // Runs follow one another at once, their sizes changing, so that threads
+    // left out of one run (asleep or still spinning) are needed by the next,
+    // and a thread woken late for a run it already made must not make it
+    // again. Some runs fail, some call the team from inside.
+    const int sizes[] = {8, 1, 2, 8, 3, 8, 5, 2, 8, 7};
+    for (int run = 0; run < 3000; ++run) {
+        const int threads = sizes[run % 10];
+        std::vector<std::atomic<int>> calls(static_cast<std::size_t>(threads));
+        std::atomic<int> inner{0};
+        const bool fails = run % 7 == 3;
+        try {
+            const int made = thread_team::Run(threads, [&](int t) {
+                ++calls[static_cast<std::size_t>(t)];
+                if (run % 5 == 1) inner += thread_team::Run(4, [&](int) {});
+                if (fails && t == threads - 1) throw std::runtime_error("run " + std::to_string(run));
+            });
+            EXPECT_FALSE(fails) << run;
+            EXPECT_EQ(made, threads) << run;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(fails) << run;
+            EXPECT_EQ(e.what(), "run " + std::to_string(run));
+        }
+        for (int t = 0; t < threads; ++t) ASSERT_EQ(calls[static_cast<std::size_t>(t)].load(), 1) << run << " " << t;
+        if (run % 5 == 1) {
+            EXPECT_EQ(inner.load(), threads) << run;
+        }
+    }
+}
+
 TEST(ThreadTeam, TheUsersWaitingVariablesAreKept) {
     using Kind = thread_team::SpinPolicy::Kind;
     const struct {
