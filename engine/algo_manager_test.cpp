@@ -19,7 +19,7 @@ using runtest::TraceAlgorithm;
 
 constexpr int kTestCode = 38;
 
-std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return map.Groups(); }
+std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return {map.begin(), map.end()}; }
 std::vector<std::string> KeysOf(const GroupMap& map) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < map.size(); ++i) keys.emplace_back(map.KeyAt(i));

@@ -11,7 +11,7 @@ void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
     const auto [position, isNew] = positions_.Insert(key, hash);
     if (isNew) {
         if (spare_.empty()) {
-            groups_.emplace_back();
+            groups_.push_back(LoanGroup());
         } else {
             groups_.push_back(std::move(spare_.back()));
             spare_.pop_back();
@@ -35,7 +35,9 @@ void GroupMap::AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<con
     const std::size_t newGroups = numbered.firstOfNew.size();
     const std::size_t spares = spare_.size();
     const std::size_t taken = std::min(spares, newGroups);
-    groups_.resize(newGroups);
+    // The groups are made, and their fresh pages first touched, on all
+    // threads.
+    groups_.AppendEmptyOnAllThreads(newGroups);
     // A group's rows follow the list of places of its key; the blocks of
     // groups lie apart, so that no two threads write the same group (nor
     // take the same spare one).

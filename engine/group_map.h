@@ -12,6 +12,7 @@
 
 #include "results/algo_country_base_super.h"
 #include "engine/key_numbering.h"
+#include "engine/loan_group_array.h"
 
 class GroupMap {
 public:
@@ -58,7 +59,7 @@ public:
     const LoanGroup* Find(const std::string& key) const;
     std::string_view KeyAt(std::size_t position) const { return Own().positions_.KeyAt(position); }
     const LoanGroup& GroupAt(std::size_t position) const { return Own().groups_[position]; }
-    const std::vector<LoanGroup>& Groups() const { return Own().groups_; }
+    const LoanGroupArray& Groups() const { return Own().groups_; }
 
     auto begin() const { return Own().groups_.begin(); }
     auto end() const { return Own().groups_.end(); }
@@ -73,7 +74,7 @@ private:
     // Group positions by key, numbered as the groups are created: a chunk's
     // maps hold about one group a row, mostly under keys of their own.
     KeyNumbering positions_;
-    std::vector<LoanGroup> groups_;
+    LoanGroupArray groups_;
     std::vector<LoanGroup> spare_;  // emptied groups whose storage is taken again
     GroupMap* shared_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace {
 
 // Enough keys to make the table grow several times from its first size.
 constexpr int kKeys = 5000;
+
+std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return {map.begin(), map.end()}; }
 
 TEST(GroupMap, GroupsKeepFirstFilingOrderAndTheirRowsAcrossGrowth) {
     GroupMap map;
@@ -90,8 +94,8 @@ TEST(GroupMap, ASharingMapServesTheOtherMapsGroupsUntilItFilesOrClears) {
     sharing.Add("a", 3);
     sharing.Add("c", 4);
     EXPECT_FALSE(sharing.SharesGroups());
-    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1, 3}, {4}}));
-    EXPECT_EQ(owner.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1, 3}, {4}}));
+    EXPECT_EQ(GroupsOf(owner), (std::vector<LoanGroup>{{0, 2}, {1}}));
     EXPECT_EQ(owner.Find("c"), nullptr);
 
     second.Clear();
@@ -117,13 +121,13 @@ TEST(GroupMap, TakingSharedGroupsLeavesTheOwnerEmptyAndTheGroupsWhole) {
     EXPECT_FALSE(sharing.SharesGroups());
     EXPECT_TRUE(owner.empty());
     EXPECT_EQ(owner.Find("x"), nullptr);
-    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1}}));
     EXPECT_EQ(*sharing.Find("y"), (LoanGroup{1}));
     // Both file on afresh, each into its own groups.
     owner.Add("y", 5);
     sharing.Add("z", 6);
-    EXPECT_EQ(owner.Groups(), (std::vector<LoanGroup>{{5}}));
-    EXPECT_EQ(sharing.Groups(), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
+    EXPECT_EQ(GroupsOf(owner), (std::vector<LoanGroup>{{5}}));
+    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
 }
 
 TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
@@ -145,7 +149,7 @@ TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
     }
     const std::vector<LoanGroup> groups = {{0, 3}, {1, 6}, {2, 5}, {4}, {7}};
     const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
-    EXPECT_EQ(given.Groups(), groups);
+    EXPECT_EQ(GroupsOf(given), groups);
     for (std::size_t g = 0; g < keys.size(); ++g) EXPECT_EQ(given.KeyAt(g), keys[g]);
 
     GroupMap hashed;
@@ -155,11 +159,118 @@ TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
         hashed.Add(key, KeyNumbering::Hash(key), static_cast<int>(row));
         plain.Add(key, static_cast<int>(row));
     }
-    EXPECT_EQ(hashed.Groups(), groups);
-    EXPECT_EQ(plain.Groups(), groups);
+    EXPECT_EQ(GroupsOf(hashed), groups);
+    EXPECT_EQ(GroupsOf(plain), groups);
     // Keys filed with their own hash are found by their text.
     EXPECT_EQ(*hashed.Find("b"), (LoanGroup{1, 6}));
     EXPECT_EQ(hashed.Find("f"), nullptr);
+}
+
+// Copies of a filing worked out by hand: copy c files `pattern` (a key
+// letter per row) under keys "<letter>-<c>", rows numbered on from `first`
+// a copy after the other; the groups of copy c are those of `groups`
+// (offsets of rows within the copy) with its rows.
+struct Filing {
+    std::vector<std::string> texts;
+    std::vector<KeyNumbering::KeyText> keys;
+    std::vector<int> rows;
+    std::vector<LoanGroup> groups;
+    std::vector<std::string> groupKeys;
+};
+
+Filing CopiesOf(const std::string& pattern, const std::vector<LoanGroup>& groups, int copies, int first) {
+    Filing filing;
+    const auto width = static_cast<int>(pattern.size());
+    for (int c = 0; c < copies; ++c) {
+        for (int i = 0; i < width; ++i) {
+            filing.texts.push_back(std::string(1, pattern[static_cast<std::size_t>(i)]) + "-" + std::to_string(c));
+            filing.rows.push_back(first + c * width + i);
+        }
+        for (const LoanGroup& group : groups) {
+            LoanGroup rows;
+            for (int offset : group) rows.push_back(first + c * width + offset);
+            filing.groups.push_back(rows);
+            filing.groupKeys.push_back(filing.texts[static_cast<std::size_t>(c * width + group.front())]);
+        }
+    }
+    for (const std::string& text : filing.texts)
+        filing.keys.push_back(KeyNumbering::KeyText::Of(text, KeyNumbering::Hash(text)));
+    return filing;
+}
+
+void ExpectFiled(const GroupMap& map, const Filing& filing, const std::string& where) {
+    EXPECT_EQ(GroupsOf(map), filing.groups) << where;
+    ASSERT_EQ(map.size(), filing.groupKeys.size()) << where;
+    for (std::size_t g = 0; g < map.size(); ++g) ASSERT_EQ(map.KeyAt(g), filing.groupKeys[g]) << where << " " << g;
+}
+
+struct Storage {
+    const int* data;
+    std::size_t capacity;
+};
+std::vector<Storage> StorageOf(const GroupMap& map) {
+    std::vector<Storage> storage;
+    for (const LoanGroup& group : map) storage.push_back({group.data(), group.capacity()});
+    return storage;
+}
+
+// New group k of a filing into a map with spares takes spare S - 1 - k of
+// S, those of the groups cleared last in their order: its rows stay in that
+// storage when it has room for them.
+void ExpectSpareStorageTaken(const GroupMap& map, const std::vector<Storage>& spares, const std::string& where) {
+    const std::size_t taken = std::min(spares.size(), map.size());
+    for (std::size_t k = 0; k < taken; ++k) {
+        const Storage& spare = spares[spares.size() - 1 - k];
+        if (map.GroupAt(k).size() <= spare.capacity) {
+            ASSERT_EQ(map.GroupAt(k).data(), spare.data) << where << " " << k;
+        }
+    }
+}
+
+TEST(GroupMap, FilingAllAtOnceMakesTheGroupsAndTakesTheSpareStorageFromTheBack) {
+    // Per copy: b {0, 2, 6}, a {1, 4}, c {3}, d {5}, e {7}; then p {0},
+    // q {1}, r {2}, s {3, 4}, t {5, 6, 7}, u {8}; then v {0}, w {1}. Enough
+    // copies for many blocks of groups.
+    constexpr int kCopies = 1500;
+    const Filing first = CopiesOf("babcadbe", {{0, 2, 6}, {1, 4}, {3}, {5}, {7}}, kCopies, 10);
+    const Filing second = CopiesOf("pqrsstttu", {{0}, {1}, {2}, {3, 4}, {5, 6, 7}, {8}}, kCopies, 0);
+    const Filing third = CopiesOf("vw", {{0}, {1}}, 2, 50);
+    for (int threads : {1, 2, 8}) {
+        parallel_groups::SetThreadCount(threads);
+        const std::string where = std::to_string(threads) + " threads";
+        GroupMap map;
+        map.AddAll(first.keys, first.rows);
+        ExpectFiled(map, first, where + ", into an empty map");
+        const LoanGroup* found = map.Find("a-7");
+        ASSERT_NE(found, nullptr) << where;
+        EXPECT_EQ(*found, (LoanGroup{10 + 7 * 8 + 1, 10 + 7 * 8 + 4})) << where;
+
+        // Another map takes the groups' storage as spares and files into it.
+        std::vector<Storage> spares = StorageOf(map);
+        GroupMap next;
+        next.TakeStorage(map);
+        EXPECT_TRUE(map.empty()) << where;
+        next.AddAll(second.keys, second.rows);
+        ExpectFiled(next, second, where + ", into spares");
+        ExpectSpareStorageTaken(next, spares, where + ", into spares");
+
+        // Cleared, it files fewer groups than it keeps spare: the rest stay
+        // spare, the last ones first for the groups to come.
+        spares = StorageOf(next);
+        next.Clear();
+        EXPECT_TRUE(next.empty()) << where;
+        EXPECT_EQ(next.Find("p-0"), nullptr) << where;
+        next.AddAll(third.keys, third.rows);
+        ExpectFiled(next, third, where + ", after Clear");
+        ExpectSpareStorageTaken(next, spares, where + ", after Clear");
+        next.Add("y", 99);
+        EXPECT_EQ(*next.Find("y"), (LoanGroup{99})) << where;
+        EXPECT_EQ(next.GroupAt(4).data(), spares[spares.size() - 5].data) << where;
+        // The map it took the storage from files afresh.
+        map.AddAll(third.keys, third.rows);
+        ExpectFiled(map, third, where + ", the emptied map");
+    }
+    parallel_groups::SetThreadCount(0);
 }
 
 TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
@@ -201,7 +312,7 @@ TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
         // chunk does; the next chunk's map files all at once into it.
         GroupMap last;
         last.AddAll(keys, rows);
-        EXPECT_EQ(last.Groups(), groups) << threads;
+        EXPECT_EQ(GroupsOf(last), groups) << threads;
         GroupMap next;
         next.TakeStorage(last);
         EXPECT_TRUE(last.empty()) << threads;
@@ -218,7 +329,7 @@ TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
         }
         // The rest joins the groups filed, as Add of each row does.
         next.AddAll(std::span(keys).subspan(20000), std::span(rows).subspan(20000));
-        EXPECT_EQ(next.Groups(), groups) << threads;
+        EXPECT_EQ(GroupsOf(next), groups) << threads;
         ASSERT_NE(next.Find(""), nullptr) << threads;
         EXPECT_EQ(*next.Find(""), groups[numberOf[""]]) << threads;
         // Keys filed under other hashes than their own are not found by text.

@@ -23,8 +23,8 @@ void AlgoManagerLTM::Run(bool isFirstScenario, int dataFileIndex) {
     EndOfRowWork endOfRowWork = TakeEndOfRowWork();
     family_run::StartScenario(*this, "AlgoManagerLTM::Run", kDebugLine);
     algo.PrepareScenario(isFirstScenario);
-    const std::vector<LoanGroup>& borrowers = borrowerGroups_.Groups();
-    const std::vector<LoanGroup>& properties = propertyGroups_.Groups();
+    const std::span<const LoanGroup> borrowers = borrowerGroups_.Groups();
+    const std::span<const LoanGroup> properties = propertyGroups_.Groups();
 
     using family_run::ForEachGroup;
     ForEachGroup(properties, [&](const LoanGroup& group) {

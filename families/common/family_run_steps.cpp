@@ -28,7 +28,7 @@ std::string ScenarioDebugText(int scenario) {
 
 }  // namespace
 
-void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+void ForEachGroup(std::span<const LoanGroup> groups, const std::function<void(const LoanGroup&)>& body,
                   long long rowsPerSlice) {
     std::size_t begin = 0;
     while (begin < groups.size()) {
@@ -84,8 +84,8 @@ void RunPipeline(AlgoManagerFamily& manager, AlgoFamilyPipeline& algo, bool isFi
     StartScenario(manager, function, kPipelineDebugLine);
     algo.PrepareScenario(isFirstScenario);
     // Every group loop of the run walks the groups in the maps' order.
-    const std::vector<LoanGroup>& borrowers = manager.BorrowerGroups().Groups();
-    const std::vector<LoanGroup>& properties = manager.PropertyGroups().Groups();
+    const std::span<const LoanGroup> borrowers = manager.BorrowerGroups().Groups();
+    const std::span<const LoanGroup> properties = manager.PropertyGroups().Groups();
 
     // Every prepared loan sets the run date that the later steps read (the
     // last one's stays, when the loop ends).

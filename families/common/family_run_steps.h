@@ -9,7 +9,7 @@
 // the groups one after the other. The pool steps run on the calling thread.
 
 #include <functional>
-#include <vector>
+#include <span>
 
 #include "engine/algo_manager.h"
 #include "families/common/algo_manager_family.h"
@@ -30,7 +30,7 @@ inline constexpr long long kWholeList = 0;
 // loops, in slices of about `rowsPerSlice` rows (a slice of fewer rows than
 // kRowsWorthTheTeam runs on the calling thread); a failure in any group is
 // rethrown after the loop (the one of the first failing group).
-void ForEachGroup(const std::vector<LoanGroup>& groups, const std::function<void(const LoanGroup&)>& body,
+void ForEachGroup(std::span<const LoanGroup> groups, const std::function<void(const LoanGroup&)>& body,
                   long long rowsPerSlice = kWholeList);
 
 // Whether the chunk belongs to the run's last data file: the final pool
