@@ -23,15 +23,18 @@
 #include <vector>
 
 #include "engine/chunk_lines.h"
+#include "engine/uninitialized_vector.h"
 
 class AlgoManager;
 
 // The start of one tape line and of the lines with the same number in the two
-// override files (0 for a file that is not used).
+// override files (0 for a file that is not used). A plain record, made
+// without a value when no value is given (`{}` makes it zero): the list of a
+// whole tape's lines is first written by the threads that index it.
 struct LinePosition {
-    std::int64_t tape = 0;
-    std::int64_t inputOverride = 0;
-    std::int64_t calculatedOverride = 0;
+    std::int64_t tape;
+    std::int64_t inputOverride;
+    std::int64_t calculatedOverride;
     bool operator==(const LinePosition&) const = default;
 };
 
@@ -94,10 +97,10 @@ private:
     std::string calculatedOverridePath_;
     // The indexed lines in tape order, and per key the chain of its lines:
     // first and last line of each key, and the next line of the same key.
-    std::vector<LinePosition> lines_;
-    std::vector<int> nextLineOfKey_;
-    std::vector<int> firstLineOfKey_;
-    std::vector<int> lastLineOfKey_;
+    UninitializedVector<LinePosition> lines_;
+    UninitializedVector<int> nextLineOfKey_;
+    UninitializedVector<int> firstLineOfKey_;
+    UninitializedVector<int> lastLineOfKey_;
     std::vector<int> groupChunkBoundaries_;
     std::vector<int> chunkBoundaries_;
     int firstLine_ = 1;

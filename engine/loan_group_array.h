@@ -82,7 +82,8 @@ public:
     void AppendEmptyOnAllThreads(std::size_t count) {
         reserve(size_ + count);
         LoanGroup* const first = data_ + size_;
-        // Nothing in the loop throws: every group is made once it is done.
+        // Making an empty group throws nothing: once the loop is done,
+        // every group is made.
         parallel_groups::ForEachGroupInBlocks(static_cast<int>(count), kGroupsPerBlock, [first](int k) {
             ::new (static_cast<void*>(first + k)) LoanGroup();
         });

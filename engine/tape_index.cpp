@@ -350,9 +350,9 @@ void NumberKeys(std::span<const KeyAndHash> keys, bool team, TapeIndex& index) {
     }
     KeyNumbering::Numbered numbered;
     numbers.InsertAll(keys, numbered);
-    index.nextLineOfKey.assign(numbered.nextSame.begin(), numbered.nextSame.end());
-    index.firstLineOfKey.assign(numbered.firstOfNew.begin(), numbered.firstOfNew.end());
-    index.lastLineOfKey.resize(numbered.firstOfNew.size());
+    index.nextLineOfKey = std::move(numbered.nextSame);
+    index.firstLineOfKey = std::move(numbered.firstOfNew);
+    index.lastLineOfKey.resize(index.firstLineOfKey.size());
     // A key's last line is the one of its lines without a next; every key
     // has one, written by the thread of its block of lines alone.
     constexpr std::size_t kLinesPerBlock = 16384;
@@ -361,14 +361,14 @@ void NumberKeys(std::span<const KeyAndHash> keys, bool team, TapeIndex& index) {
         const std::size_t from = static_cast<std::size_t>(block) * kLinesPerBlock;
         const std::size_t to = std::min(keys.size(), from + kLinesPerBlock);
         for (std::size_t i = from; i < to; ++i)
-            if (numbered.nextSame[i] < 0) index.lastLineOfKey[numbered.numbers[i]] = static_cast<int>(i);
+            if (index.nextLineOfKey[i] < 0) index.lastLineOfKey[numbered.numbers[i]] = static_cast<int>(i);
     });
 }
 
 // A chunk closes at the key of every `chunkSize`-th loan, after the keys
 // first seen up to that loan, and the last chunk at the last loan.
 void CloseChunks(long long chunkSize, std::size_t loans, TapeIndex& index) {
-    const std::vector<int>& first = index.firstLineOfKey;
+    const auto& first = index.firstLineOfKey;
     const auto loanCount = static_cast<long long>(loans);
     for (long long loan = chunkSize; loan < loanCount; loan += chunkSize) {
         const auto seen = std::upper_bound(first.begin(), first.end(), static_cast<int>(loan)) - first.begin();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/data_manager.h"
+#include "engine/uninitialized_vector.h"
 
 namespace tape_index {
 
@@ -52,11 +53,13 @@ LineCount CountLines(const std::string& path, const Reading& reading = {});
 
 // The loans of a tape in tape order and, per borrower key (numbered in order
 // of first occurrence), the chain of its lines.
+// The lists of lines and keys are made without values and written on the
+// threads that index the tape.
 struct TapeIndex {
-    std::vector<LinePosition> lines;
-    std::vector<int> nextLineOfKey;   // per line: the next line of its key, or -1
-    std::vector<int> firstLineOfKey;  // per key
-    std::vector<int> lastLineOfKey;   // per key
+    UninitializedVector<LinePosition> lines;
+    UninitializedVector<int> nextLineOfKey;   // per line: the next line of its key, or -1
+    UninitializedVector<int> firstLineOfKey;  // per key
+    UninitializedVector<int> lastLineOfKey;   // per key
     // Per chunk: the number of keys up to its end. A chunk closes at the key
     // of every `chunkSize`-th loan.
     std::vector<int> chunkBoundaries;

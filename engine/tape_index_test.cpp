@@ -54,8 +54,9 @@ protected:
 };
 
 struct Expected {
-    std::vector<LinePosition> lines;
-    std::vector<int> next, first, last, boundaries;
+    UninitializedVector<LinePosition> lines;
+    UninitializedVector<int> next, first, last;
+    std::vector<int> boundaries;
 };
 
 void ExpectIndex(const TapeIndex& index, const Expected& expected, const std::string& where) {
