@@ -78,7 +78,7 @@ void ChunkBytes::Grow(std::size_t used, std::size_t wanted) {
     capacity = wanted;
 }
 
-void GatherChunkLines(const std::vector<LinePosition>& loans, const TapeReader& read, std::int64_t tapeBytes,
+void GatherChunkLines(std::span<const LinePosition> loans, const TapeReader& read, std::int64_t tapeBytes,
                       ChunkBytes& text, std::string& alone, std::vector<LineSpan>& spans, std::size_t piece) {
     piece = std::max<std::size_t>(piece, 1);
     const std::size_t count = loans.size();

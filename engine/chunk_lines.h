@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,7 @@ inline constexpr std::size_t kChunkReadPiece = 4 << 20;
 // The lines of `loans` (their tape positions), in their order, as spans of
 // `text` or `alone`. `tapeBytes` is the tape's size; `piece` is the most one
 // read takes. The storage of `text` and `alone` is reused from call to call.
-void GatherChunkLines(const std::vector<LinePosition>& loans, const TapeReader& read, std::int64_t tapeBytes,
+void GatherChunkLines(std::span<const LinePosition> loans, const TapeReader& read, std::int64_t tapeBytes,
                       ChunkBytes& text, std::string& alone, std::vector<LineSpan>& spans,
                       std::size_t piece = kChunkReadPiece);
 

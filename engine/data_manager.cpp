@@ -129,7 +129,7 @@ private:
 // been taken alone. `text` and `alone` hold the lines meanwhile; the caller
 // keeps them from chunk to chunk, so that their storage is not grown again
 // for each chunk.
-void ParseChunkLines(const std::vector<LinePosition>& loans, const TextFile& tape, AlgoManager& manager, bool profile,
+void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, AlgoManager& manager, bool profile,
                      ChunkBytes& text, std::string& alone) {
     std::vector<LineSpan> spans;
     const TapeReader read = [&tape](std::int64_t position, char* into, std::size_t bytes) {
@@ -222,8 +222,8 @@ std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
 // the number of threads.
 constexpr int kKeysPerBlock = 4096;
 
-std::vector<LinePosition> DataManager::ChunkLoans(int chunk) const {
-    std::vector<LinePosition> loans;
+UninitializedVector<LinePosition> DataManager::ChunkLoans(int chunk) const {
+    UninitializedVector<LinePosition> loans;
     if (chunk < 0 || chunk >= ChunkCount()) return loans;
     const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
     const int to = chunkBoundaries_[static_cast<std::size_t>(chunk)];
@@ -315,12 +315,12 @@ void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGr
 void DataManager::ReadChunk(int dataFileIndex, int chunkIndex, const std::vector<LinePosition>& loans,
                             LogicalGroups* groups, AlgoManager& manager) {
     const auto [from, to] = GroupChunkRange(chunkIndex);
-    ReadLoans(dataFileIndex, std::vector<LinePosition>(loans.begin() + from, loans.begin() + to), groups, manager,
-              false, false);
+    ReadLoans(dataFileIndex, std::span(loans).subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)),
+              groups, manager, false, false);
     if (chunkIndex + 1 >= GroupChunkCount()) ReleaseChunkText();
 }
 
-void DataManager::ReadLoans(int dataFileIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,
+void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loans, LogicalGroups* groups,
                             AlgoManager& manager, bool fromCache, bool profile) {
     std::unique_ptr<TextFile> tape, inputOverride, calculatedOverride;
     if (!fromCache) tape = std::make_unique<TextFile>(tapePath_);

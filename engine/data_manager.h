@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,11 +78,11 @@ public:
     const std::vector<int>& ChunkBoundaries() const { return chunkBoundaries_; }
     const std::vector<int>& GroupChunkBoundaries() const { return groupChunkBoundaries_; }
     // The records of the chunk's loans in reading order.
-    std::vector<LinePosition> ChunkLoans(int chunk) const;
+    UninitializedVector<LinePosition> ChunkLoans(int chunk) const;
 
 private:
     struct Reader;
-    void ReadLoans(int dataFileIndex, const std::vector<LinePosition>& loans, LogicalGroups* groups,
+    void ReadLoans(int dataFileIndex, std::span<const LinePosition> loans, LogicalGroups* groups,
                    AlgoManager& manager, bool fromCache, bool profile);
     void AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record, LogicalGroups& groups,
                              AlgoManager& manager);

@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<LinePosition> Loans(const UninitializedVector<LinePosition>& loans) { return {loans.begin(), loans.end()}; }
+
 class DataManagerIndex : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,11 +152,11 @@ TEST_F(DataManagerIndex, BlankLinesAreNoLoans) {
     // it is paired with count the blank lines too.
     DataManager selected(10);
     selected.IndexRezaDedi(0, 100, 0, Tape("A\n\nB\n"), "", "", "3");
-    EXPECT_EQ(selected.ChunkLoans(0), (std::vector<LinePosition>{{3, 0, 0}}));
+    EXPECT_EQ(Loans(selected.ChunkLoans(0)), (std::vector<LinePosition>{{3, 0, 0}}));
     std::ofstream(dir_ / "over.csv", std::ios::binary) << "o1\no2\no3\n\n";
     DataManager paired(10);
     paired.IndexRezaDedi(0, 100, 0, Tape("k1,a\n\r\nk2,b\n\n"), (dir_ / "over.csv").string(), "", "ALL");
-    EXPECT_EQ(paired.ChunkLoans(0), (std::vector<LinePosition>{{0, 0, 0}, {7, 6, 0}}));
+    EXPECT_EQ(Loans(paired.ChunkLoans(0)), (std::vector<LinePosition>{{0, 0, 0}, {7, 6, 0}}));
 
     // Blank lines do not count towards the Australian line limit.
     DataManager australia(2);
@@ -197,7 +199,7 @@ TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
     DataManager selected(2);
     selected.IndexRezaDedi(0, 100, 0, Tape("A\nB\nC\nD\n"), "", "", "3");
     EXPECT_FALSE(selected.AllLines());
-    EXPECT_EQ(selected.ChunkLoans(0), (std::vector<LinePosition>{{4, 0, 0}}));  // line 3 only
+    EXPECT_EQ(Loans(selected.ChunkLoans(0)), (std::vector<LinePosition>{{4, 0, 0}}));  // line 3 only
     EXPECT_EQ(selected.ChunkCount(), 1);
     DataManager beyond(2);
     beyond.IndexRezaDedi(0, 100, 0, Tape("A\nB\n"), "", "", "9");
@@ -278,7 +280,7 @@ TEST_F(DataManagerIndex, ChunkLoansInKeyOrderOnAnyNumberOfThreads) {
     ASSERT_EQ(manager.ChunkCount(), 1);
     for (const int threads : {1, 3, 8}) {
         parallel_groups::SetThreadCount(threads);
-        EXPECT_EQ(manager.ChunkLoans(0), expected) << threads << " threads";
+        EXPECT_EQ(Loans(manager.ChunkLoans(0)), expected) << threads << " threads";
         EXPECT_EQ(manager.ChunkLoanCount(0), 9000) << threads << " threads";
     }
     parallel_groups::SetThreadCount(0);
