@@ -16,7 +16,7 @@ void GroupMap::Add(std::string_view key, std::size_t hash, int row) {
             groups_.push_back(std::move(spare_.back()));
             spare_.pop_back();
             // The list of spare groups would only hold its room from now on.
-            if (spare_.empty()) std::vector<LoanGroup>().swap(spare_);
+            if (spare_.empty()) LoanGroupArray().swap(spare_);
         }
     }
     groups_[position].push_back(row);
@@ -49,9 +49,9 @@ void GroupMap::AddAll(std::span<const KeyNumbering::KeyText> keys, std::span<con
              place = numbered.nextSame[static_cast<std::size_t>(place)])
             group.push_back(rows[static_cast<std::size_t>(place)]);
     });
-    spare_.resize(spares - taken);
+    spare_.TruncateTo(spares - taken);
     // The list of spare groups would only hold its room from now on.
-    if (taken > 0 && spare_.empty()) std::vector<LoanGroup>().swap(spare_);
+    if (taken > 0 && spare_.empty()) LoanGroupArray().swap(spare_);
 }
 
 void GroupMap::TakeStorage(GroupMap& other) {
@@ -91,6 +91,7 @@ void GroupMap::TakeSpare(GroupMap& other) {
     if (spare_.empty()) {
         spare_.swap(other.spare_);
     } else {
+        spare_.reserve(spare_.size() + other.spare_.size());
         for (LoanGroup& group : other.spare_) spare_.push_back(std::move(group));
         other.spare_.clear();
     }
@@ -99,11 +100,17 @@ void GroupMap::TakeSpare(GroupMap& other) {
 void GroupMap::Clear() {
     shared_ = nullptr;
     positions_.Clear();
-    spare_.reserve(spare_.size() + groups_.size());
-    for (LoanGroup& group : groups_) {
-        group.clear();
-        spare_.push_back(std::move(group));
+    for (LoanGroup& group : groups_) group.clear();
+    if (spare_.empty()) {
+        // The groups become the spare ones where they lie, in their order,
+        // and the map takes room for as many groups to come as it held.
+        const std::size_t room = groups_.capacity();
+        spare_.swap(groups_);
+        groups_.reserve(room);
+        return;
     }
+    spare_.reserve(spare_.size() + groups_.size());
+    for (LoanGroup& group : groups_) spare_.push_back(std::move(group));
     groups_.clear();
 }
 

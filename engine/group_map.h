@@ -75,6 +75,6 @@ private:
     // maps hold about one group a row, mostly under keys of their own.
     KeyNumbering positions_;
     LoanGroupArray groups_;
-    std::vector<LoanGroup> spare_;  // emptied groups whose storage is taken again
+    LoanGroupArray spare_;  // emptied groups whose storage is taken again
     GroupMap* shared_ = nullptr;
 };

@@ -48,8 +48,10 @@ public:
     }
 
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
     LoanGroup& operator[](std::size_t at) { return data_[at]; }
+    LoanGroup& back() { return data_[size_ - 1]; }
     const LoanGroup& operator[](std::size_t at) const { return data_[at]; }
     const LoanGroup* begin() const { return data_; }
     const LoanGroup* end() const { return data_ + size_; }
@@ -89,11 +91,12 @@ public:
         });
         size_ += count;
     }
-    // Ends every group; the room is kept.
-    void clear() noexcept {
-        for (std::size_t at = 0; at < size_; ++at) data_[at].~LoanGroup();
-        size_ = 0;
+    void pop_back() noexcept { data_[--size_].~LoanGroup(); }
+    // Ends the groups from `count` on; the room is kept.
+    void TruncateTo(std::size_t count) noexcept {
+        for (; size_ > count; --size_) data_[size_ - 1].~LoanGroup();
     }
+    void clear() noexcept { TruncateTo(0); }
     void swap(LoanGroupArray& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
