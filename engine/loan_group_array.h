@@ -23,7 +23,8 @@ public:
     using const_iterator = const LoanGroup*;
 
     LoanGroupArray() = default;
-    LoanGroupArray(const LoanGroupArray& other) {
+    // Delegates so that a copy failing half-way ends the groups it made.
+    LoanGroupArray(const LoanGroupArray& other) : LoanGroupArray() {
         reserve(other.size_);
         for (const LoanGroup& group : other) {
             ::new (static_cast<void*>(data_ + size_)) LoanGroup(group);
