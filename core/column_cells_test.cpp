@@ -257,7 +257,7 @@ TYPED_TEST(ColumnCellsOfEveryType, ColumnsOfSeveralHugePagesFillAlikeOnOneTwoAnd
                 if (!Unwritten(row)) cells.Set(row, Sample<TypeParam>::Written(row + salt));
         });
     };
-    const auto expectRows = [rows](const ColumnCells<TypeParam>& cells, std::size_t salt, int threads) {
+    const auto expectRows = [&](const ColumnCells<TypeParam>& cells, std::size_t salt, int threads) {
         ASSERT_TRUE(cells.HasStorage());
         for (std::size_t row = 0; row < rows; ++row)
             ASSERT_EQ(cells.Get(row), Unwritten(row) ? Sample<TypeParam>::Shared() : Sample<TypeParam>::Written(row + salt))
