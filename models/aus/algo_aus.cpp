@@ -1,10 +1,15 @@
 #include "models/aus/algo_aus.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/checked_read.h"
 #include "core/int_text.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/loan_id_group_key.h"
 #include "engine/program_lock.h"
@@ -14,6 +19,52 @@ namespace {
 
 // What the map look-up of a missing list says.
 [[noreturn]] void ThrowMissingList() { throw std::out_of_range("invalid map<K, T> key"); }
+
+// Rows of one block of the search for a pool text.
+constexpr int kPoolTextRowsPerBlock = 8192;
+
+// The first row of the block whose cell holds a non-blank text, or -1.
+int FirstRowWithTextIn(const DataFieldBase& column, int begin, int end, std::string& buffer) {
+    for (int row = begin; row < end; ++row)
+        if (!column.IsNull(row) && aus_cells::HasNonBlank(aus_cells::Text(column, row, buffer))) return row;
+    return -1;
+}
+
+// The first row in row order whose cell holds a non-blank text, or -1. The
+// first block is searched on the calling thread (a pool that carries the
+// text mostly has it at once); the rest on all threads, each block skipped
+// once a block below it has found a text. A cell that fails to print fails
+// the search only when no row before it holds a text, as row by row.
+int FirstRowWithText(const DataFieldBase& column, int rowCount) {
+    std::string buffer;
+    const int firstEnd = std::min(rowCount, kPoolTextRowsPerBlock);
+    if (const int row = FirstRowWithTextIn(column, 0, firstEnd, buffer); row >= 0) return row;
+    const int blocks = rowCount <= firstEnd ? 0 : (rowCount - firstEnd - 1) / kPoolTextRowsPerBlock + 1;
+    std::vector<int> found(static_cast<std::size_t>(blocks), -1);
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(blocks));
+    std::atomic<int> lowestFound{blocks};
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, rowCount - firstEnd, [&](int block) {
+        if (block > lowestFound.load(std::memory_order_relaxed)) return;
+        const auto at = static_cast<std::size_t>(block);
+        const int begin = firstEnd + block * kPoolTextRowsPerBlock;
+        try {
+            std::string cell;
+            found[at] = FirstRowWithTextIn(column, begin, std::min(rowCount, begin + kPoolTextRowsPerBlock), cell);
+        } catch (...) {
+            failures[at] = std::current_exception();
+        }
+        if (found[at] < 0 && !failures[at]) return;
+        int lowest = lowestFound.load(std::memory_order_relaxed);
+        while (block < lowest && !lowestFound.compare_exchange_weak(lowest, block, std::memory_order_relaxed)) {
+        }
+    });
+    // The loop's end orders every block's writes before these reads.
+    for (std::size_t block = 0; block < found.size(); ++block) {
+        if (failures[block]) std::rethrow_exception(failures[block]);
+        if (found[block] >= 0) return found[block];
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -171,14 +222,8 @@ void AlgoAUS::SetPoolTexts() {
     for (std::size_t i = 0; i < a.poolTexts_.size(); ++i) {
         if (!a.poolTexts_[i].empty()) continue;
         const DataFieldBase& column = BoundColumn(columns[i], names[i], 0);
-        for (int row = 0; row < t.RowCount(); ++row) {
-            if (column.IsNull(row)) continue;
-            const std::string_view text = aus_cells::Text(column, row, buffer);
-            if (aus_cells::HasNonBlank(text)) {
-                a.poolTexts_[i].assign(text);
-                break;
-            }
-        }
+        const int row = FirstRowWithText(column, t.RowCount());
+        if (row >= 0) a.poolTexts_[i].assign(aus_cells::Text(column, row, buffer));
     }
 }
 

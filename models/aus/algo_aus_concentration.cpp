@@ -11,9 +11,11 @@
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
+#include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "models/aus/algo_aus.h"
+#include "models/aus/largest_first_sort.h"
 
 namespace {
 
@@ -41,26 +43,38 @@ std::size_t ClassIndex(int value, std::size_t size, std::string_view list, int r
     return static_cast<std::size_t>(value);
 }
 
+// Rows of one block of the per-scenario hits: a few look-ups each.
+constexpr int kConcentrationRowsPerBlock = 2048;
+
 }  // namespace
 
 void AlgoAUS::CalcPoolConcentration(int rowCount, bool isFirstScenario) {
     if (isFirstScenario) BuildConcentration(rowCount);
 
     DataContainerAUS& t = AUS();
-    AssumptionsAUS& a = Set();
+    const AssumptionsAUS& a = Set();
     AlgoStateAUS& s = State();
     s.poolBalance_ = 0.0;
-    for (int row = 0; row < rowCount; ++row) {
-        const std::size_t state = ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row), a.acGeographicHit.size(),
-                                             "lstCountryState", row);
-        LUMO_COLUMN(t, cGeographicConcentrationHit, row).SetNumber(row, a.acGeographicHit[state]);
-        LUMO_COLUMN(t, cRegionConcentrationHit, row)
-            .SetNumber(row, CheckedAt(a.regionHit_, static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row))));
-        const auto hit = a.postcodeHit_.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
-        if (hit != a.postcodeHit_.end()) LUMO_COLUMN(t, cPostcodeConcentrationHit, row).SetNumber(row, hit->second);
-        ClearExcludedLoanBal(row);
-        s.poolBalance_ += LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
-    }
+    // Each row writes only its own cells and reads the hits, so the blocks
+    // of rows run on all threads; the pool balance takes the rows' balances
+    // in row order.
+    const int blocks = rowCount <= 0 ? 0 : (rowCount - 1) / kConcentrationRowsPerBlock + 1;
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, rowCount, [&](int block) {
+        const int end = std::min(rowCount, (block + 1) * kConcentrationRowsPerBlock);
+        for (int row = block * kConcentrationRowsPerBlock; row < end; ++row) {
+            const std::size_t state = ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row),
+                                                 a.acGeographicHit.size(), "lstCountryState", row);
+            LUMO_COLUMN(t, cGeographicConcentrationHit, row).SetNumber(row, a.acGeographicHit[state]);
+            LUMO_COLUMN(t, cRegionConcentrationHit, row)
+                .SetNumber(row, CheckedAt(a.regionHit_,
+                                          static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row))));
+            const auto hit = a.postcodeHit_.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
+            if (hit != a.postcodeHit_.end())
+                LUMO_COLUMN(t, cPostcodeConcentrationHit, row).SetNumber(row, hit->second);
+            ClearExcludedLoanBal(row);
+            OrderedPoolSum::Add(s.poolBalance_, LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row));
+        }
+    });
 }
 
 void AlgoAUS::BuildConcentration(int rowCount) {
@@ -106,7 +120,7 @@ void AlgoAUS::BuildConcentration(int rowCount) {
         if (added) postcodes.push_back({postcode, 0.0, row});
         postcodes[at->second].balance += balance;
     }
-    std::sort(s.maxBalances_.begin(), s.maxBalances_.end(), std::greater<>());
+    SortLargestFirst(s.maxBalances_);
     const double pool = s.poolBalance_;
 
     // States: the share above the state's limit, rounded as the limits are

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/parallel_groups.h"
 #include "models/aus/aus_test_support.h"
 
 namespace {
@@ -139,6 +141,67 @@ TEST(AlgoAUSConcentration, TheStateShareIsRoundedBeforeItsExcessIsTaken) {
     c.Run(1);
     EXPECT_EQ(c.set.acGeographicHit[2], 1.0);
     EXPECT_EQ(c.Value(c.table->cGeographicConcentrationHit, 0), 1.0);
+}
+
+// Enough rows for the per-scenario hits to run in several blocks on the
+// team: five postcodes in three states, every seventh loan excluded, and
+// balances whose sum depends on the order of addition.
+TEST(AlgoAUSConcentration, ManyRowsTakeTheirHitsAndTheLeftToRightPoolBalanceOnAnyNumberOfThreads) {
+    constexpr int kRows = 4500;
+    const char* postcodes[] = {"6000", "2000", "2600", "6100", "2100"};
+    std::vector<std::string> lines;
+    for (int k = 0; k < kRows; ++k) {
+        const double balance = 50000.0 + (k * 7919 % 100000) + 0.01 * (k % 100) + 0.001 * (k % 7);
+        const std::string id = std::to_string(k);
+        lines.push_back(ChangedLine({{"loanID", "L" + id},
+                                     {"borrowerID", "B" + id},
+                                     {"propertyID", "P" + id},
+                                     {"propPostCodeInt", postcodes[k % 5]},
+                                     {"loanBalCurr", std::to_string(balance)}}));
+    }
+    std::vector<std::vector<double>> hitsByThreads;
+    for (int threads : {1, 2, 8}) {
+        Chunk c(lines);
+        c.set.aPostcodeLimit = 0.1;
+        for (int row = 0; row < kRows; row += 7) c.algo.ExcludeLoan(row);
+        parallel_groups::SetThreadCount(threads);
+        std::vector<double> hits;
+        for (int slot : {1, 2}) {
+            c.Run(slot);
+            const DataContainerAUS& t = *c.table;
+            const AssumptionsAUS& a = c.set;
+            double leftToRight = 0.0, rightToLeft = 0.0;
+            for (int row = 0; row < kRows; ++row) leftToRight += c.Value(t.loanBalCurr, row);
+            for (int row = kRows - 1; row >= 0; --row) rightToLeft += c.Value(t.loanBalCurr, row);
+            ASSERT_NE(leftToRight, rightToLeft);  // the order of addition shows
+            EXPECT_EQ(std::memcmp(&c.state.poolBalance_, &leftToRight, sizeof(double)), 0) << threads;
+
+            int postcodeHits = 0;
+            for (int row = 0; row < kRows; ++row) {
+                ASSERT_EQ(c.Value(t.loanBalCurr, row) == 0.0, row % 7 == 0) << row;
+                EXPECT_EQ(c.Value(t.cGeographicConcentrationHit, row),
+                          a.acGeographicHit[static_cast<std::size_t>(t.cStateClass->GetInt(row))])
+                    << row;
+                EXPECT_EQ(c.Value(t.cRegionConcentrationHit, row),
+                          a.regionHit_[static_cast<std::size_t>(t.cRegionClass->GetInt(row))])
+                    << row;
+                const auto listed = a.postcodeHit_.find(std::stoi(postcodes[row % 5]));
+                const double postcodeHit = listed == a.postcodeHit_.end() ? 1.0 : listed->second;
+                EXPECT_EQ(c.Value(t.cPostcodeConcentrationHit, row), postcodeHit) << row;
+                postcodeHits += postcodeHit > 1.0;
+                for (const DataFieldBase* column :
+                     {t.cGeographicConcentrationHit, t.cRegionConcentrationHit, t.cPostcodeConcentrationHit})
+                    hits.push_back(c.Value(column, row));
+            }
+            // The three largest postcodes (of 900 rows each) are over the
+            // limit of 0.1; the other two keep the column's 1.
+            EXPECT_EQ(postcodeHits, 3 * kRows / 5);
+        }
+        parallel_groups::SetThreadCount(1);
+        hitsByThreads.push_back(std::move(hits));
+    }
+    EXPECT_EQ(hitsByThreads[1], hitsByThreads[0]);
+    EXPECT_EQ(hitsByThreads[2], hitsByThreads[0]);
 }
 
 TEST(AlgoAUSConcentration, AClassOutsideItsListEndsTheRun) {

@@ -7,6 +7,7 @@
 
 #include "config/assumptions_test_support.h"
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "models/aus/aus_test_support.h"
 
 namespace {
@@ -256,6 +257,26 @@ TEST(AlgoAUSPreparation, ThePoolTextsAreTheFirstNonBlankTextsInRowOrder) {
     c.Cell(c.table->loanTextOther1, "changed", 0);
     c.Run(2);
     EXPECT_EQ(c.set.poolTexts_[0], " first one ");
+}
+
+// Far enough down a long pool for the search to run on the team: the first
+// text in row order wins, whichever thread meets it first.
+TEST(AlgoAUSPreparation, ThePoolTextsOfALongPoolAreTheFirstInRowOrderOnAnyNumberOfThreads) {
+    constexpr int kRows = 20000;
+    const std::string blank = ChangedLine({{"loanTextOther1", " "}, {"loanTextOther2", ""}, {"loanTextOther3", ""}});
+    std::vector<std::string> lines(kRows, blank);
+    lines[9000] = ChangedLine({{"loanTextOther2", "\t"}, {"loanTextOther3", ""}}, blank);
+    lines[12000] = ChangedLine({{"loanTextOther2", "mid"}}, blank);
+    lines[17000] = ChangedLine({{"loanTextOther1", "late one"}, {"loanTextOther2", "later"}}, blank);
+    lines[18000] = ChangedLine({{"loanTextOther1", "later"}}, blank);
+    Chunk c(lines);
+    for (int threads : {1, 2, 8}) {
+        c.set.poolTexts_ = {};
+        parallel_groups::SetThreadCount(threads);
+        c.algo.PrepareScenario(false);
+        parallel_groups::SetThreadCount(1);
+        EXPECT_EQ(c.set.poolTexts_, (std::array<std::string, 3>{"late one", "mid", ""})) << threads;
+    }
 }
 
 TEST(AlgoAUSPreparation, TheGlobalAdjustmentsApplyOnceInTheChunksFirstScenario) {

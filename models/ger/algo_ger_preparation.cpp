@@ -6,6 +6,7 @@
 
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/ger/algo_ger.h"
@@ -21,6 +22,9 @@ constexpr int kDefaultState = 10;
 constexpr double kLTVCap = 2.0;
 // The smallest market value, so that the ratios never divide by 0.
 constexpr double kMinMarketValue = 0.01;
+// Rows of one block of the region look-ups: a few look-ups each, so a block
+// is a short stretch of work that keeps the threads evenly loaded.
+constexpr int kRegionRowsPerBlock = 2048;
 
 // The map's value of a post code, or the default when the map lacks it.
 int Region(const IntIntMap& map, int postCode, int fallback) {
@@ -35,40 +39,47 @@ double CappedLTV(double ratio) { return ratio < kLTVCap ? ratio : kLTVCap; }
 void AlgoGER::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
     DataContainerGER& dc = Ger();
     const AssumptionsGER& a = German();
-    for (int row = 0; row < rowCount; ++row) {
-        // A post code the index map knows takes the region of each other map
-        // that knows it, and that map's default otherwise. The stores skip
-        // overridden columns.
-        const int property = LUMO_COLUMN(dc, propPostCodeGer, row).GetInt(row);
-        DataFieldInteger& regionIndex = LUMO_COLUMN(dc, cRegionIndex, row);
-        DataFieldInteger& regionMVD = LUMO_COLUMN(dc, cRegionMVD, row);
-        DataFieldInteger& propertyState = LUMO_COLUMN(dc, cPropRegionState, row);
-        const auto index = a.aMapZipToHPI.find(property);
-        if (index == a.aMapZipToHPI.end()) {
-            regionIndex.SetInt(row, kDefaultRegionIndex);
-            regionMVD.SetInt(row, kDefaultRegionMVD);
-            propertyState.SetInt(row, kDefaultState);
-        } else {
-            regionIndex.SetInt(row, index->second);
-            regionMVD.SetInt(row, Region(a.aMapZipToPPI, property, kDefaultRegionMVD));
-            propertyState.SetInt(row, Region(a.aMapZipToState, property, kDefaultState));
-        }
+    // Each row writes only its own cells and the maps are only read, so the
+    // blocks of rows run on all threads.
+    const int blocks = rowCount <= 0 ? 0 : (rowCount - 1) / kRegionRowsPerBlock + 1;
+    parallel_groups::ForEachGroupInBlocks(blocks, 1, rowCount, [&](int block) {
+        const int end = std::min(rowCount, (block + 1) * kRegionRowsPerBlock);
+        for (int row = block * kRegionRowsPerBlock; row < end; ++row) {
+            // A post code the index map knows takes the region of each other
+            // map that knows it, and that map's default otherwise. The stores
+            // skip overridden columns.
+            const int property = LUMO_COLUMN(dc, propPostCodeGer, row).GetInt(row);
+            DataFieldInteger& regionIndex = LUMO_COLUMN(dc, cRegionIndex, row);
+            DataFieldInteger& regionMVD = LUMO_COLUMN(dc, cRegionMVD, row);
+            DataFieldInteger& propertyState = LUMO_COLUMN(dc, cPropRegionState, row);
+            const auto index = a.aMapZipToHPI.find(property);
+            if (index == a.aMapZipToHPI.end()) {
+                regionIndex.SetInt(row, kDefaultRegionIndex);
+                regionMVD.SetInt(row, kDefaultRegionMVD);
+                propertyState.SetInt(row, kDefaultState);
+            } else {
+                regionIndex.SetInt(row, index->second);
+                regionMVD.SetInt(row, Region(a.aMapZipToPPI, property, kDefaultRegionMVD));
+                propertyState.SetInt(row, Region(a.aMapZipToState, property, kDefaultState));
+            }
 
-        // The borrower's regions hang on the MVD-region map; the report
-        // region keeps its value for a post code that map does not know.
-        const int borrower = LUMO_COLUMN(dc, borrPostCodeGer, row).GetInt(row);
-        DataFieldInteger& borrowerRegion = LUMO_COLUMN(dc, cBorrRegion, row);
-        DataFieldInteger& borrowerState = LUMO_COLUMN(dc, cBorrRegionState, row);
-        const auto mvdRegion = a.aMapZipToPPI.find(borrower);
-        if (mvdRegion == a.aMapZipToPPI.end()) {
-            borrowerRegion.SetInt(row, kDefaultRegionMVD);
-            borrowerState.SetInt(row, kDefaultState);
-        } else {
-            borrowerRegion.SetInt(row, mvdRegion->second);
-            LUMO_COLUMN(dc, cBorrRegionRpt, row).SetInt(row, Region(a.aMapZipToHPI, borrower, kDefaultRegionIndex));
-            borrowerState.SetInt(row, Region(a.aMapZipToState, borrower, kDefaultState));
+            // The borrower's regions hang on the MVD-region map; the report
+            // region keeps its value for a post code that map does not know.
+            const int borrower = LUMO_COLUMN(dc, borrPostCodeGer, row).GetInt(row);
+            DataFieldInteger& borrowerRegion = LUMO_COLUMN(dc, cBorrRegion, row);
+            DataFieldInteger& borrowerState = LUMO_COLUMN(dc, cBorrRegionState, row);
+            const auto mvdRegion = a.aMapZipToPPI.find(borrower);
+            if (mvdRegion == a.aMapZipToPPI.end()) {
+                borrowerRegion.SetInt(row, kDefaultRegionMVD);
+                borrowerState.SetInt(row, kDefaultState);
+            } else {
+                borrowerRegion.SetInt(row, mvdRegion->second);
+                LUMO_COLUMN(dc, cBorrRegionRpt, row)
+                    .SetInt(row, Region(a.aMapZipToHPI, borrower, kDefaultRegionIndex));
+                borrowerState.SetInt(row, Region(a.aMapZipToState, borrower, kDefaultState));
+            }
         }
-    }
+    });
 }
 
 void AlgoGER::CalcLoanPreCountry(int row) {

@@ -3,11 +3,13 @@
 // ger_test_support.h.
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/parallel_groups.h"
 #include "models/ger/ger_test_support.h"
 
 namespace {
@@ -58,6 +60,64 @@ TEST_F(Preparation, RegionsComeFromThePostCodeMapsAndTheirDefaults) {
     c.algo.CalcPoolConcentration(3, false);
     EXPECT_EQ(t.cRegionMVD->GetInt(0), 9);
     EXPECT_EQ(t.cRegionIndex->GetInt(0), 2);
+}
+
+// Enough rows for the region look-ups to run in several blocks on the team.
+TEST(PreparationThreads, RegionsOfEveryRowAreTheSameOnAnyNumberOfThreads) {
+    constexpr int kRows = 5000;
+    Chunk c(kRows);
+    gertest::SetUpFixtureAssumptions(c);
+    DataContainerGER& t = c.table;
+    AssumptionsGER& a = c.set;
+    // 10115 in every map (index row 2, MVD region 2, state 11), 20095 in the
+    // index map only, 80331 in the MVD-region map only, 99999 and 77777 in
+    // none.
+    a.aMapZipToHPI[20095] = 1;
+    a.aMapZipToPPI[80331] = 4;
+    const struct {
+        const char* property;
+        const char* borrower;
+        // regionIndex, regionMVD, propertyState, borrowerRegion,
+        // borrowerReport, borrowerState
+        int regions[6];
+    } cases[] = {
+        {"10115", "10115", {2, 2, 11, 2, 2, 11}},
+        // The index map only: the other maps' defaults. The borrower's MVD
+        // region is known, the index map lacks it: the report region's default.
+        {"20095", "80331", {1, 3, 10, 4, 6, 10}},
+        // Known to no map: every default; the report region keeps its 8.
+        {"99999", "77777", {6, 3, 10, 3, 8, 10}},
+        // A post code the index map lacks takes every default, although the
+        // MVD-region map knows it; so does a borrower's post code the
+        // MVD-region map lacks, although the index map knows it.
+        {"80331", "20095", {6, 3, 10, 3, 8, 10}},
+    };
+    constexpr int kCases = static_cast<int>(std::size(cases));
+    for (int row = 0; row < kRows; ++row) {
+        c.Cell(t.propPostCodeGer, cases[row % kCases].property, row);
+        c.Cell(t.borrPostCodeGer, cases[row % kCases].borrower, row);
+    }
+    DataFieldInteger* const columns[6] = {t.cRegionIndex, t.cRegionMVD,     t.cPropRegionState,
+                                          t.cBorrRegion,  t.cBorrRegionRpt, t.cBorrRegionState};
+    for (int threads : {1, 2, 8}) {
+        for (DataFieldInteger* column : columns)
+            for (int row = 0; row < kRows; ++row) column->SetInt(row, column == t.cBorrRegionRpt ? 8 : -1);
+        parallel_groups::SetThreadCount(threads);
+        c.algo.CalcPoolConcentration(kRows, false);
+        parallel_groups::SetThreadCount(0);
+        for (int row = 0; row < kRows; ++row)
+            for (int k = 0; k < 6; ++k)
+                ASSERT_EQ(columns[k]->GetInt(row), cases[row % kCases].regions[k])
+                    << columns[k]->Name() << " row " << row << " threads " << threads;
+    }
+
+    // An overridden column keeps the file's values on every row.
+    for (int row = 0; row < kRows; ++row) t.cRegionMVD->SetInt(row, 9);
+    t.cRegionMVD->SetReadOnly();
+    parallel_groups::SetThreadCount(8);
+    c.algo.CalcPoolConcentration(kRows, false);
+    parallel_groups::SetThreadCount(0);
+    for (int row = 0; row < kRows; ++row) ASSERT_EQ(t.cRegionMVD->GetInt(row), 9) << row;
 }
 
 TEST_F(Preparation, TheMarketValueIsTheLendersValueOverTheDivisorWhenTheTapeHasNone) {

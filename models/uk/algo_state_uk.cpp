@@ -21,8 +21,8 @@ int AlgoStateUK::ScenarioRow(int scenario) {
 
 void AlgoStateUK::ReserveLoanRows(int rows) {
     const std::size_t size = static_cast<std::size_t>(std::max(rows, 0)) * kYears;
-    if (LoanBalanceByYear_.size() < size) LoanBalanceByYear_.resize(size, 0.0);
-    if (LoanBalanceByYearWA_.size() < size) LoanBalanceByYearWA_.resize(size, 0.0);
+    LoanBalanceByYear_.Grow(size);
+    LoanBalanceByYearWA_.Grow(size);
 }
 
 void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& drawnBasis,
@@ -30,9 +30,8 @@ void AlgoStateUK::SetLoanBalances(int row, const std::array<double, kYears>& dra
     if (row < 0) ThrowVectorSubscriptError();
     ReserveLoanRows(row + 1);
     const std::size_t first = static_cast<std::size_t>(row) * kYears;
-    std::copy(drawnBasis.begin(), drawnBasis.end(), LoanBalanceByYear_.begin() + static_cast<std::ptrdiff_t>(first));
-    std::copy(currentBasis.begin(), currentBasis.end(),
-              LoanBalanceByYearWA_.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy(drawnBasis.begin(), drawnBasis.end(), LoanBalanceByYear_.data() + first);
+    std::copy(currentBasis.begin(), currentBasis.end(), LoanBalanceByYearWA_.data() + first);
 }
 
 double AlgoStateUK::BalanceAt(const BalanceTable& byYear, int year, int row) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_array.h"
 #include "engine/algo_state.h"
+#include "models/uk/loan_year_table.h"
 
 class AlgoStateUK : public AlgoState {
 public:
@@ -20,7 +20,7 @@ public:
     static constexpr int kUnknownRegion = 13;
     static constexpr int kYears = 31;
     // A table of kYears balances a loan row; a chunk's rows take megabytes.
-    using BalanceTable = std::vector<double, cell_memory::LargeTableAllocator<double>>;
+    using BalanceTable = LoanYearTable;
 
     AlgoStateUK();
 
@@ -38,7 +38,8 @@ public:
     BalanceTable LoanBalanceByYearWA_;
 
     // Gives both tables at least `rows` rows (new ones at 0), so that the
-    // threads of a phase can file their loans' rows without growing them.
+    // threads of a phase can file their loans' rows without growing them;
+    // the new rows' room is first touched by the threads that file them.
     void ReserveLoanRows(int rows);
     // Files both balances of a loan row for every year (growing the tables
     // when the row is beyond them).

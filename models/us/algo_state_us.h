@@ -6,7 +6,11 @@
 // getters read them.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,20 @@ struct OriginatorAggregate {
     double balance = 0.0;
     int loanCount = 0;
     double hit = 0.0;
+};
+
+// The running figures of one origination name, which the threads of a loop
+// add to in loan order; its record is filled from them when the loop ends.
+struct OriginatorFigures {
+    double balance = 0.0;
+    double loanCount = 0.0;
+    double hit = 0.0;
+    // Index of the name's record in originatorRecords_; none until the loop
+    // that first meets the name ends.
+    std::size_t record = kNoRecord;
+    static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+    class AlgoStateUS* owner = nullptr;
+    const std::string* name = nullptr;
 };
 
 class AlgoStateUS : public AlgoState {
@@ -51,4 +69,27 @@ public:
     std::map<std::string, double> balanceByStateName_;
     // Starts with one record of the empty name.
     std::vector<OriginatorAggregate> originatorRecords_;
+
+    // The entry of a state name in balanceByStateName_, entered at 0 when
+    // new. Safe from the threads of a loop: the threads enter names under
+    // a lock and keep what they found, so that a loan's balance goes by an
+    // ordered sum into an entry whose place never moves.
+    double& StateBalanceOf(const std::string& name);
+    // The running figures of an origination name, from its record when it
+    // has one; safe from the threads of a loop as StateBalanceOf is.
+    OriginatorFigures& OriginatorFiguresOf(const std::string& name);
+    // Lists the name of `figures` (an OriginatorFigures*) among the records
+    // when it is not there yet, and fills its record from the figures;
+    // `finite` is 0 when the loan that calls it first had no finite
+    // balance. For OrderedPoolSum::DeferSet, in loan order after the sums.
+    static void FileOriginator(void* figures, long long finite);
+    // After the records are reordered: each name's figures follow its record.
+    void RelinkOriginatorRecords();
+
+private:
+    // The names that the threads found; a new number at every Reset, so
+    // that what a thread kept of an earlier run is never used.
+    std::map<std::string, OriginatorFigures> originatorFigures_;
+    std::unique_ptr<std::mutex> namesLock_ = std::make_unique<std::mutex>();
+    std::uint64_t namesEpoch_ = 0;
 };

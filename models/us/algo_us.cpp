@@ -57,6 +57,7 @@ void AlgoUS::CalcDealResults() {
     // Equal balances keep the order in which the loans first named them.
     std::stable_sort(state_->originatorRecords_.begin(), state_->originatorRecords_.end(),
                      [](const OriginatorAggregate& a, const OriginatorAggregate& b) { return a.balance > b.balance; });
+    state_->RelinkOriginatorRecords();
 }
 
 namespace {

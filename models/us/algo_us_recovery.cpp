@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "core/int_text.h"
@@ -19,6 +20,8 @@ constexpr int kAdjustable = 2;
 // An addition to a pool figure: a row without balance (excluded earlier in
 // the chunk) or a value that is no number adds nothing.
 bool Adds(double balance, double value) { return balance != 0 && std::isfinite(value); }
+
+void SetInt(void* target, long long value) { *static_cast<int*>(target) = static_cast<int>(value); }
 
 }  // namespace
 
@@ -36,27 +39,22 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     // loan order: the originator records list the names in the order they
     // are first met and keep the hit of the last loan of each.
     if (isFirstScenario) {
+        OrderedPoolSum::DeferSet(&assumptions_->aRptStressScenario, SetInt, a.aScenario);
+        if (Adds(balance, balance)) {
+            thread_local std::string name;
+            name.clear();
+            t.propRegion1->AppendText(row, name);
+            OrderedPoolSum::Add(state.StateBalanceOf(name), balance);
+        }
         const double defaulted = balance * t.cBaseFoF->GetNumber(row);
+        if (Adds(balance, defaulted)) OrderedPoolSum::Add(state.baseFofBalance_, defaulted);
+        OriginatorFigures& origin = state.OriginatorFiguresOf(t.cOrigination->GetTextRef(row));
+        const bool finite = std::isfinite(balance);
+        if (finite) OrderedPoolSum::Add(origin.balance, balance);
+        OrderedPoolSum::Add(origin.loanCount, 1.0);
         const double hit = t.cOriginatorQualityAdj->GetNumber(row);
-        OrderedPoolSum::Defer([this, row, balance, defaulted, hit] {
-            AlgoStateUS& figures = *state_;
-            assumptions_->aRptStressScenario = assumptions_->aScenario;
-            std::string name;
-            container_->propRegion1->AppendText(row, name);
-            if (Adds(balance, balance)) figures.balanceByStateName_[name] += balance;
-            if (Adds(balance, defaulted)) figures.baseFofBalance_ += defaulted;
-            const std::string& origination = container_->cOrigination->GetTextRef(row);
-            auto& records = figures.originatorRecords_;
-            auto record = std::find_if(records.begin(), records.end(),
-                                       [&](const OriginatorAggregate& r) { return r.name == origination; });
-            if (record == records.end()) {
-                records.push_back({origination, std::isfinite(balance) ? balance : 0.0, 1, hit});
-            } else {
-                if (std::isfinite(balance)) record->balance += balance;
-                record->loanCount += 1;
-                record->hit = hit;
-            }
-        });
+        OrderedPoolSum::Assign(std::span<double>(&origin.hit, 1), std::span<const double>(&hit, 1));
+        OrderedPoolSum::DeferSet(&origin, AlgoStateUS::FileOriginator, finite ? 1 : 0);
     }
 
     // 2. Value after the index, taxes and insurance, balance.
