@@ -143,6 +143,10 @@ void UnmapSpan(const Span& span) noexcept {
 
 }  // namespace
 
+// Room is cut only from the front of a span and never handed out again (a
+// span is unmapped once all its arrays are given back), so an array taken
+// here reads 0 until it is written, as fresh mapped room does: tables that
+// grow rely on it.
 void* TakeShared(std::size_t bytes) {
     const std::size_t room = RoomOf(bytes);
     if (bytes < kSharedBytes || room < bytes) throw std::bad_alloc();
