@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +94,21 @@ TEST(CellArray, ArraysSharingSpansHoldTheirOwnCellsAndGiveTheSpansBack) {
     texts.MarkConstructed();
     EXPECT_EQ(texts.data()[smallest - 1], std::string(40, 't'));
 }
+
+#if defined(__linux__)
+TEST(CellArray, ArraysCutFromSpansReadZeroUntilWritten) {
+    // A growing table takes fresh room and writes only what it holds: room
+    // that an earlier array wrote and gave back is never handed out again.
+    for (const std::size_t count : {cell_memory::kSharedBytes / sizeof(double), std::size_t{300000}}) {
+        for (int round = 0; round < 3; ++round) {
+            CellArray<double> array = CellArray<double>::Allocate(count);
+            ASSERT_EQ(std::count(array.data(), array.data() + count, 0.0), static_cast<std::ptrdiff_t>(count))
+                << count << " " << round;
+            std::uninitialized_fill(array.data(), array.data() + count, 7.0);
+        }
+    }
+}
+#endif
 
 #if defined(__linux__)
 TEST(CellArray, LargeArraysArePackedInSpansOfWholeHugePages) {
