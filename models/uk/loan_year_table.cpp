@@ -7,9 +7,8 @@ void LoanYearTable::Grow(std::size_t size) {
     if (size <= size_) return;
     CellArray<double> grown = CellArray<double>::Allocate(size);
     if (size_ > 0) std::copy(room_.data(), room_.data() + size_, grown.data());
-    // Room of kMappedBytes and more is cut fresh from mapped spans and reads
-    // 0 until written; smaller room may come from the heap, which may hold
-    // what an earlier allocation left there.
+    // Room below kMappedBytes comes from the heap or a shared span, which may
+    // hold what an earlier array left there; mapped room is new.
     if (size * sizeof(double) < cell_memory::kMappedBytes) std::fill(grown.data() + size_, grown.data() + size, 0.0);
     room_ = std::move(grown);
     size_ = size;

@@ -15,8 +15,8 @@ public:
     double operator[](std::size_t index) const { return room_.data()[index]; }
 
     // Gives the table at least `size` values: those there keep theirs, the
-    // new ones read 0. Room of a chunk's rows is cut fresh from mapped
-    // spans, which read 0 without being written, so that sizing the table costs the
+    // new ones read 0. Room of a chunk's rows is a fresh mapping, which
+    // reads 0 without being written, so that sizing the table costs the
     // calling thread nothing: its pages are first touched by the threads
     // that file the rows.
     void Grow(std::size_t size);
