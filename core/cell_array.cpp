@@ -1,6 +1,5 @@
 #include "core/cell_array.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -29,10 +28,10 @@ std::size_t PageSize() {
     return page;
 }
 
-// Whole huge pages: the kernel backs only whole aligned 2 MiB ranges of a
-// mapping with huge pages, and serves the rest in small pages, each with a
-// fault of its own.
-std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t MappedLength(std::size_t bytes) {
+    const std::size_t page = PageSize();
+    return (bytes + page - 1) / page * page;
+}
 
 // The leak checker scans the heap, stacks and globals for pointers, not
 // memory mapped on its own: a text column's strings would read as leaked
@@ -104,10 +103,9 @@ void Unmap(void* room, std::size_t bytes) noexcept {
 
 namespace {
 
-// A shared span holds many huge pages, so that little of each is left
-// uncut when an array no longer fits; an array larger than a span opens a
-// span of its own size, whose rest the next arrays are cut from.
-constexpr std::size_t kSpanBytes = 16 * kMappedBytes;
+// A shared span holds several huge pages, so that an array of almost
+// kMappedBytes still fits one whole.
+constexpr std::size_t kSpanBytes = 4 * kMappedBytes;
 constexpr std::size_t kLine = 64;
 
 // Each array's room begins on a cache line and ends at least a line before
@@ -117,7 +115,6 @@ std::size_t RoomOf(std::size_t bytes) { return (bytes + 2 * kLine - 1) / kLine *
 
 struct Span {
     char* base;
-    std::size_t bytes;  // mapped
     std::size_t used;   // bytes cut from the front so far
     std::size_t taken;  // arrays cut and not given back
 };
@@ -136,30 +133,24 @@ SharedSpans& Spans() {
     return *spans;
 }
 
-void UnmapSpan(const Span& span) noexcept {
-    ASAN_UNPOISON_MEMORY_REGION(span.base, span.bytes);
-    Unmap(span.base, span.bytes);
+void UnmapSpan(char* base) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(base, kSpanBytes);
+    Unmap(base, kSpanBytes);
 }
 
 }  // namespace
 
-// Room is cut only from the front of a span and never handed out again (a
-// span is unmapped once all its arrays are given back), so an array taken
-// here reads 0 until it is written, as fresh mapped room does: tables that
-// grow rely on it.
 void* TakeShared(std::size_t bytes) {
     const std::size_t room = RoomOf(bytes);
-    if (bytes < kSharedBytes || room < bytes) throw std::bad_alloc();
+    if (bytes < kSharedBytes || room > kSpanBytes) throw std::bad_alloc();
     SharedSpans& shared = Spans();
     std::lock_guard<std::mutex> lock(shared.lock);
-    if (!shared.cutting || shared.spans.back().used + room > shared.spans.back().bytes) {
+    if (!shared.cutting || shared.spans.back().used + room > kSpanBytes) {
         // The span cut so far stays until its last array is given back.
-        const std::size_t spanBytes = std::max(kSpanBytes, MappedLength(room));
-        if (spanBytes < room) throw std::bad_alloc();
         shared.spans.reserve(shared.spans.size() + 1);
-        char* const base = static_cast<char*>(Map(spanBytes));
-        ASAN_POISON_MEMORY_REGION(base, spanBytes);
-        shared.spans.push_back(Span{base, spanBytes, 0, 0});
+        char* const base = static_cast<char*>(Map(kSpanBytes));
+        ASAN_POISON_MEMORY_REGION(base, kSpanBytes);
+        shared.spans.push_back(Span{base, 0, 0});
         shared.cutting = true;
     }
     Span& span = shared.spans.back();
@@ -176,12 +167,12 @@ void GiveShared(void* room, std::size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(shared.lock);
     for (std::size_t i = 0; i < shared.spans.size(); ++i) {
         Span& span = shared.spans[i];
-        if (array < span.base || array >= span.base + span.bytes) continue;
+        if (array < span.base || array >= span.base + kSpanBytes) continue;
         ASAN_POISON_MEMORY_REGION(array, bytes);
         if (--span.taken != 0) return;
         // A new array takes a new span after this one.
         if (i + 1 == shared.spans.size()) shared.cutting = false;
-        UnmapSpan(span);
+        UnmapSpan(span.base);
         shared.spans.erase(shared.spans.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }

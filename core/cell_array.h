@@ -8,15 +8,14 @@
 // them; once filled, the whole array holds constructed cells, kept so when
 // the array is kept for another column, and destroyed with the array.
 //
-// Arrays of a chunk's columns (from some ten kilobytes up to megabytes) are
-// cut one after the other from spans of huge pages, each span mapped on a
-// huge-page boundary and offered to the kernel for huge pages: a fresh
-// column then costs a fault every 2 MiB instead of every 4 KiB, and an
-// array's end shares its huge page with the next array's start instead of
-// being served in small pages, whose faults cost far more per byte. Every
-// cell of an array is filled, so a huge page holds no more memory than its
-// small pages would; a span's last huge page may hold up to 2 MiB that no
-// array uses yet.
+// A large array is mapped by itself on a huge-page boundary and offered to
+// the kernel for huge pages: a fresh column of a large chunk then costs a
+// fault every 2 MiB instead of every 4 KiB, and the faults of the threads
+// filling columns at once no longer queue in the kernel. Every cell of an
+// array is filled, so a huge page holds no more memory than its small pages
+// would. A chunk-sized array is cut from a span of huge pages it shares with
+// other arrays (see kSharedBytes), for the same faults; a span's last huge
+// page may hold up to 2 MiB that no array uses yet.
 
 #include <cstddef>
 #include <memory>
@@ -25,23 +24,21 @@
 #include <utility>
 
 namespace cell_memory {
-// Room of at least this many bytes is mapped by itself (see Map).
+// Arrays of at least this many bytes are mapped by themselves.
 inline constexpr std::size_t kMappedBytes = std::size_t{2} << 20;
-// Room of `bytes` (at least kMappedBytes) aligned to a huge page and mapped
-// in whole huge pages, so that its last bytes are no slower to fault than
-// its first; throws std::bad_alloc when there is none.
+// Room of `bytes` (at least kMappedBytes) aligned to a huge page; throws
+// std::bad_alloc when there is none.
 void* Map(std::size_t bytes);
 // Gives back the room of Map(bytes).
 void Unmap(void* room, std::size_t bytes) noexcept;
 
-// Arrays of at least this many bytes share spans of huge pages: a chunk's
-// columns are cut from a span one after the other, so the hundreds of
-// columns a chunk fills first fault every 2 MiB, a column's last bytes
-// included. Smaller arrays come from operator new.
+// Arrays from this many bytes up to kMappedBytes share huge pages: a chunk's
+// column (some hundred kilobytes) is cut from a mapped span of kMappedBytes,
+// so the hundreds of columns a chunk fills first fault every 2 MiB instead
+// of every 4 KiB. Smaller arrays come from operator new.
 inline constexpr std::size_t kSharedBytes = std::size_t{64} << 10;
-// Room of `bytes` (at least kSharedBytes) in a shared span, aligned to a
-// cache line; an array that opens a span begins on a huge page. Throws
-// std::bad_alloc when there is none.
+// Room of `bytes` (from kSharedBytes to below kMappedBytes) in a shared
+// span, aligned to a cache line; throws std::bad_alloc when there is none.
 void* TakeShared(std::size_t bytes);
 // Gives back the room of TakeShared(bytes); a span is unmapped once none of
 // its room is taken and no array is cut from it any more.
@@ -50,9 +47,9 @@ void GiveShared(void* room, std::size_t bytes) noexcept;
 std::size_t SharedSpanCount();
 
 // The allocator of large per-row tables kept beside the columns: room of at
-// least kMappedBytes is mapped by itself in huge pages, so that sizing such
-// a table for a chunk faults every 2 MiB instead of every 4 KiB (on the
-// thread that sizes it, while the others wait); smaller room comes from
+// least kMappedBytes is mapped as a large column array is, so that sizing
+// such a table for a chunk faults every 2 MiB instead of every 4 KiB (on
+// the thread that sizes it, while the others wait); smaller room comes from
 // operator new.
 template <class T>
 struct LargeTableAllocator {
@@ -94,7 +91,9 @@ public:
         CellArray array;
         if (count > 0) {
             const std::size_t bytes = Bytes(count);
-            if (bytes >= cell_memory::kSharedBytes)
+            if (bytes >= cell_memory::kMappedBytes)
+                array.cells_ = static_cast<Cell*>(cell_memory::Map(bytes));
+            else if (bytes >= cell_memory::kSharedBytes)
                 array.cells_ = static_cast<Cell*>(cell_memory::TakeShared(bytes));
             else
                 array.cells_ = std::allocator<Cell>().allocate(count);
@@ -116,7 +115,9 @@ public:
         if constexpr (!std::is_trivially_destructible_v<Cell>)
             if (constructed_) std::destroy(cells_, cells_ + capacity_);
         const std::size_t bytes = capacity_ * sizeof(Cell);
-        if (bytes >= cell_memory::kSharedBytes)
+        if (bytes >= cell_memory::kMappedBytes)
+            cell_memory::Unmap(cells_, bytes);
+        else if (bytes >= cell_memory::kSharedBytes)
             cell_memory::GiveShared(cells_, bytes);
         else
             std::allocator<Cell>().deallocate(cells_, capacity_);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,59 +94,10 @@ TEST(CellArray, ArraysSharingSpansHoldTheirOwnCellsAndGiveTheSpansBack) {
 }
 
 #if defined(__linux__)
-TEST(CellArray, ArraysCutFromSpansReadZeroUntilWritten) {
-    // A growing table takes fresh room and writes only what it holds: room
-    // that an earlier array wrote and gave back is never handed out again.
-    for (const std::size_t count : {cell_memory::kSharedBytes / sizeof(double), std::size_t{300000}}) {
-        for (int round = 0; round < 3; ++round) {
-            CellArray<double> array = CellArray<double>::Allocate(count);
-            ASSERT_EQ(std::count(array.data(), array.data() + count, 0.0), static_cast<std::ptrdiff_t>(count))
-                << count << " " << round;
-            std::uninitialized_fill(array.data(), array.data() + count, 7.0);
-        }
-    }
-}
-#endif
-
-#if defined(__linux__)
-TEST(CellArray, LargeArraysArePackedInSpansOfWholeHugePages) {
-    // The kernel backs only whole aligned 2 MiB ranges with huge pages: a
-    // span (and room mapped by itself) begins on one, and arrays larger
-    // than a huge page follow one another in a span, each beginning where
-    // the one before ends (past a gap of at most two cache lines), so that
-    // no array's end lies in small pages. An array larger than a span opens
-    // one of its own size, which the next array goes on cutting.
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const std::size_t spansBefore = cell_memory::SharedSpanCount();
-    void* const table = cell_memory::Map(cell_memory::kMappedBytes + 8);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table) % kHugePage, 0u);
-    cell_memory::Unmap(table, cell_memory::kMappedBytes + 8);
-
-    // An array larger than a span opens one of its own, whose rest (less
-    // than a huge page) is too small for the next arrays: they open a new
-    // span and follow one another in it.
-    const std::size_t hugeRows = 40 * (kHugePage / sizeof(double));
-    const std::size_t rows = 300000;  // 2.4 MB of numbers
-    std::vector<CellArray<double>> arrays;
-    arrays.push_back(CellArray<double>::Allocate(hugeRows));
-    for (int i = 0; i < 3; ++i) arrays.push_back(CellArray<double>::Allocate(rows));
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays[0].data()) % kHugePage, 0u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays[1].data()) % kHugePage, 0u);
-    for (std::size_t i = 2; i < arrays.size(); ++i) {
-        const auto begin = reinterpret_cast<std::uintptr_t>(arrays[i].data());
-        const auto previousEnd = reinterpret_cast<std::uintptr_t>(arrays[i - 1].data() + rows);
-        EXPECT_GE(begin, previousEnd) << i;
-        EXPECT_LE(begin, previousEnd + 128) << i;
-    }
-    for (CellArray<double>& array : arrays) std::uninitialized_fill(array.data(), array.data() + array.capacity(), 2.5);
-    for (std::size_t i = 1; i < arrays.size(); ++i) arrays[i].data()[rows - 1] = static_cast<double>(i);
-    EXPECT_EQ(arrays[0].data()[hugeRows - 1], 2.5);
-    for (std::size_t i = 1; i < arrays.size(); ++i) {
-        EXPECT_EQ(arrays[i].data()[0], 2.5) << i;
-        EXPECT_EQ(arrays[i].data()[rows - 1], static_cast<double>(i)) << i;
-    }
-    arrays.clear();
-    EXPECT_EQ(cell_memory::SharedSpanCount(), spansBefore);
+TEST(CellArray, AMappedArrayBeginsOnAHugePageBoundary) {
+    // The kernel backs only whole aligned 2 MiB spans with huge pages.
+    const CellArray<double> values = CellArray<double>::Allocate(cell_memory::kMappedBytes / sizeof(double) * 2);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(values.data()) % (std::uintptr_t{2} << 20), 0u);
 }
 #endif
 

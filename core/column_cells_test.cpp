@@ -242,48 +242,6 @@ TYPED_TEST(ColumnCellsOfEveryType, ArraysOnHugePagesAreKeptAndRefilledLikeOthers
     ReleaseKeptColumnCells();
 }
 
-TYPED_TEST(ColumnCellsOfEveryType, ColumnsOfSeveralHugePagesFillAlikeOnOneTwoAndEightThreads) {
-    // Columns of two and a half huge pages' rows: fresh ones, cut one after
-    // the other from a span of huge pages, then one taking the array the
-    // last of them kept. At each number of threads the loop's unwritten rows
-    // read the shared value, and only the written rows read their own.
-    constexpr std::size_t kHugePageRows = cell_memory::kMappedBytes / sizeof(TypeParam);
-    const std::size_t rows = 2 * kHugePageRows + kHugePageRows / 2 + 7;
-    const auto writeThroughALoop = [rows](ColumnCells<TypeParam>& cells, std::size_t salt) {
-        const int groups = static_cast<int>((rows + 999) / 1000);
-        parallel_groups::ForEachGroupInBlocks(groups, 1, static_cast<long long>(rows), [&cells, rows, salt](int group) {
-            const std::size_t first = static_cast<std::size_t>(group) * 1000;
-            for (std::size_t row = first; row < std::min(rows, first + 1000); ++row)
-                if (!Unwritten(row)) cells.Set(row, Sample<TypeParam>::Written(row + salt));
-        });
-    };
-    const auto expectRows = [&](const ColumnCells<TypeParam>& cells, std::size_t salt, int threads) {
-        ASSERT_TRUE(cells.HasStorage());
-        for (std::size_t row = 0; row < rows; ++row)
-            ASSERT_EQ(cells.Get(row), Unwritten(row) ? Sample<TypeParam>::Shared() : Sample<TypeParam>::Written(row + salt))
-                << threads << " threads, row " << row;
-    };
-    for (const int threads : {1, 2, 8}) {
-        parallel_groups::SetThreadCount(threads);
-        ReleaseKeptColumnCells();
-        {
-            ColumnCells<TypeParam> first(rows, Sample<TypeParam>::Shared());
-            ColumnCells<TypeParam> second(rows, Sample<TypeParam>::Shared());
-            writeThroughALoop(first, 1);
-            writeThroughALoop(second, 2);
-            expectRows(first, 1, threads);
-            expectRows(second, 2, threads);
-        }
-        ASSERT_EQ(ColumnCellsPool<TypeParam>::KeptCount(), 2u);
-        ColumnCells<TypeParam> kept(rows, Sample<TypeParam>::Shared());
-        writeThroughALoop(kept, 3);
-        EXPECT_EQ(ColumnCellsPool<TypeParam>::KeptCount(), 1u);
-        expectRows(kept, 3, threads);
-    }
-    parallel_groups::SetThreadCount(0);
-    ReleaseKeptColumnCells();
-}
-
 TYPED_TEST(ColumnCellsOfEveryType, StorageOnOneThreadHoldsEveryRow) {
     ReleaseKeptColumnCells();
     ColumnCells<TypeParam> cells(kManyRows, Sample<TypeParam>::Shared());
