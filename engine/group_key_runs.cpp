@@ -4,14 +4,7 @@
 #include <numeric>
 
 #include "core/parallel_groups.h"
-
-namespace {
-
-// Pieces sorted on their own before the merges: a power of two, fixed, so
-// that the work is cut the same way whatever the number of threads.
-constexpr int kPieces = 16;
-
-}  // namespace
+#include "core/sort_in_pieces.h"
 
 KeyRuns SortRowsByKey(int rowCount, const std::function<std::string(int)>& keyOf) {
     KeyRuns runs;
@@ -25,25 +18,9 @@ KeyRuns SortRowsByKey(int rowCount, const std::function<std::string(int)>& keyOf
         const int order = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
         return order < 0 || (order == 0 && a < b);
     };
-    const auto pieceStart = [count](int piece) {
-        return static_cast<std::ptrdiff_t>(count * static_cast<std::size_t>(piece) / kPieces);
-    };
     std::vector<int> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
-    parallel_groups::ForEachGroupInBlocks(kPieces, 1, rowCount, [&](int piece) {
-        std::sort(sorted.begin() + pieceStart(piece), sorted.begin() + pieceStart(piece + 1), less);
-    });
-    std::vector<int> merged(count);
-    for (int width = 1; width < kPieces; width *= 2) {
-        parallel_groups::ForEachGroupInBlocks(kPieces / (2 * width), 1, rowCount, [&](int pair) {
-            const int first = pair * 2 * width;
-            const auto begin = sorted.begin() + pieceStart(first);
-            const auto middle = sorted.begin() + pieceStart(first + width);
-            const auto end = sorted.begin() + pieceStart(first + 2 * width);
-            std::merge(begin, middle, middle, end, merged.begin() + pieceStart(first), less);
-        });
-        sorted.swap(merged);
-    }
+    sort_in_pieces::Sort(sorted, less, rowCount);
 
     // A row starts a group when its key differs from the one before.
     std::vector<char> starts(count, 0);
