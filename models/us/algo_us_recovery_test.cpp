@@ -358,6 +358,16 @@ TEST(UsScenarioSeverity, AFloorInScenarioOneLowersTheCredit) {
 std::atomic<long long> slowClockNow{0};
 long long SlowClock() { return slowClockNow.fetch_add(100000) + 100000; }
 
+// The first scenario's recovery of every loan, run by the team at that many
+// threads.
+void FirstScenarioRecoveryOnTheTeam(Chunk& c, int loans, int threads) {
+    parallel_groups::SetThreadCount(threads);
+    parallel_groups::SetCostClock(SlowClock);
+    parallel_groups::ForEachGroup(loans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
+    parallel_groups::SetCostClock(nullptr);
+    parallel_groups::SetThreadCount(0);
+}
+
 // The expected loss of the scenario adds up in loan order whatever the
 // threads. Loan L1 at 180000 loses 1055.7167392184 in AAA (worked above);
 // 600 copies at other balances, run by the team at 1, 2 and 8 threads,
@@ -370,11 +380,7 @@ TEST(UsLossSeverity, ExpectedLossAddsUpInLoanOrderOnAnyThreads) {
         for (int row = 1; row < kLoans; ++row)
             c.Cell("loanBalCurr", std::to_string(100000 + 173.37 * row), row);
         c.Frequency(1, true);
-        parallel_groups::SetThreadCount(threads);
-        parallel_groups::SetCostClock(SlowClock);
-        parallel_groups::ForEachGroup(kLoans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
-        parallel_groups::SetCostClock(nullptr);
-        parallel_groups::SetThreadCount(0);
+        FirstScenarioRecoveryOnTheTeam(c, kLoans, threads);
         double inOrder = 0;
         for (int row = 0; row < kLoans; ++row)
             inOrder += c.Number("cLS", row) * c.Number("cFoF", row) * c.Number("loanBalCurr", row);
@@ -408,11 +414,7 @@ TEST(UsLossSeverity, FirstScenarioFiguresAddUpInLoanOrderOnAnyThreads) {
             if (*originators[row % 3] != '\0') c.Cell("loanOriginatorID", originators[row % 3], row);
         }
         c.Frequency(1, true);
-        parallel_groups::SetThreadCount(threads);
-        parallel_groups::SetCostClock(SlowClock);
-        parallel_groups::ForEachGroup(kLoans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
-        parallel_groups::SetCostClock(nullptr);
-        parallel_groups::SetThreadCount(0);
+        FirstScenarioRecoveryOnTheTeam(c, kLoans, threads);
 
         std::map<std::string, double> byState;
         double defaulted = 0;
