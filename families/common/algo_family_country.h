@@ -7,11 +7,11 @@
 // restructuring hit and the loan's foreclosure frequency; the pool's
 // geographic concentration, yearly results, scenario WAFF, portfolio
 // adjustment factor, interest-only maturity concentration and the scale
-// filling). A family's
-// algorithm derives from it with its family base, assumption set, loan
-// table and the order in which its rules bound the pool figures
-// (`BoundOrders`: GeoThreshold, GeoExposure, Waff and FlooredWarr, each a
-// type of families/common/bound_order.h), and adds its own steps.
+// filling). A family's algorithm derives from it with its family base,
+// assumption set, loan table and the order in which its rules bound the
+// pool figures (`BoundOrders`: GeoThreshold, GeoExposure, Waff and
+// FlooredWarr, each a type of families/common/bound_order.h), and adds its
+// own steps.
 
 #include <array>
 #include <cstddef>

@@ -76,9 +76,8 @@ void CalcScenarioWAFF(const Set& a, AlgoState& s) {
     CheckedAt(s.WAFFPerformingUnadj_, p) =
         std::isnan(performing) ? 1.0 : Orders::Waff::AtMost(performing * s.PortfolioHitFactor_, 1.0);
     Interpolate(a, s.WAFFPerformingUnadj_);
-    CheckedAt(s.WAFFArrear_, p) = s.ArrearsBalance_ == 0
-                                      ? 0.0
-                                      : Orders::Waff::AtMost(CheckedAt(s.ArrearsFFBalance_, p) / s.ArrearsBalance_, 1.0);
+    const double arrears = CheckedAt(s.ArrearsFFBalance_, p) / s.ArrearsBalance_;
+    CheckedAt(s.WAFFArrear_, p) = s.ArrearsBalance_ == 0 ? 0.0 : Orders::Waff::AtMost(arrears, 1.0);
     Interpolate(a, s.WAFFArrear_);
 }
 

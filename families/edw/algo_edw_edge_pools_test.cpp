@@ -95,7 +95,8 @@ void ExpectTimingAndRemainingRecoveries(Deal& deal, const familytest::Values& ro
         }
     }
     for (int k = 0; k < AlgoState::kScalePositions; ++k)
-        ExpectFigure(deal.algo.GetDealResult(k, 108), total[static_cast<std::size_t>(k)], "id 108 at " + std::to_string(k));
+        ExpectFigure(deal.algo.GetDealResult(k, 108), total[static_cast<std::size_t>(k)],
+                     "id 108 at " + std::to_string(k));
 }
 
 // The interest-only lists of a pool without interest-only loans maturing

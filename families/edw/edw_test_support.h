@@ -186,9 +186,8 @@ inline void WorkedDeal(Deal& deal) {
     deal.Vector("aBankruptcyVoluntaryArrangementHit", {{1, 1.4}, {2, 1.0}, {3, 1.6}});
     deal.Vector("aCCJHit", {{1, 1.3}, {2, 1.0}});
     deal.Vector("aBKRHit", {{1, 1.25}, {2, 1.0}});
-    std::vector<std::pair<int, double>> guarantees;
-    for (int k = 1; k <= 10; ++k) guarantees.emplace_back(k, k == 1 ? 0.9 : k == 7 ? 0.8 : k == 9 ? 0.85 : k == 10 ? 0.95 : 1.0);
-    deal.Vector("aGuaranteeProviderHit", guarantees);
+    deal.Vector("aGuaranteeProviderHit", {{1, 0.9}, {2, 1.0}, {3, 1.0}, {4, 1.0}, {5, 1.0}, {6, 1.0}, {7, 0.8},
+                                          {8, 1.0}, {9, 0.85}, {10, 0.95}});
     deal.Vector("aRestructuringArrangmentHit", {{1, 1.5}, {2, 1.2}});
     deal.Vector("aOriginalTerm", {{1, 1.1}, {2, 1.0}});
     deal.Table("aCertificationTypeHit", {{1, 1, 1.1}, {1, 2, 1.3}, {2, 1, 1.2}, {2, 2, 1.4}});

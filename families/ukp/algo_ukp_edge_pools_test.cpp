@@ -95,7 +95,8 @@ void RunPool(Deal& deal, const std::vector<Row>& rows, Frequency&& frequency) {
     for (int v = 1; v <= 7; ++v) {
         second.Run(deal, v, v == 1);
         for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-            EXPECT_NEAR(second.Table().cLoanFF_B->GetValue(row), frequency(v), 1e-12) << "row " << row << ", value " << v;
+            EXPECT_NEAR(second.Table().cLoanFF_B->GetValue(row), frequency(v), 1e-12)
+                << "row " << row << ", value " << v;
     }
 }
 
