@@ -28,7 +28,7 @@ POOL = ["rLoanCount", "rPoolBalance", "rWAOLTV", "rWACLTVIndexed", "rWADTI"]
 PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]
 # The US deal reports only these of them; its "rLoanCount" counts the loans
 # its loan checks include, and it has no indexed LTV, DTI, market value
-# decline or recovery rate (README, "Reading the results").
+# decline or recovery rate (docs/results.md, "The standard pool figures").
 REPORTED = {"us": ["rPoolBalance", "rWAOLTV", "rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]}
 
 
