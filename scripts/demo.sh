@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first demo: installs what is missing, builds the three programs, runs
-# the bundled examples (every example deal through lumorun, a faulty tape
-# through tapevet, a generated tape through partell) into demo-output/, and
+# the bundled examples (every example deal through lumorun, the UK tape
+# through tapevet and then lumorun, a faulty tape through tapevet, a
+# generated tape through partell) into demo-output/, and
 # says where their outputs are, with each deal's pool figures in aligned
 # columns (examples/pool_figures.py). One progress line per step; the
 # commands' own output goes to log files in demo-output/.
