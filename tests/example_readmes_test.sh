@@ -2,15 +2,15 @@
 # Runs the commands of every example README and every page of docs/ as a
 # reader would: the ```sh blocks of a page, in order, as written, in a fresh
 # home folder outside the repository that holds a clone at ~/lumo (the
-# examples, the documents and the three built programs, linked). A page
-# passes when every command succeeds, every run log named log.csv that it
-# leaves ends OK (a page that shows a failing run names that log otherwise),
-# the examples and docs folders of the repository are left untouched, and
-# every block of output the page shows (a ```output block) is what the
-# commands printed: its lines, in order, as consecutive lines of the output,
-# a line "..." standing for any number of lines. Blocks fenced otherwise
-# (```text, ```xml) are shown, not run. An example README must have
-# commands; a page of docs/ may have none.
+# examples, the documents, the tests with their fixtures and the three built
+# programs, linked). A page passes when every command succeeds, every run log
+# named log.csv that it leaves ends OK (a page that shows a failing run names
+# that log otherwise), the examples, docs and tests folders of the
+# repository are left untouched, and every block of output the page shows (a
+# ```output block) is what the commands printed: its lines, in order, as
+# consecutive lines of the output, a line "..." standing for any number of
+# lines. Blocks fenced otherwise (```text, ```xml) are shown, not run. An
+# example README must have commands; a page of docs/ may have none.
 #
 # With pages after the programs, only those run: an example by its name
 # (uk), a document by its path in the repository (docs/lumorun.md).
@@ -59,6 +59,7 @@ for page in "${pages[@]}"; do
   mkdir -p "$home/lumo/build/engine" "$home/lumo/build/tapevet" "$home/lumo/build/partell"
   ln -s "$src/examples" "$home/lumo/examples"
   ln -s "$src/docs" "$home/lumo/docs"
+  ln -s "$src/tests" "$home/lumo/tests"
   ln -s "${programs[0]}" "$home/lumo/build/engine/lumorun"
   ln -s "${programs[1]}" "$home/lumo/build/tapevet/tapevet"
   ln -s "${programs[2]}" "$home/lumo/build/partell/partell"
@@ -136,7 +137,7 @@ CHECK
   echo "$page: every command works"
 done
 
-changed=$(find "$src/examples" "$src/docs" -newer "$stamp" -not -path "*/__pycache__*" -print 2>/dev/null || true)
+changed=$(find "$src/examples" "$src/docs" "$src/tests" -newer "$stamp" -not -path "*/__pycache__*" -print 2>/dev/null || true)
 if [ -n "$changed" ]; then
   echo "The pages' commands changed files in the repository:"
   echo "$changed"
