@@ -1,10 +1,11 @@
 #pragma once
-// Test doubles for the family drivers: algorithms of the three families that
-// record every operation the driver calls (name and arguments), a report
-// that records its hooks into the same trace, and a chunk of a test model
-// whose rows carry "iBorr_id", "iProperty_id", "iLoanId" and an inclusion
-// "flag".
+// Test doubles for the family drivers: algorithms that record every
+// operation the driver calls (name and arguments), a report that records its
+// hooks into the same trace, and a chunk of a test model whose rows carry
+// "iBorr_id", "iProperty_id", "iLoanId" and an inclusion "flag"; and the
+// traces the drivers of the pipeline families give for a small tape.
 
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +15,6 @@
 #include "core/data_container.h"
 #include "engine/algo_manager.h"
 #include "engine/run_test_support.h"
-#include "families/common/algo_family_ltm.h"
 #include "families/common/algo_family_pipeline.h"
 #include "results/result_algo.h"
 #include "results/result_catalog.h"
@@ -23,6 +23,10 @@ namespace familytest {
 
 using Trace = std::vector<std::string>;
 
+// The model code of the test model: one that no model or family has, so that
+// the registrations of a family's own test binary stay in place.
+inline constexpr int kTestModelCode = 90;
+
 inline std::string Rows(const LoanGroup& group) {
     std::string text = "[";
     for (std::size_t i = 0; i < group.size(); ++i) text += (i ? "," : "") + std::to_string(group[i]);
@@ -30,8 +34,9 @@ inline std::string Rows(const LoanGroup& group) {
 }
 inline std::string Flag(bool value) { return value ? "true" : "false"; }
 
-// What the three families share: keys from the input columns, the first
-// pass and the scenario start.
+// What every family's recording algorithm shares: keys from the input
+// columns, the first pass and the scenario start. `Base` is the family's
+// algorithm interface.
 template <class Base>
 class Recording : public Base {
 public:
@@ -69,8 +74,8 @@ private:
     Trace& trace_;
 };
 
-// Both the EDW and the UKP algorithm: `Family` is AlgoFamilyEDW or
-// AlgoFamilyUKP.
+// An algorithm of a family with the shared pipeline: `Family` derives from
+// AlgoFamilyPipeline.
 template <class Family>
 class RecordingPipeline : public Recording<Family> {
 public:
@@ -129,33 +134,6 @@ private:
     }
 };
 
-class RecordingLTM : public Recording<AlgoFamilyLTM> {
-public:
-    RecordingLTM(Assumptions& assumptions, Trace& trace) : Recording<AlgoFamilyLTM>(assumptions, trace) {
-        keyColumn_ = "iLoanId";
-        propertyColumn_.clear();
-    }
-
-    void PrepareLoanValues(int row) override { Add("PrepareLoanValues", row); }
-    void CalcLTVAndPTI(int row) override { Add("CalcLTVAndPTI", row); }
-    void CalcPropValueIndexed(int row) override { Add("CalcPropValueIndexed", row); }
-    void CalcBasePd(int row) override { Add("CalcBasePd", row); }
-    void CalcOriginatorHit(int row) override { Add("CalcOriginatorHit", row); }
-    void CalcSegmentHits(int row) override { Add("CalcSegmentHits", row); }
-    void CalcBasePdSSAdj(int row) override { Add("CalcBasePdSSAdj", row); }
-    void CalcFinalPd(int row) override { Add("CalcFinalPd", row); }
-    void CalcDistressedPropValue(int row) override { Add("CalcDistressedPropValue", row); }
-    void CalcNetProceeds(int row) override { Add("CalcNetProceeds", row); }
-    void CalcLgd(int row) override { Add("CalcLgd", row); }
-    void AccumulateLoanLoss(bool first, int row) override {
-        Add("AccumulateLoanLoss(" + Flag(first) + "," + std::to_string(row) + ")");
-    }
-    void CalcPoolResults(bool first) override { Add("CalcPoolResults(" + Flag(first) + ")"); }
-    void FillScenarioScale(int value, bool last) override {
-        Add("FillScenarioScale(" + std::to_string(value) + "," + Flag(last) + ")");
-    }
-};
-
 // A report that records its hooks.
 class RecordingReport : public ResultAlgo {
 public:
@@ -180,7 +158,7 @@ inline const char* const kFlagFilter =
 // report last in the catalogue; the trace starts after the rows are filed.
 template <class Manager, class Algo>
 struct Chunk {
-    static constexpr int kTestCode = 37;
+    static constexpr int kTestCode = kTestModelCode;
 
     Chunk(const std::vector<std::string>& lines, int dataFiles = 1) {
         assumptions.dataFileInputs_.assign(static_cast<std::size_t>(dataFiles), "tape.csv");
@@ -214,5 +192,90 @@ struct Chunk {
     runtest::Xml xml;
     std::unique_ptr<Manager> manager;
 };
+
+// An algorithm interface with the shared pipeline that no family driver
+// claims: a pipeline family's manager refuses its algorithms as it refuses
+// those of the other pipeline family.
+class UnclaimedPipelineFamily : public AlgoFamilyPipeline {
+public:
+    using AlgoFamilyPipeline::AlgoFamilyPipeline;
+};
+
+// Tape lines "iBorr_id,iProperty_id,iLoanId,flag". Borrower B1 has rows 0, 2
+// and 4 (property P1 twice), B2 row 1; row 3 is excluded by the report.
+// Borrower groups: B1 [0,2,4], B2 [1]. Property groups, in filing order:
+// B1P1 [0,4], B2P2 [1], B1P3 [2].
+inline const std::vector<std::string> kTape = {"B1,P1,L1,1", "B2,P2,L2,1", "B1,P3,L3,1", "B3,P4,L4,0",
+                                               "B1,P1,L5,1"};
+
+// Appends `steps(row)` for each row, all steps of one row before the next.
+inline void PerRow(Trace& trace, std::initializer_list<int> rows, std::initializer_list<const char*> steps) {
+    for (int row : rows)
+        for (const char* step : steps) trace.push_back(std::string(step) + "(" + std::to_string(row) + ")");
+}
+
+inline void Append(Trace& trace, std::initializer_list<const char*> texts) {
+    trace.insert(trace.end(), texts.begin(), texts.end());
+}
+
+// The first pass of kTape in a pipeline family's chunk of the last data file.
+inline Trace PreparedTape() {
+    return {"CheckRequiredAssumptions", "PrepareBorrowerGroup[0,2,4]", "PrepareBorrowerGroup[1]",
+            "PreparePropertyGroup[0,4]", "PrepareLoan(0)", "PrepareLoan(4)",
+            "PreparePropertyGroup[1]", "PrepareLoan(1)", "PreparePropertyGroup[2]",
+            "PrepareLoan(2)", "CalcGeoConcentration"};
+}
+
+// The final steps at the scenario value 7 of the pipeline families.
+inline void FinalSteps(Trace& trace, bool isLast) {
+    const std::string last = isLast ? "true" : "false";
+    trace.push_back("CalcPortfolioAdjFactor(7," + last + ")");
+    for (int v = 1; v <= 7; ++v) trace.push_back("CalcFinalScenarioResults(" + std::to_string(v) + "," + last + ")");
+    for (int v = 1; v <= 7; ++v) trace.push_back("CalcIOMaturityConcentration(" + std::to_string(v) + "," + last + ")");
+}
+
+// The scenario run of kTape at value `scenario` (first run) in a pipeline
+// family's chunk.
+inline Trace PipelineRun(int scenario) {
+    const std::string s = std::to_string(scenario);
+    Trace t = {"SetScenario(" + s + ")", "PrepareScenario(true)"};
+    // Property groups: the two preparation steps row by row, then the group.
+    PerRow(t, {0, 4}, {"PrepareLoanData", "CalcApplLoanInterestRate"});
+    Append(t, {"CalcPropertyFields_BP[0,4]true"});
+    PerRow(t, {1}, {"PrepareLoanData", "CalcApplLoanInterestRate"});
+    Append(t, {"CalcPropertyFields_BP[1]true"});
+    PerRow(t, {2}, {"PrepareLoanData", "CalcApplLoanInterestRate"});
+    Append(t, {"CalcPropertyFields_BP[2]true"});
+    // Borrower groups: indexation of every row, the group, then per row.
+    PerRow(t, {0, 2, 4}, {"CalcPropValueIndexed_BP"});
+    Append(t, {"CalcBorrowerFields_B[0,2,4]true"});
+    PerRow(t, {0, 2, 4}, {"CalcCLTVIndexedIO", "CalcOLTVAndDTI_B"});
+    PerRow(t, {1}, {"CalcPropValueIndexed_BP"});
+    Append(t, {"CalcBorrowerFields_B[1]true"});
+    PerRow(t, {1}, {"CalcCLTVIndexedIO", "CalcOLTVAndDTI_B"});
+    Append(t, {"CalcGeoConcentrationAdj(true)"});
+    PerRow(t, {0, 2, 4, 1},
+           {"CalcBaseFoF_B", "CalcBaseFofLenderAdj_B", "CalcBorrowerHits", "CalcLoanHits",
+            "CalcRestructuringArrangmentHit", "CalcOtherHits", "CalcFoFAdjperLoan_B", "CalcLoanFF_B"});
+    PerRow(t, {0, 4}, {"CalcJumboFactor_BP", "CalcMVD_BP", "CalcNetProceeds_BP"});
+    Append(t, {"CalcPariPassuNetProceeds_BP[0,4]true"});
+    PerRow(t, {1}, {"CalcJumboFactor_BP", "CalcMVD_BP", "CalcNetProceeds_BP"});
+    Append(t, {"CalcPariPassuNetProceeds_BP[1]true"});
+    PerRow(t, {2}, {"CalcJumboFactor_BP", "CalcMVD_BP", "CalcNetProceeds_BP"});
+    Append(t, {"CalcPariPassuNetProceeds_BP[2]true", "CalcCLTVIndexed_B[0,2,4]"});
+    for (int row : {0, 2, 4}) {
+        const std::string r = std::to_string(row);
+        t.insert(t.end(), {"CalcFinalRR_B(" + r + ",true)", "AddFloatingBalance(" + r + ")",
+                           "AccumulatePoolResults(true," + r + ")"});
+    }
+    Append(t, {"CalcCLTVIndexed_B[1]", "CalcFinalRR_B(1,true)", "AddFloatingBalance(1)",
+               "AccumulatePoolResults(true,1)", "FillYearlyResults"});
+    // The end-of-row reports of the included rows, by borrower group.
+    PerRow(t, {0, 2, 4, 1}, {"NotifyEndDatarow"});
+    Append(t, {"CalcAmortisationProfile(true)", "CalcScenarioWAFF(true)"});
+    if (scenario == 7) FinalSteps(t, true);
+    t.push_back("EndScenario(" + s + ")");
+    return t;
+}
 
 }  // namespace familytest
