@@ -4,8 +4,9 @@
 // to 182; the numbers and names are the same in both families). A family's
 // algorithm base implements them; the family's run driver calls them.
 //
-// AlgoFamilyEDW and AlgoFamilyUKP only tell the two families apart, so that
-// the run driver of each finds the algorithms of its own family.
+// Each of the two families derives its own class from it (in its folder),
+// only to tell the families apart, so that the run driver of each finds the
+// algorithms of its own family.
 
 #include <vector>
 
@@ -61,12 +62,6 @@ public:
     virtual void CalcPortfolioAdjFactor(int scenarioValue, bool isLast) = 0;
     virtual void InterpolateScenarioScale(std::vector<double>& scale) = 0;
     virtual void CopyScenarioScale(std::vector<double>& scale) = 0;
-};
-
-// Base of AlgoCountryBaseEDW.
-class AlgoFamilyEDW : public AlgoFamilyPipeline {
-public:
-    using AlgoFamilyPipeline::AlgoFamilyPipeline;
 };
 
 // Base of AlgoCountryBaseUKP.

@@ -17,7 +17,7 @@
 
 #include "engine/algo_state.h"
 #include "families/common/algo_family_country.h"
-#include "families/common/algo_family_pipeline.h"
+#include "families/edw/algo_family_edw.h"
 #include "families/edw/assumptions_edw.h"
 #include "families/edw/data_container_edw.h"
 #include "families/edw/edw_bound_orders.h"

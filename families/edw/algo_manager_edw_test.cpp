@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-#include "families/common/algo_manager_edw.h"
 #include "families/common/family_recording_test_support.h"
-#include "families/common/register_family_drivers.h"
+#include "families/edw/algo_manager_edw.h"
+#include "families/edw/register_edw.h"
 
 namespace {
 

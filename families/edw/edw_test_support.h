@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/algo_manager_edw.h"
 #include "families/common/family_test_support.h"
 #include "families/edw/algo_country_base_edw.h"
-#include "families/common/register_family_drivers.h"
+#include "families/edw/algo_manager_edw.h"
 #include "families/edw/register_edw.h"
 
 namespace edwtest {

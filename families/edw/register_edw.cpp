@@ -1,12 +1,15 @@
 // Model codes 5, 15 to 23, 26 and 28: the EDW classes in the run driver's
-// country table.
+// country table, and the family's chunk manager first in its table of
+// family drivers.
 
 #include "families/edw/register_edw.h"
 
 #include <memory>
 #include <stdexcept>
 
+#include "families/common/family_driver.h"
 #include "families/edw/algo_country_base_edw.h"
+#include "families/edw/algo_manager_edw.h"
 
 CountryClasses EdwCountryClasses() {
     CountryClasses classes;
@@ -29,11 +32,19 @@ CountryClasses EdwCountryClasses() {
     return classes;
 }
 
+country_registry::FamilyDriver EdwFamilyDriver() { return FamilyDriverOf<AlgoFamilyEDW, AlgoManagerEDW>(); }
+
 namespace {
+
+// The family's place among the family drivers, which the run driver asks in
+// order; no algorithm belongs to two families, so the place only keeps the
+// asking fixed.
+constexpr int kEdwDriverOrder = 0;
 
 struct EdwRegistrations {
     EdwRegistrations() {
         for (int code : kEdwModelCodes) country_registry::Register(code, EdwCountryClasses());
+        country_registry::RegisterFamilyDriver(kEdwDriverOrder, EdwFamilyDriver());
     }
 };
 

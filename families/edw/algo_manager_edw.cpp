@@ -1,4 +1,4 @@
-#include "families/common/algo_manager_edw.h"
+#include "families/edw/algo_manager_edw.h"
 
 #include "families/common/family_run_steps.h"
 
