@@ -63,9 +63,3 @@ public:
     virtual void InterpolateScenarioScale(std::vector<double>& scale) = 0;
     virtual void CopyScenarioScale(std::vector<double>& scale) = 0;
 };
-
-// Base of AlgoCountryBaseUKP.
-class AlgoFamilyUKP : public AlgoFamilyPipeline {
-public:
-    using AlgoFamilyPipeline::AlgoFamilyPipeline;
-};

@@ -1,8 +1,7 @@
 #pragma once
-// The chunk managers of the UKP and LTM families, as the run driver's table
-// holds them (UKP order 1, LTM 2).
+// The chunk manager of the LTM family, as the run driver's table holds it
+// (order 2).
 
 #include "engine/country_registry.h"
 
-country_registry::FamilyDriver UkpFamilyDriver();
 country_registry::FamilyDriver LtmFamilyDriver();

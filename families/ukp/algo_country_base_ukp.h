@@ -17,7 +17,7 @@
 
 #include "engine/algo_state.h"
 #include "families/common/algo_family_country.h"
-#include "families/common/algo_family_pipeline.h"
+#include "families/ukp/algo_family_ukp.h"
 #include "families/ukp/assumptions_ukp.h"
 #include "families/ukp/data_container_ukp.h"
 #include "families/ukp/ukp_bound_orders.h"

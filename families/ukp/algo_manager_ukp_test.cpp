@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "families/common/algo_manager_ukp.h"
 #include "families/common/family_recording_test_support.h"
-#include "families/common/register_family_drivers.h"
+#include "families/ukp/algo_manager_ukp.h"
+#include "families/ukp/register_ukp.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
 // Model codes 24, 25 and 27: the UKP classes in the run driver's country
-// table.
+// table, and the family's chunk manager second in its table of family
+// drivers.
 
 #include "families/ukp/register_ukp.h"
 
 #include <memory>
 #include <stdexcept>
 
+#include "families/common/family_driver.h"
 #include "families/ukp/algo_country_base_ukp.h"
+#include "families/ukp/algo_manager_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
 
 CountryClasses UkpCountryClasses() {
@@ -30,11 +33,19 @@ CountryClasses UkpCountryClasses() {
     return classes;
 }
 
+country_registry::FamilyDriver UkpFamilyDriver() { return FamilyDriverOf<AlgoFamilyUKP, AlgoManagerUKP>(); }
+
 namespace {
+
+// The family's place among the family drivers, which the run driver asks in
+// order; no algorithm belongs to two families, so the place only keeps the
+// asking fixed.
+constexpr int kUkpDriverOrder = 1;
 
 struct UkpRegistrations {
     UkpRegistrations() {
         for (int code : kUkpModelCodes) country_registry::Register(code, UkpCountryClasses());
+        country_registry::RegisterFamilyDriver(kUkpDriverOrder, UkpFamilyDriver());
     }
 };
 

@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/algo_manager_ukp.h"
 #include "families/common/family_test_support.h"
 #include "families/ukp/algo_country_base_ukp.h"
+#include "families/ukp/algo_manager_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
-#include "families/common/register_family_drivers.h"
 #include "families/ukp/register_ukp.h"
 
 namespace ukptest {

@@ -1,4 +1,4 @@
-#include "families/common/algo_manager_ukp.h"
+#include "families/ukp/algo_manager_ukp.h"
 
 #include "families/common/family_run_steps.h"
 

@@ -5,7 +5,7 @@
 // builds one per chunk and pass (engine/country_registry.h).
 
 #include "families/common/algo_manager_family.h"
-#include "families/common/algo_family_pipeline.h"
+#include "families/ukp/algo_family_ukp.h"
 
 class AlgoManagerUKP : public AlgoManagerFamily {
 public:
