@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/algo_state.h"
-#include "families/common/algo_family_ltm.h"
+#include "families/ltm/algo_family_ltm.h"
 #include "families/ltm/assumptions_ltm.h"
 #include "families/ltm/data_container_ltm.h"
 

@@ -7,10 +7,10 @@
 
 #include <stdexcept>
 
-#include "families/common/algo_family_ltm.h"
-#include "families/common/algo_manager_ltm.h"
 #include "families/common/family_recording_test_support.h"
-#include "families/common/register_family_drivers.h"
+#include "families/ltm/algo_family_ltm.h"
+#include "families/ltm/algo_manager_ltm.h"
+#include "families/ltm/register_ltm.h"
 
 namespace {
 

@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/algo_manager_ltm.h"
 #include "families/common/family_test_support.h"
 #include "families/ltm/algo_country_base_ltm.h"
-#include "families/common/register_family_drivers.h"
+#include "families/ltm/algo_manager_ltm.h"
 #include "families/ltm/register_ltm.h"
 
 namespace ltmtest {

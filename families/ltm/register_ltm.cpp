@@ -1,11 +1,14 @@
-// Model codes 29 to 38: the LTM classes in the run driver's country table.
+// Model codes 29 to 38: the LTM classes in the run driver's country table,
+// and the family's chunk manager third in its table of family drivers.
 
 #include "families/ltm/register_ltm.h"
 
 #include <memory>
 #include <stdexcept>
 
+#include "families/common/family_driver.h"
 #include "families/ltm/algo_country_base_ltm.h"
+#include "families/ltm/algo_manager_ltm.h"
 
 CountryClasses LtmCountryClasses() {
     CountryClasses classes;
@@ -28,11 +31,19 @@ CountryClasses LtmCountryClasses() {
     return classes;
 }
 
+country_registry::FamilyDriver LtmFamilyDriver() { return FamilyDriverOf<AlgoFamilyLTM, AlgoManagerLTM>(); }
+
 namespace {
+
+// The family's place among the family drivers, which the run driver asks in
+// order; no algorithm belongs to two families, so the place only keeps the
+// asking fixed.
+constexpr int kLtmDriverOrder = 2;
 
 struct LtmRegistrations {
     LtmRegistrations() {
         for (int code : kLtmModelCodes) country_registry::Register(code, LtmCountryClasses());
+        country_registry::RegisterFamilyDriver(kLtmDriverOrder, LtmFamilyDriver());
     }
 };
 

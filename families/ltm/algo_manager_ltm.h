@@ -5,7 +5,7 @@
 // builds one per chunk and pass (engine/country_registry.h).
 
 #include "families/common/algo_manager_family.h"
-#include "families/common/algo_family_ltm.h"
+#include "families/ltm/algo_family_ltm.h"
 
 class AlgoManagerLTM : public AlgoManagerFamily {
 public:

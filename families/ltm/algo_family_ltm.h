@@ -2,7 +2,8 @@
 // The pipeline operations of the LTM family: the 14 operations it adds
 // behind the algorithm interface, in their slot order (150 to 163). The LTM
 // algorithm base (AlgoCountryBaseLTM) implements them; AlgoManagerLTM calls
-// them.
+// them, and the family's run driver claims the algorithms that derive from
+// it.
 
 #include "families/common/algo_family_base.h"
 

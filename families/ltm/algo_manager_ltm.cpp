@@ -1,4 +1,4 @@
-#include "families/common/algo_manager_ltm.h"
+#include "families/ltm/algo_manager_ltm.h"
 
 #include <utility>
 
