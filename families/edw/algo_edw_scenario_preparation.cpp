@@ -12,23 +12,19 @@
 #include <span>
 #include <string_view>
 
-#include "core/annuity.h"
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "core/growth_powers.h"
 #include "families/common/pool_sums.h"
-#include "families/common/year_series_prefetch.h"
+#include "families/common/family_borrower_steps.h"
 #include "families/edw/algo_country_base_edw.h"
 
 namespace {
 
 using family_steps::AccumulatesCapital;
 using family_steps::IsCommercial;
-using family_steps::kBuyToLet;
 using family_steps::kDaysPerMonth;
 using family_steps::kDefaultedStatus;
-using family_steps::kInterestOnly;
 
 // Guarantee types: the Dutch NHG (7), the French guarantee funds (9) and
 // other guarantors (10).
@@ -192,131 +188,65 @@ void AlgoCountryBaseEDW::CalcPropValueIndexed_BP(int row) {
 }
 
 void AlgoCountryBaseEDW::CalcBorrowerFields_B(const LoanGroup& group, bool isFirstScenario) {
-    if (group.empty()) return;
     DataContainerEDW& t = Table();
-    const AssumptionsEDW& a = *edwAssumptions_;
-    t.cOneRecordBorr->SetNumber(group.back(), 1.0);
+    // The family's part of the borrower step (family_steps::CalcBorrowerFields).
+    struct Borrower {
+        AlgoCountryBaseEDW& algo;
+        DataContainerEDW& t;
+        int highestStatus = 0;
+        double floatingSum = 0, marginWeighted = 0;
 
-    int latestDefault = 0, highestStatus = 0, latestOrigination = 0;
-    bool inDefault = false;
-    double latestIncome = 0, indexedValueSum = 0, adjustedArrears = 0, rawArrears = 0;
-    double priorSum = 0, pariPassuSum = 0, termWeighted = 0, currSum = 0, assumedOrigSum = 0, rateWeighted = 0,
-           floatingSum = 0, marginWeighted = 0, rentalSum = 0, adjustedValueSum = 0, buyToLetSum = 0;
-    for (int row : group) {
-        // The two balance series the group's rows fill below.
-        if (const int ahead = family_steps::RowToPrefetch(row, t.RowCount()); ahead >= 0) {
-            family_steps::PrefetchSeries<true>(t.pOutstandingBalance, ahead);
-            family_steps::PrefetchSeries<true>(t.pOutstandingBalance_B, ahead);
-        }
-        latestDefault = std::max(latestDefault, IN(iDefault_foreclosure_date).GetInt(row));
-        const int status = IN(iAccount_status).GetInt(row);
-        highestStatus = std::max(highestStatus, status);
-        if (status == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
-        if (t.pDefaultFlag->GetBool(row)) inDefault = true;
-        const int origination = IN(iLoan_origination_date).GetInt(row);
-        if (origination > latestOrigination) {
-            latestOrigination = origination;
-            latestIncome = t.pMnthIncome->GetValue(row);
-        }
-        if (t.cMinIDUniqueFlag_BP->GetBool(row)) indexedValueSum += t.cPropValueIndexed_BP->GetValue(row);
-        adjustedArrears = std::max(adjustedArrears, family_steps::RestructuredArrears(t, a, row));
-        rawArrears = std::max(rawArrears, t.pPaymentsInArrears->GetValue(row));
-        const double current = IN(iCurr_bal).GetNumber(row);
-        priorSum += IN(iPrior_balances).GetNumber(row);
-        pariPassuSum += IN(iPari_passu).GetNumber(row);
-        termWeighted += current * t.pOTMForDTI->GetValue(row);
-        currSum += current;
-        assumedOrigSum += t.pAssumedOrigBal->GetValue(row);
-        rateWeighted += current * t.cApplLoanInterestRate->GetValue(row);
-        if (t.pFloatingLoanFlag->GetBool(row)) {
-            floatingSum += current;
-            marginWeighted += current * t.pApplLoanMargin->GetValue(row);
-        }
-        rentalSum += IN(iGross_rental_income).GetNumber(row);
-        adjustedValueSum += t.pAdjOrigPropValue->GetValue(row);
-        if (IN(iOccupancy_type).GetInt(row) == kBuyToLet) buyToLetSum += current;
-    }
-    const double buyToLet = buyToLetSum / currSum;
+        static constexpr bool PrefetchBalances() { return true; }
+        // The latest default date and the arrears are never below 0.
+        static constexpr bool MaximaFromFirstRow() { return false; }
+        static constexpr bool ProfileOnlyFlagZero() { return false; }
+        // The monthly debt takes the borrower's figures as their columns
+        // hold them (an override file may have set them).
+        static constexpr bool FiguresFromColumns() { return true; }
 
-    std::array<double, DataContainerEDW::kYears> yearly{};
-    double interestOnly = 0;
-    for (int row : group) {
-        t.pDateDefaultOrForeclosure_B->SetDate(row, latestDefault);
-        t.pDefaultFlag_B->SetInt(row, inDefault ? 1 : 0);
-        const bool defaulted = t.pDefaultFlag_B->GetInt(row) == 1;
-        t.pAccount_status_B->SetInt(row, defaulted ? kDefaultedStatus : highestStatus);
-        const double current = IN(iCurr_bal).GetNumber(row);
-        t.pAssumedCurrBal->SetNumber(row, defaulted ? current : std::max(IN(iMax_Bal).GetNumber(row), current));
-        SetYearlyBalances(row, t.pRTMYears->GetValue(row));
-        for (std::size_t y = 0; y < yearly.size(); ++y) yearly[y] += t.pOutstandingBalance[y]->GetValue(row);
-        // The pool's scheduled balance by month, from the chunk's first
-        // scenario only; the profile itself writes no column.
-        if (isFirstScenario && !defaulted) AddScheduledBalances(row);
-        const int paymentType = IN(iPmt_type).GetInt(row);
-        if (paymentType == kInterestOnly) interestOnly += t.pAssumedCurrBal->GetValue(row);
-        if (t.pDefaultFlag_B->GetInt(row) == 0) t.pBalForWeighting->SetNumber(row, current);
-        t.pWAIR_B->SetNumber(row, currSum == 0 ? 0.0 : rateWeighted / currSum);
-        if (t.pFloatingLoanFlag->GetBool(row)) t.pWAMarginFloatLoan->SetNumber(row, marginWeighted / floatingSum);
-        t.pBTLProportion_B->SetNumber(row, buyToLet);
-        t.pGrossRentalIncome_B->SetNumber(row, rentalSum);
-        t.pLatestOriginationDate_BP->SetDate(row, latestOrigination);
-        t.pPariPassuClaims_B->SetNumber(row, pariPassuSum);
-        t.pPriorBalances_B->SetNumber(row, priorSum);
-        t.pCurrBal_B->SetNumber(row, currSum);
-        if (currSum != 0) t.pWAOTM_B->SetNumber(row, termWeighted / currSum);
-        t.pMnthIncome_B->SetNumber(row, latestIncome);
-        const double assumedOrig =
-            t.pPriorBalances_B->GetValue(row) + assumedOrigSum + t.pPariPassuClaims_B->GetValue(row);
-        t.pAssumedOrigBal_B->SetNumber(row, assumedOrig);
-        t.pTotMnthDebtInclPriorCharge_B->SetNumber(
-            row, family_steps::MonthlyAnnuity(t.pWAIR_B->GetValue(row) / 12.0, t.pWAOTM_B->GetValue(row),
-                                              t.pAssumedOrigBal_B->GetValue(row)));
-        t.pAdjOrigPropValue_B->SetNumber(row, adjustedValueSum);
-        t.cPropValueIndexed_B->SetNumber(row, indexedValueSum);
-        t.pPaymentsInArrears_B->SetNumber(row, adjustedArrears);
-        t.rPaymentsInArrears_B->SetNumber(row, rawArrears);
-    }
-
-    for (int row : group) {
-        for (std::size_t y = 0; y < yearly.size(); ++y) t.pOutstandingBalance_B[y]->SetNumber(row, yearly[y]);
-        t.pAssumedCurrBalIO_B->SetNumber(row, interestOnly);
-    }
+        // The group's last row carries the borrower's record.
+        static int OneRecordRow(const LoanGroup& group) { return group.back(); }
+        const DataFieldBase& OtherClaims(int row) const { return IN(iPari_passu); }
+        DataFieldDecimal& OtherClaims_B() const { return *t.pPariPassuClaims_B; }
+        static double AssumedCurrentBalance(double current, double maxBalance) { return std::max(maxBalance, current); }
+        // The rental income of every loan and the adjusted value of every
+        // row: each EDW loan has its own valuation.
+        void AddRow(int row, family_steps::BorrowerSums& s) {
+            highestStatus = std::max(highestStatus, IN(iAccount_status).GetInt(row));
+            const double current = IN(iCurr_bal).GetNumber(row);
+            if (t.pFloatingLoanFlag->GetBool(row)) {
+                floatingSum += current;
+                marginWeighted += current * t.pApplLoanMargin->GetValue(row);
+            }
+            s.rentalIncome += IN(iGross_rental_income).GetNumber(row);
+            s.adjustedValue += t.pAdjOrigPropValue->GetValue(row);
+        }
+        void SetYearlyBalances(int row) { algo.SetYearlyBalances(row, t.pRTMYears->GetValue(row)); }
+        void AddMonthProfile(int row) { algo.AddScheduledBalances(row); }
+        void SetRow(int row, const family_steps::BorrowerSums&) {
+            t.pAccount_status_B->SetInt(row, t.pDefaultFlag_B->GetInt(row) == 1 ? kDefaultedStatus : highestStatus);
+            if (t.pFloatingLoanFlag->GetBool(row)) t.pWAMarginFloatLoan->SetNumber(row, marginWeighted / floatingSum);
+        }
+        static void FinishRow(int) {}
+    };
+    Borrower borrower{*this, t};
+    family_steps::CalcBorrowerFields(t, *edwAssumptions_, group, isFirstScenario, borrower);
 }
 
 void AlgoCountryBaseEDW::AddScheduledBalances(int row) {
     DataContainerEDW& t = Table();
-    std::vector<double>& pool = State().ScheduledBalanceByMonth_;
     const double months = RoundUpDecimals(0, t.pRTM->GetValue(row) * 12.0);
     if (!(months > 0)) return;
-    const int periods = TruncatedIndex(months);
-    const double balance = t.pAssumedCurrBal->GetValue(row);
-    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
-    const bool linear = accumulates && IN(iPmt_type).GetInt(row) == 2;
-    const double rate = t.cApplLoanInterestRate->GetValue(row) / 12.0;
-    // The annuity's principal by month, as PrincipalPayment gives it.
-    const PrincipalSchedule schedule(0, periods, rate, 0.0);
-    const double payment = schedule.Payment(-balance);
-    const int lastMonth = AlgoState::kMonths - 1;
-    const double* growth =
-        accumulates && !linear ? GrowthPowers(schedule, rate, periods > 0 && periods < lastMonth ? periods : lastMonth)
-                               : nullptr;
-    // Only loans of borrowers not in default come here: their balance is the
-    // balance less what the schedule has repaid.
-    double repaid = 0.0;
     // The months the loan runs, added to the pool as one profile.
     std::array<double, AlgoState::kMonths> byMonth;
-    byMonth[0] = balance;
-    int month = 1;
-    for (; month <= lastMonth; ++month) {
-        if (months < month) break;  // the later months hold 0
-        if (linear)
-            repaid = balance / months * month;
-        else if (accumulates)
-            repaid += schedule.Principal(-balance, payment, growth[month], month);
-        byMonth[static_cast<std::size_t>(month)] = months == month ? 0.0 : balance - repaid;
-    }
-    const auto added = static_cast<std::size_t>(month);
-    pool_sums::Add(std::span<double>(pool.data(), added), std::span<const double>(byMonth.data(), added));
+    int added = 0;
+    family_steps::ForEachScheduledBalance(t, row, TruncatedIndex(months), [&](int month, double balance) {
+        byMonth[static_cast<std::size_t>(month)] = balance;
+        added = month + 1;
+    });
+    std::vector<double>& pool = State().ScheduledBalanceByMonth_;
+    const auto count = static_cast<std::size_t>(added);
+    pool_sums::Add(std::span<double>(pool.data(), count), std::span<const double>(byMonth.data(), count));
 }
 
 void AlgoCountryBaseEDW::CalcCLTVIndexedIO(int row) {

@@ -11,11 +11,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/annuity.h"
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "core/growth_powers.h"
+#include "families/common/family_borrower_steps.h"
 #include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
@@ -23,18 +22,14 @@ namespace {
 
 using family_steps::AccumulatesCapital;
 using family_steps::IsCommercial;
-using family_steps::kBuyToLet;
 using family_steps::kDaysPerMonth;
 using family_steps::kDefaultedStatus;
 using family_steps::kInterestOnly;
 
-constexpr int kStraightLine = 2;
 constexpr int kNoIndex = 13;
 constexpr int kAdjustedIndex = 11;
 constexpr int kStepIndex = 12;
 constexpr int kStepRateType = 5;
-// The months the pool's month profiles hold (0 to 600).
-constexpr int kLastMonth = AlgoState::kMonths - 1;
 
 bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4; }
 
@@ -176,14 +171,12 @@ void AlgoCountryBaseUKP::AddMonthProfile(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
     AlgoState& s = State();
+    // Interest-only loans run to their extended maturity.
     const int months = TruncatedIndex(RoundUpDecimals(0, 12.0 * t.pRTMYearsIOExtn->GetValue(row)));
     if (months <= 0) return;
-    const double balance = t.pAssumedCurrBal->GetValue(row);
     const int rateType = IN(iInt_rate_type).GetInt(row);
     const bool stepRate = rateType == kStepRateType || t.cCurr_int_rate_index->GetValue(row) == kStepIndex;
     const double toReversion = t.pPeriodsToReversion->GetValue(row);
-    const bool accumulates = t.pCapitalAccumulationFlag->GetBool(row);
-    const bool straightLine = IN(iPmt_type).GetInt(row) == kStraightLine;
     const double fixedRate = IN(iCurr_int_rate).GetNumber(row);
     double marginUp, marginFlat;
     if (t.cApplIRIndex->GetInt(row) == kAdjustedIndex) {
@@ -204,128 +197,73 @@ void AlgoCountryBaseUKP::AddMonthProfile(int row) {
             pool_sums::Add(s.MarginFlatWeightByMonth_[i], amount * weight2);
         }
     };
-    // Month 0 carries the balance without rate weights.
-    add(0, balance, IsFixedRate(rateType) || (toReversion > 0 && stepRate), 0.0, 0.0);
-    const double rate = t.cApplLoanInterestRate->GetValue(row) / 12.0;
-    const PrincipalSchedule schedule(0, months, rate, 0.0);
-    const double payment = schedule.Payment(-balance);
-    const double* growth = accumulates && !straightLine ? GrowthPowers(schedule, rate, std::min(months, kLastMonth)) : nullptr;
-    double repaid = 0.0;
-    // Months past the term add 0.
-    for (int m = 1; m <= std::min(months, kLastMonth); ++m) {
-        const bool fixed = IsFixedRate(rateType) || (toReversion >= m && stepRate);
-        if (!accumulates)
-            repaid = 0.0;
-        else if (straightLine)
-            repaid = balance / months * m;
-        else
-            repaid += schedule.Principal(-balance, payment, growth[m], m);
-        const double amount = m == months ? 0.0 : balance - repaid;
-        if (fixed)
+    // Besides the scheduled balance, the family splits each month's balance
+    // into fixed and floating, with the rate weights the pool's interest
+    // figures take.
+    family_steps::ForEachScheduledBalance(t, row, months, [&](int m, double amount) {
+        // Month 0 carries the balance without rate weights.
+        if (m == 0) {
+            add(0, amount, IsFixedRate(rateType) || (toReversion > 0 && stepRate), 0.0, 0.0);
+            return;
+        }
+        if (IsFixedRate(rateType) || (toReversion >= m && stepRate))
             add(m, amount, true, fixedRate, fixedRate);
         else
             add(m, amount, false, marginUp, marginFlat);
-    }
+    });
 }
 
 void AlgoCountryBaseUKP::CalcBorrowerFields_B(const LoanGroup& group, bool isFirstScenario) {
-    if (group.empty()) return;
     DataContainerUKP& t = Table();
-    const AssumptionsUKP& a = *ukpAssumptions_;
-    constexpr std::size_t kYears = DataContainerUKP::kYears;
-    t.cOneRecordBorr->SetNumber(group.front(), 1.0);
+    // The family's part of the borrower step (family_steps::CalcBorrowerFields).
+    struct Borrower {
+        AlgoCountryBaseUKP& algo;
+        DataContainerUKP& t;
+        double sustainableValue = 0, assumedCurrent = 0;
 
-    // First walk: the borrower's dates, flags, values, arrears and sums.
-    int latestDefault = 0;
-    bool anyDefault = false;
-    int latestOrigination = 0;
-    double income = 0;
-    double indexedValue = 0, sustainableValue = 0, adjustedValue = 0;
-    double arrears = 0, rawArrears = 0;
-    double prior = 0, subordinated = 0, balance = 0, assumedOriginal = 0, rentalIncome = 0, balanceTerm = 0,
-           balanceRate = 0, buyToLet = 0;
-    bool first = true;
-    for (int row : group) {
-        const int defaultDate = IN(iDefault_foreclosure_date).GetInt(row);
-        latestDefault = first ? defaultDate : std::max(latestDefault, defaultDate);
-        if (IN(iAccount_status).GetInt(row) == kDefaultedStatus) t.pDefaultFlag->SetBool(row, true);
-        if (t.pDefaultFlag->GetBool(row)) anyDefault = true;
-        // A tie keeps the earlier row.
-        const int origination = IN(iLoan_origination_date).GetInt(row);
-        if (origination > latestOrigination) {
-            latestOrigination = origination;
-            income = t.pMnthIncome->GetValue(row);
+        static constexpr bool PrefetchBalances() { return false; }
+        // The latest default date and the arrears are the first row's when
+        // no later row exceeds them, even below 0.
+        static constexpr bool MaximaFromFirstRow() { return true; }
+        // An overridden default flag other than 0 or 1 adds no profile.
+        static constexpr bool ProfileOnlyFlagZero() { return true; }
+        // The monthly debt takes the borrower's sums, whatever an override
+        // file holds in their columns.
+        static constexpr bool FiguresFromColumns() { return false; }
+
+        // The group's first row carries the borrower's record.
+        static int OneRecordRow(const LoanGroup& group) { return group.front(); }
+        const DataFieldBase& OtherClaims(int row) const { return IN(iSubordinated_claims); }
+        DataFieldDecimal& OtherClaims_B() const { return *t.pSubordinatedClaims_B; }
+        static double AssumedCurrentBalance(double current, double maxBalance) { return std::max(current, maxBalance); }
+        // The rental income and values of each property once: a UKP
+        // property's figures are those of its latest valuation.
+        void AddRow(int row, family_steps::BorrowerSums& s) {
+            if (t.cMinIDUniqueFlag_BP->GetBool(row)) {
+                sustainableValue += t.cSusPropValue_BP->GetValue(row);
+                s.adjustedValue += t.pAdjOrigPropValue_BP->GetValue(row);
+            }
+            s.rentalIncome += t.pGrossRentalIncomeUnique_BP->GetValue(row);
         }
-        if (t.cMinIDUniqueFlag_BP->GetBool(row)) {
-            indexedValue += t.cPropValueIndexed_BP->GetValue(row);
-            sustainableValue += t.cSusPropValue_BP->GetValue(row);
-            adjustedValue += t.pAdjOrigPropValue_BP->GetValue(row);
+        // Whole years: the term, with the interest-only extension, rounded up.
+        void SetYearlyBalances(int row) {
+            algo.SetYearlyBalances(row, RoundUpDecimals(0, t.pRTMYearsIOExtn->GetValue(row)));
         }
-        const double raw = t.pPaymentsInArrears->GetValue(row);
-        const double adjusted = family_steps::RestructuredArrears(t, a, row);
-        arrears = first ? adjusted : std::max(arrears, adjusted);
-        rawArrears = first ? raw : std::max(rawArrears, raw);
-        const double current = IN(iCurr_bal).GetNumber(row);
-        prior += IN(iPrior_balances).GetNumber(row);
-        subordinated += IN(iSubordinated_claims).GetNumber(row);
-        balance += current;
-        assumedOriginal += t.pAssumedOrigBal->GetValue(row);
-        rentalIncome += t.pGrossRentalIncomeUnique_BP->GetValue(row);
-        balanceTerm += current * t.pOTMForDTI->GetValue(row);
-        balanceRate += current * t.cApplLoanInterestRate->GetValue(row);
-        if (IN(iOccupancy_type).GetInt(row) == kBuyToLet) buyToLet += current;
-        first = false;
-    }
-
-    // Second walk: each loan's balances and profiles, and the borrower's
-    // figures, complete since the first walk.
-    const double rate = balance == 0 ? 0.0 : balanceRate / balance;
-    double assumedCurrent = 0, interestOnly = 0;
-    std::array<double, kYears> years{};
-    for (int row : group) {
-        t.pDateDefaultOrForeclosure_B->SetDate(row, latestDefault);
-        t.pDefaultFlag_B->SetInt(row, anyDefault ? 1 : 0);
-        const double current = IN(iCurr_bal).GetNumber(row);
-        t.pAssumedCurrBal->SetNumber(
-            row, t.pDefaultFlag_B->GetInt(row) == 1 ? current : std::max(current, IN(iMax_Bal).GetNumber(row)));
-        assumedCurrent += t.pAssumedCurrBal->GetValue(row);
-        // Whole years: the term rounded up.
-        SetYearlyBalances(row, RoundUpDecimals(0, t.pRTMYearsIOExtn->GetValue(row)));
-        for (std::size_t y = 0; y < kYears; ++y) years[y] += t.pOutstandingBalance[y]->GetValue(row);
-        // The month profiles grow once per chunk, in its first scenario.
-        if (isFirstScenario && t.pDefaultFlag_B->GetInt(row) == 0) AddMonthProfile(row);
-        if (IN(iPmt_type).GetInt(row) == kInterestOnly) interestOnly += t.pAssumedCurrBal->GetValue(row);
-        if (t.pDefaultFlag_B->GetInt(row) == 0) t.pBalForWeighting->SetNumber(row, current);
-
-        t.pLatestOriginationDate_BP->SetDate(row, latestOrigination);
-        t.pMnthIncome_B->SetNumber(row, income);
-        t.pPriorBalances_B->SetNumber(row, prior);
-        t.pSubordinatedClaims_B->SetNumber(row, subordinated);
-        t.pGrossRentalIncome_B->SetNumber(row, rentalIncome);
-        t.pCurrBal_B->SetNumber(row, balance);
-        t.pBTLProportion_B->SetNumber(row, buyToLet / balance);
-        t.pWAIR_B->SetNumber(row, rate);
-        if (balance != 0) t.pWAOTM_B->SetNumber(row, balanceTerm / balance);
-        t.pAssumedOrigBal_B->SetNumber(row, prior + assumedOriginal + subordinated);
-        const double owed = t.pAssumedOrigBal_B->GetValue(row);
-        t.pTotMnthDebtInclPriorCharge_B->SetNumber(
-            row, family_steps::MonthlyAnnuity(rate / 12.0, t.pWAOTM_B->GetValue(row), owed));
-        t.pMnthIntRate_B->SetNumber(row, owed * rate / 12.0);
-        t.pAdjOrigPropValue_B->SetNumber(row, adjustedValue);
-        t.cPropValueIndexed_B->SetNumber(row, indexedValue);
-        t.cSusPropValue_B->SetNumber(row, sustainableValue);
-        t.pPaymentsInArrears_B->SetNumber(row, arrears);
-        t.rPaymentsInArrears_B->SetNumber(row, rawArrears);
-    }
-
-    // Third walk: the sums of the second walk.
-    for (int row : group) {
-        for (std::size_t y = 0; y < kYears; ++y) t.pOutstandingBalance_B[y]->SetNumber(row, years[y]);
-        t.pAssumedCurrBalIO_B->SetNumber(row, interestOnly);
-        t.pAssumedCurrBal_B->SetNumber(row, assumedCurrent);
-        t.pAssumedCurrBalSLTV_B->SetNumber(row, assumedCurrent + t.pPriorBalances_B->GetValue(row) +
-                                                    t.pSubordinatedClaims_B->GetValue(row));
-    }
+        void AddMonthProfile(int row) { algo.AddMonthProfile(row); }
+        void SetRow(int row, const family_steps::BorrowerSums& s) {
+            assumedCurrent += t.pAssumedCurrBal->GetValue(row);
+            const double rate = s.balance == 0 ? 0.0 : s.balanceRate / s.balance;
+            t.pMnthIntRate_B->SetNumber(row, t.pAssumedOrigBal_B->GetValue(row) * rate / 12.0);
+            t.cSusPropValue_B->SetNumber(row, sustainableValue);
+        }
+        void FinishRow(int row) {
+            t.pAssumedCurrBal_B->SetNumber(row, assumedCurrent);
+            t.pAssumedCurrBalSLTV_B->SetNumber(row, assumedCurrent + t.pPriorBalances_B->GetValue(row) +
+                                                        t.pSubordinatedClaims_B->GetValue(row));
+        }
+    };
+    Borrower borrower{*this, t};
+    family_steps::CalcBorrowerFields(t, *ukpAssumptions_, group, isFirstScenario, borrower);
 }
 
 void AlgoCountryBaseUKP::CalcCLTVIndexedIO(int row) {
