@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "engine/run_test_support.h"
-#include "families/common/family_assumption_test_support.h"
+#include "families/common/testing/family_assumption_test_support.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/family_scale_test_support.h"
-#include "families/edw/edw_test_support.h"
+#include "families/common/testing/family_scale_test_support.h"
+#include "families/edw/testing/edw_test_support.h"
 
 namespace {
 

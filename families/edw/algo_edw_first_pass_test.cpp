@@ -10,7 +10,7 @@
 
 #include "core/dates.h"
 #include "core/parallel_groups.h"
-#include "families/edw/edw_test_support.h"
+#include "families/edw/testing/edw_test_support.h"
 
 namespace {
 

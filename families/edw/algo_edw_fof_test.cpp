@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "families/edw/edw_test_support.h"
+#include "families/edw/testing/edw_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/annuity.h"
 #include "core/dates.h"
-#include "families/edw/edw_test_support.h"
+#include "families/edw/testing/edw_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "families/common/family_recording_test_support.h"
+#include "families/common/testing/family_recording_test_support.h"
 #include "families/edw/algo_manager_edw.h"
 #include "families/edw/register_edw.h"
 

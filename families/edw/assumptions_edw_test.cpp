@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "core/dates.h"
-#include "families/common/family_assumption_test_support.h"
-#include "families/edw/edw_test_support.h"
+#include "families/common/testing/family_assumption_test_support.h"
+#include "families/edw/testing/edw_test_support.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "families/ltm/ltm_test_support.h"
+#include "families/ltm/testing/ltm_test_support.h"
 
 namespace {
 

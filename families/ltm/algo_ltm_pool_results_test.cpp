@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "families/ltm/ltm_test_support.h"
+#include "families/ltm/testing/ltm_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "families/ltm/ltm_test_support.h"
+#include "families/ltm/testing/ltm_test_support.h"
 
 namespace {
 

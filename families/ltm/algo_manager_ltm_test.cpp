@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "families/common/family_recording_test_support.h"
+#include "families/common/testing/family_recording_test_support.h"
 #include "families/ltm/algo_family_ltm.h"
 #include "families/ltm/algo_manager_ltm.h"
 #include "families/ltm/register_ltm.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "families/common/family_recording_test_support.h"
+#include "families/common/testing/family_recording_test_support.h"
 #include "families/ukp/algo_manager_ukp.h"
 #include "families/ukp/register_ukp.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/family_scale_test_support.h"
-#include "families/ukp/ukp_test_support.h"
+#include "families/common/testing/family_scale_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

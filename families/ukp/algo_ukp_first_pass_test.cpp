@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "core/dates.h"
-#include "families/ukp/ukp_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <tuple>
 
-#include "families/ukp/ukp_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "families/ukp/ukp_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

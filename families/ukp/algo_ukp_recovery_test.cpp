@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "families/ukp/ukp_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

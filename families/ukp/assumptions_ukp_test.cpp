@@ -8,8 +8,8 @@
 
 #include <stdexcept>
 
-#include "families/common/family_assumption_test_support.h"
-#include "families/ukp/ukp_test_support.h"
+#include "families/common/testing/family_assumption_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
 

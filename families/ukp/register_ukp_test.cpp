@@ -1,8 +1,8 @@
 // The registration of the UKP family: the checks every family passes, the
 // run state as built, and the results the family does not answer.
 
-#include "families/common/family_registration_test_support.h"
-#include "families/ukp/ukp_test_support.h"
+#include "families/common/testing/family_registration_test_support.h"
+#include "families/ukp/testing/ukp_test_support.h"
 
 INSTANTIATE_TYPED_TEST_SUITE_P(UKP, FamilyRegistration, ukptest::Traits);
 

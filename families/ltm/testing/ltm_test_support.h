@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers of the LTM family: the family's deal and chunks
-// (families/common/family_test_support.h) with its types and tape columns,
-// and the deal and loan of the worked example.
+// (families/common/testing/family_test_support.h) with its types and tape
+// columns, and the deal and loan of the worked example.
 
 #include <map>
 #include <string>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "families/common/family_test_support.h"
+#include "families/common/testing/family_test_support.h"
 #include "families/ltm/algo_country_base_ltm.h"
 #include "families/ltm/algo_manager_ltm.h"
 #include "families/ltm/register_ltm.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The registration checks every template family passes, as a typed test
-// suite over the family's test traits (families/common/family_test_support.h),
-// which name for it besides:
+// suite over the family's test traits
+// (families/common/testing/family_test_support.h), which name for it
+// besides:
 //
 //   static CountryClasses Classes();                    // the registration
 //   static country_registry::FamilyDriver Driver();     // the run driver

@@ -1,14 +1,14 @@
 #pragma once
 // Test helpers of the EDW family: the family's deal and chunks
-// (families/common/family_test_support.h) with its types and tape columns,
-// and the worked loan and deal of the family's pool examples.
+// (families/common/testing/family_test_support.h) with its types and tape
+// columns, and the worked loan and deal of the family's pool examples.
 
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "families/common/family_test_support.h"
+#include "families/common/testing/family_test_support.h"
 #include "families/edw/algo_country_base_edw.h"
 #include "families/edw/algo_manager_edw.h"
 #include "families/edw/register_edw.h"

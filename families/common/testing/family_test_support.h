@@ -15,8 +15,8 @@
 //       static const std::vector<TapeField>& TapeFields();
 //   };
 //
-// (families/common/family_registration_test_support.h names what its checks
-// read of the traits besides.)
+// (families/common/testing/family_registration_test_support.h names what
+// its checks read of the traits besides.)
 
 #include <algorithm>
 #include <cstdio>

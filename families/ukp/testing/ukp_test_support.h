@@ -1,13 +1,13 @@
 #pragma once
 // Test helpers of the UKP family: the family's deal and chunks
-// (families/common/family_test_support.h) with its types and tape columns,
-// and the worked loan and deal of the family's examples.
+// (families/common/testing/family_test_support.h) with its types and tape
+// columns, and the worked loan and deal of the family's examples.
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "families/common/family_test_support.h"
+#include "families/common/testing/family_test_support.h"
 #include "families/ukp/algo_country_base_ukp.h"
 #include "families/ukp/algo_manager_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
