@@ -11,6 +11,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# The suite starts python3 hundreds of times (fixture generators, the pages'
+# commands, the checks of tests/*.py). Under pyenv, python3 on the PATH is a
+# shim that runs pyenv's shell scripts before the interpreter, about two CPU
+# seconds each time; the interpreter the shim picks goes first instead.
+if python=$(command -v python3) && [[ $python == */shims/python3 ]] \
+    && interpreter=$(pyenv which python3 2>/dev/null); then
+  PATH="$(dirname "$interpreter"):$PATH"
+  export PATH
+fi
+
 # Prints how long a step took once it has ended, whether it passed or not.
 timed() {
   local label=$1 start=$SECONDS status=0
