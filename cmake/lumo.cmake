@@ -12,33 +12,6 @@ target_link_libraries(lumo_deps INTERFACE
 
 set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")
 
-# Test files spend most of their compile time reading GoogleTest's headers
-# (and <regex>, <filesystem>), so each test program reads them once into a
-# precompiled header. Off by default under ccache: ccache cannot cache a file
-# built with a precompiled header unless told to be sloppy about it, and a
-# cached file costs nothing; a fresh machine (the CI) has no cache.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(lumo_pch_default OFF)
-else()
-  set(lumo_pch_default ON)
-endif()
-option(LUMO_TEST_PCH "Precompile the GoogleTest and heavy standard headers of each test program" ${lumo_pch_default})
-
-# lumo_test_program(<target> [GMOCK]): the precompiled header of a
-# GoogleTest program. gtest.h brings most of the standard library with it;
-# <filesystem>, <fstream> and <regex> are the heavy ones test files add.
-function(lumo_test_program target)
-  cmake_parse_arguments(ARG "GMOCK" "" "" ${ARGN})
-  if(NOT LUMO_TEST_PCH)
-    return()
-  endif()
-  set(headers <gtest/gtest.h>)
-  if(ARG_GMOCK)
-    list(APPEND headers <gmock/gmock.h>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers} <filesystem> <fstream> <regex>)
-endfunction()
-
 # lumo_library(<name> [STANDALONE] [DEPENDS <library>...]): builds the
 # folder's *.cpp files, except the unit tests (*_test.cpp) and program entries
 # (*main.cpp), into the static library <name>, linked to the libraries it
@@ -69,10 +42,8 @@ function(lumo_library name)
     add_executable(${name}_tests ${test_sources})
     if(ARG_STANDALONE)
       target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest GTest::gtest_main)
-      lumo_test_program(${name}_tests)
     else()
       target_link_libraries(${name}_tests PRIVATE lumo_all GTest::gtest GTest::gtest_main GTest::gmock)
-      lumo_test_program(${name}_tests GMOCK)
     endif()
     # Unit tests that read the shared fixtures or examples find them from
     # the source tree, wherever the test binary is started.
