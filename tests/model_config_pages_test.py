@@ -32,6 +32,8 @@ import xml.etree.ElementTree as ET
 CODE = re.compile(r"`([^`]+)`")
 # A value of a table cell: a number, a text in backticks, or "(empty)".
 VALUE = re.compile(r"`([^`]*)`|\(empty\)|([^,`\s][^,]*)")
+# A number as the pages write it: 0.6, -100000, 1e-06.
+NUMBER = r"-?[\d.]+(?:e-?\d+)?"
 # A month written as a key or a list item's name: yyyymm.
 MONTH = r"(\d{4})(\d{2})"
 
@@ -159,7 +161,7 @@ class Page:
     def named_spectra(self, _, rows):
         for code, bands, *_ in rows:
             self.spectra[code.strip("`")] = [(name, int(ident), float(bound)) for name, ident, bound
-                                             in re.findall(r"`([^`]+)` (-?\d+) from (-?[\d.]+)", bands)]
+                                             in re.findall(rf"`([^`]+)` (-?\d+) from ({NUMBER})", bands)]
 
     def single_values(self, _, rows):
         for codes, datatype, text, _ in rows:
@@ -213,7 +215,7 @@ class Page:
             for name in CODE.findall(codes):
                 self.add(name, "MATRIX1DSPECTRUM",
                          {(i, float(bound)): float(value) for i in indexes(first)
-                          for bound, value in re.findall(r"(-?[\d.]+): (-?[\d.]+)", bands)})
+                          for bound, value in re.findall(rf"({NUMBER}): ({NUMBER})", bands)})
 
     def maps(self, _, rows):
         entry = re.compile(r"`([^`]*)`(?: to `(\d{6})`)?: (`[^`]*`|\(empty\)|[^,]+)")
