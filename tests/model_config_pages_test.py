@@ -191,8 +191,10 @@ class Page:
     def vectors_by_code(self, _, rows):
         for codes, entries, _ in rows:
             cells = {}
-            for index, text in re.findall(r"(-?\d+): (`[^`]*`|\(empty\)|[^,]+)", entries):
-                cells[(int(index),)] = values(text)[0]
+            # "3: 1.5" is one entry, "13 to 36: 1.1" one for each of those indexes.
+            for first, last, text in re.findall(r"(-?\d+)(?: to (-?\d+))?: (`[^`]*`|\(empty\)|[^,]+)", entries):
+                for index in range(int(first), int(last or first) + 1):
+                    cells[(index,)] = values(text)[0]
             for name in CODE.findall(codes):
                 self.add(name, "MATRIX1D", cells)
 
