@@ -28,6 +28,8 @@ copied under new keys until there are at least four):
   empty_values         balances, property values, incomes and arrears empty
   empty_loan           every cell of the first loan but its keys empty
   zero_multipliers     the base pool, the model's scenario multipliers 0
+  performing_zero_multipliers
+                       every loan performing, the scenario multipliers 0
   one_scenario         the base pool, only the first scenario that runs
 """
 
@@ -257,7 +259,9 @@ def write_model(model, out):
         names = field_names(config)
         pool = base_pool(model, names)
         cases = {name: (config, p) for name, p in derived_pools(model, pool).items()}
-        cases["zero_multipliers"] = (zero_assumptions(config, model["zeroed"]), pool)
+        zeroed = zero_assumptions(config, model["zeroed"])
+        cases["zero_multipliers"] = (zeroed, pool)
+        cases["performing_zero_multipliers"] = (zeroed, cases["performing"][1])
         cases["one_scenario"] = (first_scenario_only(config), pool)
         for name, (text, tape) in sorted(cases.items()):
             folder = os.path.join(out, code, name)
