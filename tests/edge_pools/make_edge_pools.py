@@ -22,8 +22,10 @@ copied under new keys until there are at least four):
   one_borrower         every loan under the first loan's borrower
   one_property         every loan under the first loan's borrower and property
   zero_balances        every current balance 0
+  one_zero_balance     the first loan's current balance 0, the others' kept
   negative_balance     the first loan's current balance below 0
   zero_values          every property value 0
+  one_zero_value       the first loan's property values 0, the others' kept
   zero_incomes         every income 0
   empty_values         balances, property values, incomes and arrears empty
   empty_loan           every cell of the first loan but its keys empty
@@ -175,6 +177,11 @@ def derived_pools(model, pool):
             seen.add(borrower)
             defaulted_borrowers.set(r, states["defaulted"])
 
+    def first_only(cells):
+        out = pool.copy()
+        out.set(0, cells)
+        return out
+
     negative = pool.copy()
     for column in columns.get("balance", []):
         i = pool.at(column)
@@ -199,8 +206,10 @@ def derived_pools(model, pool):
         "defaulted_borrowers": defaulted_borrowers,
         "one_loan": pool.copy(pool.rows[:1]),
         "zero_balances": every(pool, columns_to("balance", "0")),
+        "one_zero_balance": first_only(columns_to("balance", "0")),
         "negative_balance": negative,
         "zero_values": every(pool, columns_to("value", "0")),
+        "one_zero_value": first_only(columns_to("value", "0")),
         "zero_incomes": every(pool, columns_to("income", "0")),
         "empty_values": every(pool, emptied),
         "empty_loan": empty_loan,
