@@ -43,6 +43,7 @@ import tomllib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.normpath(os.path.join(HERE, "..", "fixtures"))
+CODES = os.path.normpath(os.path.join(HERE, "..", "..", "core", "codes.cpp"))
 MODELS = os.path.join(HERE, "models")
 # Fewer loans than this and the fixture's loans are copied under new keys.
 MIN_LOANS = 4
@@ -284,6 +285,15 @@ def write_model(model, out):
     return written
 
 
+def served_codes():
+    """The model names of lumorun's country table by the code each chooses."""
+    with open(CODES, encoding="utf-8") as f:
+        text = f.read()
+    table = text[text.index("kCountries"):]
+    table = table[:table.index("}};")]
+    return {name: int(code) for name, code in re.findall(r'\{"([A-Z_]+)", (\d+)\}', table)}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_edge_pools.py <folder>")
@@ -299,6 +309,12 @@ def main():
             sys.exit(f"{path}: codes served twice: {sorted(clash)}")
         codes |= set(model["codes"])
         count += len(write_model(model, out))
+    served = served_codes()
+    unknown = codes - set(served)
+    missing = set(served.values()) - {served[c] for c in codes if c in served}
+    if unknown or missing:
+        names = sorted(n for n, c in served.items() if c in missing)
+        sys.exit(f"codes without a table: {names}; codes lumorun does not serve: {sorted(unknown)}")
     print(f"{count} runs of {len(codes)} model codes written to {out}")
 
 
