@@ -9,7 +9,20 @@ writes <folder>/<code>/<pool>/ with config.xml (the fixture's template, its
 placeholders filled as the model's table says), tape.csv and the files the
 run reads beside them. What a model's columns mean (keys, balances,
 property values, incomes, arrears and default) is data, one table a fixture
-folder: tests/edge_pools/models/<fixture>.toml.
+folder: tests/edge_pools/models/<fixture>.toml, which names
+  codes, code_placeholder  the codes the configuration serves, and the
+                       placeholder that takes each in turn (if any)
+  tape                 the fixture tape the pools start from
+  settings, files, snippets, visible
+                       the placeholders, as tests/fixtures/fill_config.py
+                       fills them: a text, a fixture file, a file beside the
+                       table, the visible calculated columns
+  copy                 fixture files the run reads, by the name it reads
+  zeroed               the scenario multipliers (assumptions set to 0)
+  columns              the tape's row number, loan, borrower and property
+                       keys, current balances, property values and incomes
+  states               the cells of a performing loan, one in arrears and a
+                       defaulted one
 
 The pools (each from the model's base pool: the fixture tape, its loans
 copied under new keys until there are at least four):
@@ -45,6 +58,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.normpath(os.path.join(HERE, "..", "fixtures"))
 CODES = os.path.normpath(os.path.join(HERE, "..", "..", "core", "codes.cpp"))
 MODELS = os.path.join(HERE, "models")
+sys.path.insert(0, FIXTURES)
+import fill_config  # noqa: E402
 # Fewer loans than this and the fixture's loans are copied under new keys.
 MIN_LOANS = 4
 
@@ -57,31 +72,23 @@ def read_model(path):
     return model
 
 
-def fill(template, settings):
-    """Placeholders replaced in name order, as the end-to-end runner does."""
-    for key in sorted(settings):
-        template = template.replace(key, settings[key])
-    return template
-
-
 def settings_of(model, code):
-    settings = {"@TAPE@": "tape.csv"}
+    """The NAME=value settings of the shared filler for one model code: the
+    table's own, its fixture files, its snippets and visible columns, the
+    tape and the code."""
+    settings = {"TAPE": "tape.csv"}
     settings.update(model.get("settings", {}))
-    for key, name in model.get("files", {}).items():
-        with open(os.path.join(model["folder"], name), encoding="utf-8") as f:
-            settings[key] = f.read()
+    for name, path in model.get("files", {}).items():
+        settings[name] = "file:" + path
     # Longer texts of the table's own, beside it.
-    for key, name in model.get("snippets", {}).items():
-        with open(os.path.join(MODELS, name), encoding="utf-8") as f:
-            settings[key] = f.read().rstrip("\n")
+    for name, path in model.get("snippets", {}).items():
+        settings[name] = "file:" + os.path.relpath(os.path.join(MODELS, path), model["folder"])
     visible = model.get("visible")
     if visible:
-        fields = "".join(f"<Field><Code>{c}</Code><IsVisible>TRUE</IsVisible></Field>{visible['separator']}"
-                         for c in visible["columns"])
-        settings[visible["placeholder"]] = fields
+        settings[visible["placeholder"]] = "visible:" + ",".join(visible["columns"])
     if "code_placeholder" in model:
         settings[model["code_placeholder"]] = code
-    return settings
+    return [f"{name}={value}" for name, value in settings.items()]
 
 
 def field_names(config):
@@ -262,10 +269,10 @@ def write_model(model, out):
         template = f.read()
     written = []
     for code in model["codes"]:
-        config = fill(template, settings_of(model, code))
-        left = sorted(set(re.findall(r"@[A-Z0-9_]+@", config)))
-        if left:
-            raise KeyError(f"{model['name']}: placeholders left unfilled: {' '.join(left)}")
+        try:
+            config = fill_config.fill(template, settings_of(model, code), model["folder"])
+        except ValueError as problem:
+            sys.exit(f"{model['name']}: {problem}")
         names = field_names(config)
         pool = base_pool(model, names)
         cases = {name: (config, p) for name, p in derived_pools(model, pool).items()}
