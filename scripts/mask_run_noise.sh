@@ -11,7 +11,8 @@
 # output and of Tapevet's documentation page.
 set -euo pipefail
 out=${1:?usage: scripts/mask_run_noise.sh <folder>}
-{ grep -rlZ --binary-files=without-match 'lumo_e2e_[0-9]' "$out" || true; } | xargs -0r sed -i 's:/tmp/lumo_e2e_[0-9]*:SCRATCH:g'
+{ grep -rlZ --binary-files=without-match 'lumo_e2e_[0-9]' "$out" || true; } |
+    xargs -0r sed -i 's:/tmp/lumo_e2e_[0-9]*:SCRATCH:g'
 # A table is a log when a time stamp stands in its first 400 bytes.
 stamp='[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]+:[0-9]+|[A-Z][a-z]{2} [A-Z][a-z]{2} +[0-9]+ [0-9]{2}:[0-9]{2}'
 is_log() {
