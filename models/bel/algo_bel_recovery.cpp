@@ -8,8 +8,8 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/group_sums.h"
 #include "models/bel/algo_bel.h"
+#include "models/common/group_sums.h"
 #include "models/ned/shared_steps_ned.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/group_sums.h"
+#include "models/common/group_sums.h"
 #include "models/ned/algo_ned.h"
 #include "models/ned/shared_steps_ned.h"
 

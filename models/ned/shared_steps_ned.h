@@ -8,7 +8,7 @@
 
 #include "core/data_field_columns.h"
 #include "engine/algo_step_checks.h"
-#include "engine/group_sums.h"
+#include "models/common/group_sums.h"
 #include "models/ned/column_text_match.h"
 
 class Assumptions;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/uk/algo_uk_test_support.h"
 
 namespace {

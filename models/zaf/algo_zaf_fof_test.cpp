@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/zaf/zaf_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 
 std::recursive_mutex& ProgramLock::Mutex() {
     static std::recursive_mutex mutex;

@@ -1,4 +1,4 @@
-#include "engine/group_sums.h"
+#include "models/common/group_sums.h"
 
 #include <gtest/gtest.h>
 
