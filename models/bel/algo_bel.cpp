@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "core/dates.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 AlgoBEL::AlgoBEL(AssumptionsBEL* assumptions)
     : AlgoCountryBase(assumptions),
       belgian_(assumptions),
-      mortgageTypes_(ned_steps::MortgageTypeTexts()),
+      mortgageTypes_(benelux_steps::MortgageTypeTexts()),
       newOrOld_({"New", "Renovated"}) {}
 
 void AlgoBEL::SetCountryDataContainer(DataContainer* table) {

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "core/dates.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 AlgoNED::AlgoNED(AssumptionsNED* assumptions, AlgoStateNED* state)
     : AlgoCountryBase(assumptions, state),
       dutch_(assumptions),
       state_(state),
-      mortgageTypes_(ned_steps::MortgageTypeTexts()),
+      mortgageTypes_(benelux_steps::MortgageTypeTexts()),
       rateTypes_({"FIXED"}),
       newOrOld_({"New", "Renovated"}) {}
 

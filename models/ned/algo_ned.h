@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/algo_country_base.h"
+#include "models/common/column_text_match.h"
 #include "models/ned/algo_state_ned.h"
 #include "models/ned/assumptions_ned.h"
-#include "models/ned/column_text_match.h"
 #include "models/ned/data_container_ned.h"
 
 class AlgoNED : public AlgoCountryBase {

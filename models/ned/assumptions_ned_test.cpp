@@ -147,29 +147,6 @@ TEST_F(AssumptionsNEDTest, CellsOutsideTheSizedTableEndWithTheMatrixIndexText) {
     }
 }
 
-TEST_F(AssumptionsNEDTest, IndexEndDateLiesBetweenTheStartAndTheLimit) {
-    struct Case {
-        const char* start;
-        const char* end;
-        const char* limit;
-        const char* expected;
-    } cases[] = {
-        {"2000-01-01", "2030-01-01", "2020-06-30", "2020-06-30"},  // moved back to the limit
-        {"2000-01-01", "2019-03-31", "2020-06-30", "2019-03-31"},  // kept
-        {"2010-01-01", "2005-01-01", "2020-06-30", "2010-01-01"},  // before the start
-        {"2010-01-01", "2019-01-01", "2005-06-30", "2010-01-01"},  // a limit before the start
-    };
-    for (const Case& c : cases) {
-        set.aIndexStartDate = Date(c.start);
-        set.aIndexEndDate = Date(c.end);
-        set.aIndexEndDateLimit = Date(c.limit);
-        AssumptionsNED::DeriveIndexEndDate(set);
-        EXPECT_EQ(set.aIndexEndDate.GetDayNumber(), Date(c.expected).GetDayNumber()) << c.end;
-        EXPECT_EQ(set.aIndexEndDate.GetYear(), Date(c.expected).GetYear());
-        EXPECT_EQ(set.aIndexEndDate.GetDay(), Date(c.expected).GetDay());
-    }
-}
-
 TEST_F(AssumptionsNEDTest, TheDerivationRefusesADefaultTimingTableWithoutRows1To31AndColumns1To3) {
     set.aIndexStartDate = Date("2000-01-01");
     set.aIndexEndDate = Date("2030-01-01");

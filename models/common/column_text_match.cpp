@@ -1,4 +1,4 @@
-#include "models/ned/column_text_match.h"
+#include "models/common/column_text_match.h"
 
 #include <stdexcept>
 

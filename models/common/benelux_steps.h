@@ -8,13 +8,13 @@
 
 #include "core/data_field_columns.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/column_text_match.h"
 #include "models/common/group_sums.h"
-#include "models/ned/column_text_match.h"
 
 class Assumptions;
 class DataContainer;
 
-namespace ned_steps {
+namespace benelux_steps {
 
 // The texts of "loanMortgageType" that the Dutch and Belgian steps compare
 // with, by their position in MortgageTypeTexts().
@@ -109,4 +109,4 @@ private:
     const DataFieldDecimal& totalCurr_;
 };
 
-}  // namespace ned_steps
+}  // namespace benelux_steps

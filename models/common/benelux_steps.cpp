@@ -1,4 +1,4 @@
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 #include "config/assumptions.h"
 #include "core/checked_read.h"
@@ -6,7 +6,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 
-namespace ned_steps {
+namespace benelux_steps {
 
 ColumnTextMatch MortgageTypeTexts() {
     return ColumnTextMatch({"Annuity", "Savings", "Banks Savings", "Bank Savings", "Linear", "Interest Only",
@@ -64,4 +64,4 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
     });
 }
 
-}  // namespace ned_steps
+}  // namespace benelux_steps
