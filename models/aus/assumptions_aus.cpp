@@ -1,6 +1,5 @@
 #include "models/aus/assumptions_aus.h"
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -10,6 +9,7 @@
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/index_end_date.h"
 
 namespace {
 
@@ -117,9 +117,7 @@ void AssumptionsAUS::SetDerivedAssumptions() {
     adjustmentApplied_.fill(false);
     adjustmentFactor_.fill(1.0);
     globalDefaultMultiplier_ = 1.0;
-    const int end = std::max(aIndexStartDate.GetDayNumber(),
-                             std::min(aIndexEndDateLimit.GetDayNumber(), aIndexEndDate.GetDayNumber()));
-    aIndexEndDate.SetDayNumber(end);
+    DeriveIndexEndDate(*this);
 }
 
 void AssumptionsAUS::ClearRunValues() {

@@ -1,6 +1,5 @@
 #include "models/us/assumptions_us.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
@@ -9,6 +8,7 @@
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
+#include "models/common/index_end_date.h"
 
 namespace {
 
@@ -283,7 +283,6 @@ void AssumptionsUS::RegisterLargeAssumptions() {
 void AssumptionsUS::SetDerivedAssumptions() {
     minDateDay_ = kMinDateDay;
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
-    const int latest = std::min(aIndexEndDate.GetDayNumber(), aIndexEndDateLimit.GetDayNumber());
-    aIndexEndDate.SetDayNumber(std::max(aIndexStartDate.GetDayNumber(), latest));
+    DeriveIndexEndDate(*this);
     aToday = aDateRun;
 }
