@@ -9,24 +9,15 @@
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "models/common/index_end_date.h"
+#include "models/common/key_pair_tables.h"
 
 namespace {
 
 // The data type code of the configuration's Map1D assumptions.
 constexpr int kMap1D = 10;
 
-// The value of an external line as a number or a text, whatever the cell
-// data type the table was given.
-double AsDecimal(const LargeAssumptionValue& value) {
-    return std::visit(
-        [](const auto& v) -> double {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                return AtofLike(v);
-            else
-                return static_cast<double>(v);
-        },
-        value);
-}
+// The value of an external line as a whole number or a text, whatever the
+// cell data type the table was given (as a number: LargeValueNumber).
 int AsInteger(const LargeAssumptionValue& value) {
     return std::visit(
         [](const auto& v) -> int {
@@ -217,7 +208,7 @@ void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& ke
         return;
     }
     if (name == "aMapOrigIssuerReservesHaircut") {
-        if (fromFile) aMapOrigIssuerReservesHaircut[Stoi(key)] = AsDecimal(value);
+        if (fromFile) aMapOrigIssuerReservesHaircut[Stoi(key)] = LargeValueNumber(value);
         return;
     }
     if (name == "aMapStateToStateSF") {
@@ -235,9 +226,9 @@ void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& ke
     } else if (name == "aRptMERS_ID2Names") {
         aRptMERS_ID2Names[AtoiLike(key)] = AsInteger(value);
     } else if (IsStemName(name, "aFOFDQIdx")) {
-        aFOFDQIdx[key] = AsDecimal(value);
+        aFOFDQIdx[key] = LargeValueNumber(value);
     } else if (IsStemName(name, "aNRI")) {
-        aNRI[TruncatedKey(key)] = AsDecimal(value);
+        aNRI[TruncatedKey(key)] = LargeValueNumber(value);
     }
 }
 
@@ -262,7 +253,7 @@ void AssumptionsUS::SetCountryLargeAssumptionRow(const std::string& name, const 
     // past the list.
     if (line < 1 || line >= static_cast<long>(table->values.size()))
         throw std::out_of_range(MatrixIndexErrorText(name, static_cast<int>(line), 0));
-    table->values[static_cast<std::size_t>(line)] = AsDecimal(value);
+    table->values[static_cast<std::size_t>(line)] = LargeValueNumber(value);
 }
 
 void AssumptionsUS::RegisterLargeAssumptions() {
