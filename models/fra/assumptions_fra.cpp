@@ -9,6 +9,7 @@
 #include "core/int_text.h"
 #include "core/spectrum.h"
 #include "models/common/key_pair_tables.h"
+#include "models/common/matrix_cell_failures.h"
 
 namespace {
 
@@ -69,13 +70,8 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
 
 void AssumptionsFRA::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                           int idx2, int idx3) {
-    try {
-        BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    } catch (...) {
-        throw std::runtime_error(LoadingErrorText(name));
-    }
+    StoreMatrixCell(name, idx1, idx2,
+                    [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
 }
 
 void AssumptionsFRA::SetDerivedAssumptions() { aToday = aDateRun; }

@@ -10,6 +10,7 @@
 #include "core/int_text.h"
 #include "models/common/index_end_date.h"
 #include "models/common/key_pair_tables.h"
+#include "models/common/matrix_cell_failures.h"
 
 namespace {
 
@@ -187,13 +188,8 @@ void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const x
 void AssumptionsUS::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                          int idx2, int idx3) {
     // The list-indexed tables come only from their files or the cache.
-    try {
-        BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    } catch (...) {
-        throw std::runtime_error(LoadingErrorText(name));
-    }
+    StoreMatrixCell(name, idx1, idx2,
+                    [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
 }
 
 void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& key, const LargeAssumptionValue& value,
