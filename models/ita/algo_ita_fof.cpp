@@ -89,11 +89,6 @@ const FlaggedHit kFlaggedHits[] = {
     LUMO_ITA_FLAGGED(loanFlagPublicEntity, cPublicEntityHit, aPublicEntityHit),
     LUMO_ITA_FLAGGED(loanFlagOriginationPriorGroup, cOriginationPriorGroupHit, aOriginationPriorGroupHit),
     LUMO_ITA_FLAGGED(loanEmployeeLoan, cEmployeeLoanHit, aEmployeeLoanHit),
-    LUMO_ITA_FLAGGED(loanOther1, cOther1Hit, aOther1Hit),
-    LUMO_ITA_FLAGGED(loanOther2, cOther2Hit, aOther2Hit),
-    LUMO_ITA_FLAGGED(loanOther3, cOther3Hit, aOther3Hit),
-    LUMO_ITA_FLAGGED(loanOther4, cOther4Hit, aOther4Hit),
-    LUMO_ITA_FLAGGED(loanOther5, cOther5Hit, aOther5Hit),
 };
 #undef LUMO_ITA_FLAGGED
 
@@ -143,6 +138,8 @@ void AlgoITA::CalcCountryFoFHits(int row) {
             BoundColumn(dc.*flagged.hit, flagged.hitName, row)
                 .SetNumber(row, TableEntry(a.*flagged.values, s, flagged.valuesName, row));
     }
+    // The five other hits of the base, after the Italian flags.
+    CalcFlaggedOtherHits(row, 5);
     // A pre-amortising period counts when its end date is given.
     if (!LUMO_COLUMN(dc, loanPreAmortizingEndDate, row).IsNull(row))
         LUMO_COLUMN(dc, cPreAmortizingHit, row)
