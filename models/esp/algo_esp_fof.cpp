@@ -38,7 +38,7 @@ void AlgoESP::CalcBorrowerFromMultiFamilyHit(int row) {
 void AlgoESP::CalcForeignBorrowerHit(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    if (!TextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
+    if (!PrintedTextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
         LUMO_COLUMN(dc, cForeignBorrowerHit, row)
             .SetNumber(row, TableEntry(a.aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
     if (!IsTrue(LUMO_COLUMN(dc, borrFlagResident, row), row))
@@ -52,7 +52,7 @@ void AlgoESP::CalcGoodPerformanceAdj(int row) {
     DataContainerESP& dc = Esp();
     const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
     if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
-    if (TextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (PrintedTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
     // A teaser rate counts against the loan until it has taken effect.
     if (IsTrue(LUMO_COLUMN(dc, loanFlagTeaserRate, row), row) &&

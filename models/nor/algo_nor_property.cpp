@@ -24,7 +24,7 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
     // to origination, 3 the tape value with the originator's haircut. The
     // current value (A) counts any automated value, the value at origination
     // (B) only an automated latest valuation.
-    const std::string_view valuationType = TextOf(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
+    const std::string_view valuationType = ItemText(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
     const bool automated = valuationType == "AVM";
     const bool indexed = valuationType == "INDEX";
     const DataFieldBase& dateLatestColumn = LUMO_COLUMN(dc, propValueDateLatest, row);
@@ -184,7 +184,7 @@ void AlgoNOR::CalcLTV(int row) {
                                      LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row).GetValue(row),
                                  a.aMaxOLTV);
     LUMO_COLUMN(dc, cOLTV, row).SetNumber(row, oltv);
-    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BandOf(a.lstOLTVClass, "lstOLTVClass", oltv, row));
+    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BandID(a.lstOLTVClass, "lstOLTVClass", oltv, row));
 
     const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
     const double exclPrior = SetBalanceExclPrior(dc, a, balance, row);
