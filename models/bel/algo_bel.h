@@ -67,10 +67,6 @@ protected:
     DataContainerBEL& Bel() const { return *belTable_; }
     const AssumptionsBEL& Belgian() const { return *belgian_; }
 
-    // The month of a day in the house-price index: 1 is the month of
-    // "aIndexStartDate".
-    int IndexMonth(int dayNumber) const;
-
 private:
     AssumptionsBEL* belgian_;
     DataContainerBEL* belTable_ = nullptr;

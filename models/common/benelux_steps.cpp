@@ -1,8 +1,11 @@
 #include "models/common/benelux_steps.h"
 
+#include <algorithm>
+
 #include "config/assumptions.h"
 #include "core/checked_read.h"
 #include "core/data_container.h"
+#include "core/dates.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 
@@ -46,6 +49,50 @@ void CalcGoodPerformanceAdj(DataContainer& dc, const Assumptions& a, const Colum
     const int band = TruncatedIndex(bands.GetBandID(LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row)));
     LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
         .SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+}
+
+namespace {
+
+// The year and month of a table's first row, taken apart once for a step
+// that counts several months from it.
+struct MonthOrigin {
+    int year = 0;
+    int month = 0;
+};
+
+MonthOrigin OriginOf(const Date& start) {
+    MonthOrigin origin;
+    int day = 0;
+    DayNumberToYMD(start.GetDayNumber(), origin.year, origin.month, day);
+    return origin;
+}
+
+int MonthFrom(int dayNumber, MonthOrigin origin) {
+    // One calendar conversion for the year and the month together.
+    int year = 0, month = 0, day = 0;
+    DayNumberToYMD(dayNumber, year, month, day);
+    return (year - origin.year) * 12 - origin.month + month + 1;
+}
+
+}  // namespace
+
+int MonthFrom(int dayNumber, const Date& start) { return MonthFrom(dayNumber, OriginOf(start)); }
+
+void CalcPropIndex(DataContainer& dc, const Assumptions& a, int valued, int row) {
+    const int start = a.aIndexStartDate.GetDayNumber();
+    const int end = a.aIndexEndDate.GetDayNumber();
+    const MonthOrigin origin = OriginOf(a.aIndexStartDate);
+    const auto month = [&](int dayNumber) { return MonthFrom(dayNumber, origin); };
+    const int lastMonth = month(end);
+    const int origMonth = std::min(month(std::max(start, std::min(end, valued))), lastMonth);
+    const int closeMonth = std::min(month(a.aDateRun.GetDayNumber()), lastMonth);
+    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
+    DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
+    Guarded("aIndexTable", row, [&] {
+        indexOrig.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, origMonth), region));
+        indexClose.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, closeMonth), region));
+    });
 }
 
 void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {

@@ -13,6 +13,7 @@
 
 class Assumptions;
 class DataContainer;
+class Date;
 
 namespace benelux_steps {
 
@@ -56,6 +57,17 @@ void CalcGoodPerformanceAdj(DataContainer& table, const Assumptions& assumptions
 // "cServicerCredit": the mean of the special and primary servicer credits of
 // the servicers' ratings in the scenario.
 void CalcServicerCredit(DataContainer& table, const Assumptions& assumptions, int row);
+
+// "cIndexOrig" and "cIndexClose": the monthly house-price index
+// "aIndexTable" of the loan's "cRegionIndex" in the month of the valuation
+// day `valued` (held between "aIndexStartDate" and "aIndexEndDate") and in
+// the month of the run, neither past the end month. Month 1 is the month of
+// "aIndexStartDate"; the caller reads the valuation day from its own column.
+void CalcPropIndex(DataContainer& table, const Assumptions& assumptions, int valued, int row);
+
+// The position of a day's month in a monthly table whose row 1 is the month
+// of `start`.
+int MonthFrom(int dayNumber, const Date& start);
 
 // The borrower sums of the exposure and the guarantee (NHG) columns that the
 // Dutch and Belgian borrower totals share: each loan column and the column

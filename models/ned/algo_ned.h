@@ -102,19 +102,6 @@ private:
     DataContainerNED& Ned() const { return *ned_; }
     const AssumptionsNED& Dutch() const { return *dutch_; }
 
-    // The month position of a day in the interest table (row 1 is the month
-    // of "aIndexInterestStartDate") and in the house-price index (row 1 is
-    // the month of "aIndexStartDate").
-    int MonthIndex(int dayNumber, const Date& start) const;
-    // The same with the start's year and month taken apart already (see
-    // MonthOfStart), for steps that count several months from one start.
-    struct MonthOrigin {
-        int year;
-        int month;
-    };
-    static MonthOrigin MonthOfStart(const Date& start);
-    static int MonthIndex(int dayNumber, MonthOrigin start);
-
     // What the year series that no scenario changes are worked out from, per
     // loan: the series are kept from one scenario run of a chunk to the next
     // (their columns are not reset), and a borrower's are worked out again

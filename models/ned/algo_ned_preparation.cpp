@@ -128,7 +128,7 @@ void AlgoNED::CalcMDI(int row) {
             // The clamp to [1, n - 1] needs two entries at least.
             if (table.size() < 2) throw std::out_of_range(AssumptionFailureText("aInterestTable", row));
             const int last = static_cast<int>(table.size()) - 1;
-            const int month = std::min(std::max(MonthIndex(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
+            const int month = std::min(std::max(benelux_steps::MonthFrom(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
             monthlyRate = std::max(table[static_cast<std::size_t>(month)], effective) / 12;
         }
     } else {
