@@ -8,7 +8,7 @@
 #include "config/assumptions_test_support.h"
 #include "core/dates.h"
 #include "core/parallel_groups.h"
-#include "models/aus/aus_test_support.h"
+#include "models/aus/testing/aus_test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "config/assumptions_test_support.h"
 #include "core/dates.h"
 #include "core/spectrum.h"
-#include "models/aus/aus_test_support.h"
+#include "models/aus/testing/aus_test_support.h"
 #include "results/result_functor_assumption.h"
 
 namespace {

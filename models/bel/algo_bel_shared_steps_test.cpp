@@ -2,7 +2,7 @@
 // one, through the Belgian algorithm: the shared cases of
 // models/common/testing/benelux_steps_cases.h.
 
-#include "models/bel/bel_test_support.h"
+#include "models/bel/testing/bel_test_support.h"
 #include "models/common/testing/benelux_steps_cases.h"
 
 namespace benelux_steps_cases {

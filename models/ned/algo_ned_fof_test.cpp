@@ -9,7 +9,7 @@
 
 #include "core/matrix.h"
 #include "models/common/benelux_steps.h"
-#include "models/ned/ned_test_support.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace {
 

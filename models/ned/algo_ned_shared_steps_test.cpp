@@ -3,7 +3,7 @@
 // models/common/testing/benelux_steps_cases.h.
 
 #include "models/common/testing/benelux_steps_cases.h"
-#include "models/ned/ned_test_support.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace benelux_steps_cases {
 

@@ -2,7 +2,7 @@
 
 #include "core/dates.h"
 #include "models/common/program_lock.h"
-#include "models/uk/algo_uk_test_support.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

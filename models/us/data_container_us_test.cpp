@@ -6,7 +6,7 @@
 
 #include "core/loan_table_test_support.h"
 #include "models/us/data_container_us.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "models/uk/algo_uk.h"
-#include "models/uk/uk_test_support.h"
+#include "models/uk/testing/uk_test_support.h"
 
 namespace uktest {
 
