@@ -7,27 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsNEDTest : public ::testing::Test {
+class AssumptionsNEDTest : public modeltest::AssumptionLoading<AssumptionsNED> {
 protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
-    void Value(const std::string& name, const std::string& type, const std::string& value) {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype><Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given IDX1 values.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
     void Table(const std::string& name, const std::vector<std::tuple<int, int, double>>& cells) {
         std::string body = "<Code>" + name + "</Code><Datatype>MATRIX2D</Datatype><Matrix2D>";
         for (const auto& [i, j, value] : cells)
@@ -42,9 +27,6 @@ protected:
             for (int j = 1; j <= columns; ++j) cells.emplace_back(i, j, i == 1 && j == 1 ? 1.0 : 0.0);
         Table("aNHGDefaultDistribution", cells);
     }
-
-    xmldom::SafeParser parser;
-    AssumptionsNED set;
 };
 
 TEST_F(AssumptionsNEDTest, DutchNamesLandInTheirMembersAndOtherNamesAreIgnored) {
