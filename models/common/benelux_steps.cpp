@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/good_performance.h"
 
 namespace benelux_steps {
 
@@ -38,17 +39,12 @@ void CalcConstructionDepositHit(DataContainer& dc, const Assumptions& a,
 
 void CalcGoodPerformanceAdj(DataContainer& dc, const Assumptions& a, const ColumnTextMatch& mortgageTypes,
                             int row) {
-    if (!a.aGoodPerformanceAdjUse) return;
-    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
-    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    if (!PerformedWell(dc, a, row)) return;
     LUMO_COLUMN(dc, loanMortgageType, row);
     if (mortgageTypes.Is(row, kInterestOnly)) return;
     if (LUMO_COLUMN(dc, loanIsFlexible, row).GetNumber(row) != 0) return;
     if (!(LUMO_COLUMN(dc, loanInterestResetDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
-    const SpectrumClass& bands = BoundSpectrum(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf", row);
-    const int band = TruncatedIndex(bands.GetBandID(LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row)));
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 namespace {

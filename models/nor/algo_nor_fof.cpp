@@ -7,6 +7,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/nor/algo_nor.h"
+#include "models/common/good_performance.h"
 
 void AlgoNOR::CalcBaseFoF(int row) {
     DataContainerNOR& dc = Nor();
@@ -201,17 +202,11 @@ void AlgoNOR::CalcPriorMortgArrHit(int row) { CalcPriorMortgArrHitOfArrearsBands
 void AlgoNOR::CalcGoodPerformanceAdj(int row) {
     DataContainerNOR& dc = Nor();
     const AssumptionsNOR& a = Norwegian();
-    if (!a.aGoodPerformanceAdjUse) return;
-    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
-    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    if (!PerformedWell(dc, a, row)) return;
     if (!(LUMO_COLUMN(dc, loanTeaserPeriodEndDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
     if (ItemTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj,
-                                   Band(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf",
-                                        LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row), row),
-                                   "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 void AlgoNOR::CalcFoFHitTotal(int row) {
