@@ -13,14 +13,11 @@
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/bra/algo_bra.h"
+#include "models/common/testing/model_chunk.h"
 
 namespace bratest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
+using namespace modeltest::datatypes;
 
 using assumptions_test::SpectrumXml;
 
@@ -30,7 +27,7 @@ inline std::string YearListXml() {
                                      {{"2010", 1}, {"2011", 2}, {"2012", 3}, {"2013", 4}});
 }
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsBRA> {
     explicit Chunk(int rows = 1, bool withYearList = true) : table(&set, rows), algo(&set) {
         if (withYearList) set.AddLookupList(Parse(YearListXml()));
         const std::pair<int, const char*> columns[] = {
@@ -50,12 +47,6 @@ struct Chunk {
         algo.SetDataContainer(&table);
     }
 
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
-    }
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(Parse(SpectrumXml(code, bands)));
-    }
     // Sets an input cell from its tape text. An empty text leaves a cell as
     // a fresh tape line does: missing, holding 0.
     void Cell(DataFieldBase* column, const std::string& text, int row = 0) {
@@ -65,8 +56,6 @@ struct Chunk {
     // The whole twenty steps of a row, as the pre-loan loop runs them.
     void Run(int row = 0) { algo.CalcLoanPre(row); }
 
-    xmldom::SafeParser parser;
-    AssumptionsBRA set;
     DataContainerBRA table;
     AlgoBRA algo;
 };

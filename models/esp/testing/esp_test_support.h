@@ -12,17 +12,12 @@
 #include "config/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
+#include "models/common/testing/model_chunk.h"
 #include "models/esp/algo_esp.h"
 
 namespace esptest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
-constexpr int kList = 4;
-constexpr int kBoolean = 5;
+using namespace modeltest::datatypes;
 
 using assumptions_test::ListXml;
 using assumptions_test::SpectrumXml;
@@ -58,7 +53,7 @@ inline const std::vector<std::pair<int, const char*>>& Columns() {
     return columns;
 }
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsESP> {
     // `types` gives some columns another type than the usual one.
     explicit Chunk(int rows = 1, const std::map<std::string, int>& types = {}) : table(&set, rows), algo(&set) {
         for (const auto& [code, name] : Columns()) {
@@ -76,14 +71,8 @@ struct Chunk {
     // after construction (the index dates, the postcode list).
     void Bind() { algo.SetDataContainer(&table); }
 
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(Parse(SpectrumXml(code, bands)));
-    }
     void List(const std::string& code, const std::vector<std::pair<std::string, int>>& items) {
         set.AddLookupList(Parse(ListXml(code, items)));
-    }
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
     }
     // Loads one "Assumption" element as the configuration reader does.
     void Load(const std::string& xml) { set.LoadAssumption(Parse(xml), false); }
@@ -93,8 +82,6 @@ struct Chunk {
     }
     double Get(const char* column, int row = 0) const { return table.GetField(column)->GetNumber(row); }
 
-    xmldom::SafeParser parser;
-    AssumptionsESP set;
     DataContainerESP table;
     AlgoESP algo;
 };

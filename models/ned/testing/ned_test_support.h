@@ -11,18 +11,14 @@
 #include "config/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
+#include "models/common/testing/model_chunk.h"
 #include "models/ned/algo_ned.h"
 
 namespace nedtest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
-constexpr int kBoolean = 5;
+using namespace modeltest::datatypes;
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsNED> {
     explicit Chunk(int rows = 1) : table(&set, rows), algo(&set, &state) {
         const std::pair<int, const char*> columns[] = {
             {kInteger, "rowNumber"}, {kText, "loanID"}, {kText, "borrowerID"}, {kText, "propertyID"},
@@ -50,20 +46,12 @@ struct Chunk {
         algo.SetDataContainer(&table);
     }
 
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(parser.ParseMemory("<?xml version=\"1.0\"?>" + assumptions_test::SpectrumXml(code, bands), code)
-                            ->getDocumentElement());
-    }
-    // Sets an input cell from its tape text.
-    void Cell(DataFieldBase* column, const std::string& text, int row = 0) { column->SetText(text, row); }
     // What the framework does at the start of a scenario run.
     void StartScenario(int scenario, bool first = true) {
         set.aScenario = scenario;
         algo.PrepareScenario(first);
     }
 
-    xmldom::SafeParser parser;
-    AssumptionsNED set;
     AlgoStateNED state;
     DataContainerNED table;
     AlgoNED algo;

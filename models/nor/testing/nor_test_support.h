@@ -16,17 +16,12 @@
 #include "core/loan_table_test_support.h"
 #include "core/spectrum.h"
 #include "core/xml_dom.h"
+#include "models/common/testing/model_chunk.h"
 #include "models/nor/algo_nor.h"
 
 namespace nortest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
-constexpr int kList = 4;
-constexpr int kBoolean = 5;
+using namespace modeltest::datatypes;
 
 using assumptions_test::SpectrumXml;
 
@@ -39,7 +34,7 @@ inline std::string ListXml(const std::string& code, const std::vector<loantablet
     return xml + "</Items></List>";
 }
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsNOR> {
     explicit Chunk(int rows = 1, bool withNorwegianColumns = true) : table(&set, rows), algo(&set) {
         List(ListXml("lstMortgageType", {{"REPAYMENT", 1, "Repayment"}, {"IO", 2, "Interest only"}}));
         List(ListXml("lstPurpose", {{"PURCHASE", 1, "Purchase"}, {"REMORTGAGE", 2, "Remortgage"},
@@ -90,12 +85,6 @@ struct Chunk {
     }
 
     void List(const std::string& xml) { set.AddLookupList(Parse(xml)); }
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(Parse(SpectrumXml(code, bands)));
-    }
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
-    }
     // Sets an input cell from its tape text, as a fresh chunk would read it
     // (an empty cell holds 0 or the empty text).
     void Cell(DataFieldBase* column, const std::string& text, int row = 0) {
@@ -110,8 +99,6 @@ struct Chunk {
     // Rebinds the chunk after a list or the postcode list was added.
     void Rebind() { algo.SetDataContainer(&table); }
 
-    xmldom::SafeParser parser;
-    AssumptionsNOR set;
     DataContainerNOR table;
     AlgoNOR algo;
 };

@@ -12,20 +12,16 @@
 #include "config/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
+#include "models/common/testing/model_chunk.h"
 #include "models/por/algo_por.h"
 
 namespace portest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
-constexpr int kBoolean = 5;
+using namespace modeltest::datatypes;
 
 using assumptions_test::SpectrumXml;
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsPOR> {
     explicit Chunk(int rows = 1) : table(&set, rows), algo(&set) {
         const std::pair<int, const char*> columns[] = {
             // base columns
@@ -54,15 +50,7 @@ struct Chunk {
         algo.SetDataContainer(&table);
     }
 
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(parser.ParseMemory("<?xml version=\"1.0\"?>" + SpectrumXml(code, bands), code)
-                            ->getDocumentElement());
-    }
-    // Sets an input cell from its tape text.
-    void Cell(DataFieldBase* column, const std::string& text, int row = 0) { column->SetText(text, row); }
 
-    xmldom::SafeParser parser;
-    AssumptionsPOR set;
     DataContainerPOR table;
     AlgoPOR algo;
 };

@@ -14,20 +14,16 @@
 #include "core/loan_table_test_support.h"
 #include "core/matrix.h"
 #include "core/xml_dom.h"
+#include "models/common/testing/model_chunk.h"
 #include "models/zaf/algo_zaf.h"
 
 namespace zaftest {
 
-// Data type codes of the field definitions.
-constexpr int kDecimal = 0;
-constexpr int kInteger = 1;
-constexpr int kDate = 2;
-constexpr int kText = 3;
-constexpr int kBoolean = 5;
+using namespace modeltest::datatypes;
 
 using assumptions_test::SpectrumXml;
 
-struct Chunk {
+struct Chunk : modeltest::ChunkSet<AssumptionsZAF> {
     explicit Chunk(int rows = 1) : table(&set, rows), algo(&set, &state) {
         const std::pair<int, const char*> columns[] = {
             // base columns of the South African and the inherited steps
@@ -55,12 +51,6 @@ struct Chunk {
         algo.SetDataContainer(&table);
     }
 
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
-    }
-    void Spectrum(const std::string& code, const std::vector<std::pair<double, int>>& bands) {
-        set.SetSpectrum(Parse(SpectrumXml(code, bands)));
-    }
     // Sets an input cell from its tape text. An empty text leaves a cell as
     // a fresh tape line does: missing, holding 0.
     void Cell(DataFieldBase* column, const std::string& text, int row = 0) {
@@ -131,8 +121,6 @@ struct Chunk {
         a.CalcFoFAdjperLoan(row);
     }
 
-    xmldom::SafeParser parser;
-    AssumptionsZAF set;
     AlgoStateZAF state;
     DataContainerZAF table;
     AlgoZAF algo;
