@@ -36,6 +36,7 @@ NOT_YET_MOVED = {
     "families/common/family_assumption_test_support.h",
     "families/common/family_recording_test_support.h",
     "families/common/family_registration_test_support.h",
+    "families/common/family_scale_test_support.h",
     "families/common/family_test_support.h",
     "families/edw/edw_test_support.h",
     "families/ltm/ltm_test_support.h",
