@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "core/spectrum.h"
 #include "models/aus/testing/aus_test_support.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/spectrum.h"
 #include "models/common/testing/assumption_loading.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "models/common/testing/assumption_loading.h"
 
 namespace {

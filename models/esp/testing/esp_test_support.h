@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/common/testing/model_chunk.h"

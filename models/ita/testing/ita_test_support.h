@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/ita/algo_ita.h"

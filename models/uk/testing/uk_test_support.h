@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/assumptions.h"
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/xml_dom.h"
 #include "models/uk/assumptions_uk.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/loan_table_test_support.h"
 #include "core/matrix.h"
 #include "core/xml_dom.h"
