@@ -29,7 +29,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 # Test support that still lives beside the production code of its area,
 # until it moves into a testing/ folder there. Nothing may be added here.
 NOT_YET_MOVED = {
-    "core/loan_table_test_support.h",
     "engine/run_test_support.h",
     "families/common/family_assumption_test_support.h",
     "families/common/family_recording_test_support.h",

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "core/loan_table_test_support.h"
 #include "core/spectrum.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 #include "results/algo_country_base_super.h"
 
 namespace benelux_steps_cases {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/testing/assumptions_test_support.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/common/testing/model_chunk.h"
 #include "models/esp/algo_esp.h"

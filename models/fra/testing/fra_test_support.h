@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "config/testing/assumptions_test_support.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/fra/algo_fra.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "config/testing/assumptions_test_support.h"
-#include "core/loan_table_test_support.h"
 #include "core/matrix.h"
+#include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/ger/algo_ger.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/us/algo_us.h"
 

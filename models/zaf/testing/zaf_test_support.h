@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/testing/assumptions_test_support.h"
-#include "core/loan_table_test_support.h"
 #include "core/matrix.h"
+#include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
 #include "models/common/testing/model_chunk.h"
 #include "models/zaf/algo_zaf.h"
