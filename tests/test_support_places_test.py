@@ -38,7 +38,6 @@ NOT_YET_MOVED = {
     "families/edw/edw_test_support.h",
     "families/ltm/ltm_test_support.h",
     "families/ukp/ukp_test_support.h",
-    "results/catalog_test_support.h",
 }
 
 

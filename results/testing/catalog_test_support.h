@@ -3,7 +3,7 @@
 
 #include "core/xml_dom.h"
 #include "results/result_catalog.h"
-#include "results/test_leaves.h"
+#include "results/testing/test_leaves.h"
 
 #include <map>
 #include <set>
