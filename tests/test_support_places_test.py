@@ -28,6 +28,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 # Test support that still lives beside the production code of its area,
 # until it moves into a testing/ folder there. Nothing may be added here.
+# The families move theirs into families/<family>/testing/; the engine's run
+# support follows once the families' test support that includes it has moved.
 NOT_YET_MOVED = {
     "engine/run_test_support.h",
     "families/common/family_assumption_test_support.h",
