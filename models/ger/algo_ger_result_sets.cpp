@@ -11,7 +11,7 @@
 #include "core/int_text.h"
 #include "core/lookup_list.h"
 #include "engine/group_names.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/amortisation_file_ger.h"
 

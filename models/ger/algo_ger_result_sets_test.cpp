@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 #include "models/ger/amortisation_file_ger.h"
-#include "models/ger/ger_test_support.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 
