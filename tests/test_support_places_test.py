@@ -28,18 +28,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 # Test support that still lives beside the production code of its area,
 # until it moves into a testing/ folder there. Nothing may be added here.
-# The families move theirs into families/<family>/testing/; the engine's run
-# support follows once the families' test support that includes it has moved.
+# The engine's run support can move now that the families' test support
+# that includes it lives in their testing/ folders.
 NOT_YET_MOVED = {
     "engine/run_test_support.h",
-    "families/common/family_assumption_test_support.h",
-    "families/common/family_recording_test_support.h",
-    "families/common/family_registration_test_support.h",
-    "families/common/family_scale_test_support.h",
-    "families/common/family_test_support.h",
-    "families/edw/edw_test_support.h",
-    "families/ltm/ltm_test_support.h",
-    "families/ukp/ukp_test_support.h",
 }
 
 
