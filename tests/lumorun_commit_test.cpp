@@ -235,14 +235,14 @@ TEST_F(LumorunCommit, TwoRunsOfOneLogEachLeaveTheirWholeLog) {
     WriteFile(dir / "slow.csv", PausingTape(3));
     WriteFile(dir / "fast.csv", std::regex_replace(kTape, std::regex("4,B3,P4,4000"), "4,B3,P4,-5"));
     settings["@TAPE@"] = "slow.csv";
-    WriteFile(dir / "slow.xml", Config());
+    WriteFile(dir / "slow_config.xml", Config());
     settings["@TAPE@"] = "fast.csv";
     settings["@RESULT@"] = "fast";
-    settings["@DEAL@"] = "fast.xml";
-    WriteFile(dir / "fast.xml", Config());
-    Background slow({"slow.xml", "shared.csv"}, dir.path());
+    settings["@DEAL@"] = "fast_deal.xml";
+    WriteFile(dir / "fast_config.xml", Config());
+    Background slow({"slow_config.xml", "shared.csv"}, dir.path());
     WaitUntil([&] { return fs::exists(dir / "paused"); });
-    const e2e::RunResult fast = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"fast.xml", "shared.csv"}, dir.path());
+    const e2e::RunResult fast = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"fast_config.xml", "shared.csv"}, dir.path());
     EXPECT_EQ(fast.exitCode, 0);
     EXPECT_TRUE(std::regex_match(Read("shared.csv"),
                                  std::regex(kTimestamp + kSeconds + ",Error,CALC,negative balance,[^\n]*\n")))
