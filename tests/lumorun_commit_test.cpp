@@ -329,7 +329,10 @@ TEST_F(LumorunCommit, TheNextRunRemovesTheTemporariesOfKilledRunsOnly) {
     pid_t killed = 0;
     {
         Background run({"config.xml", "log.csv"}, dir.path());
-        WaitUntil([&] { return fs::exists(dir / "paused") && Partials(run.Pid()).size() == 3; });
+        WaitUntil([&] {
+            const auto partials = Partials(run.Pid());
+            return fs::exists(dir / "paused") && partials.count("res_AAA.csv") && partials.count("res_EXP.csv");
+        });
         killed = run.Pid();
         run.Kill(SIGKILL);
         run.Wait();

@@ -75,9 +75,10 @@ TEST_F(PartellOutputs, AFailureAtPartTwoKeepsEveryPreviousPart) {
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(r.err, "cannot write part file 'tape_2.csv': No space left on device\n"
                      "incomplete files: tape_1.csv.incomplete; tape_2.csv.incomplete\n");
+    // Compared whole, without a line-by-line difference of 65,000 lines.
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(ReadFile(dir / ("tape_" + std::to_string(n) + ".csv")), previous[static_cast<std::size_t>(n - 1)]) << n;
-    EXPECT_EQ(ReadFile(dir / "tape_1.csv.incomplete"), Part(DistinctLines(7, 65006)));
+        EXPECT_TRUE(ReadFile(dir / ("tape_" + std::to_string(n) + ".csv")) == previous[static_cast<std::size_t>(n - 1)]) << n;
+    EXPECT_TRUE(ReadFile(dir / "tape_1.csv.incomplete") == Part(DistinctLines(7, 65006)));
     EXPECT_EQ(ReadFile(dir / "tape_2.csv.incomplete").size(), 100000u);
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"tape.csv", "tape_1.csv", "tape_1.csv.incomplete", "tape_2.csv",
                                                               "tape_2.csv.incomplete", "tape_3.csv"}));
@@ -111,8 +112,8 @@ TEST_F(PartellOutputs, AFullFileSystemKeepsEveryPreviousPart) {
     EXPECT_EQ(r.err.rfind("cannot write part file 'small/tape_", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("': No space left on device\nincomplete files: small/tape_1.csv.incomplete"), std::string::npos)
         << r.err;
-    EXPECT_EQ(ReadFile(mount / "tape_1.csv"), part1);
-    EXPECT_EQ(ReadFile(mount / "tape_2.csv"), part2);
+    EXPECT_TRUE(ReadFile(mount / "tape_1.csv") == part1);
+    EXPECT_TRUE(ReadFile(mount / "tape_2.csv") == part2);
 }
 
 TEST_F(PartellOutputs, PartNameThatIsTheInputStopsTheSplitBeforeAnyPart) {

@@ -183,7 +183,7 @@ TEST_F(PartellSplit, PartThatCannotBeCreatedStopsTheSplit) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "cannot create part file 'tape_2.csv': Is a directory\nincomplete files: tape_1.csv.incomplete\n");
     EXPECT_FALSE(HasPart(1));
-    EXPECT_EQ(ReadFile(dir / "tape_1.csv.incomplete"), Part({lines.begin(), lines.begin() + 65000}));
+    EXPECT_TRUE(ReadFile(dir / "tape_1.csv.incomplete") == Part({lines.begin(), lines.begin() + 65000}));
     EXPECT_FALSE(HasPart(3));
 
     fs::create_directory(dir / "other_1.csv");
