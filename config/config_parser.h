@@ -12,6 +12,7 @@
 // standard error in the program's own words, then ConfigReadError is thrown
 // for the caller's error record.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,10 @@ XERCES_CPP_NAMESPACE_END
 
 class Assumptions;
 class ConfigDocument;
+
+namespace lumo::files {
+class OutputFile;
+}  // namespace lumo::files
 
 // A configuration or secured model document that could not be read, or a
 // deal result XML that could not be saved.
@@ -91,10 +96,22 @@ public:
     // `resultPath`. Throws ConfigReadError when the file cannot be saved.
     void WriteDealResults(DealResultValues* values, int runMode, int modelCode,
                           const std::string& resultPath) const;
+    // The text of the file that WriteDealResults saves; throws ConfigReadError
+    // "Cannot save the deal result XML <resultPath>" when it cannot be made.
+    std::string DealResultsText(DealResultValues* values, int runMode, int modelCode,
+                                const std::string& resultPath) const;
+    // Writes `text` into the file that `open` gives and closes it. A failure
+    // to open, write or close it is printed as the serialiser's failures are
+    // and thrown as ConfigReadError "Cannot save the deal result XML
+    // <resultPath>".
+    static void SaveDocumentText(const std::string& text, const std::string& resultPath,
+                                 const std::function<lumo::files::OutputFile&()>& open);
     static void WriteResultSection(DealResultValues* values, xercesc::DOMElement* section);
-    // Serialises `node` with pretty printing; 0 when written, -1 after a
+    // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
-    static int SaveDocument(const xercesc::DOMNode* node, const std::string& path);
+    static bool SerialiseDocument(const xercesc::DOMNode* node, std::string& text);
+    // "Exception message is: " and the message on standard output.
+    static void PrintSaveFailure(const std::string& message);
 
     // The number of element children of a node.
     static int CountElementChildren(const xercesc::DOMNode* node);

@@ -5,11 +5,10 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -17,6 +16,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "core/output_file.h"
+#include "core/run_files.h"
 #include "core/time_profiler.h"
 #include "config/report_sets.h"
 
@@ -91,8 +91,8 @@ struct Releaser {
 
 }  // namespace
 
-void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int modelCode,
-                                    const std::string& resultPath) const {
+std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode, int modelCode,
+                                          const std::string& resultPath) const {
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
     DOMElement* lists = nullptr;
@@ -115,9 +115,36 @@ void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int m
     // the lists in an empty Reports element.
     if (!reports) reports = document.Document()->createElement(xmldom::XStr("Reports"));
     if (lists) reports->insertBefore(lists, reports->getFirstChild());
-    if (SaveDocument(reports, resultPath) != 0)
-        throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    std::string text;
+    if (!SerialiseDocument(reports, text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    return text;
 }
+
+void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int modelCode,
+                                    const std::string& resultPath) const {
+    const std::string text = DealResultsText(values, runMode, modelCode, resultPath);
+    lumo::files::RunFiles files;
+    SaveDocumentText(text, resultPath, [&]() -> lumo::files::OutputFile& { return files.Replace(resultPath); });
+    try {
+        files.Commit();
+    } catch (const std::exception& e) {
+        PrintSaveFailure(e.what());
+        throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    }
+}
+
+void ConfigParser::SaveDocumentText(const std::string& text, const std::string& resultPath,
+                                    const std::function<lumo::files::OutputFile&()>& open) {
+    try {
+        lumo::files::OutputFile& file = open();
+        file.Write(text);
+        file.Close();
+    } catch (const std::exception& e) {
+        PrintSaveFailure(e.what());
+        throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    }
+}
+
 
 void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* section) {
     SectionState s{values, {}, {}, {}, {}, {}};
@@ -143,19 +170,10 @@ void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* sect
     }
 }
 
-int ConfigParser::SaveDocument(const DOMNode* node, const std::string& path) {
-    // The document is written under a temporary name and takes its final name
-    // only once it is whole; the library's messages name the final path.
-    std::optional<lumo::files::PendingFile> pending;
-    const auto finalPathText = [&](std::string text) {
-        if (!pending) return text;
-        const std::string& temporary = pending->Path();
-        for (auto at = text.find(temporary); at != std::string::npos; at = text.find(temporary, at + path.size()))
-            text.replace(at, temporary.size(), path);
-        return text;
-    };
+bool ConfigParser::SerialiseDocument(const DOMNode* node, std::string& text) {
+    // Serialised in memory: the file is written and closed by the caller,
+    // who checks every write, which the library's file target does not.
     try {
-        pending.emplace(path);
         xmldom::EnsureInitialised();
         DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
         std::unique_ptr<DOMLSSerializer, Releaser> serializer(implementation->createLSSerializer());
@@ -163,22 +181,24 @@ int ConfigParser::SaveDocument(const DOMNode* node, const std::string& path) {
         for (const XMLCh* parameter : {XMLUni::fgDOMWRTDiscardDefaultContent, XMLUni::fgDOMWRTFormatPrettyPrint}) {
             if (settings->canSetParameter(parameter, true)) settings->setParameter(parameter, true);
         }
-        {
-            LocalFileFormatTarget target(pending->Path().c_str());
-            std::unique_ptr<DOMLSOutput, Releaser> output(implementation->createLSOutput());
-            output->setByteStream(&target);
-            serializer->write(node, output.get());
-            target.flush();
-        }
-        pending->Commit();
-        return 0;
+        MemBufFormatTarget target;
+        std::unique_ptr<DOMLSOutput, Releaser> output(implementation->createLSOutput());
+        output->setByteStream(&target);
+        serializer->write(node, output.get());
+        text.assign(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+        return true;
     } catch (const XMLException& e) {
-        std::printf("Exception message is: \n%s\n", finalPathText(xmldom::ToString(e.getMessage())).c_str());
+        PrintSaveFailure(xmldom::ToString(e.getMessage()));
     } catch (const DOMException& e) {
-        std::printf("Exception message is: \n%s\n", finalPathText(xmldom::ToString(e.getMessage())).c_str());
+        PrintSaveFailure(xmldom::ToString(e.getMessage()));
     } catch (...) {
         std::fputs("Unexpected Exception \n", stdout);
+        std::fflush(stdout);
     }
+    return false;
+}
+
+void ConfigParser::PrintSaveFailure(const std::string& message) {
+    std::printf("Exception message is: \n%s\n", message.c_str());
     std::fflush(stdout);
-    return -1;
 }

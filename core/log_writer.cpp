@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 #include <locale>
+#include <regex>
 #include <sstream>
 
 #include "core/debug_log.h"
@@ -35,7 +36,8 @@ std::tm LocalNow() {
 
 }  // namespace
 
-Writer::Writer(const std::string& path) : path_(path), stream_(path, std::ios::out | std::ios::trunc) {
+Writer::Writer(const std::string& path, const std::string& name)
+    : path_(path), name_(name.empty() ? path : name), stream_(path, std::ios::out | std::ios::trunc) {
     if (!stream_.is_open()) {
         std::cout << std::strerror(errno) << std::endl;
         throw "LOG FILE NOT OPENED";
@@ -49,16 +51,16 @@ Writer::~Writer() {
     }
 }
 
-void CreateWriter(const std::string& path) {
+void CreateWriter(const std::string& path, const std::string& name) {
     auto& writer = ProcessWriter();
     if (writer) return;
     const std::tm local = LocalNow();
-    writer = std::make_shared<Writer>(path);
+    writer = std::make_shared<Writer>(path, name);
     if (DebugLogEnabled) {
         char dateText[64];
         // The C library's fixed date form, which carries its own line feed.
         std::strftime(dateText, sizeof dateText, "%a %b %e %H:%M:%S %Y\n", &local);
-        WriteLine(writer->Path());
+        WriteLine(writer->Name());
         WriteLine(dateText);
         WriteLine("");
         WriteLine("<TIME>,<MODE>,<FILE>,<LINE>,<COMMENTARY>\n");
@@ -67,7 +69,23 @@ void CreateWriter(const std::string& path) {
     }
 }
 
-void OpenLog(const std::string& path) { CreateWriter(path.empty() ? "log.csv" : path); }
+void OpenLog(const std::string& path, const std::string& name) { CreateWriter(path.empty() ? "log.csv" : path, name); }
+
+bool LooksLikeRunLog(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // The first lines are short; a file of another kind may have no line end.
+    std::string lines[5];
+    for (std::string& line : lines) {
+        char c;
+        while (line.size() < 4096 && in.get(c) && c != '\n') line.push_back(c);
+    }
+    static const std::regex timestamp(R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d.*)");
+    static const std::regex classicDate(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d{2}:\d{2}:\d{2} \d{4})");
+    if (std::regex_match(lines[0], timestamp)) return true;
+    return std::regex_match(lines[1], classicDate) && lines[2].empty() && lines[3].empty() &&
+           lines[4] == "<TIME>,<MODE>,<FILE>,<LINE>,<COMMENTARY>";
+}
 
 std::shared_ptr<Writer> GetWriter(const std::string& path) {
     CreateWriter(path);

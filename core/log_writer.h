@@ -11,25 +11,33 @@ class Writer {
 public:
     // Opens the file for writing (truncating it). When it does not open, the
     // system's error text goes to standard output and the C string
-    // "LOG FILE NOT OPENED" is thrown.
-    explicit Writer(const std::string& path);
+    // "LOG FILE NOT OPENED" is thrown. `name` is the log's name in the debug
+    // header; the path itself when empty.
+    explicit Writer(const std::string& path, const std::string& name = "");
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     const std::string& Path() const { return path_; }
+    const std::string& Name() const { return name_; }
     std::ofstream& Stream() { return stream_; }
 
 private:
     std::string path_;
+    std::string name_;
     std::ofstream stream_;
 };
 
 // Creates the process-wide writer on `path` unless one exists, and writes the
-// log's first lines (the debug header, or the start time stamp).
-void CreateWriter(const std::string& path);
+// log's first lines (the debug header, which begins with `name` or else the
+// path, or the start time stamp).
+void CreateWriter(const std::string& path, const std::string& name = "");
 // CreateWriter on `path`, or on "log.csv" when it is empty.
-void OpenLog(const std::string& path);
+void OpenLog(const std::string& path, const std::string& name = "");
+
+// Whether the file at `path` begins as this writer begins a log: with the
+// start time stamp, or with the debug header. False when it cannot be read.
+bool LooksLikeRunLog(const std::string& path);
 // CreateWriter on `path` when no writer exists; the process-wide writer.
 std::shared_ptr<Writer> GetWriter(const std::string& path);
 // The process-wide writer; none before the log is opened.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -31,78 +32,147 @@ bool WritesInPlace(const std::string& path) {
     return !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
+std::string ReplacedPath(const std::string& finalPath) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(finalPath, error))) {
+        const fs::path resolved = fs::canonical(finalPath, error);
+        if (!error) return resolved.string();
+    }
+    return finalPath;
+}
+
+std::string IncompletePathFor(const std::string& finalPath) { return finalPath + ".incomplete"; }
+
 PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
     std::error_code error;
-    if (fs::is_directory(finalPath_, error)) throw std::runtime_error("Cannot open file " + finalPath_);
+    if (fs::is_directory(finalPath_, error)) throw FileError("Cannot open file ", finalPath_, EISDIR);
     inPlace_ = WritesInPlace(finalPath_);
     if (inPlace_) {
         path_ = finalPath_;
         return;
     }
-    // A link to a file is followed, so that the file it names is replaced
-    // and the link stays.
-    std::string target = finalPath_;
-    if (fs::is_symlink(fs::symlink_status(finalPath_, error))) {
-        const fs::path resolved = fs::canonical(finalPath_, error);
-        if (!error) target = resolved.string();
-    }
-    target_ = target;
+    target_ = ReplacedPath(finalPath_);
     path_ = TemporaryPathFor(target_);
+    // Known to the signal handler before the file exists, so that there is no
+    // moment in which the file is there and unknown.
+    registered_.emplace(path_);
 }
 
 PendingFile::~PendingFile() { Discard(); }
 
 void PendingFile::Commit() {
-    if (committed_) return;
+    if (TryCommit()) return;
+    Discard();
+    throw FileError("Cannot write file ", finalPath_);
+}
+
+bool PendingFile::TryCommit() {
+    if (committed_) return true;
+    if (ended_) return false;
     if (!inPlace_) {
         std::error_code error;
         fs::rename(path_, target_, error);
-        if (error) {
-            Discard();
-            throw std::runtime_error("Cannot write file " + finalPath_);
-        }
+        if (error) return false;
+        registered_.reset();
     }
     committed_ = true;
+    ended_ = true;
+    return true;
+}
+
+bool PendingFile::KeepIncomplete() {
+    if (ended_ || inPlace_) return false;
+    std::error_code error;
+    fs::rename(path_, IncompletePathFor(finalPath_), error);
+    if (error) {
+        Discard();
+        return false;
+    }
+    registered_.reset();
+    ended_ = true;
+    return true;
 }
 
 void PendingFile::Discard() {
-    if (committed_ || inPlace_) return;
+    if (ended_ || inPlace_) return;
     std::error_code error;
     fs::remove(path_, error);
+    registered_.reset();
+    ended_ = true;
 }
 
 OutputFile::OutputFile(std::string finalPath) : pending_(std::move(finalPath)) {
+    errno = 0;
     file_ = std::fopen(pending_.Path().c_str(), "wb");
-    if (!file_) throw std::runtime_error("Cannot open file " + pending_.FinalPath());
+    if (!file_) throw FileError("Cannot open file ", pending_.FinalPath(), errno);
 }
 
-OutputFile::~OutputFile() { Close(); }
-
-void OutputFile::Close() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
+OutputFile::~OutputFile() {
+    if (file_) std::fclose(file_);
 }
 
 void OutputFile::Write(std::string_view text) {
     if (text.empty()) return;
-    if (!file_ || std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        throw std::runtime_error("Cannot write file " + pending_.FinalPath());
+    errno = 0;
+    if (!file_ || std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        failed_ = true;
+        throw FileError("Cannot write file ", pending_.FinalPath(), errno);
+    }
 }
 
 void OutputFile::Flush() {
-    if (!file_ || std::fflush(file_) != 0) throw std::runtime_error("Cannot write file " + pending_.FinalPath());
+    if (!file_ || std::fflush(file_) != 0) {
+        failed_ = true;
+        throw FileError("Cannot write file ", pending_.FinalPath());
+    }
+}
+
+void OutputFile::Close() {
+    if (!file_) {
+        if (failed_) throw FileError("Cannot write file ", pending_.FinalPath());
+        return;
+    }
+    // A writer of its own may have failed without telling: the stream says so.
+    if (std::ferror(file_)) failed_ = true;
+    errno = 0;
+    const bool closed = std::fclose(file_) == 0;
+    const int closeError = closed ? 0 : errno;
+    if (!closed) failed_ = true;
+    file_ = nullptr;
+    if (failed_) throw FileError("Cannot write file ", pending_.FinalPath(), closeError);
 }
 
 void OutputFile::Commit() {
     if (pending_.Committed()) return;
-    const bool closed = file_ != nullptr && std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed) {
+    try {
+        Close();
+    } catch (...) {
         pending_.Discard();
-        throw std::runtime_error("Cannot write file " + pending_.FinalPath());
+        throw;
     }
     pending_.Commit();
+}
+
+bool OutputFile::TryCommit() {
+    if (pending_.Committed()) return true;
+    if (file_ || failed_) return false;
+    return pending_.TryCommit();
+}
+
+bool OutputFile::KeepIncomplete() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    return pending_.KeepIncomplete();
+}
+
+void OutputFile::Discard() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    pending_.Discard();
 }
 
 }  // namespace lumo::files

@@ -6,16 +6,38 @@
 // one rename once it is whole. A run that is killed therefore leaves at most
 // files whose names say that they are unfinished, and two runs that write
 // the same file leave the whole file of one of them, never a mix of both.
+// A file that a failed run wrote can be kept as "<final>.incomplete" instead.
 // A path that names a device or pipe (/dev/null, /dev/stdout) is written in
 // place: it cannot be replaced by a rename, and nothing reads it back.
 //
-// Standard library only, so that every program of the project can use it.
+// Standard library and POSIX only, so that every program of the project can
+// use it.
 
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/temporary_files.h"
 
 namespace lumo::files {
+
+// A file that could not be opened, written, closed or moved: what() is
+// "Cannot open file <final>" or "Cannot write file <final>", Path() the
+// final path, SystemError() the system's error number (0 when unknown).
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& what, std::string path, int systemError = 0)
+        : std::runtime_error(what + path), path_(std::move(path)), systemError_(systemError) {}
+    const std::string& Path() const { return path_; }
+    int SystemError() const { return systemError_; }
+
+private:
+    std::string path_;
+    int systemError_;
+};
 
 // The temporary name under which `finalPath` is written by this process:
 // unique within the process and, through the process id, between processes.
@@ -25,13 +47,21 @@ std::string TemporaryPathFor(const std::string& finalPath);
 // device, a pipe or a socket): such a path is written in place.
 bool WritesInPlace(const std::string& path);
 
+// The file that a rename to `finalPath` replaces: the path itself, or the
+// file a link at the path names, so that the link stays.
+std::string ReplacedPath(const std::string& finalPath);
+
+// The name under which a failed run keeps what it wrote for `finalPath`.
+std::string IncompletePathFor(const std::string& finalPath);
+
 // A final path reserved for writing: Path() is where the writer writes,
-// Commit() puts the written file under the final name. Unless committed, the
-// destructor removes what was written under the temporary name, so a failed
-// write leaves the final name as it was.
+// Commit() puts the written file under the final name. Unless committed or
+// kept, the destructor removes what was written under the temporary name, so
+// a failed write leaves the final name as it was. Until then the temporary
+// name is one that a SIGTERM or SIGINT removes (core/temporary_files.h).
 class PendingFile {
 public:
-    // Throws std::runtime_error "Cannot open file <final>" when the final path
+    // Throws FileError "Cannot open file <final>" when the final path
     // is a folder.
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
@@ -42,29 +72,41 @@ public:
     // The path to write to: the temporary name, or the final path itself when
     // it is written in place.
     const std::string& Path() const { return path_; }
+    // The file the commit replaces (ReplacedPath of the final path).
+    const std::string& Target() const { return target_; }
+    bool InPlace() const { return inPlace_; }
     bool Committed() const { return committed_; }
 
     // Moves the written file to its final name (nothing to do for a path
-    // written in place). Throws std::runtime_error "Cannot write file
+    // written in place). Throws FileError "Cannot write file
     // <final>" when the move fails; the temporary file is then removed.
     void Commit();
+    // Commit that reports a failed move by false and leaves the temporary
+    // file as it is.
+    bool TryCommit();
+    // Moves the written file to IncompletePathFor(final path), replacing a
+    // file of that name; true when it is there. Nothing for a path written in
+    // place. The temporary file is removed when the move fails.
+    bool KeepIncomplete();
     // Removes the temporary file now (nothing for a path written in place).
     void Discard();
 
 private:
     std::string finalPath_;
-    std::string target_;  // the file the rename replaces: the final path, links followed
+    std::string target_;
     std::string path_;
+    std::optional<TemporaryName> registered_;
     bool inPlace_ = false;
     bool committed_ = false;
+    bool ended_ = false;  // committed, kept or discarded
 };
 
-// A binary output file opened on a PendingFile: written through Write, made
-// final by Commit. Dropped uncommitted, it leaves no file at its final name
-// (and none under its temporary one).
+// A binary output file opened on a PendingFile: written through Write, closed
+// by Close and made final by Commit. Dropped uncommitted, it leaves no file
+// at its final name (and none under its temporary one).
 class OutputFile {
 public:
-    // Throws std::runtime_error "Cannot open file <final>" when the file
+    // Throws FileError "Cannot open file <final>" when the file
     // cannot be created.
     explicit OutputFile(std::string finalPath);
     ~OutputFile();
@@ -73,22 +115,38 @@ public:
 
     const std::string& FinalPath() const { return pending_.FinalPath(); }
     const std::string& Path() const { return pending_.Path(); }
+    const PendingFile& Pending() const { return pending_; }
     bool Committed() const { return pending_.Committed(); }
+    bool Open() const { return file_ != nullptr; }
 
-    // Throws std::runtime_error "Cannot write file <final>".
+    // Throws FileError "Cannot write file <final>".
     void Write(std::string_view text);
     // Pushes what is written so far to the system (a killed process then
     // leaves it in the temporary file); throws like Write.
     void Flush();
+    // The open file, for a writer that writes it by itself (on a thread of
+    // its own); its failures are that writer's to report. Null once closed.
+    std::FILE* Stream() const { return file_; }
+    // Closes the file; throws "Cannot write file <final>" when anything
+    // written could not be stored. Nothing to do once closed.
+    void Close();
     // Closes the file and moves it to its final name; throws "Cannot write
     // file <final>" when the close or the move fails.
     void Commit();
+    // The move of Commit for a file closed without failure (Close): false
+    // when the file is still open, failed, or cannot be moved; the temporary
+    // file then stays as it is.
+    bool TryCommit();
+    // Closes the file, ignoring failures, and keeps it under
+    // IncompletePathFor(final path); true when it is there.
+    bool KeepIncomplete();
+    // Closes and removes the file.
+    void Discard();
 
 private:
-    void Close();
-
     PendingFile pending_;
     std::FILE* file_ = nullptr;
+    bool failed_ = false;  // a write or close failed: never committed
 };
 
 }  // namespace lumo::files

@@ -9,11 +9,12 @@
 #include "engine/model.h"
 #include "engine/run_file_check.h"
 
-Application::Application(const std::string& configPath, const std::string& tmpLogPath,
+Application::Application(const std::string& configPath, const std::string& logPath, const std::string& logName,
                          bool debugLog, bool profilerReport)
     : model_(std::make_shared<Model>(configPath)),
       configPath_(configPath),
-      tmpLogPath_(tmpLogPath),
+      logPath_(logPath),
+      logName_(logName),
       debugLog_(debugLog),
       profilerReport_(profilerReport) {}
 
@@ -22,21 +23,18 @@ Application::~Application() = default;
 void Application::CheckFiles(const std::string& finalLogPath) {
     const auto& codes = model_->Selection().countryCodes;
     if (!codes.empty()) model_->ReadCountrySettings(codes.front());
-    std::vector<RunFile> outputs = {{finalLogPath, "", true}, {tmpLogPath_, "", true}};
+    std::vector<RunFile> outputs = {{finalLogPath, "", true}};
     for (RunFile& output : model_->RunOutputFiles()) outputs.push_back(std::move(output));
     CheckRunFiles(model_->RunInputs(), outputs);
 }
 
 void Application::Run() {
     DebugLogEnabled = debugLog_;
-    rmbs::logWriter::OpenLog(tmpLogPath_);
-    try {
-        model_->RunModel();
-    } catch (...) {
-        // What the run wrote before it failed stays, as a finished run's
-        // files would; the log records the failure.
-        model_->CommitOutputsAfterFailure();
-        throw;
-    }
+    rmbs::logWriter::OpenLog(logPath_, logName_);
+    model_->RunModel();
     if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
 }
+
+void Application::CommitOutputs() { model_->CommitOutputs(); }
+
+std::vector<std::string> Application::KeepIncompleteOutputs() { return model_->KeepIncompleteOutputs(); }

@@ -3,31 +3,40 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Model;
 
 class Application {
 public:
     // Builds the Model, which reads the run options of the configuration.
-    Application(const std::string& configPath, const std::string& tmpLogPath, bool debugLog,
-                bool profilerReport);
+    // The log is written at `logPath`; `logName` is the name the debug log's
+    // header gives it.
+    Application(const std::string& configPath, const std::string& logPath, const std::string& logName,
+                bool debugLog, bool profilerReport);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     // Reads the settings of the country to run and checks the run's files
-    // (CheckRunFiles) with the two log paths among the outputs, before
-    // anything is deleted or written. Throws FileClash or the failure of the
-    // reading.
+    // (CheckRunFiles) with the final log path among the outputs, before
+    // anything is written. Throws FileClash or the failure of the reading.
     void CheckFiles(const std::string& finalLogPath);
     // Sets the debug switch, opens the log, runs the model and, when asked,
-    // writes the profiler report into the log.
+    // writes the profiler report into the log. The run's output files are
+    // then complete, under temporary names.
     void Run();
+    // After Run: moves the output files to their final names (Model::CommitOutputs).
+    void CommitOutputs();
+    // After a failure: keeps what the run wrote under "<final>.incomplete"
+    // names; the final names, in the order first opened.
+    std::vector<std::string> KeepIncompleteOutputs();
 
 private:
     std::shared_ptr<Model> model_;
     std::string configPath_;
-    std::string tmpLogPath_;
+    std::string logPath_;
+    std::string logName_;
     bool debugLog_;
     bool profilerReport_;
 };

@@ -9,10 +9,13 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/debug_log.h"
 #include "core/file_identity.h"
 #include "core/log_writer.h"
+#include "core/output_file.h"
+#include "core/temporary_files.h"
 #include "core/process_clock.h"
 #include "engine/application.h"
 #include "engine/country_registry.h"
@@ -24,6 +27,7 @@ namespace {
 struct CommandLine {
     std::string configPath;
     std::string finalLogPath = "./log.csv";
+    // The name that the debug log's header gives the log.
     std::string tmpLogPath = "./log.csv_tmp";
     bool profilerReport = false;
     bool debugLog = false;
@@ -57,13 +61,20 @@ bool ReadOptions(int argc, char* argv[], CommandLine& cl) {
     return valid;
 }
 
-void WriteErrorRecord(const std::string& text) {
+// The Error record: the failure's text, then the files the run kept
+// incomplete, if any.
+void WriteErrorRecord(const std::string& text, const std::vector<std::string>& incomplete) {
+    std::string record = text;
+    if (!incomplete.empty()) {
+        record += ",incomplete files: ";
+        for (std::size_t i = 0; i < incomplete.size(); ++i) record += (i ? "; " : "") + incomplete[i];
+    }
     try {
         rmbs::logWriter::WriteNumber(SecondsSinceStart());
         rmbs::logWriter::Write(",");
         rmbs::logWriter::Write("Error");
         rmbs::logWriter::Write(",");
-        rmbs::logWriter::WriteLine(text);
+        rmbs::logWriter::WriteLine(record);
     } catch (...) {
         // Not even the default log opens: the run still ends in order.
     }
@@ -76,15 +87,12 @@ void WriteSuccessRecord() {
         rmbs::logWriter::Write(",");
         rmbs::logWriter::Write("OK");
     }
-    std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
 }
 
-// Runs the guarded region; returns the error text, empty after success.
-std::string RunGuarded(Application& app) {
+// The text of the failure in flight; call only inside a catch block.
+std::string FailureText() {
     try {
-        app.Run();
-        WriteSuccessRecord();
-        return "";
+        throw;
     } catch (const std::exception& e) {
         return e.what();
     } catch (ModelRunStop* e) {
@@ -96,24 +104,31 @@ std::string RunGuarded(Application& app) {
     }
 }
 
+// Runs the guarded region; returns the error text, empty after success.
+std::string RunGuarded(Application& app) {
+    try {
+        app.Run();
+        return "";
+    } catch (...) {
+        return FailureText();
+    }
+}
+
 // The Model reads its run options before the log is open; a failure there is
 // shown on standard error and still closes the log with an Error record.
-std::unique_ptr<Application> BuildApplication(const CommandLine& cl, std::string& error) {
+std::unique_ptr<Application> BuildApplication(const CommandLine& cl, const std::string& logPath, std::string& error) {
     try {
-        return std::make_unique<Application>(cl.configPath, cl.tmpLogPath, cl.debugLog,
-                                             cl.profilerReport);
-    } catch (const std::exception& e) {
-        error = e.what();
+        return std::make_unique<Application>(cl.configPath, logPath, cl.tmpLogPath, cl.debugLog, cl.profilerReport);
     } catch (...) {
-        error = "UNDEFINED ERROR";
+        error = FailureText();
     }
     std::cerr << error << std::endl;
     return nullptr;
 }
 
-// The run's files are checked before anything is deleted or written; the
-// failure text, or empty. A log that would overwrite an input cannot carry
-// the message: it goes to standard error, and `logClash` is set.
+// The run's files are checked before anything is written. The failure text,
+// or empty. A log that would overwrite an input cannot carry the message: it
+// goes to standard error, and `logClash` is set.
 std::string CheckFiles(Application& app, const CommandLine& cl, bool& logClash) {
     try {
         app.CheckFiles(cl.finalLogPath);
@@ -121,20 +136,24 @@ std::string CheckFiles(Application& app, const CommandLine& cl, bool& logClash) 
     } catch (const FileClash& clash) {
         logClash = clash.InvolvesLogInput();
         return clash.what();
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "UNDEFINED ERROR";
+        return FailureText();
     }
 }
 
-void OpenLogForError(const CommandLine& cl) {
+void OpenLogForError(const CommandLine& cl, const std::string& logPath) {
     DebugLogEnabled = cl.debugLog;
     try {
-        rmbs::logWriter::OpenLog(cl.tmpLogPath);
+        rmbs::logWriter::OpenLog(logPath, cl.tmpLogPath);
     } catch (...) {
         // WriteErrorRecord falls back to the default log.
     }
+}
+
+// Whether everything written to the log so far is stored.
+bool LogHealthy(rmbs::logWriter::Writer& writer) {
+    writer.Stream().flush();
+    return !writer.Stream().fail();
 }
 
 // Every chunk's loan table is released and the next one, of the same shape,
@@ -150,6 +169,7 @@ void KeepFreedMemory() {
 
 int main(int argc, char* argv[]) {
     KeepFreedMemory();
+    lumo::files::RemoveTemporariesOnStop();
     if (argc < 2 || argc > 10) {
         std::cerr << "Wrong number of parameters, Please try again.\n";
         PrintUsage(argc, argv);
@@ -169,22 +189,38 @@ int main(int argc, char* argv[]) {
     const double start = SecondsSinceStart();
 
     // A log on the configuration would destroy it before it is read.
-    for (const std::string& log : {cl.finalLogPath, cl.tmpLogPath}) {
-        if (lumo::files::SameFile(log, cl.configPath)) {
-            std::cerr << "Output file " << log << " is the input file " << cl.configPath << std::endl;
-            return 1;
-        }
+    if (lumo::files::SameFile(cl.finalLogPath, cl.configPath)) {
+        std::cerr << "Output file " << cl.finalLogPath << " is the input file " << cl.configPath << std::endl;
+        return 1;
+    }
+    // A folder is no log, and what it holds is not the run's to replace.
+    std::error_code noFile;
+    if (std::filesystem::is_directory(cl.finalLogPath, noFile)) {
+        std::cerr << "Cannot write file " << cl.finalLogPath << ": it is a folder" << std::endl;
+        return 1;
     }
     std::string error;
     std::unique_ptr<Application> app;
+    // The log is written beside its final name under a name of this run, so
+    // that the previous log stays until this one is complete and two runs
+    // of one log never write the same file.
+    lumo::files::PendingFile log(cl.finalLogPath);
+    if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
     // A folder or a device (which may never end) is not read as the
     // configuration; a missing one is reported by the reader.
-    std::error_code noFile;
     if (std::filesystem::exists(cl.configPath, noFile) && !lumo::files::IsRegularFile(cl.configPath)) {
         error = "Cannot open file " + cl.configPath;
         std::cerr << error << std::endl;
     } else {
-        app = BuildApplication(cl, error);
+        app = BuildApplication(cl, log.Path(), error);
+    }
+    // Without its configuration the run knows none of its files: a file at
+    // the log path is replaced only when it is a log itself (a mistyped
+    // command line must not cost the tape it names as the log).
+    if (!app && !log.InPlace() && std::filesystem::exists(cl.finalLogPath, noFile) &&
+        !rmbs::logWriter::LooksLikeRunLog(cl.finalLogPath)) {
+        std::cerr << "Not written: " << cl.finalLogPath << " holds no log of an earlier run" << std::endl;
+        return 1;
     }
     bool logClash = false;
     if (app) error = CheckFiles(*app, cl, logClash);
@@ -193,11 +229,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    std::remove(cl.finalLogPath.c_str());
     if (app && error.empty()) {
         error = RunGuarded(*app);
     } else {
-        OpenLogForError(cl);
+        OpenLogForError(cl, log.Path());
     }
     // A log that did not open cannot record the outcome, and one in another
     // place would not be found: standard error and the exit code tell.
@@ -208,17 +243,48 @@ int main(int argc, char* argv[]) {
         std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }
-    if (!error.empty()) WriteErrorRecord(error);
 
-    writer->Stream().flush();
-    const bool logWritten = !writer->Stream().fail();
+    // One commit at the end. The outputs take their final names only when
+    // the run succeeded and its log so far is stored; the previous log goes
+    // first, so that while the outputs are moved no log stands beside them,
+    // and the log takes its name last: a log at its final name says that the
+    // files of its run are all in place, or, with an Error record, that none
+    // of them replaced a file.
+    std::vector<std::string> incomplete;
+    bool logWritten = LogHealthy(*writer);
+    if (error.empty() && logWritten) {
+        if (!log.InPlace()) std::remove(log.Target().c_str());
+        try {
+            app->CommitOutputs();
+        } catch (...) {
+            error = FailureText();
+        }
+    }
+    if (!error.empty() || !logWritten) {
+        if (app) incomplete = app->KeepIncompleteOutputs();
+    }
+    if (error.empty()) {
+        WriteSuccessRecord();
+    } else {
+        WriteErrorRecord(error, incomplete);
+    }
+    logWritten = LogHealthy(*writer) && logWritten;
     writer->Stream().close();
+    logWritten = logWritten && !writer->Stream().fail();
     app.reset();
-    std::rename(cl.tmpLogPath.c_str(), cl.finalLogPath.c_str());
-    std::cout << SecondsSinceStart() - start << std::endl;
+    if (!logWritten) {
+        // A cut log is never put over the previous one.
+        log.Discard();
+    } else if (!log.TryCommit()) {
+        log.Discard();
+        logWritten = false;
+    }
     if (!logWritten) {
         std::cerr << "Cannot write file " << cl.finalLogPath << std::endl;
+        std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }
+    if (error.empty()) std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
+    std::cout << SecondsSinceStart() - start << std::endl;
     return 0;
 }

@@ -72,11 +72,16 @@ public:
     // The chunk's rows: the result CSV always, the investor CSV when its name
     // is given (run mode "BaseRunLumoInvestor").
     void WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount);
-    // Puts the run's result files under their final names once they are
-    // whole; RunModel does it at its end. After a failure the rows written so
-    // far take their final names all the same, failures of the move ignored.
+    // The run's output files (result and investor CSVs, deal result XMLs and
+    // the models' own files) stay under temporary names until the program
+    // commits them, after the last one is complete: RunModel ends with them
+    // closed, every write checked. CommitOutputs moves them to their final
+    // names, the deal result XML of the whole pool last; it throws "Cannot
+    // write file <name>" when a move fails. After a failure
+    // KeepIncompleteOutputs keeps what was written under "<final>.incomplete"
+    // names instead and returns the final names in the order first opened.
     void CommitOutputs();
-    void CommitOutputsAfterFailure();
+    std::vector<std::string> KeepIncompleteOutputs();
 
     bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
     int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
@@ -102,7 +107,8 @@ public:
 private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
-    void WriteDealResults(int modelCode, const std::string& path);
+    // The deal result XML at `path`, committed in `order`.
+    void WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order);
     // The texts of the chunk's result rows (and investor rows) for one
     // scenario, built in fixed blocks of consecutive rows on all threads and
     // written in row order. Two sets take turns: one scenario's texts are
@@ -137,8 +143,8 @@ private:
     std::vector<int> calculatedStorage_[2];
     std::map<int, std::shared_ptr<DataManager>> dataManagers_;
     std::unique_ptr<ConfigParser> configParser_;
-    // The result and investor CSVs of the run, under their temporary names
-    // until the run is over. Investor files start at their own first write.
+    // Every output file of the run, under its temporary name until the run is
+    // over. Investor files start at their own first write.
     RunOutputs outputs_;
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;

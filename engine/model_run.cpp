@@ -49,7 +49,9 @@ void Model::RunModel() {
         logicalGroupName_.clear();
         algorithm_->logicalGroupName_.clear();
         RunPool(scenarios, code, nullptr, 0);
-        WriteDealResults(code, assumptions_->resultDealFile_);
+        // The whole pool's deal result XML takes its name last of all the
+        // run's files: there, it says that the others are in place.
+        WriteDealResults(code, assumptions_->resultDealFile_, lumo::files::CommitOrder::kLast);
         resultCatalog_.reset();
 
         if (logicalGroups_.size() > 1 && assumptions_->aRptLogicalGroup) {
@@ -59,24 +61,27 @@ void Model::RunModel() {
                 rmbs::logWriter::WriteDebugRecord("Debug", "Model::RunModel", 143, "c_it->first=" + group);
                 const std::string name = MakeGroupFileName(group, assumptions_->resultDealFile_);
                 RunLogicalGroup(scenarios, code, loans, group);
-                WriteDealResults(code, name);
+                WriteDealResults(code, name, lumo::files::CommitOrder::kFirst);
                 resultCatalog_.reset();
             }
             logicalGroupName_.clear();
             algorithm_->logicalGroupName_.clear();
         }
     }
-    CommitOutputs();
+    FinishResultWriting();
+    outputs_.CloseAll();
 }
 
-void Model::WriteDealResults(int modelCode, const std::string& path) {
+void Model::WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order) {
     ConfigParser writer(configPath_);
+    std::string text;
     if (resultCatalog_ && anyLoanIncluded_) {
         CatalogDealResults<ResultCatalog> values(*resultCatalog_);
-        writer.WriteDealResults(&values, assumptions_->runMode_, modelCode, path);
+        text = writer.DealResultsText(&values, assumptions_->runMode_, modelCode, path);
     } else {
-        writer.WriteDealResults(nullptr, assumptions_->runMode_, modelCode, path);
+        text = writer.DealResultsText(nullptr, assumptions_->runMode_, modelCode, path);
     }
+    ConfigParser::SaveDocumentText(text, path, [&]() -> lumo::files::OutputFile& { return outputs_.Replace(path, order); });
 }
 
 void Model::RunLogicalGroup(const std::vector<int>& scenarios, int modelCode,
@@ -193,16 +198,13 @@ void Model::CommitOutputs() {
     outputs_.CommitAll();
 }
 
-void Model::CommitOutputsAfterFailure() {
+std::vector<std::string> Model::KeepIncompleteOutputs() {
     try {
         FinishResultWriting();
     } catch (...) {
         // The run's own failure is the one the log records.
     }
-    try {
-        outputs_.CommitAll();
-    } catch (...) {
-    }
+    return outputs_.KeepIncomplete();
 }
 
 void Model::WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount) {

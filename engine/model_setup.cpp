@@ -38,6 +38,7 @@ void Model::ReadCountrySettings(int modelCode) {
         newState = algoState_.get();
     }
     algorithm_ = classes->makeAlgorithm(*assumptions_, newState);
+    algorithm_->SetOutputFiles(&outputs_);
 
     TimeProfiler::Enter("CONFIG_XML_LOAD", "Model::SetCountrySpecifics");
     assumptions_->configurationPath_ = configPath_;

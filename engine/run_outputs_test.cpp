@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "config/testing/config_test_support.h"
 #include "core/parallel_groups.h"
@@ -75,6 +76,9 @@ TEST_F(RunOutputsTest, AFailedMoveLeavesTheOthersMovedAndReportsTheFirstName) {
         for (const char* name : {"a.csv", "c.csv", "e.csv"}) EXPECT_EQ(ReadAll(P(name)), name) << threads;
         EXPECT_TRUE(fs::is_directory(dir / "b")) << threads;
         EXPECT_TRUE(fs::is_directory(dir / "d")) << threads;
+        // The files not moved stay with the run, which keeps them incomplete.
+        EXPECT_EQ(outputs.KeepIncomplete(), (std::vector<std::string>{P("b.incomplete"), P("d.incomplete")})) << threads;
+        EXPECT_EQ(ReadAll(P("d.incomplete")), "d") << threads;
         EXPECT_TRUE(outputs.Empty()) << threads;
     }
 }

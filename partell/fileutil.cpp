@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "core/file_identity.h"
-#include "core/utf8_bom.h"
 #include "partell/line_reader.h"
 #include "partell/part_file.h"
 
@@ -164,7 +163,7 @@ void CsvSplitter::CheckPartsAgainstInput(const std::string& inputPath) {
 void CsvSplitter::OpenPart(PartFile& part, const std::string& inputPath) {
     const std::string name = MakePartFileName(inputPath, partNumber_);
     RefuseInputAsPart(name, inputPath);
-    part.Open(name);
+    part.Open(files_, name);
 }
 
 void CsvSplitter::Split(const std::string& inputPath) {
@@ -175,16 +174,14 @@ void CsvSplitter::Split(const std::string& inputPath) {
                                  " - can't read contents. looks like the file '" + inputPath +
                                  " is empty\n");
     }
-    // The first line is the header and is written to no part; a byte-order
-    // mark before it goes to the first part, which opens the text.
-    const bool byteOrderMark = lumo::files::Utf8BomLength(line) > 0;
+    // The first line is the header and is written to no part, nor is a
+    // byte-order mark before it: it belongs to the header's text.
     CheckPartsAgainstInput(inputPath);
 
     partNumber_ = 1;
     writtenToPart_ = 0;
     PartFile part;
     OpenPart(part, inputPath);
-    if (byteOrderMark) part.WriteText(lumo::files::kUtf8Bom);
 
     bool inRun = false;
     bool runPending = false;
@@ -214,18 +211,33 @@ void CsvSplitter::Split(const std::string& inputPath) {
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     part.Close();
+    // Every part is whole: all take their names now.
+    try {
+        files_.Commit();
+    } catch (const lumo::files::FileError& e) {
+        throw PartFileError("cannot close part file '" + e.Path() + "'");
+    }
 }
 
+std::vector<std::string> CsvSplitter::KeepIncomplete() { return files_.KeepIncomplete(); }
+
 int SplitFile(const std::string& inputPath) {
+    CsvSplitter splitter;
     try {
-        CsvSplitter splitter;
         splitter.Split(inputPath);
         return 0;
     } catch (const PartFileError& e) {
         // Lines meant for this part would be lost: the analyst must know.
         std::fprintf(stderr, "%s\n", e.what());
-        return -1;
     } catch (...) {
-        return -1;
     }
+    // No part of a failed split replaces one of an earlier split; what it
+    // wrote is kept under names that say so.
+    const std::vector<std::string> kept = splitter.KeepIncomplete();
+    if (!kept.empty()) {
+        std::string line = "incomplete files:";
+        for (std::size_t i = 0; i < kept.size(); ++i) line += (i ? "; " : " ") + kept[i];
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    return -1;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_files.h"
+
 class HeldLines;
 class PartFile;
 
@@ -33,10 +35,15 @@ public:
     // `linesPerPart` is the part size; only tests choose another one.
     explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
 
-    // Splits `inputPath` into its part files. Throws std::runtime_error when
-    // the input has no line at all, PartFileError when a part file cannot be
+    // Splits `inputPath` into its part files, which take their names only
+    // once the whole split has succeeded. Throws std::runtime_error when the
+    // input has no line at all, PartFileError when a part file cannot be
     // created, written or closed, and std::runtime_error on a failed read.
     void Split(const std::string& inputPath);
+    // After a failed Split: keeps the parts written so far as
+    // "<part>.incomplete" and returns those names, in the order of the
+    // parts. Parts neither committed nor kept are removed with the object.
+    std::vector<std::string> KeepIncomplete();
 
 private:
     // Throws a PartFileError when a file at a part name is the input.
@@ -47,6 +54,7 @@ private:
     // `part`, numbered on from the lines the part already holds.
     void WritePendingRun(PartFile& part, HeldLines&& taken);
 
+    lumo::files::RunFiles files_;
     std::uint32_t linesPerPart_;
     // The pending run: the lines of the current run when it follows others
     // in its part. They are written at once but held back in the part's
@@ -59,5 +67,7 @@ private:
 
 // Splits `inputPath`. Returns 0 after a successful split and -1 after any
 // failure. Only a part file that cannot be created, written or closed, or
-// that is the input itself, is reported, on standard error, naming the file.
+// that is the input itself, is reported, on standard error, naming the file;
+// a line "incomplete files: <part>.incomplete; ..." follows when the failed
+// split had written parts.
 int SplitFile(const std::string& inputPath);

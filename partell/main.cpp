@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/temporary_files.h"
 #include "partell/fileutil.h"
 
 namespace {
@@ -14,6 +15,7 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    lumo::files::RemoveTemporariesOnStop();
     if (argc != 2) {
         std::cerr << "expecting filename\n" << kUsage;
         return -1;

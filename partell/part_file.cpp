@@ -24,12 +24,10 @@ PartFile::~PartFile() {
             Release();
             Flush();
         } catch (const PartFileError&) {
-            // The split has failed already; this part stays as far as it got.
+            // The split has failed already; this part is kept as far as it got.
         }
         Drain();
-        std::fclose(file_);
         file_ = nullptr;
-        KeepWhatWasWritten();
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -39,32 +37,21 @@ PartFile::~PartFile() {
     if (thread_.joinable()) thread_.join();
 }
 
-void PartFile::Open(std::string name) {
+void PartFile::Open(lumo::files::RunFiles& files, std::string name) {
     name_ = std::move(name);
     used_ = 0;
     held_ = kNothingHeld;
     heldPieces_.clear();
     number_ = 0;
     writeError_ = 0;
-    pending_.reset();
+    output_ = nullptr;
     try {
-        pending_.emplace(name_);
-    } catch (const std::exception&) {
-        // Only a folder at the part's name is refused before the file is made.
-        Fail("create", EISDIR);
+        output_ = &files.Replace(name_);
+    } catch (const lumo::files::FileError& e) {
+        Fail("create", e.SystemError());
     }
-    errno = 0;
-    file_ = std::fopen(pending_->Path().c_str(), "wb");
-    if (file_ == nullptr) Fail("create", errno);
+    file_ = output_->Stream();
     std::setvbuf(file_, nullptr, _IONBF, 0);
-}
-
-void PartFile::KeepWhatWasWritten() {
-    try {
-        if (pending_) pending_->Commit();
-    } catch (const std::exception&) {
-        // The split has failed already; its own error is the one reported.
-    }
 }
 
 void PartFile::Fail(const char* what, int error) {
@@ -231,18 +218,17 @@ void PartFile::Close() {
     }
     Flush();
     Drain();
-    std::FILE* file = file_;
     file_ = nullptr;
     if (writeError_ != 0) {
-        std::fclose(file);
-        KeepWhatWasWritten();
+        try {
+            output_->Close();  // leaves the file marked as failed
+        } catch (const lumo::files::FileError&) {
+        }
         Fail("write", writeError_);
     }
-    errno = 0;
-    if (std::fclose(file) != 0) Fail("close", errno);
     try {
-        pending_->Commit();
-    } catch (const std::exception&) {
-        Fail("close", 0);
+        output_->Close();
+    } catch (const lumo::files::FileError& e) {
+        Fail("close", e.SystemError());
     }
 }

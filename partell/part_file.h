@@ -2,10 +2,11 @@
 // The part file being written: a large buffer in front of the file, written
 // on a thread of its own, and every failure to create, write or close it
 // thrown as a PartFileError that names the file, so that no line is lost
-// without the caller knowing. A part is written under a temporary name of
-// this run and takes its own name when it is closed: a killed run leaves no
-// part that looks whole. One object writes the parts of a split one
-// after another and keeps its buffers.
+// without the caller knowing. A part is one of the split's output files
+// (core/run_files.h): written under a temporary name and given its own name
+// by the split's commit, when every part is whole, so that neither a killed
+// nor a failed split leaves a part that looks whole. One object writes the
+// parts of a split one after another and keeps its buffers.
 
 #include <charconv>
 #include <condition_variable>
@@ -14,14 +15,13 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "core/output_file.h"
+#include "core/run_files.h"
 #include "partell/raw_buffer.h"
 
 class PartFileError : public std::runtime_error {
@@ -56,19 +56,15 @@ private:
 class PartFile {
 public:
     explicit PartFile(std::size_t bufferSize = 1 << 19);
-    // Waits for what is handed over and closes an open file, ignoring
-    // failures: it runs with a file open only when the split has failed.
+    // Waits for what is handed over. A file still open (the split has
+    // failed) is left to the split's files as it is, to be kept incomplete.
     ~PartFile();
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    // Creates the part `name` empty (under its temporary name; it replaces
-    // any file of that name when it is closed) and makes it the file written
-    // to. The file written before must be closed.
-    void Open(std::string name);
-
-    // Appends `text` as it is.
-    void WriteText(std::string_view text) { Put(text.data(), text.size()); }
+    // Creates the part `name` empty among the split's `files` and makes it
+    // the file written to. The file written before must be closed.
+    void Open(lumo::files::RunFiles& files, std::string name);
 
     // Appends `number`, a comma, `line` and a line feed.
     void WriteNumberedLine(std::uint32_t number, std::string_view line) {
@@ -101,8 +97,7 @@ public:
     // Gives the buffers of taken lines back for writing.
     void Recycle(HeldLines&& lines);
 
-    // Writes what is buffered, waits until it is in the file, closes it and
-    // gives it its name.
+    // Writes what is buffered, waits until it is in the file and closes it.
     void Close();
 
     const std::string& Name() const { return name_; }
@@ -150,9 +145,6 @@ private:
     // Waits until the writing thread has written everything handed over.
     void Drain();
     void Run();
-    // A split that fails keeps the lines its open part got, under the
-    // part's name.
-    void KeepWhatWasWritten();
     [[noreturn]] void Fail(const char* what, int error);
 
     struct Piece {
@@ -161,7 +153,7 @@ private:
     };
 
     std::string name_;
-    std::optional<lumo::files::PendingFile> pending_;
+    lumo::files::OutputFile* output_ = nullptr;  // one of the split's files
     std::FILE* file_ = nullptr;
     RawBuffer buffer_;  // bytes [0, used_) are the part's unwritten lines
     std::size_t capacity_ = 0;  // the size of a buffer

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_files.h"
 #include "partell/testing/test_folder.h"
 
 namespace {
@@ -14,6 +15,7 @@ using partell_test::ReadBytes;
 using partell_test::TestFolder;
 
 TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;
     const std::string path = folder / "p_1.csv";
     partell_test::WriteBytes(path, "left from an earlier split\n");
@@ -21,12 +23,13 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
     {
         // A small buffer so that lines cross flushes and one bypasses the buffer.
         PartFile part(16);
-        part.Open(path);
+        part.Open(files, path);
         part.WriteNumberedLine(1, "a,b");
         part.WriteNumberedLine(2, "");
         part.WriteNumberedLine(65000, longLine);
         part.WriteNumberedLine(4294967295U, "\"q,r\"");
         part.Close();
+        files.Commit();
     }
     EXPECT_EQ(ReadBytes(path), "1,a,b\n2,\n65000," + longLine + "\n4294967295,\"q,r\"\n");
 
@@ -34,7 +37,7 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
     std::string expected;
     {
         PartFile part(4096);
-        part.Open(path);
+        part.Open(files, path);
         for (std::uint32_t n = 1; n <= 70; ++n) {
             std::string line;
             for (std::uint32_t k = 0; k < n - 1; ++k) line += static_cast<char>('a' + (k * 7 + n) % 26);
@@ -42,17 +45,19 @@ TEST(PartFile, WritesNumberCommaLineAndLineFeed) {
             expected += std::to_string(n) + "," + line + "\n";
         }
         part.Close();
+        files.Commit();
     }
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST(PartFile, CountsNumbersUpAcrossEveryDigitCarry) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;
     const std::string path = folder / "p_1.csv";
     std::string expected;
     {
         PartFile part(64);
-        part.Open(path);
+        part.Open(files, path);
         for (std::uint32_t n = 1; n <= 10001; ++n) {
             part.WriteNumberedLine(n, "x");
             expected += std::to_string(n) + ",x\n";
@@ -62,31 +67,35 @@ TEST(PartFile, CountsNumbersUpAcrossEveryDigitCarry) {
         part.WriteNumberedLine(8, "z");
         expected += "7,y\n8,z\n";
         part.Close();
+        files.Commit();
     }
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST(PartFile, WritesPartsOneAfterAnother) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;
     PartFile part(32);
     for (const std::string name : {"p_1.csv", "p_2.csv"}) {
-        part.Open(folder / name);
+        part.Open(files, folder / name);
         part.WriteNumberedLine(1, name);
         part.WriteNumberedLine(2, "same buffer, new file");
         part.Close();
+        files.Commit();
     }
     EXPECT_EQ(ReadBytes(folder / "p_1.csv"), "1,p_1.csv\n2,same buffer, new file\n");
     EXPECT_EQ(ReadBytes(folder / "p_2.csv"), "1,p_2.csv\n2,same buffer, new file\n");
 }
 
 TEST(PartFile, HeldLinesCanBeTakenBackUntilReleased) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;
     const std::string path = folder / "p_1.csv";
     std::vector<std::string> taken;
     {
         // A buffer of 32 bytes: held lines stay while earlier ones are written.
         PartFile part(32);
-        part.Open(path);
+        part.Open(files, path);
         part.WriteNumberedLine(1, "kept");
         part.Hold();
         part.WriteNumberedLine(2, "released when the run ended");
@@ -99,18 +108,20 @@ TEST(PartFile, HeldLinesCanBeTakenBackUntilReleased) {
         part.TakeHeld().ForEachLine([&](std::string_view) { ++more; });
         EXPECT_EQ(more, 0);  // nothing is held any more
         part.Close();
+        files.Commit();
     }
     EXPECT_EQ(ReadBytes(path), "1,kept\n2,released when the run ended\n");
     EXPECT_EQ(taken, (std::vector<std::string>{"held,1", std::string(40, 'h')}));
 }
 
 TEST(PartFile, CreateFailureNamesTheFile) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;
     const std::string path = folder / "p_1.csv";
     std::filesystem::create_directory(path);
     try {
         PartFile part;
-        part.Open(path);
+        part.Open(files, path);
         FAIL() << "created a part file over a folder";
     } catch (const PartFileError& e) {
         EXPECT_EQ(std::string(e.what()), "cannot create part file '" + path + "': Is a directory");
@@ -118,11 +129,12 @@ TEST(PartFile, CreateFailureNamesTheFile) {
 }
 
 TEST(PartFile, WriteFailureNamesTheFile) {
+    lumo::files::RunFiles files;  // the split's files, committed after each part
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // Buffered lines reach the device when the buffer fills or at the close.
     for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{1} << 20}) {
         PartFile part(bufferSize);
-        part.Open("/dev/full");
+        part.Open(files, "/dev/full");
         try {
             for (std::uint32_t i = 1; i <= 10; ++i) part.WriteNumberedLine(i, "some line");
             part.Close();

@@ -9,12 +9,17 @@
 // or answers 0.0, the empty text or false, so a model overrides only the
 // steps it needs.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class Assumptions;
 class AlgoState;
 class DataContainer;
+
+namespace lumo::files {
+class RunFiles;
+}  // namespace lumo::files
 
 namespace rmbs::global {
 class OutputSerialisedStream;
@@ -381,11 +386,20 @@ public:
     DataContainer* GetDataContainer() const { return dataContainer_; }
     Assumptions* GetAssumptions() const { return assumptions_; }
     AlgoState* GetAlgoState() const { return algoState_; }
+    // The run's output files, which a model's own files join, so that they
+    // take their names with the run's other files or not at all. The run
+    // driver sets them; OutputFiles() throws std::logic_error before.
+    void SetOutputFiles(lumo::files::RunFiles* files) { outputFiles_ = files; }
+    lumo::files::RunFiles& OutputFiles() const {
+        if (!outputFiles_) throw std::logic_error("The run's output files are not set");
+        return *outputFiles_;
+    }
 
 protected:
     DataContainer* dataContainer_ = nullptr;  // the current chunk's table, not owned
     Assumptions* assumptions_ = nullptr;      // not owned
     AlgoState* algoState_ = nullptr;          // not owned; unset for most countries
+    lumo::files::RunFiles* outputFiles_ = nullptr;  // not owned
 
 public:
     // The logical group being run, as the run driver names it; empty in the

@@ -242,7 +242,7 @@ private:
 }  // namespace
 
 int RunDataPass(const std::string& dataPath, const std::string& normalisedPath, const std::string& headerPath,
-                std::uint32_t& rows, std::uint64_t& sizeBytes) {
+                std::uint32_t& rows, std::uint64_t& sizeBytes, lumo::files::RunFiles& files) {
     if (!Settings().engine)
         throw std::runtime_error("No field definitions: the configuration has no readable FieldsAndBaseValidation section");
     TapeEngine& engine = *Settings().engine;
@@ -250,10 +250,22 @@ int RunDataPass(const std::string& dataPath, const std::string& normalisedPath, 
     TapeBlockReader data;
     // A folder or device is no tape, though the system may open it.
     if (!lumo::files::IsRegularFile(dataPath) || !data.Open(dataPath)) throw std::runtime_error("Cannot open file: " + dataPath);
-    NormalisedWriter out(normalisedPath);
+    NormalisedWriter out(files, normalisedPath);
     if (!headerPath.empty()) ReadHeader(engine, headerPath);
 
     BatchedPass(engine, out, Settings().RowLimit).Run(data, rows, sizeBytes);
     out.Close();
+    return 0;
+}
+
+int RunDataPass(const std::string& dataPath, const std::string& normalisedPath, const std::string& headerPath,
+                std::uint32_t& rows, std::uint64_t& sizeBytes) {
+    lumo::files::RunFiles files;
+    RunDataPass(dataPath, normalisedPath, headerPath, rows, sizeBytes, files);
+    try {
+        files.Commit();
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot write in file: " + normalisedPath);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 std::unique_ptr<DocumentationWriter> DocumentationWriter::instance_;
+lumo::files::RunFiles* DocumentationWriter::files_ = nullptr;
 bool DocumentationWriter::off_ = false;
 bool DocumentationWriter::firstHeading_ = true;
 
@@ -37,10 +38,17 @@ std::string ClassicLocalTime() {
 }  // namespace
 
 DocumentationWriter::DocumentationWriter(std::string fileName, bool developer)
-    : fileName_(std::move(fileName)), stream_(fileName_, std::ios::out | std::ios::trunc), developer_(developer) {}
+    : fileName_(std::move(fileName)), developer_(developer) {
+    try {
+        file_ = &files_->Replace(fileName_);
+    } catch (const std::exception&) {
+        // A document that cannot be made is left out; the run goes on.
+        file_ = nullptr;
+    }
+}
 
 DocumentationWriter* DocumentationWriter::Instance() {
-    if (off_) return nullptr;
+    if (off_ || !files_) return nullptr;
     if (!instance_) {
         const bool analyst = CanOpen(kAnalystMarker);
         const bool developer = CanOpen(kDeveloperMarker);
@@ -57,7 +65,13 @@ DocumentationWriter* DocumentationWriter::Instance() {
 }
 
 void DocumentationWriter::Put(const std::string& text) {
-    if (enabled_ && stream_.is_open()) stream_ << text << '\n' << std::flush;
+    if (!enabled_ || !file_) return;
+    try {
+        file_->Write(text + '\n');
+    } catch (const std::exception&) {
+        // The file remembers the failure: the run's files never commit it.
+        enabled_ = false;
+    }
 }
 
 void DocumentationWriter::WriteHead(const std::string& heading) {
@@ -93,6 +107,11 @@ void DocumentationWriter::WriteHeading(const std::string& title) {
     firstHeading_ = false;
     WriteLine("<h2>" + title + "</h2>");
     WriteLine("<ol>");
+}
+
+void DocumentationWriter::Attach(lumo::files::RunFiles* files) {
+    instance_.reset();
+    files_ = files;
 }
 
 void DocumentationWriter::Reset() {

@@ -1,12 +1,15 @@
 #pragma once
 // The HTML documentation of the transformation rules and the fields, written
 // as a side effect of reading the configuration when a marker file
-// "AUDIT_DEVELOPER" or "AUDIT_ANALYST" is in the working directory.
+// "AUDIT_DEVELOPER" or "AUDIT_ANALYST" is in the working directory. The
+// document is one of the run's output files (core/run_files.h): it takes its
+// name with the run's other files, or is kept incomplete with them.
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/run_files.h"
 
 class DocumentationWriter {
 public:
@@ -18,6 +21,11 @@ public:
     // Closes the previous section (unless this is the first) and opens a new
     // one with the title.
     static void WriteHeading(const std::string& title);
+
+    // The run's files, which the document joins when it is started; none
+    // (null) writes no document. A document started before is left to the
+    // files it joined, and nothing more is written to it.
+    static void Attach(lumo::files::RunFiles* files);
 
     // Forgets the writer, so that the next write tests the marker files again
     // and starts a new document. The program never calls it; tests do.
@@ -32,11 +40,12 @@ private:
     void Put(const std::string& text);
 
     std::string fileName_;
-    std::ofstream stream_;
+    lumo::files::OutputFile* file_ = nullptr;  // one of files_; null when it could not be made
     [[maybe_unused]] bool developer_ = false;
     bool enabled_ = false;
 
     static std::unique_ptr<DocumentationWriter> instance_;
+    static lumo::files::RunFiles* files_;
     static bool off_;
     static bool firstHeading_;
 };

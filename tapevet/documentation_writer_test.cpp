@@ -1,5 +1,6 @@
 #include "tapevet/documentation_writer.h"
 
+#include "core/run_files.h"
 #include "tapevet/transformation_rule_factory.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,18 @@ protected:
         fs::create_directories(dir_);
         fs::current_path(dir_);
         DocumentationWriter::Reset();
+        DocumentationWriter::Attach(&files_);
     }
     void TearDown() override {
-        DocumentationWriter::Reset();  // closes the document
+        DocumentationWriter::Attach(nullptr);
+        DocumentationWriter::Reset();
         fs::current_path(saved_);
         fs::remove_all(dir_);
+    }
+    // Ends the document and gives it its name, as the end of a run does.
+    void Finish() {
+        DocumentationWriter::Reset();
+        files_.Commit();
     }
     static void Touch(const std::string& name) { std::ofstream(name) << ""; }
     // Writes what a configuration read writes: the rule definitions, then the
@@ -49,6 +57,7 @@ protected:
         DocumentationWriter::WriteLine("<li>");
     }
 
+    lumo::files::RunFiles files_;
     fs::path saved_;
     fs::path dir_;
 };
@@ -86,9 +95,9 @@ TEST_F(DocumentationWriterTest, HeadLinesAndSectionOrder) {
         SCOPED_TRACE(c.heading + " with " + std::to_string(c.markers.size()) + " marker(s)");
         for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
         for (const std::string& marker : c.markers) Touch(marker);
-        DocumentationWriter::Reset();
+        Finish();
         WriteDocument();
-        DocumentationWriter::Reset();  // flushes and closes
+        Finish();
 
         EXPECT_FALSE(fs::exists(c.file == kDeveloperFile ? kAnalystFile : kDeveloperFile));
         std::ifstream in(c.file);
@@ -157,7 +166,7 @@ TEST_F(DocumentationWriterTest, HeadLinesAndSectionOrder) {
 TEST_F(DocumentationWriterTest, TheLastRuleEntryShowsItsTexts) {
     Touch("AUDIT_ANALYST");
     TransformationRuleFactory::WriteDocumentation();
-    DocumentationWriter::Reset();
+    Finish();
     std::ifstream in(kAnalystFile);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -182,9 +191,9 @@ TEST_F(DocumentationWriterTest, TheLastRuleEntryShowsItsTexts) {
 TEST_F(DocumentationWriterTest, SecondRunOverwritesTheDocument) {
     Touch("AUDIT_DEVELOPER");
     WriteDocument();
-    DocumentationWriter::Reset();
+    Finish();
     WriteDocument();
-    DocumentationWriter::Reset();
+    Finish();
     std::ifstream in(kDeveloperFile);
     int heads = 0;
     for (std::string line; std::getline(in, line);) heads += line == "<!DOCTYPE html><html>";
@@ -203,7 +212,7 @@ TEST_F(DocumentationWriterTest, ConfigurationTextIsEscapedPlainCodesAreNot) {
     EXPECT_EQ(HtmlEscape("<script>a&b</script>\"'"), "&lt;script&gt;a&amp;b&lt;/script&gt;&quot;&#39;");
     Touch("AUDIT_ANALYST");
     TransformationRuleFactory::Make("RuleNDToNull", "<img src=x>").WriteDocumentation();
-    DocumentationWriter::Reset();
+    Finish();
     std::ifstream in(kAnalystFile);
     std::stringstream text;
     text << in.rdbuf();

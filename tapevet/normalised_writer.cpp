@@ -9,32 +9,20 @@ namespace {
 constexpr std::size_t kMaxQueued = 64;
 }  // namespace
 
-namespace {
-lumo::files::PendingFile PendingTape(const std::string& path) {
+NormalisedWriter::NormalisedWriter(lumo::files::RunFiles& files, std::string path) : path_(std::move(path)) {
     try {
-        return lumo::files::PendingFile(path);
+        output_ = &files.Replace(path_);
     } catch (const std::exception&) {
-        throw std::runtime_error("Cannot write in file: " + path);
+        throw std::runtime_error("Cannot write in file: " + path_);
     }
-}
-}  // namespace
-
-NormalisedWriter::NormalisedWriter(std::string path) : path_(std::move(path)), pending_(PendingTape(path_)) {
-    file_ = std::fopen(pending_.Path().c_str(), "wb");
-    if (!file_) throw std::runtime_error("Cannot write in file: " + path_);
+    file_ = output_->Stream();
     // The pieces are large: they go to the file without another copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     thread_ = std::thread([this] { Run(); });
 }
 
 NormalisedWriter::~NormalisedWriter() {
-    if (!file_) return;
-    if (!Finish()) return;
-    try {
-        pending_.Commit();
-    } catch (const std::exception&) {
-        // The pass has failed already; its error is the one reported.
-    }
+    if (file_) Finish();
 }
 
 void NormalisedWriter::Write(std::string& piece) {
@@ -76,18 +64,19 @@ bool NormalisedWriter::Finish() {
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
-    const bool ok = !failed_ && !std::ferror(file_);
-    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    return ok && closed;
+    return !failed_;
 }
 
 void NormalisedWriter::Close() {
     if (!file_) return;
-    if (!Finish()) throw std::runtime_error("Cannot write in file: " + path_);
+    const bool written = Finish();
     try {
-        pending_.Commit();
+        // Closed in any case; a failed write leaves the stream failed, so
+        // that the run's files never commit it.
+        output_->Close();
     } catch (const std::exception&) {
         throw std::runtime_error("Cannot write in file: " + path_);
     }
+    if (!written) throw std::runtime_error("Cannot write in file: " + path_);
 }

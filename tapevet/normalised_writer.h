@@ -1,9 +1,10 @@
 #pragma once
 // Writes the normalised tape on a thread of its own, in the order in which the
-// pieces are handed over, while the next rows are checked. The tape is written
-// under a temporary name of this run and takes its own name only when it is
-// closed, so that a killed run leaves no cut tape that looks whole. Every
-// failure to create or write the file is "Cannot write in file: <path>".
+// pieces are handed over, while the next rows are checked. The tape is one of
+// the run's output files (core/run_files.h): written under a temporary name
+// and given its own name by the run's commit, so that neither a killed nor a
+// failed run leaves a cut tape that looks whole. Every failure to create or
+// write the file is "Cannot write in file: <path>".
 
 #include <condition_variable>
 #include <cstdio>
@@ -13,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/output_file.h"
+#include "core/run_files.h"
 
 class NormalisedWriter {
 public:
-    // Creates the file (replacing one of that name); throws when it cannot.
-    explicit NormalisedWriter(std::string path);
-    // Waits for what is handed over and closes the file, ignoring failures:
-    // it runs without Close() only when the pass has failed, and the rows
-    // written before the failure then stay under the tape's name.
+    // Creates the file among the run's `files` (a new one, should the run
+    // have written one of that name before); throws when it cannot.
+    NormalisedWriter(lumo::files::RunFiles& files, std::string path);
+    // Waits for what is handed over. Without Close() (the pass has failed)
+    // the file is left to the run's files as it is, to be kept incomplete.
     ~NormalisedWriter();
     NormalisedWriter(const NormalisedWriter&) = delete;
     NormalisedWriter& operator=(const NormalisedWriter&) = delete;
@@ -35,11 +36,11 @@ public:
 
 private:
     void Run();
-    // Waits for the writing thread and closes the file; false on any failure.
+    // Waits for the writing thread; false when a write failed.
     bool Finish();
 
     std::string path_;
-    lumo::files::PendingFile pending_;
+    lumo::files::OutputFile* output_ = nullptr;
     std::FILE* file_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;

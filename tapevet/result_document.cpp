@@ -6,7 +6,7 @@
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMLSOutput.hpp>
 #include <xercesc/dom/DOMLSSerializer.hpp>
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -14,10 +14,9 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
-#include "core/output_file.h"
+#include "core/run_files.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
 #include "tapevet/dom_text.h"
@@ -142,11 +141,10 @@ void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity sever
     }
 }
 
-int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* document) {
+int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text) {
     using namespace xercesc;
     DOMLSSerializer* writer = nullptr;
     DOMLSOutput* output = nullptr;
-    std::unique_ptr<XMLFormatTarget> target;
     int status = 0;
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
@@ -157,11 +155,13 @@ int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* docu
         if (config->canSetParameter(discardDefault, true)) config->setParameter(discardDefault, true);
         if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
             config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
-        target = std::make_unique<LocalFileFormatTarget>(resultPath.c_str());
+        // In memory: the file is written by the run's files, which check
+        // every write, as the library's file target does not.
+        MemBufFormatTarget target;
         output = static_cast<DOMImplementationLS*>(impl)->createLSOutput();
-        output->setByteStream(target.get());
+        output->setByteStream(&target);
         if (!writer->write(document, output)) status = -1;
-        target->flush();
+        text.assign(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
     } catch (const XMLException& e) {
         std::cout << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
         status = -1;
@@ -174,12 +174,11 @@ int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* docu
     }
     if (output) output->release();
     if (writer) writer->release();
-    target.reset();
     return status;
 }
 
 int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
-                        const std::string& configPath) {
+                        const std::string& configPath, lumo::files::RunFiles& files) {
     if (!InitialiseXml()) return -1;
     const TapeEngine& engine = *Settings().engine;
     xmldom::SafeParser parser;
@@ -202,20 +201,30 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
             WriteAutoListResults(section, *Settings().autoLists);
         }
     }
-    // Written under a temporary name of this run and renamed when whole. A
-    // path that cannot take a file (a folder) is left to the serialiser,
-    // which reports it as it reports any other file it cannot open.
-    std::optional<lumo::files::PendingFile> pending;
+    std::string text;
+    if (SerialiseResultDocument(document, text) != 0) throw std::runtime_error("Cannot write in file: " + resultPath);
+    // The result document takes its name after the run's other files: there,
+    // it says that they are in place. A file that cannot be made or written
+    // is reported as the serialiser reports its failures.
     try {
-        pending.emplace(resultPath);
-    } catch (const std::exception&) {
-    }
-    if (SaveResultDocument(pending ? pending->Path() : resultPath, document) != 0)
-        throw std::runtime_error("Cannot write in file: " + resultPath);
-    try {
-        if (pending) pending->Commit();
-    } catch (const std::exception&) {
+        lumo::files::OutputFile& file = files.Replace(resultPath, lumo::files::CommitOrder::kLast);
+        file.Write(text);
+        file.Close();
+    } catch (const std::exception& e) {
+        std::cout << "Exception message is: \n" << e.what() << "\n";
         throw std::runtime_error("Cannot write in file: " + resultPath);
     }
     return 0;
+}
+
+int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
+                        const std::string& configPath) {
+    lumo::files::RunFiles files;
+    const int status = WriteResultDocument(rows, sizeBytes, resultPath, configPath, files);
+    try {
+        files.Commit();
+    } catch (const std::exception&) {
+        throw std::runtime_error("Cannot write in file: " + resultPath);
+    }
+    return status;
 }

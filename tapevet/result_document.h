@@ -10,19 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "core/run_files.h"
 #include "tapevet/field_types.h"
 
 class FieldDef;
 class TapeEngine;
 
-// Parses the configuration again, inserts the results and saves the document.
-// A result document that cannot be written is an error, not a success.
+// Parses the configuration again, inserts the results and saves the document
+// among the run's `files`, closed, to be committed last of them. A result
+// document that cannot be written is an error, not a success.
+int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
+                        const std::string& configPath, lumo::files::RunFiles& files);
+// The same for a document alone: it takes its name when written.
 int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
                         const std::string& configPath);
 
-// Writes the document with pretty printing; 0 on success, -1 when the
-// serialiser fails (its message goes to standard output, that is the log).
-int SaveResultDocument(const std::string& resultPath, xercesc::DOMDocument* document);
+// The document with pretty printing; 0 on success, -1 when the serialiser
+// fails (its message goes to standard output, that is the log).
+int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text);
 
 // The writers, one per kind of insertion.
 class ResultWriter {

@@ -3,13 +3,15 @@
 #include <exception>
 #include <iostream>
 
+#include "core/temporary_files.h"
 #include "tapevet/tapevet_run.h"
 
 int main(int argc, char* argv[]) {
+    lumo::files::RemoveTemporariesOnStop();
     try {
         return RunTapevet(argc, argv);
     } catch (const std::exception& e) {
-        // A data file that is not a CSV file stops the program before any log exists.
+        // A failure before the log exists has nowhere else to go.
         std::cerr << e.what() << std::endl;
         return 2;
     }

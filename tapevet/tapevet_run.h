@@ -5,8 +5,10 @@
 #include <string>
 
 // Returns the process exit code: 1 when fewer than four arguments follow the
-// program name, 0 after every run whatever the validation found. Throws
-// WrongFormatException when the data file is not a CSV file.
+// program name; 2 when the run is refused before it starts (a data file that
+// is not a CSV file, an output over an input or another output, a log that
+// cannot be written) or its log cannot be stored; 0 after every other run,
+// whatever the validation found.
 int RunTapevet(int argc, char* argv[]);
 
 // "<data path up to its last '.'>Norm.csv".

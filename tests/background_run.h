@@ -103,8 +103,10 @@ Outcome KillWhileWriting(const std::string& exe, const std::vector<std::string>&
         if (run.Ended()) break;  // ended without writing there
         ::usleep(1000);
     }
-    ::close(reader);
+    // The reader stays open until the program has ended: a program that
+    // handles the signal must not meet a closed pipe (SIGPIPE) meanwhile.
     const int status = run.Wait();
+    ::close(reader);
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == signal;
     return outcome;
 }

@@ -13,6 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The Error record of `text` as a pattern: the text, then the files the run
+// kept incomplete, if any, and the line end.
+std::string ErrorRecordPattern(const std::string& text) {
+    return ",Error," + std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+           "(,incomplete files: [^\n]*)?\n";
+}
+
 using e2e::kSeconds;
 
 }  // namespace
@@ -189,15 +196,13 @@ void ModelRun::ExpectError(const RunResult& r, const std::string& text) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
     const std::string log = Read("log.csv");
-    const std::string record = ",Error," + text + "\n";
-    EXPECT_TRUE(log.size() > record.size() && log.compare(log.size() - record.size(), record.size(), record) == 0)
-        << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(ErrorRecordPattern(text) + "$"))) << log;
 }
 
 void ModelRun::ExpectLoggedError(const RunResult& r, const std::string& text) {
     EXPECT_EQ(r.exitCode, 0);
     const std::string log = Read("log.csv");
-    EXPECT_NE(log.find(",Error," + text + "\n"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(ErrorRecordPattern(text)))) << log;
 }
 
 void ModelRun::ExpectOnlyError(const RunResult& r, const std::string& text) {
@@ -205,7 +210,7 @@ void ModelRun::ExpectOnlyError(const RunResult& r, const std::string& text) {
     const std::string log = Read("log.csv");
     // The record's first cell is its time.
     const std::size_t time = log.find(',');
-    EXPECT_TRUE(time != std::string::npos && log.compare(time, std::string::npos, ",Error," + text + "\n") == 0 &&
+    EXPECT_TRUE(time != std::string::npos && std::regex_match(log.substr(time), std::regex(ErrorRecordPattern(text))) &&
                 std::count(log.begin(), log.end(), '\n') == 1)
         << log;
 }

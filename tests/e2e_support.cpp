@@ -28,7 +28,7 @@ std::string FindPython() {
 namespace fs = std::filesystem;
 
 RunResult Run(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
-              const std::string& argv0) {
+              const std::string& argv0, const Environment& environment) {
     ScratchDir capture;
     const fs::path outPath = capture / "stdout";
     const fs::path errPath = capture / "stderr";
@@ -47,6 +47,7 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args, cons
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         execv(exe.c_str(), argv.data());
         _exit(127);
     }

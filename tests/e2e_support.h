@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -22,10 +23,14 @@ struct RunResult {
     std::string err;     // standard error
 };
 
-// Runs `exe` with `args` (argv[1..]) in `cwd`. argv[0] is `exe` itself unless
-// `argv0` is given.
+// Environment variables set for one run, name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs `exe` with `args` (argv[1..]) in `cwd`, with `environment` added to the
+// test's own. argv[0] is `exe` itself unless `argv0` is given.
 RunResult Run(const std::string& exe, const std::vector<std::string>& args,
-              const std::filesystem::path& cwd, const std::string& argv0 = "");
+              const std::filesystem::path& cwd, const std::string& argv0 = "",
+              const Environment& environment = {});
 
 // A fresh folder below the system temp folder, removed with the object.
 class ScratchDir {

@@ -15,6 +15,7 @@
 
 #include "tests/background_run.h"
 #include "tests/e2e_support.h"
+#include "tests/lumorun_files_support.h"
 
 namespace {
 
@@ -22,93 +23,19 @@ namespace fs = std::filesystem;
 using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
-
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
 using e2e::kTimestamp;
 using e2e::kSeconds;
-// Chunk size 2 cuts this tape into the loans 1, 3, 2 and the loans 4, 5.
-const std::string kTape = "1,B1,P1,1000,North\n2,B2,P2,2000,South\n3,B1,P3,3000,North\n4,B3,P4,4000,X\n5,B4,P5,5000,South\n";
+using lumorun_files::Background;
+using lumorun_files::kFixtures;
+using lumorun_files::kTape;
+using lumorun_files::LumorunFiles;
+using lumorun_files::PausingTape;
+using lumorun_files::WaitUntil;
 
-// The tape with the loan at `line` (from 0) in the region "PAUSE", which holds
-// the test model's run there until "go" exists.
-std::string PausingTape(int line) {
-    std::vector<std::string> lines = SplitLines(kTape);
-    auto& l = lines[static_cast<std::size_t>(line)];
-    l = l.substr(0, l.rfind(',') + 1) + "PAUSE";
-    std::string text;
-    for (const auto& x : lines) text += x + "\n";
-    return text;
-}
-
-// A lumorun run in the background, its output in "background.out".
-class Background : public background_run::Background {
-public:
-    Background(const std::vector<std::string>& args, const fs::path& cwd)
-        : background_run::Background(LUMORUN_RUN_TESTMODEL_EXE, args, cwd, "background.out") {}
-};
-
-// Waits, without a time limit of its own, until `ready` holds.
-template <typename Ready>
-void WaitUntil(Ready ready) {
-    while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-class LumorunFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        WriteFile(dir / "tape.csv", kTape);
-        settings = {{"@CHUNK@", "2"},       {"@COUNTRY@", "SVI"},   {"@FILES@", dir.path().string()},
-                    {"@DEAL@", "deal.xml"}, {"@RUNMODE@", "StandardModel"},
-                    {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@SELECTED@", "ALL"},
-                    {"@TAPE@", "tape.csv"}, {"@RESULT@", "res"},    {"@OVERRIDES@", ""},
-                    {"@SECONDFILE@", ""},   {"@LOGICAL@", "FALSE"}, {"@OVERRIDDEN@", ""}};
-    }
-    std::string Config() const { return Filled(ReadFile(kFixtures + "config.xml")); }
-    // A configuration template with the edits and settings applied.
-    std::string Filled(std::string text) const {
-        for (const auto& [from, to] : edits) text.replace(text.find(from), from.size(), to);
-        for (const auto& [key, value] : settings)
-            for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-        return text;
-    }
-    e2e::RunResult Lumorun(const std::vector<std::string>& args = {"config.xml", "log.csv"}) {
-        WriteFile(dir / "config.xml", Config());
-        return e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, args, dir.path());
-    }
-    std::string Read(const std::string& name) const { return ReadFile(dir / name); }
-    // The files a run of process `pid` writes under temporary names, by final name.
-    std::map<std::string, std::string> Partials(pid_t pid) const {
-        std::map<std::string, std::string> partials;
-        const std::string mark = ".partial-" + std::to_string(pid) + "-";
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            const std::string name = entry.path().filename().string();
-            const auto at = name.find(mark);
-            if (at != std::string::npos) partials[name.substr(0, at)] = ReadFile(entry.path());
-        }
-        return partials;
-    }
-    bool LogEndsOk(const std::string& name) const {
-        const std::string log = fs::exists(dir / name) ? Read(name) : "";
-        return log.size() >= 3 && log.compare(log.size() - 3, 3, ",OK") == 0;
-    }
-    // The run ended with exit code 0 and the log's one record the Error `text`.
-    void ExpectError(const e2e::RunResult& r, const std::string& text) const {
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error," + Escaped(text) + "\n")))
-            << Read("log.csv");
-    }
-    static std::string Escaped(const std::string& text) {
-        return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-    }
-    std::vector<std::string> RowsOf(const std::string& name) const { return SplitLines(Read(name)); }
-    e2e::ScratchDir dir;
-    std::map<std::string, std::string> settings;
-    // Texts of the configuration template replaced before the settings.
-    std::vector<std::pair<std::string, std::string>> edits;
-};
-
-
-TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNames) {
+// A run killed outright leaves what it wrote only under temporary names; a run
+// stopped by SIGTERM or SIGINT removes them, its log's included, and ends by
+// the signal. Either way the previous run's files stand.
+TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRunNone) {
     // The rows a whole run writes, each file in full.
     WriteFile(dir / "go", "");
     const e2e::RunResult whole = Lumorun();
@@ -121,7 +48,7 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNames) {
         int pausingLine;  // 0: in the first chunk, 3: in the second
         std::size_t rowsWritten;
         int signal;
-    } cases[] = {{0, 0, SIGKILL}, {3, 3, SIGKILL}, {0, 0, SIGTERM}, {3, 3, SIGTERM}};
+    } cases[] = {{0, 0, SIGKILL}, {3, 3, SIGKILL}, {0, 0, SIGTERM}, {3, 3, SIGTERM}, {3, 3, SIGINT}};
     for (const auto& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.pausingLine) + " signal " + std::to_string(c.signal));
         // The previous run's files, whole.
@@ -148,16 +75,27 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNames) {
         run.Kill(c.signal);
         const int status = run.Wait();
         ASSERT_TRUE(WIFSIGNALED(status));
-        // No final name holds a part of this run: the previous files stand,
-        // the new rows lie only under names that say they are unfinished.
-        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) EXPECT_EQ(Read(name), "previous\n") << name;
-        EXPECT_FALSE(fs::exists(dir / "log.csv"));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        // No final name holds a part of this run: the previous files stand.
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml", "log.csv"})
+            EXPECT_EQ(Read(name), "previous\n") << name;
         const auto partials = Partials(run.Pid());
-        for (const auto& [name, text] : partials) {
-            EXPECT_TRUE(name == "res_AAA.csv" || name == "res_EXP.csv") << name;
-            EXPECT_EQ(text, prefix(name == "res_AAA.csv" ? aaa : exp)) << name;
+        if (c.signal != SIGKILL) {
+            // Stopped: nothing of the run is left.
+            for (const auto& [name, text] : partials) ADD_FAILURE() << name << " left behind";
+            continue;
         }
-        EXPECT_EQ(partials.size(), c.rowsWritten > 0 ? 2u : 0u);
+        // Killed: the new rows lie only under names that say they are
+        // unfinished, beside the log so far.
+        for (const auto& [name, text] : partials) {
+            EXPECT_TRUE(name == "res_AAA.csv" || name == "res_EXP.csv" || name == "log.csv") << name;
+            if (name == "log.csv") {
+                EXPECT_TRUE(std::regex_match(text, std::regex(kTimestamp))) << text;
+            } else {
+                EXPECT_EQ(text, prefix(name == "res_AAA.csv" ? aaa : exp)) << name;
+            }
+        }
+        EXPECT_EQ(partials.size(), c.rowsWritten > 0 ? 3u : 1u);
     }
 }
 
@@ -203,21 +141,59 @@ TEST_F(LumorunFiles, TwoRunsOfTheSameFilesLeaveTheWholeFilesOfOne) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
 }
 
-// A run that ends in an Error record keeps what it wrote before the failure
-// under the final names, as a run without temporary names would; only a
-// stopped run leaves temporary files.
-TEST_F(LumorunFiles, AnErrorKeepsTheRowsWrittenBeforeIt) {
-    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
-    const std::vector<std::string> aaa = RowsOf("res_AAA.csv"), exp = RowsOf("res_EXP.csv");
-    // Loan 4, in the second chunk, fails.
-    WriteFile(dir / "tape.csv", std::regex_replace(kTape, std::regex("4,B3,P4,4000"), "4,B3,P4,-5"));
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_search(Read("log.csv"), std::regex(",Error,CALC,negative balance"))) << Read("log.csv");
-    EXPECT_EQ(RowsOf("res_AAA.csv"), std::vector<std::string>(aaa.begin(), aaa.begin() + 3));
-    EXPECT_EQ(RowsOf("res_EXP.csv"), std::vector<std::string>(exp.begin(), exp.begin() + 3));
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+// A run that ends in an Error record replaces no file at a final name: the
+// previous run's results stand whole, and what the failed run wrote is kept
+// under "<final>.incomplete" names, which the Error record lists in the order
+// the files were first written. The next complete run clears them.
+TEST_F(LumorunFiles, AFailedRunKeepsThePreviousResultsAndNamesWhatItWrote) {
+    const std::string d = dir.path().string() + "/";
+    const struct {
+        const char* what;
+        std::string tape;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::string error;  // a pattern: what the record holds before the list
+        std::size_t aaaRows, expRows;  // rows of the kept files; 0: no file of EXP
+    } cases[] = {
+        // Loan 4, the first of the second chunk: the first chunk's rows are kept.
+        {"a loan that fails in the second chunk", std::regex_replace(kTape, std::regex("4,B3,P4,4000"), "4,B3,P4,-5"), {},
+         "CALC,negative balance,Loan: 0[^\n]*", 3, 3},
+        // Scenario AA, run after AAA on the first chunk: only AAA has rows.
+        {"a scenario the model refuses", kTape,
+         {{"<Code>AA</Code><Value>2</Value><Run>FALSE</Run>", "<Code>AA</Code><Value>2</Value><Run>TRUE</Run>"}},
+         "SVI model: scenario 2 is not available", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edits.clear();
+        WriteFile(dir / "tape.csv", kTape);
+        WriteFile(dir / "res_AAA.csv.incomplete", "left by an earlier failed run\n");
+        ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+        EXPECT_FALSE(fs::exists(dir / "res_AAA.csv.incomplete")) << "a complete run clears it";
+        std::map<std::string, std::string> previous;
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) previous[name] = Read(name);
+
+        WriteFile(dir / "tape.csv", c.tape);
+        edits = c.edits;
+        const e2e::RunResult r = Lumorun();
+        EXPECT_EQ(r.exitCode, 0);
+        std::string kept = d + "res_AAA.csv.incomplete";
+        if (c.expRows) kept += "; " + d + "res_EXP.csv.incomplete";
+        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error," + c.error +
+                                                                 ",incomplete files: " + Escaped(kept) + "\n")))
+            << Read("log.csv");
+        for (const auto& [name, text] : previous) EXPECT_EQ(Read(name), text) << name;
+        // The kept files hold the rows of the chunks that were run through.
+        const std::vector<std::string> aaa = SplitLines(previous["res_AAA.csv"]), exp = SplitLines(previous["res_EXP.csv"]);
+        EXPECT_EQ(RowsOf("res_AAA.csv.incomplete"), std::vector<std::string>(aaa.begin(), aaa.begin() + c.aaaRows));
+        if (c.expRows) {
+            EXPECT_EQ(RowsOf("res_EXP.csv.incomplete"), std::vector<std::string>(exp.begin(), exp.begin() + c.expRows));
+        }
+        EXPECT_EQ(fs::exists(dir / "res_EXP.csv.incomplete"), c.expRows > 0);
+        EXPECT_FALSE(fs::exists(dir / "deal.xml.incomplete"));
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+        fs::remove(dir / "res_EXP.csv.incomplete");
+    }
 }
 
 // Outputs that would overwrite an input or one another end the run before

@@ -2,8 +2,9 @@
 // the model code of "SVI" in a test build of lumorun only. It fills one
 // calculated column per scenario, keys borrowers and properties by their
 // columns, groups loans logically by "propRegion1", adds a pool figure from a
-// parallel loop, fails on a negative balance and holds the run at a loan of
-// the region "PAUSE".
+// parallel loop, fails on a negative balance, refuses the scenario of value 2
+// ("AA" in the fixtures' configuration, which runs it only when a test
+// switches it on) and holds the run at a loan of the region "PAUSE".
 
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ public:
     }
     void CalcBaseFoF(int row) override {
         if (assumptions_->aScenario == 0 && Text(dataContainer_->propRegion1, row) == "PAUSE") PauseRun();
+        if (assumptions_->aScenario == 2) throw std::runtime_error("SVI model: scenario 2 is not available");
         const double balance = dataContainer_->loanBalCurr->GetNumber(row);
         if (balance < 0) throw std::runtime_error("CALC,negative balance,Loan: " + std::to_string(row));
         dataContainer_->cBaseFoFWithArrears->StoreNumber(row, balance * (assumptions_->aScenario + 1) / 1000.0);

@@ -1,8 +1,10 @@
 // Partell's parts are never half-written under their names nor written over
-// its input: a run killed while it writes a part, a part name that is the
-// input, and a byte-order mark at the start of the input.
+// its input: a run killed while it writes a part, a split that fails part of
+// the way, a part name that is the input, and a byte-order mark at the start
+// of the input.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <string>
@@ -31,21 +33,87 @@ protected:
     ScratchDir dir;
 };
 
+// Killed outright, a split leaves its part only under a temporary name;
+// stopped by SIGTERM or SIGINT, it removes it. The previous part stands.
 TEST_F(PartellOutputs, KilledRunLeavesNoPartUnderItsName) {
     // Part 1 alone holds far more than a pipe.
     WriteFile(dir / "tape.csv", Tape(DistinctLines(1, 70000)));
     WriteFile(dir / "tape_1.csv", "the previous run's part\n");
-    for (const int signal : {SIGKILL, SIGTERM}) {
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
         const auto outcome = background_run::KillWhileWriting(
             kExe, {"tape.csv"}, dir.path(),
             [](long pid) { return "tape_1.csv.partial-" + std::to_string(pid) + "-1"; }, signal);
         ASSERT_TRUE(outcome.wroteThroughTemporaryName);
         EXPECT_TRUE(outcome.killed);
         EXPECT_EQ(ReadFile(dir / "tape_1.csv"), "the previous run's part\n");
-        for (const auto& name : Listing(dir.path()))
-            EXPECT_TRUE(name == "tape.csv" || name == "tape_1.csv" || name.rfind("tape_1.csv.partial-", 0) == 0)
-                << name;
+        for (const auto& name : Listing(dir.path())) {
+            const bool temporary = name.rfind("tape_1.csv.partial-", 0) == 0;
+            EXPECT_TRUE(name == "tape.csv" || name == "tape_1.csv" || (temporary && signal == SIGKILL)) << name;
+        }
     }
+}
+
+// A split that fails at part 2 (its writes refused as on a full disk) keeps
+// every part of the previous split; what it wrote is kept under names that
+// say it is incomplete, and named on standard error.
+TEST_F(PartellOutputs, AFailureAtPartTwoKeepsEveryPreviousPart) {
+    auto lines = DistinctLines(1, 130000);
+    Append(lines, DistinctLines(130001, 130010));
+    WriteFile(dir / "tape.csv", Tape(lines));
+    ASSERT_EQ(Partell({"tape.csv"}).exitCode, 0);
+    std::vector<std::string> previous;
+    for (int n = 1; n <= 3; ++n) previous.push_back(ReadFile(dir / ("tape_" + std::to_string(n) + ".csv")));
+    ASSERT_EQ(previous[2], Part({lines.begin() + 130000, lines.end()}));
+
+    WriteFile(dir / "tape.csv", Tape(DistinctLines(7, 130016)));
+    const auto r = e2e::Run(kExe, {"tape.csv"}, dir.path(), "",
+                            {{"LD_PRELOAD", FAULT_SHIM},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                             {"LUMO_FAULT_WRITE_MATCH", "tape_2.csv"},
+                             {"LUMO_FAULT_WRITE_LIMIT", "100000"}});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.err, "cannot write part file 'tape_2.csv': No space left on device\n"
+                     "incomplete files: tape_1.csv.incomplete; tape_2.csv.incomplete\n");
+    // Compared whole, without a line-by-line difference of 65,000 lines.
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(ReadFile(dir / ("tape_" + std::to_string(n) + ".csv")) == previous[static_cast<std::size_t>(n - 1)]) << n;
+    EXPECT_TRUE(ReadFile(dir / "tape_1.csv.incomplete") == Part(DistinctLines(7, 65006)));
+    EXPECT_EQ(ReadFile(dir / "tape_2.csv.incomplete").size(), 100000u);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"tape.csv", "tape_1.csv", "tape_1.csv.incomplete", "tape_2.csv",
+                                                              "tape_2.csv.incomplete", "tape_3.csv"}));
+    // The next split that succeeds clears them.
+    ASSERT_EQ(Partell({"tape.csv"}).exitCode, 0);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"tape.csv", "tape_1.csv", "tape_2.csv", "tape_3.csv"}));
+}
+
+// The same on a file system that is really full: a small tmpfs holds the
+// input and the previous parts, but not a second set of parts.
+TEST_F(PartellOutputs, AFullFileSystemKeepsEveryPreviousPart) {
+    const fs::path mount = dir / "small";
+    fs::create_directories(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mount};
+    const std::string tape = Tape(DistinctLines(1, 100000));
+    WriteFile(mount / "tape.csv", tape);
+    ASSERT_EQ(Partell({"small/tape.csv"}).exitCode, 0);
+    const std::string part1 = ReadFile(mount / "tape_1.csv"), part2 = ReadFile(mount / "tape_2.csv");
+    // Room for the input, the parts and half of them again.
+    const std::size_t room = tape.size() + (part1.size() + part2.size()) * 3 / 2;
+    const std::string size = "size=" + std::to_string((room / 4096 + 4) * 4096);
+    ASSERT_EQ(::mount("tmpfs", mount.c_str(), "tmpfs", MS_REMOUNT, size.c_str()), 0);
+
+    const auto r = Partell({"small/tape.csv"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.err.rfind("cannot write part file 'small/tape_", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("': No space left on device\nincomplete files: small/tape_1.csv.incomplete"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(ReadFile(mount / "tape_1.csv") == part1);
+    EXPECT_TRUE(ReadFile(mount / "tape_2.csv") == part2);
 }
 
 TEST_F(PartellOutputs, PartNameThatIsTheInputStopsTheSplitBeforeAnyPart) {
@@ -63,7 +131,9 @@ TEST_F(PartellOutputs, PartNameThatIsTheInputStopsTheSplitBeforeAnyPart) {
     EXPECT_EQ(Listing(dir / "in"), (std::vector<std::string>{"x.csv", "x_1.csv", "x_2.csv"}));
 }
 
-TEST_F(PartellOutputs, ByteOrderMarkGoesToTheFirstPartOnly) {
+// The byte-order mark belongs to the header's text and leaves with it: no
+// part starts with it.
+TEST_F(PartellOutputs, ByteOrderMarkLeavesWithTheHeader) {
     const std::string mark = "\xEF\xBB\xBF";
     auto lines = DistinctLines(1, 65000);
     Append(lines, DistinctLines(65001, 65002));
@@ -72,12 +142,12 @@ TEST_F(PartellOutputs, ByteOrderMarkGoesToTheFirstPartOnly) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> first(lines.begin(), lines.begin() + 65000);
     const std::vector<std::string> second(lines.begin() + 65000, lines.end());
-    EXPECT_TRUE(ReadFile(dir / "tape_1.csv") == mark + Part(first));
+    EXPECT_TRUE(ReadFile(dir / "tape_1.csv") == Part(first));
     EXPECT_TRUE(ReadFile(dir / "tape_2.csv") == Part(second));
-    // A header alone: the first part holds the mark and no line.
+    // A header alone: the first part is empty.
     WriteFile(dir / "head.csv", mark + "h1,h2\n");
     ASSERT_EQ(Partell({"head.csv"}).exitCode, 0);
-    EXPECT_EQ(ReadFile(dir / "head_1.csv"), mark);
+    EXPECT_EQ(ReadFile(dir / "head_1.csv"), "");
 }
 
 }  // namespace

@@ -172,7 +172,8 @@ TEST_F(PartellSplit, HandWrittenTapesWithEitherLineEnd) {
 }
 
 // A part file that cannot be made or written stops the split with a message
-// naming it; the parts written before it stay.
+// naming it, then a line naming the parts the split had written: they are
+// kept as "<part>.incomplete", and no part takes its name.
 TEST_F(PartellSplit, PartThatCannotBeCreatedStopsTheSplit) {
     const auto lines = DistinctLines(1, 65003);
     WriteFile(dir / "tape.csv", Tape(lines));
@@ -180,8 +181,9 @@ TEST_F(PartellSplit, PartThatCannotBeCreatedStopsTheSplit) {
     const auto r = e2e::Run(kExe, {"tape.csv"}, dir.path());
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "cannot create part file 'tape_2.csv': Is a directory\n");
-    EXPECT_EQ(PartText(1), Part({lines.begin(), lines.begin() + 65000}));
+    EXPECT_EQ(r.err, "cannot create part file 'tape_2.csv': Is a directory\nincomplete files: tape_1.csv.incomplete\n");
+    EXPECT_FALSE(HasPart(1));
+    EXPECT_TRUE(ReadFile(dir / "tape_1.csv.incomplete") == Part({lines.begin(), lines.begin() + 65000}));
     EXPECT_FALSE(HasPart(3));
 
     fs::create_directory(dir / "other_1.csv");

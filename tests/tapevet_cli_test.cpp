@@ -87,13 +87,17 @@ TEST_F(TapevetCli, NormalisedTapeIsNamedAfterTheDataFile) {
     }
 }
 
+// A data file that is no CSV file refuses the run: standard error says why,
+// and so does the log, in place of an earlier run's outcome.
 TEST_F(TapevetCli, DataFileThatIsNoCsvStopsBeforeTheRun) {
     for (const std::string data : {"tape.csv.bak", "tapecsv", "in.csv/tape"}) {
         WriteFile(dir / "log.csv", "old log");
         const auto r = Tapevet({"config.xml", data, "result.xml", "log.csv"});
         EXPECT_NE(r.exitCode, 0) << data;
         EXPECT_EQ(r.err, "class WrongFormatException - Wrong format exception\n--> " + data + "\n");
-        EXPECT_FALSE(Exists("log.csv")) << "the old log is deleted first";
+        EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",class WrongFormatException - Wrong format exception --> " +
+                                                 data + "\n"))
+            << Read("log.csv");
         EXPECT_FALSE(Exists("log.csv_tmp"));
         EXPECT_FALSE(Exists("result.xml"));
     }
@@ -107,9 +111,10 @@ TEST_F(TapevetCli, DuplicateFieldCodeEndsTheRunWithItsLogLine) {
               "</FieldsAndBaseValidation></Config>");
     const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
     EXPECT_EQ(r.exitCode, 0);
+    // One outcome line, though the error's text has two.
     EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp +
                                              ",class MapMultiEntryException - You cannot define twice the same field "
-                                             "code\n--> loanID\n"))
+                                             "code --> loanID\n"))
         << Read("log.csv");
     EXPECT_FALSE(Exists("result.xml"));
     EXPECT_FALSE(Exists("tapeNorm.csv"));
@@ -192,26 +197,31 @@ TEST_F(TapevetCli, SampleSizeLimitsTheRowsRead) {
     }
 }
 
-TEST_F(TapevetCli, UnrenamableLogStaysUnderItsTemporaryName) {
-    fs::create_directory(dir / "log.csv");  // a folder: the rename cannot replace it
-    fs::create_directory(dir / "log.csv" / "inside");
-    const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(Matches(Read("log.csv_tmp"), kTimestamp + ",OK\n"));
-    EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\n" + kTimestamp + ",Error renaming file\nm,s,t: 0, 0, 0\n" +
-                                   kSeconds + "\n"))
-        << r.out;
+// A folder at the log path is refused before anything is written, and kept.
+TEST_F(TapevetCli, LogPathThatIsAFolderIsRefusedAndKept) {
+    for (const bool empty : {true, false}) {
+        fs::remove_all(dir / "log.csv");
+        fs::create_directory(dir / "log.csv");
+        if (!empty) fs::create_directory(dir / "log.csv" / "inside");
+        const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "Cannot write in file: log.csv\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(fs::is_directory(dir / "log.csv"));
+        EXPECT_EQ(fs::is_directory(dir / "log.csv" / "inside"), !empty);
+        EXPECT_FALSE(Exists("tapeNorm.csv"));
+    }
 }
 
-TEST_F(TapevetCli, LogInAMissingFolderStillEndsTheRunOnTheConsole) {
+TEST_F(TapevetCli, LogInAMissingFolderRefusesTheRun) {
     const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "absent/log.csv"});
-    // Nothing else tells the run's outcome: standard error and the exit code do.
+    // Nothing else would tell the run's outcome: standard error and the exit
+    // code do, and no output is written.
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "Cannot write in file: absent/log.csv\n");
-    EXPECT_TRUE(Matches(r.out, "Validation: " + kSeconds + "\n" + kTimestamp + ",Error renaming file\nm,s,t: 0, 0, 0\n" +
-                                   kSeconds + "\n"))
-        << r.out;
-    EXPECT_EQ(Read("tapeNorm.csv"), "L1,100\nL2,200\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(Exists("tapeNorm.csv"));
+    EXPECT_FALSE(Exists("result.xml"));
 }
 
 }  // namespace

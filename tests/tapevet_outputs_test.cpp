@@ -1,8 +1,8 @@
 // Tapevet's outputs are never half-written under their names, never written
 // over its inputs, and its inputs are files: outputs that clash with inputs
 // or with one another, a folder or device as tape, header or configuration,
-// a byte-order mark before the tape, a log that cannot be written, and a run
-// killed while it writes the normalised tape.
+// a byte-order mark before the tape, a log that cannot be written or renamed,
+// a run killed while it writes the normalised tape, and a run that fails.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,8 @@ protected:
     ScratchDir dir;
 };
 
+// An output over an input or another output refuses the run before anything
+// else is touched; the refusal is the log's outcome unless the log is the clash.
 TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythingIsTouched) {
     WriteFile(dir / "header.csv", "loanID,balance\n");
     fs::create_symlink("tape.csv", dir / "link.csv");
@@ -72,8 +74,10 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
          "Output file tapeNorm.csv is the same file as output file tapeNorm.csv"},
         {{"config.xml", "tape.csv", "out.xml", "out.xml"}, "Output file out.xml is the same file as output file out.xml"},
     };
-    const std::vector<std::string> before = Listing();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteFile(dir / "log.csv", "2026-1-1 0:0:0,OK\n");  // an earlier run's
+        const std::vector<std::string> before = Listing();
         const auto r = Tapevet(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_EQ(r.err, c.message + "\n");
@@ -81,6 +85,13 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
         EXPECT_EQ(Read("config.xml"), kConfig);
         EXPECT_EQ(Read("header.csv"), "loanID,balance\n");
         EXPECT_EQ(Listing(), before) << c.message;
+        // A log that is not itself the clash carries the refusal, so that
+        // the earlier run's "OK" does not stand for this one.
+        if (c.args[3] == "log.csv") {
+            EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + "," + c.message + "\n"))) << Read("log.csv");
+        } else {
+            EXPECT_EQ(Read("log.csv"), "2026-1-1 0:0:0,OK\n");
+        }
     }
 }
 
@@ -94,14 +105,17 @@ TEST_F(TapevetOutputs, TapeHeaderOrConfigurationThatIsNoFileCannotBeOpened) {
         {{"config.xml", "folder.csv", "result.xml", "log.csv"}, "Cannot open file: folder.csv"},
         {{"folder.csv", "tape.csv", "result.xml", "log.csv"}, "Cannot open file: folder.csv"},
         {{"/dev/null", "tape.csv", "result.xml", "log.csv"}, "Cannot open file: /dev/null"},
-        {{"config.xml", "tape.csv", "result.xml", "log.csv", "folder.csv"}, "Cannot open file: folder.csv"},
+        // The normalised tape is made before the header is read.
+        {{"config.xml", "tape.csv", "result.xml", "log.csv", "folder.csv"},
+         "Cannot open file: folder.csv,incomplete files: tapeNorm\\.csv\\.incomplete"},
     };
     for (const Case& c : cases) {
         const auto r = Tapevet(c.args);
         EXPECT_EQ(r.exitCode, 0) << c.record;
         EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + "," + c.record + "\n"))) << Read("log.csv");
         EXPECT_FALSE(Exists("result.xml"));
-        fs::remove(dir / "tapeNorm.csv");
+        EXPECT_FALSE(Exists("tapeNorm.csv"));
+        fs::remove(dir / "tapeNorm.csv.incomplete");
     }
 }
 
@@ -134,29 +148,107 @@ TEST_F(TapevetOutputs, LogThatCannotBeWrittenIsReportedOnStandardErrorWithAFaili
         EXPECT_EQ(r.err, "Cannot write in file: " + log + "\n");
     }
     EXPECT_TRUE(fs::is_symlink(dir / "full.csv")) << "a device is written in place";
-    EXPECT_FALSE(Exists("full.csv_tmp"));
+    // The run's outcome is known nowhere: none of its files takes its name.
+    EXPECT_FALSE(Exists("tapeNorm.csv"));
+    EXPECT_FALSE(Exists("result.xml"));
 }
 
+// Killed outright, a run leaves its normalised tape only under a temporary
+// name; stopped by SIGTERM or SIGINT, it removes it and its log's. The
+// previous run's files stand.
 TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
     // Far more normalised text than a pipe holds.
     std::string tape;
     for (int i = 1; i <= 20000; ++i) tape += "L" + std::to_string(i) + "," + std::to_string(i) + ".5\n";
     WriteFile(dir / "tape.csv", tape);
-    WriteFile(dir / "tapeNorm.csv", "the previous run's tape\n");
-    for (const int signal : {SIGKILL, SIGTERM}) {
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        for (const char* name : {"tapeNorm.csv", "result.xml", "log.csv"}) WriteFile(dir / name, "the previous run's\n");
+        // The log is the run's first temporary file, the tape its second.
         const auto outcome = background_run::KillWhileWriting(
             kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(),
-            [](long pid) { return "tapeNorm.csv.partial-" + std::to_string(pid) + "-1"; }, signal);
+            [](long pid) { return "tapeNorm.csv.partial-" + std::to_string(pid) + "-2"; }, signal);
         ASSERT_TRUE(outcome.wroteThroughTemporaryName);
         EXPECT_TRUE(outcome.killed);
-        EXPECT_FALSE(Exists("tapeNorm.csv")) << "removed at the start, and never a cut tape";
-        EXPECT_FALSE(Exists("result.xml"));
-        EXPECT_FALSE(Exists("log.csv"));
-        for (const auto& name : Listing())
-            EXPECT_TRUE(name == "config.xml" || name == "tape.csv" || name == "log.csv_tmp" ||
-                        name.rfind("tapeNorm.csv.partial-", 0) == 0)
+        for (const char* name : {"tapeNorm.csv", "result.xml", "log.csv"}) EXPECT_EQ(Read(name), "the previous run's\n");
+        for (const auto& name : Listing()) {
+            const bool temporary = name.rfind("tapeNorm.csv.partial-", 0) == 0 || name.rfind("log.csv.partial-", 0) == 0;
+            EXPECT_TRUE(name == "config.xml" || name == "tape.csv" || name == "tapeNorm.csv" || name == "result.xml" ||
+                        name == "log.csv" || (temporary && signal == SIGKILL))
                 << name;
+        }
     }
+}
+
+// A run that fails part of the way (a cell its transformation cannot take,
+// or writes refused as on a full disk) keeps the previous normalised tape and
+// result document whole; what it wrote is kept under "<name>.incomplete"
+// names, which the log's one outcome line lists.
+TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument) {
+    std::string firstHalf, secondHalf;
+    for (int i = 1; i <= 3000; ++i)
+        (i <= 1500 ? firstHalf : secondHalf) += "L" + std::to_string(i) + "," + std::to_string(i) + ".5\n";
+    WriteFile(dir / "tape.csv", firstHalf + secondHalf);
+    ASSERT_EQ(Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"}).exitCode, 0);
+    const std::string normalised = Read("tapeNorm.csv"), result = Read("result.xml");
+    // Writes to files whose path holds `match` fail after `limit` bytes.
+    const auto fullAfter = [](const char* match, const char* limit) {
+        return e2e::Environment{{"LD_PRELOAD", FAULT_SHIM},
+                                {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                {"LUMO_FAULT_WRITE_MATCH", match},
+                                {"LUMO_FAULT_WRITE_LIMIT", limit}};
+    };
+    const struct {
+        const char* what;
+        std::string config;
+        std::string middleLine;  // put between the tape's halves
+        e2e::Environment environment;
+        std::string outcome;  // a pattern
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"a full disk under the normalised tape", kConfig, "", fullAfter("tapeNorm.csv", "1000"),
+         "Cannot write in file: tapeNorm\\.csv,incomplete files: tapeNorm\\.csv\\.incomplete",
+         {"tapeNorm.csv.incomplete"}},
+        {"a full disk under the result document", kConfig, "", fullAfter("result.xml", "100"),
+         "Cannot write in file: result\\.xml,incomplete files: tapeNorm\\.csv\\.incomplete; result\\.xml\\.incomplete",
+         {"tapeNorm.csv.incomplete", "result.xml.incomplete"}},
+        {"a cell that overflows the transformation", std::regex_replace(kConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
+                                                                          "<Datatype>INTEGER</Datatype><Transformation>"
+                                                                          "<RuleI15ND>true</RuleI15ND></Transformation>"),
+         "L0,99999999999999999999\n", {}, "stoi argument out of range,incomplete files: tapeNorm\\.csv\\.incomplete", {"tapeNorm.csv.incomplete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "config.xml", c.config);
+        WriteFile(dir / "tape.csv", firstHalf + c.middleLine + secondHalf);
+        const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "", c.environment);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        // The log's last line is its one outcome line.
+        const std::string log = Read("log.csv");
+        EXPECT_TRUE(std::regex_search(log, std::regex("(^|\n)" + kTimestamp + "," + c.outcome + "\n$"))) << log;
+        EXPECT_EQ(Read("tapeNorm.csv"), normalised);
+        EXPECT_EQ(Read("result.xml"), result);
+        for (const std::string& name : c.kept) EXPECT_TRUE(Exists(name)) << name;
+        for (const auto& name : Listing()) {
+            EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+            if (name.find(".incomplete") != std::string::npos) fs::remove(dir / name);
+        }
+    }
+}
+
+// The log's rename fails: the console says so, standard error names the log
+// and the exit code is not 0; no temporary log is left.
+TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
+    const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
+                            {{"LD_PRELOAD", FAULT_SHIM},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                             {"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Cannot write in file: log.csv\n");
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("Validation: " + e2e::kSeconds + "\n" + kTimestamp +
+                                                   ",Error renaming file\nm,s,t: 0, 0, 0\n" + e2e::kSeconds + "\n")))
+        << r.out;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "result.xml", "tape.csv", "tapeNorm.csv"}));
 }
 
 }  // namespace

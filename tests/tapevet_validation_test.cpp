@@ -127,15 +127,20 @@ TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
         {"", "header.csv is incorrect."},
         {std::string("\0A,B\n", 5), "Cannot validation header file: wrong format."},
     };
+    // The normalised tape is made before the header is read: a bad header
+    // leaves it empty, kept as incomplete, and the good one in place.
+    const std::string kept = ",incomplete files: tapeNorm\\.csv\\.incomplete";
     for (const auto& [header, error] : bad) {
         fs::remove(dir / "result.xml");
         WriteFile(dir / "header.csv", header);
         ASSERT_EQ(Run({"header.csv"}).exitCode, 0);
-        EXPECT_TRUE(LogIs(kTimestamp + "," + error + "\n")) << Read("log.csv");
+        EXPECT_TRUE(LogIs(kTimestamp + "," + error + kept + "\n")) << Read("log.csv");
         EXPECT_FALSE(fs::exists(dir / "result.xml"));
+        EXPECT_EQ(Read("tapeNorm.csv"), "b1,1,\nb2,2,\n");
+        EXPECT_EQ(Read("tapeNorm.csv.incomplete"), "");
     }
     ASSERT_EQ(Run({"absent.csv"}).exitCode, 0);
-    EXPECT_TRUE(LogIs(kTimestamp + ",Cannot open file: absent.csv\n")) << Read("log.csv");
+    EXPECT_TRUE(LogIs(kTimestamp + ",Cannot open file: absent.csv" + kept + "\n")) << Read("log.csv");
 }
 
 TEST_F(TapevetValidation, LineWithoutTextReportsTheWrongNumberOfFieldsInstead) {
@@ -179,7 +184,11 @@ TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
     ASSERT_EQ(Run().exitCode, 0);
     const std::string log = Read("log.csv");
     EXPECT_EQ(log.rfind("Exception message is: \n", 0), 0u) << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex("\n" + kTimestamp + ",Cannot write in file: result.xml\n$"))) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\n" + kTimestamp +
+                                                  ",Cannot write in file: result.xml,incomplete files: "
+                                                  "tapeNorm\\.csv\\.incomplete\n$")))
+        << log;
+    EXPECT_FALSE(fs::exists(dir / "tapeNorm.csv"));
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ TEST_F(SpanishLogicalGroups, EachGroupStartsFromTheConfiguredConcentrationTable)
 
     Model model((dir_ / "config.xml").string());
     model.RunModel();
+    model.CommitOutputs();  // the files take their names, as the program's end does
 
     // The whole pool: region 1 holds 130000 of 230000 and is raised.
     // Group A: region 1 alone, raised. Group B: region 2 holds 100000 of

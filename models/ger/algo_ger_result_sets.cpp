@@ -10,6 +10,7 @@
 #include "config/assumptions.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
+#include "core/run_files.h"
 #include "engine/group_names.h"
 #include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
@@ -192,7 +193,12 @@ double AlgoGER::getWAFF_AM(int key) {
 double AlgoGER::getWAGL_AM(int key) {
     ProgramLock::Guard lock;
     AddPendingLoans();
-    if (German().aInternal) WriteAmortisationFile(AmortisationFileName(key), State(), key, CurveMonths());
+    if (German().aInternal) {
+        // Each call writes the file whole again; it takes its name with the
+        // run's other files.
+        const std::string name = AmortisationFileName(key);
+        WriteAmortisationFile(OutputFiles().Replace(name), State(), key, CurveMonths());
+    }
     return Largest(State().cumLossExclCarryCost_, key);
 }
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/run_files.h"
 #include "models/ger/amortisation_file_ger.h"
 #include "models/ger/testing/ger_test_support.h"
 
@@ -160,17 +161,21 @@ protected:
         home = fs::current_path();
         fs::current_path(scratch);
         c.set.aInternal = true;
+        c.algo.SetOutputFiles(&files);
     }
     ~AmortisationFile() override {
         fs::current_path(home);
         fs::remove_all(scratch);
     }
-    static std::vector<std::string> Lines(const std::string& name) {
+    // The lines of the file `name` once the run's files are committed.
+    std::vector<std::string> Lines(const std::string& name) {
+        files.Commit();
         std::ifstream in(name, std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    lumo::files::RunFiles files;
     fs::path scratch;
     fs::path home;
 };
@@ -216,6 +221,7 @@ TEST_F(AmortisationFile, TheFileOfAKeyHasTheHeaderAndOneLinePerMonth) {
     fs::remove("Amortisation ResultsAAA.csv");
     c.algo.getWAFF_AM(1);
     c.algo.getWARR_AM(1);
+    files.Commit();
     EXPECT_TRUE(fs::is_empty(scratch));
 }
 
@@ -228,6 +234,7 @@ TEST_F(AmortisationFile, NamesFromTheScenarioListTheKeyOrTheGroup) {
         "0.00000000000000000000,0.00000000000000000000,0.00000000000000000000,0.00000000000000000000,"
         "0.00000000000000000000"));
     c.algo.getWAGL_AM(7);  // not a value code of the list
+    files.Commit();
     EXPECT_TRUE(fs::exists("Amortisation Results7.csv"));
 
     c.List("lstStressScenarios", {{"../A/B\\C", 1}});

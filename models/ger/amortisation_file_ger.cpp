@@ -35,7 +35,7 @@ void AppendFixed(std::string& line, double value) {
 
 }  // namespace
 
-void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, int key, int months) {
+void WriteAmortisationFile(lumo::files::OutputFile& file, const AlgoStateGER& state, int key, int months) {
     const std::vector<double>* columns[] = {
         &state.amortisationProfile_,
         &state.installment_,
@@ -61,10 +61,8 @@ void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, i
         text += '\n';
     }
 
-    // Written whole under a temporary name, then given its final one.
-    lumo::files::OutputFile file(path);
     file.Write(text);
-    file.Commit();
+    file.Close();
 }
 
 std::string SafeFileNamePart(const std::string& text) {

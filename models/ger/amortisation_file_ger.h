@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "core/output_file.h"
 #include "models/ger/algo_state_ger.h"
 
 // The header line, every label followed by a comma.
 extern const char* const kAmortisationFileHeader;
 
-// Writes the file at `path` (replacing it) for the result set `key`, months
-// 0 to months - 1. A profile or result set shorter than that (or missing)
-// reads 0. Throws std::runtime_error naming the path when the file cannot be
-// opened or written.
-void WriteAmortisationFile(const std::string& path, const AlgoStateGER& state, int key, int months);
+// Writes the whole file into `file` (fresh from the run's output files) and
+// closes it, for the result set `key`, months 0 to months - 1. A profile or
+// result set shorter than that (or missing) reads 0. Throws
+// std::runtime_error naming the path when the file cannot be written.
+void WriteAmortisationFile(lumo::files::OutputFile& file, const AlgoStateGER& state, int key, int months);
 
 // The file name's scenario part, safe as a file name in the working folder:
 // every "/", "\" and ".." becomes "_".

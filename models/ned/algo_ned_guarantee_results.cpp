@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/output_file.h"
+#include "core/run_files.h"
 #include "engine/group_names.h"
 #include "models/ned/algo_ned.h"
 
@@ -98,12 +98,12 @@ void AlgoNED::WriteGuaranteeFile(const std::string& path, const char* title, con
         text.push_back('\n');
     }
     // A file that cannot be written ends the run instead of leaving the
-    // figures of an earlier run in place.
-    // Written whole under a temporary name, then given its final one.
+    // figures of an earlier run in place. Each chunk writes the file whole
+    // again; it takes its name with the run's other files.
     try {
-        lumo::files::OutputFile file(path);
+        lumo::files::OutputFile& file = OutputFiles().Replace(path);
         file.Write(text);
-        file.Commit();
+        file.Close();
     } catch (const std::runtime_error&) {
         throw std::runtime_error("Cannot write file " + path);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
+#include "core/run_files.h"
 #include "models/ned/testing/ned_test_support.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::current_path(folder_);
+        c.algo.SetOutputFiles(&files_);
         // Curve 1 is year 0, curve 2 year 1, curve 3 year 2.
         c.set.aNHGDefaultDistribution = MakeMatrix2D(32, 4);
         c.set.aNHGDefaultDistribution[1][1] = 1;
@@ -38,7 +40,13 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    static std::vector<std::string> Lines(const std::string& path) {
+    // Whether the run's files hold `path` once they are committed.
+    bool Exists(const std::string& path) {
+        files_.Commit();
+        return fs::exists(path);
+    }
+    std::vector<std::string> Lines(const std::string& path) {
+        files_.Commit();
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -55,6 +63,7 @@ protected:
     }
 
     Chunk c;
+    lumo::files::RunFiles files_;
     fs::path previous_;
     fs::path folder_;
 };
@@ -63,11 +72,11 @@ TEST_F(AlgoNEDGuaranteeResults, FilesAreWrittenAfterTheLastScenarioOfTheChunkOnl
     const std::vector<int> scenarios = {1, 2, 3};
     c.algo.WriteScenarioResults(scenarios);
     c.algo.WriteScenarioResults(scenarios);
-    EXPECT_FALSE(fs::exists("Result_NHG_LS.csv"));
+    EXPECT_FALSE(Exists("Result_NHG_LS.csv"));
     EXPECT_EQ(c.state.ScenarioCallCount_, 2.0);
     c.algo.WriteScenarioResults(scenarios);
-    EXPECT_TRUE(fs::exists("Result_NHG_LS.csv"));
-    EXPECT_TRUE(fs::exists("Result_NHG_RR.csv"));
+    EXPECT_TRUE(Exists("Result_NHG_LS.csv"));
+    EXPECT_TRUE(Exists("Result_NHG_RR.csv"));
     EXPECT_EQ(c.state.ScenarioCallCount_, 0.0);
 }
 
@@ -119,6 +128,7 @@ TEST_F(AlgoNEDGuaranteeResults, FileLayoutHasTheAveragesThenOneLinePerYear) {
     EXPECT_EQ(Lines("Result_NHG_RR.csv")[0], "WA RR (incl. NHG benefit),0.666667,0,0,0,0,0");
     EXPECT_EQ(Lines("Result_NHG_RR.csv")[2], "Year 0 ,0.666667,0,0,0,0,0");
     // Files end with a line break.
+    files_.Commit();
     std::ifstream in("Result_NHG_RR.csv", std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all.back(), '\n');
@@ -128,9 +138,9 @@ TEST_F(AlgoNEDGuaranteeResults, AGroupRunWritesFilesOfItsOwnName) {
     c.algo.logicalGroupName_ = "North/Holland 1";
     EXPECT_EQ(c.algo.LossSeverityFileName(), "Result_NHG_LS_North_Holland_1.csv");
     c.algo.WriteScenarioResults({1});
-    EXPECT_TRUE(fs::exists("Result_NHG_LS_North_Holland_1.csv"));
-    EXPECT_TRUE(fs::exists("Result_NHG_RR_North_Holland_1.csv"));
-    EXPECT_FALSE(fs::exists("Result_NHG_LS.csv"));
+    EXPECT_TRUE(Exists("Result_NHG_LS_North_Holland_1.csv"));
+    EXPECT_TRUE(Exists("Result_NHG_RR_North_Holland_1.csv"));
+    EXPECT_FALSE(Exists("Result_NHG_LS.csv"));
     c.algo.logicalGroupName_.clear();
     EXPECT_EQ(c.algo.RecoveryRateFileName(), "Result_NHG_RR.csv");
 }

@@ -1,0 +1,106 @@
+#include "core/run_files.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace lumo::files {
+
+RunFiles::~RunFiles() {
+    for (Entry& entry : entries_)
+        if (entry.file) entry.file->Discard();
+}
+
+RunFiles::Entry& RunFiles::Create(const std::string& finalPath, CommitOrder order, bool replace) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto known = byPath_.find(finalPath);
+    if (known != byPath_.end()) {
+        Entry& entry = entries_[known->second];
+        if (!replace && entry.file) return entry;
+        // Dropped first: a file that cannot be made again leaves no stale one.
+        if (entry.file) entry.file->Discard();
+        entry.file.reset();
+        entry.file = std::make_unique<OutputFile>(finalPath);
+        entry.order = order;
+        return entry;
+    }
+    auto file = std::make_unique<OutputFile>(finalPath);
+    if (!file->Pending().InPlace()) stale_.RemoveFor(file->Pending().Target());
+    byPath_.emplace(finalPath, entries_.size());
+    entries_.push_back(Entry{finalPath, order, std::move(file)});
+    return entries_.back();
+}
+
+OutputFile& RunFiles::Open(const std::string& finalPath, CommitOrder order) {
+    return *Create(finalPath, order, false).file;
+}
+
+OutputFile& RunFiles::Replace(const std::string& finalPath, CommitOrder order) {
+    return *Create(finalPath, order, true).file;
+}
+
+void RunFiles::CloseAll() {
+    std::exception_ptr first;
+    for (Entry& entry : entries_) {
+        try {
+            if (entry.file) entry.file->Close();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void RunFiles::Commit(const ForEach& forEach) {
+    CloseAll();
+    std::vector<Entry*> firstOrder;
+    std::vector<Entry*> lastOrder;
+    for (Entry& entry : entries_) {
+        if (!entry.file || entry.file->Committed()) continue;
+        (entry.order == CommitOrder::kFirst ? firstOrder : lastOrder).push_back(&entry);
+    }
+    // Only the files moved are done with; a file whose move failed stays in
+    // the set under its temporary name.
+    const auto move = [](Entry& entry) {
+        if (!entry.file->TryCommit()) return false;
+        if (!entry.file->Pending().InPlace()) ::unlink(IncompletePathFor(entry.finalPath).c_str());
+        return true;
+    };
+    std::vector<char> moved(firstOrder.size(), 0);
+    const auto body = [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        moved[at] = move(*firstOrder[at]) ? 1 : 0;
+    };
+    if (forEach && firstOrder.size() > 1) {
+        forEach(static_cast<int>(firstOrder.size()), body);
+    } else {
+        for (std::size_t i = 0; i < firstOrder.size(); ++i) body(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < firstOrder.size(); ++i)
+        if (!moved[i]) throw FileError("Cannot write file ", firstOrder[i]->finalPath);
+    for (Entry* entry : lastOrder)
+        if (!move(*entry)) throw FileError("Cannot write file ", entry->finalPath);
+    entries_.clear();
+    byPath_.clear();
+}
+
+std::vector<std::string> RunFiles::KeepIncomplete() {
+    std::vector<std::string> kept;
+    for (Entry& entry : entries_) {
+        if (!entry.file || entry.file->Committed() || entry.file->Pending().InPlace()) continue;
+        if (entry.file->KeepIncomplete()) kept.push_back(IncompletePathFor(entry.finalPath));
+    }
+    entries_.clear();
+    byPath_.clear();
+    return kept;
+}
+
+std::vector<std::string> RunFiles::FinalPaths() const {
+    std::vector<std::string> paths;
+    for (const Entry& entry : entries_) paths.push_back(entry.finalPath);
+    return paths;
+}
+
+}  // namespace lumo::files

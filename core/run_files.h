@@ -1,0 +1,89 @@
+#pragma once
+// The output files of one run, committed together or not at all.
+//
+// Every file is written under a temporary name beside its final name
+// (core/output_file.h) and nothing at a final name is touched while the run
+// lasts. A run that succeeds closes them all (every write and close checked)
+// and commits them in one step at its end: the files of the first order,
+// then those of the last order, which say that the others are in place. A run
+// that fails commits none: it keeps each file as "<final>.incomplete", so
+// that one can see how far it got, and the final names keep the previous
+// run's files. The run log is the caller's: it goes after the commit.
+//
+// Standard library and POSIX only, so that every program can use it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/output_file.h"
+#include "core/temporary_files.h"
+
+namespace lumo::files {
+
+// When a file takes its final name in the commit.
+enum class CommitOrder {
+    kFirst,  // the outputs
+    kLast,   // after every file of the first order, in the order first opened
+};
+
+class RunFiles {
+public:
+    // Runs body(0) .. body(count - 1), in any order and on any threads, and
+    // returns when all have run; body catches its own failures.
+    using ForEach = std::function<void(int count, const std::function<void(int)>& body)>;
+
+    RunFiles() = default;
+    // Files neither committed nor kept are removed.
+    ~RunFiles();
+    RunFiles(const RunFiles&) = delete;
+    RunFiles& operator=(const RunFiles&) = delete;
+
+    // The file of `finalPath`: created empty at the first call of the run and
+    // the same file at every later one, which goes on writing it. Throws
+    // "Cannot open file <finalPath>" when it cannot be created.
+    OutputFile& Open(const std::string& finalPath, CommitOrder order = CommitOrder::kFirst);
+    // A new empty file of `finalPath`, for a file that is written whole again:
+    // the one the run wrote before under that name is dropped. It keeps the
+    // place of the first in the order of opening. Throws like Open.
+    OutputFile& Replace(const std::string& finalPath, CommitOrder order = CommitOrder::kFirst);
+
+    // Closes every file; throws "Cannot write file <final>" for the first one,
+    // in the order of opening, whose writes or close failed.
+    void CloseAll();
+    // CloseAll, then moves every file to its final name: those of the first
+    // order through `forEach` (one after the other without it), then those of
+    // the last order one by one, each "<final>.incomplete" of an earlier run
+    // removed once its file is in place. When a move fails, the files of the
+    // last order stay where they are, and "Cannot write file <final>" of the
+    // first failed file in the order of opening is thrown: KeepIncomplete
+    // then keeps whatever was not moved.
+    void Commit(const ForEach& forEach = {});
+    // Keeps every file not committed as "<final>.incomplete" (replacing one
+    // of that name) and returns those names, in the order the files were
+    // first opened. A file that cannot be kept is removed and left out.
+    std::vector<std::string> KeepIncomplete();
+
+    bool Empty() const { return entries_.empty(); }
+    // Final names in the order first opened.
+    std::vector<std::string> FinalPaths() const;
+
+private:
+    struct Entry {
+        std::string finalPath;
+        CommitOrder order;
+        std::unique_ptr<OutputFile> file;
+    };
+    Entry& Create(const std::string& finalPath, CommitOrder order, bool replace);
+
+    // Open and Replace may come from several threads.
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::map<std::string, std::size_t> byPath_;
+    StaleTemporaries stale_;
+};
+
+}  // namespace lumo::files
