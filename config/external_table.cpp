@@ -42,6 +42,7 @@ bool ConvertField(std::string_view field, int cellCode, LargeAssumptionValue& va
 
 void Assumptions::LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path) {
     TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::LoadCellAssumption");
+    externalFilesRead_.push_back(path);
     // Pieces of at most kMaxLineChars characters, each keeping its line feed,
     // as the table's size was counted.
     LineReader reader;

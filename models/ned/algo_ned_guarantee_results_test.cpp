@@ -11,6 +11,7 @@
 
 #include "core/matrix.h"
 #include "models/ned/ned_test_support.h"
+#include "models/ned/register_ned.h"
 
 namespace {
 
@@ -133,6 +134,16 @@ TEST_F(AlgoNEDGuaranteeResults, AGroupRunWritesFilesOfItsOwnName) {
     EXPECT_FALSE(fs::exists("Result_NHG_LS.csv"));
     c.algo.logicalGroupName_.clear();
     EXPECT_EQ(c.algo.RecoveryRateFileName(), "Result_NHG_RR.csv");
+}
+
+// The run checks the model's files before it writes any: the Dutch model
+// declares both guarantee files of the pool and of each group.
+TEST_F(AlgoNEDGuaranteeResults, TheModelDeclaresItsTwoFilesForThePoolAndEachGroup) {
+    const auto declared = NedCountryClasses().ownOutputFiles;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(declared(c.set, ""), (Names{"Result_NHG_LS.csv", "Result_NHG_RR.csv"}));
+    EXPECT_EQ(declared(c.set, "North/Holland 1"),
+              (Names{"Result_NHG_LS_North_Holland_1.csv", "Result_NHG_RR_North_Holland_1.csv"}));
 }
 
 TEST_F(AlgoNEDGuaranteeResults, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
