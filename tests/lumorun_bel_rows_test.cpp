@@ -384,7 +384,7 @@ TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable)
     WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 0\n)")))
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 0,tape row 1\n)")))
         << Read("log.csv");
 }
 

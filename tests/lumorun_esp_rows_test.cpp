@@ -236,7 +236,7 @@ TEST_F(LumorunSpain, APostcodeWithoutThePostcodeListEndsTheRunAtItsLoan) {
     settings["@POSTCODES@"] = "";
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,lstPostcode,Loan: 0\n)")))
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,lstPostcode,Loan: 0,tape row 1\n)")))
         << Read("log.csv");
 }
 
@@ -247,7 +247,7 @@ TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(
-        std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,loanFlagRestructured,Loan: 0\n)")))
+        std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,loanFlagRestructured,Loan: 0,tape row 1\n)")))
         << Read("log.csv");
 }
 

@@ -271,7 +271,7 @@ TEST_F(LumorunFrance, AMissingOrEmptyRegionListEndsTheRunAtTheFirstLoan) {
         settings["@REGIONLIST@"] = list;
         const e2e::RunResult r = Lumorun();
         EXPECT_EQ(r.exitCode, 0);
-        ExpectError("ASSUMPTION,lstRegionIndex,Loan: 0");
+        ExpectError("ASSUMPTION,lstRegionIndex,Loan: 0,tape row 1");
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(LumorunFrance, ATapeWithoutAColumnTheRecoveryReadsNamesIt) {
     config.erase(config.find(field), field.size());
     const e2e::RunResult r = e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectError("ASSUMPTION,lienPriorAmounts,Loan: 0");
+    ExpectError("ASSUMPTION,lienPriorAmounts,Loan: 0,tape row 1");
 }
 
 // Copies of the two loans under new borrowers and properties.

@@ -437,7 +437,7 @@ TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan)
     settings["@REGION2@"] = "3";
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 1\n)")))
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 1,tape row 2\n)")))
         << Read("log.csv");
 }
 

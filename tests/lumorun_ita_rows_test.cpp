@@ -310,7 +310,7 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
     DropField("loanMortgageAmount");
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,ASSUMPTION,loanMortgageAmount,Loan: 0\n)")))
+    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,ASSUMPTION,loanMortgageAmount,Loan: 0,tape row 1\n)")))
         << LogText();
 }
 

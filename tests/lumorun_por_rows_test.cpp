@@ -223,7 +223,7 @@ TEST_F(LumorunPortugal, AGuarantorHitOfZeroEndsTheRunWithTheLoan) {
     settings["@GUARANTOR@"] = "0";
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,CALC,cFoFHitTotal<=0,Loan: 0\n)")))
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,CALC,cFoFHitTotal<=0,Loan: 0,tape row 1\n)")))
         << Read("log.csv");
 }
 
