@@ -1,14 +1,26 @@
 #!/usr/bin/env python3
 """Prints the pool figures of a deal result XML as a table:
 
-    pool_figures.py Result_UKExample_Deal.xml
+    pool_figures.py <deal result XML> [<run configuration>]
 
 First the pool (loan count, balance, weighted LTVs and DTI), then one line
 per rating scenario with the per-scenario figures. Cell IDX1 of a
 per-scenario report is the scenario's Value; the scenario's name comes from
 the list "lstStressScenarios" that the deal result XML carries. Reports the
-deal does not define are left out."""
+deal does not define are left out.
 
+A scenario that the run did not select still has its cells, written as
+0.0000000000 like those of a scenario without losses: its line reads "not
+run". Which scenarios ran is read from the run configuration (the
+"StressScenario" elements whose "Run" is TRUE, of the first "Country" that
+selects one, as lumorun reads them): the second argument, or else config.xml
+beside the deal result XML. Without a configuration every line is printed
+as the XML holds it, under a note that says so.
+
+A file that is missing or cannot be read ends with a one-line error and the
+exit code 1."""
+
+import os
 import sys
 import xml.etree.ElementTree as ET
 
@@ -16,12 +28,59 @@ POOL = [("rWAOLTV", "WA OLTV"), ("rWACLTVIndexed", "WA indexed CLTV"), ("rWASLTV
 SCENARIO_COLUMNS = [("rWAFoF", "WA FoF", "share"), ("rWAMVD", "WA MVD", "share"), ("rWARR", "WA RR", "share"),
                     ("rWALS", "WA LS", "share"), ("rExpectedLoss", "Exp. loss", "share"),
                     ("rExpectedLossAmount", "Exp. loss amount", "amount")]
+NOT_RUN = "not run"
+
+
+class Unreadable(Exception):
+    """A file that is missing, cannot be read or is no XML document."""
+
+
+def parse(path, what):
+    try:
+        return ET.parse(path).getroot()
+    except OSError as error:
+        raise Unreadable(f"cannot read the {what} {path}: {error.strerror or error}")
+    except ET.ParseError as error:
+        raise Unreadable(f"cannot read the {what} {path}: not an XML document ({error})")
+
+
+def selected_scenarios(config):
+    """The scenario Values the run selects: those of the first Country with
+    a StressScenario whose Run is exactly TRUE."""
+    for country in config.iter("Country"):
+        values = set()
+        for scenario in country.iterfind("RunOptions/StressScenarios/StressScenario"):
+            if scenario.findtext("Run") == "TRUE":
+                try:
+                    values.add(int(scenario.findtext("Value", "").strip()))
+                except ValueError:
+                    continue
+        if values:
+            return values
+    return set()
+
+
+def number(text):
+    """A value of the deal result XML; None for an empty or unfilled one."""
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        return None
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: pool_figures.py <deal result XML>")
-    root = ET.parse(sys.argv[1]).getroot()
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: pool_figures.py <deal result XML> [<run configuration>]")
+    deal = sys.argv[1]
+    config_path = sys.argv[2] if len(sys.argv) == 3 else os.path.join(os.path.dirname(deal) or ".", "config.xml")
+    try:
+        root = parse(deal, "deal result XML")
+        selected = None
+        if len(sys.argv) == 3 or os.path.exists(config_path):
+            selected = selected_scenarios(parse(config_path, "run configuration"))
+    except Unreadable as error:
+        sys.exit(f"pool_figures.py: {error}")
+
     reports = {r.findtext("Code"): r for r in root.iter("Result")}
     names = {}
     for lst in root.iter("List"):
@@ -29,18 +88,23 @@ def main():
             names = {int(i.findtext("ID")): i.findtext("Name") for i in lst.iter("Item")}
 
     def single(code):
-        return float(reports[code].findtext("Value"))
+        return number(reports[code].findtext("Value"))
 
     def cells(code):
-        return {int(c.findtext("IDX1")): float(c.findtext("Value"))
-                for c in reports[code].find("Matrix1D").iter("Cell")}
+        matrix = reports[code].find("Matrix1D")
+        if matrix is None:
+            return {}
+        return {int(c.findtext("IDX1")): number(c.findtext("Value")) for c in matrix.iter("Cell")}
+
+    def shown(value, form):
+        return "" if value is None else form.format(value)
 
     pool = []
     if "rLoanCount" in reports:
-        pool.append(f"loans {int(single('rLoanCount')):,}")
+        pool.append("loans " + shown(single("rLoanCount"), "{:,.0f}"))
     if "rPoolBalance" in reports:
-        pool.append(f"balance {single('rPoolBalance'):,.0f}")
-    pool += [f"{title} {single(code):.1%}" for code, title in POOL if code in reports]
+        pool.append("balance " + shown(single("rPoolBalance"), "{:,.0f}"))
+    pool += [f"{title} " + shown(single(code), "{:.1%}") for code, title in POOL if code in reports]
     print("Pool: " + ", ".join(pool))
 
     columns = [(code, title, kind) for code, title, kind in SCENARIO_COLUMNS if code in reports]
@@ -50,8 +114,9 @@ def main():
     values = sorted(figures[columns[0][0]])
 
     def text(code, kind, value):
-        v = figures[code].get(value)
-        return "" if v is None else (f"{v:.2%}" if kind == "share" else f"{v:,.0f}")
+        if selected is not None and value not in selected:
+            return NOT_RUN
+        return shown(figures[code].get(value), "{:.2%}" if kind == "share" else "{:,.0f}")
 
     rows = [[names.get(value, str(value))] + [text(code, kind, value) for code, _, kind in columns]
             for value in values]
@@ -60,6 +125,8 @@ def main():
     header = ["Scenario"] + [title for _, title, _ in columns]
     widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
     widths = [max(widths[0], 8) + 1] + [max(w, 10) + 2 for w in widths[1:]]
+    if selected is None:
+        print(f"(no run configuration {config_path}: a scenario the run did not select reads 0.00 %)")
     for row in [header] + rows:
         print(f"{row[0]:<{widths[0]}}" + "".join(f"{cell:>{w}}" for cell, w in zip(row[1:], widths[1:])))
 

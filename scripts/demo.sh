@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first demo: installs what is missing, builds the three programs, runs
-# the bundled examples (every example deal through lumorun, a faulty tape
-# through tapevet, a generated tape through partell) into demo-output/, and
+# the bundled examples (every example deal through lumorun, the UK tape
+# through tapevet and then lumorun, a faulty tape through tapevet, a
+# generated tape through partell) into demo-output/, and
 # says where their outputs are, with each deal's pool figures in aligned
 # columns (examples/pool_figures.py). One progress line per step; the
 # commands' own output goes to log files in demo-output/.
@@ -107,6 +108,33 @@ run_lumorun_example() {
   } >> "$summary"
 }
 
+# The Tapevet-first workflow of examples/uk/README.md: the UK tape with the
+# README's two faults checked by tapevet (tapevet.xml), then the normalised
+# tape run by lumorun.
+run_checked_uk_example() {
+  local loans=$1 dir="$out/uk-checked"
+  step "Checking a UK tape of $(grouped "$loans") loans with tapevet, then running lumorun on the normalised tape"
+  mkdir -p "$dir"
+  cp -r "$root/examples/uk/." "$dir/"
+  (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$loans" tape.csv)
+  sed -i -e '1s:,2005-06-12,2030-06-12,:,12/06/2005,2030-06-12,:' -e '2s:,88400,70121.83,:,88400,0.00,:' "$dir/tape.csv"
+  (cd "$dir" && quietly "$dir/run.log" "$tapevet" tapevet.xml tape.csv tapevet_result.xml tapevet_log.csv)
+  mv "$dir/tapeNorm.csv" "$dir/Pool_UKExample.csv"
+  (cd "$dir" && quietly "$dir/run.log" "$lumorun" config.xml log.csv)
+  {
+    echo "UK example, Tapevet first, $(grouped "$loans") loans with two faults put in: $dir"
+    echo "  tapevet:         tapevet.xml on tape.csv; its log tapevet_log.csv $(outcome "$dir/tapevet_log.csv")"
+    echo "  what it changed (python3 examples/tapevet/findings.py tapevet_result.xml lists every finding):"
+    python3 "$root/examples/tapevet/findings.py" "$dir/tapevet_result.xml" |
+      sed -n '/^Values changed/,/^Values of/p' | sed -e '/^Values of/d' -e 's/^/  /'
+    echo "  normalised tape: Pool_UKExample.csv (tapeNorm.csv renamed), $(grouped "$(grep -c '' "$dir/Pool_UKExample.csv")") loans"
+    echo "  lumorun:         config.xml on it; log.csv $(outcome "$dir/log.csv")"
+    echo "  deal result XML: Result_UKExample_Deal.xml, the pool figures:"
+    python3 "$root/examples/pool_figures.py" "$dir/Result_UKExample_Deal.xml" | sed 's/^/    /'
+    echo
+  } >> "$summary"
+}
+
 # The Tapevet example: checks the faulty tape of examples/tapevet.
 run_tapevet_example() {
   local dir="$out/tapevet"
@@ -159,6 +187,7 @@ run_lumorun_example ger 2000
 run_lumorun_example edw 2000
 run_lumorun_example aus 10000
 run_lumorun_example us 2000
+run_checked_uk_example 10000
 run_tapevet_example
 run_partell_example 150000
 
@@ -167,4 +196,4 @@ echo
 echo "The demo took $(elapsed). Its outputs (also in demo-output/summary.txt):"
 echo
 cat "$summary"
-echo "README.md (\"Reading the results\") explains the figures; each example's README explains its files."
+echo "docs/results.md explains the figures; each example's README explains its files."

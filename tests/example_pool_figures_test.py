@@ -9,7 +9,9 @@ units, and examples/pool_figures.py prints them in aligned columns.
 The units are checked by how the figures hang together, whatever the tape:
 the loan count is the tape's lines, shares lie between 0 and 1, the expected
 loss is the frequency times the loss severity, and its amount the expected
-loss times the pool balance."""
+loss times the pool balance. Then pool_figures.py on a run that leaves a
+scenario out (its line reads "not run", not the zeros the XML holds) and on
+files it cannot read (one line on standard error, no traceback)."""
 
 import math
 import os
@@ -26,7 +28,7 @@ POOL = ["rLoanCount", "rPoolBalance", "rWAOLTV", "rWACLTVIndexed", "rWADTI"]
 PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]
 # The US deal reports only these of them; its "rLoanCount" counts the loans
 # its loan checks include, and it has no indexed LTV, DTI, market value
-# decline or recovery rate (README, "Reading the results").
+# decline or recovery rate (docs/results.md, "The standard pool figures").
 REPORTED = {"us": ["rPoolBalance", "rWAOLTV", "rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]}
 
 
@@ -109,6 +111,75 @@ def check_columns(name, printed, problems):
                 return
 
 
+def run_pool_figures(source, *arguments):
+    return subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), *arguments],
+                          capture_output=True, text=True)
+
+
+def scenario_lines(printed):
+    """Scenario name -> the figures of its line."""
+    lines = printed.splitlines()
+    at = next((i for i, line in enumerate(lines) if line.startswith("Scenario")), len(lines))
+    return {line.split()[0]: line.split(None, 1)[1] for line in lines[at + 1:] if line.strip()}
+
+
+def check_switched_off(source, lumorun, scratch, problems):
+    """The UK example with AA (value 2) switched off: the deal result XML
+    keeps AA's cells, written as zeros like a scenario without losses;
+    pool_figures.py reads "not run" in each of AA's figures, whether it
+    finds config.xml beside the deal result XML or is given the
+    configuration, and prints the other scenarios' figures."""
+    folder = os.path.join(scratch, "uk-aa-off")
+    shutil.copytree(os.path.join(source, "examples", "uk"), folder)
+    config_path = os.path.join(folder, "config.xml")
+    with open(config_path, encoding="utf-8") as f:
+        config = f.read()
+    selected = "<Code>AA</Code><Value>2</Value><Run>TRUE</Run>"
+    if config.count(selected) != 1:
+        problems.append("uk: config.xml does not select AA as value 2 once; the test needs it")
+        return
+    with open(config_path, "w", encoding="utf-8") as f:
+        f.write(config.replace(selected, "<Code>AA</Code><Value>2</Value><Run>FALSE</Run>"))
+    subprocess.run([sys.executable, "generate_tape.py", str(LOANS)], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    deal = os.path.join(folder, "Result_UKExample_Deal.xml")
+    if figures(deal)["rWAFoF"].get(2) != 0.0:
+        problems.append("uk without AA: the deal result XML no longer writes AA's cell as 0; the test's premise")
+    elsewhere = os.path.join(scratch, "deal-alone")
+    os.makedirs(elsewhere)
+    alone = shutil.copy(deal, elsewhere)
+    for arguments in ([deal], [alone, config_path]):
+        printed = run_pool_figures(source, *arguments).stdout
+        lines = scenario_lines(printed)
+        if lines.get("AA", "").split() != ["not", "run"] * 6:
+            problems.append(f"pool_figures.py {' '.join(arguments)}: AA does not read 'not run' in every "
+                            f"figure:\n{printed}")
+        if any("not run" in lines.get(name, "not run") for name in ("AAA", "A", "BBB", "BB", "B", "EXP")):
+            problems.append(f"pool_figures.py {' '.join(arguments)}: a scenario that ran reads 'not run':\n{printed}")
+        check_columns("uk without AA", printed, problems)
+    # Without a configuration the zeros are all there is: printed as the
+    # XML holds them, under a note.
+    printed = run_pool_figures(source, alone).stdout
+    if "(no run configuration" not in printed or "not run" in printed:
+        problems.append(f"pool_figures.py without a configuration: no note, or 'not run' it cannot know:\n{printed}")
+
+
+def check_unreadable(source, scratch, problems):
+    """A missing or unreadable file ends with one line on standard error
+    naming it, exit code 1, no traceback."""
+    not_xml = os.path.join(scratch, "log.csv")
+    with open(not_xml, "w", encoding="utf-8") as f:
+        f.write("2026-12-14 10:00:00,OK")
+    deal = os.path.join(scratch, "uk", "Result_UKExample_Deal.xml")
+    for arguments, named in (([os.path.join(scratch, "missing.xml")], "missing.xml"), ([not_xml], not_xml),
+                             ([scratch], scratch), ([deal, os.path.join(scratch, "nothere.xml")], "nothere.xml")):
+        run = run_pool_figures(source, *arguments)
+        lines = run.stderr.splitlines()
+        if run.returncode != 1 or len(lines) != 1 or named not in lines[0] or "Traceback" in run.stderr:
+            problems.append(f"pool_figures.py {' '.join(arguments)}: exit {run.returncode}, standard error:\n"
+                            f"{run.stderr}")
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit("usage: example_pool_figures_test.py <source folder> <lumorun> [<example>...]")
@@ -121,6 +192,9 @@ def main():
             printed = subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), deal],
                                      check=True, capture_output=True, text=True).stdout
             check_columns(name, printed, problems)
+        if not sys.argv[3:] or "uk" in sys.argv[3:]:
+            check_switched_off(source, lumorun, scratch, problems)
+            check_unreadable(source, scratch, problems)
     for problem in problems:
         print(problem)
     print("every example reports the pool figures under the same names and units" if not problems else

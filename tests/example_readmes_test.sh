@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Runs the commands of every example README as a reader would: the ```sh
-# blocks of examples/*/README.md, in order, as written, in a fresh home
-# folder outside the repository that holds a clone at ~/lumo (the examples
-# and the three built programs, linked). A README passes when every command
-# succeeds, every run log it leaves ends OK, and the examples folder of the
-# repository is left untouched, and every block of output the README shows
-# (a ```output block) is what the commands printed: its lines, in order, as
+# Runs the commands of every example README and every page of docs/ as a
+# reader would: the ```sh blocks of a page, in order, as written, in a fresh
+# home folder outside the repository that holds a clone at ~/lumo (the
+# examples, the documents, the tests with their fixtures and the three built
+# programs, linked). A page passes when every command succeeds, every run log
+# named log.csv that it leaves ends OK (a page that shows a failing run names
+# that log otherwise), the examples, docs and tests folders of the
+# repository are left untouched, and every block of output the page shows (a
+# ```output block) is what the commands printed: its lines, in order, as
 # consecutive lines of the output, a line "..." standing for any number of
-# lines. With example names after the programs, only those examples' READMEs
-# are run.
+# lines. Blocks fenced otherwise (```text, ```xml) are shown, not run. An
+# example README must have commands; a page of docs/ may have none.
 #
-#   tests/example_readmes_test.sh <source folder> <lumorun> <tapevet> <partell> [<example>...]
+# With pages after the programs, only those run: an example by its name
+# (uk), a document by its path in the repository (docs/lumorun.md).
+#
+#   tests/example_readmes_test.sh <source folder> <lumorun> <tapevet> <partell> [<example or page>...]
 set -euo pipefail
 
 if [ $# -lt 4 ]; then
-  echo "usage: $0 <source folder> <lumorun> <tapevet> <partell> [<example>...]" >&2
+  echo "usage: $0 <source folder> <lumorun> <tapevet> <partell> [<example or page>...]" >&2
   exit 2
 fi
 src=$(cd "$1" && pwd)
@@ -27,24 +32,34 @@ stamp="$scratch/stamp"
 touch "$stamp"
 sleep 1  # file times have a resolution of a second on some file systems
 
-readmes=()
+# The pages, by their paths in the repository.
+pages=()
 if [ $# -gt 4 ]; then
-  for name in "${@:5}"; do readmes+=("$src/examples/$name/README.md"); done
+  for name in "${@:5}"; do
+    case "$name" in
+      *.md) pages+=("$name") ;;
+      *) pages+=("examples/$name/README.md") ;;
+    esac
+  done
 else
-  readmes=("$src"/examples/*/README.md)
+  for readme in "$src"/examples/*/README.md; do pages+=("${readme#"$src/"}"); done
+  while IFS= read -r page; do pages+=("${page#"$src/"}"); done < <(find "$src/docs" -name '*.md' 2>/dev/null | sort)
 fi
 
 failures=0
-for readme in "${readmes[@]}"; do
-  name=$(basename "$(dirname "$readme")")
+for page in "${pages[@]}"; do
+  readme="$src/$page"
+  name=$(printf '%s' "$page" | tr '/.' '__')
   if [ ! -f "$readme" ]; then
-    echo "examples/$name/README.md: missing"
+    echo "$page: missing"
     failures=$((failures + 1))
     continue
   fi
   home="$scratch/$name"
   mkdir -p "$home/lumo/build/engine" "$home/lumo/build/tapevet" "$home/lumo/build/partell"
   ln -s "$src/examples" "$home/lumo/examples"
+  ln -s "$src/docs" "$home/lumo/docs"
+  ln -s "$src/tests" "$home/lumo/tests"
   ln -s "${programs[0]}" "$home/lumo/build/engine/lumorun"
   ln -s "${programs[1]}" "$home/lumo/build/tapevet/tapevet"
   ln -s "${programs[2]}" "$home/lumo/build/partell/partell"
@@ -53,13 +68,18 @@ for readme in "${readmes[@]}"; do
   script="$scratch/$name.sh"
   awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0; next } inside' "$readme" > "$script"
   if [ ! -s "$script" ]; then
-    echo "examples/$name/README.md: no sh block to run"
-    failures=$((failures + 1))
+    case "$page" in
+      docs/*) echo "$page: no commands to run" ;;
+      *)
+        echo "$page: no sh block to run"
+        failures=$((failures + 1))
+        ;;
+    esac
     continue
   fi
 
   if ! (cd "$home" && HOME="$home" bash -euo pipefail "$script") > "$scratch/$name.out" 2>&1; then
-    echo "examples/$name/README.md: a command failed:"
+    echo "$page: a command failed:"
     cat "$script"
     echo "--- output:"
     cat "$scratch/$name.out"
@@ -94,7 +114,7 @@ for number, block in enumerate(blocks, 1):
     for run in (r for r in runs if r):
         at = next((i for i in range(start, len(printed) - len(run) + 1) if printed[i:i + len(run)] == run), None)
         if at is None:
-            print(f"output block {number} of the README: the commands did not print, in this place:")
+            print(f"output block {number} of the page: the commands did not print, in this place:")
             print("\n".join("    " + line for line in run))
             failed = True
             break
@@ -102,24 +122,24 @@ for number, block in enumerate(blocks, 1):
 sys.exit(1 if failed else 0)
 CHECK
   then
-    echo "examples/$name/README.md: what it shows differs from what its commands print:"
+    echo "$page: what it shows differs from what its commands print:"
     cat "$scratch/$name.out"
     failures=$((failures + 1))
     continue
   fi
   while IFS= read -r log; do
     if ! tail -n 1 "$log" | grep -q ',OK$'; then
-      echo "examples/$name/README.md: $log does not end OK:"
+      echo "$page: $log does not end OK:"
       tail -n 5 "$log"
       failures=$((failures + 1))
     fi
   done < <(find "$home" -name log.csv -newer "$stamp")
-  echo "examples/$name/README.md: every command works"
+  echo "$page: every command works"
 done
 
-changed=$(find "$src/examples" -newer "$stamp" -not -path "*/__pycache__*" -print)
+changed=$(find "$src/examples" "$src/docs" "$src/tests" -newer "$stamp" -not -path "*/__pycache__*" -print 2>/dev/null || true)
 if [ -n "$changed" ]; then
-  echo "The README commands changed files in the repository:"
+  echo "The pages' commands changed files in the repository:"
   echo "$changed"
   failures=$((failures + 1))
 fi

@@ -293,11 +293,11 @@ TEST_F(LumorunUkExample, PoolLossFiguresAreSumsOverTheResultRows) {
     }
 }
 
-// Loan 1 of the demo's 10,000-loan tape, worked through by hand in README.md
-// ("Reading the results"): the whole pool is run, since the regional
-// concentration factor depends on it (no region holds twice its population
-// share of the loans, so the factor is 1).
-TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheReadme) {
+// Loan 1 of the demo's 10,000-loan tape, worked through by hand in
+// docs/models/uk.md ("Loan 1, worked through"): the whole pool is run, since
+// the regional concentration factor depends on it (no region holds twice its
+// population share of the loans, so the factor is 1).
+TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheUkModelPage) {
     const std::string python = e2e::FindPython();
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir dir;

@@ -303,7 +303,7 @@ def lists_and_spectra():
 
 def reports():
     """The pool figures every bundled example reports under the same names
-    and units (README, "Reading the results"), from the result rows (the
+    and units (docs/results.md, "The standard pool figures"), from the result rows (the
     Australian loss of a loan is cLoanGrossLoss, balance x LS x FoF); then
     the Australian model's own pool results (prefixed "rAUS"): its WAMVD
     weights by FoF x the larger balance, its WALS and WACE round the credit

@@ -4,11 +4,11 @@
     findings.py result.xml
 
 The result document is the configuration with the results inserted beside
-the elements they belong to; this walks it the way README.md describes:
-"Count" and "RowNumber" inside a field's "Datatype" (values that are not of
-the field's type, or not in its list), inside each validation rule, inside
-each business rule; "SubRule<n>" inside each transformation rule; the
-collected values inside "AutoLists"."""
+the elements they belong to; this walks it the way docs/tapevet.md ("The
+result document") describes: "Count" and "RowNumber" inside a field's
+"Datatype" (values that are not of the field's type, or not in its list),
+inside each validation rule, inside each business rule; "SubRule<n>" inside
+each transformation rule; the collected values inside "AutoLists"."""
 
 import sys
 import xml.etree.ElementTree as ET

@@ -380,3 +380,6 @@ def reports(config_xml):
 
 if __name__ == "__main__":
     config_xml.write(os.path.join(HERE, "config.xml"), build())
+    # The checks of the same tape for tapevet, every column in this order.
+    import tapevet_rules
+    config_xml.write(os.path.join(HERE, "tapevet.xml"), tapevet_rules.document(FIELDS, REGIONS + ["INVALID POSTCODE"]))
