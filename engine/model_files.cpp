@@ -1,6 +1,7 @@
 // The files of a run, for the checks before it writes anything.
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
