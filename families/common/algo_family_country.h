@@ -7,9 +7,11 @@
 // restructuring hit and the loan's foreclosure frequency; the pool's
 // geographic concentration, yearly results, scenario WAFF, portfolio
 // adjustment factor, interest-only maturity concentration and the scale
-// filling). A family's
-// algorithm derives from it with its family base, assumption set and loan
-// table, and adds its own steps.
+// filling). A family's algorithm derives from it with its family base,
+// assumption set, loan table and the order in which its rules bound the
+// pool figures (`BoundOrders`: GeoThreshold, GeoExposure, Waff and
+// FlooredWarr, each a type of families/common/bound_order.h), and adds its
+// own steps.
 
 #include <array>
 #include <cstddef>
@@ -32,7 +34,7 @@
 #include "families/common/pool_sums.h"
 #include "results/algo_country_base_super.h"
 
-template <class FamilyBase, class AssumptionSet, class LoanTable>
+template <class FamilyBase, class AssumptionSet, class LoanTable, class BoundOrders>
 class AlgoFamilyCountry : public FamilyBase {
 public:
     // `family` names the family in the texts of failures ("EDW", "UKP").
@@ -126,8 +128,7 @@ public:
     void CalcGeoConcentration() override {
         const AssumptionSet& a = *set_;
         const int areas = a.lstQuarnGeoArea != nullptr ? a.lstQuarnGeoArea->ItemCount() : 0;
-        ::CalcGeoConcentration(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, areas,
-                               UndefinedShare::kFlowsIn);
+        ::CalcGeoConcentration<BoundOrders>(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, areas);
     }
     void FillYearlyResults() override {
         ::FillYearlyResults(State(), set_->CurrentScalePos_);
@@ -157,9 +158,11 @@ public:
         }
     }
 
-    void CalcScenarioWAFF(bool /*isFirstScenario*/) override { family_steps::CalcScenarioWAFF(*set_, State()); }
+    void CalcScenarioWAFF(bool /*isFirstScenario*/) override {
+        family_steps::CalcScenarioWAFF<BoundOrders>(*set_, State());
+    }
     void CalcPortfolioAdjFactor(int /*scenarioValue*/, bool isLast) override {
-        family_steps::CalcPortfolioAdjFactor(*set_, State(), isLast);
+        family_steps::CalcPortfolioAdjFactor<BoundOrders>(*set_, State(), isLast);
     }
     void CalcIOMaturityConcentration(int scenarioValue, bool isLast) override {
         if (isLast) family_steps::CalcIOMaturityConcentration(*set_, State(), scenarioValue);

@@ -202,6 +202,8 @@ void CalcRestructuringArrangmentHit(Table& t, const Set& a, int row) {
 
 // "cLoanFF_B": the adjusted frequency, raised to the arrears frequency
 // ("cArrearsFF_B", both indexes tested) of a loan in arrears, at most 1.
+// Both families name the frequency first: the larger of it and the arrears
+// frequency, the smaller of that and 1.
 template <class Table, class Set>
 void CalcLoanFF_B(Table& t, const Set& a, int row) {
     const double arrears = t.pPaymentsInArrears_B->GetValue(row);

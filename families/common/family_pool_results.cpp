@@ -1,26 +1,10 @@
 #include "families/common/family_pool_results.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/checked_read.h"
 #include "core/rounding.h"
 #include "families/common/family_checks.h"
-
-void CalcGeoConcentration(AlgoState& state, const std::vector<double>& populationDistrib, double thresholdFactor,
-                          int areas, UndefinedShare undefined) {
-    double exposure = 0.0;
-    for (int area = 1; area <= areas; ++area) {
-        const double threshold =
-            std::min(PoolTableEntry(populationDistrib, area, "aPopulationDistrib") * thresholdFactor, 1.0);
-        state.GeoAreaThreshold_[area] = threshold;
-        const double share = state.GeoAreaLoanCount_[area] / state.UniquePropertyCount_;
-        const double above = share - threshold;
-        if (undefined == UndefinedShare::kAddsNothing && std::isnan(above)) continue;
-        exposure += std::max(above, 0.0);
-    }
-    state.GeoConcentrationExposure_ = exposure;
-}
 
 void FillYearlyResults(AlgoState& s, int position) {
     const auto p = static_cast<std::size_t>(position);

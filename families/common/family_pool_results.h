@@ -1,6 +1,8 @@
 #pragma once
 // Pool results that the EDW and UKP families (and LTM, for the geographic
-// concentration) work out the same way from the sums of the run state.
+// concentration) work out the same way from the sums of the run state, each
+// in its own argument order where they bound a figure (families/common/
+// bound_order.h).
 
 #include <array>
 #include <cstddef>
@@ -10,12 +12,8 @@
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
 #include "core/growth_powers.h"
+#include "families/common/family_checks.h"
 #include "families/common/pool_sums.h"
-
-// What the shares of a pool without a unique property (0 / 0) give the
-// geographic concentration: the undefined result flows into the exposure,
-// or they add nothing.
-enum class UndefinedShare { kFlowsIn, kAddsNothing };
 
 // The geographic concentration over the areas 1 to `areas`: each area's
 // threshold (its population share times `thresholdFactor`, at most 1) into
@@ -24,8 +22,25 @@ enum class UndefinedShare { kFlowsIn, kAddsNothing };
 // counts 0 and is entered with 0. Worked out afresh from the counts at every
 // call, so the last chunk of the last data file leaves the whole pool's
 // exposure.
+//
+// `Orders` is the family's: Orders::GeoThreshold bounds the threshold by 1
+// and Orders::GeoExposure each area's excess by 0, in the order its rules
+// name them. Without a unique property the shares are 0 / 0; the exposure
+// then stores that where the excess is named first, and adds nothing where
+// 0 is.
+template <class Orders>
 void CalcGeoConcentration(AlgoState& state, const std::vector<double>& populationDistrib, double thresholdFactor,
-                          int areas, UndefinedShare undefined);
+                          int areas) {
+    double exposure = 0.0;
+    for (int area = 1; area <= areas; ++area) {
+        const double threshold = Orders::GeoThreshold::AtMost(
+            PoolTableEntry(populationDistrib, area, "aPopulationDistrib") * thresholdFactor, 1.0);
+        state.GeoAreaThreshold_[area] = threshold;
+        const double share = state.GeoAreaLoanCount_[area] / state.UniquePropertyCount_;
+        exposure += Orders::GeoExposure::AtLeast(share - threshold, 0.0);
+    }
+    state.GeoConcentrationExposure_ = exposure;
+}
 
 // FFRecoveryYearly_ and FFBalanceYearly_ at the scale position, year by year
 // from the yearly sums; a year in which the pool has run off keeps the year

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
+
+#include "families/common/bound_order.h"
 
 namespace {
 
@@ -43,28 +46,70 @@ TEST(YearlyBalances, EachKindOfLoanOverItsRemainingTerm) {
     EXPECT_EQ(Balances(loan), (std::map<int, double>{{0, 0}, {1, 0}, {2, 0}}));
 }
 
+// A family that names the figure before its bound, one that names the
+// bound first, and one that names the threshold first and the bound of the
+// excess first.
+struct FiguresFirst {
+    using GeoThreshold = FigureFirst;
+    using GeoExposure = FigureFirst;
+};
+struct BoundsFirst {
+    using GeoThreshold = BoundFirst;
+    using GeoExposure = BoundFirst;
+};
+struct ThresholdFirstExcessBounded {
+    using GeoThreshold = FigureFirst;
+    using GeoExposure = BoundFirst;
+};
+
 TEST(GeoConcentration, SharesAboveTheAreaThresholds) {
     AlgoState state;
     state.UniquePropertyCount_ = 10;
     state.GeoAreaLoanCount_ = {{0, 1}, {1, 7}, {3, 2}};
     // Thresholds .3 x 2 = .6, .4 x 2 = .8, .8 x 2 capped at 1.
-    CalcGeoConcentration(state, {0, 0.3, 0.4, 0.8}, 2.0, 3, UndefinedShare::kFlowsIn);
+    CalcGeoConcentration<FiguresFirst>(state, {0, 0.3, 0.4, 0.8}, 2.0, 3);
     EXPECT_DOUBLE_EQ(state.GeoConcentrationExposure_, 0.7 - 0.6);
     EXPECT_EQ(state.GeoAreaThreshold_, (AlgoState::IntMap{{1, 0.6}, {2, 0.8}, {3, 1.0}}));
     EXPECT_EQ(state.GeoAreaLoanCount_.at(2), 0.0);
-    // Worked out afresh, not added to.
-    CalcGeoConcentration(state, {0, 0.3, 0.4, 0.8}, 2.0, 3, UndefinedShare::kFlowsIn);
+    // Worked out afresh, not added to; the order does not matter for
+    // numbers.
+    CalcGeoConcentration<BoundsFirst>(state, {0, 0.3, 0.4, 0.8}, 2.0, 3);
     EXPECT_DOUBLE_EQ(state.GeoConcentrationExposure_, 0.1);
+    EXPECT_EQ(state.GeoAreaThreshold_, (AlgoState::IntMap{{1, 0.6}, {2, 0.8}, {3, 1.0}}));
     // An area the population table lacks ends the run with its name.
-    EXPECT_THROW(CalcGeoConcentration(state, {0, 0.3}, 2.0, 3, UndefinedShare::kFlowsIn), std::out_of_range);
-    // Without a unique property the shares are 0 / 0: the exposure stores
-    // that, or they add nothing.
-    state.UniquePropertyCount_ = 0;
-    state.GeoAreaLoanCount_.clear();
-    CalcGeoConcentration(state, {0, 0.3, 0.4, 0.8}, 2.0, 3, UndefinedShare::kFlowsIn);
-    EXPECT_TRUE(std::isnan(state.GeoConcentrationExposure_));
-    CalcGeoConcentration(state, {0, 0.3, 0.4, 0.8}, 2.0, 3, UndefinedShare::kAddsNothing);
-    EXPECT_EQ(state.GeoConcentrationExposure_, 0.0);
+    EXPECT_THROW(CalcGeoConcentration<FiguresFirst>(state, {0, 0.3}, 2.0, 3), std::out_of_range);
+}
+
+TEST(GeoConcentration, FiguresThatAreNotNumbersMeetTheBoundInTheFamilysOrder) {
+    // Without a unique property the shares are 0 / 0: the excess named
+    // first stores that; 0 named first adds nothing.
+    const auto exposure = [](auto orders) {
+        AlgoState state;
+        CalcGeoConcentration<decltype(orders)>(state, {0, 0.3, 0.4}, 2.0, 2);
+        EXPECT_EQ(state.GeoAreaLoanCount_, (AlgoState::IntMap{{1, 0.0}, {2, 0.0}}));
+        EXPECT_EQ(state.GeoAreaThreshold_, (AlgoState::IntMap{{1, 0.6}, {2, 0.8}}));
+        return state.GeoConcentrationExposure_;
+    };
+    EXPECT_TRUE(std::isnan(exposure(FiguresFirst{})));
+    EXPECT_EQ(exposure(BoundsFirst{}), 0.0);
+    EXPECT_EQ(exposure(ThresholdFirstExcessBounded{}), 0.0);
+    // A threshold factor that is not a number: the threshold named first
+    // stays one (and so does every excess over it), 1 named first caps it
+    // at 1; 3 of 4 properties in area 1 lie .75 - 1 below that.
+    const auto threshold = [](auto orders) {
+        AlgoState state;
+        state.UniquePropertyCount_ = 4;
+        state.GeoAreaLoanCount_ = {{1, 3}};
+        CalcGeoConcentration<decltype(orders)>(state, {0, 0.3}, NAN, 1);
+        return std::pair{state.GeoAreaThreshold_.at(1), state.GeoConcentrationExposure_};
+    };
+    const auto [figureThreshold, figureExposure] = threshold(FiguresFirst{});
+    EXPECT_TRUE(std::isnan(figureThreshold));
+    EXPECT_TRUE(std::isnan(figureExposure));
+    EXPECT_EQ(threshold(BoundsFirst{}), (std::pair{1.0, 0.0}));
+    const auto [mixedThreshold, mixedExposure] = threshold(ThresholdFirstExcessBounded{});
+    EXPECT_TRUE(std::isnan(mixedThreshold));
+    EXPECT_EQ(mixedExposure, 0.0);
 }
 
 TEST(YearlyResults, ARunOffYearKeepsTheYearBefore) {

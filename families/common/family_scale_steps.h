@@ -5,10 +5,13 @@
 // scale and the interest-only maturity concentration. `Set` is the family's
 // assumption set; the state is the run state the family's sums went into.
 //
-// The undefined results of zero divisors (a pool without balances, a WAFF of
-// 0) are stored and flow on, as the minimum with 1 and the maximum with 0
-// leave them; only the performing WAFF's quotient and the WAFF itself turn
-// a figure that is not a number into 1.
+// `Orders` is the family's order of a figure and its bound
+// (families/common/bound_order.h): Orders::Waff for the WAFFs at most 1,
+// Orders::FlooredWarr for the floored WARR at least 0. The results of zero
+// divisors (a pool without balances, a WAFF of 0) are what the division
+// gives; where the family names the figure first they are stored and flow
+// on, where it names the bound first the bound is stored. Both families
+// turn a performing WAFF quotient and a WAFF that are not numbers into 1.
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +61,7 @@ void SetPositionsOfValue(Set& a, int v) {
     a.PreviousScalePos_ = v == 1 ? a.CurrentScalePos_ : a.ScalePosOfScenario_[v - 1];
 }
 
-template <class Set>
+template <class Orders, class Set>
 void CalcScenarioWAFF(const Set& a, AlgoState& s) {
     const int pos = a.CurrentScalePos_;
     const auto p = static_cast<std::size_t>(pos);
@@ -71,14 +74,14 @@ void CalcScenarioWAFF(const Set& a, AlgoState& s) {
     // No performing balance gives no number, and then 1.
     const double performing = CheckedAt(s.PerformingFFBalance_, p) / s.PerformingBalance_;
     CheckedAt(s.WAFFPerformingUnadj_, p) =
-        std::isnan(performing) ? 1.0 : std::min(performing * s.PortfolioHitFactor_, 1.0);
+        std::isnan(performing) ? 1.0 : Orders::Waff::AtMost(performing * s.PortfolioHitFactor_, 1.0);
     Interpolate(a, s.WAFFPerformingUnadj_);
-    CheckedAt(s.WAFFArrear_, p) =
-        s.ArrearsBalance_ == 0 ? 0.0 : std::min(CheckedAt(s.ArrearsFFBalance_, p) / s.ArrearsBalance_, 1.0);
+    const double arrears = CheckedAt(s.ArrearsFFBalance_, p) / s.ArrearsBalance_;
+    CheckedAt(s.WAFFArrear_, p) = s.ArrearsBalance_ == 0 ? 0.0 : Orders::Waff::AtMost(arrears, 1.0);
     Interpolate(a, s.WAFFArrear_);
 }
 
-template <class Set>
+template <class Orders, class Set>
 void CalcPortfolioAdjFactor(Set& a, AlgoState& s, bool isLast) {
     // So that the annuity below never divides by zero.
     if (a.aInterestRate == 0) a.aInterestRate = 1e-13;
@@ -108,7 +111,7 @@ void CalcPortfolioAdjFactor(Set& a, AlgoState& s, bool isLast) {
     s.PerformingShare_ = s.PerformingBalance_ / (s.ArrearsBalance_ + s.PerformingBalance_);
     s.ArrearsShare_ = s.ArrearsBalance_ / (s.ArrearsBalance_ + s.PerformingBalance_);
     const auto e = static_cast<std::size_t>(a.ExpScalePos_);
-    s.ExpWAFF_ = std::min(
+    s.ExpWAFF_ = Orders::Waff::AtMost(
         CheckedAt(s.WAFFPerformingUnadj_, e) * s.PerformingShare_ + CheckedAt(s.WAFFArrear_, e) * s.ArrearsShare_, 1.0);
     s.CalculatedPaf_ = RoundDecimals(2, s.SimulatedDefaultRate_ / s.ExpWAFF_);
     double applied = s.CalculatedPaf_;
@@ -123,7 +126,7 @@ enum class RecoveryWeights { kMid, kMidFrontAndBack };
 
 // The final results of value v over the complete rating scale (the run of
 // the last scenario value in a chunk of the last data file).
-template <RecoveryWeights weights, class Set>
+template <class Orders, RecoveryWeights weights, class Set>
 void CalcFinalScenarioResults(Set& a, AlgoState& s, int v) {
     SetPositionsOfValue(a, v);
     const int pos = a.CurrentScalePos_;
@@ -131,10 +134,10 @@ void CalcFinalScenarioResults(Set& a, AlgoState& s, int v) {
     const auto p = static_cast<std::size_t>(pos);
     const auto interpolate = [&a](std::vector<double>& scale) { Interpolate(a, scale); };
 
-    CheckedAt(s.WAFFPerforming_, p) = std::min(CheckedAt(s.WAFFPerformingUnadj_, p) * s.AppliedPaf_, 1.0);
+    CheckedAt(s.WAFFPerforming_, p) = Orders::Waff::AtMost(CheckedAt(s.WAFFPerformingUnadj_, p) * s.AppliedPaf_, 1.0);
     interpolate(s.WAFFPerforming_);
     const double waff = s.WAFFPerforming_[p] * s.PerformingShare_ + CheckedAt(s.WAFFArrear_, p) * s.ArrearsShare_;
-    CheckedAt(s.WAFF_, p) = std::isnan(waff) ? 1.0 : std::min(waff, 1.0);
+    CheckedAt(s.WAFF_, p) = std::isnan(waff) ? 1.0 : Orders::Waff::AtMost(waff, 1.0);
     interpolate(s.WAFF_);
     if (pos == a.ExpScalePos_ || v == a.ScenarioValueB_)
         CheckedAt(a.aIOExposureFFMatrix, static_cast<std::size_t>(v)) = s.WAFF_[p];
@@ -197,8 +200,9 @@ void CalcFinalScenarioResults(Set& a, AlgoState& s, int v) {
     interpolate(s.WAMVD_);
 
     CheckedAt(s.Loss_, p) = (1.0 - s.WARR_[p]) * s.WAFF_[p];
+    // Both families name the floor first.
     CheckedAt(s.FlooredLoss_, p) = std::max(CheckedAt(a.ScenarioLossFloor_, static_cast<std::size_t>(v)), s.Loss_[p]);
-    CheckedAt(s.FlooredWARR_, p) = std::max(1.0 - s.FlooredLoss_[p] / s.WAFF_[p], 0.0);
+    CheckedAt(s.FlooredWARR_, p) = Orders::FlooredWarr::AtLeast(1.0 - s.FlooredLoss_[p] / s.WAFF_[p], 0.0);
     CheckedAt(s.FloorRRRatio_, p) = s.FlooredWARR_[p] / s.WARR_[p];
     for (std::size_t y = 0; y < static_cast<std::size_t>(AlgoState::kYears); ++y)
         CheckedAt(s.RRVec_[y], p) = CheckedAt(s.RRByYear_[y], p) * s.FloorRRRatio_[p];

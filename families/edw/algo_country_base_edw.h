@@ -20,8 +20,10 @@
 #include "families/common/algo_family_pipeline.h"
 #include "families/edw/assumptions_edw.h"
 #include "families/edw/data_container_edw.h"
+#include "families/edw/edw_bound_orders.h"
 
-class AlgoCountryBaseEDW : public AlgoFamilyCountry<AlgoFamilyEDW, AssumptionsEDW, DataContainerEDW> {
+class AlgoCountryBaseEDW
+    : public AlgoFamilyCountry<AlgoFamilyEDW, AssumptionsEDW, DataContainerEDW, EdwBoundOrders> {
 public:
     AlgoCountryBaseEDW(AssumptionsEDW* assumptions, AlgoState* state);
 

@@ -19,7 +19,8 @@ void AlgoCountryBaseEDW::CalcAmortisationProfile(bool isFirstScenario) {
 void AlgoCountryBaseEDW::CalcFinalScenarioResults(int v, bool isLast) {
     if (!isLast) return;
     AlgoState& s = State();
-    family_steps::CalcFinalScenarioResults<family_steps::RecoveryWeights::kMidFrontAndBack>(*edwAssumptions_, s, v);
+    family_steps::CalcFinalScenarioResults<EdwBoundOrders, family_steps::RecoveryWeights::kMidFrontAndBack>(
+        *edwAssumptions_, s, v);
     if (v != 1) return;
     // All loans, performing, excluding defaulted, in arrears; no step
     // collects the defaulted loans' balances by maturity year.

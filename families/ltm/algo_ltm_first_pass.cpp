@@ -5,6 +5,7 @@
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
 #include "families/ltm/algo_country_base_ltm.h"
+#include "families/ltm/ltm_bound_orders.h"
 
 namespace {
 
@@ -44,6 +45,5 @@ void AlgoCountryBaseLTM::CalcGeoConcentration() {
     // The regions are the areas; a pool without counted loans has no
     // exposure.
     const int regions = a.lstPropRegion != nullptr ? a.lstPropRegion->ItemCount() : 0;
-    ::CalcGeoConcentration(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, regions,
-                           UndefinedShare::kAddsNothing);
+    ::CalcGeoConcentration<LtmBoundOrders>(State(), a.aPopulationDistrib, a.aGeoConcThresholdFactor, regions);
 }

@@ -20,8 +20,10 @@
 #include "families/common/algo_family_pipeline.h"
 #include "families/ukp/assumptions_ukp.h"
 #include "families/ukp/data_container_ukp.h"
+#include "families/ukp/ukp_bound_orders.h"
 
-class AlgoCountryBaseUKP : public AlgoFamilyCountry<AlgoFamilyUKP, AssumptionsUKP, DataContainerUKP> {
+class AlgoCountryBaseUKP
+    : public AlgoFamilyCountry<AlgoFamilyUKP, AssumptionsUKP, DataContainerUKP, UkpBoundOrders> {
 public:
     AlgoCountryBaseUKP(AssumptionsUKP* assumptions, AlgoState* state);
 

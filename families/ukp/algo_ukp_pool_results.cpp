@@ -31,5 +31,7 @@ void AlgoCountryBaseUKP::CalcAmortisationProfile(bool isFirstScenario) {
 
 void AlgoCountryBaseUKP::CalcFinalScenarioResults(int v, bool isLast) {
     // A value not run reads (and enters) position 0.
-    if (isLast) family_steps::CalcFinalScenarioResults<family_steps::RecoveryWeights::kMid>(*ukpAssumptions_, State(), v);
+    if (isLast)
+        family_steps::CalcFinalScenarioResults<UkpBoundOrders, family_steps::RecoveryWeights::kMid>(*ukpAssumptions_,
+                                                                                                  State(), v);
 }

@@ -345,8 +345,8 @@ TEST(UkpPoolResults, WithoutTheValuesBelowSevenPositionOneIsInterpolatedFromZero
 }
 
 // Settled with the EDW and LTM families: an area without loans counts 0 and
-// is entered with 0; without a unique property the shares are not numbers
-// and the exposure stores that (divisions follow floating-point rules).
+// is entered with 0. Without a unique property the shares are 0 / 0, and
+// the larger of 0 and a share that is not a number is 0: no exposure.
 TEST(UkpPoolResults, AnAreaWithoutLoansIsEnteredWithZero) {
     for (const int unique : {4, 0}) {
         Deal deal;
@@ -356,33 +356,43 @@ TEST(UkpPoolResults, AnAreaWithoutLoansIsEnteredWithZero) {
         deal.state.UniquePropertyCount_ = unique;
         if (unique > 0) deal.state.GeoAreaLoanCount_[1] = 3;
         deal.algo.CalcGeoConcentration();
-        if (unique > 0)
-            EXPECT_DOUBLE_EQ(deal.state.GeoConcentrationExposure_, 0.75 - 0.6);
-        else
-            EXPECT_TRUE(std::isnan(deal.state.GeoConcentrationExposure_));
+        EXPECT_DOUBLE_EQ(deal.state.GeoConcentrationExposure_, unique > 0 ? 0.75 - 0.6 : 0.0) << unique;
         EXPECT_EQ(deal.state.GeoAreaLoanCount_.at(2), 0.0);
     }
 }
 
-// Settled with the EDW family: divisions follow floating-point rules where
-// no zero test is named, so a pool without balances stores an undefined
-// expected WAFF and factor, and a WAFF and loss floor of 0 an undefined
-// floored WARR (only the performing quotient and the WAFF become 1).
-TEST(UkpPoolResults, UndefinedFiguresOfAPoolWithoutBalancesAreStored) {
+// The family names the bound first: a pool without balances (0 / 0 shares)
+// has an expected WAFF of the smaller of 1 and a sum that is not a number,
+// 1, and so a factor; a WAFF and a loss floor of 0 give a floored WARR of
+// the larger of 0 and 1 - 0 / 0, 0.
+TEST(UkpPoolResults, APoolWithoutBalancesStillHasAFactorAndAZeroWaffAFlooredWarr) {
     Deal deal;
     ukptest::WorkedDeal(deal);
     deal.assumptions.ExpScalePos_ = 17;
     deal.assumptions.aDateRun.SetDayNumber(deal.assumptions.aClosingDate.GetDayNumber());
+    // The simulated pool interest-only throughout, so that no remaining
+    // term enters it: each year .35 % of it defaults and 2 % of the rest
+    // prepays, D = 350 x (1 - q^30) / (1 - q) with q = .9965 x .98:
+    // .0760316421 of the pool.
+    deal.assumptions.aIOPerc = 1;
     deal.algo.CalcPortfolioAdjFactor(7, true);
-    EXPECT_TRUE(std::isnan(deal.state.ExpWAFF_));
-    EXPECT_TRUE(std::isnan(deal.state.CalculatedPaf_));
+    const AlgoState& s = deal.state;
+    EXPECT_TRUE(std::isnan(s.PerformingShare_));
+    EXPECT_TRUE(std::isnan(s.ArrearsShare_));
+    EXPECT_EQ(s.ExpWAFF_, 1.0);
+    EXPECT_NEAR(s.SimulatedDefaultRate_, 0.0760316421, 1e-10);
+    EXPECT_EQ(s.CalculatedPaf_, 0.08);
+    // Raised to the floor .8 of the first band (0 years since closing).
+    EXPECT_EQ(s.AppliedPaf_, 0.8);
     deal.assumptions.ScalePosOfScenario_ = {{1, 1}};
     deal.state.AppliedPaf_ = 1;
     deal.state.PerformingShare_ = 1;
     deal.state.ArrearsShare_ = 0;
     deal.algo.CalcFinalScenarioResults(1, true);
-    EXPECT_EQ(deal.state.WAFF_[1], 0.0);
-    EXPECT_TRUE(std::isnan(deal.state.FlooredWARR_[1]));
+    EXPECT_EQ(s.WAFF_[1], 0.0);
+    EXPECT_EQ(s.Loss_[1], 0.0);
+    EXPECT_EQ(s.FlooredLoss_[1], 0.0);
+    EXPECT_EQ(s.FlooredWARR_[1], 0.0);
 }
 
 // Settled with the EDW and LTM families: a result at a value that did not

@@ -115,7 +115,9 @@ void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
         double rate = 0.0;
         if (balance != 0) {
             rate = recovery / balance;
-            if (rate <= 0) rate = 0.0;
+            // Raised to 0 when not positive, as a rate that is not a number
+            // is not (the cap below would otherwise win over it).
+            if (!(rate > 0)) rate = 0.0;
             if (rate > ceiling) rate = ceiling;
         }
         t.cCalculatedRR_B[y]->SetNumber(row, rate);

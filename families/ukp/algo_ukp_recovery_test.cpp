@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+
 #include "families/ukp/ukp_test_support.h"
 
 namespace {
@@ -129,6 +132,24 @@ TEST(UkpRecovery, TheRecoveryRateIsLimitedByTheInterestOverTheForeclosureTime) {
     EXPECT_EQ(t.pOutstandingBalance_B[5]->GetValue(0), 0.0);
     EXPECT_EQ(t.cCalculatedRR_B[5]->GetValue(0), 0.0);
     EXPECT_EQ(t.cFinalRRYears_B[5]->GetValue(0), 0.0);
+}
+
+TEST(UkpRecovery, ARecoveryRateThatIsNotANumberIsNotPositive) {
+    // A recovery amount that is not a number (a property value worked out
+    // from undefined figures) over the balance: a rate that is not positive,
+    // raised to 0; so the smaller of the cap and it is 0, not the cap.
+    Deal deal;
+    ukptest::WorkedDeal(deal);
+    Chunk chunk = Passes(deal, {Loan()}, {1});
+    DataContainerUKP& t = chunk.Table();
+    t.cTotalRecoveryAmount_B->SetNumber(0, NAN);
+    deal.algo.CalcFinalRR_B(0, false);
+    for (std::size_t y : {0u, 1u, 19u}) {
+        EXPECT_EQ(t.cCalculatedRR_B[y]->GetValue(0), 0.0) << y;
+        EXPECT_EQ(t.cFinalRRYears_B[y]->GetValue(0), 0.0) << y;
+    }
+    EXPECT_EQ(t.cFinalRR_B->GetValue(0), 0.0);
+    EXPECT_EQ(t.cRecoveryAmountForDefaults->GetValue(0), 0.0);
 }
 
 TEST(UkpRecovery, RemainingRecoveriesOfDefaultedLoans) {
