@@ -43,7 +43,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     bool firstChunk = true;
     PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
     // The first pass over the whole pool has found the logical groups, and
-    // nothing is written before the second.
+    // no result is written before the second.
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
