@@ -2,6 +2,7 @@
 // subclass row by row, without an intermediate table.
 
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 
 #include "config/assumptions.h"
@@ -46,7 +47,10 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     // Pieces of at most kMaxLineChars characters, each keeping its line feed,
     // as the table's size was counted.
     LineReader reader;
-    if (!reader.Open(path)) return;
+    if (!reader.Open(path)) {
+        if (code == 10 || code == 11) throw std::runtime_error("Cannot open file " + path);
+        return;
+    }
     externalTableRow_ = 1;
     std::string line;
     while (reader.ReadLine(line)) {

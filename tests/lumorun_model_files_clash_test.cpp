@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e_model.h"
+#include "tests/lumorun_ger_support.h"
 #include "tests/lumorun_ned_support.h"
 #include "tests/lumorun_us_support.h"
 
@@ -28,29 +29,10 @@ std::string Filled(std::string text, const std::map<std::string, std::string>& s
     return text;
 }
 
-// The default timing adjustment of the German fixture: 1 in months 1 to 24.
-std::string DefaultTimingAdjustment() {
-    std::string xml = "<Assumption><Code>aDIAAdj</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-    for (int k = 1; k <= 24; ++k) xml += "<Cell><IDX1>" + std::to_string(k) + "</IDX1><Value>1</Value></Cell>";
-    return xml + "</Matrix1D></Assumption>";
-}
-
 // The German fixture with its amortisation files switched on: a run writes
 // "Amortisation ResultsAAA.csv" and "Amortisation ResultsAA.csv" for the
 // two scenarios of its list.
-class GermanFiles : public e2e::ModelRun {
-protected:
-    GermanFiles()
-        : ModelRun(std::string(FIXTURES_DIR) + "/ger/", {"tape.csv", "zip_hpi.csv", "zip_ppi.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@SERIALIZELARGE@", "FALSE"},
-                    {"@USEBINLARGE@", "FALSE"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@INTERNAL@", "TRUE"},
-                    {"@DIA@", DefaultTimingAdjustment()}}) {}
-};
+using GermanFiles = gere2e::GerRun;
 
 TEST_F(GermanFiles, AmortisationFilesAndExternalTablesAreInTheCheck) {
     const std::string tape = ReadFile(fixtures + "tape.csv");
