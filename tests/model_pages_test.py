@@ -224,7 +224,9 @@ def main():
         problems.append("docs/models holds no page")
     served = {}
     for path in pages:
-        if os.path.basename(path) == "README.md":
+        # A companion page holds the tables of its model page's
+        # configuration, not a model of its own.
+        if os.path.basename(path) == "README.md" or path.endswith("-configuration.md"):
             continue
         for name, code in check_page(source, path, codes, problems).items():
             served.setdefault(name, []).append((os.path.relpath(path, source), code))
