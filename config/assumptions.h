@@ -121,8 +121,6 @@ public:
     // Adds one per "Cell" child to the entry of its IDX1 value; returns 0.
     int CountCellsPerIndex(const xercesc::DOMElement* element, std::map<int, int>& counts) const;
     // Reads an external table file line by line into SetCountryLargeAssumptionRow.
-    // A map's file that cannot be opened throws "Cannot open file <path>":
-    // an empty map would let every loan miss its key without a word.
     void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path);
     // Splits one line of an external table file and hands it to the hook.
     void ParseCellAssumptionLine(const std::string& line, const std::string& name, int code, int cellCode);

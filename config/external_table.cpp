@@ -48,6 +48,7 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     // as the table's size was counted.
     LineReader reader;
     if (!reader.Open(path)) {
+        // An empty map would let every loan miss its key without a word.
         if (code == 10 || code == 11) throw std::runtime_error("Cannot open file " + path);
         return;
     }
