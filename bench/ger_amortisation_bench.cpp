@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/annuity.h"
-#include "models/ger/ger_test_support.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/data_container.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

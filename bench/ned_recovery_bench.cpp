@@ -17,7 +17,7 @@
 
 #include "core/matrix.h"
 #include "core/parallel_groups.h"
-#include "models/ned/ned_test_support.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace {
 

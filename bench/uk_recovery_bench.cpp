@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/dates.h"
-#include "models/uk/algo_uk_test_support.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

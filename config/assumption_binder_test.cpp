@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_parser.h"
-#include "config/config_test_support.h"
+#include "config/testing/config_test_support.h"
 #include "core/codes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 

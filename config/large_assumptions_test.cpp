@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "config/config_parser.h"
-#include "config/config_test_support.h"
 #include "config/secure_model_file.h"
+#include "config/testing/config_test_support.h"
 #include "core/codes.h"
 #include "core/xml_dom.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "config/config_parser.h"
-#include "config/config_test_support.h"
+#include "config/testing/config_test_support.h"
 #include "core/codes.h"
 
 namespace {

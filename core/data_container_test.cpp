@@ -10,7 +10,7 @@
 #include "core/column_cells_pool.h"
 #include "core/parallel_groups.h"
 
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

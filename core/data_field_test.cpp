@@ -8,7 +8,7 @@
 #include "core/dates.h"
 #include "core/debug_log.h"
 #include "core/log_writer.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_container.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

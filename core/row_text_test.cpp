@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/data_container.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

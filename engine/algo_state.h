@@ -1,8 +1,9 @@
 #pragma once
 // Pool figures that a model accumulates over every chunk, data file and rating
 // scenario of one country's run. The algorithms read and write the members
-// directly; updates from inside the parallel loops are made while holding the
-// program lock (engine/program_lock.h), the record itself has no lock.
+// directly; updates from inside the parallel loops are made under the lock or
+// through the ordered sums of the model that makes them, the record itself
+// has no lock.
 //
 // Axes: a scale vector has one entry per position of the complete rating
 // scale, a year table one row per year 0 to 30 of such vectors, a month vector

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/parallel_groups.h"
-#include "engine/data_manager.h"
+#include "engine/line_position.h"
 
 namespace {
 

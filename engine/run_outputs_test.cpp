@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/config_test_support.h"
+#include "config/testing/config_test_support.h"
 #include "core/parallel_groups.h"
 
 namespace {

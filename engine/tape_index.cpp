@@ -12,6 +12,7 @@
 #include "core/parallel_groups.h"
 #include "core/tape_line.h"
 #include "engine/chunk_lines.h"
+#include "engine/data_manager.h"
 #include "engine/key_numbering.h"
 #include "engine/tape_file.h"
 #include "engine/uninitialized_vector.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_manager.h"
+#include "engine/line_position.h"
 #include "engine/uninitialized_vector.h"
 
 namespace tape_index {

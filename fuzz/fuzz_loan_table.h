@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/data_container.h"
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace fuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "partell/test_folder.h"
+#include "partell/testing/test_folder.h"
 
 namespace {
 

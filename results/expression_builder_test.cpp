@@ -1,7 +1,7 @@
 #include "results/expression_builder.h"
 
 #include "core/xml_dom.h"
-#include "results/test_leaves.h"
+#include "results/testing/test_leaves.h"
 
 #include <gtest/gtest.h>
 

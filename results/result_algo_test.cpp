@@ -1,4 +1,4 @@
-#include "results/catalog_test_support.h"
+#include "results/testing/catalog_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "results/testing/test_leaves.h"
 #include "results/top_operators.h"
-#include "results/test_leaves.h"
 
 #include <gtest/gtest.h>
 

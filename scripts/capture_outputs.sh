@@ -68,18 +68,7 @@ mkdir -p "$dir"
     "$build/partell/partell" tape.csv > stdout.txt 2>&1)
 
 # What differs from run to run is masked: the scratch folders' names, and the
-# time stamps and seconds of the logs (a file whose first line starts with a
-# time stamp of either form: its seconds and the time profile's shares too),
-# of standard output and of Tapevet's documentation page.
-grep -rlZ --binary-files=without-match 'lumo_e2e_[0-9]' "$out" | xargs -0r sed -i 's:/tmp/lumo_e2e_[0-9]*:SCRATCH:g'
-find "$out" -type f \( -name '*.csv' -o -name '*_tmp' -o -name 'stdout*' -o -name 'stderr*' -o -name '*.html' \) -print0 |
-    while IFS= read -r -d '' file; do
-        case "$file" in
-            *.csv | *_tmp)
-                head -c 400 "$file" |
-                    grep -qE '[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]+:[0-9]+|[A-Z][a-z]{2} [A-Z][a-z]{2} +[0-9]+ [0-9]{2}:[0-9]{2}' ||
-                    continue ;;
-        esac
-        sed -i -E 's/[0-9]+(\.[0-9]+)?(e[+-]?[0-9]+)?/0/g' "$file"
-    done
+# time stamps and seconds of the logs, of standard output and of Tapevet's
+# documentation page.
+"$root/scripts/mask_run_noise.sh" "$out"
 echo "outputs of $build kept in $out"

@@ -11,6 +11,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# The suite starts python3 hundreds of times (fixture generators, the pages'
+# commands, the checks of tests/*.py). Under pyenv, python3 on the PATH is a
+# shim that runs pyenv's shell scripts before the interpreter, about two CPU
+# seconds each time; the interpreter the shim picks goes first instead.
+if python=$(command -v python3) && [[ $python == */shims/python3 ]] \
+    && interpreter=$(pyenv which python3 2>/dev/null); then
+  PATH="$(dirname "$interpreter"):$PATH"
+  export PATH
+fi
+
 # Prints how long a step took once it has ended, whether it passed or not.
 timed() {
   local label=$1 start=$SECONDS status=0
@@ -29,8 +39,10 @@ fi
 # Stack traces for every report; LeakSanitizer stays on.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# Line tables are all a report's stack trace needs, and far cheaper to build
+# than full debug information.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DLUMO_SANITIZE=ON > /dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DLUMO_SANITIZE=ON > /dev/null
 timed "Sanitized build" cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
 timed "Sanitized tests" ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 

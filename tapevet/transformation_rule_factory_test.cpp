@@ -2,7 +2,7 @@
 
 #include "tapevet/tapevet_exceptions.h"
 
-#include "tapevet/transformation_test_fields.h"
+#include "tapevet/testing/transformation_test_fields.h"
 
 #include <gtest/gtest.h>
 

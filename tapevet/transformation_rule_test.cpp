@@ -1,9 +1,9 @@
 #include "tapevet/transformation_rule.h"
 
 #include "tapevet/tapevet_exceptions.h"
+#include "tapevet/testing/transformation_test_fields.h"
 #include "tapevet/transformation_catalogue.h"
 #include "tapevet/transformation_rule_factory.h"
-#include "tapevet/transformation_test_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -62,6 +62,40 @@ std::string VisibleFields(const std::vector<std::string>& columns, const std::st
     return xml;
 }
 
+std::string CopiedTape(const std::string& tape, int copies) {
+    const auto lines = SplitLines(tape);
+    std::string text;
+    int row = 0;
+    for (int copy = 0; copy < copies; ++copy)
+        for (const std::string& line : lines) {
+            auto cells = Cells(line);
+            cells[0] = std::to_string(++row);
+            cells[2] += "_" + std::to_string(copy);
+            cells[3] += "_" + std::to_string(copy);
+            text += JoinCells(cells) + "\n";
+        }
+    return text;
+}
+
+std::size_t TapeColumn(const std::string& config, const std::string& name) {
+    const std::size_t fields = config.find("<FieldsAndBaseValidation>");
+    const std::size_t at =
+        fields == std::string::npos ? std::string::npos : config.find("<Code>" + name + "</Code>", fields);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "the configuration defines no tape column " << name;
+        return 0;
+    }
+    std::size_t count = 0;
+    for (std::size_t p = config.find("<Field>", fields); p < at; p = config.find("<Field>", p + 1)) ++count;
+    return count - 1;
+}
+
+std::size_t ColumnOf(const std::vector<std::string>& columns, const std::string& name) {
+    const auto at = std::find(columns.begin(), columns.end(), name);
+    EXPECT_NE(at, columns.end()) << name;
+    return static_cast<std::size_t>(at - columns.begin());
+}
+
 void ExpectCell(double expected, const std::string& actual, const std::string& where, double relative) {
     EXPECT_NEAR(Number(actual), expected, relative * std::max(1.0, std::fabs(expected))) << where;
 }
@@ -177,19 +211,111 @@ void ModelRun::ExpectOnlyError(const RunResult& r, const std::string& text) {
 }
 
 void ModelRun::WriteLoans(const std::vector<std::map<int, std::string>>& loans) {
-    const auto cells = Cells(SplitLines(ReadFile(fixtures + "tape.csv"))[0]);
+    WriteCopiesOfFirstLoan(loans.size(), 0, [&](std::vector<std::string>& cells, std::size_t loan) {
+        for (const auto& [position, value] : loans[loan]) cells[static_cast<std::size_t>(position)] = value;
+    });
+}
+
+void ModelRun::WriteNamedLoans(const std::vector<std::map<std::string, std::string>>& loans, std::size_t width) {
+    const std::string definitions = FixtureConfig();
+    WriteCopiesOfFirstLoan(loans.size(), width, [&](std::vector<std::string>& cells, std::size_t loan) {
+        for (const auto& [name, value] : loans[loan]) cells[TapeColumn(definitions, name)] = value;
+    });
+}
+
+void ModelRun::WriteCopiesOfFirstLoan(std::size_t count, std::size_t width,
+                                      const std::function<void(std::vector<std::string>&, std::size_t)>& change) {
+    auto cells = Cells(SplitLines(ReadFile(fixtures + "tape.csv"))[0]);
+    if (cells.size() < width) cells.resize(width);
     std::string tape;
-    int row = 0;
-    for (const auto& loan : loans) {
+    for (std::size_t loan = 0; loan < count; ++loan) {
         auto copy = cells;
-        copy[0] = std::to_string(++row);
-        copy[1] = "L" + std::to_string(row);
-        copy[2] = "B" + std::to_string(row);
-        copy[3] = "P" + std::to_string(row);
-        for (const auto& [position, value] : loan) copy[static_cast<std::size_t>(position)] = value;
+        const std::string row = std::to_string(loan + 1);
+        copy[0] = row;
+        copy[1] = "L" + row;
+        copy[2] = "B" + row;
+        copy[3] = "P" + row;
+        change(copy, loan);
         tape += JoinCells(copy) + "\n";
     }
     WriteFile(dir / "tape.csv", tape);
+}
+
+void ModelRun::ExpectRows(const std::vector<std::string>& files, const std::vector<std::string>& columns,
+                          const std::function<Figures(int)>& expected) {
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const auto rows = Rows(files[f]);
+        const auto wanted = expected(static_cast<int>(f));
+        ASSERT_EQ(rows.size(), wanted.size()) << files[f];
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string loan = rows.size() > 1 ? " loan " + std::to_string(r + 1) : "";
+            ASSERT_EQ(wanted[r].size(), columns.size()) << files[f] << loan;
+            ASSERT_EQ(rows[r].size(), columns.size()) << files[f] << loan;
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                ExpectCell(wanted[r][c], rows[r][c], files[f] + loan + " " + columns[c]);
+        }
+    }
+}
+
+void ModelRun::ExpectTotalBalance(const std::string& text) {
+    const auto total = DealValues("rTotalBalance");
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(total[0], text);
+}
+
+void ModelRun::ExpectPoolFigures(const std::vector<PoolFigure>& figures, double tolerance, Within within,
+                                 bool tenDecimals) {
+    for (const PoolFigure& figure : figures) {
+        const auto values = DealValues(figure.code);
+        ASSERT_EQ(values.size(), figure.values.size()) << figure.code;
+        for (std::size_t s = 0; s < values.size(); ++s) {
+            if (tenDecimals) {
+                EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
+            }
+            const double printed = Number(values[s]);
+            const double near = within == Within::kAbsolute ? tolerance : tolerance * std::max(1.0, printed);
+            EXPECT_NEAR(printed, figure.values[s], near) << figure.code << " scenario " << s + 1;
+        }
+    }
+}
+
+std::vector<std::string> ModelRun::ExpectEveryColumn(const std::string& columns, const std::string& file,
+                                                     const std::vector<std::pair<std::string, double>>& figures,
+                                                     double relative) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : figures) names.push_back(name);
+    settings[columns] = VisibleFields(names, "\n");
+    ExpectOk(Lumorun());
+    const auto lines = SplitLines(Read(file));
+    EXPECT_EQ(lines.size(), 1u) << file;
+    if (lines.size() != 1) return {};
+    const auto cells = Cells(lines[0]);
+    EXPECT_EQ(cells.size(), figures.size() + 1) << file;
+    if (cells.size() != figures.size() + 1) return {};
+    EXPECT_EQ(cells[0], "1");
+    for (std::size_t c = 0; c < figures.size(); ++c)
+        e2e::ExpectCell(figures[c].second, cells[c + 1], figures[c].first, relative);
+    return cells;
+}
+
+void ModelRun::ExpectCopiedRows(const std::string& text, std::size_t rows, std::size_t loans,
+                                const CopyCheck& check) {
+    const auto lines = SplitLines(text);
+    ASSERT_EQ(lines.size(), rows);
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        auto cells = Cells(lines[r]);
+        EXPECT_EQ(cells[0], std::to_string(r + 1));
+        cells[0] = std::to_string(r % loans + 1);
+        check(cells, r % loans, "row " + std::to_string(r + 1));
+    }
+}
+
+void ModelRun::ExpectCopiesRepeatTheirOriginals(const std::string& text, std::size_t rows, std::size_t loans) {
+    const auto lines = SplitLines(text);
+    ExpectCopiedRows(text, rows, loans, [&](const std::vector<std::string>& cells, std::size_t original,
+                                            const std::string& where) {
+        EXPECT_EQ(cells, Cells(lines[original])) << where;
+    });
 }
 
 std::vector<std::string> ModelRun::ReadAll(const std::vector<std::string>& names) {
@@ -212,6 +338,19 @@ std::map<int, std::vector<std::string>> ModelRun::RowsByNumber(const std::string
         rows[std::stoi(cells[0])] = std::vector<std::string>(cells.begin() + 1, cells.end());
     }
     return rows;
+}
+
+ModelFixture::ModelFixture(const std::string& code, std::vector<std::string> copied, const Settings& own)
+    : ModelRun(std::string(FIXTURES_DIR) + "/" + code + "/", std::move(copied), CommonSettings()) {
+    for (const auto& [key, value] : own) settings[key] = value;
+}
+
+ModelRun::Settings ModelFixture::CommonSettings() {
+    return {{"@FILESPATH@", "."},
+            {"@CHUNK@", "300000"},
+            {"@TAPE@", "tape.csv"},
+            {"@SERIALIZE@", "FALSE"},
+            {"@USEBIN@", "FALSE"}};
 }
 
 std::string ModelRun::DealValue(const std::string& code) {

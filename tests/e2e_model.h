@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e_support.h"
@@ -39,6 +41,19 @@ std::string KeysOnly(const std::string& tape);
 // The "CalculatedFields" entries making `columns` visible, in order, each
 // followed by `separator`.
 std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator = "");
+
+// Copies of a tape's lines under new borrowers and properties: copy k of a
+// line keeps its cells but the row number, which counts on over the copies,
+// and the borrower and property keys, which take "_k" (k from 0).
+std::string CopiedTape(const std::string& tape, int copies);
+
+// The position of a tape column among the field definitions (section
+// "FieldsAndBaseValidation") of a configuration; a column it does not define
+// fails the test.
+std::size_t TapeColumn(const std::string& config, const std::string& name);
+
+// The position of `name` among `columns`; a name not there fails the test.
+std::size_t ColumnOf(const std::vector<std::string>& columns, const std::string& name);
 
 // A result cell against its hand-worked figure, within `relative` of it (at
 // least of 1).
@@ -95,6 +110,52 @@ protected:
     // its own keys (L, B and P with the row number) with the given cells
     // changed (by position in the tape line).
     void WriteLoans(const std::vector<std::map<int, std::string>>& loans);
+    // The same with the cells named by their tape columns. A line split on
+    // commas loses its empty last cells: `width` cells at least are written.
+    void WriteNamedLoans(const std::vector<std::map<std::string, std::string>>& loans, std::size_t width = 0);
+    // The configuration template as the fixture folder holds it.
+    std::string FixtureConfig() const { return ReadFile(fixtures + "config.xml"); }
+
+    // The checks every model makes of its hand-worked deal.
+
+    // Rows of hand-worked figures, one vector a row.
+    using Figures = std::vector<std::vector<double>>;
+    // Every cell of each file's rows against the hand-worked rows:
+    // `expected(f)` gives the rows of files[f], each in the order of
+    // `columns`, where the first column is the row number.
+    void ExpectRows(const std::vector<std::string>& files, const std::vector<std::string>& columns,
+                    const std::function<Figures(int)>& expected);
+    // "rTotalBalance" of "deal.xml" is the one value `text`.
+    void ExpectTotalBalance(const std::string& text);
+    // A report of "deal.xml" and its hand-worked figure in each scenario.
+    struct PoolFigure {
+        std::string code;
+        std::vector<double> values;
+    };
+    // How near a printed figure must be: within the tolerance, or within the
+    // tolerance times the printed value (at least 1).
+    enum class Within { kAbsolute, kRelativeToPrinted };
+    // Each report holds one value per scenario near its figure; with
+    // `tenDecimals` each is printed with ten decimals.
+    void ExpectPoolFigures(const std::vector<PoolFigure>& figures, double tolerance, Within within,
+                           bool tenDecimals = true);
+    // Shows the given columns alone (the placeholder `columns` of the
+    // template), runs, and checks the one row of `file`: its number 1, then
+    // each column's hand-worked figure within `relative` of it (at least of
+    // 1). Returns the row's cells, none when the row is not there.
+    std::vector<std::string> ExpectEveryColumn(const std::string& columns, const std::string& file,
+                                               const std::vector<std::pair<std::string, double>>& figures,
+                                               double relative);
+    // The rows of a result file of copies of `loans` tape lines
+    // (CopiedTape): `rows` rows, numbered on from 1; `check` gets each row's
+    // cells with the row number of its original line in place of its own,
+    // the position of that line (0 to loans - 1) and where the row stands.
+    using CopyCheck =
+        std::function<void(const std::vector<std::string>& cells, std::size_t original, const std::string& where)>;
+    void ExpectCopiedRows(const std::string& text, std::size_t rows, std::size_t loans, const CopyCheck& check);
+    // The same where every copy's row is its original's row (the first
+    // `loans` rows of the file) but for its number.
+    void ExpectCopiesRepeatTheirOriginals(const std::string& text, std::size_t rows, std::size_t loans);
 
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     std::vector<std::string> ReadAll(const std::vector<std::string>& names);
@@ -127,7 +188,23 @@ protected:
     bool keepEmptyCells = false;
 
 private:
+    // Writes "tape.csv" as `count` copies of the fixture tape's first loan
+    // (at least `width` cells), each under its own keys, changed by `change`.
+    void WriteCopiesOfFirstLoan(std::size_t count, std::size_t width,
+                                const std::function<void(std::vector<std::string>&, std::size_t)>& change);
+
     std::vector<std::string> copied_;
+};
+
+// The fixture of one model's end-to-end tests, tests/fixtures/<code>/: the
+// settings its configuration template shares with the others start at their
+// usual values (the tape "tape.csv" in one chunk, files in the run's folder,
+// no binary loan cache), the model's own added or replacing them.
+class ModelFixture : public ModelRun {
+protected:
+    ModelFixture(const std::string& code, std::vector<std::string> copied, const Settings& own);
+
+    static Settings CommonSettings();
 };
 
 }  // namespace e2e

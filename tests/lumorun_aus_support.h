@@ -38,19 +38,15 @@ inline const std::vector<std::string> kColumns = {
     "cLoanGrossLossPercent", "cLoanLSNum", "cLoanGrossLossWithoutCC", "cMortgageInsurerRating", "cLoanLmiRecovery",
     "cLoanLSExclCarryCost", "cLoanRRPostLMI", "cRemainingTermAfterIOExpired", "cLoanLmiRecoveryNotch1"};
 
-class AusRun : public e2e::ModelRun {
+class AusRun : public e2e::ModelFixture {
 protected:
     AusRun()
-        : ModelRun(kFixtures, {"tape.csv", "tape_pool.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SECONDFILE@", ""},
-                    {"@RUNMODE@", "StandardModel"},
-                    {"@OVERRIDDEN@", "TRUE"},
-                    {"@MORE@", "FALSE"},
-                    {"@FILTERRUN@", "TRUE"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"}}) {
+        : ModelFixture("aus", {"tape.csv", "tape_pool.csv"},
+                       {{"@SECONDFILE@", ""},
+                        {"@RUNMODE@", "StandardModel"},
+                        {"@OVERRIDDEN@", "TRUE"},
+                        {"@MORE@", "FALSE"},
+                        {"@FILTERRUN@", "TRUE"}}) {
         keepEmptyCells = true;
     }
 

@@ -154,16 +154,11 @@ std::size_t Column(const std::string& name) {
     return static_cast<std::size_t>(at - columns.begin()) + 1;  // after rowNumber
 }
 
-class LumorunBelgium : public e2e::ModelRun {
+class LumorunBelgium : public e2e::ModelFixture {
 protected:
     LumorunBelgium()
-        : ModelRun(kFixtures, {"tape.csv", "override.csv", "tape_pool.csv", "override_pool.csv"},
-                   {{"@CHUNK@", "100"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@OVERRIDE@", kOverride},
-                    {"@FIELDS@", e2e::VisibleFields(AllColumns())}}) {}
+        : ModelFixture("bel", {"tape.csv", "override.csv", "tape_pool.csv", "override_pool.csv"},
+                       {{"@CHUNK@", "100"}, {"@OVERRIDE@", kOverride}, {"@FIELDS@", e2e::VisibleFields(AllColumns())}}) {}
 };
 
 const char* const kFiles[2] = {"res_AAA.csv", "res_AA.csv"};
@@ -203,24 +198,12 @@ TEST_F(LumorunBelgium, TheFrequencyCoverRecoveryAndLossRowOfTheTask) {
 
 TEST_F(LumorunBelgium, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "180000.0000000000");
-    const struct {
-        const char* code;
-        double values[2];
-    } figures[] = {
-        {"rWAFF", {0.1584, 0.2376}},
-        // One borrower: its recovery rate.
-        {"rWARR", {161164.0 / 180000, 153956.0 / 180000}},
-        {"rNHGCover", {34524, 24176}},
-    };
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s)
-            EXPECT_NEAR(Number(values[s]), figure.values[s], 1e-9) << figure.code << " scenario " << s + 1;
-    }
+    ExpectTotalBalance("180000.0000000000");
+    ExpectPoolFigures({{"rWAFF", {0.1584, 0.2376}},
+                       // One borrower: its recovery rate.
+                       {"rWARR", {161164.0 / 180000, 153956.0 / 180000}},
+                       {"rNHGCover", {34524, 24176}}},
+                      1e-9, Within::kAbsolute, false);
 }
 
 TEST_F(LumorunBelgium, WithoutTheSuppliedColumnsTheIndexedValueIsZeroAndTheRecoveryNonsense) {
@@ -351,16 +334,7 @@ TEST_F(LumorunBelgium, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     const auto files = SameFilesAtOneAndEightThreads({"res_AAA.csv", "res_AA.csv", "deal.xml"});
 
     // Every copy gives the original eight rows, whatever its chunk.
-    for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[s]);
-        ASSERT_EQ(lines.size(), 320u);
-        for (std::size_t r = 8; r < lines.size(); ++r) {
-            auto cells = Cells(lines[r]), original = Cells(lines[r % 8]);
-            EXPECT_EQ(cells[0], std::to_string(r + 1));
-            cells[0] = original[0];
-            EXPECT_EQ(cells, original) << kFiles[s] << " row " << r + 1;
-        }
-    }
+    for (int s = 0; s < 2; ++s) ExpectCopiesRepeatTheirOriginals(files[s], 320, 8);
 }
 
 TEST_F(LumorunBelgium, TheBinaryLoanCacheCarriesTheBelgianColumns) {
@@ -382,10 +356,7 @@ TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable)
     auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
     cells[cells.size() - 7] = "3";  // propPostCodeL
     WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 0,tape row 1\n)")))
-        << Read("log.csv");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
 }
 
 }  // namespace

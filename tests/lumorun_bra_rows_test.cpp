@@ -70,18 +70,13 @@ const std::vector<std::pair<std::string, double>> kEveryColumn = {
     {"cMaxCreditLine", 400000}, {"cOneRecordBorr", 1}, {"cMDI", 0}, {"cTotalMDIBorr", 0},
 };
 
-class LumorunBrazil : public e2e::ModelRun {
+class LumorunBrazil : public e2e::ModelFixture {
 protected:
     LumorunBrazil()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@FILESPATH@", "."},
-                    {"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@COLUMNS@", Visible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1"})},
-                    {"@YEARS@", ReadFile(kFixtures + "years.xml")},
-                    {"@STATEFIELD@", ReadFile(kFixtures + "state_field.xml")}}) {}
+        : ModelFixture("bra", {"tape.csv"},
+                       {{"@COLUMNS@", Visible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1"})},
+                        {"@YEARS@", ReadFile(kFixtures + "years.xml")},
+                        {"@STATEFIELD@", ReadFile(kFixtures + "state_field.xml")}}) {}
 };
 
 // Tape positions of the cells the tests vary.
@@ -94,19 +89,7 @@ TEST_F(LumorunBrazil, TheWorkedExamplesRowIsItsFiveFigures) {
 }
 
 TEST_F(LumorunBrazil, EveryColumnOfTheRowIsTheHandWorkedFigure) {
-    std::vector<std::string> names;
-    for (const auto& [name, value] : kEveryColumn) names.push_back(name);
-    settings["@COLUMNS@"] = Visible(names);
-    ExpectOk(Lumorun());
-    const auto lines = SplitLines(Read("result_AAA.csv"));
-    ASSERT_EQ(lines.size(), 1u);
-    const auto cells = Cells(lines[0]);
-    ASSERT_EQ(cells.size(), kEveryColumn.size() + 1);
-    EXPECT_EQ(cells[0], "1");
-    for (std::size_t c = 0; c < kEveryColumn.size(); ++c) {
-        const double expected = kEveryColumn[c].second;
-        EXPECT_NEAR(Number(cells[c + 1]), expected, 1e-13 * std::max(1.0, std::fabs(expected))) << kEveryColumn[c].first;
-    }
+    EXPECT_FALSE(ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kEveryColumn, 1e-13).empty());
 }
 
 TEST_F(LumorunBrazil, TheDealResultXmlCarriesThePoolFigures) {

@@ -63,7 +63,6 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/esp/";
 const std::string kPostcodes =
     "<List><Code>lstPostcode</Code><Items><Item><Name>28001</Name><ID>3</ID></Item>"
     "<Item><Name>08001</Name><ID>2</ID></Item></Items></List>";
@@ -118,49 +117,22 @@ std::vector<double> ExpectedRow(int s) {
             adjusted, 0};
 }
 
-std::size_t Column(const std::string& name) {
-    return static_cast<std::size_t>(std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin());
-}
+std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
-class LumorunSpain : public e2e::ModelRun {
+class LumorunSpain : public e2e::ModelFixture {
 protected:
-    LumorunSpain()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@FILESPATH@", "."},
-                    {"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@POSTCODES@", kPostcodes},
-                    {"@LOGICAL@", "FALSE"}}) {
+    LumorunSpain() : ModelFixture("esp", {"tape.csv"}, {{"@POSTCODES@", kPostcodes}, {"@LOGICAL@", "FALSE"}}) {
         cellTolerance = 1e-11;
     }
 
-    // A tape of the fixture's loan under other keys, postcodes and balances.
+    // A tape of the fixture's loan under other keys, postcodes and balances:
+    // each loan's borrower is its property.
     void WriteLoans(const std::vector<std::vector<std::string>>& loans) {
-        const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
-        std::string tape;
-        int row = 0;
-        for (const auto& loan : loans) {
-            auto copy = cells;
-            copy[0] = std::to_string(++row);
-            copy[1] = "L" + std::to_string(row);
-            copy[2] = loan[0];  // borrowerID
-            copy[3] = loan[0];  // propertyID
-            copy[Field("propPostCode")] = loan[1];
-            copy[Field("loanBalCurr")] = loan[2];
-            tape += JoinCells(copy) + "\n";
-        }
-        WriteFile(dir / "tape.csv", tape);
-    }
-    // The position of a tape column, from the configuration's field definitions.
-    static std::size_t Field(const std::string& name) {
-        const std::string config = ReadFile(kFixtures + "config.xml");
-        const std::size_t fields = config.find("<FieldsAndBaseValidation>");
-        const std::size_t at = config.find("<Code>" + name + "</Code>", fields);
-        std::size_t count = 0;
-        for (std::size_t p = config.find("<Field>", fields); p < at; p = config.find("<Field>", p + 1)) ++count;
-        return count - 1;
+        std::vector<std::map<std::string, std::string>> named;
+        for (const auto& loan : loans)
+            named.push_back({{"borrowerID", loan[0]}, {"propertyID", loan[0]}, {"propPostCode", loan[1]},
+                             {"loanBalCurr", loan[2]}});
+        WriteNamedLoans(named);
     }
 };
 
@@ -169,38 +141,18 @@ TEST_F(LumorunSpain, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
     // The frequency, decline, recovery, loss and loss severity, as printed.
     const std::string bbb = Read("result_BBB.csv");
     EXPECT_EQ(bbb.rfind("1,0.2772,0.33,0.71216874628639,11570.258823529,0,", 0), 0u) << bbb;
-    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(files[s]);
-        ASSERT_EQ(rows.size(), 1u) << files[s];
-        const std::vector<double> expected = ExpectedRow(s);
-        ASSERT_EQ(expected.size(), kColumns.size());
-        ASSERT_EQ(rows[0].size(), kColumns.size()) << files[s];
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
-    }
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
     const std::string aaa = Read("result_AAA.csv");
     EXPECT_EQ(aaa.rfind("1,0.4356,0.44,0.53210338680927,28639.651764706,0,", 0), 0u) << aaa;
 }
 
 TEST_F(LumorunSpain, TheDealResultXmlCarriesThePoolFigures) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "120000.0000000000");
-    const struct {
-        const char* code;
-        std::size_t column;
-    } figures[] = {{"rWAFF", Column("cFoFAdjperLoan")}, {"rWARR", Column("cLoanRR")}, {"rLoss", Column("cLoanLoss")}};
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
-            EXPECT_NEAR(Number(values[s]), ExpectedRow(s)[figure.column], 1e-10 * std::max(1.0, Number(values[s])))
-                << figure.code << " scenario " << s + 1;
-        }
-    }
+    ExpectTotalBalance("120000.0000000000");
+    std::vector<PoolFigure> figures;
+    for (const auto& [code, column] : {std::pair{"rWAFF", "cFoFAdjperLoan"}, {"rWARR", "cLoanRR"}, {"rLoss", "cLoanLoss"}})
+        figures.push_back({code, {ExpectedRow(0)[Column(column)], ExpectedRow(1)[Column(column)]}});
+    ExpectPoolFigures(figures, 1e-10, Within::kRelativeToPrinted);
 }
 
 TEST_F(LumorunSpain, TheConcentrationIsMeasuredChunkByChunkAndNeverLowered) {
@@ -234,21 +186,14 @@ TEST_F(LumorunSpain, APostcodeWithoutThePostcodeListEndsTheRunAtItsLoan) {
     // Without "lstPostcode" the first list of the run would give the
     // provinces; the run ends instead, naming the list and the loan.
     settings["@POSTCODES@"] = "";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,lstPostcode,Loan: 0,tape row 1\n)")))
-        << Read("log.csv");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
-    config = ReadFile(kFixtures + "config.xml");
+    config = FixtureConfig();
     const std::string field = "<Code>loanFlagRestructured</Code>";
     config.replace(config.find(field), field.size(), "<Code>loanFlagRestructuredOld</Code>");
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(
-        std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,loanFlagRestructured,Loan: 0,tape row 1\n)")))
-        << Read("log.csv");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanFlagRestructured,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {

@@ -164,11 +164,7 @@ Row LoanTwo(int scenario) {
     return row;
 }
 
-std::size_t Column(const std::string& name) {
-    const auto at = std::find(kColumns.begin(), kColumns.end(), name);
-    EXPECT_NE(at, kColumns.end()) << name;
-    return static_cast<std::size_t>(at - kColumns.begin());
-}
+std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
 void ExpectRow(const Row& expected, const std::vector<std::string>& actual, const std::string& where) {
     ASSERT_EQ(expected.size(), kColumns.size()) << where;
@@ -186,21 +182,10 @@ void ExpectRow(const Row& expected, const std::vector<std::string>& actual, cons
     }
 }
 
-class LumorunFrance : public e2e::ModelRun {
+class LumorunFrance : public e2e::ModelFixture {
 protected:
     LumorunFrance()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@REGIONLIST@", ReadFile(kFixtures + "region_list.xml")}}) {}
-
-    // The log holds the one error record `text`.
-    void ExpectError(const std::string& text) {
-        const std::string log = Read("log.csv");
-        EXPECT_TRUE(std::regex_match(log, std::regex("[^,]*,Error," + text + "\n"))) << log;
-    }
+        : ModelFixture("fra", {"tape.csv"}, {{"@REGIONLIST@", ReadFile(kFixtures + "region_list.xml")}}) {}
 };
 
 const char* const kFiles[2] = {"result_AAA.csv", "result_AA.csv"};
@@ -234,9 +219,7 @@ TEST_F(LumorunFrance, EveryCellOfBothLoansIsTheHandWorkedFigure) {
 
 TEST_F(LumorunFrance, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "360000.0000000000");
+    ExpectTotalBalance("360000.0000000000");
     // The maturity date the preparation stores: trunc(240 x 30.4375 +
     // 2458850) = 2466155 (2020-01-01 plus 7305 days) for each loan.
     const auto maturity = DealValues("rMaturitySum");
@@ -269,62 +252,33 @@ TEST_F(LumorunFrance, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
 TEST_F(LumorunFrance, AMissingOrEmptyRegionListEndsTheRunAtTheFirstLoan) {
     for (const char* list : {"", "<List><Code>lstRegionIndex</Code><Items></Items></List>"}) {
         settings["@REGIONLIST@"] = list;
-        const e2e::RunResult r = Lumorun();
-        EXPECT_EQ(r.exitCode, 0);
-        ExpectError("ASSUMPTION,lstRegionIndex,Loan: 0,tape row 1");
+        ExpectOnlyError(Lumorun(), "ASSUMPTION,lstRegionIndex,Loan: 0,tape row 1");
     }
 }
 
 TEST_F(LumorunFrance, ATapeWithoutAColumnTheRecoveryReadsNamesIt) {
     // The prior liens are the tape's last-but-three column: without its
     // definition the cells shift into the columns after it.
-    std::string config = ReadFile(kFixtures + "config.xml");
+    config = FixtureConfig();
     const std::string field = "<Field><Code>lienPriorAmounts</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    const e2e::RunResult r = e2e::RunOnConfig(LUMORUN_EXE, config, settings, dir.path());
-    EXPECT_EQ(r.exitCode, 0);
-    ExpectError("ASSUMPTION,lienPriorAmounts,Loan: 0,tape row 1");
-}
-
-// Copies of the two loans under new borrowers and properties.
-std::string CopiedTape(const std::string& tape, int copies) {
-    const auto lines = SplitLines(tape);
-    std::string text;
-    int row = 0;
-    for (int copy = 0; copy < copies; ++copy)
-        for (const std::string& line : lines) {
-            auto cells = Cells(line);
-            cells[0] = std::to_string(++row);
-            cells[2] += "_" + std::to_string(copy);
-            cells[3] += "_" + std::to_string(copy);
-            text += JoinCells(cells);
-            text += "\n";
-        }
-    return text;
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,lienPriorAmounts,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
-    WriteFile(dir / "tape.csv", CopiedTape(ReadFile(kFixtures + "tape.csv"), 75));
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 75));
     settings["@CHUNK@"] = "40";
 
     const auto files = SameFilesAtOneAndEightThreads({kFiles[0], kFiles[1], "deal.xml"});
 
     // Every copy gives the original two rows, whatever its chunk.
-    for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[s]);
-        ASSERT_EQ(lines.size(), 150u);
-        for (std::size_t r = 0; r < lines.size(); ++r) {
-            auto cells = Cells(lines[r]);
-            EXPECT_EQ(cells[0], std::to_string(r + 1));
-            cells[0] = r % 2 == 0 ? "1" : "2";
-            ExpectRow(r % 2 == 0 ? LoanOne(s + 1) : LoanTwo(s + 1), cells,
-                      std::string(kFiles[s]) + " row " + std::to_string(r + 1));
-        }
-    }
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "27000000.0000000000");  // 75 x 360000
+    for (int s = 0; s < 2; ++s)
+        ExpectCopiedRows(files[s], 150, 2, [&](const std::vector<std::string>& cells, std::size_t loan,
+                                                const std::string& where) {
+            ExpectRow(loan == 0 ? LoanOne(s + 1) : LoanTwo(s + 1), cells, std::string(kFiles[s]) + " " + where);
+        });
+    ExpectTotalBalance("27000000.0000000000");  // 75 x 360000
 }
 
 TEST_F(LumorunFrance, TheBinaryLoanCacheCarriesTheFrenchColumns) {

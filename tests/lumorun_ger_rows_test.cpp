@@ -121,20 +121,21 @@ std::vector<double> ExpectedRow(int scenario) {
     return row;
 }
 
-std::size_t Column(const std::string& name) {
-    const auto at = std::find(kColumns.begin(), kColumns.end(), name);
-    EXPECT_NE(at, kColumns.end()) << name;
-    return static_cast<std::size_t>(at - kColumns.begin());
-}
+std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
 using gere2e::DIA;
 
 const char* const kResultFiles[2] = {"result_AAA.csv", "result_AA.csv"};
 const char* const kAmortisationFile = "Amortisation ResultsAAA.csv";
 
-class LumorunGermany : public gere2e::GerRun {
+class LumorunGermany : public e2e::ModelFixture {
 protected:
-    LumorunGermany() : GerRun({"tape.csv", "tape_pool.csv", "zip_hpi.csv", "zip_ppi.csv"}) {}
+    LumorunGermany()
+        : ModelFixture("ger", {"tape.csv", "tape_pool.csv", "zip_hpi.csv", "zip_ppi.csv"},
+                       {{"@SERIALIZELARGE@", "FALSE"},
+                        {"@USEBINLARGE@", "FALSE"},
+                        {"@INTERNAL@", "TRUE"},
+                        {"@DIA@", DIA(24)}}) {}
 
     // The text of the log's error record.
     void ExpectError(const std::string& text) {
@@ -147,16 +148,7 @@ protected:
 
 TEST_F(LumorunGermany, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(kResultFiles[s]);
-        ASSERT_EQ(rows.size(), 1u) << kResultFiles[s];
-        const std::vector<double> expected = ExpectedRow(s);
-        ASSERT_EQ(expected.size(), kColumns.size());
-        ASSERT_EQ(rows[0].size(), kColumns.size()) << kResultFiles[s];
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            EXPECT_NEAR(Number(rows[0][c]), expected[c], 1e-12 * std::max(1.0, std::fabs(expected[c])))
-                << kResultFiles[s] << " " << kColumns[c];
-    }
+    ExpectRows({kResultFiles[0], kResultFiles[1]}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
     // The figures of the task, as the 14 significant digits print them.
     const auto aaa = Rows(kResultFiles[0])[0];
     const std::pair<const char*, const char*> printed[] = {

@@ -254,42 +254,27 @@ const std::vector<LoanRows>& Expected() {
     return rows;
 }
 
-class LumorunIrish : public e2e::ModelRun {
+class LumorunIrish : public e2e::ModelFixture {
 protected:
     LumorunIrish()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@EURIBOR@", "-0.005"},
-                    {"@DRAWN@", "FALSE"},
-                    {"@FADVMAX@", "0"},
-                    {"@CHUNK@", "300000"},
-                    {"@REGION2@", "2"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@TAPE@", "tape.csv"}}) {
+        : ModelFixture("irl", {"tape.csv"},
+                       {{"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"}, {"@FADVMAX@", "0"}, {"@REGION2@", "2"}}) {
         cellTolerance = 1e-11;
     }
 
     // Every cell of the two scenario files against the hand-worked rows.
-    void ExpectRows(const std::vector<LoanRows>& expectedRows) {
-        const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
-        for (int s = 0; s < 2; ++s) {
-            const auto rows = Rows(files[s]);
-            ASSERT_EQ(rows.size(), expectedRows.size()) << files[s];
-            for (std::size_t loan = 0; loan < rows.size(); ++loan) {
-                const std::vector<double> expected = expectedRows[loan].Row(s);
-                ASSERT_EQ(expected.size(), kColumns.size()) << "loan " << loan + 1;
-                ASSERT_EQ(rows[loan].size(), kColumns.size()) << files[s] << " loan " << loan + 1;
-                for (std::size_t c = 0; c < kColumns.size(); ++c)
-                    ExpectCell(expected[c], rows[loan][c],
-                               std::string(files[s]) + " loan " + std::to_string(loan + 1) + " " + kColumns[c]);
-            }
-        }
+    void ExpectLoanRows(const std::vector<LoanRows>& expectedRows) {
+        ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [&](int s) {
+            Figures rows;
+            for (const LoanRows& loan : expectedRows) rows.push_back(loan.Row(s));
+            return rows;
+        });
     }
 };
 
 TEST_F(LumorunIrish, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    ExpectRows(Expected());
+    ExpectLoanRows(Expected());
 }
 
 // The annuity of a principal over n months at the monthly rate i.
@@ -349,7 +334,7 @@ TEST_F(LumorunIrish, TermsDefaultsAndBalancesDrawnToTheMaximum) {
          // further advance 126000*0.9 - 80000
          {100000, 100000, 33400, 100000.0 / 126000}},
     };
-    ExpectRows(rows);
+    ExpectLoanRows(rows);
 }
 
 TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
@@ -357,7 +342,7 @@ TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
     const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
     const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    ExpectRows(Expected());
+    ExpectLoanRows(Expected());
 
     // The tape keeps only its keys: every other figure, the Irish columns
     // (judgements, restructuring, construction) included, comes from the cache.
@@ -377,27 +362,13 @@ TEST_F(LumorunIrish, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     const double loss[2] = {0.12096 * 50719 + 187.5 + 0.035 * 16537,
                             597.6 + 0.24192 * 65112 + 12510 + 0.355212 * 57072 + 0.054 * 4960 + 0.07 * 29352};
 
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "1005000.0000000000");
-    const struct {
-        const char* code;
-        double values[2];
-    } figures[] = {
-        {"rWAFF", {defaulted[0] / balance, defaulted[1] / balance}},
-        {"rWARR", {recovered[0] / balance, recovered[1] / balance}},
-        {"rWALS", {loss[0] / defaulted[0], loss[1] / defaulted[1]}},
-        {"rLoss", {loss[0], loss[1]}},
-    };
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s) {
-            // Ten fixed decimals.
-            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
-            EXPECT_NEAR(Number(values[s]), figure.values[s], 6e-11) << figure.code << " scenario " << s + 1;
-        }
-    }
+    ExpectTotalBalance("1005000.0000000000");
+    // Ten fixed decimals.
+    ExpectPoolFigures({{"rWAFF", {defaulted[0] / balance, defaulted[1] / balance}},
+                       {"rWARR", {recovered[0] / balance, recovered[1] / balance}},
+                       {"rWALS", {loss[0] / defaulted[0], loss[1] / defaulted[1]}},
+                       {"rLoss", {loss[0], loss[1]}}},
+                      6e-11, Within::kAbsolute);
     // The lists of the country lead the written Reports element.
     const std::string deal = Read("deal.xml");
     EXPECT_LT(deal.find("<Lists>"), deal.find("<MainResults>"));
@@ -435,44 +406,26 @@ TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan)
     const auto lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
     WriteFile(dir / "tape.csv", lines[0] + "\n" + lines[1] + "\n");
     settings["@REGION2@"] = "3";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,ASSUMPTION,aIndexTable,Loan: 1,tape row 2\n)")))
-        << Read("log.csv");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1,tape row 2");
 }
 
 TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     // Fifty copies of the eight loans under new borrowers, in chunks of about
     // 150 lines.
-    const auto lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
-    std::string tape;
-    int row = 0;
-    for (int copy = 0; copy < 50; ++copy)
-        for (const std::string& line : lines) {
-            auto cells = Cells(line);
-            cells[0] = std::to_string(++row);
-            cells[2] += "_" + std::to_string(copy);
-            cells[3] += "_" + std::to_string(copy);
-            tape += JoinCells(cells) + "\n";
-        }
-    WriteFile(dir / "tape.csv", tape);
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 50));
     settings["@CHUNK@"] = "150";
 
     const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the original loan's row, whatever its chunk.
-    const auto bbb = SplitLines(files[0]);
-    ASSERT_EQ(bbb.size(), 400u);
-    for (std::size_t r = 0; r < bbb.size(); ++r) {
-        const auto cells = Cells(bbb[r]);
-        const auto expected = Expected()[r % 8].Row(0);
-        ASSERT_EQ(cells.size(), expected.size()) << r;
-        EXPECT_EQ(cells[0], std::to_string(r + 1));
-        for (std::size_t c = 1; c < cells.size(); ++c) ExpectCell(expected[c], cells[c], kColumns[c]);
-    }
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "50250000.0000000000");
+    ExpectCopiedRows(files[0], 400, 8,
+                     [&](const std::vector<std::string>& cells, std::size_t loan, const std::string& where) {
+                         const auto expected = Expected()[loan].Row(0);
+                         ASSERT_EQ(cells.size(), expected.size()) << where;
+                         for (std::size_t c = 1; c < cells.size(); ++c)
+                             ExpectCell(expected[c], cells[c], where + " " + kColumns[c]);
+                     });
+    ExpectTotalBalance("50250000.0000000000");
 }
 
 }  // namespace

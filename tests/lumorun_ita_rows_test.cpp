@@ -176,17 +176,11 @@ std::size_t ColumnOf(const std::string& name) {
     return static_cast<std::size_t>(at - columns.begin()) + 1;
 }
 
-class LumorunItaly : public e2e::ModelRun {
+class LumorunItaly : public e2e::ModelFixture {
 protected:
     LumorunItaly()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@MULTIPROP@", "FALSE"},
-                    {"@CMBSNEW@", "FALSE"},
-                    {"@CMBSOLD@", "aCMBSRVDTableOld"}}) {
+        : ModelFixture("ita", {"tape.csv"},
+                       {{"@MULTIPROP@", "FALSE"}, {"@CMBSNEW@", "FALSE"}, {"@CMBSOLD@", "aCMBSRVDTableOld"}}) {
         cellTolerance = 1e-11;
     }
 
@@ -197,16 +191,9 @@ protected:
         for (std::size_t c = 0; c < columns.size(); ++c)
             ExpectCell(scenario == 0 ? columns[c].bbb : columns[c].aaa, cells[c + 1], where + " " + columns[c].name);
     }
-    // The place of a field among the tape's columns.
-    std::size_t FieldPosition(const std::string& name) {
-        const std::string definitions = config.substr(config.find("<FieldsAndBaseValidation>"));
-        const std::regex field("<Field><Code>([A-Za-z0-9_]+)</Code><Datatype>");
-        std::size_t position = 0;
-        for (std::sregex_iterator it(definitions.begin(), definitions.end(), field), last; it != last; ++it, ++position)
-            if ((*it)[1] == name) return position;
-        ADD_FAILURE() << name;
-        return 0;
-    }
+    // The place of a field among the tape's columns, as the configuration
+    // defines them now.
+    std::size_t FieldPosition(const std::string& name) { return e2e::TapeColumn(config, name); }
     // Leaves a field definition and its tape cell out.
     void DropField(const std::string& name) {
         const std::size_t position = FieldPosition(name);
@@ -217,7 +204,6 @@ protected:
         std::string tape = JoinCells(cells);
         WriteFile(dir / "tape.csv", tape + "\n");
     }
-    std::string LogText() { return Read("log.csv"); }
 };
 
 TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
@@ -249,28 +235,14 @@ TEST_F(LumorunItaly, TheReportShowsTheTapesLatestValueInEveryScenarioWhileTheSte
 
 TEST_F(LumorunItaly, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "140000.0000000000");
+    ExpectTotalBalance("140000.0000000000");
     // One loan: every balance-weighted average is the loan's figure; the loss
     // severity is weighted by the defaulted balance.
-    const struct {
-        const char* code;
-        double values[2];
-    } figures[] = {
-        {"rWAFF", {0.190575, 0.3168}},
-        {"rWARRLegal", {0.87258503401361, 97466.666666666667 / 140000}},
-        {"rWARRDPO", {0.9, 105866.66666666667 / 140000}},
-        {"rWALS", {0.33741496598639 / 0.190575, 71933.333333333333 / 140000 / 0.3168}},
-    };
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
-            EXPECT_NEAR(Number(values[s]), figure.values[s], 6e-11) << figure.code << " scenario " << s + 1;
-        }
-    }
+    ExpectPoolFigures({{"rWAFF", {0.190575, 0.3168}},
+                       {"rWARRLegal", {0.87258503401361, 97466.666666666667 / 140000}},
+                       {"rWARRDPO", {0.9, 105866.66666666667 / 140000}},
+                       {"rWALS", {0.33741496598639 / 0.190575, 71933.333333333333 / 140000 / 0.3168}}},
+                      6e-11, Within::kAbsolute);
 }
 
 TEST_F(LumorunItaly, AMultiPropertyLoanTakesTheWorstDeclineOfItsScenarioOverAllRegions) {
@@ -293,10 +265,7 @@ TEST_F(LumorunItaly, ADealWithoutACommercialDeclineTableEndsWithTheSubscriptText
     // The commercial tables are read for the maxima even without a
     // commercial loan.
     settings["@CMBSOLD@"] = "aNotTheOldTable";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,invalid vector<T> subscript\n)")))
-        << LogText();
+    ExpectOnlyError(Lumorun(), "invalid vector<T> subscript");
 }
 
 TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsTheRunNamingIt) {
@@ -308,10 +277,7 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
     EXPECT_EQ(Read("result_AAA.csv"), aaa);
 
     DropField("loanMortgageAmount");
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(LogText(), std::regex(R"([^,]*,Error,ASSUMPTION,loanMortgageAmount,Loan: 0,tape row 1\n)")))
-        << LogText();
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanMortgageAmount,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatestValue) {
@@ -328,32 +294,19 @@ TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatest
 TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     // A hundred and twenty copies of the loan under new borrowers and
     // properties, in chunks of 50 lines.
-    const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
-    std::string tape;
-    for (int copy = 0; copy < 120; ++copy) {
-        auto line = cells;
-        line[0] = std::to_string(copy + 1);
-        line[2] += "_" + std::to_string(copy);
-        line[3] += "_" + std::to_string(copy);
-        tape += JoinCells(line) + "\n";
-    }
-    WriteFile(dir / "tape.csv", tape);
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 120));
     settings["@CHUNK@"] = "50";
 
     const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the loan's rows, whatever its chunk.
-    const auto bbb = SplitLines(files[0]), aaa = SplitLines(files[1]);
-    ASSERT_EQ(bbb.size(), 120u);
-    ASSERT_EQ(aaa.size(), 120u);
-    for (std::size_t r = 0; r < bbb.size(); ++r) {
-        EXPECT_EQ(Cells(bbb[r])[0], std::to_string(r + 1));
-        ExpectRow(Cells(bbb[r]), 0, "BBB " + std::to_string(r + 1));
-        ExpectRow(Cells(aaa[r]), 1, "AAA " + std::to_string(r + 1));
-    }
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "16800000.0000000000");
+    const char* scenarios[2] = {"BBB", "AAA"};
+    for (int s = 0; s < 2; ++s)
+        ExpectCopiedRows(files[static_cast<std::size_t>(s)], 120, 1,
+                         [&](const std::vector<std::string>& cells, std::size_t, const std::string& where) {
+                             ExpectRow(cells, s, std::string(scenarios[s]) + " " + where);
+                         });
+    ExpectTotalBalance("16800000.0000000000");
 }
 
 }  // namespace

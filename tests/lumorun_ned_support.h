@@ -40,19 +40,16 @@ inline std::string VectorCells(const std::vector<std::pair<int, std::string>>& c
     return xml;
 }
 
-class NedRun : public e2e::ModelRun {
+class NedRun : public e2e::ModelFixture {
 protected:
     NedRun()
-        : ModelRun(kFixtures, {"tape.csv", "tape_pool.csv"},
-                   {{"@CHUNK@", "100"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@AARUN@", "FALSE"},
-                    {"@BADRUN@", "FALSE"},
-                    {"@FIELDS@", Fields({"cFoFAdjperLoan"})},
-                    {"@COMPLIANCE@", VectorCells({{1, "0.95"}, {2, "0.9"}})},
-                    {"@DISTRIBUTION@", Distribution()}}) {}
+        : ModelFixture("ned", {"tape.csv", "tape_pool.csv"},
+                       {{"@CHUNK@", "100"},
+                        {"@AARUN@", "FALSE"},
+                        {"@BADRUN@", "FALSE"},
+                        {"@FIELDS@", Fields({"cFoFAdjperLoan"})},
+                        {"@COMPLIANCE@", VectorCells({{1, "0.95"}, {2, "0.9"}})},
+                        {"@DISTRIBUTION@", Distribution()}}) {}
 };
 
 }  // namespace nede2e

@@ -144,69 +144,30 @@ std::vector<double> ExpectedRow(int s, double prelim = 0) {
             0, forRecovery, lossWithCredit};
 }
 
-std::size_t Column(const std::string& name) {
-    return static_cast<std::size_t>(std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin());
-}
+std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
-class LumorunNorway : public e2e::ModelRun {
+class LumorunNorway : public e2e::ModelFixture {
 protected:
     LumorunNorway()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@FILESPATH@", "."},
-                    {"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@POSTCODES@", kPostcodes},
-                    {"@OVERRIDES@", ""},
-                    {"@OVERRIDDEN@", ""},
-                    {"@CCJCLASSES@", kCCJClasses},
-                    {"@BOTIMINGNOR@", BOTimingNOR(2)}}) {
+        : ModelFixture("nor", {"tape.csv"},
+                       {{"@POSTCODES@", kPostcodes},
+                        {"@OVERRIDES@", ""},
+                        {"@OVERRIDDEN@", ""},
+                        {"@CCJCLASSES@", kCCJClasses},
+                        {"@BOTIMINGNOR@", BOTimingNOR(2)}}) {
         cellTolerance = 1e-11;
     }
 
-    // The position of a tape column, from the configuration's field definitions.
-    static std::size_t Field(const std::string& name) {
-        const std::string config = ReadFile(kFixtures + "config.xml");
-        const std::size_t fields = config.find("<FieldsAndBaseValidation>");
-        const std::size_t at = config.find("<Code>" + name + "</Code>", fields);
-        std::size_t count = 0;
-        for (std::size_t p = config.find("<Field>", fields); p < at; p = config.find("<Field>", p + 1)) ++count;
-        return count - 1;
-    }
     // A tape of copies of the fixture's loan, each under its own keys with
-    // the given cells changed.
+    // the given cells changed, up to its last column.
     void WriteLoans(const std::vector<std::map<std::string, std::string>>& loans) {
-        const auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
-        std::string tape;
-        int row = 0;
-        for (const auto& loan : loans) {
-            auto copy = cells;
-            // A line split on commas loses its empty last cells.
-            copy.resize(Field("borrSecondaryNetIncome") + 1);
-            copy[0] = std::to_string(++row);
-            copy[1] = "L" + std::to_string(row);
-            copy[2] = "B" + std::to_string(row);
-            copy[3] = "P" + std::to_string(row);
-            for (const auto& [name, value] : loan) copy[Field(name)] = value;
-            tape += JoinCells(copy) + "\n";
-        }
-        WriteFile(dir / "tape.csv", tape);
+        WriteNamedLoans(loans, e2e::TapeColumn(FixtureConfig(), "borrSecondaryNetIncome") + 1);
     }
 };
 
 TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(files[s]);
-        ASSERT_EQ(rows.size(), 1u) << files[s];
-        const std::vector<double> expected = ExpectedRow(s);
-        ASSERT_EQ(expected.size(), kColumns.size());
-        ASSERT_EQ(rows[0].size(), kColumns.size()) << files[s];
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
-    }
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
     // The figures worked out for the issue, as the BBB file prints them.
     const auto bbb = Rows("result_BBB.csv")[0];
     const std::pair<const char*, const char*> printed[] = {
@@ -229,9 +190,7 @@ TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
 
 TEST_F(LumorunNorway, TheDealResultXmlCarriesThePoolFiguresAndTheNorwegianAssumption) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "1800000.0000000000");
+    ExpectTotalBalance("1800000.0000000000");
     // The region the postcode gave, written into the tape's own column.
     const auto region = DealValues("rRegion");
     ASSERT_EQ(region.size(), 1u);
@@ -240,19 +199,10 @@ TEST_F(LumorunNorway, TheDealResultXmlCarriesThePoolFiguresAndTheNorwegianAssump
     const auto ftb = DealValues("rFTBHitNOR");
     ASSERT_EQ(ftb.size(), 1u);
     EXPECT_EQ(ftb[0], "1.1000000000");
-    const struct {
-        const char* code;
-        std::size_t column;
-    } figures[] = {{"rWAFF", Column("cFoFAdjperLoan")}, {"rWARR", Column("cLoanRR")}, {"rLoss", Column("cLoanLoss")}};
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_TRUE(std::regex_match(values[s], std::regex(R"(-?\d+\.\d{10})"))) << values[s];
-            EXPECT_NEAR(Number(values[s]), ExpectedRow(s)[figure.column], 1e-9 * std::max(1.0, Number(values[s])))
-                << figure.code << " scenario " << s + 1;
-        }
-    }
+    std::vector<PoolFigure> figures;
+    for (const auto& [code, column] : {std::pair{"rWAFF", "cFoFAdjperLoan"}, {"rWARR", "cLoanRR"}, {"rLoss", "cLoanLoss"}})
+        figures.push_back({code, {ExpectedRow(0)[Column(column)], ExpectedRow(1)[Column(column)]}});
+    ExpectPoolFigures(figures, 1e-9, Within::kRelativeToPrinted);
 }
 
 TEST_F(LumorunNorway, TheRegionComesFromThePostcodeUpToItsFirstBlank) {
@@ -278,14 +228,8 @@ TEST_F(LumorunNorway, ARightToBuyDiscountComesFromTheCalculatedOverrideFile) {
     settings["@OVERRIDDEN@"] = "<OverriddenFields><CalculatedFields><Field><Code>cLoanRTBDiscLossPrelim</Code>"
                                "</Field></CalculatedFields></OverriddenFields>";
     ExpectOk(Lumorun());
-    const char* files[2] = {"result_BBB.csv", "result_AAA.csv"};
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(files[s]);
-        ASSERT_EQ(rows.size(), 1u);
-        const std::vector<double> expected = ExpectedRow(s, 0.05);
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            ExpectCell(expected[c], rows[0][c], std::string(files[s]) + " " + kColumns[c]);
-    }
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns,
+               [](int s) { return Figures{ExpectedRow(s, 0.05)}; });
     // 2000000 x 0.05 x (1 - 0.9).
     EXPECT_EQ(Rows("result_BBB.csv")[0][Column("cLoanRTBDiscountLoss")], "10000");
 }
@@ -316,7 +260,7 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         // that spells it "borrPrimaryNetIncome" binds nothing, which ends the
         // run where a loan without gross income needs it.
         SCOPED_TRACE("the net income column spelt otherwise");
-        config = ReadFile(kFixtures + "config.xml");
+        config = FixtureConfig();
         const std::string field = "<Code>borrPrimaryNetncome</Code>";
         config.replace(config.find(field), field.size(), "<Code>borrPrimaryNetIncome</Code>");
         ExpectOk(Lumorun());

@@ -104,36 +104,18 @@ std::vector<double> ExpectedRow(int scenario) {
     return row;
 }
 
-std::size_t Column(const std::string& name) {
-    const auto at = std::find(kColumns.begin(), kColumns.end(), name);
-    EXPECT_NE(at, kColumns.end()) << name;
-    return static_cast<std::size_t>(at - kColumns.begin());
-}
+std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
-class LumorunPortugal : public e2e::ModelRun {
+class LumorunPortugal : public e2e::ModelFixture {
 protected:
-    LumorunPortugal()
-        : ModelRun(kFixtures, {"tape.csv", "tape_groups.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@GUARANTOR@", "1.1"}}) {}
+    LumorunPortugal() : ModelFixture("por", {"tape.csv", "tape_groups.csv"}, {{"@GUARANTOR@", "1.1"}}) {}
 };
 
 const char* const kFiles[2] = {"result_BBB.csv", "result_AAA.csv"};
 
 TEST_F(LumorunPortugal, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(kFiles[s]);
-        ASSERT_EQ(rows.size(), 1u) << kFiles[s];
-        const std::vector<double> expected = ExpectedRow(s);
-        ASSERT_EQ(expected.size(), kColumns.size());
-        ASSERT_EQ(rows[0].size(), kColumns.size()) << kFiles[s];
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            ExpectCell(expected[c], rows[0][c], std::string(kFiles[s]) + " " + kColumns[c]);
-    }
+    ExpectRows({kFiles[0], kFiles[1]}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
     // The figures of the task, as the 14 significant digits print them.
     const auto bbb = Rows(kFiles[0])[0];
     EXPECT_EQ(bbb[Column("cIR_MDI")], "0.0016666666666667");
@@ -148,24 +130,13 @@ TEST_F(LumorunPortugal, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
 
 TEST_F(LumorunPortugal, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "140000.0000000000");
-    const struct {
-        const char* code;
-        double values[2];
-    } figures[] = {
-        {"rWAFF", {0.1573, 0.23595}},
-        {"rLoss", {0.1573 * (144620 - (141346.15384615384 - 8480.7692307692305)),
-                   0.23595 * (146160 - (121153.84615384616 - 7269.2307692307695))}},
-        {"rLossWithServCredit", {0, 0}},
-    };
-    for (const auto& figure : figures) {
-        const auto values = DealValues(figure.code);
-        ASSERT_EQ(values.size(), 2u) << figure.code;
-        for (int s = 0; s < 2; ++s)
-            EXPECT_NEAR(Number(values[s]), figure.values[s], 2e-10) << figure.code << " scenario " << s + 1;
-    }
+    ExpectTotalBalance("140000.0000000000");
+    ExpectPoolFigures({{"rWAFF", {0.1573, 0.23595}},
+                       {"rLoss",
+                        {0.1573 * (144620 - (141346.15384615384 - 8480.7692307692305)),
+                         0.23595 * (146160 - (121153.84615384616 - 7269.2307692307695))}},
+                       {"rLossWithServCredit", {0, 0}}},
+                      2e-10, Within::kAbsolute, false);
     EXPECT_NEAR(Number(DealValues("rLoss")[0]), 1849.001, 1e-9 * 1849.001);
     EXPECT_NEAR(Number(DealValues("rLoss")[1]), 7615.377, 1e-9 * 7615.377);
 }
@@ -221,50 +192,19 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
 
 TEST_F(LumorunPortugal, AGuarantorHitOfZeroEndsTheRunWithTheLoan) {
     settings["@GUARANTOR@"] = "0";
-    const e2e::RunResult r = Lumorun();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(R"([^,]*,Error,CALC,cFoFHitTotal<=0,Loan: 0,tape row 1\n)")))
-        << Read("log.csv");
-}
-
-// Sixty copies of the five loans under new borrowers and properties.
-std::string CopiedTape(const std::string& tape, int copies) {
-    const auto lines = SplitLines(tape);
-    std::string text;
-    int row = 0;
-    for (int copy = 0; copy < copies; ++copy)
-        for (const std::string& line : lines) {
-            auto cells = Cells(line);
-            cells[0] = std::to_string(++row);
-            cells[2] += "_" + std::to_string(copy);
-            cells[3] += "_" + std::to_string(copy);
-            text += JoinCells(cells);
-            text += "\n";
-        }
-    return text;
+    ExpectOnlyError(Lumorun(), "CALC,cFoFHitTotal<=0,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
-    WriteFile(dir / "tape_groups.csv", CopiedTape(ReadFile(kFixtures + "tape_groups.csv"), 60));
+    WriteFile(dir / "tape_groups.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape_groups.csv"), 60));
     settings["@TAPE@"] = "tape_groups.csv";
     settings["@CHUNK@"] = "140";
 
     const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
 
     // Every copy gives the original five rows, whatever its chunk.
-    for (int s = 0; s < 2; ++s) {
-        const auto lines = SplitLines(files[s]);
-        ASSERT_EQ(lines.size(), 300u);
-        for (std::size_t r = 5; r < lines.size(); ++r) {
-            auto cells = Cells(lines[r]), original = Cells(lines[r % 5]);
-            EXPECT_EQ(cells[0], std::to_string(r + 1));
-            cells[0] = original[0];
-            EXPECT_EQ(cells, original) << kFiles[s] << " row " << r + 1;
-        }
-    }
-    const auto total = DealValues("rTotalBalance");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0], "33000000.0000000000");  // 60 x 550000
+    for (int s = 0; s < 2; ++s) ExpectCopiesRepeatTheirOriginals(files[s], 300, 5);
+    ExpectTotalBalance("33000000.0000000000");  // 60 x 550000
 }
 
 TEST_F(LumorunPortugal, TheBinaryLoanCacheCarriesThePortugueseColumns) {

@@ -42,23 +42,20 @@ struct Figure {
     double value;
 };
 
-class UkRun : public e2e::ModelRun {
+class UkRun : public e2e::ModelFixture {
 protected:
     UkRun()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@CHUNK@", "100"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@COLLATERAL_UK@", "PRIME"},
-                    {"@COLLATERAL_BTL@", "PRIME"},
-                    {"@OVERRIDDEN@", "TRUE"},
-                    {"@GEOHIT@", "0"},
-                    {"@BOE@", "FALSE"},
-                    {"@REPAYTEXT@", "REPAY"},
-                    {"@DRAWN@", "FALSE"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@AAARUN@", "TRUE"},
-                    {"@RUNMODE@", "StandardModel"}}) {}
+        : ModelFixture("uk", {"tape.csv"},
+                       {{"@CHUNK@", "100"},
+                        {"@COLLATERAL_UK@", "PRIME"},
+                        {"@COLLATERAL_BTL@", "PRIME"},
+                        {"@OVERRIDDEN@", "TRUE"},
+                        {"@GEOHIT@", "0"},
+                        {"@BOE@", "FALSE"},
+                        {"@REPAYTEXT@", "REPAY"},
+                        {"@DRAWN@", "FALSE"},
+                        {"@AAARUN@", "TRUE"},
+                        {"@RUNMODE@", "StandardModel"}}) {}
 
     // Checks each figure against the result file; values carry 14 significant digits.
     void ExpectFigures(const std::string& file, const std::vector<Figure>& figures) {

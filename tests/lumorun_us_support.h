@@ -16,23 +16,19 @@ namespace fs = std::filesystem;
 
 inline const std::string kUsFixtures = std::string(FIXTURES_DIR) + "/us/";
 
-class LumorunUS : public e2e::ModelRun {
+class LumorunUS : public e2e::ModelFixture {
 protected:
     LumorunUS()
-        : ModelRun(kUsFixtures, {"tape.csv", "tape_l2.csv", "tape_groups.csv"},
-                   {{"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@SERLARGE@", "FALSE"},
-                    {"@USELARGE@", "FALSE"},
-                    {"@BRUN@", "TRUE"},
-                    {"@OUTPUTS@", ""},
-                    {"@EXCLUSION@", "TRUE"},
-                    {"@GROUPS@", "FALSE"},
-                    {"@MINCOUNT@", "1"},
-                    {"@FOFLIMIT@", "1"},
-                    {"@REPORTS@", ""}}) {
+        : ModelFixture("us", {"tape.csv", "tape_l2.csv", "tape_groups.csv"},
+                       {{"@SERLARGE@", "FALSE"},
+                        {"@USELARGE@", "FALSE"},
+                        {"@BRUN@", "TRUE"},
+                        {"@OUTPUTS@", ""},
+                        {"@EXCLUSION@", "TRUE"},
+                        {"@GROUPS@", "FALSE"},
+                        {"@MINCOUNT@", "1"},
+                        {"@FOFLIMIT@", "1"},
+                        {"@REPORTS@", ""}}) {
         settings["@TABLES@"] = (dir / "tables").string();
     }
 

@@ -54,7 +54,6 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/zaf/";
 
 std::string Visible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
 
@@ -101,18 +100,13 @@ const std::vector<std::pair<std::string, double>> kEveryColumn = {
 constexpr int kBalCurr = 8, kPurpose = 19, kEmployment = 28, kOccupancy = 35, kArrears = 36, kLargest3 = 38,
               kDebtReview = 44, kProvince = 45, kProvider = 46;
 
-class LumorunSouthAfrica : public e2e::ModelRun {
+class LumorunSouthAfrica : public e2e::ModelFixture {
 protected:
     LumorunSouthAfrica()
-        : ModelRun(kFixtures, {"tape.csv"},
-                   {{"@FILESPATH@", "."},
-                    {"@CHUNK@", "300000"},
-                    {"@TAPE@", "tape.csv"},
-                    {"@SERIALIZE@", "FALSE"},
-                    {"@USEBIN@", "FALSE"},
-                    {"@ALLOCATION@", "PrincipalFirst"},
-                    {"@COLUMNS@",
-                     Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}}) {}
+        : ModelFixture("zaf", {"tape.csv"},
+                       {{"@ALLOCATION@", "PrincipalFirst"},
+                        {"@COLUMNS@",
+                         Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}}) {}
 };
 
 TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
@@ -121,19 +115,10 @@ TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
 }
 
 TEST_F(LumorunSouthAfrica, EveryColumnOfTheRowIsTheHandWorkedFigure) {
+    const auto cells = ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kEveryColumn, 1e-13);
+    ASSERT_FALSE(cells.empty());
     std::vector<std::string> names;
     for (const auto& [name, value] : kEveryColumn) names.push_back(name);
-    settings["@COLUMNS@"] = Visible(names);
-    ExpectOk(Lumorun());
-    const auto lines = SplitLines(Read("result_AAA.csv"));
-    ASSERT_EQ(lines.size(), 1u);
-    const auto cells = Cells(lines[0]);
-    ASSERT_EQ(cells.size(), kEveryColumn.size() + 1);
-    EXPECT_EQ(cells[0], "1");
-    for (std::size_t c = 0; c < kEveryColumn.size(); ++c) {
-        const double expected = kEveryColumn[c].second;
-        EXPECT_NEAR(Number(cells[c + 1]), expected, 1e-13 * std::max(1.0, std::fabs(expected))) << kEveryColumn[c].first;
-    }
     // The issue's figures as the file prints them.
     const std::pair<const char*, const char*> printed[] = {
         {"cExposureForDefaultProb", "1155000"}, {"cStressDTI", "0.37153333335349"},

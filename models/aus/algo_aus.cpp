@@ -12,8 +12,8 @@
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/loan_id_group_key.h"
-#include "engine/program_lock.h"
 #include "models/aus/aus_cells.h"
+#include "models/common/program_lock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/aus/aus_test_support.h"
+#include "models/aus/testing/aus_test_support.h"
 
 namespace {
 

@@ -1,23 +1,19 @@
 #include "models/aus/assumptions_aus.h"
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <type_traits>
-#include <variant>
 
 #include "config/assumption_text.h"
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/index_end_date.h"
+#include "models/common/key_pair_tables.h"
 
 namespace {
 
 constexpr int kMap1D = 10;
 constexpr int kMap2D = 11;
-
-// The key of an index table entry: "Perth" and "2011.03" give "Perth.2011.03".
-std::string IndexKey(const std::string& key1, const std::string& key2) { return key1 + "." + key2; }
 
 }  // namespace
 
@@ -85,7 +81,7 @@ void AssumptionsAUS::SetCountryMapCell(const std::string& name, int code, int /*
     if (code == kMap1D && name == "aHighRiskPostcodeToZone") {
         aHighRiskPostcodeToZone[AtoiLike(key1)] = AtoiLike(value);
     } else if (code == kMap2D) {
-        if (TextDoubleMap* table = IndexTable(name)) (*table)[IndexKey(key1, key2)] = AtofLike(value);
+        StoreKeyPairCell(IndexTable(name), key1, key2, AtofLike(value));
     }
 }
 
@@ -93,18 +89,7 @@ void AssumptionsAUS::SetCountryLargeAssumptionRow(const std::string& name, const
                                                   const LargeAssumptionValue& value, const std::string& key1,
                                                   const std::string& key2) {
     if (code != kMap2D) return;
-    TextDoubleMap* table = IndexTable(name);
-    if (table == nullptr) return;
-    // A row typed as text is read as the number it starts with.
-    const double number = std::visit(
-        [](const auto& v) -> double {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                return AtofLike(v);
-            else
-                return static_cast<double>(v);
-        },
-        value);
-    (*table)[IndexKey(key1, key2)] = number;
+    StoreKeyPairCell(IndexTable(name), key1, key2, LargeValueNumber(value));
 }
 
 void AssumptionsAUS::RegisterLargeAssumptions() {
@@ -117,9 +102,7 @@ void AssumptionsAUS::SetDerivedAssumptions() {
     adjustmentApplied_.fill(false);
     adjustmentFactor_.fill(1.0);
     globalDefaultMultiplier_ = 1.0;
-    const int end = std::max(aIndexStartDate.GetDayNumber(),
-                             std::min(aIndexEndDateLimit.GetDayNumber(), aIndexEndDate.GetDayNumber()));
-    aIndexEndDate.SetDayNumber(end);
+    DeriveIndexEndDate(*this);
 }
 
 void AssumptionsAUS::ClearRunValues() {

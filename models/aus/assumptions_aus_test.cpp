@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "core/spectrum.h"
-#include "models/aus/aus_test_support.h"
+#include "models/aus/testing/aus_test_support.h"
 #include "results/result_functor_assumption.h"
 
 namespace {

@@ -2,13 +2,12 @@
 
 #include <stdexcept>
 
-#include "core/dates.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 AlgoBEL::AlgoBEL(AssumptionsBEL* assumptions)
     : AlgoCountryBase(assumptions),
       belgian_(assumptions),
-      mortgageTypes_(ned_steps::MortgageTypeTexts()),
+      mortgageTypes_(benelux_steps::MortgageTypeTexts()),
       newOrOld_({"New", "Renovated"}) {}
 
 void AlgoBEL::SetCountryDataContainer(DataContainer* table) {
@@ -24,9 +23,4 @@ void AlgoBEL::PrepareScenario(bool isFirstScenario) {
     if (belTable_ == nullptr) return;
     mortgageTypes_.Resolve(belTable_->loanMortgageType);
     newOrOld_.Resolve(belTable_->propNewOld);
-}
-
-int AlgoBEL::IndexMonth(int dayNumber) const {
-    const Date& start = belgian_->aIndexStartDate;
-    return (YearOfDayNumber(dayNumber) - start.GetYear()) * 12 - start.GetMonth() + MonthOfDayNumber(dayNumber) + 1;
 }

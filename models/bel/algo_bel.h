@@ -7,9 +7,9 @@
 // measured once per borrower, on the borrower's last loan, with the part of
 // the loss that the national mortgage guarantee (NHG) covers.
 //
-// Four steps are the Dutch model's own (debt-to-income, construction
+// Four steps are the Dutch model's too (debt-to-income, construction
 // deposit, good performance, servicer credit): both models call the one
-// implementation in models/ned/shared_steps_ned.h.
+// implementation in models/common/benelux_steps.h.
 //
 // All three grouping maps are keyed by "borrowerID". Every step writes only
 // its own loan's row or its own group's rows, so no step takes a lock. The
@@ -18,7 +18,7 @@
 #include "engine/algo_country_base.h"
 #include "models/bel/assumptions_bel.h"
 #include "models/bel/data_container_bel.h"
-#include "models/ned/column_text_match.h"
+#include "models/common/column_text_match.h"
 
 class AlgoBEL : public AlgoCountryBase {
 public:
@@ -66,10 +66,6 @@ public:
 protected:
     DataContainerBEL& Bel() const { return *belTable_; }
     const AssumptionsBEL& Belgian() const { return *belgian_; }
-
-    // The month of a day in the house-price index: 1 is the month of
-    // "aIndexStartDate".
-    int IndexMonth(int dayNumber) const;
 
 private:
     AssumptionsBEL* belgian_;

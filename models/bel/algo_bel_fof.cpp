@@ -4,7 +4,7 @@
 
 #include "engine/algo_step_checks.h"
 #include "models/bel/algo_bel.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 // The currency hit keeps its default 1.0.
 void AlgoBEL::CalcFXHit(int /*row*/) {}
@@ -12,7 +12,7 @@ void AlgoBEL::CalcFXHit(int /*row*/) {}
 void AlgoBEL::CalcConstructionDepositHit(int row) {
     // No Belgian step writes the borrower's construction deposit: it is 0
     // unless the calculated override file supplies it.
-    ned_steps::CalcConstructionDepositHit(Bel(), Belgian(), Bel().cTotalConstructionDepositBorr, row);
+    benelux_steps::CalcConstructionDepositHit(Bel(), Belgian(), Bel().cTotalConstructionDepositBorr, row);
 }
 
 void AlgoBEL::CalcSecurityTypeHit(int row) {
@@ -22,7 +22,7 @@ void AlgoBEL::CalcSecurityTypeHit(int row) {
 }
 
 void AlgoBEL::CalcGoodPerformanceAdj(int row) {
-    ned_steps::CalcGoodPerformanceAdj(Bel(), Belgian(), mortgageTypes_, row);
+    benelux_steps::CalcGoodPerformanceAdj(Bel(), Belgian(), mortgageTypes_, row);
 }
 
 void AlgoBEL::CalcCountryFoFHits(int row) {
@@ -44,4 +44,4 @@ void AlgoBEL::CalcCountryFoFHits(int row) {
                              other2.GetValue(row));
 }
 
-void AlgoBEL::CalcServicerCredit(int row) { ned_steps::CalcServicerCredit(Bel(), Belgian(), row); }
+void AlgoBEL::CalcServicerCredit(int row) { benelux_steps::CalcServicerCredit(Bel(), Belgian(), row); }

@@ -7,7 +7,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/bel/algo_bel.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 void AlgoBEL::CalcLoanPreCountry(int row) {
     DataContainerBEL& dc = Bel();
@@ -24,7 +24,7 @@ void AlgoBEL::CalcLoanPreCountry(int row) {
 // stands: no annuity is computed when the tape gives none.
 void AlgoBEL::CalcMDI(int /*row*/) {}
 
-void AlgoBEL::CalcDTIBorr(int row) { ned_steps::CalcDTIBorr(Bel(), row); }
+void AlgoBEL::CalcDTIBorr(int row) { benelux_steps::CalcDTIBorr(Bel(), row); }
 
 void AlgoBEL::CalcDTIClass(int row) {
     DataContainerBEL& dc = Bel();

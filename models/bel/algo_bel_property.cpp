@@ -7,24 +7,13 @@
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
 #include "models/bel/algo_bel.h"
+#include "models/common/benelux_steps.h"
 
+// The tape's latest valuation; a missing date reads 0 and so takes the first
+// month (the Dutch step reads the borrower's adjusted valuation date).
 void AlgoBEL::CalcPropIndex(int row) {
     DataContainerBEL& dc = Bel();
-    const AssumptionsBEL& a = Belgian();
-    const int start = a.aIndexStartDate.GetDayNumber();
-    const int end = a.aIndexEndDate.GetDayNumber();
-    // A missing valuation date reads 0 and so takes the first month.
-    const int valued = std::max(start, std::min(end, LUMO_COLUMN(dc, propValueDateLatest, row).GetInt(row)));
-    const int lastMonth = IndexMonth(end);
-    const int origMonth = std::min(IndexMonth(valued), lastMonth);
-    const int closeMonth = std::min(IndexMonth(a.aDateRun.GetDayNumber()), lastMonth);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
-    DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
-    DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
-    Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, origMonth), region));
-        indexClose.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, closeMonth), region));
-    });
+    benelux_steps::CalcPropIndex(dc, Belgian(), LUMO_COLUMN(dc, propValueDateLatest, row).GetInt(row), row);
 }
 
 void AlgoBEL::CalcIndexedPropValue(int row) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/bel/bel_test_support.h"
+#include "models/bel/testing/bel_test_support.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/group_sums.h"
 #include "models/bel/algo_bel.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
+#include "models/common/group_sums.h"
 
 namespace {
 
 bool IsInvestmentType(int type) {
-    return type == ned_steps::kTraditionalLife || type == ned_steps::kUnitLinked ||
-           type == ned_steps::kUniversalLife || type == ned_steps::kHybrid || type == ned_steps::kInvestment ||
-           type == ned_steps::kLife;
+    return type == benelux_steps::kTraditionalLife || type == benelux_steps::kUnitLinked ||
+           type == benelux_steps::kUniversalLife || type == benelux_steps::kHybrid || type == benelux_steps::kInvestment ||
+           type == benelux_steps::kLife;
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void AlgoBEL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     LUMO_COLUMN(dc, loanMortgageType, row);
     const int type = mortgageTypes_.Index(row);
-    if (type == ned_steps::kInterestOnly) {
+    if (type == benelux_steps::kInterestOnly) {
         LUMO_COLUMN(dc, cLoanNHGOrigIO, row).SetNumber(row, LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row));
         LUMO_COLUMN(dc, cLoanNHGCurrIO, row).SetNumber(row, LUMO_COLUMN(dc, cTotalBalCurrLoan, row).GetValue(row));
     } else if (IsInvestmentType(type)) {
@@ -102,7 +102,7 @@ void AlgoBEL::CalcPerBorrowerTotals(const LoanGroup& group) {
     const int first = group.front();
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    const auto shared = ned_steps::GuaranteeBorrowerSums(dc, first);
+    const auto shared = benelux_steps::GuaranteeBorrowerSums(dc, first);
     const GroupSum own[] = {
         {&LUMO_COLUMN(dc, cLoanPriorChargeCost, first), &LUMO_COLUMN(dc, cPriorChargeCostperBorrower, first)},
         {&LUMO_COLUMN(dc, loanNumericOther1, first), &LUMO_COLUMN(dc, cTotalOtherClaims, first)},
@@ -119,7 +119,7 @@ void AlgoBEL::CalcBorrowerRRAndLS(const LoanGroup& group) {
     const int first = group.front();
     const int last = group.back();
 
-    const ned_steps::GuaranteeShares toShares(dc, first);
+    const benelux_steps::GuaranteeShares toShares(dc, first);
     DataFieldDecimal& totalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
 
     // Borrower columns are held on the last loan only, so that sums over the

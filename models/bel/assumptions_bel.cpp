@@ -6,7 +6,7 @@
 
 #include "config/assumption_text.h"
 #include "core/int_text.h"
-#include "models/ned/assumptions_ned.h"
+#include "models/common/index_end_date.h"
 
 AssumptionsBEL::AssumptionsBEL() = default;
 
@@ -14,7 +14,7 @@ AssumptionsBEL::~AssumptionsBEL() = default;
 
 std::string AssumptionsBEL::GetMissingAssumptions() { return std::string(); }
 
-void AssumptionsBEL::SetDerivedAssumptions() { AssumptionsNED::DeriveIndexEndDate(*this); }
+void AssumptionsBEL::SetDerivedAssumptions() { DeriveIndexEndDate(*this); }
 
 const AssumptionBinder<AssumptionsBEL>& AssumptionsBEL::Binder() {
 #define LUMO_BEL_BIND(kind, member) LUMO_BIND(AssumptionsBEL, kind, member),

@@ -1,4 +1,5 @@
 #include "models/bel/assumptions_bel.h"
+#include "models/common/testing/assumption_loading.h"
 
 #include <stdexcept>
 #include <string>
@@ -7,31 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/xml_dom.h"
 
 namespace {
 
-class AssumptionsBELTest : public ::testing::Test {
-protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
-    void Value(const std::string& name, const std::string& type, const std::string& value) {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype><Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given IDX1 values.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
-
-    xmldom::SafeParser parser;
-    AssumptionsBEL set;
-};
+class AssumptionsBELTest : public modeltest::AssumptionLoading<AssumptionsBEL> {};
 
 TEST_F(AssumptionsBELTest, BelgianNamesLandInTheirMembersAndOtherNamesAreIgnored) {
     Value("aBorrIncomeMinLimit", "DECIMAL", "10000");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <typeinfo>
+
 #include "models/bel/algo_bel.h"
 #include "models/bel/assumptions_bel.h"
 #include "models/bel/data_container_bel.h"
-#include "models/ned/data_container_ned.h"
 
 namespace {
 
@@ -26,8 +28,13 @@ TEST(RegisterBEL, ModelCodeSevenBuildsTheBelgianClassesWithoutARunState) {
     // Another country's table is refused, the Dutch one included.
     DataContainer plain(assumptions.get(), 1);
     EXPECT_THROW(algorithm->SetDataContainer(&plain), std::runtime_error);
-    DataContainerNED dutch(assumptions.get(), 1);
-    EXPECT_THROW(algorithm->SetDataContainer(&dutch), std::runtime_error);
+    // The Dutch table (model code 1), as the run driver would build it.
+    const CountryClasses* dutchClasses = country_registry::Find(1);
+    ASSERT_NE(dutchClasses, nullptr);
+    std::unique_ptr<DataContainer> dutch = dutchClasses->makeDataContainer(assumptions.get(), 1);
+    const DataContainer& dutchTable = *dutch;
+    ASSERT_NE(typeid(dutchTable), typeid(DataContainer));
+    EXPECT_THROW(algorithm->SetDataContainer(dutch.get()), std::runtime_error);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ protected:
     // Steps 18 to 20: market value decline, loss given default, prepayments.
     void CalcLossAndPrepayment(int row);
 
-    // The truncated band ID of a value in a bound spectrum.
+    // The truncated band ID of a value in a bound spectrum. Not the shared
+    // Band: the seasoning class stores it, and an ID no int holds reads
+    // INT_MIN here (the spectrum's integer band), not -1.
     static int Band(const SpectrumClass* spectrum, std::string_view name, double value, int row);
 
 private:

@@ -8,7 +8,7 @@
 #include "core/lookup_list.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/bra/algo_bra.h"
 
 int AlgoBRA::YearCode(int year, int row) const {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/bra/bra_test_support.h"
+#include "models/bra/testing/bra_test_support.h"
 
 namespace {
 

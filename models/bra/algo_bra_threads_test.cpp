@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/parallel_groups.h"
-#include "models/bra/bra_test_support.h"
+#include "models/bra/testing/bra_test_support.h"
 
 namespace {
 

@@ -25,13 +25,4 @@ void AlgoESP::SetCountryDataContainer(DataContainer* table) {
 
 void AlgoESP::ResetState() { Spanish().RestoreGeoConcentrationHit(); }
 
-std::string_view AlgoESP::TextOf(const DataFieldBase& column, int row) {
-    if (column.TypeCode() == DataFieldType::kText) return static_cast<const DataFieldText&>(column).GetTextRef(row);
-    // Other columns write their text into one buffer per thread.
-    thread_local std::string buffer;
-    buffer.clear();
-    column.AppendText(row, buffer);
-    return buffer;
-}
-
 bool AlgoESP::IsRestructured(int row) const { return IsTrue(LUMO_COLUMN(Esp(), loanFlagRestructured, row), row); }

@@ -15,6 +15,7 @@
 
 #include "engine/algo_country_base.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/cell_reads.h"
 #include "models/esp/assumptions_esp.h"
 #include "models/esp/data_container_esp.h"
 
@@ -73,14 +74,6 @@ protected:
     DataContainerESP& Esp() const { return *espTable_; }
     AssumptionsESP& Spanish() const { return *spanish_; }
 
-    // Whether a column's value in the row is true (any non-zero value).
-    static bool IsTrue(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
-    // The row's text in the column (a list's item display text). Valid until
-    // the thread's next call; builds no new string.
-    static std::string_view TextOf(const DataFieldBase& column, int row);
-    static bool TextIs(const DataFieldBase& column, int row, std::string_view text) {
-        return TextOf(column, row) == text;
-    }
     // The row's value truncated to an integer (a list's or integer column's
     // code, a date's day number); -1 for a value no int holds.
     static int ValueCode(const DataFieldBase& column, int row) { return TruncatedIndex(column.GetNumber(row)); }

@@ -9,6 +9,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/esp/algo_esp.h"
+#include "models/common/good_performance.h"
 
 void AlgoESP::CalcGracePeriodLoanHit(int row) {
     DataContainerESP& dc = Esp();
@@ -38,7 +39,7 @@ void AlgoESP::CalcBorrowerFromMultiFamilyHit(int row) {
 void AlgoESP::CalcForeignBorrowerHit(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    if (!TextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
+    if (!PrintedTextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
         LUMO_COLUMN(dc, cForeignBorrowerHit, row)
             .SetNumber(row, TableEntry(a.aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
     if (!IsTrue(LUMO_COLUMN(dc, borrFlagResident, row), row))
@@ -48,19 +49,15 @@ void AlgoESP::CalcForeignBorrowerHit(int row) {
 
 void AlgoESP::CalcGoodPerformanceAdj(int row) {
     const AssumptionsESP& a = Spanish();
-    if (!a.aGoodPerformanceAdjUse) return;
     DataContainerESP& dc = Esp();
-    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
-    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
-    if (TextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (!PerformedWell(dc, a, row)) return;
+    if (PrintedTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
     // A teaser rate counts against the loan until it has taken effect.
     if (IsTrue(LUMO_COLUMN(dc, loanFlagTeaserRate, row), row) &&
         !(a.aDateRun.GetDayNumber() > LUMO_COLUMN(dc, loanTeaserRateEffective, row).GetNumber(row)))
         return;
-    const SpectrumClass& bands = BoundSpectrum(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf", row);
-    const int band = TruncatedIndex(bands.GetBandID(LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row)));
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row).SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 namespace {

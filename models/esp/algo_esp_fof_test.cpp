@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
-#include "models/esp/esp_test_support.h"
+#include "models/esp/testing/esp_test_support.h"
 
 namespace {
 

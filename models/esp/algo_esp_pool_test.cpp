@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "models/esp/esp_test_support.h"
+#include "models/esp/testing/esp_test_support.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ void AlgoESP::CalcLoanPreCountry(int row) {
         } else {
             // Without the postcode list the province cannot be found.
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
-            province.StoreNumber(row, postcodes_->GetValueOrDefault(TextOf(postcode, row), 1));
+            province.StoreNumber(row, postcodes_->GetValueOrDefault(PrintedText(postcode, row), 1));
         }
     }
 

@@ -11,14 +11,14 @@ void AlgoESP::CalcMVDHits(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
     LUMO_COLUMN(dc, cMVDSecondHomeHit, row)
-        .SetNumber(row, TextIs(LUMO_COLUMN(dc, propPurposeType, row), row, "SECOND_HOME") ? a.aMVDSecondHomeHit : 1.0);
+        .SetNumber(row, PrintedTextIs(LUMO_COLUMN(dc, propPurposeType, row), row, "SECOND_HOME") ? a.aMVDSecondHomeHit : 1.0);
     LUMO_COLUMN(dc, cMVDProvinceHit, row)
         .SetNumber(row, TableEntry(a.aProvinceMVDHitESP, RoundToInt(LUMO_COLUMN(dc, propRegion1, row).GetNumber(row)),
                                    "aProvinceMVDHitESP", row));
     LUMO_COLUMN(dc, cMVDMultiAssetHit, row)
         .SetNumber(row, LUMO_COLUMN(dc, propNumberAsSecurity, row).GetNumber(row) > 1 ? a.aMVDMultiAssetHit : 1.0);
     LUMO_COLUMN(dc, cCommercialMVDAdjustment, row)
-        .SetNumber(row, TextIs(LUMO_COLUMN(dc, propPropertyType, row), row, "Housing") ? 1.0 : a.aCommercialMVDAdjustment);
+        .SetNumber(row, PrintedTextIs(LUMO_COLUMN(dc, propPropertyType, row), row, "Housing") ? 1.0 : a.aCommercialMVDAdjustment);
 }
 
 void AlgoESP::CalcMVDHitTotal(int row) {

@@ -7,43 +7,20 @@
 #include <variant>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/spectrum.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsESPTest : public ::testing::Test {
-protected:
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "a")->getDocumentElement();
-    }
-    void Load(const std::string& body, bool dealOverride = false) {
-        set.LoadAssumption(Parse("<Assumption>" + body + "</Assumption>"), dealOverride);
-    }
-    void Scalar(const std::string& name, const std::string& type, const std::string& value,
-                const std::string& listCode = "") {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype>" +
-             (listCode.empty() ? "" : "<ListCode>" + listCode + "</ListCode>") + "<Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given IDX1 values.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
-
-    xmldom::SafeParser parser;
-    AssumptionsESP set;
-};
+class AssumptionsESPTest : public modeltest::AssumptionLoading<AssumptionsESP> {};
 
 TEST_F(AssumptionsESPTest, ScalarsAreTakenOnlyAsDecimals) {
-    Scalar("aGeoConcHitThreshold", "DECIMAL", "0.35");
-    Scalar("aCarryCostRate", "DECIMAL", "0.04");
-    Scalar("aCreditHistoryCutOff", "DECIMAL", "24");  // bound, read by no step
-    Scalar("aMortgageTenorHit", "INTEGER", "2");      // ignored under another type
-    Scalar("aGeoConcHit", "DECIMAL", "abc");           // not a number reads as 0
+    Value("aGeoConcHitThreshold", "DECIMAL", "0.35");
+    Value("aCarryCostRate", "DECIMAL", "0.04");
+    Value("aCreditHistoryCutOff", "DECIMAL", "24");  // bound, read by no step
+    Value("aMortgageTenorHit", "INTEGER", "2");      // ignored under another type
+    Value("aGeoConcHit", "DECIMAL", "abc");           // not a number reads as 0
     EXPECT_EQ(set.aGeoConcHitThreshold, 0.35);
     EXPECT_EQ(set.aCarryCostRate, 0.04);
     EXPECT_EQ(set.aCreditHistoryCutOff, 24.0);
@@ -51,7 +28,7 @@ TEST_F(AssumptionsESPTest, ScalarsAreTakenOnlyAsDecimals) {
     EXPECT_EQ(set.aGeoConcHit, 0.0);
     EXPECT_EQ(set.GetAssumptionDatatype("aMortgageTenorHit"), 1);
     // Base names still reach the base members.
-    Scalar("aEURIBOR", "DECIMAL", "0.005");
+    Value("aEURIBOR", "DECIMAL", "0.005");
     EXPECT_EQ(set.aEURIBOR, 0.005);
 }
 
@@ -109,19 +86,19 @@ TEST_F(AssumptionsESPTest, TheProtectedHousingIndexIsSizedByItsIndexes) {
 TEST_F(AssumptionsESPTest, InsurerRatingsAreItemValuesOfTheirList) {
     set.AddLookupList(Parse(assumptions_test::ListXml("lstFirst", {{"X", 7}})));
     set.AddLookupList(Parse(assumptions_test::ListXml("lstMIRating", {{"AAA", 1}, {"AA", 2}, {"A", 3}})));
-    Scalar("aMIORQ", "LIST", "AA", "lstMIRating");
+    Value("aMIORQ", "LIST", "AA", "lstMIRating");
     EXPECT_EQ(set.aMIORQ, 2);
     // Again without a list code: the list recorded for the name.
-    Scalar("aMIORQ", "LIST", "A");
+    Value("aMIORQ", "LIST", "A");
     EXPECT_EQ(set.aMIORQ, 3);
     // An item the list lacks gives the first item's value.
-    Scalar("aMIIFSR", "LIST", "BBB", "lstMIRating");
+    Value("aMIIFSR", "LIST", "BBB", "lstMIRating");
     EXPECT_EQ(set.aMIIFSR, 1);
     // A list code no list carries takes the first list of the run.
-    Scalar("aMIIFSR", "LIST", "X", "lstMissing");
+    Value("aMIIFSR", "LIST", "X", "lstMissing");
     EXPECT_EQ(set.aMIIFSR, 7);
     // Another type leaves the member alone.
-    Scalar("aMIORQ", "DECIMAL", "9");
+    Value("aMIORQ", "DECIMAL", "9");
     EXPECT_EQ(set.aMIORQ, 3);
 }
 
@@ -150,7 +127,7 @@ TEST_F(AssumptionsESPTest, TheConfiguredConcentrationTableIsKeptForRestoring) {
 }
 
 TEST_F(AssumptionsESPTest, ReportsFindTheSpanishMembersByName) {
-    Scalar("aGeoConcHit", "DECIMAL", "1.2");
+    Value("aGeoConcHit", "DECIMAL", "1.2");
     Vector("aNegotiableMaturityHit", {{1, "1.05"}});
     const AssumptionMember scalar = set.FindAssumption("aGeoConcHit");
     ASSERT_TRUE(std::holds_alternative<const double*>(scalar));

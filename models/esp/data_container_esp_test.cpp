@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

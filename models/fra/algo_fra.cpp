@@ -21,10 +21,6 @@ void AlgoFRA::SetCountryDataContainer(DataContainer* table) {
     runDateDigits_ = AtolLike(DateDigits(french_->aDateRun.GetDayNumber(), digits));
 }
 
-int AlgoFRA::Band(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-    return TruncatedIndex(BoundSpectrum(spectrum, name, row).GetBandID(value));
-}
-
 bool AlgoFRA::IsParisGroup(std::string_view region) {
     return region == "Paris" || region == "Ile de France" || region == "Corse" || region == "DOM-TOM";
 }

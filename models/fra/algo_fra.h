@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/algo_country_base.h"
+#include "models/common/cell_reads.h"
 #include "models/fra/assumptions_fra.h"
 #include "models/fra/data_container_fra.h"
 
@@ -81,8 +82,6 @@ protected:
     DataContainerFRA& Fra() const { return *fraTable_; }
     AssumptionsFRA& French() const { return *french_; }
 
-    // The band ID of a value in a bound spectrum, truncated toward zero.
-    static int Band(const SpectrumClass* spectrum, std::string_view name, double value, int row);
 
 private:
     AssumptionsFRA* french_;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/fra/fra_test_support.h"
+#include "models/fra/testing/fra_test_support.h"
 
 namespace {
 

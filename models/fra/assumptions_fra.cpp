@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <type_traits>
 
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/spectrum.h"
+#include "models/common/key_pair_tables.h"
+#include "models/common/matrix_cell_failures.h"
 
 namespace {
 
@@ -69,13 +70,8 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
 
 void AssumptionsFRA::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                           int idx2, int idx3) {
-    try {
-        BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    } catch (...) {
-        throw std::runtime_error(LoadingErrorText(name));
-    }
+    StoreMatrixCell(name, idx1, idx2,
+                    [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
 }
 
 void AssumptionsFRA::SetDerivedAssumptions() { aToday = aDateRun; }
@@ -119,26 +115,14 @@ void AssumptionsFRA::SetCountryMapCell(const std::string& name, int code, int /*
                                        const std::string& value, const std::string& key1,
                                        const std::string& key2) {
     if (code != 11) return;
-    // The keys are kept as written: "03" and "3" are different columns.
-    if (TextDoubleMap* map = IndexMap(name)) (*map)[key1 + "." + key2] = AtofLike(value);
+    StoreKeyPairCell(IndexMap(name), key1, key2, AtofLike(value));
 }
 
 void AssumptionsFRA::SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& /*cellCode*/,
                                                   const LargeAssumptionValue& value, const std::string& key1,
                                                   const std::string& key2) {
     if (code != 11) return;
-    TextDoubleMap* map = IndexMap(name);
-    if (map == nullptr) return;
-    // A row typed as text is read as the number it starts with.
-    const double number = std::visit(
-        [](const auto& v) -> double {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                return AtofLike(v);
-            else
-                return static_cast<double>(v);
-        },
-        value);
-    (*map)[key1 + "." + key2] = number;
+    StoreKeyPairCell(IndexMap(name), key1, key2, LargeValueNumber(value));
 }
 
 void AssumptionsFRA::RegisterLargeAssumptions() {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/spectrum.h"
-#include "models/fra/fra_test_support.h"
+#include "models/fra/testing/fra_test_support.h"
 #include "results/result_functor_assumption.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 
 AlgoGER::AlgoGER(AssumptionsGER* assumptions, AlgoStateGER* state)
     : AlgoCountryBase(assumptions, state), german_(assumptions), state_(state) {

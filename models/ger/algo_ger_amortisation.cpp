@@ -16,7 +16,7 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "core/parallel_groups.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/loan_amortisation_ger.h"
 

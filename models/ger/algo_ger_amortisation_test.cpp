@@ -12,7 +12,7 @@
 
 #include "core/annuity.h"
 #include "core/parallel_groups.h"
-#include "models/ger/ger_test_support.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/parallel_groups.h"
-#include "models/ger/ger_test_support.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 

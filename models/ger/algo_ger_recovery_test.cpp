@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/ger/ger_test_support.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include <unistd.h>
 
 #include "models/ger/amortisation_file_ger.h"
-#include "models/ger/ger_test_support.h"
 #include "models/ger/register_ger.h"
+#include "models/ger/testing/ger_test_support.h"
 
 namespace {
 

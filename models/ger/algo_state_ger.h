@@ -6,7 +6,7 @@
 // a run but the run driver's reset before a logical-group run.
 //
 // The record has no lock of its own: every German operation that reads or
-// changes it holds the program lock (engine/program_lock.h).
+// changes it holds the program lock (models/common/program_lock.h).
 
 #include <map>
 #include <vector>

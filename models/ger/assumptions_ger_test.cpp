@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/spectrum.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
@@ -18,24 +19,11 @@ using assumptions_test::ListXml;
 using assumptions_test::SpectrumXml;
 using assumptions_test::TempFolder;
 
-class AssumptionsGERTest : public ::testing::Test {
+class AssumptionsGERTest : public modeltest::AssumptionLoading<AssumptionsGER> {
 protected:
     AssumptionsGERTest() {
         set.AddLookupList(xml.Parse(ListXml("lstRegionIndex", {{"Hamburg", 4}, {"Berlin", 7}, {"Munich", 9}})));
         set.AddLookupList(xml.Parse(ListXml("lstStressScenarios", {{"AAA", 1}, {"AA", 2}, {"A", 3}})));
-    }
-    void Load(const std::string& body) { set.LoadAssumption(xml.Parse("<Assumption>" + body + "</Assumption>"), false); }
-    void Value(const std::string& name, const std::string& type, const std::string& value,
-               const std::string& listCode = "") {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype>" +
-             (listCode.empty() ? "" : "<ListCode>" + listCode + "</ListCode>") + "<Value>" + value + "</Value>");
-    }
-    // A Matrix1D element of (IDX1, value) cells.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
     }
     // A Map1D element of (Key1, value) entries.
     void Map(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -56,7 +44,6 @@ protected:
     }
 
     Fragments xml;
-    AssumptionsGER set;
 };
 
 TEST_F(AssumptionsGERTest, ScalarsAreStoredOnlyUnderTheirDataTypeButThreeWhateverTheType) {

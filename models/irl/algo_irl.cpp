@@ -13,10 +13,6 @@ void AlgoIRL::SetCountryDataContainer(DataContainer* table) {
         throw std::runtime_error("The Irish model needs the Irish loan table");
 }
 
-int AlgoIRL::Band(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-    return TruncatedIndex(BoundSpectrum(spectrum, name, row).GetBandID(value));
-}
-
 int AlgoIRL::LowerBoundOfBand(const SpectrumClass* spectrum, std::string_view name, int band, int row) {
     const SpectrumClass& bands = BoundSpectrum(spectrum, name, row);
     const int position = band - 1;

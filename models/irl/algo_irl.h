@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/algo_country_base.h"
+#include "models/common/cell_reads.h"
 #include "models/irl/assumptions_irl.h"
 #include "models/irl/data_container_irl.h"
 
@@ -63,14 +64,10 @@ protected:
     DataContainerIRL& Irl() const { return *irlTable_; }
     AssumptionsIRL& Irish() const { return *irish_; }
 
-    // The band ID of a value in a bound spectrum, truncated toward zero.
-    static int Band(const SpectrumClass* spectrum, std::string_view name, double value, int row);
     // The lower bound of band `band` (position band - 1) truncated toward zero.
     static int LowerBoundOfBand(const SpectrumClass* spectrum, std::string_view name, int band, int row);
     // Whether a bound input column has a value in the row.
     static bool Present(const DataFieldBase* column, int row) { return column != nullptr && !column->IsNull(row); }
-    // Whether a boolean-like input column is true in the row.
-    static bool IsTrue(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
 
 private:
     AssumptionsIRL* irish_;

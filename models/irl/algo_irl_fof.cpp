@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "models/irl/algo_irl.h"
+#include "models/common/good_performance.h"
 
 void AlgoIRL::CalcBaseFoF(int row) {
     DataContainerIRL& dc = Irl();
@@ -111,15 +112,13 @@ void AlgoIRL::CalcPriorMortgArrHit(int row) {
 void AlgoIRL::CalcGoodPerformanceAdj(int row) {
     DataContainerIRL& dc = Irl();
     const AssumptionsIRL& a = Irish();
+    // Not PerformedWell: a tape without the arrears column leaves the loan
+    // without the adjustment here, where the shared check ends the run.
     if (!a.aGoodPerformanceAdjUse || !Present(dc.loanWorstArrearsLast5yAmt, row) ||
         dc.loanWorstArrearsLast5yAmt->GetNumber(row) > 0 || LUMO_COLUMN(dc, loanMortgageType, row).GetText(row) == "IO" ||
         IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
         return;
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj,
-                                   Band(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf",
-                                        LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row), row),
-                                   "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 void AlgoIRL::CalcFoFHitTotal(int row) {

@@ -4,7 +4,7 @@
 
 #include "core/dates.h"
 #include "core/matrix.h"
-#include "models/irl/irl_test_support.h"
+#include "models/irl/testing/irl_test_support.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/balance_excl_prior.h"
 #include "models/irl/algo_irl.h"
 
 void AlgoIRL::CalcPropValueLatestAdj(int row) {
@@ -74,13 +75,7 @@ void AlgoIRL::CalcLTV(int row) {
     LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BoundSpectrum(a.lstOLTVClass, "lstOLTVClass", row).GetBandID(oltv));
 
     const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
-    double exclPrior = balance;
-    if (a.aDrawnToMaxDrawAmt) {
-        exclPrior = std::max(balance, 0.0001);
-        if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
-            exclPrior = std::max(exclPrior, LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row));
-    }
-    LUMO_COLUMN(dc, cLoanBalCurrExclPrior, row).SetNumber(row, exclPrior);
+    const double exclPrior = SetBalanceExclPrior(dc, a, balance, row);
 
     double plusPrior = 0.0;
     if (balance >= 0) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "models/irl/irl_test_support.h"
+#include "models/irl/testing/irl_test_support.h"
 
 namespace {
 

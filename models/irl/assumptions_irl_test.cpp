@@ -7,17 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsIRLTest : public ::testing::Test {
+class AssumptionsIRLTest : public modeltest::AssumptionLoading<AssumptionsIRL> {
 protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
     // A Matrix1D element with cells at IDX1 1, 2, ...
     void Vector(const std::string& name, const std::vector<std::string>& values) {
         std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
@@ -44,9 +39,6 @@ protected:
         set.aEmplCertifHitIRL = MakeMatrix2D(3, 4);
         set.aCertificationTypeHit = Matrix3D(3, MakeMatrix2D(11, 4));
     }
-
-    xmldom::SafeParser parser;
-    AssumptionsIRL set;
 };
 
 TEST_F(AssumptionsIRLTest, IrishNamesLandInTheirMembers) {

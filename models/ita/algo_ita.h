@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/algo_country_base.h"
+#include "models/common/cell_reads.h"
 #include "models/ita/assumptions_ita.h"
 #include "models/ita/data_container_ita.h"
 
@@ -58,12 +59,6 @@ protected:
     DataContainerITA& Ita() const { return *itaTable_; }
     AssumptionsITA& Italian() const { return *italian_; }
 
-    // Whether the row's text in a column is `name`: the item name of a list
-    // column, the text of a text column; an empty cell and a column of
-    // numbers never are.
-    static bool TextIs(const DataFieldBase& column, int row, std::string_view name);
-    // Whether a boolean-like input column is true in the row.
-    static bool IsTrue(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
     // Whether the property is residential ("propPropertyType").
     bool IsResidential(int row) const;
 

@@ -37,7 +37,7 @@ void AlgoITA::CalcAggressiveLendingHit(int row) {
 void AlgoITA::CalcForeignBorrowerHit(int row) {
     DataContainerITA& dc = Ita();
     LUMO_COLUMN(dc, cForeignBorrowerHit, row)
-        .SetNumber(row, TextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ITA")
+        .SetNumber(row, ItemTextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ITA")
                             ? 1.0
                             : TableEntry(Italian().aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
 }
@@ -51,9 +51,9 @@ void AlgoITA::CalcGoodPerformanceAdj(int row) {
     const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
     const DataFieldBase& mortgageType = LUMO_COLUMN(dc, loanMortgageType, row);
     const bool qualifies = !worstArrears.IsNull(row) && worstArrears.GetNumber(row) <= 0 &&
-                           !TextIs(mortgageType, row, "IO") &&
-                           (TextIs(mortgageType, row, "Italian Amortisation") ||
-                            TextIs(mortgageType, row, "French Amortisation"));
+                           !ItemTextIs(mortgageType, row, "IO") &&
+                           (ItemTextIs(mortgageType, row, "Italian Amortisation") ||
+                            ItemTextIs(mortgageType, row, "French Amortisation"));
     if (!qualifies) return;
 
     // Full years of performance up to the year before the run, at most one
@@ -89,11 +89,6 @@ const FlaggedHit kFlaggedHits[] = {
     LUMO_ITA_FLAGGED(loanFlagPublicEntity, cPublicEntityHit, aPublicEntityHit),
     LUMO_ITA_FLAGGED(loanFlagOriginationPriorGroup, cOriginationPriorGroupHit, aOriginationPriorGroupHit),
     LUMO_ITA_FLAGGED(loanEmployeeLoan, cEmployeeLoanHit, aEmployeeLoanHit),
-    LUMO_ITA_FLAGGED(loanOther1, cOther1Hit, aOther1Hit),
-    LUMO_ITA_FLAGGED(loanOther2, cOther2Hit, aOther2Hit),
-    LUMO_ITA_FLAGGED(loanOther3, cOther3Hit, aOther3Hit),
-    LUMO_ITA_FLAGGED(loanOther4, cOther4Hit, aOther4Hit),
-    LUMO_ITA_FLAGGED(loanOther5, cOther5Hit, aOther5Hit),
 };
 #undef LUMO_ITA_FLAGGED
 
@@ -143,6 +138,8 @@ void AlgoITA::CalcCountryFoFHits(int row) {
             BoundColumn(dc.*flagged.hit, flagged.hitName, row)
                 .SetNumber(row, TableEntry(a.*flagged.values, s, flagged.valuesName, row));
     }
+    // The five other hits of the base, after the Italian flags.
+    CalcFlaggedOtherHits(row, 5);
     // A pre-amortising period counts when its end date is given.
     if (!LUMO_COLUMN(dc, loanPreAmortizingEndDate, row).IsNull(row))
         LUMO_COLUMN(dc, cPreAmortizingHit, row)
@@ -160,7 +157,7 @@ void AlgoITA::CalcCountryFoFHits(int row) {
 
 void AlgoITA::AdjustFoFAdjperLoan(int row) {
     DataContainerITA& dc = Ita();
-    if (TextIs(LUMO_COLUMN(dc, borrEmplType, row), row, "UNEMPLOYED"))
+    if (ItemTextIs(LUMO_COLUMN(dc, borrEmplType, row), row, "UNEMPLOYED"))
         LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, 1.0);
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/dates.h"
 #include "core/matrix.h"
-#include "models/ita/ita_test_support.h"
+#include "models/ita/testing/ita_test_support.h"
 
 namespace {
 

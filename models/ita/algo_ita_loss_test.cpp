@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/ita/ita_test_support.h"
+#include "models/ita/testing/ita_test_support.h"
 
 namespace {
 

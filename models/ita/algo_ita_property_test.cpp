@@ -6,7 +6,7 @@
 
 #include "core/matrix.h"
 #include "core/spectrum.h"
-#include "models/ita/ita_test_support.h"
+#include "models/ita/testing/ita_test_support.h"
 
 namespace {
 

@@ -11,27 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsITATest : public ::testing::Test {
+class AssumptionsITATest : public modeltest::AssumptionLoading<AssumptionsITA> {
 protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
-    void Value(const std::string& name, const std::string& datatype, const std::string& value) {
-        Load("<Code>" + name + "</Code><Datatype>" + datatype + "</Datatype><Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given indexes.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
     // A Matrix3D element of (i, j, k, value) cells.
     void Table3D(const std::string& name, const std::vector<std::tuple<int, int, int, double>>& cells) {
         std::string body = "<Code>" + name + "</Code><Datatype>MATRIX3D</Datatype><Matrix3D>";
@@ -40,9 +25,6 @@ protected:
                     std::to_string(k) + "</IDX3><Value>" + std::to_string(value) + "</Value></Cell>";
         Load(body + "</Matrix3D>");
     }
-
-    xmldom::SafeParser parser;
-    AssumptionsITA set;
 };
 
 TEST_F(AssumptionsITATest, EveryScalarStartsAtZeroAndEveryFlagAtFalse) {

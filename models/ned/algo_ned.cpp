@@ -2,14 +2,13 @@
 
 #include <stdexcept>
 
-#include "core/dates.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
 
 AlgoNED::AlgoNED(AssumptionsNED* assumptions, AlgoStateNED* state)
     : AlgoCountryBase(assumptions, state),
       dutch_(assumptions),
       state_(state),
-      mortgageTypes_(ned_steps::MortgageTypeTexts()),
+      mortgageTypes_(benelux_steps::MortgageTypeTexts()),
       rateTypes_({"FIXED"}),
       newOrOld_({"New", "Renovated"}) {}
 
@@ -38,18 +37,3 @@ void AlgoNED::PrepareScenario(bool isFirstScenario) {
     newOrOld_.Resolve(ned_->propNewOld);
 }
 
-int AlgoNED::MonthIndex(int dayNumber, const Date& start) const { return MonthIndex(dayNumber, MonthOfStart(start)); }
-
-AlgoNED::MonthOrigin AlgoNED::MonthOfStart(const Date& start) {
-    MonthOrigin origin{};
-    int day = 0;
-    DayNumberToYMD(start.GetDayNumber(), origin.year, origin.month, day);
-    return origin;
-}
-
-int AlgoNED::MonthIndex(int dayNumber, MonthOrigin start) {
-    // One calendar conversion for the year and the month together.
-    int year = 0, month = 0, day = 0;
-    DayNumberToYMD(dayNumber, year, month, day);
-    return (year - start.year) * 12 - start.month + month + 1;
-}

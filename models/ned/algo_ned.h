@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/algo_country_base.h"
+#include "models/common/column_text_match.h"
 #include "models/ned/algo_state_ned.h"
 #include "models/ned/assumptions_ned.h"
-#include "models/ned/column_text_match.h"
 #include "models/ned/data_container_ned.h"
 
 class AlgoNED : public AlgoCountryBase {
@@ -101,19 +101,6 @@ public:
 private:
     DataContainerNED& Ned() const { return *ned_; }
     const AssumptionsNED& Dutch() const { return *dutch_; }
-
-    // The month position of a day in the interest table (row 1 is the month
-    // of "aIndexInterestStartDate") and in the house-price index (row 1 is
-    // the month of "aIndexStartDate").
-    int MonthIndex(int dayNumber, const Date& start) const;
-    // The same with the start's year and month taken apart already (see
-    // MonthOfStart), for steps that count several months from one start.
-    struct MonthOrigin {
-        int year;
-        int month;
-    };
-    static MonthOrigin MonthOfStart(const Date& start);
-    static int MonthIndex(int dayNumber, MonthOrigin start);
 
     // What the year series that no scenario changes are worked out from, per
     // loan: the series are kept from one scenario run of a chunk to the next

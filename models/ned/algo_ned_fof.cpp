@@ -6,10 +6,10 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/benelux_steps.h"
 #include "models/ned/algo_ned.h"
-#include "models/ned/shared_steps_ned.h"
 
-void AlgoNED::CalcDTIBorr(int row) { ned_steps::CalcDTIBorr(Ned(), row); }
+void AlgoNED::CalcDTIBorr(int row) { benelux_steps::CalcDTIBorr(Ned(), row); }
 
 void AlgoNED::CalcDTIClass(int row) {
     DataContainerNED& dc = Ned();
@@ -59,7 +59,7 @@ void AlgoNED::CalcMortgageTypeHit(int row) {
     const AssumptionsNED& a = Dutch();
     const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
     DataFieldDecimal& hit = LUMO_COLUMN(dc, cMortgageTypeHit, row);
-    if (!mortgageTypes_.Is(row, ned_steps::kInterestOnly)) {
+    if (!mortgageTypes_.Is(row, benelux_steps::kInterestOnly)) {
         hit.SetNumber(row, TableEntry(a.aMortgageRepaymentType, type.GetInt(row), Scenario(), "aMortgageRepaymentType", row));
         return;
     }
@@ -77,10 +77,10 @@ void AlgoNED::CalcMortgageTypeHit(int row) {
 }
 
 void AlgoNED::CalcConstructionDepositHit(int row) {
-    ned_steps::CalcConstructionDepositHit(Ned(), Dutch(), Ned().cTotalConstructionDepositBorr, row);
+    benelux_steps::CalcConstructionDepositHit(Ned(), Dutch(), Ned().cTotalConstructionDepositBorr, row);
 }
 
-void AlgoNED::CalcGoodPerformanceAdj(int row) { ned_steps::CalcGoodPerformanceAdj(Ned(), Dutch(), mortgageTypes_, row); }
+void AlgoNED::CalcGoodPerformanceAdj(int row) { benelux_steps::CalcGoodPerformanceAdj(Ned(), Dutch(), mortgageTypes_, row); }
 
 void AlgoNED::CalcCountryFoFHits(int row) {
     DataContainerNED& dc = Ned();
@@ -110,4 +110,4 @@ void AlgoNED::AdjustFoFAdjperLoan(int row) {
     adjusted.SetNumber(row, capped > withArrears ? capped : withArrears);
 }
 
-void AlgoNED::CalcServicerCredit(int row) { ned_steps::CalcServicerCredit(Ned(), Dutch(), row); }
+void AlgoNED::CalcServicerCredit(int row) { benelux_steps::CalcServicerCredit(Ned(), Dutch(), row); }

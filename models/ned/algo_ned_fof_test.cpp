@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "models/ned/ned_test_support.h"
-#include "models/ned/shared_steps_ned.h"
+#include "models/common/benelux_steps.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(AlgoNEDFoF, DebtToIncomeCountsMissingOrNegativeIncomesAsZero) {
     tape.Cell(tape.table.borrDTI, "0.5");
     tape.table.cNetPriBorrIncome->SetNumber(0, 12000);
     tape.table.cTotalMDIBorr->SetNumber(0, 300);
-    ned_steps::CalcDTIBorr(tape.table, 0);
+    benelux_steps::CalcDTIBorr(tape.table, 0);
     EXPECT_DOUBLE_EQ(tape.table.cDTIBorr->GetValue(0), 0.3);
 }
 
@@ -196,54 +196,6 @@ TEST(AlgoNEDFoF, InterestOnlyLoansTakeTheHitOfTheirClasses) {
     }
 }
 
-TEST(AlgoNEDFoF, ConstructionDepositHitAboveTheAssumptionOnly) {
-    for (auto [deposit, hit] : {std::pair{60000.0, 1.3}, std::pair{50000.0, 1.0}}) {
-        Chunk c;
-        c.set.aScenario = 1;
-        c.set.aConstructionDepositAssumption = 50000;
-        c.set.aConstructionDepositHit = {0, 1.3};
-        c.table.cTotalConstructionDepositBorr->SetNumber(0, deposit);
-        c.algo.CalcConstructionDepositHit(0);
-        EXPECT_EQ(c.table.cConstructionDepositHit->GetValue(0), hit) << deposit;
-    }
-}
-
-TEST(AlgoNEDFoF, GoodPerformanceAdjustmentForSeasonedLoansWithoutArrears) {
-    struct Case {
-        const char* name;
-        bool use;
-        const char* worstArrears;
-        const char* type;
-        const char* flexible;
-        const char* reset;
-        double expected;
-    } cases[] = {
-        {"eligible", true, "0", "Annuity", "N", "2019-12-31", 0.9},
-        {"switched off", false, "0", "Annuity", "N", "2019-12-31", 1.0},
-        {"recent arrears", true, "100", "Annuity", "N", "2019-12-31", 1.0},
-        {"arrears unknown", true, "", "Annuity", "N", "2019-12-31", 1.0},
-        {"interest only", true, "0", "Interest Only", "N", "2019-12-31", 1.0},
-        {"lower-case words are another type", true, "0", "interest only", "N", "2019-12-31", 0.9},
-        {"flexible", true, "0", "Annuity", "Y", "2019-12-31", 1.0},
-        {"reset on the run date", true, "0", "Annuity", "N", "2020-01-01", 1.0},
-    };
-    for (const Case& k : cases) {
-        Chunk c;
-        c.set.aDateRun = Date("2020-01-01");
-        c.set.aGoodPerformanceAdjUse = k.use;
-        c.set.aGoodPerformanceAdj = {0, 1.0, 0.9};
-        c.Spectrum("lstSeasoningGoodPerf", {{0, 1}, {36, 2}});
-        c.Cell(c.table.loanWorstArrearsLast5yAmt, k.worstArrears);
-        c.Cell(c.table.loanMortgageType, k.type);
-        c.Cell(c.table.loanIsFlexible, k.flexible);
-        c.Cell(c.table.loanInterestResetDate, k.reset);
-        c.table.cRptSeasoning->SetNumber(0, 60);
-        c.StartScenario(1);
-        c.algo.CalcGoodPerformanceAdj(0);
-        EXPECT_EQ(c.table.cGoodPerformanceAdj->GetValue(0), k.expected) << k.name;
-    }
-}
-
 TEST(AlgoNEDFoF, DutchHitsMultiplyIntoTheHitTotal) {
     Chunk c;
     c.set.aScenario = 1;
@@ -296,42 +248,6 @@ TEST(AlgoNEDFoF, AdjustedFoFIsZeroWithoutBalanceElseTheLargerOfCappedAndArrears)
         c.table.cFoFAdjperLoan->SetNumber(0, 0.7);
         c.algo.AdjustFoFAdjperLoan(0);
         EXPECT_EQ(c.table.cFoFAdjperLoan->GetValue(0), k.expected) << k.balance;
-    }
-}
-
-TEST(AlgoNEDFoF, ServicerCreditIsTheMeanOfBothServicersCredits) {
-    const auto setUp = [](Chunk& c) {
-        c.set.aScenario = 1;
-        c.set.aPrimServicerRatingIfMissing = 2;
-        c.set.aSpecServicerRatingIfMissing = 1;
-        c.set.aPrimaryServicerRating = {0, 1};
-        c.set.aSpecialServicerRating = {0, 2};
-        c.set.aPrimaryServicerCredit = {{0, 0}, {0, 0.9}, {0, 0.95}};
-        c.set.aSpecialServicerCredit = {{0, 0}, {0, 1.0}, {0, 0.8}};
-    };
-    Chunk missing;
-    setUp(missing);
-    missing.Cell(missing.table.loanPrimaryServicer, "");
-    missing.Cell(missing.table.loanSpecialServicer, "");
-    missing.algo.CalcServicerCredit(0);
-    EXPECT_DOUBLE_EQ(missing.table.cServicerCredit->GetValue(0), (1.0 + 0.95) * 0.5);
-
-    Chunk given;
-    setUp(given);
-    given.Cell(given.table.loanPrimaryServicer, "1");
-    given.Cell(given.table.loanSpecialServicer, "1");
-    given.algo.CalcServicerCredit(0);
-    EXPECT_DOUBLE_EQ(given.table.cServicerCredit->GetValue(0), (0.8 + 0.9) * 0.5);
-
-    Chunk outside;
-    setUp(outside);
-    outside.Cell(outside.table.loanPrimaryServicer, "2");
-    outside.Cell(outside.table.loanSpecialServicer, "1");
-    try {
-        outside.algo.CalcServicerCredit(0);
-        FAIL();
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION,aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit,Loan: 0");
     }
 }
 

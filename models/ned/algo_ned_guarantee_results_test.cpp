@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "models/ned/ned_test_support.h"
 #include "models/ned/register_ned.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace {
 

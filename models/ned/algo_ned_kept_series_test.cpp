@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/annuity.h"
-#include "models/ned/ned_test_support.h"
+#include "models/ned/testing/ned_test_support.h"
 
 namespace {
 

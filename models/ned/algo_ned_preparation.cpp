@@ -9,10 +9,10 @@
 #include "core/annuity.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/benelux_steps.h"
 #include "models/ned/algo_ned.h"
-#include "models/ned/shared_steps_ned.h"
 
-using ned_steps::MortgageText;
+using benelux_steps::MortgageText;
 
 namespace {
 
@@ -64,8 +64,8 @@ void AlgoNED::CalcLoanPreCountry(int row) {
 
     LUMO_COLUMN(dc, loanMortgageType, row);
     const int type = mortgageTypes_.Index(row);
-    const bool repayment = type == ned_steps::kAnnuity || type == ned_steps::kSavings ||
-                           type == ned_steps::kBanksSavings || type == ned_steps::kLinear;
+    const bool repayment = type == benelux_steps::kAnnuity || type == benelux_steps::kSavings ||
+                           type == benelux_steps::kBanksSavings || type == benelux_steps::kLinear;
     LUMO_COLUMN(dc, cAmortProfile, row).SetString(row, repayment ? "Rep" : "Int");
 
     LUMO_COLUMN(dc, cRptEndPeriodIRReset, row)
@@ -128,7 +128,7 @@ void AlgoNED::CalcMDI(int row) {
             // The clamp to [1, n - 1] needs two entries at least.
             if (table.size() < 2) throw std::out_of_range(AssumptionFailureText("aInterestTable", row));
             const int last = static_cast<int>(table.size()) - 1;
-            const int month = std::min(std::max(MonthIndex(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
+            const int month = std::min(std::max(benelux_steps::MonthFrom(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
             monthlyRate = std::max(table[static_cast<std::size_t>(month)], effective) / 12;
         }
     } else {
@@ -167,7 +167,7 @@ void AlgoNED::CalcGroupTotalPropValueBorrCountry(const LoanGroup& group) {
     double interestOnlyBalance = 0, depositSum = 0, arrearsSum = 0;
     int withoutGuarantee = 0;
     for (int row : group) {
-        if (mortgageTypes_.Is(row, ned_steps::kInterestOnly)) interestOnlyBalance += balance.GetNumber(row);
+        if (mortgageTypes_.Is(row, benelux_steps::kInterestOnly)) interestOnlyBalance += balance.GetNumber(row);
         depositSum += deposit.GetNumber(row);
         arrearsSum += arrears.GetNumber(row);
         if (guarantee.GetNumber(row) == 0) ++withoutGuarantee;
@@ -214,9 +214,9 @@ AlgoNED::LoanSeriesInputs AlgoNED::ReadLoanSeriesInputs(int row, int last) {
     // This list of amortising types also takes "Bank Savings".
     const int type = mortgageTypes_.Index(row);
     LoanSeriesInputs in;
-    in.linear = type == ned_steps::kLinear;
-    const bool amortises = in.linear || type == ned_steps::kAnnuity || type == ned_steps::kSavings ||
-                           type == ned_steps::kBankSavings || type == ned_steps::kBanksSavings;
+    in.linear = type == benelux_steps::kLinear;
+    const bool amortises = in.linear || type == benelux_steps::kAnnuity || type == benelux_steps::kSavings ||
+                           type == benelux_steps::kBankSavings || type == benelux_steps::kBanksSavings;
     DataFieldBoolean& applied = LUMO_COLUMN(dc, cNHGCapAccum_isApplied, row);
     applied.SetBool(row, amortises && (guaranteed || a.aNHGApplyCapBuiltUpForNonNHG));
     in.applied = applied.GetBool(row);

@@ -4,6 +4,7 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/benelux_steps.h"
 #include "models/ned/algo_ned.h"
 
 void AlgoNED::CalcPropValueLatestAdj(int row) {
@@ -43,23 +44,10 @@ void AlgoNED::CalcGroupPropValueLatestAdj(const LoanGroup& group) {
     }
 }
 
+// The borrower's adjusted valuation date (the Belgian step reads the tape's).
 void AlgoNED::CalcPropIndex(int row) {
     DataContainerNED& dc = Ned();
-    const AssumptionsNED& a = Dutch();
-    const int start = a.aIndexStartDate.GetDayNumber();
-    const int end = a.aIndexEndDate.GetDayNumber();
-    const int valued = std::max(start, std::min(end, LUMO_COLUMN(dc, cPropValueDateAdjBorr, row).GetDate(row)));
-    const MonthOrigin origin = MonthOfStart(a.aIndexStartDate);
-    const int lastMonth = MonthIndex(end, origin);
-    const int origMonth = std::min(MonthIndex(valued, origin), lastMonth);
-    const int closeMonth = std::min(MonthIndex(a.aDateRun.GetDayNumber(), origin), lastMonth);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
-    DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
-    DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
-    Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, origMonth), region));
-        indexClose.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, closeMonth), region));
-    });
+    benelux_steps::CalcPropIndex(dc, Dutch(), LUMO_COLUMN(dc, cPropValueDateAdjBorr, row).GetDate(row), row);
 }
 
 void AlgoNED::CalcIndexedPropValue(int row) {

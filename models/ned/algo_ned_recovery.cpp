@@ -13,9 +13,9 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "engine/group_sums.h"
+#include "models/common/benelux_steps.h"
+#include "models/common/group_sums.h"
 #include "models/ned/algo_ned.h"
-#include "models/ned/shared_steps_ned.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ constexpr int kGuaranteePeriods = 30;
 constexpr double kOutstandingThreshold = 0.01;
 
 bool IsInvestmentType(int type) {
-    return type == ned_steps::kTraditionalLife || type == ned_steps::kUnitLinked ||
-           type == ned_steps::kUniversalLife || type == ned_steps::kHybrid || type == ned_steps::kInvestment ||
-           type == ned_steps::kLife;
+    return type == benelux_steps::kTraditionalLife || type == benelux_steps::kUnitLinked ||
+           type == benelux_steps::kUniversalLife || type == benelux_steps::kHybrid || type == benelux_steps::kInvestment ||
+           type == benelux_steps::kLife;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void AlgoNED::ComputeLoanRecovery(int row) {
     LUMO_COLUMN(dc, loanMortgageType, row);
     const int type = mortgageTypes_.Index(row);
     const double balanceOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row);
-    if (type == ned_steps::kInterestOnly) {
+    if (type == benelux_steps::kInterestOnly) {
         LUMO_COLUMN(dc, cLoanNHGOrigIO, row).SetNumber(row, balanceOrig);
         LUMO_COLUMN(dc, cLoanNHGCurrIO, row).SetNumber(row, balanceCurr);
     } else if (IsInvestmentType(type)) {
@@ -159,7 +159,7 @@ void AlgoNED::ComputeBorrowerTotals(const LoanGroup& group) {
 
     // Each borrower sum: the loan column it adds up and the column that takes
     // the sum on every loan of the borrower.
-    const auto shared = ned_steps::GuaranteeBorrowerSums(dc, first);
+    const auto shared = benelux_steps::GuaranteeBorrowerSums(dc, first);
     const GroupSum own[] = {
         {&LUMO_COLUMN(dc, borrSavingDepositWithOrigAmt, first), &LUMO_COLUMN(dc, cTotalDepositsBorr, first)},
         {&LUMO_COLUMN(dc, loanOtherClaimsAmt, first), &LUMO_COLUMN(dc, cTotalOtherClaimsAmt, first)},
@@ -191,7 +191,7 @@ void AlgoNED::ComputeBorrowerRRAndLS(const LoanGroup& group) {
     const int first = group.front();
     const int last = group.back();
 
-    const ned_steps::GuaranteeShares toShares(dc, first);
+    const benelux_steps::GuaranteeShares toShares(dc, first);
     DataFieldDecimal& totalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
 
     // Borrower columns are held on the last loan only, so that sums over the

@@ -9,6 +9,7 @@
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/index_end_date.h"
 
 AssumptionsNED::AssumptionsNED() = default;
 
@@ -50,12 +51,6 @@ void AssumptionsNED::SetCountryValueAssumption(const std::string& name, int code
     // The base entered a named list already; a value without a list code is
     // entered with the first list, whatever the name.
     if (code == assumption_code::kList && listCode.empty()) assumptionListIndex_[name] = 0;
-}
-
-void AssumptionsNED::DeriveIndexEndDate(Assumptions& set) {
-    const int end = std::max(set.aIndexStartDate.GetDayNumber(),
-                             std::min(set.aIndexEndDateLimit.GetDayNumber(), set.aIndexEndDate.GetDayNumber()));
-    set.aIndexEndDate.SetDayNumber(end);
 }
 
 void AssumptionsNED::SetDerivedAssumptions() {

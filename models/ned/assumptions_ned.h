@@ -50,12 +50,6 @@ public:
     // the Dutch hooks bind.
     static const AssumptionBinder<AssumptionsNED>& Binder();
 
-    // The last month the house-price index is read for: "aIndexEndDate"
-    // becomes the latest of "aIndexStartDate" and the earlier of
-    // "aIndexEndDateLimit" and "aIndexEndDate". Works on any assumption set:
-    // the Belgian set derives its index end date with it.
-    static void DeriveIndexEndDate(Assumptions& set);
-
 #define LUMO_NED_DECLARE_DECIMAL(name) double name = 0.0;
     LUMO_NED_DECIMALS(LUMO_NED_DECLARE_DECIMAL)
 #undef LUMO_NED_DECLARE_DECIMAL

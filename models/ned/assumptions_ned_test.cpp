@@ -7,27 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsNEDTest : public ::testing::Test {
+class AssumptionsNEDTest : public modeltest::AssumptionLoading<AssumptionsNED> {
 protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
-    void Value(const std::string& name, const std::string& type, const std::string& value) {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype><Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given IDX1 values.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
     void Table(const std::string& name, const std::vector<std::tuple<int, int, double>>& cells) {
         std::string body = "<Code>" + name + "</Code><Datatype>MATRIX2D</Datatype><Matrix2D>";
         for (const auto& [i, j, value] : cells)
@@ -42,9 +27,6 @@ protected:
             for (int j = 1; j <= columns; ++j) cells.emplace_back(i, j, i == 1 && j == 1 ? 1.0 : 0.0);
         Table("aNHGDefaultDistribution", cells);
     }
-
-    xmldom::SafeParser parser;
-    AssumptionsNED set;
 };
 
 TEST_F(AssumptionsNEDTest, DutchNamesLandInTheirMembersAndOtherNamesAreIgnored) {
@@ -144,29 +126,6 @@ TEST_F(AssumptionsNEDTest, CellsOutsideTheSizedTableEndWithTheMatrixIndexText) {
         FAIL();
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [1][4]");
-    }
-}
-
-TEST_F(AssumptionsNEDTest, IndexEndDateLiesBetweenTheStartAndTheLimit) {
-    struct Case {
-        const char* start;
-        const char* end;
-        const char* limit;
-        const char* expected;
-    } cases[] = {
-        {"2000-01-01", "2030-01-01", "2020-06-30", "2020-06-30"},  // moved back to the limit
-        {"2000-01-01", "2019-03-31", "2020-06-30", "2019-03-31"},  // kept
-        {"2010-01-01", "2005-01-01", "2020-06-30", "2010-01-01"},  // before the start
-        {"2010-01-01", "2019-01-01", "2005-06-30", "2010-01-01"},  // a limit before the start
-    };
-    for (const Case& c : cases) {
-        set.aIndexStartDate = Date(c.start);
-        set.aIndexEndDate = Date(c.end);
-        set.aIndexEndDateLimit = Date(c.limit);
-        AssumptionsNED::DeriveIndexEndDate(set);
-        EXPECT_EQ(set.aIndexEndDate.GetDayNumber(), Date(c.expected).GetDayNumber()) << c.end;
-        EXPECT_EQ(set.aIndexEndDate.GetYear(), Date(c.expected).GetYear());
-        EXPECT_EQ(set.aIndexEndDate.GetDay(), Date(c.expected).GetDay());
     }
 }
 

@@ -34,30 +34,6 @@ int AlgoNOR::IndexRow(int dayNumber, int indexStartDay) {
            QuarterOfDayNumber(dayNumber) + 1;
 }
 
-double AlgoNOR::BandOf(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-    return BoundSpectrum(spectrum, name, row).GetBandID(value);
-}
-
-std::string_view AlgoNOR::TextOf(const DataFieldBase& column, int row) {
-    if (column.IsNull(row)) return {};
-    switch (column.TypeCode()) {
-        case DataFieldType::kText:
-            return static_cast<const DataFieldText&>(column).GetTextRef(row);
-        case DataFieldType::kList: {
-            const auto& list = static_cast<const DataFieldList&>(column);
-            if (list.list_ != nullptr) return list.list_->GetNameOfValue(list.GetInt(row));
-            break;
-        }
-        default:
-            break;
-    }
-    // One buffer per thread: the steps run on many loans in parallel loops.
-    thread_local std::string cell;
-    cell.clear();
-    column.AppendText(row, cell);
-    return cell;
-}
-
 double AlgoNOR::OriginationIndex(int dayNumber, int region, int row) const {
     const AssumptionsNOR& a = Norwegian();
     const int quarter = std::max(1, std::min(OriginationIndexRow(dayNumber, a.aIndexStartDate.GetDayNumber()),

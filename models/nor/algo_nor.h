@@ -11,6 +11,7 @@
 
 #include "engine/algo_country_base.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/cell_reads.h"
 #include "models/nor/assumptions_nor.h"
 #include "models/nor/data_container_nor.h"
 
@@ -73,21 +74,6 @@ protected:
     DataContainerNOR& Nor() const { return *norTable_; }
     AssumptionsNOR& Norwegian() const { return *norwegian_; }
 
-    // The band ID of a value in a spectrum the configuration must give.
-    static double BandOf(const SpectrumClass* spectrum, std::string_view name, double value, int row);
-    // The same, truncated to a table index.
-    static int Band(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-        return TruncatedIndex(BandOf(spectrum, name, value, row));
-    }
-    // Whether a boolean-like column is true in the row.
-    static bool IsTrue(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
-    // The row's text: a list's item name (not its display text), a text
-    // column's text, another column's printed value; empty for a cell the
-    // tape left empty. Valid until the thread's next call.
-    static std::string_view TextOf(const DataFieldBase& column, int row);
-    static bool TextIs(const DataFieldBase& column, int row, std::string_view text) {
-        return TextOf(column, row) == text;
-    }
     // The value code of a list or integer column (a date's day number), -1
     // for a value no int holds.
     static int ValueCode(const DataFieldBase& column, int row) { return TruncatedIndex(column.GetNumber(row)); }

@@ -7,6 +7,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/nor/algo_nor.h"
+#include "models/common/good_performance.h"
 
 void AlgoNOR::CalcBaseFoF(int row) {
     DataContainerNOR& dc = Nor();
@@ -26,7 +27,7 @@ void AlgoNOR::CalcBaseFoF(int row) {
         scenarioName = "aDefaultScenBTL";
     } else if (a.aTypeOfCollateral == a.aTypeOfCollateral_PRIME ||
                (a.aTypeOfCollateral != a.aTypeOfCollateral_NCSUBPRIME &&
-                TextIs(LUMO_COLUMN(dc, loanProductType, row), row, "PRIME"))) {
+                ItemTextIs(LUMO_COLUMN(dc, loanProductType, row), row, "PRIME"))) {
         table = &a.aDefaultTable;
         scenarios = &a.aDefaultScen;
         tableName = "aDefaultTable";
@@ -56,7 +57,7 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
 
     DataFieldDecimal& bankruptcyHit = LUMO_COLUMN(dc, cBankrupcyOrderHit, row);
     if (IsTrue(LUMO_COLUMN(dc, borrFlagBOIVA, row), row)) {
-        const double timingClass = BandOf(a.lstBOTimingClass, "lstBOTimingClass",
+        const double timingClass = BandID(a.lstBOTimingClass, "lstBOTimingClass",
                                           LUMO_COLUMN(dc, borrBOIVAYearDischarged, row).GetNumber(row), row);
         LUMO_COLUMN(dc, cBOTimingClass, row).SetNumber(row, timingClass);
         bankruptcyHit.SetNumber(row, TableEntry(a.aBOTimingHit, TruncatedIndex(timingClass), s, "aBOTimingHit", row));
@@ -76,15 +77,15 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
     if (bankruptcyHit.GetValue(row) == 1) {
         DataFieldDecimal& legalClass = LUMO_COLUMN(dc, cLegalCaseHitClass, row);
         auto amountHit = [&](double amount, double& band) {
-            band = BandOf(a.lstCCJAmtClass, "lstCCJAmtClass", amount, row);
+            band = BandID(a.lstCCJAmtClass, "lstCCJAmtClass", amount, row);
             return TableEntry(a.aCCJAmountHit, TruncatedIndex(band), s, "aCCJAmountHit", row);
         };
         auto timingHit = [&](double years, double& band) {
-            band = BandOf(a.lstCCJTimingClass, "lstCCJTimingClass", years, row);
+            band = BandID(a.lstCCJTimingClass, "lstCCJTimingClass", years, row);
             return TableEntry(a.aCCJTimingHit, TruncatedIndex(band), s, "aCCJTimingHit", row);
         };
         if (total.GetValue(row) > 0) {
-            const double band = BandOf(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", total.GetValue(row), row);
+            const double band = BandID(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", total.GetValue(row), row);
             legalClass.SetNumber(row, band);
             hit = TableEntry(a.aCCJTotalNumberHitNOR, TruncatedIndex(band), "aCCJTotalNumberHitNOR", row);
         } else if (valueUnsatisfied != 0 || numberUnsatisfied != 0 || valueSatisfied != 0 || numberSatisfied != 0) {
@@ -126,9 +127,9 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
     DataFieldDecimal& remaining = LUMO_COLUMN(dc, cRTM, row);
     remaining.SetNumber(row, term - (a.aDateRun.GetDayNumber() - originated) / kDaysPerMonth);
     const bool interestOnly = !(LUMO_COLUMN(dc, loanICR, row).GetNumber(row) > 0) &&
-                              TextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO");
+                              ItemTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO");
     DataFieldDecimal& ioClass = LUMO_COLUMN(dc, cIOHitClass, row);
-    ioClass.SetNumber(row, interestOnly ? BandOf(a.lstIOHitClass, "lstIOHitClass", remaining.GetValue(row) / 12, row)
+    ioClass.SetNumber(row, interestOnly ? BandID(a.lstIOHitClass, "lstIOHitClass", remaining.GetValue(row) / 12, row)
                                         : 1.0);
     LUMO_COLUMN(dc, cBalloonHit, row)
         .SetNumber(row, TableEntry(a.aBalloonRiskHit, TruncatedIndex(ioClass.GetValue(row)), s, "aBalloonRiskHit", row));
@@ -148,7 +149,7 @@ void AlgoNOR::CalcEmploymentHit(int row) {
     const int employmentType = ValueCode(LUMO_COLUMN(dc, borrEmplType, row), row);
     employment.SetNumber(row, TableEntry(a.aEmploymentTypeHit, employmentType, s, "aEmploymentTypeHit", row));
     const DataFieldBase& certificationType = LUMO_COLUMN(dc, borrCertificationType, row);
-    certification.SetNumber(row, TextIs(certificationType, row, "SELF_CERTIFIED")
+    certification.SetNumber(row, ItemTextIs(certificationType, row, "SELF_CERTIFIED")
                                      ? TableEntry(a.aCertificationTypeHit, ValueCode(certificationType, row),
                                                   employmentType, s, "aCertificationTypeHit", row)
                                      : 1.0);
@@ -163,7 +164,7 @@ void AlgoNOR::CalcLoanPurposeHit(int row) {
     // A right-to-buy purchase lent above its price counts as a remortgage.
     int purpose = a.aPurchaseIDX;
     if (!buyToLet) {
-        const std::string_view type = TextOf(LUMO_COLUMN(dc, loanPurposeType, row), row);
+        const std::string_view type = ItemText(LUMO_COLUMN(dc, loanPurposeType, row), row);
         if (type == "REMORTGAGE") {
             purpose = a.aRemortgageIDX;
         } else if (type == "PURCHASE") {
@@ -190,7 +191,7 @@ void AlgoNOR::CalcMortgageTypeHit(int row) {
     DataContainerNOR& dc = Nor();
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) return;
     const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
-    if (TextIs(type, row, "IO")) return;
+    if (ItemTextIs(type, row, "IO")) return;
     LUMO_COLUMN(dc, cMortgageTypeHit, row)
         .SetNumber(row, TableEntry(Norwegian().aMortgageRepaymentType, ValueCode(type, row), Scenario(),
                                    "aMortgageRepaymentType", row));
@@ -201,17 +202,11 @@ void AlgoNOR::CalcPriorMortgArrHit(int row) { CalcPriorMortgArrHitOfArrearsBands
 void AlgoNOR::CalcGoodPerformanceAdj(int row) {
     DataContainerNOR& dc = Nor();
     const AssumptionsNOR& a = Norwegian();
-    if (!a.aGoodPerformanceAdjUse) return;
-    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
-    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    if (!PerformedWell(dc, a, row)) return;
     if (!(LUMO_COLUMN(dc, loanTeaserPeriodEndDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
-    if (TextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (ItemTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj,
-                                   Band(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf",
-                                        LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row), row),
-                                   "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 void AlgoNOR::CalcFoFHitTotal(int row) {
@@ -219,7 +214,7 @@ void AlgoNOR::CalcFoFHitTotal(int row) {
     const double bankruptcy = LUMO_COLUMN(dc, cBankrupcyOrderHit, row).GetValue(row);
     const bool debtConsolidation = IsTrue(LUMO_COLUMN(dc, loanFlagDebtConsolidation, row), row);
     const double purposeHit = LUMO_COLUMN(dc, ctmp_PurposeHit, row).GetValue(row);
-    const std::string_view purpose = TextOf(LUMO_COLUMN(dc, loanPurposeType, row), row);
+    const std::string_view purpose = ItemText(LUMO_COLUMN(dc, loanPurposeType, row), row);
     // A purchase or remortgage without debt consolidation takes the purpose
     // hit as a factor of its own; otherwise it joins the adverse credit.
     const bool plainPurpose = (purpose == "PURCHASE" || purpose == "REMORTGAGE") && !debtConsolidation;

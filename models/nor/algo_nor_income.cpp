@@ -69,7 +69,7 @@ void AlgoNOR::CalcDTIClass(int row) {
     // A buy-to-let loan is classed by its interest cover, as the band ID itself.
     DataFieldDecimal& dtiClass = LUMO_COLUMN(dc, cDTIClass, row);
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row))
-        dtiClass.SetNumber(row, BandOf(a.lstICRClass, "lstICRClass", LUMO_COLUMN(dc, loanICR, row).GetNumber(row), row));
+        dtiClass.SetNumber(row, BandID(a.lstICRClass, "lstICRClass", LUMO_COLUMN(dc, loanICR, row).GetNumber(row), row));
     else
         dtiClass.SetNumber(row, Band(a.lstDTIClass, "lstDTIClass", dti.GetValue(row), row));
 }

@@ -21,7 +21,7 @@ void AlgoNOR::CalcLoanPreCountry(int row) {
         } else {
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
             region.StoreNumberPresent(
-                row, postcodes_->GetValueOrDefault(PostcodeKey(TextOf(postcode, row)), kUnknownPostcodeRegion));
+                row, postcodes_->GetValueOrDefault(PostcodeKey(ItemText(postcode, row)), kUnknownPostcodeRegion));
         }
     }
 

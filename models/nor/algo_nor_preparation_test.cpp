@@ -7,7 +7,7 @@
 
 #include "core/dates.h"
 #include "core/lookup_list.h"
-#include "models/nor/nor_test_support.h"
+#include "models/nor/testing/nor_test_support.h"
 
 namespace {
 

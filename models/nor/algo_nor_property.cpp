@@ -5,6 +5,7 @@
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/balance_excl_prior.h"
 #include "models/nor/algo_nor.h"
 
 namespace {
@@ -23,7 +24,7 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
     // to origination, 3 the tape value with the originator's haircut. The
     // current value (A) counts any automated value, the value at origination
     // (B) only an automated latest valuation.
-    const std::string_view valuationType = TextOf(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
+    const std::string_view valuationType = ItemText(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
     const bool automated = valuationType == "AVM";
     const bool indexed = valuationType == "INDEX";
     const DataFieldBase& dateLatestColumn = LUMO_COLUMN(dc, propValueDateLatest, row);
@@ -183,16 +184,10 @@ void AlgoNOR::CalcLTV(int row) {
                                      LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row).GetValue(row),
                                  a.aMaxOLTV);
     LUMO_COLUMN(dc, cOLTV, row).SetNumber(row, oltv);
-    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BandOf(a.lstOLTVClass, "lstOLTVClass", oltv, row));
+    LUMO_COLUMN(dc, cOLTVBand, row).SetNumber(row, BandID(a.lstOLTVClass, "lstOLTVClass", oltv, row));
 
     const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
-    double exclPrior = balance;
-    if (a.aDrawnToMaxDrawAmt) {
-        exclPrior = std::max(balance, 0.0001);
-        if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
-            exclPrior = std::max(exclPrior, LUMO_COLUMN(dc, loanMaxDrawableAmt, row).GetNumber(row));
-    }
-    LUMO_COLUMN(dc, cLoanBalCurrExclPrior, row).SetNumber(row, exclPrior);
+    const double exclPrior = SetBalanceExclPrior(dc, a, balance, row);
 
     double plusPrior = 0.0;
     if (!(balance < 0)) {

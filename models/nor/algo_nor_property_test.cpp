@@ -5,7 +5,7 @@
 
 #include "core/dates.h"
 #include "core/spectrum.h"
-#include "models/nor/nor_test_support.h"
+#include "models/nor/testing/nor_test_support.h"
 
 namespace {
 

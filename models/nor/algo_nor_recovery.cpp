@@ -52,7 +52,7 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     // keeps it whole, otherwise the insurer's strength reduces it.
     const double prelim = LUMO_COLUMN(dc, cLoanRTBDiscLossPrelim, row).GetValue(row);
     const double share =
-        TextIs(LUMO_COLUMN(dc, loanRTBDiscountProtect, row), row, "Title Insurance")
+        ItemTextIs(LUMO_COLUMN(dc, loanRTBDiscountProtect, row), row, "Title Insurance")
             ? prelim
             : prelim * (1 - TableEntry(a.aMIIFSRPercent, a.acInsurerFinancStrengthRating, s, "aMIIFSRPercent", row));
     DataFieldDecimal& discountLoss = LUMO_COLUMN(dc, cLoanRTBDiscountLoss, row);
@@ -114,7 +114,7 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     DataFieldDecimal& miCredit = LUMO_COLUMN(dc, cLoanMICreditPR, row);
     const DataFieldBase& provider = LUMO_COLUMN(dc, loanMIProvider, row);
-    if (!provider.IsNull(row) && !TextIs(provider, row, "None")) {
+    if (!provider.IsNull(row) && !ItemTextIs(provider, row, "None")) {
         const int rating = TruncatedIndex(TableEntry(a.aMIProviderRating, ValueCode(provider, row), "aMIProviderRating", row));
         miCredit.SetNumber(row, TableEntry(a.aMIORQPercent, rating, s, "aMIORQPercent", row) *
                                     TableEntry(a.aMIIFSRPercent, rating, s, "aMIIFSRPercent", row));

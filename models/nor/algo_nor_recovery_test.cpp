@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "models/nor/nor_test_support.h"
+#include "models/nor/testing/nor_test_support.h"
 
 namespace {
 

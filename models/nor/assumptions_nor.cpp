@@ -1,12 +1,12 @@
 #include "models/nor/assumptions_nor.h"
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 #include "config/assumption_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/index_end_date.h"
 
 AssumptionsNOR::AssumptionsNOR() = default;
 
@@ -74,9 +74,7 @@ void AssumptionsNOR::SetDerivedAssumptions() {
     // 1 October 1973: valuations before it are not believed.
     minDateDay_ = DayNumberFromYMD(1973, 10, 1);
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
-    const int endDay = std::max(aIndexStartDate.GetDayNumber(),
-                                std::min(aIndexEndDate.GetDayNumber(), aIndexEndDateLimit.GetDayNumber()));
-    aIndexEndDate.SetDayNumber(endDay);
+    DeriveIndexEndDate(*this);
     aToday = aDateRun;
 
     FillVector(aOther1HitNOR, aOther1Hit);

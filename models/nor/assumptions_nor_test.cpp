@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 

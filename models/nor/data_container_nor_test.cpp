@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 
 namespace {
 

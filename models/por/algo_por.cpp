@@ -28,16 +28,4 @@ std::string AlgoPOR::GetBorrowerGroupKey(int row) { return BorrowerPropertyKey(T
 
 std::string AlgoPOR::GetPropertyGroupKey(int row) { return BorrowerPropertyKey(Table(), row); }
 
-int AlgoPOR::Band(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-    return TruncatedIndex(BoundSpectrum(spectrum, name, row).GetBandID(value));
-}
-
-bool AlgoPOR::CellTextIs(const DataFieldBase& column, int row, std::string_view text) {
-    // One buffer per thread: the steps run on many loans in parallel loops.
-    thread_local std::string cell;
-    cell.clear();
-    column.AppendText(row, cell);
-    return cell == text;
-}
-
 void AlgoPOR::CalcLoanRRAndLS(int /*row*/) {}

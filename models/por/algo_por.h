@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/algo_country_base.h"
+#include "models/common/cell_reads.h"
 #include "models/por/assumptions_por.h"
 #include "models/por/data_container_por.h"
 
@@ -73,12 +74,6 @@ protected:
     DataContainerPOR& Por() const { return *porTable_; }
     AssumptionsPOR& Portuguese() const { return *portuguese_; }
 
-    // The band ID of a value in a bound spectrum, truncated toward zero.
-    static int Band(const SpectrumClass* spectrum, std::string_view name, double value, int row);
-    // Whether the row's cell of the column reads exactly `text`.
-    static bool CellTextIs(const DataFieldBase& column, int row, std::string_view text);
-    // Whether a flag-like input column is true in the row.
-    static bool IsTrue(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
 
 private:
     AssumptionsPOR* portuguese_;

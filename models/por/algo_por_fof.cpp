@@ -4,6 +4,7 @@
 
 #include "engine/algo_step_checks.h"
 #include "models/por/algo_por.h"
+#include "models/common/good_performance.h"
 
 // The arrears hit does not apply in Portugal.
 void AlgoPOR::CalcArrearHit(int row) { LUMO_COLUMN(Por(), cArrearHit, row).SetNumber(row, 1.0); }
@@ -23,16 +24,11 @@ void AlgoPOR::CalcForeignBorrowerHit(int row) {
 void AlgoPOR::CalcGoodPerformanceAdj(int row) {
     DataContainerPOR& dc = Por();
     const AssumptionsPOR& a = Portuguese();
-    if (!a.aGoodPerformanceAdjUse) return;
     // No arrears in the last five years, not flexible, past its rate reset.
-    const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
-    if (worstArrears.IsNull(row) || worstArrears.GetNumber(row) > 0) return;
+    if (!PerformedWell(dc, a, row)) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
     if (!(LUMO_COLUMN(dc, loanInterestResetDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
-    const int band = Band(a.lstSeasoningGoodPerf, "lstSeasoningGoodPerf",
-                          LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row), row);
-    LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aGoodPerformanceAdj, band, "aGoodPerformanceAdj", row));
+    SetGoodPerformanceAdj(dc, a, row);
 }
 
 void AlgoPOR::CalcCountryFoFHits(int row) {

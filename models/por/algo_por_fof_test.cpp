@@ -5,7 +5,7 @@
 
 #include "core/matrix.h"
 #include "engine/loan_fof_steps.h"
-#include "models/por/por_test_support.h"
+#include "models/por/testing/por_test_support.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ void AlgoPOR::CalcMDI(int row) {
     // years, pay the reference rate plus the margin; any other loan its
     // effective rate.
     const DataFieldBase& rateType = LUMO_COLUMN(dc, loanIRType, row);
-    bool floating = CellTextIs(rateType, row, "FLOATING");
-    if (!floating && CellTextIs(rateType, row, "FIXED"))
+    bool floating = PrintedTextIs(rateType, row, "FLOATING");
+    if (!floating && PrintedTextIs(rateType, row, "FIXED"))
         floating = LUMO_COLUMN(dc, loanInterestResetDate, row).GetNumber(row) -
                        LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row) <
                    kShortFixedPeriodDays;

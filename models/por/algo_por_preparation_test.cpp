@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "models/por/por_test_support.h"
+#include "models/por/testing/por_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "models/por/por_test_support.h"
+#include "models/por/testing/por_test_support.h"
 
 namespace {
 

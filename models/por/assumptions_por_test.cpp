@@ -8,24 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "core/spectrum.h"
-#include "core/xml_dom.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsPORTest : public ::testing::Test {
+class AssumptionsPORTest : public modeltest::AssumptionLoading<AssumptionsPOR> {
 protected:
-    void Load(const std::string& body) {
-        set.LoadAssumption(parser.ParseMemory("<?xml version=\"1.0\"?><Assumption>" + body + "</Assumption>", "a")
-                               ->getDocumentElement(),
-                           false);
-    }
-    // A Matrix1D element with the given (IDX1, value) cells.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
     void Spectrum(const std::string& code) {
         set.SetSpectrum(parser
                             .ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>" + code +
@@ -35,9 +23,6 @@ protected:
                                          code)
                             ->getDocumentElement());
     }
-
-    xmldom::SafeParser parser;
-    AssumptionsPOR set;
 };
 
 TEST_F(AssumptionsPORTest, ScalarsLandInTheirMembersAndCanBeReadByName) {

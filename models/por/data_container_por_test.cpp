@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/por/por_test_support.h"
+#include "models/por/testing/por_test_support.h"
 
 namespace {
 

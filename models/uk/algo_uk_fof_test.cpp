@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "models/uk/algo_uk_test_support.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

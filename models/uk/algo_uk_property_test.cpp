@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "engine/program_lock.h"
-#include "models/uk/algo_uk_test_support.h"
+#include "models/common/program_lock.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/uk/algo_uk_test_support.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/dates.h"
 #include "core/parallel_groups.h"
-#include "models/uk/algo_uk_test_support.h"
+#include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/matrix.h"
+#include "models/common/index_end_date.h"
 
 std::string AssumptionsUK::GetMissingAssumptions() { return std::string(); }
 
@@ -52,9 +53,7 @@ int AssumptionsUK::IndexQuarter(int dayNumber) const {
 void AssumptionsUK::SetDerivedAssumptions() {
     minDateDay_ = kMinDateDay;
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
-    const int endDay = std::max(aIndexStartDate.GetDayNumber(),
-                                std::min(aIndexEndDateLimit.GetDayNumber(), aIndexEndDate.GetDayNumber()));
-    aIndexEndDate.SetDayNumber(endDay);
+    DeriveIndexEndDate(*this);
     aToday = aDateRun;
     CopyPropertyHaircuts();
     DeriveSustainableDiscounts();

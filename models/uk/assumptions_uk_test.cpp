@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/uk/uk_test_support.h"
+#include "models/uk/testing/uk_test_support.h"
 
 namespace {
 

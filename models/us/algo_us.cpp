@@ -4,7 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 
 AlgoUS::AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state)
     : AlgoCountryBase(assumptions, state), assumptions_(assumptions), state_(state) {}

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

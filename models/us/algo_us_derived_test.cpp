@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/dates.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

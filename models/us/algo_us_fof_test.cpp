@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/parallel_groups.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/checked_read.h"
 #include "core/inverse_normal.h"
 #include "engine/algo_step_checks.h"
-#include "engine/program_lock.h"
+#include "models/common/program_lock.h"
 #include "models/us/algo_us.h"
 #include "models/us/pool_exceptions_us.h"
 

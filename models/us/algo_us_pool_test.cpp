@@ -6,7 +6,7 @@
 
 #include "core/inverse_normal.h"
 #include "models/us/pool_exceptions_us.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

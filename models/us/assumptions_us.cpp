@@ -1,6 +1,5 @@
 #include "models/us/assumptions_us.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
@@ -9,24 +8,17 @@
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
+#include "models/common/index_end_date.h"
+#include "models/common/key_pair_tables.h"
+#include "models/common/matrix_cell_failures.h"
 
 namespace {
 
 // The data type code of the configuration's Map1D assumptions.
 constexpr int kMap1D = 10;
 
-// The value of an external line as a number or a text, whatever the cell
-// data type the table was given.
-double AsDecimal(const LargeAssumptionValue& value) {
-    return std::visit(
-        [](const auto& v) -> double {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                return AtofLike(v);
-            else
-                return static_cast<double>(v);
-        },
-        value);
-}
+// The value of an external line as a whole number or a text, whatever the
+// cell data type the table was given (as a number: LargeValueNumber).
 int AsInteger(const LargeAssumptionValue& value) {
     return std::visit(
         [](const auto& v) -> int {
@@ -196,13 +188,8 @@ void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const x
 void AssumptionsUS::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                          int idx2, int idx3) {
     // The list-indexed tables come only from their files or the cache.
-    try {
-        BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range(MatrixIndexErrorText(name, idx1, idx2));
-    } catch (...) {
-        throw std::runtime_error(LoadingErrorText(name));
-    }
+    StoreMatrixCell(name, idx1, idx2,
+                    [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
 }
 
 void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& key, const LargeAssumptionValue& value,
@@ -217,7 +204,7 @@ void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& ke
         return;
     }
     if (name == "aMapOrigIssuerReservesHaircut") {
-        if (fromFile) aMapOrigIssuerReservesHaircut[Stoi(key)] = AsDecimal(value);
+        if (fromFile) aMapOrigIssuerReservesHaircut[Stoi(key)] = LargeValueNumber(value);
         return;
     }
     if (name == "aMapStateToStateSF") {
@@ -235,9 +222,9 @@ void AssumptionsUS::StoreMapEntry(const std::string& name, const std::string& ke
     } else if (name == "aRptMERS_ID2Names") {
         aRptMERS_ID2Names[AtoiLike(key)] = AsInteger(value);
     } else if (IsStemName(name, "aFOFDQIdx")) {
-        aFOFDQIdx[key] = AsDecimal(value);
+        aFOFDQIdx[key] = LargeValueNumber(value);
     } else if (IsStemName(name, "aNRI")) {
-        aNRI[TruncatedKey(key)] = AsDecimal(value);
+        aNRI[TruncatedKey(key)] = LargeValueNumber(value);
     }
 }
 
@@ -262,7 +249,7 @@ void AssumptionsUS::SetCountryLargeAssumptionRow(const std::string& name, const 
     // past the list.
     if (line < 1 || line >= static_cast<long>(table->values.size()))
         throw std::out_of_range(MatrixIndexErrorText(name, static_cast<int>(line), 0));
-    table->values[static_cast<std::size_t>(line)] = AsDecimal(value);
+    table->values[static_cast<std::size_t>(line)] = LargeValueNumber(value);
 }
 
 void AssumptionsUS::RegisterLargeAssumptions() {
@@ -283,7 +270,6 @@ void AssumptionsUS::RegisterLargeAssumptions() {
 void AssumptionsUS::SetDerivedAssumptions() {
     minDateDay_ = kMinDateDay;
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
-    const int latest = std::min(aIndexEndDate.GetDayNumber(), aIndexEndDateLimit.GetDayNumber());
-    aIndexEndDate.SetDayNumber(std::max(aIndexStartDate.GetDayNumber(), latest));
+    DeriveIndexEndDate(*this);
     aToday = aDateRun;
 }

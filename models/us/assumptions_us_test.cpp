@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "config/assumptions_test_support.h"
+#include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "models/us/assumptions_us.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

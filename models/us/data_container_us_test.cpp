@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/loan_table_test_support.h"
+#include "core/testing/loan_table_test_support.h"
 #include "models/us/data_container_us.h"
-#include "models/us/us_test_support.h"
+#include "models/us/testing/us_test_support.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "engine/loan_id_group_key.h"
+#include "models/common/cell_reads.h"
 
 AlgoZAF::AlgoZAF(AssumptionsZAF* assumptions, AlgoStateZAF* state)
     : AlgoCountryBase(assumptions, state), southAfrica_(assumptions), state_(state) {}
@@ -45,7 +46,7 @@ double AlgoZAF::CompositionHit(double hit, double limit, double share) {
 }
 
 double AlgoZAF::TruncatedBand(const SpectrumClass* spectrum, std::string_view name, double value, int row) {
-    return std::trunc(BoundSpectrum(spectrum, name, row).GetBandID(value));
+    return std::trunc(BandID(spectrum, name, value, row));
 }
 
 double AlgoZAF::LargestMonthsInArrears(int row) const {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program_lock.h"
-#include "models/zaf/zaf_test_support.h"
+#include "models/common/program_lock.h"
+#include "models/zaf/testing/zaf_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/zaf/zaf_test_support.h"
+#include "models/zaf/testing/zaf_test_support.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "models/zaf/assumptions_zaf.h"
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -8,6 +7,7 @@
 #include "core/matrix.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/index_end_date.h"
 
 AssumptionsZAF::AssumptionsZAF() = default;
 
@@ -46,9 +46,7 @@ void AssumptionsZAF::SetCountryMapCell(const std::string& name, int code, int /*
 
 void AssumptionsZAF::SetDerivedAssumptions() {
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
-    const int end = std::max(aIndexStartDate.GetDayNumber(),
-                             std::min(aIndexEndDate.GetDayNumber(), aIndexEndDateLimit.GetDayNumber()));
-    aIndexEndDate.SetDayNumber(end);
+    DeriveIndexEndDate(*this);
     aToday = aDateRun;
     FillVector(aOther1HitZAF, aOther1Hit);
     FillVector(aOther2HitZAF, aOther2Hit);

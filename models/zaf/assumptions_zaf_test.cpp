@@ -9,33 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "config/assumptions_test_support.h"
-#include "core/xml_dom.h"
+#include "config/testing/assumptions_test_support.h"
+#include "models/common/testing/assumption_loading.h"
 
 namespace {
 
-class AssumptionsZAFTest : public ::testing::Test {
-protected:
-    const xercesc::DOMElement* Parse(const std::string& xml) {
-        return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "a")->getDocumentElement();
-    }
-    void Load(const std::string& body) { set.LoadAssumption(Parse("<Assumption>" + body + "</Assumption>"), false); }
-    void Value(const std::string& name, const std::string& type, const std::string& value,
-               const std::string& listCode = "") {
-        Load("<Code>" + name + "</Code><Datatype>" + type + "</Datatype>" +
-             (listCode.empty() ? "" : "<ListCode>" + listCode + "</ListCode>") + "<Value>" + value + "</Value>");
-    }
-    // A Matrix1D element with cells at the given IDX1 values.
-    void Vector(const std::string& name, const std::vector<std::pair<int, std::string>>& cells) {
-        std::string body = "<Code>" + name + "</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-        for (const auto& [index, value] : cells)
-            body += "<Cell><IDX1>" + std::to_string(index) + "</IDX1><Value>" + value + "</Value></Cell>";
-        Load(body + "</Matrix1D>");
-    }
-
-    xmldom::SafeParser parser;
-    AssumptionsZAF set;
-};
+class AssumptionsZAFTest : public modeltest::AssumptionLoading<AssumptionsZAF> {};
 
 TEST_F(AssumptionsZAFTest, SouthAfricanNamesLandInTheirMembers) {
     Value("aInflationPDExposure", "DECIMAL", "0.1");

@@ -1,6 +1,0 @@
-#include "engine/program_lock.h"
-
-std::recursive_mutex& ProgramLock::Mutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
