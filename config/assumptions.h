@@ -168,6 +168,9 @@ public:
     const std::map<std::string, LargeAssumptionRef>& LargeAssumptions() const { return largeAssumptions_; }
     const std::set<std::string>& CachedLargeAssumptions() const { return cachedLargeAssumptions_; }
     int ExternalTableRow() const { return externalTableRow_; }
+    // The CSV files of external tables and lists the set was loaded from
+    // (read or found missing), in the order they were asked for.
+    const std::vector<std::string>& ExternalFilesRead() const { return externalFilesRead_; }
     // Whether external tables come from the binary cache instead of their CSV
     // files: reading the cache is asked for and writing it is not (a run that
     // writes the cache reads the CSV files, so as not to write empty tables).
@@ -319,6 +322,7 @@ protected:
     std::map<std::string, LargeAssumptionRef> largeAssumptions_;
     std::set<std::string> cachedLargeAssumptions_;
     int externalTableRow_ = 0;
+    std::vector<std::string> externalFilesRead_;
     std::set<std::string> overriddenAssumptions_;
     std::map<std::string, int> assumptionDatatypes_;
 };

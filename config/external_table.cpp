@@ -2,6 +2,7 @@
 // subclass row by row, without an intermediate table.
 
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 
 #include "config/assumptions.h"
@@ -42,10 +43,15 @@ bool ConvertField(std::string_view field, int cellCode, LargeAssumptionValue& va
 
 void Assumptions::LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path) {
     TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::LoadCellAssumption");
+    externalFilesRead_.push_back(path);
     // Pieces of at most kMaxLineChars characters, each keeping its line feed,
     // as the table's size was counted.
     LineReader reader;
-    if (!reader.Open(path)) return;
+    if (!reader.Open(path)) {
+        // An empty map would let every loan miss its key without a word.
+        if (code == 10 || code == 11) throw std::runtime_error("Cannot open file " + path);
+        return;
+    }
     externalTableRow_ = 1;
     std::string line;
     while (reader.ReadLine(line)) {

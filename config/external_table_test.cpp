@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "config/testing/assumptions_test_support.h"
 
 namespace {
@@ -83,10 +86,26 @@ TEST(LoadCellAssumption, NumbersLinesFromOneAndReadsCrLfFiles) {
     EXPECT_EQ(set.rows[1].value, LargeAssumptionValue(2.5));
 }
 
-TEST(LoadCellAssumption, AMissingFileAddsNothingSilently) {
-    RecordingAssumptions set;
-    EXPECT_NO_THROW(set.LoadCellAssumption("aMap", 10, 0, "/nonexistent/folder/map.csv"));
-    EXPECT_TRUE(set.rows.empty());
+// A map without its file would let every loan miss its key unnoticed: it
+// ends the run as a missing tape does. A matrix without its file adds
+// nothing here; reading its cells fails later.
+TEST(LoadCellAssumption, AMissingFileEndsAMapAndAddsNothingToAMatrix) {
+    const std::string path = "/nonexistent/folder/table.csv";
+    for (const int code : {10, 11}) {
+        RecordingAssumptions set;
+        try {
+            set.LoadCellAssumption("aMap", code, 0, path);
+            ADD_FAILURE() << code << ": no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path) << code;
+        }
+        EXPECT_TRUE(set.rows.empty()) << code;
+    }
+    for (const int code : {6, 7}) {
+        RecordingAssumptions set;
+        EXPECT_NO_THROW(set.LoadCellAssumption("aMatrix", code, 0, path)) << code;
+        EXPECT_TRUE(set.rows.empty()) << code;
+    }
 }
 
 TEST(LoadCellAssumption, ALineLongerThanTheBufferIsReadInPieces) {

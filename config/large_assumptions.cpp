@@ -42,6 +42,7 @@ void CheckArchiveSignature(std::string_view file) {
 
 void Assumptions::AddLookupList(const xercesc::DOMElement* element) {
     LookupList* list = RegisterLookupList(std::make_unique<LookupList>(element, LargeAssumptionFolder()));
+    externalFilesRead_.insert(externalFilesRead_.end(), list->ExternalFiles().begin(), list->ExternalFiles().end());
     SetLookupList(list);
 }
 

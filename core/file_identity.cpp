@@ -1,5 +1,7 @@
 #include "core/file_identity.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -32,6 +34,14 @@ bool SameFile(const std::string& a, const std::string& b) {
     }
     if (existsA != existsB) return false;
     return Resolved(a) == Resolved(b);
+}
+
+std::string IdentityKey(const std::string& path) {
+    if (path.empty()) return {};
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0)
+        return "file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    return "path " + Resolved(path).string();
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -14,6 +14,12 @@ namespace lumo::files {
 // resolved. Two empty paths name no file.
 bool SameFile(const std::string& a, const std::string& b);
 
+// A text that two paths share exactly when SameFile holds for them: the
+// device and file number of an existing path, else its resolved absolute
+// path; empty for the empty path. Many paths are compared through their
+// keys at the cost of one look-up each, instead of two per pair.
+std::string IdentityKey(const std::string& path);
+
 // True when `path` names a regular file (links followed): not a folder, a
 // device such as /dev/null or /dev/zero, or a pipe.
 bool IsRegularFile(const std::string& path);

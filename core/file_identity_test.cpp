@@ -9,6 +9,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lumo::files::IdentityKey;
 using lumo::files::IsDeviceOrPipe;
 using lumo::files::IsRegularFile;
 using lumo::files::SameFile;
@@ -49,6 +50,8 @@ TEST_F(FileIdentity, SameFileWhetherItExistsOrNot) {
     for (const Case& c : cases) {
         EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
         EXPECT_EQ(SameFile(c.b, c.a), c.same) << c.b << " " << c.a;
+        // The keys tell the same, an empty path naming no file.
+        EXPECT_EQ(!c.a.empty() && IdentityKey(c.a) == IdentityKey(c.b), c.same) << c.a << " " << c.b;
     }
 }
 

@@ -94,6 +94,7 @@ LookupList& LookupList::operator=(const LookupList& other) {
     valueCodes_ = other.valueCodes_;
     valueTable_ = other.valueTable_;
     hasDisplayTexts_ = other.hasDisplayTexts_;
+    externalFiles_ = other.externalFiles_;
     return *this;
 }
 
@@ -112,6 +113,7 @@ void LookupList::BuildValueTable() {
 
 void LookupList::LoadCellAssumption(const std::string& path) {
     TimeProfiler::Section section("LARGE_ASSUMPTION", "LookupList::LoadCellAssumption");
+    externalFiles_.push_back(path);
     LineReader reader;
     if (!reader.Open(path)) return;
     int index = -1;

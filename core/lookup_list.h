@@ -44,6 +44,8 @@ public:
     // Appends the items of an external CSV file (name,code per line); a file
     // that cannot be opened adds nothing.
     void LoadCellAssumption(const std::string& path);
+    // The external files the list was built from, opened or not.
+    const std::vector<std::string>& ExternalFiles() const { return externalFiles_; }
     // Appends one item from one line (line end included or not). A code that
     // is no number throws std::invalid_argument "invalid stol argument".
     void ParseExternalLine(std::string_view line, int& index);
@@ -100,6 +102,7 @@ private:
     std::vector<int> valueCodes_;
     std::vector<int> valueTable_;
     bool hasDisplayTexts_ = false;
+    std::vector<std::string> externalFiles_;
     // Every name of nameTable_, pointing at its keys; what the look-ups read.
     NameIndex index_;
     // Guards nameTable_ and the writes to index_. On cache lines of their own:

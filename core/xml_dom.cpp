@@ -6,6 +6,9 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 
@@ -75,19 +78,90 @@ private:
     int depth_ = 0;
 };
 
+std::string Position(XMLFileLoc line, XMLFileLoc column) {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+}
+
+// The messages of the parser's UTF-8 decoder (the messages are English, as
+// EnsureInitialised sets them).
+bool IsUtf8DecodingFailure(std::string_view message) {
+    constexpr std::string_view kSequence = "-byte sequence";
+    return message == "invalid multi-byte sequence" ||
+           (message.size() > kSequence.size() + 1 && message.substr(message.size() - kSequence.size()) == kSequence &&
+            std::isdigit(static_cast<unsigned char>(message[message.size() - kSequence.size() - 1])));
+}
+
+// Whether the parser reads the bytes as UTF-8: no byte-order mark of UTF-16
+// or UTF-32, and no encoding declared but UTF-8.
+bool ReadAsUtf8(std::string_view bytes) {
+    if (bytes.size() >= 2) {
+        const std::string_view start = bytes.substr(0, 2);
+        if (start == "\xFE\xFF" || start == "\xFF\xFE" || start[0] == '\0' || start[1] == '\0') return false;
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.substr(0, 5) != "<?xml") return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return true;
+    const std::size_t open = declaration.find_first_of("\"'", name);
+    if (open == std::string_view::npos) return true;
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    std::string encoding(declaration.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1));
+    for (char& c : encoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return encoding == "UTF-8" || encoding == "UTF8";
+}
+
+// The line and column of the byte at `offset`, counted as the parser counts
+// them: lines end at a line feed, a carriage return or both, columns count
+// from 1 in UTF-16 units (a character of four UTF-8 bytes takes two), and a
+// byte-order mark at the start takes none.
+std::string PositionOfByte(std::string_view bytes, std::size_t offset) {
+    XMLFileLoc line = 1;
+    XMLFileLoc column = 1;
+    std::size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < offset) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || c == '\r') {
+            ++line;
+            column = 1;
+            i += c == '\r' && i + 1 < offset && bytes[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        column += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return Position(line, column);
+}
+
 // The parser's report of a document it could not parse, with its position
-// when it has one.
-ParseError Describe(const SAXParseException& e) {
+// when it has one. The parser decodes a document block by block and places
+// a byte that is not UTF-8 where the block starts (often line 1): such a
+// failure takes the position of the bad byte in `bytes`, the document, when
+// it is at hand.
+ParseError Describe(const SAXParseException& e, const std::string_view* bytes = nullptr) {
+    const std::string message = ToString(e.getMessage());
+    if (bytes && IsUtf8DecodingFailure(message) && ReadAsUtf8(*bytes)) {
+        const std::size_t bad = FirstNonUtf8Byte(*bytes);
+        if (bad != std::string_view::npos) return ParseError(PositionOfByte(*bytes, bad) + message);
+    }
     std::string text;
-    if (e.getLineNumber() > 0)
-        text = "line " + std::to_string(e.getLineNumber()) + ", column " + std::to_string(e.getColumnNumber()) + ": ";
-    return ParseError(text + ToString(e.getMessage()));
+    if (e.getLineNumber() > 0) text = Position(e.getLineNumber(), e.getColumnNumber());
+    return ParseError(text + message);
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsUtf8(std::string_view text) {
+bool IsUtf8(std::string_view text) { return FirstNonUtf8Byte(text) == std::string_view::npos; }
+
+std::size_t FirstNonUtf8Byte(std::string_view text) {
     std::size_t i = 0;
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     while (i < text.size()) {
@@ -108,15 +182,15 @@ bool IsUtf8(std::string_view text) {
             if (c == 0xF0) low = 0x90;
             if (c == 0xF4) high = 0x8F;
         } else {
-            return false;
+            return i;
         }
-        if (i + extra >= text.size()) return false;
-        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        if (i + extra >= text.size()) return i;
+        if (byte(i + 1) < low || byte(i + 1) > high) return i;
         for (std::size_t k = 2; k <= extra; ++k)
-            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return i;
         i += extra + 1;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 void EnsureInitialised() {
@@ -151,7 +225,10 @@ DOMDocument* SafeParser::Parse(const std::string& path) {
     try {
         parser_->parse(path.c_str());
     } catch (const SAXParseException& e) {
-        throw Describe(e);
+        if (!IsUtf8DecodingFailure(ToString(e.getMessage()))) throw Describe(e);
+        const std::string text = FileBytes(path);
+        const std::string_view bytes = text;
+        throw Describe(e, &bytes);
     }
     return parser_->getDocument();
 }
@@ -161,7 +238,8 @@ DOMDocument* SafeParser::ParseMemory(const std::string& text, const std::string&
     try {
         parser_->parse(source);
     } catch (const SAXParseException& e) {
-        throw Describe(e);
+        const std::string_view bytes = text;
+        throw Describe(e, &bytes);
     }
     return parser_->getDocument();
 }

@@ -65,6 +65,10 @@ std::string ToString(const XMLCh* text);
 
 // Whether the bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view text);
+// The offset of the first byte that starts no well-formed UTF-8 character
+// (a sequence cut short is counted at its first byte); npos when there is
+// none.
+std::size_t FirstNonUtf8Byte(std::string_view text);
 
 // An XML string made from UTF-8 text (text that is not UTF-8 is read as
 // Latin-1), released with the object.

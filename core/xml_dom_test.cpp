@@ -135,4 +135,58 @@ TEST(XmlText, TextThatIsNotUtf8IsReadAsLatin1) {
     }
 }
 
+// The parser decodes a document block by block and once placed a byte that
+// is not UTF-8 where the block began (line 1, column 39 for a bad byte on
+// line 8): the report now gives the byte's own line and column, counted as
+// the parser counts them (a line ends at LF, CR or CR LF; a character of
+// four bytes takes two columns, a byte-order mark none).
+TEST(SafeParser, AByteThatIsNotUtf8IsPlacedAtItsOwnLineAndColumn) {
+    const std::string seven = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n<A/>\n<A/>\n<A/>\n<A/>\n<A/>\n";
+    const std::string kThreeByte = "invalid byte ' ' at position 2 of a 3-byte sequence";
+    const struct {
+        const char* what;
+        std::string document;
+        std::string refusal;
+    } cases[] = {
+        {"line 8 after a declaration", seven + "<B>caf\xE9 x</B>\n</Config>\n", "line 8, column 7: " + kThreeByte},
+        {"CR LF line ends", "<Config>\r\n<A/>\r\n<B>caf\xE9 x</B>\r\n</Config>\r\n", "line 3, column 7: " + kThreeByte},
+        {"CR line ends", "<Config>\r<A/>\r<B>caf\xE9 x</B>\r</Config>\r", "line 3, column 7: " + kThreeByte},
+        {"after two- and four-byte characters", "<Config>\n<B>\xC3\xA9\xF0\x9F\x98\x80\xE9 x</B></Config>",
+         "line 2, column 7: " + kThreeByte},
+        {"a lone continuation byte after a byte-order mark", "\xEF\xBB\xBF<B>a\x80</B>",
+         "line 1, column 5: invalid byte '\xEF\xBF\xBD' at position 1 of a 1-byte sequence"},
+        {"an encoded surrogate deep in the document", "<Config>" + std::string(40000, ' ') + "\n\n<B>\xED\xA0\x80</B>",
+         "line 3, column 4: irregular bytes '\xEF\xBF\xBD' and '\xEF\xBF\xBD' of a 3-byte sequence"},
+        // Declared in another encoding, the byte is a character.
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<B>caf\xE9</B>", ""},
+        // Other failures keep the parser's own position.
+        {"a tag not ended, after good UTF-8", "<r>\xC3\xA9\n<a></r>", "line 2, column 6: expected end of tag 'a'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Refusal(c.document), c.refusal) << c.what;
+
+    // A configuration file read from disk gives the same.
+    const auto path = std::filesystem::temp_directory_path() / "xml_dom_test_bad_byte.xml";
+    std::ofstream(path, std::ios::binary) << seven << "<B>caf\xE9 x</B>\n</Config>\n";
+    SafeParser p;
+    try {
+        p.Parse(path.string());
+        ADD_FAILURE() << "no failure";
+    } catch (const ParseError& e) {
+        EXPECT_EQ(std::string(e.what()), "line 8, column 7: " + kThreeByte);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(XmlText, FirstNonUtf8ByteIsTheStartOfTheBrokenCharacter) {
+    const struct {
+        std::string text;
+        std::size_t at;
+    } cases[] = {
+        {"plain", std::string::npos},       {"caf\xC3\xA9", std::string::npos}, {"caf\xE9 x", 3},
+        {"ab\xC3", 2},                       {"\x80", 0},                        {"a\xC0\x80", 1},
+        {"\xC3\xA9\xED\xA0\x80", 2},         {"\xF4\x90\x80\x80", 0},            {"\xF0\x9F\x98\x80\xF5", 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstNonUtf8Byte(c.text), c.at) << c.text;
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/algo_step_checks.h"
 
+#include <charconv>
+
+#include "core/data_container.h"
+#include "core/data_field.h"
 #include "core/int_text.h"
 
 namespace {
@@ -19,6 +23,22 @@ std::string AssumptionFailureText(std::string_view name, int row) {
 
 std::string CalcFailureText(std::string_view condition, int row) {
     return FailureText("CALC,", condition, row);
+}
+
+std::string WithTapeRow(std::string_view text, const DataContainer& table) {
+    constexpr std::string_view kLoan = ",Loan: ";
+    const std::size_t at = text.rfind(kLoan);
+    if (at == std::string_view::npos || table.rowNumber == nullptr) return {};
+    const std::string_view digits = text.substr(at + kLoan.size());
+    int row = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || row < 0 ||
+        row >= table.RowCount() || row >= table.rowNumber->RowCount())
+        return {};
+    std::string named(text);
+    named += ",tape row ";
+    table.rowNumber->AppendText(row, named);
+    return named;
 }
 
 void ThrowAssumptionFailure(std::string_view name, int row) {

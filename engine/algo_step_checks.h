@@ -9,12 +9,20 @@
 #include <string_view>
 #include <vector>
 
+class DataContainer;
 class SpectrumClass;
 
 // "ASSUMPTION," + name + ",Loan: " + the row index.
 std::string AssumptionFailureText(std::string_view name, int row);
 // "CALC," + condition + ",Loan: " + the row index.
 std::string CalcFailureText(std::string_view condition, int row);
+
+// The row index names the loan's row in its chunk's table, which a user
+// cannot trace in the tape: a failure text that ends in ",Loan: " and a row
+// of `table` gets ",tape row " and that row's "rowNumber" (as its result rows
+// carry it) appended. Empty when the text names no row of the table or the
+// table has no "rowNumber" column.
+std::string WithTapeRow(std::string_view text, const DataContainer& table);
 
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);

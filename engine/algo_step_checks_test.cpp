@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data_container.h"
+#include "core/testing/loan_table_test_support.h"
+
 namespace {
 
 TEST(AlgoStepChecks, FailureTextsNameKindItemAndRow) {
@@ -65,6 +68,44 @@ TEST(AlgoStepChecks, TruncatedIndexNeverConvertsAnUnrepresentableValue) {
     EXPECT_EQ(TruncatedIndex(std::nan("")), -1);
     EXPECT_EQ(TruncatedIndex(1e12), -1);
     EXPECT_EQ(TruncatedIndex(-std::numeric_limits<double>::infinity()), -1);
+}
+
+// A chunk's table holds its loans in the chunk's order, not the tape's: the
+// loan at row 1 here is the tape's row 57, as its result row says.
+TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
+    constexpr int kInteger = 1, kText = 3;
+    loantabletest::TestAssumptions assumptions;
+    DataContainer table(&assumptions, 3);
+    loantabletest::Define(table, kInteger, "rowNumber");
+    loantabletest::Define(table, kText, "loanID");
+    table.AllocateColumnStorage();
+    table.ParseDataRow("12,L12\n", 0);
+    table.ParseDataRow("57,L57\n", 1);
+    table.ParseDataRow("3,L3\n", 2);
+    const struct {
+        std::string text;
+        std::string named;
+    } cases[] = {
+        {"ASSUMPTION,aPropertyHaircutOLTV,Loan: 1", "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 57"},
+        {"CALC,cFoFHitTotal<=0,Loan: 0", "CALC,cFoFHitTotal<=0,Loan: 0,tape row 12"},
+        {"ASSUMPTION,a,Loan: 2", "ASSUMPTION,a,Loan: 2,tape row 3"},
+        // No row of this table, or no row at all: the text stays as it is.
+        {"ASSUMPTION,a,Loan: 3", ""},
+        {"ASSUMPTION,a,Loan: -1", ""},
+        {"ASSUMPTION,a,Loan: 1x", ""},
+        {"ASSUMPTION,a,Loan: ", ""},
+        {"ASSUMPTION,aDIAAdj,Month: 1", ""},
+        {"ASSUMPTION,a,Loan: 99999999999999999999", ""},
+        {"Cannot open file tape.csv", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithTapeRow(c.text, table), c.named) << c.text;
+
+    // A table without the column has no row number to give.
+    DataContainer bare(&assumptions, 1);
+    loantabletest::Define(bare, kText, "loanID");
+    bare.AllocateColumnStorage();
+    bare.ParseDataRow("L1\n", 0);
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 0", bare), "");
 }
 
 }  // namespace

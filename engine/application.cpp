@@ -24,6 +24,7 @@ void Application::CheckFiles(const std::string& finalLogPath) {
     const auto& codes = model_->Selection().countryCodes;
     if (!codes.empty()) model_->ReadCountrySettings(codes.front());
     std::vector<RunFile> outputs = {{finalLogPath, "", true}};
+    model_->SetLogFiles(outputs);
     for (RunFile& output : model_->RunOutputFiles()) outputs.push_back(std::move(output));
     CheckRunFiles(model_->RunInputs(), outputs);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class Assumptions;
 class AlgoState;
@@ -31,6 +32,12 @@ struct CountryClasses {
     // new run state (null otherwise).
     std::function<std::unique_ptr<AlgoCountryBaseSuper>(Assumptions&, AlgoState*)> makeAlgorithm;
     std::function<std::unique_ptr<DataContainer>(Assumptions*, int rowCount)> makeDataContainer;
+    // The files the model writes besides the result CSVs and the deal result
+    // XML, named from its settings, for the whole pool (an empty group name)
+    // or one logical group: the run checks them against its inputs and its
+    // other outputs before it writes anything. Empty for a model that writes
+    // none.
+    std::function<std::vector<std::string>(const Assumptions&, const std::string& logicalGroup)> ownOutputFiles{};
     // True when the steps that the pipeline runs loan after loan or group
     // after group (PrepareLoan, CalcGroupSumMthlyIntPmt,
     // CalcPropertyGroupCLTV, the recovery steps, CheckLoanEligibility,

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/config_parser.h"
@@ -46,10 +47,27 @@ public:
     // only the rest.
     void ReadCountrySettings(int modelCode);
     // The files the current country's run reads and writes (with the
-    // configuration), as CheckRunFiles takes them; logical groups' files
-    // and the models' own files are not among them.
+    // configuration), as CheckRunFiles takes them: the tapes, override
+    // files, external tables, caches and the secured model file it reads;
+    // the result, investor, model and cache files and the deal result XML
+    // of the whole pool it writes. The logical groups' files are not among
+    // them: the groups are known only once the tapes are read.
     std::vector<RunFile> RunInputs() const;
     std::vector<RunFile> RunOutputFiles() const;
+    // The files the run of each logical group writes, once the whole pool's
+    // first pass has found the groups.
+    std::vector<RunFile> LogicalGroupOutputFiles() const;
+    // The files the model itself writes (CountryClasses::ownOutputFiles)
+    // for the whole pool (an empty group name) or one logical group.
+    std::vector<std::string> OwnOutputFiles(const std::string& logicalGroup) const;
+    // The run's log files, among the outputs of the check of the groups'
+    // files.
+    void SetLogFiles(std::vector<RunFile> logFiles) { logFiles_ = std::move(logFiles); }
+    // Before the first file is written, when the logical groups are
+    // reported: two groups whose file names come out the same end the run
+    // with a text naming both, and the groups' files are checked with
+    // CheckRunFiles against the run's inputs and its other outputs.
+    void CheckLogicalGroupFiles() const;
     // The investor CSV of a data file: its input name up to ".csv" (or
     // ".CSV") followed by "_lumoInv.csv".
     static std::string InvestorFileName(const std::string& inputName);
@@ -67,6 +85,9 @@ public:
     // The file name with "_" and the cleaned group name before its last "."
     // (appended when it has none).
     static std::string MakeGroupFileName(const std::string& groupName, const std::string& fileName);
+    // A logical group's result CSV: the scenario's file name up to ".csv",
+    // "_", the cleaned group name and ".csv".
+    static std::string GroupResultFileName(const std::string& groupName, const std::string& resultName);
     // Every selected scenario on the current chunk, with its result files.
     void Run(int dataFileIndex, int rowCount, const std::vector<int>& scenarios);
     // The chunk's rows: the result CSV always, the investor CSV when its name
@@ -128,6 +149,9 @@ private:
     std::unique_ptr<AlgoState> algoState_;
     std::unique_ptr<AlgoCountryBaseSuper> algorithm_;
     std::string logicalGroupName_;
+    // The model code of the country whose settings were read last.
+    int countryCode_ = -1;
+    std::vector<RunFile> logFiles_;
     // The code whose settings ReadCountrySettings has read ahead of
     // SetCountrySpecifics; -1 when none.
     int settingsReadFor_ = -1;

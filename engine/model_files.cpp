@@ -1,25 +1,48 @@
-// The files of a run, for the checks before it starts.
+// The files of a run, for the checks before it writes anything.
 
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "config/assumptions.h"
+#include "core/serialised_stream.h"
+#include "engine/country_registry.h"
+#include "engine/group_names.h"
 #include "engine/model.h"
 
 namespace {
 
 constexpr int kBaseRunLumoInvestor = 1;
 
+// The text of `name` before the first occurrence of `ending`; all of it when
+// `ending` does not occur.
+std::string Before(const std::string& name, const std::string& ending) {
+    const auto cut = name.find(ending);
+    return cut == std::string::npos ? name : name.substr(0, cut);
+}
+
+// A table path that names a folder or a device reads no table, and no
+// output can be written over it.
+bool NamesFolderOrDevice(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 std::string Model::InvestorFileName(const std::string& inputName) {
-    const auto before = [&](const std::string& ending) {
-        const auto cut = inputName.find(ending);
-        return cut == std::string::npos ? inputName : inputName.substr(0, cut);
-    };
-    std::string stem = before(".csv");
-    if (stem == inputName) stem = before(".CSV");
+    std::string stem = Before(inputName, ".csv");
+    if (stem == inputName) stem = Before(inputName, ".CSV");
     return stem + "_lumoInv.csv";
+}
+
+std::string Model::GroupResultFileName(const std::string& groupName, const std::string& resultName) {
+    return Before(resultName, ".csv") + "_" + CleanGroupName(groupName) + ".csv";
 }
 
 std::vector<RunFile> Model::RunInputs() const {
@@ -32,7 +55,37 @@ std::vector<RunFile> Model::RunInputs() const {
     for (const std::string& file : a.inputOverrideFiles_) inputs.push_back({file, "", false, false});
     for (const std::string& file : a.calculatedOverrideFiles_) inputs.push_back({file, "", false, false});
     inputs.push_back({a.modelSecureFile_, "", false, false});
+    // The external tables and lists, or the cache files read in their place,
+    // and the chunks of the binary loan cache that the run reads.
+    for (const std::string& file : a.ExternalFilesRead())
+        if (!NamesFolderOrDevice(file)) inputs.push_back({file, "", false, false});
+    if (a.ReadsLargeTablesFromCache())
+        for (const std::string& name : a.CachedLargeAssumptions())
+            inputs.push_back({a.LargeAssumptionCacheFile(name), "", false, false});
+    if (a.useBinaryLoanData_ && !a.serializeBinaryLoanData_) {
+        rmbs::global::InputSerialisedStream cache(LoanCacheBasePath());
+        for (int f = 0; f < static_cast<int>(a.dataFileInputs_.size()); ++f) {
+            for (int c = 0;; ++c) {
+                const std::string chunk = cache.getFileName(f, c);
+                std::error_code error;
+                if (!std::filesystem::exists(chunk, error)) break;
+                inputs.push_back({chunk, "", false, false});
+            }
+        }
+    }
     return inputs;
+}
+
+std::vector<std::string> Model::OwnOutputFiles(const std::string& logicalGroup) const {
+    const CountryClasses* classes = country_registry::Find(countryCode_);
+    if (!assumptions_ || !classes || !classes->ownOutputFiles) return {};
+    // A file that a model writes again (two scenarios of one name) is one
+    // output.
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (std::string& file : classes->ownOutputFiles(*assumptions_, logicalGroup))
+        if (!file.empty() && seen.insert(file).second) files.push_back(std::move(file));
+    return files;
 }
 
 std::vector<RunFile> Model::RunOutputFiles() const {
@@ -51,5 +104,51 @@ std::vector<RunFile> Model::RunOutputFiles() const {
     if (a.runMode_ == kBaseRunLumoInvestor)
         for (const std::string& tape : a.dataFileInputs_) outputs.push_back({InvestorFileName(tape), "investor"});
     outputs.push_back({a.resultDealFile_, ""});
+    for (const std::string& file : OwnOutputFiles("")) outputs.push_back({file, ""});
+    if (a.serializeLargeAssumptionsData_)
+        for (const auto& table : a.LargeAssumptions()) outputs.push_back({a.LargeAssumptionCacheFile(table.first), ""});
     return outputs;
+}
+
+std::vector<RunFile> Model::LogicalGroupOutputFiles() const {
+    std::vector<RunFile> outputs;
+    if (!assumptions_) return outputs;
+    const Assumptions& a = *assumptions_;
+    for (const auto& entry : logicalGroups_) {
+        const std::string& group = entry.first;
+        if (group.empty()) continue;
+        const std::string clean = CleanGroupName(group);
+        for (std::size_t f = 0; f < a.resultFileNames_.size(); ++f) {
+            for (const std::vector<int>& scenarios : selection_.selectedScenarios) {
+                for (const int s : scenarios) {
+                    if (s < 0 || static_cast<std::size_t>(s) >= a.resultFileNames_[f].size()) continue;
+                    const std::string& name = a.resultFileNames_[f][static_cast<std::size_t>(s)];
+                    if (name.empty()) continue;
+                    outputs.push_back(
+                        {GroupResultFileName(group, name), "result " + std::to_string(s) + " of " + clean});
+                }
+            }
+        }
+        outputs.push_back({MakeGroupFileName(group, a.resultDealFile_), ""});
+        for (const std::string& file : OwnOutputFiles(group)) outputs.push_back({file, ""});
+    }
+    return outputs;
+}
+
+void Model::CheckLogicalGroupFiles() const {
+    if (!assumptions_ || logicalGroups_.size() <= 1 || !assumptions_->aRptLogicalGroup) return;
+    std::map<std::string, const std::string*> groupOfName;
+    for (const auto& entry : logicalGroups_) {
+        const std::string& group = entry.first;
+        if (group.empty()) continue;
+        const auto [earlier, fresh] = groupOfName.emplace(CleanGroupName(group), &group);
+        if (!fresh)
+            throw std::runtime_error("Logical groups \"" + *earlier->second + "\" and \"" + group +
+                                     "\" write the same files (" +
+                                     MakeGroupFileName(group, assumptions_->resultDealFile_) + ")");
+    }
+    std::vector<RunFile> outputs = logFiles_;
+    for (RunFile& file : RunOutputFiles()) outputs.push_back(std::move(file));
+    for (RunFile& file : LogicalGroupOutputFiles()) outputs.push_back(std::move(file));
+    CheckRunFiles(RunInputs(), outputs);
 }

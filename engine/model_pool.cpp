@@ -9,6 +9,7 @@
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
 #include "engine/algo_manager.h"
+#include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
 #include "engine/model.h"
 #include "core/parallel_groups.h"
@@ -41,6 +42,9 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
 
     bool firstChunk = true;
     PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
+    // The first pass over the whole pool has found the logical groups, and
+    // no result is written before the second.
+    if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
 
@@ -79,40 +83,48 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 if (runManager_) next->TakeGroupStorage(*runManager_);
                 runManager_ = std::move(next);
             }
-            runManager_->SetFirstConfiguredModelCode(firstConfigured);
-            AlgoManager& manager = *runManager_;
-            algorithm_->SetDataContainer(manager.GetDataContainer());
-            if (firstPass && firstChunk)
-                resultCatalog_ =
-                    std::make_unique<ResultCatalog>(manager.GetDataContainer(), assumptions_.get(), algorithm_.get());
-            if (!configParser_) configParser_ = std::make_unique<ConfigParser>(configPath_);
-            const bool collect = firstPass && firstChunk;
-            configParser_->ReadModelDefinition(manager, *this, modelCode, collect, a.modelSecureFile_);
-            if (mode == 0 && !a.modelSecureFile_.empty())
-                configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
-            manager.GetDataContainer()->InputFieldsBound();
-            manager.GetDataContainer()->AllocateColumnStorage();
-            std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];
-            manager.GetDataContainer()->TakeCalculatedStorage(calculatedStorage);
-            if (!deserialiseChunk(mode, f, c)) {
-                if (mode == 1)
-                    data.ReadChunk(f, c, groupRunLoans_[f], nullptr, manager);
-                else
-                    data.ReadDataAll(f, c, &logicalGroups_, manager);
+            // A loan step's failure names the loan's row in this chunk's table;
+            // the loan's row number in the tape is added while the table is here.
+            try {
+                runManager_->SetFirstConfiguredModelCode(firstConfigured);
+                AlgoManager& manager = *runManager_;
+                algorithm_->SetDataContainer(manager.GetDataContainer());
+                if (firstPass && firstChunk)
+                    resultCatalog_ = std::make_unique<ResultCatalog>(manager.GetDataContainer(), assumptions_.get(),
+                                                                     algorithm_.get());
+                if (!configParser_) configParser_ = std::make_unique<ConfigParser>(configPath_);
+                const bool collect = firstPass && firstChunk;
+                configParser_->ReadModelDefinition(manager, *this, modelCode, collect, a.modelSecureFile_);
+                if (mode == 0 && !a.modelSecureFile_.empty())
+                    configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
+                manager.GetDataContainer()->InputFieldsBound();
+                manager.GetDataContainer()->AllocateColumnStorage();
+                std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];
+                manager.GetDataContainer()->TakeCalculatedStorage(calculatedStorage);
+                if (!deserialiseChunk(mode, f, c)) {
+                    if (mode == 1)
+                        data.ReadChunk(f, c, groupRunLoans_[f], nullptr, manager);
+                    else
+                        data.ReadDataAll(f, c, &logicalGroups_, manager);
+                }
+                serialiseChunk(mode, f, c);
+                if (firstPass) {
+                    manager.PrepareLoans(f);
+                } else {
+                    Run(f, n, scenarios);
+                    ResultCatalog* chunkCatalog = manager.GetResultCatalog();
+                    if (resultCatalog_ && chunkCatalog) resultCatalog_->MergeResults(*chunkCatalog);
+                }
+                calculatedStorage = manager.GetDataContainer()->CalculatedColumnsWithStorage();
+                manager.GetDataContainer()->Clear();
+                if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
+                manager.ClearGroups();
+                firstChunk = false;
+            } catch (const std::exception& error) {
+                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer());
+                if (!named.empty()) throw std::runtime_error(named);
+                throw;
             }
-            serialiseChunk(mode, f, c);
-            if (firstPass) {
-                manager.PrepareLoans(f);
-            } else {
-                Run(f, n, scenarios);
-                ResultCatalog* chunkCatalog = manager.GetResultCatalog();
-                if (resultCatalog_ && chunkCatalog) resultCatalog_->MergeResults(*chunkCatalog);
-            }
-            calculatedStorage = manager.GetDataContainer()->CalculatedColumnsWithStorage();
-            manager.GetDataContainer()->Clear();
-            if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
-            manager.ClearGroups();
-            firstChunk = false;
         }
     }
 }

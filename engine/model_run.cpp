@@ -31,13 +31,6 @@ constexpr int kRowsPerBlock = 512;
 // room of the next blocks (it changes no text).
 std::atomic<std::size_t> rowTextBytes{0};
 
-// The text of `name` before the first occurrence of `ending`; all of it when
-// `ending` does not occur.
-std::string Before(const std::string& name, const std::string& ending) {
-    const auto cut = name.find(ending);
-    return cut == std::string::npos ? name : name.substr(0, cut);
-}
-
 }  // namespace
 
 void Model::RunModel() {
@@ -117,7 +110,7 @@ void Model::Run(int dataFileIndex, int rowCount, const std::vector<int>& scenari
             static_cast<std::size_t>(scenario) < a.resultFileNames_[f].size())
             resultName = a.resultFileNames_[f][static_cast<std::size_t>(scenario)];
         if (!logicalGroupName_.empty() && !resultName.empty())
-            resultName = Before(resultName, ".csv") + "_" + CleanGroupName(logicalGroupName_) + ".csv";
+            resultName = GroupResultFileName(logicalGroupName_, resultName);
         // The investor file takes the chunk's rows once, after its last scenario.
         std::string investorName;
         if (a.runMode_ == kBaseRunLumoInvestor && k + 1 == scenarios.size() && f < a.dataFileInputs_.size())

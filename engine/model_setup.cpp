@@ -16,7 +16,6 @@ void Model::SetCountrySpecifics(int modelCode) {
     if (settingsReadFor_ != modelCode) ReadCountrySettings(modelCode);
     settingsReadFor_ = -1;
 
-    assumptions_->RegisterLargeAssumptions();
     if (assumptions_->serializeLargeAssumptionsData_)
         assumptions_->serialise();
     else if (assumptions_->useBinaryLargeAssumptionsData_)
@@ -46,5 +45,9 @@ void Model::ReadCountrySettings(int modelCode) {
     if (!assumptions_->modelSecureFile_.empty())
         configParser_->ReadSecureModelAssumptions(*assumptions_, modelCode, assumptions_->modelSecureFile_);
     TimeProfiler::Leave();
+    // Registered here, so that the check of the run's files knows the
+    // cache files of the large tables before any is written.
+    assumptions_->RegisterLargeAssumptions();
+    countryCode_ = modelCode;
     settingsReadFor_ = modelCode;
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// What a failed run's output is left under, beside its final name: that
+// name is an output of the run too.
+inline const std::string kIncompleteSuffix = ".incomplete";
+
 struct RunFile {
     std::string path;
     // Outputs with the same non-empty share key may be one file.
@@ -35,6 +39,8 @@ private:
 // that is not a regular file (missing, a folder, a device) and for any other
 // input that exists but is not one, and FileClash for the
 // first clash, in the order: outputs against inputs, then outputs against
-// the outputs listed before them. Empty paths are skipped; outputs that are
-// devices (/dev/null) are shared sinks and never clash.
+// the outputs listed before them. Every output but the log also stands for
+// its name with kIncompleteSuffix, checked after all the outputs as they are
+// given. Empty paths are skipped; outputs that are devices (/dev/null) are
+// shared sinks and never clash.
 void CheckRunFiles(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);

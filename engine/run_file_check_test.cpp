@@ -68,4 +68,48 @@ TEST_F(RunFileCheck, OutputsMayNotBeInputsOrOneAnother) {
               "");
 }
 
+// A failed run leaves its outputs under their incomplete names, which are
+// outputs too: never an input, never another output. The log keeps its own
+// name whatever happens, and devices are written in place.
+TEST_F(RunFileCheck, IncompleteNamesOfOutputsClashLikeTheOutputs) {
+    const std::vector<RunFile> inputs = {{P("config.xml"), "", false, true}, {P("tape.csv"), "", false, true}};
+    const struct {
+        const char* what;
+        std::vector<RunFile> inputs;
+        std::vector<RunFile> outputs;
+        std::string failure;
+    } cases[] = {
+        {"the tape named as a result's incomplete file", {{P("res.csv.incomplete"), "", false, false}},
+         {{P("log.csv"), "", true}, {P("res.csv"), "result 0"}},
+         "Output file " + P("res.csv.incomplete") + " is the input file " + P("res.csv.incomplete")},
+        {"a deal XML at another result's incomplete name", inputs,
+         {{P("res.csv"), "result 0"}, {P("res.csv.incomplete"), ""}},
+         "Output files " + P("res.csv.incomplete") + " and " + P("res.csv.incomplete") + " are one file"},
+        {"the log at a result's incomplete name", inputs, {{P("res.csv.incomplete"), "", true}, {P("res.csv"), ""}},
+         "Output files " + P("res.csv.incomplete") + " and " + P("res.csv.incomplete") + " are one file"},
+        {"the log has no incomplete name", {{P("log.csv.incomplete"), "", false, false}},
+         {{P("log.csv"), "", true}, {P("log.csv_tmp"), "", true}}, ""},
+        {"one result file of two data files shares its incomplete file", inputs,
+         {{P("res.csv"), "result 1"}, {P("./res.csv"), "result 1"}}, ""},
+        {"a device has no incomplete name", {{"/dev/null.incomplete", "", false, false}},
+         {{"/dev/null", ""}, {"/dev/null", ""}}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Failure(c.inputs, c.outputs), c.failure) << c.what;
+}
+
+// Thousands of outputs (a run of many logical groups) are checked by file,
+// with the first clash in the order of the list reported as before.
+TEST_F(RunFileCheck, ManyOutputsReportTheFirstClashInListOrder) {
+    std::vector<RunFile> outputs;
+    for (int i = 0; i < 3000; ++i) outputs.push_back({P("res_" + std::to_string(i) + ".csv"), ""});
+    EXPECT_EQ(Failure({{P("tape.csv"), "", false, true}}, outputs), "");
+    outputs.push_back({P("res_7.csv"), ""});
+    outputs.push_back({P("folder/../res_3.csv"), ""});
+    EXPECT_EQ(Failure({{P("tape.csv"), "", false, true}}, outputs),
+              "Output files " + P("res_7.csv") + " and " + P("res_7.csv") + " are one file");
+    outputs.insert(outputs.begin() + 1, {P("folder/../tape.csv"), ""});
+    EXPECT_EQ(Failure({{P("tape.csv"), "", false, true}}, outputs),
+              "Output file " + P("folder/../tape.csv") + " is the input file " + P("tape.csv"));
+}
+
 }  // namespace

@@ -160,8 +160,13 @@ std::vector<TransformationFunctionSharedImpl> BuildCatalogue() {
     const std::string kDecimal = "^([-])?(\\d)+([.])?(\\d)*$";
     const std::string kDigits = "^(\\d+)$";
 
-    const std::string kDayMonthYearMatch = "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+)$";
-    const std::string kDayMonthShortYearSearch = "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)(\\d){2}$";
+    // The separator of day, month and year is one of "/", "-" and "." as
+    // the definitions' source patterns say: a bare "." would take any
+    // character, and compact values such as 20200315 would pass for
+    // separated dates.
+    const std::string kSep = "(/|-|[.])";
+    const std::string kDayMonthYearMatch = "^(\\d+)" + kSep + "(\\d+)" + kSep + "(\\d+)$";
+    const std::string kDayMonthShortYearSearch = "^(\\d){1,2}" + kSep + "(\\d){1,2}" + kSep + "(\\d){2}$";
 
     std::vector<TransformationFunctionSharedImpl> c;
     c.reserve(kCatalogueSize);
@@ -175,8 +180,8 @@ std::vector<TransformationFunctionSharedImpl> BuildCatalogue() {
     c.emplace_back("rule_date_SEP_DDMMYY", kDayMonthShortYearSearch, kDayMonthYearMatch,
                    "DD/MM/YY WITH SEPARATOR [/, -, .]", "20YY-MM-DD IF YY < 70 OTHERWISE 19YY-MM-DD",
                    Plain(transformDayMonthShortYearToDate));
-    c.emplace_back("rule_date_SEP_DDMMYYYY_TEXT", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)([1-2])(\\d){3}( .*)?",
-                   "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+)( .*)?",
+    c.emplace_back("rule_date_SEP_DDMMYYYY_TEXT", "^(\\d){1,2}" + kSep + "(\\d){1,2}" + kSep + "([1-2])(\\d){3}( .*)?",
+                   "^(\\d+)" + kSep + "(\\d+)" + kSep + "(\\d+)( .*)?",
                    "DD/MM/YYYY + < OPTIONAL TEXT> WITH SEPARATOR [/, -, .]", "YYYY-MM-DD",
                    Plain(transformDayMonthYearToDate));
     c.emplace_back("rule_date_LEQ_5_DIGIT", "^\\d{1,5}$", kEmpty, "Integer: between 1 and 5 digits",
@@ -186,14 +191,14 @@ std::vector<TransformationFunctionSharedImpl> BuildCatalogue() {
     c.emplace_back("rule_date_ELSE_NULL", kAnyNonEmpty, kEmpty, "Transformed any character not null to null", "",
                    Constant(""));
     // Years
-    c.emplace_back("rule_year_SEP_DDMMYYYY", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)([1-2])(\\d){3}$",
+    c.emplace_back("rule_year_SEP_DDMMYYYY", "^(\\d){1,2}" + kSep + "(\\d){1,2}" + kSep + "([1-2])(\\d){3}$",
                    kDayMonthYearMatch, "DD/MM/YYYY WITH SEPARATOR [/, -, .]", "YYYY",
                    Plain(transformDayMonthYearToYear));
     c.emplace_back("rule_year_SEP_DDMMYY", kDayMonthShortYearSearch, kDayMonthYearMatch,
                    "DD/MM/YY with separator [/, -, .]", "20YY IF YY < 70 OTHERWISE 19YY",
                    Plain(transformDayMonthShortYearToYear));
-    c.emplace_back("rule_year_SEP_DDMMYYYY_TEXT", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)([1-2])(\\d){3} .*",
-                   "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+) .*", "DD/MM/YYYY + <TEXT> with separator [/, -, .]", "YYYY",
+    c.emplace_back("rule_year_SEP_DDMMYYYY_TEXT", "^(\\d){1,2}" + kSep + "(\\d){1,2}" + kSep + "([1-2])(\\d){3} .*",
+                   "^(\\d+)" + kSep + "(\\d+)" + kSep + "(\\d+) .*", "DD/MM/YYYY + <TEXT> with separator [/, -, .]", "YYYY",
                    Plain(transformDayMonthYearToYear));
     c.emplace_back("rule_year_break_4_DIGIT", kDigits, kEmpty, "Error if grater then >0", "BREAKING SUBRULE",
                    TransformationBody());

@@ -29,13 +29,24 @@ const std::vector<Case> kCases = {
     {"RuleDateDefaultNull", false, "2010-13-45", "2010-13-45", 0},
     {"RuleDateDefaultNull", false, "", "", 0},
     {"RuleDateDefaultNull", false, "2010/12/31", "", 7},
-    // Day-month-year with any separator, optional trailing text.
+    // Day-month-year separated by "/", "-" or ".", optional trailing text.
     {"RuleDateDefaultNull", false, "31/12/2010", "2010-12-31", 2},
     {"RuleDateDefaultNull", false, "1/2/2010", "2010-2-1", 2},
     {"RuleDateDefaultNull", false, "12/31/2010", "2010-31-12", 2},
     {"RuleDateDefaultNull", false, "01.02.2010 extra", "2010-02-01", 2},
-    {"RuleDateDefaultNull", false, "01022010", "0-0-0102", 2},
+    {"RuleDateDefaultNull", false, "15-03.2020", "2020-03-15", 2},
     {"RuleDateDefaultNull", false, "01/02/2010x", "", 7},
+    // Any other separator is no date; neither are compact values of six or
+    // more digits, which no sub-rule before the last takes.
+    {"RuleDateDefaultNull", false, "15x03x2020", "", 7},
+    {"RuleDateDefaultNull", false, "15 03 2020", "", 7},
+    {"RuleDateDefaultNull", false, "15x3x20", "", 7},
+    {"RuleDateDefaultNull", false, "01022010", "", 7},
+    {"RuleDateDefaultNull", false, "150320", "", 7},
+    {"RuleDateDefaultNull", false, "20200315", "", 7},
+    {"RuleDateDefaultNull", false, "20050725", "", 7},
+    {"RuleDateDefaultNull", false, "123456", "", 7},
+    {"RuleDateDefaultNull", false, "1234567", "", 7},
     // Day counts after 30 December 1899.
     {"RuleDateDefaultNull", false, "0", "1899-12-31", 3},
     {"RuleDateDefaultNull", false, "1", "1899-12-31", 3},
@@ -44,9 +55,6 @@ const std::vector<Case> kCases = {
     {"RuleDateDefaultNull", false, "36526", "2000-01-01", 3},
     {"RuleDateDefaultNull", false, "99999", "2173-10-13", 3},
     {"RuleDateDefaultNull", false, "2010", "1905-07-02", 3},
-    // Any character separates: six digits read as day, month and a one-digit year.
-    {"RuleDateDefaultNull", false, "123456", "206-4-12", 6},
-    {"RuleDateDefaultNull", false, "1234567", "207-5-123", 6},
     {"RuleDateDefaultNull", false, "123456789", "", 7},
     // Quarters.
     {"RuleDateDefaultNull", false, "Q3-2010", "2010-09-30", 4},
@@ -66,12 +74,20 @@ const std::vector<Case> kCases = {
     {"RuleDateDefault2100", false, "2010-05-31", "2010-05-31", 0},
     {"RuleDateDefault2100", false, "Q1-2020", "2020-03-31", 4},
     {"RuleDateDefault2100", false, "36526", "2000-01-01", 3},
+    {"RuleDateDefault2100", false, "20200315", "2100-01-01", 7},
+    {"RuleDateDefault2100", false, "15x03x2020", "2100-01-01", 7},
     // Years.
     {"RuleYearDefault2100", false, "31/12/2010", "2010", 1},
     {"RuleYearDefault2100", false, "01/01/69", "2069", 2},
     {"RuleYearDefault2100", false, "01/01/70", "1970", 2},
     {"RuleYearDefault2100", false, "01/02/2010 x", "2010", 3},
     {"RuleYearDefault2100", false, "01/02/2010x", "2100", 6},
+    {"RuleYearDefault2100", false, "15.03.2020", "2020", 1},
+    {"RuleYearDefault2100", false, "15x03x2020", "2100", 6},
+    {"RuleYearDefault2100", false, "15x03x20", "2100", 6},
+    {"RuleYearDefault2100", false, "15x03x2020 x", "2100", 6},
+    {"RuleYearDefault2100", false, "150320", "150320", 0},
+    {"RuleYearDefault2100", false, "20200315", "20200315", 0},
     {"RuleYearDefault2100", false, "2010", "2010", 0},
     {"RuleYearDefault2100", false, "40000", "40000", 0},
     {"RuleYearDefault2100", false, "2010-05-31", "2100", 6},

@@ -63,7 +63,7 @@ TEST_F(AusRun, ATapeColumnTheStepsReadButTheConfigurationLacksIsNamed) {
     const std::string field = "<Field><Code>borrSalary</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,borrSalary,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,borrSalary,Loan: 0,tape row 1");
 }
 
 }  // namespace

@@ -356,7 +356,7 @@ TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable)
     auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
     cells[cells.size() - 7] = "3";  // propPostCodeL
     WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
 }
 
 }  // namespace

@@ -109,13 +109,13 @@ TEST_F(LumorunBrazil, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
     {
         SCOPED_TRACE("no state column");
         settings["@STATEFIELD@"] = "<Field><Code>PropState</Code><Datatype>TEXT</Datatype></Field>";
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,PropCountryState,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,PropCountryState,Loan: 0,tape row 1");
         settings["@STATEFIELD@"] = ReadFile(kFixtures + "state_field.xml");
     }
     {
         SCOPED_TRACE("no year list");
         settings["@YEARS@"] = "";
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstYearPropValueIndexator,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstYearPropValueIndexator,Loan: 0,tape row 1");
         settings["@YEARS@"] = ReadFile(kFixtures + "years.xml");
     }
 }

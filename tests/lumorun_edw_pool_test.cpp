@@ -230,7 +230,7 @@ TEST_F(EdwRun, ADealThatDoesNotOverrideTheRequiredAssumptionsIsRefusedUnlessBesp
 
 TEST_F(EdwRun, ATapeColumnTheStepsNeedIsNamedWhenTheConfigurationLacksIt) {
     settings["@BORROWER@"] = "<Field><Code>iBorrowerId</Code><Datatype>TEXT</Datatype></Field>";
-    ExpectError(Lumorun(), "ASSUMPTION,iBorr_id,Loan: 0");
+    ExpectError(Lumorun(), "ASSUMPTION,iBorr_id,Loan: 0,tape row 1");
 }
 
 TEST_F(EdwRun, AnExternalEdwTableIsRefusedWithOrWithoutItsBinaryCache) {

@@ -186,14 +186,14 @@ TEST_F(LumorunSpain, APostcodeWithoutThePostcodeListEndsTheRunAtItsLoan) {
     // Without "lstPostcode" the first list of the run would give the
     // provinces; the run ends instead, naming the list and the loan.
     settings["@POSTCODES@"] = "";
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
     config = FixtureConfig();
     const std::string field = "<Code>loanFlagRestructured</Code>";
     config.replace(config.find(field), field.size(), "<Code>loanFlagRestructuredOld</Code>");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanFlagRestructured,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanFlagRestructured,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {

@@ -252,7 +252,7 @@ TEST_F(LumorunFrance, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
 TEST_F(LumorunFrance, AMissingOrEmptyRegionListEndsTheRunAtTheFirstLoan) {
     for (const char* list : {"", "<List><Code>lstRegionIndex</Code><Items></Items></List>"}) {
         settings["@REGIONLIST@"] = list;
-        ExpectOnlyError(Lumorun(), "ASSUMPTION,lstRegionIndex,Loan: 0");
+        ExpectOnlyError(Lumorun(), "ASSUMPTION,lstRegionIndex,Loan: 0,tape row 1");
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(LumorunFrance, ATapeWithoutAColumnTheRecoveryReadsNamesIt) {
     const std::string field = "<Field><Code>lienPriorAmounts</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,lienPriorAmounts,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,lienPriorAmounts,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

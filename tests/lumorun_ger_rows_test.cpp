@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "tests/e2e_model.h"
+#include "tests/lumorun_ger_support.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/ger/";
+using gere2e::kFixtures;
 
 // The output columns of the fixture, in result-file order.
 const std::vector<std::string> kColumns = {
@@ -122,13 +123,7 @@ std::vector<double> ExpectedRow(int scenario) {
 
 std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
 
-// aDIAAdj for months 1 to `last`: 1, but 1.5 in month 12.
-std::string DIA(int last) {
-    std::string xml = "<Assumption><Code>aDIAAdj</Code><Datatype>MATRIX1D</Datatype><Matrix1D>";
-    for (int k = 1; k <= last; ++k)
-        xml += "<Cell><IDX1>" + std::to_string(k) + "</IDX1><Value>" + (k == 12 ? "1.5" : "1") + "</Value></Cell>";
-    return xml + "</Matrix1D></Assumption>";
-}
+using gere2e::DIA;
 
 const char* const kResultFiles[2] = {"result_AAA.csv", "result_AA.csv"};
 const char* const kAmortisationFile = "Amortisation ResultsAAA.csv";

@@ -406,7 +406,7 @@ TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan)
     const auto lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
     WriteFile(dir / "tape.csv", lines[0] + "\n" + lines[1] + "\n");
     settings["@REGION2@"] = "3";
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1,tape row 2");
 }
 
 TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

@@ -277,7 +277,7 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
     EXPECT_EQ(Read("result_AAA.csv"), aaa);
 
     DropField("loanMortgageAmount");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanMortgageAmount,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanMortgageAmount,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatestValue) {

@@ -321,7 +321,7 @@ TEST_F(LumorunLtm, AColumnNoStepReadsMayBeLeftOutButOneTheStepsReadEndsTheRunNam
     EXPECT_EQ(Read("result_EXP.csv"), rows);
 
     DropField("iTotalMonthlyIncome");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,iTotalMonthlyIncome,Loan: 0");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,iTotalMonthlyIncome,Loan: 0,tape row 1");
 }
 
 // A second loan without balance: its LGD is 0 (not 0 / 0), so the pool's

@@ -238,14 +238,14 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
     {
         SCOPED_TRACE("no postcode list");
         settings["@POSTCODES@"] = "";
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0,tape row 1");
         settings["@POSTCODES@"] = kPostcodes;
     }
     {
         SCOPED_TRACE("judgements without their bands");
         WriteLoans({{{"borrCCJNo_satisfied", "1"}}});
         settings["@CCJCLASSES@"] = "";
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0,tape row 1");
         settings["@CCJCLASSES@"] = kCCJClasses;
         fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv", fs::copy_options::overwrite_existing);
     }
@@ -265,7 +265,7 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         config.replace(config.find(field), field.size(), "<Code>borrPrimaryNetIncome</Code>");
         ExpectOk(Lumorun());
         WriteLoans({{{"borrPrimaryGrossIncome", "0"}, {"borrPrimaryNetncome", "500000"}}});
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0");
+        ExpectLoggedError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0,tape row 1");
     }
 }
 

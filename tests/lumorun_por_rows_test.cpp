@@ -192,7 +192,7 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
 
 TEST_F(LumorunPortugal, AGuarantorHitOfZeroEndsTheRunWithTheLoan) {
     settings["@GUARANTOR@"] = "0";
-    ExpectOnlyError(Lumorun(), "CALC,cFoFHitTotal<=0,Loan: 0");
+    ExpectOnlyError(Lumorun(), "CALC,cFoFHitTotal<=0,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

@@ -255,7 +255,7 @@ TEST_F(LumorunRun, TheUnknownOverriddenFieldIsOneWarningInTheDebugLog) {
 TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
     {
         WriteFile(dir / "tape.csv", "1,B1,P1,1000,N\n2,B2,P2,-5,N\n");
-        ExpectError(Lumorun(), "CALC,negative balance,Loan: 1");
+        ExpectError(Lumorun(), "CALC,negative balance,Loan: 1,tape row 2");
     }
     {
         settings["@TAPE@"] = "missing.csv";
@@ -266,6 +266,32 @@ TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
         settings["@TAPE@"] = "tape2.csv";
         settings["@RESULT@"] = "no/such/folder/res";
         ExpectError(Lumorun(), "Cannot open file " + (dir / "no/such/folder/res_AAA.csv").string());
+    }
+}
+
+// A chunk holds its borrowers' lines together, so its rows are not the
+// tape's order: the failing loan is named by its row in the chunk and by
+// the row number it carries in the tape. Chunks: lines 1, 3, 2 (B1, B2),
+// then 4, 5.
+TEST_F(LumorunRun, AFailingLoanIsNamedByItsTapeRowInEveryChunk) {
+    const struct {
+        int line;  // from 1, the loan with a negative balance
+        const char* record;
+    } cases[] = {
+        {2, "CALC,negative balance,Loan: 2,tape row 2"},
+        {3, "CALC,negative balance,Loan: 1,tape row 3"},
+        {5, "CALC,negative balance,Loan: 1,tape row 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
+        std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
+        const auto balance = line.find(',', line.find(',', line.find(',') + 1) + 1) + 1;
+        line.replace(balance, line.find(',', balance) - balance, "-5");
+        std::string tape;
+        for (const auto& l : lines) tape += l + "\n";
+        WriteFile(dir / "tape.csv", tape);
+        ExpectError(Lumorun(), c.record);
     }
 }
 

@@ -184,9 +184,9 @@ TEST_F(UkRun, ACollateralTypeThatIsNeitherPrimeNorSubPrimeEndsTheRun) {
         const char* btl;
         const char* text;
     } cases[] = {
-        {"MIXED", "PRIME", "ASSUMPTION,aTypeOfCollateralUK,Loan: 0"},
+        {"MIXED", "PRIME", "ASSUMPTION,aTypeOfCollateralUK,Loan: 0,tape row 1"},
         // Only loan 3 (row 2) is buy-to-let.
-        {"PRIME", "MIXED", "ASSUMPTION,aTypeOfCollateralBTL,Loan: 2"},
+        {"PRIME", "MIXED", "ASSUMPTION,aTypeOfCollateralBTL,Loan: 2,tape row 3"},
     };
     for (const auto& c : cases) {
         settings["@COLLATERAL_UK@"] = c.uk;

@@ -162,7 +162,7 @@ TEST_F(LumorunSouthAfrica, TheDealResultXmlCarriesThePoolFigures) {
 
 TEST_F(LumorunSouthAfrica, AProvinceTheIndexLacksEndsTheRunNamingTheIndex) {
     WriteLoans({{{kProvince, "WC"}}});
-    ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0");
+    ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
 }
 
 TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {

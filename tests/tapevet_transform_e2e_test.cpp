@@ -84,7 +84,7 @@ TEST(TapevetTransform, ResultDocumentReportsEverySubRuleThatChangedValues) {
                 "36526", "2000-01-01", {4}) +
         SubRule(4, "1", "^Q([1-4])-([1-2])(\\d){3}$", "^Q([1-4])-(\\d+)$", "QQ-YYYY", "YYYY-MM-DD", "Q3-2010",
                 "2010-09-30", {1}) +
-        SubRule(6, "1", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)(\\d){2}$", "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+)$",
+        SubRule(6, "1", "^(\\d){1,2}(/|-|[.])(\\d){1,2}(/|-|[.])(\\d){2}$", "^(\\d+)(/|-|[.])(\\d+)(/|-|[.])(\\d+)$",
                 "DD/MM/YY WITH SEPARATOR [/, -, .]", "20YY-MM-DD IF YY &lt; 70 OTHERWISE 19YY-MM-DD", "31/12/99",
                 "1999-12-31", {2}) +
         "</RuleDateDefaultNull>";
@@ -99,9 +99,9 @@ TEST(TapevetTransform, ResultDocumentReportsEverySubRuleThatChangedValues) {
                              "</RuleListLastElement>";
     const std::string years =
         "<RuleYearDefault2100>true" +
-        SubRule(2, "1", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)(\\d){2}$", "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+)$",
+        SubRule(2, "1", "^(\\d){1,2}(/|-|[.])(\\d){1,2}(/|-|[.])(\\d){2}$", "^(\\d+)(/|-|[.])(\\d+)(/|-|[.])(\\d+)$",
                 "DD/MM/YY with separator [/, -, .]", "20YY IF YY &lt; 70 OTHERWISE 19YY", "1/1/70", "1970", {5}) +
-        SubRule(3, "1", "^(\\d){1,2}(/|-|.)(\\d){1,2}(/|-|.)([1-2])(\\d){3} .*", "^(\\d+)(/|-|.)(\\d+)(/|-|.)(\\d+) .*",
+        SubRule(3, "1", "^(\\d){1,2}(/|-|[.])(\\d){1,2}(/|-|[.])([1-2])(\\d){3} .*", "^(\\d+)(/|-|[.])(\\d+)(/|-|[.])(\\d+) .*",
                 "DD/MM/YYYY + &lt;TEXT&gt; with separator [/, -, .]", "YYYY", "01/02/2010 x", "2010", {2}) +
         SubRule(6, "2", "", "", "ANY CHARACTER", "2100", "", "2100", {3, 4}) + "</RuleYearDefault2100>";
     for (const std::string* expected : {&auto1, &dates, &balance, &list, &years, &auto2}) {

@@ -11,7 +11,6 @@
 #include "core/int_text.h"
 #include "core/lookup_list.h"
 #include "core/run_files.h"
-#include "engine/group_names.h"
 #include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/amortisation_file_ger.h"
@@ -221,16 +220,5 @@ double AlgoGER::getWARRInclCC_AM(int key) {
 }
 
 std::string AlgoGER::AmortisationFileName(int key) const {
-    // The scenario's name when the key is one of the scale's value codes,
-    // else the key itself.
-    const LookupList& scenarios = assumptions_->GetLookupList("lstStressScenarios");
-    const std::vector<int>& codes = scenarios.ValueCodes();
-    const std::string scenario = std::find(codes.begin(), codes.end(), key) != codes.end()
-                                     ? scenarios.GetNameOfValue(key)
-                                     : IntToString(key);
-    std::string name = "Amortisation Results" + SafeFileNamePart(scenario);
-    // A logical group's run writes a file of its own, the group's name (its
-    // letters and digits, every other character "_") after the scenario.
-    if (!logicalGroupName_.empty()) name += "_" + CleanGroupName(logicalGroupName_);
-    return name + ".csv";
+    return ::AmortisationFileName(*assumptions_, key, logicalGroupName_);
 }

@@ -32,6 +32,7 @@
 
 #include "core/run_files.h"
 #include "models/ger/amortisation_file_ger.h"
+#include "models/ger/register_ger.h"
 #include "models/ger/testing/ger_test_support.h"
 
 namespace {
@@ -262,6 +263,31 @@ TEST_F(AmortisationFile, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "invalid map<K, T> key");
     }
+}
+
+// The run checks the files the model will write before it writes any: the
+// German model declares one per scenario of its list, under the names
+// getWAGL_AM gives them, when "aInternal" asks for them.
+TEST_F(AmortisationFile, TheModelDeclaresTheFileOfEveryScenarioOfItsList) {
+    const auto declared = [](const Assumptions& set, const std::string& group) {
+        return GerCountryClasses().ownOutputFiles(set, group);
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(declared(c.set, ""), (Names{"Amortisation ResultsAAA.csv", "Amortisation ResultsAA.csv"}));
+    EXPECT_EQ(declared(c.set, "North/Holland 1"),
+              (Names{"Amortisation ResultsAAA_North_Holland_1.csv", "Amortisation ResultsAA_North_Holland_1.csv"}));
+    // The names the getter writes under.
+    CommonAndOneSet();
+    c.algo.getWAGL_AM(1);
+    c.algo.getWAGL_AM(2);
+    EXPECT_TRUE(fs::exists("Amortisation ResultsAAA.csv"));
+    EXPECT_TRUE(fs::exists("Amortisation ResultsAA.csv"));
+
+    c.set.aInternal = false;
+    EXPECT_EQ(declared(c.set, ""), Names{});
+    Chunk bare;  // no list of scenarios
+    bare.set.aInternal = true;
+    EXPECT_EQ(declared(bare.set, ""), Names{});
 }
 
 }  // namespace

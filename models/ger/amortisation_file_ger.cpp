@@ -2,10 +2,16 @@
 
 #include <charconv>
 #include <cstdio>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "config/assumptions.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
 #include "core/output_file.h"
+#include "engine/group_names.h"
+#include "models/ger/assumptions_ger.h"
 
 const char* const kAmortisationFileHeader =
     "Portfolio Amortisation Profile,Cummulative Installment,Portfolio Cut-Off balance,Portfolio EAD Profile,"
@@ -78,4 +84,25 @@ std::string SafeFileNamePart(const std::string& text) {
         }
     }
     return safe;
+}
+
+std::string AmortisationFileName(const Assumptions& assumptions, int key, const std::string& logicalGroup) {
+    const LookupList& scenarios = assumptions.GetLookupList("lstStressScenarios");
+    const std::vector<int>& codes = scenarios.ValueCodes();
+    const std::string scenario = std::find(codes.begin(), codes.end(), key) != codes.end()
+                                     ? scenarios.GetNameOfValue(key)
+                                     : IntToString(key);
+    std::string name = "Amortisation Results" + SafeFileNamePart(scenario);
+    // A logical group's run writes a file of its own, the group's name (its
+    // letters and digits, every other character "_") after the scenario.
+    if (!logicalGroup.empty()) name += "_" + CleanGroupName(logicalGroup);
+    return name + ".csv";
+}
+
+std::vector<std::string> AmortisationFileNames(const AssumptionsGER& assumptions, const std::string& logicalGroup) {
+    std::vector<std::string> names;
+    const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
+    if (!assumptions.aInternal || scenarios == nullptr) return names;
+    for (const int key : scenarios->ValueCodes()) names.push_back(AmortisationFileName(assumptions, key, logicalGroup));
+    return names;
 }

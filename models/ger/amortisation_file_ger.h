@@ -4,9 +4,13 @@
 // the result sets, for the analysts to inspect. Nothing reads it back.
 
 #include <string>
+#include <vector>
 
 #include "core/output_file.h"
 #include "models/ger/algo_state_ger.h"
+
+class Assumptions;
+class AssumptionsGER;
 
 // The header line, every label followed by a comma.
 extern const char* const kAmortisationFileHeader;
@@ -20,3 +24,14 @@ void WriteAmortisationFile(lumo::files::OutputFile& file, const AlgoStateGER& st
 // The file name's scenario part, safe as a file name in the working folder:
 // every "/", "\" and ".." becomes "_".
 std::string SafeFileNamePart(const std::string& text);
+
+// The file of the result set `key`: "Amortisation Results", the scenario's
+// name when the key is one of the value codes of the list
+// "lstStressScenarios" (else the key itself), in a logical group's run "_"
+// and the group's cleaned name, and ".csv". Throws std::out_of_range when the
+// set has no such list.
+std::string AmortisationFileName(const Assumptions& assumptions, int key, const std::string& logicalGroup);
+
+// The files a run asks for with the scenario keys of "lstStressScenarios":
+// none unless "aInternal" is true (or without the list).
+std::vector<std::string> AmortisationFileNames(const AssumptionsGER& assumptions, const std::string& logicalGroup);

@@ -8,6 +8,7 @@
 
 #include "models/ger/algo_ger.h"
 #include "models/ger/algo_state_ger.h"
+#include "models/ger/amortisation_file_ger.h"
 #include "models/ger/assumptions_ger.h"
 #include "models/ger/data_container_ger.h"
 
@@ -24,6 +25,10 @@ CountryClasses GerCountryClasses() {
     };
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerGER>(assumptions, rowCount);
+    };
+    classes.ownOutputFiles = [](const Assumptions& assumptions, const std::string& logicalGroup) {
+        const auto* german = dynamic_cast<const AssumptionsGER*>(&assumptions);
+        return german ? AmortisationFileNames(*german, logicalGroup) : std::vector<std::string>();
     };
     // The German loan steps write only their own loan's row; the amortisation
     // profiles take the loans in loan order through the ordered sums.

@@ -177,3 +177,7 @@ private:
     std::vector<LoanSeriesInputs> loanSeriesInputs_;
     std::vector<GuaranteeSeriesInputs> guaranteeSeriesInputs_;
 };
+
+// The two guarantee files, loss severity and recovery rate, of the whole-pool
+// run (an empty group name) or of a logical group's run.
+std::vector<std::string> GuaranteeFileNames(const std::string& logicalGroup);

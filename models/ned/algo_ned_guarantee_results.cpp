@@ -41,6 +41,10 @@ std::string AlgoNED::LossSeverityFileName() const { return GuaranteeFileName("Re
 
 std::string AlgoNED::RecoveryRateFileName() const { return GuaranteeFileName("Result_NHG_RR", logicalGroupName_); }
 
+std::vector<std::string> GuaranteeFileNames(const std::string& logicalGroup) {
+    return {GuaranteeFileName("Result_NHG_LS", logicalGroup), GuaranteeFileName("Result_NHG_RR", logicalGroup)};
+}
+
 void AlgoNED::WriteScenarioResults(const std::vector<int>& scenarios) {
     AlgoStateNED& state = *state_;
     state.ScenarioCallCount_ += 1;

@@ -11,6 +11,7 @@
 
 #include "core/matrix.h"
 #include "core/run_files.h"
+#include "models/ned/register_ned.h"
 #include "models/ned/testing/ned_test_support.h"
 
 namespace {
@@ -143,6 +144,16 @@ TEST_F(AlgoNEDGuaranteeResults, AGroupRunWritesFilesOfItsOwnName) {
     EXPECT_FALSE(Exists("Result_NHG_LS.csv"));
     c.algo.logicalGroupName_.clear();
     EXPECT_EQ(c.algo.RecoveryRateFileName(), "Result_NHG_RR.csv");
+}
+
+// The run checks the model's files before it writes any: the Dutch model
+// declares both guarantee files of the pool and of each group.
+TEST_F(AlgoNEDGuaranteeResults, TheModelDeclaresItsTwoFilesForThePoolAndEachGroup) {
+    const auto declared = NedCountryClasses().ownOutputFiles;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(declared(c.set, ""), (Names{"Result_NHG_LS.csv", "Result_NHG_RR.csv"}));
+    EXPECT_EQ(declared(c.set, "North/Holland 1"),
+              (Names{"Result_NHG_LS_North_Holland_1.csv", "Result_NHG_RR_North_Holland_1.csv"}));
 }
 
 TEST_F(AlgoNEDGuaranteeResults, AFileThatCannotBeWrittenEndsTheRunNamingIt) {

@@ -21,6 +21,9 @@ CountryClasses NedCountryClasses() {
     classes.makeDataContainer = [](Assumptions* assumptions, int rowCount) {
         return std::make_unique<DataContainerNED>(assumptions, rowCount);
     };
+    classes.ownOutputFiles = [](const Assumptions&, const std::string& logicalGroup) {
+        return GuaranteeFileNames(logicalGroup);
+    };
     // The Dutch steps write only the rows of their borrower; the guarantee
     // sums go through the ordered sums of the parallel loops.
     classes.groupStepsRunInParallel = true;
