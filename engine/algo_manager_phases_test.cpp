@@ -9,7 +9,7 @@
 #include "core/parallel_groups.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "engine/algo_manager.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 #include "results/result_catalog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/data_container.h"
 #include "core/time_profiler.h"
 #include "core/parallel_groups.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 #include "results/result_catalog.h"
 
 namespace {

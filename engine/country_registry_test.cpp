@@ -4,7 +4,7 @@
 
 #include "core/data_container.h"
 #include "results/algo_country_base_super.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 namespace {
 

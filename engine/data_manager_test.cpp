@@ -12,7 +12,7 @@
 #include "core/parallel_groups.h"
 #include "engine/algo_manager.h"
 #include "engine/model.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 namespace {
 

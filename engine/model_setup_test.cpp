@@ -7,7 +7,7 @@
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
 #include "engine/model.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 namespace {
 

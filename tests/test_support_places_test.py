@@ -28,11 +28,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 # Test support that still lives beside the production code of its area,
 # until it moves into a testing/ folder there. Nothing may be added here.
-# The engine's run support can move now that the families' test support
-# that includes it lives in their testing/ folders.
-NOT_YET_MOVED = {
-    "engine/run_test_support.h",
-}
+NOT_YET_MOVED = set()
 
 
 def in_test_tree(path):

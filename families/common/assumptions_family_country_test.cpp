@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <variant>
 
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 #include "families/common/testing/family_assumption_test_support.h"
 
 namespace {

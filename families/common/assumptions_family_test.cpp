@@ -10,7 +10,7 @@
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "engine/algo_state.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 #include "families/common/algo_state_reset.h"
 #include "families/common/family_checks.h"
 

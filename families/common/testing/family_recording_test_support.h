@@ -14,7 +14,7 @@
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "engine/algo_manager.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 #include "families/common/algo_family_pipeline.h"
 #include "results/result_algo.h"
 #include "results/result_catalog.h"

@@ -23,7 +23,7 @@
 
 #include "core/codes.h"
 #include "engine/country_registry.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 template <class Traits>
 class FamilyRegistration : public testing::Test {};

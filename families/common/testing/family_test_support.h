@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "engine/run_test_support.h"
+#include "engine/testing/run_test_support.h"
 
 namespace familytest {
 
