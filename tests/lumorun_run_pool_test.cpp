@@ -291,7 +291,12 @@ TEST_F(LumorunRun, AFailingLoanIsNamedByItsTapeRowInEveryChunk) {
         std::string tape;
         for (const auto& l : lines) tape += l + "\n";
         WriteFile(dir / "tape.csv", tape);
-        ExpectError(Lumorun(), c.record);
+        // A run that fails after its first chunk keeps what it wrote of the
+        // result files under their incomplete names, listed after the loan.
+        const std::string kept = c.line < 4 ? ""
+                                            : ",incomplete files: " + (dir / "res_AAA.csv.incomplete").string() +
+                                                  "; " + (dir / "res_EXP.csv.incomplete").string();
+        ExpectError(Lumorun(), c.record + kept);
     }
 }
 

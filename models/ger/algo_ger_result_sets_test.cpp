@@ -280,6 +280,7 @@ TEST_F(AmortisationFile, TheModelDeclaresTheFileOfEveryScenarioOfItsList) {
     CommonAndOneSet();
     c.algo.getWAGL_AM(1);
     c.algo.getWAGL_AM(2);
+    files.Commit();
     EXPECT_TRUE(fs::exists("Amortisation ResultsAAA.csv"));
     EXPECT_TRUE(fs::exists("Amortisation ResultsAA.csv"));
 
