@@ -12,6 +12,14 @@ target_link_libraries(lumo_deps INTERFACE
 
 set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")
 
+# Test programs spend their time in the libraries they test, which keep the
+# release optimisation; their own code builds at -O1, which takes a fifth
+# less compiling. No figure depends on it: nothing is built with fast-math or
+# for a machine with fused multiply-add.
+function(lumo_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # lumo_library(<name> [STANDALONE] [DEPENDS <library>...]): builds the
 # folder's *.cpp files, except the unit tests (*_test.cpp) and program entries
 # (*main.cpp), into the static library <name>, linked to the libraries it
@@ -48,6 +56,7 @@ function(lumo_library name)
     # Unit tests that read the shared fixtures or examples find them from
     # the source tree, wherever the test binary is started.
     target_compile_definitions(${name}_tests PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    lumo_test_optimisation(${name}_tests)
     set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name}_tests)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
