@@ -82,8 +82,15 @@ void RunFiles::Commit(const ForEach& forEach) {
         if (!moved[i]) throw FileError("Cannot write file ", firstOrder[i]->finalPath);
     for (Entry* entry : lastOrder)
         if (!move(*entry)) throw FileError("Cannot write file ", entry->finalPath);
+    for (const std::string& path : removals_) ::unlink(path.c_str());
+    removals_.clear();
     entries_.clear();
     byPath_.clear();
+}
+
+void RunFiles::RemoveAtCommit(const std::string& finalPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    removals_.push_back(finalPath);
 }
 
 std::vector<std::string> RunFiles::KeepIncomplete() {
@@ -92,6 +99,7 @@ std::vector<std::string> RunFiles::KeepIncomplete() {
         if (!entry.file || entry.file->Committed() || entry.file->Pending().InPlace()) continue;
         if (entry.file->KeepIncomplete()) kept.push_back(IncompletePathFor(entry.finalPath));
     }
+    removals_.clear();
     entries_.clear();
     byPath_.clear();
     return kept;

@@ -67,6 +67,11 @@ public:
     // first opened. A file that cannot be kept is removed and left out.
     std::vector<std::string> KeepIncomplete();
 
+    // The file at `finalPath` goes in the commit, as one more step of it: a
+    // file that an earlier run wrote and this one replaces by nothing (a
+    // cache's chunk beyond those written now). A commit that fails keeps it.
+    void RemoveAtCommit(const std::string& finalPath);
+
     bool Empty() const { return entries_.empty(); }
     // Final names in the order first opened.
     std::vector<std::string> FinalPaths() const;
@@ -83,6 +88,7 @@ private:
     std::mutex mutex_;
     std::vector<Entry> entries_;
     std::map<std::string, std::size_t> byPath_;
+    std::vector<std::string> removals_;
     StaleTemporaries stale_;
 };
 
