@@ -1,5 +1,6 @@
 #include "core/output_file.h"
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,13 +53,29 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
         return;
     }
     target_ = ReplacedPath(finalPath_);
-    path_ = TemporaryPathFor(target_);
-    // Known to the signal handler before the file exists, so that there is no
-    // moment in which the file is there and unknown.
-    registered_.emplace(path_);
+    // A name may be taken by a process of another process namespace (the
+    // same process id) sharing the folder: the next number is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = TemporaryPathFor(target_);
+        // Known to the signal handler before the file exists, so that there
+        // is no moment in which the file is there and unknown.
+        registered_.emplace(path_);
+        lock_ = CreateLockedFile(path_);
+        if (lock_ >= 0 || errno != EEXIST) break;
+        registered_.reset();
+    }
 }
 
-PendingFile::~PendingFile() { Discard(); }
+PendingFile::~PendingFile() {
+    Discard();
+    ReleaseLock();
+}
+
+void PendingFile::ReleaseLock() {
+    if (lock_ < 0) return;
+    ::close(lock_);
+    lock_ = -1;
+}
 
 void PendingFile::Commit() {
     if (TryCommit()) return;
@@ -74,6 +91,7 @@ bool PendingFile::TryCommit() {
         fs::rename(path_, target_, error);
         if (error) return false;
         registered_.reset();
+        ReleaseLock();
     }
     committed_ = true;
     ended_ = true;
@@ -89,6 +107,7 @@ bool PendingFile::KeepIncomplete() {
         return false;
     }
     registered_.reset();
+    ReleaseLock();
     ended_ = true;
     return true;
 }
@@ -98,6 +117,7 @@ void PendingFile::Discard() {
     std::error_code error;
     fs::remove(path_, error);
     registered_.reset();
+    ReleaseLock();
     ended_ = true;
 }
 

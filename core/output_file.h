@@ -54,15 +54,21 @@ std::string ReplacedPath(const std::string& finalPath);
 // The name under which a failed run keeps what it wrote for `finalPath`.
 std::string IncompletePathFor(const std::string& finalPath);
 
+class CommitTransaction;
+
 // A final path reserved for writing: Path() is where the writer writes,
 // Commit() puts the written file under the final name. Unless committed or
 // kept, the destructor removes what was written under the temporary name, so
 // a failed write leaves the final name as it was. Until then the temporary
 // name is one that a SIGTERM or SIGINT removes (core/temporary_files.h).
+// The temporary file is made (empty) at once, locked by this process until
+// the object ends, so that no other run takes it for a leftover; a writer
+// opens it by Path() and replaces its content.
 class PendingFile {
 public:
     // Throws FileError "Cannot open file <final>" when the final path
-    // is a folder.
+    // is a folder. A temporary file that cannot be made is not reported
+    // here: the writer's own open of Path() fails.
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -92,10 +98,14 @@ public:
     void Discard();
 
 private:
+    friend class CommitTransaction;
+    void ReleaseLock();
+
     std::string finalPath_;
     std::string target_;
     std::string path_;
     std::optional<TemporaryName> registered_;
+    int lock_ = -1;  // the descriptor holding the temporary file's lock
     bool inPlace_ = false;
     bool committed_ = false;
     bool ended_ = false;  // committed, kept or discarded
@@ -116,6 +126,9 @@ public:
     const std::string& FinalPath() const { return pending_.FinalPath(); }
     const std::string& Path() const { return pending_.Path(); }
     const PendingFile& Pending() const { return pending_; }
+    PendingFile& Pending() { return pending_; }
+    // Closed, and every write and the close succeeded: ready to be moved.
+    bool Whole() const { return !file_ && !failed_; }
     bool Committed() const { return pending_.Committed(); }
     bool Open() const { return file_ != nullptr; }
 

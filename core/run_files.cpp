@@ -53,7 +53,7 @@ void RunFiles::CloseAll() {
     if (first) std::rethrow_exception(first);
 }
 
-void RunFiles::Commit(const ForEach& forEach) {
+void RunFiles::Commit(CommitTransaction& transaction, const ForEach& forEach) {
     CloseAll();
     std::vector<Entry*> firstOrder;
     std::vector<Entry*> lastOrder;
@@ -61,11 +61,11 @@ void RunFiles::Commit(const ForEach& forEach) {
         if (!entry.file || entry.file->Committed()) continue;
         (entry.order == CommitOrder::kFirst ? firstOrder : lastOrder).push_back(&entry);
     }
-    // Only the files moved are done with; a file whose move failed stays in
-    // the set under its temporary name.
-    const auto move = [](Entry& entry) {
-        if (!entry.file->TryCommit()) return false;
-        if (!entry.file->Pending().InPlace()) ::unlink(IncompletePathFor(entry.finalPath).c_str());
+    for (const std::string& path : removals_)
+        if (!transaction.Remove(path)) throw FileError("Cannot write file ", path);
+    const auto move = [&transaction](Entry& entry) {
+        if (!entry.file->Whole() || !transaction.Move(entry.file->Pending())) return false;
+        if (!entry.file->Pending().InPlace()) transaction.RemoveWhenDone(IncompletePathFor(entry.finalPath));
         return true;
     };
     std::vector<char> moved(firstOrder.size(), 0);
@@ -82,7 +82,17 @@ void RunFiles::Commit(const ForEach& forEach) {
         if (!moved[i]) throw FileError("Cannot write file ", firstOrder[i]->finalPath);
     for (Entry* entry : lastOrder)
         if (!move(*entry)) throw FileError("Cannot write file ", entry->finalPath);
-    for (const std::string& path : removals_) ::unlink(path.c_str());
+}
+
+void RunFiles::Commit(const ForEach& forEach) {
+    CommitTransaction transaction;
+    try {
+        Commit(transaction, forEach);
+    } catch (...) {
+        transaction.RollBack();
+        throw;
+    }
+    transaction.Finish();
     removals_.clear();
     entries_.clear();
     byPath_.clear();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commit_transaction.h"
 #include "core/output_file.h"
 #include "core/temporary_files.h"
 
@@ -54,13 +55,17 @@ public:
     // Closes every file; throws "Cannot write file <final>" for the first one,
     // in the order of opening, whose writes or close failed.
     void CloseAll();
-    // CloseAll, then moves every file to its final name: those of the first
-    // order through `forEach` (one after the other without it), then those of
-    // the last order one by one, each "<final>.incomplete" of an earlier run
-    // removed once its file is in place. When a move fails, the files of the
-    // last order stay where they are, and "Cannot write file <final>" of the
-    // first failed file in the order of opening is thrown: KeepIncomplete
-    // then keeps whatever was not moved.
+    // CloseAll, then, as steps of `transaction`: the files given to
+    // RemoveAtCommit go, the files of the first order take their final names
+    // through `forEach` (one after the other without it), then those of the
+    // last order one by one; each "<final>.incomplete" of an earlier run goes
+    // when the transaction is finished. When a step fails, "Cannot write file
+    // <final>" of the first failed file in the order of opening is thrown:
+    // the caller rolls the transaction back, and KeepIncomplete then keeps
+    // every file of the run.
+    void Commit(CommitTransaction& transaction, const ForEach& forEach = {});
+    // Commit in a transaction of its own, finished when every step
+    // succeeded and rolled back before the failure is thrown.
     void Commit(const ForEach& forEach = {});
     // Keeps every file not committed as "<final>.incomplete" (replacing one
     // of that name) and returns those names, in the order the files were

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,29 +146,88 @@ TEST_F(RunFilesTest, AFileWhoseWritesFailedIsNeverCommitted) {
     EXPECT_EQ(Read(P("big.csv.incomplete")).size(), 1000u);
 }
 
-TEST_F(RunFilesTest, AMoveThatFailsLeavesTheLastOrderWhereItIs) {
-    Put("deal.xml", "previous deal");
-    RunFiles files;
-    files.Open(P("a.csv")).Write("a");
-    files.Open(P("b")).Write("b");
-    files.Open(P("c.csv")).Write("c");
-    files.Replace(P("deal.xml"), CommitOrder::kLast).Write("new deal");
-    // A folder that holds a file cannot be replaced by a file.
-    fs::create_directories(dir_ / "b");
-    Put("b/kept", "x");
-    try {
-        files.Commit();
-        ADD_FAILURE() << "moved a file over a folder";
-    } catch (const lumo::files::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("b"));
+// A commit is one step: whichever of its moves fails, every file that was at
+// a final name before is there again, byte for byte, every new file is back
+// under its temporary name to be kept incomplete, and nothing else is left.
+TEST_F(RunFilesTest, AMoveThatFailsAtAnyStepPutsEveryFileBack) {
+    const std::vector<std::string> names = {"a.csv", "b.csv", "c.csv", "deal.xml"};
+    for (std::size_t failing = 0; failing < names.size(); ++failing) {
+        SCOPED_TRACE("the move of " + names[failing] + " fails");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Put("a.csv", "previous a");
+        Put("c.csv", "previous c");
+        Put("deal.xml", "previous deal");
+        Put("gone.csv", "a chunk the run replaces by nothing");
+        Put("a.csv.incomplete", "an earlier failed run's");
+        RunFiles files;
+        for (const std::string& name : names)
+            files.Open(P(name), name == "deal.xml" ? CommitOrder::kLast : CommitOrder::kFirst).Write("new " + name);
+        files.RemoveAtCommit(P("gone.csv"));
+        // A folder that holds a file cannot be replaced by a file.
+        fs::remove(P(names[failing]));
+        fs::create_directories(dir_ / names[failing]);
+        Put(names[failing] + "/kept", "x");
+        try {
+            files.Commit([](int count, const std::function<void(int)>& body) {
+                for (int i = 0; i < count; ++i) body(i);
+            });
+            ADD_FAILURE() << "moved a file over a folder";
+        } catch (const lumo::files::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P(names[failing]));
+        }
+        for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"a.csv", "previous a"}, {"c.csv", "previous c"}, {"deal.xml", "previous deal"},
+                 {"gone.csv", "a chunk the run replaces by nothing"}, {"a.csv.incomplete", "an earlier failed run's"}})
+            if (name != names[failing]) {
+                EXPECT_EQ(Read(P(name)), text) << name;
+            }
+        if (names[failing] != "b.csv") {
+            EXPECT_FALSE(fs::exists(P("b.csv")));
+        }
+        EXPECT_EQ(files.KeepIncomplete(), (std::vector<std::string>{P("a.csv.incomplete"), P("b.csv.incomplete"),
+                                                                     P("c.csv.incomplete"), P("deal.xml.incomplete")}));
+        for (const std::string& name : names) EXPECT_EQ(Read(P(name + ".incomplete")), "new " + name);
+        for (const std::string& name : Names()) EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
     }
-    // Every file of the first order was tried; the last one was not moved.
-    EXPECT_EQ(Read(P("a.csv")), "a");
-    EXPECT_EQ(Read(P("c.csv")), "c");
-    EXPECT_EQ(Read(P("deal.xml")), "previous deal");
-    EXPECT_TRUE(fs::is_directory(dir_ / "b"));
-    EXPECT_EQ(files.KeepIncomplete(), (std::vector<std::string>{P("b.incomplete"), P("deal.xml.incomplete")}));
-    EXPECT_EQ(Read(P("deal.xml.incomplete")), "new deal");
+}
+
+// The commit of the outputs and of a file after them (the log) in one
+// transaction: a failure of the last move takes the outputs back too.
+TEST_F(RunFilesTest, ATransactionThatFailsAfterTheOutputsTakesThemBack) {
+    Put("a.csv", "previous a");
+    Put("log.csv", "previous log");
+    RunFiles files;
+    files.Open(P("a.csv")).Write("new a");
+    files.Open(P("b.csv")).Write("new b");
+    lumo::files::PendingFile log(P("log.csv"));
+    std::ofstream(log.Path()) << "new log";
+    {
+        lumo::files::CommitTransaction transaction;
+        ASSERT_TRUE(transaction.Remove(P("log.csv")));
+        EXPECT_FALSE(fs::exists(P("log.csv")));
+        files.Commit(transaction);
+        EXPECT_EQ(Read(P("a.csv")), "new a");
+        EXPECT_EQ(Read(P("b.csv")), "new b");
+        EXPECT_TRUE(transaction.RollBack());
+    }
+    EXPECT_EQ(Read(P("a.csv")), "previous a");
+    EXPECT_FALSE(fs::exists(P("b.csv")));
+    EXPECT_EQ(Read(P("log.csv")), "previous log");
+    EXPECT_EQ(files.KeepIncomplete(), (std::vector<std::string>{P("a.csv.incomplete"), P("b.csv.incomplete")}));
+    // Finished, the same steps leave only the new files.
+    RunFiles again;
+    again.Open(P("a.csv")).Write("newer a");
+    {
+        lumo::files::CommitTransaction transaction;
+        ASSERT_TRUE(transaction.Remove(P("log.csv")));
+        again.Commit(transaction);
+        ASSERT_TRUE(transaction.Move(log));
+        transaction.Finish();
+    }
+    EXPECT_EQ(Read(P("a.csv")), "newer a");
+    EXPECT_EQ(Read(P("log.csv")), "new log");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv.incomplete", "log.csv"}));
 }
 
 TEST_F(RunFilesTest, TemporariesOfProcessesThatAreGoneAreRemovedForTheRunsOwnNamesOnly) {

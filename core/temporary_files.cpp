@@ -1,13 +1,20 @@
 #include "core/temporary_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace lumo::files {
 
@@ -59,14 +66,62 @@ void RemoveNamedFiles() {
             if (slot.state.load(std::memory_order_acquire) == kNamed) ::unlink(slot.name);
 }
 
-extern "C" void RemoveAndStop(int signal) {
-    const int savedErrno = errno;
+// Holders of StopSignalsHeld, and the signal that came while there were any.
+std::atomic<int> holders{0};
+std::atomic<int> heldSignal{0};
+
+void RemoveAndEnd(int signal) {
     RemoveNamedFiles();
     // The default action ends the process by this signal once the handler
     // returns, so that the parent sees how it ended.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+extern "C" void RemoveAndStop(int signal) {
+    const int savedErrno = errno;
+    if (holders.load() > 0) {
+        heldSignal.store(signal);
+        // The last holder may have ended meanwhile without seeing the
+        // signal: then whoever takes it back first acts on it.
+        if (holders.load() > 0 || heldSignal.exchange(0) == 0) {
+            errno = savedErrno;
+            return;
+        }
+    }
+    RemoveAndEnd(signal);
     errno = savedErrno;
+}
+
+// The inputs of the run by device and file number.
+std::mutex inputsMutex;
+std::set<std::pair<dev_t, ino_t>>& Inputs() {
+    static std::set<std::pair<dev_t, ino_t>> inputs;
+    return inputs;
+}
+
+bool IsInput(const struct stat& status) {
+    std::lock_guard<std::mutex> lock(inputsMutex);
+    return Inputs().count({status.st_dev, status.st_ino}) > 0;
+}
+
+// A process of this id may exist here: another user's, or one that cannot
+// be asked, counts as existing.
+bool MayBeAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+// Removes the leftover `path` when it is a regular file that is no input and
+// that no process holds locked; the lock is held while it goes, so that no
+// other run takes it for its own meanwhile.
+void RemoveIfUnlocked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !IsInput(opened) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
@@ -95,6 +150,56 @@ void TemporaryName::Release() {
     if (!slot_) return;
     slot_->state.store(kFree, std::memory_order_release);
     slot_ = nullptr;
+}
+
+StopSignalsHeld::StopSignalsHeld() { holders.fetch_add(1); }
+
+StopSignalsHeld::~StopSignalsHeld() {
+    if (holders.fetch_sub(1) != 1) return;
+    const int signal = heldSignal.exchange(0);
+    if (signal != 0) ::raise(signal);
+}
+
+int CreateLockedFile(const std::string& path) {
+    const std::size_t cut = path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    // A file without a name is locked before it gets one, so that no other
+    // run ever sees it unlocked; where the file system cannot make one, the
+    // file is locked right after it is made.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        if (error == EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+bool IsLocked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+void KeepAsInputs(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (path.empty() || ::stat(path.c_str(), &status) != 0) continue;
+        std::lock_guard<std::mutex> lock(inputsMutex);
+        Inputs().insert({status.st_dev, status.st_ino});
+    }
 }
 
 void RemoveTemporariesOnStop() {
@@ -141,15 +246,14 @@ void StaleTemporaries::RemoveFor(const std::string& replacedPath) {
             long pid = 0;
             if (!SplitTemporaryName(entry->d_name, entryStem, pid) || pid == self || pid <= 0) continue;
             auto known = gone.find(pid);
-            if (known == gone.end())
-                known = gone.emplace(pid, ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH).first;
+            if (known == gone.end()) known = gone.emplace(pid, !MayBeAlive(pid)).first;
             if (known->second) found->second.emplace(entryStem, entry->d_name);
         }
         ::closedir(entries);
     }
     auto& stale = found->second;
     const auto [first, last] = stale.equal_range(stem);
-    for (auto it = first; it != last; ++it) ::unlink((folder + it->second).c_str());
+    for (auto it = first; it != last; ++it) RemoveIfUnlocked(folder + it->second);
     stale.erase(first, last);
 }
 

@@ -3,12 +3,16 @@
 // beyond the run itself: those of a run stopped by SIGTERM or SIGINT are
 // removed by the signal's handler before the process ends, and those that a
 // run killed outright left behind are removed by the next run that writes
-// the same final name. A live process's temporary files are never touched.
+// the same final name. A live run's temporary files are never touched, in
+// whatever process namespace or on whatever host it runs: each one is locked
+// (flock) by its process for as long as the process may use it, and a lock
+// outlives no process.
 //
 // Standard library and POSIX only, so that every program can use it.
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lumo::files {
 
@@ -30,13 +34,41 @@ private:
 
 // Installs the handler of SIGTERM and SIGINT: it removes every temporary file
 // named by a live TemporaryName, then ends the process by the signal as its
-// default action would. Nothing but unlink() runs in the handler.
+// default action would. Nothing but unlink() runs in the handler. While a
+// StopSignalsHeld lives, the handler only notes the signal instead.
 void RemoveTemporariesOnStop();
 
+// Holds SIGTERM and SIGINT back while the files of a run take their final
+// names, so that a stop never leaves half of two runs: a signal that comes
+// meanwhile takes effect (the temporary files removed, the process ended by
+// it) when the last holder ends. Holders nest, on any thread.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+};
+
+// Creates the file `path`, which must not exist yet, locked by this process
+// from the moment it has its name. Returns the descriptor that holds the
+// lock (the file is neither read nor written through it), or -1 with errno
+// set; EEXIST when the name is taken.
+int CreateLockedFile(const std::string& path);
+
+// Whether the file at `path` is locked by some process (flock). False for a
+// file that cannot be opened.
+bool IsLocked(const std::string& path);
+
+// The run's inputs: never removed as leftovers, whatever their names. Kept
+// for the life of the process; a path that does not exist is ignored.
+void KeepAsInputs(const std::vector<std::string>& paths);
+
 // The temporary files that killed runs left: "<name>.partial-<pid>-<n>"
-// beside the file a final name stands for, whose process `pid` no longer
-// exists. A process that may exist (another user's, or one that cannot be
-// asked) keeps its files, and so does this process.
+// beside the file a final name stands for, regular files that no process
+// holds locked, whose process `pid` does not exist here either (a name of a
+// process that may be alive is kept whatever its lock says) and that are no
+// inputs of the run (KeepAsInputs).
 class StaleTemporaries {
 public:
     // Removes those of `replacedPath` (the file that a final name stands

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commit_transaction.h"
 #include "core/output_file.h"
+#include "core/run_files.h"
 
 namespace {
 
@@ -84,6 +86,154 @@ TEST(TemporaryName, AStopSignalRemovesTheTemporaryFilesAndEndsByTheSignal) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"given.csv.incomplete", "kept.csv", "moved.csv",
                                                     "other.csv.partial-1-1"}));
+    }
+    fs::remove_all(dir);
+}
+
+class Leftovers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("leftovers_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ifstream("/proc/sys/kernel/pid_max") >> pidMax_;
+        ASSERT_GT(pidMax_, 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    // A name whose process id no process here can have: a run of another
+    // process namespace, or one that is gone.
+    std::string Foreign(const std::string& stem, int n) const {
+        return stem + ".partial-" + std::to_string(pidMax_ + 1) + "-" + std::to_string(n);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir_;
+    long pidMax_ = 0;
+};
+
+// A run in another process namespace names its files with a process id
+// that means nothing here: its lock, not the id, says that it is alive.
+TEST_F(Leftovers, ALockedFileIsKeptWhateverItsProcessIdAndAnUnlockedOneGoes) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int lock = lumo::files::CreateLockedFile(P(Foreign("a.csv", 1)));
+        char byte = lock >= 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    std::ofstream(P(Foreign("a.csv", 2))) << "left by a killed run";
+    EXPECT_TRUE(lumo::files::IsLocked(P(Foreign("a.csv", 1))));
+    EXPECT_FALSE(lumo::files::IsLocked(P(Foreign("a.csv", 2))));
+    {
+        lumo::files::RunFiles files;
+        files.Open(P("a.csv")).Write("new");
+        files.Commit();
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", Foreign("a.csv", 1)}));
+    // The run that held it has ended: its file is a leftover now.
+    (void)!::write(release[1], &byte, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    {
+        lumo::files::RunFiles files;
+        files.Open(P("a.csv")).Write("newer");
+        files.Commit();
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.csv"});
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+// A file of the run's own (a tape, a configuration) is never a leftover,
+// however it is named; neither is a folder or a link.
+TEST_F(Leftovers, AnInputAFolderOrALinkNamedLikeALeftoverIsKept) {
+    std::ofstream(P(Foreign("a.csv", 1))) << "the tape";
+    fs::create_directories(P(Foreign("a.csv", 2)));
+    std::ofstream(P("target")) << "linked";
+    fs::create_symlink(P("target"), P(Foreign("a.csv", 3)));
+    std::ofstream(P(Foreign("a.csv", 4))) << "left by a killed run";
+    lumo::files::KeepAsInputs({P(Foreign("a.csv", 1)), P("missing")});
+    lumo::files::RunFiles files;
+    files.Open(P("a.csv")).Write("new");
+    files.Commit();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", Foreign("a.csv", 1), Foreign("a.csv", 2),
+                                                  Foreign("a.csv", 3), "target"}));
+}
+
+// Two processes of different namespaces may share a process id: a name
+// that is taken already is not overwritten, the next number is used.
+TEST_F(Leftovers, ATakenTemporaryNameIsNeverReused) {
+    const int first = lumo::files::CreateLockedFile(P("x.partial-1-1"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(lumo::files::CreateLockedFile(P("x.partial-1-1")), -1);
+    EXPECT_EQ(errno, EEXIST);
+    ::close(first);
+    const std::string next = lumo::files::TemporaryPathFor(P("b.csv"));
+    std::ofstream(next) << "another process's";
+    lumo::files::OutputFile file(P("b.csv"));
+    EXPECT_NE(file.Path(), next);
+    file.Write("mine");
+    file.Commit();
+    std::ifstream in(next);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "another process's");
+}
+
+// A stop signal that comes while the files take their final names waits
+// for the last rename: the process then ends by it, its temporary files
+// removed, and the files moved meanwhile are all in place.
+TEST(StopSignalsHeld, ASignalDuringTheHoldTakesEffectWhenItEnds) {
+    const fs::path dir = fs::temp_directory_path() / ("stop_held_test_" + std::to_string(::getpid()));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            lumo::files::RemoveTemporariesOnStop();
+            lumo::files::OutputFile left((dir / "left.csv").string());
+            lumo::files::PendingFile a((dir / "a.csv").string());
+            lumo::files::PendingFile b((dir / "b.csv").string());
+            std::ofstream(a.Path()) << "a";
+            std::ofstream(b.Path()) << "b";
+            {
+                lumo::files::StopSignalsHeld held;
+                lumo::files::CommitTransaction transaction;
+                transaction.Move(a);
+                ::raise(signal);
+                {
+                    lumo::files::StopSignalsHeld nested;
+                }
+                std::ofstream(dir / "still running") << "";
+                transaction.Move(b);
+                transaction.Finish();
+            }
+            std::ofstream(dir / "not reached") << "";
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.csv", "b.csv", "still running"}));
     }
     fs::remove_all(dir);
 }
