@@ -1,6 +1,7 @@
 #pragma once
 // The run log: one process-wide CSV file, every write flushed at once.
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +23,13 @@ public:
     const std::string& Name() const { return name_; }
     std::ofstream& Stream() { return stream_; }
 
+    // Closes the file; false when anything written to it could not be
+    // stored.
+    bool Close();
+    // Opens the closed file again to go on writing after its first `keep`
+    // bytes, which are all that stays of it; false when it cannot.
+    bool Reopen(std::uintmax_t keep);
+
 private:
     std::string path_;
     std::string name_;
@@ -35,8 +43,11 @@ void CreateWriter(const std::string& path, const std::string& name = "");
 // CreateWriter on `path`, or on "log.csv" when it is empty.
 void OpenLog(const std::string& path, const std::string& name = "");
 
-// Whether the file at `path` begins as this writer begins a log: with the
-// start time stamp, or with the debug header. False when it cannot be read.
+// Whether the file at `path` is a log of a run of these programs: every line
+// has the form of the log's records (the start time stamp as the writer
+// writes it with the outcome, the error record, the time profile), or the
+// file begins with the debug header. False when it cannot be read, and for
+// an empty file.
 bool LooksLikeRunLog(const std::string& path);
 // CreateWriter on `path` when no writer exists; the process-wide writer.
 std::shared_ptr<Writer> GetWriter(const std::string& path);

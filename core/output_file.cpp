@@ -46,7 +46,7 @@ std::string IncompletePathFor(const std::string& finalPath) { return finalPath +
 
 PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
     std::error_code error;
-    if (fs::is_directory(finalPath_, error)) throw FileError("Cannot open file ", finalPath_, EISDIR);
+    if (fs::is_directory(finalPath_, error)) throw FileError("Cannot write file ", finalPath_, EISDIR);
     inPlace_ = WritesInPlace(finalPath_);
     if (inPlace_) {
         path_ = finalPath_;
@@ -124,7 +124,7 @@ void PendingFile::Discard() {
 OutputFile::OutputFile(std::string finalPath) : pending_(std::move(finalPath)) {
     errno = 0;
     file_ = std::fopen(pending_.Path().c_str(), "wb");
-    if (!file_) throw FileError("Cannot open file ", pending_.FinalPath(), errno);
+    if (!file_) throw FileError("Cannot write file ", pending_.FinalPath(), errno);
 }
 
 OutputFile::~OutputFile() {

@@ -25,7 +25,7 @@
 namespace lumo::files {
 
 // A file that could not be opened, written, closed or moved: what() is
-// "Cannot open file <final>" or "Cannot write file <final>", Path() the
+// "Cannot write file <final>", Path() the
 // final path, SystemError() the system's error number (0 when unknown).
 class FileError : public std::runtime_error {
 public:
@@ -66,7 +66,7 @@ class CommitTransaction;
 // opens it by Path() and replaces its content.
 class PendingFile {
 public:
-    // Throws FileError "Cannot open file <final>" when the final path
+    // Throws FileError "Cannot write file <final>" when the final path
     // is a folder. A temporary file that cannot be made is not reported
     // here: the writer's own open of Path() fails.
     explicit PendingFile(std::string finalPath);
@@ -116,7 +116,7 @@ private:
 // at its final name (and none under its temporary one).
 class OutputFile {
 public:
-    // Throws FileError "Cannot open file <final>" when the file
+    // Throws FileError "Cannot write file <final>" when the file
     // cannot be created.
     explicit OutputFile(std::string finalPath);
     ~OutputFile();

@@ -105,14 +105,16 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlace) {
     EXPECT_FALSE(lumo::files::WritesInPlace(dir_.string()));
 }
 
-TEST_F(OutputFileTest, FolderOrMissingFolderCannotBeOpened) {
+// An output that cannot be made is one that cannot be written: "Cannot open
+// file" names inputs.
+TEST_F(OutputFileTest, FolderOrMissingFolderCannotBeWritten) {
     fs::create_directories(PathOf("sub"));
     for (const std::string& path : {PathOf("sub"), PathOf("no/such/folder.csv")}) {
         try {
             OutputFile file(path);
             FAIL() << path;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + path);
         }
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"sub"});

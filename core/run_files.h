@@ -45,7 +45,7 @@ public:
 
     // The file of `finalPath`: created empty at the first call of the run and
     // the same file at every later one, which goes on writing it. Throws
-    // "Cannot open file <finalPath>" when it cannot be created.
+    // "Cannot write file <finalPath>" when it cannot be created.
     OutputFile& Open(const std::string& finalPath, CommitOrder order = CommitOrder::kFirst);
     // A new empty file of `finalPath`, for a file that is written whole again:
     // the one the run wrote before under that name is dropped. It keeps the

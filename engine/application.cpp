@@ -36,6 +36,12 @@ void Application::Run() {
     if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
 }
 
-void Application::CommitOutputs() { model_->CommitOutputs(); }
+std::vector<std::string> Application::InputPaths() const {
+    std::vector<std::string> paths;
+    for (const RunFile& input : model_->RunInputs()) paths.push_back(input.path);
+    return paths;
+}
+
+void Application::CommitOutputs(lumo::files::CommitTransaction& transaction) { model_->CommitOutputs(transaction); }
 
 std::vector<std::string> Application::KeepIncompleteOutputs() { return model_->KeepIncompleteOutputs(); }

@@ -6,6 +6,9 @@
 #include <vector>
 
 class Model;
+namespace lumo::files {
+class CommitTransaction;
+}
 
 class Application {
 public:
@@ -26,8 +29,11 @@ public:
     // writes the profiler report into the log. The run's output files are
     // then complete, under temporary names.
     void Run();
-    // After Run: moves the output files to their final names (Model::CommitOutputs).
-    void CommitOutputs();
+    // After CheckFiles: the paths of every file the run reads.
+    std::vector<std::string> InputPaths() const;
+    // After Run: moves the output files to their final names as steps of
+    // `transaction` (Model::CommitOutputs).
+    void CommitOutputs(lumo::files::CommitTransaction& transaction);
     // After a failure: keeps what the run wrote under "<final>.incomplete"
     // names; the final names, in the order first opened.
     std::vector<std::string> KeepIncompleteOutputs();

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/commit_transaction.h"
 #include "core/debug_log.h"
 #include "core/file_identity.h"
 #include "core/log_writer.h"
@@ -26,9 +28,8 @@ namespace {
 
 struct CommandLine {
     std::string configPath;
+    // The log's final name, which the debug log's header gives too.
     std::string finalLogPath = "./log.csv";
-    // The name that the debug log's header gives the log.
-    std::string tmpLogPath = "./log.csv_tmp";
     bool profilerReport = false;
     bool debugLog = false;
 };
@@ -61,14 +62,19 @@ bool ReadOptions(int argc, char* argv[], CommandLine& cl) {
     return valid;
 }
 
-// The Error record: the failure's text, then the files the run kept
-// incomplete, if any.
-void WriteErrorRecord(const std::string& text, const std::vector<std::string>& incomplete) {
-    std::string record = text;
-    if (!incomplete.empty()) {
-        record += ",incomplete files: ";
-        for (std::size_t i = 0; i < incomplete.size(); ++i) record += (i ? "; " : "") + incomplete[i];
-    }
+// ",incomplete files: <a>; <b>", or nothing.
+std::string IncompleteField(const std::vector<std::string>& incomplete) {
+    if (incomplete.empty()) return "";
+    std::string field = ",incomplete files: ";
+    for (std::size_t i = 0; i < incomplete.size(); ++i) field += (i ? "; " : "") + incomplete[i];
+    return field;
+}
+
+// The Error record: the failure's text on one line (a line end inside it
+// would cut the record, and the log's last line is what callers read).
+void WriteErrorRecord(std::string record) {
+    for (char& c : record)
+        if (c == '\n' || c == '\r') c = ' ';
     try {
         rmbs::logWriter::WriteNumber(SecondsSinceStart());
         rmbs::logWriter::Write(",");
@@ -104,11 +110,16 @@ std::string FailureText() {
     }
 }
 
-// Runs the guarded region; returns the error text, empty after success.
-std::string RunGuarded(Application& app) {
+// Runs the guarded region; returns the error text, empty after success. A
+// clash of the log with a file found during the run (a logical group's
+// file) sets `logClash`: the log cannot carry it.
+std::string RunGuarded(Application& app, bool& logClash) {
     try {
         app.Run();
         return "";
+    } catch (const FileClash& clash) {
+        logClash = clash.InvolvesLog();
+        return clash.what();
     } catch (...) {
         return FailureText();
     }
@@ -118,7 +129,7 @@ std::string RunGuarded(Application& app) {
 // shown on standard error and still closes the log with an Error record.
 std::unique_ptr<Application> BuildApplication(const CommandLine& cl, const std::string& logPath, std::string& error) {
     try {
-        return std::make_unique<Application>(cl.configPath, logPath, cl.tmpLogPath, cl.debugLog, cl.profilerReport);
+        return std::make_unique<Application>(cl.configPath, logPath, cl.finalLogPath, cl.debugLog, cl.profilerReport);
     } catch (...) {
         error = FailureText();
     }
@@ -127,14 +138,14 @@ std::unique_ptr<Application> BuildApplication(const CommandLine& cl, const std::
 }
 
 // The run's files are checked before anything is written. The failure text,
-// or empty. A log that would overwrite an input cannot carry the message: it
-// goes to standard error, and `logClash` is set.
+// or empty. A log that would overwrite an input or an output cannot carry
+// the message: it goes to standard error, and `logClash` is set.
 std::string CheckFiles(Application& app, const CommandLine& cl, bool& logClash) {
     try {
         app.CheckFiles(cl.finalLogPath);
         return "";
     } catch (const FileClash& clash) {
-        logClash = clash.InvolvesLogInput();
+        logClash = clash.InvolvesLog();
         return clash.what();
     } catch (...) {
         return FailureText();
@@ -144,7 +155,7 @@ std::string CheckFiles(Application& app, const CommandLine& cl, bool& logClash) 
 void OpenLogForError(const CommandLine& cl, const std::string& logPath) {
     DebugLogEnabled = cl.debugLog;
     try {
-        rmbs::logWriter::OpenLog(logPath, cl.tmpLogPath);
+        rmbs::logWriter::OpenLog(logPath, cl.finalLogPath);
     } catch (...) {
         // WriteErrorRecord falls back to the default log.
     }
@@ -155,6 +166,113 @@ bool LogHealthy(rmbs::logWriter::Writer& writer) {
     writer.Stream().flush();
     return !writer.Stream().fail();
 }
+
+// A file at the log path that is neither a log of an earlier run nor empty:
+// a tape or a configuration named in the wrong place, or a result file. It
+// is not the run's to replace.
+bool HoldsOtherThanALog(const std::string& path) {
+    std::error_code noFile;
+    if (!std::filesystem::is_regular_file(path, noFile)) return false;
+    const auto size = std::filesystem::file_size(path, noFile);
+    return !noFile && size > 0 && !rmbs::logWriter::LooksLikeRunLog(path);
+}
+
+// The end of a run on disk. A run that succeeded commits its outputs and
+// its log in one step; if any move fails, every file is put back, and the
+// run ends as a failed one. A failed run keeps its outputs as incomplete
+// files and commits its log with the Error record; where the disk has no
+// room for that record, the incomplete files, then the previous log, give
+// way to it. Stop signals wait until the last rename. Returns the exit code.
+class RunEnd {
+public:
+    RunEnd(const CommandLine& cl, Application* app, lumo::files::PendingFile& log, rmbs::logWriter::Writer& writer)
+        : cl_(cl), app_(app), log_(log), writer_(writer) {}
+
+    int Finish(std::string error, double start) {
+        lumo::files::StopSignalsHeld held;
+        // The log so far is whole: the outcome goes after it.
+        logWhole_ = LogHealthy(writer_);
+        outcomeAt_ = logWhole_ ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
+        if (error.empty() && !logWhole_) error = "Cannot write file " + cl_.finalLogPath;
+        if (error.empty()) {
+            WriteSuccessRecord();
+            if (writer_.Close()) {
+                error = CommitAll();
+            } else {
+                error = "Cannot write file " + cl_.finalLogPath;
+            }
+        }
+        if (error.empty()) {
+            std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
+            std::cout << SecondsSinceStart() - start << std::endl;
+            return 0;
+        }
+        std::vector<std::string> incomplete;
+        if (app_) incomplete = app_->KeepIncompleteOutputs();
+        bool stored = StoreError(error + IncompleteField(incomplete));
+        if (!stored && !incomplete.empty()) {
+            for (const std::string& file : incomplete) std::remove(file.c_str());
+            incomplete.clear();
+            stored = StoreError(error);
+        }
+        if (!stored && !log_.InPlace()) {
+            // No earlier run's log may stand for this run.
+            std::remove(log_.Target().c_str());
+            stored = StoreError(error);
+        }
+        if (!stored) {
+            log_.Discard();
+            std::cerr << "Cannot write file " << cl_.finalLogPath << std::endl;
+            if (error != "Cannot write file " + cl_.finalLogPath) std::cerr << error << std::endl;
+            if (!incomplete.empty()) std::cerr << IncompleteField(incomplete).substr(1) << std::endl;
+            std::cout << SecondsSinceStart() - start << std::endl;
+            return 1;
+        }
+        std::cout << SecondsSinceStart() - start << std::endl;
+        return 0;
+    }
+
+private:
+    // The previous log goes first, so that while the outputs are moved no
+    // log stands beside them; the log takes its name last: a log at its
+    // final name says that the files of its run are all in place. The
+    // failure text, or empty.
+    std::string CommitAll() {
+        lumo::files::CommitTransaction transaction;
+        try {
+            if (!log_.InPlace() && !transaction.Remove(log_.Target()))
+                throw lumo::files::FileError("Cannot write file ", cl_.finalLogPath);
+            if (app_) app_->CommitOutputs(transaction);
+            if (!transaction.Move(log_)) throw lumo::files::FileError("Cannot write file ", cl_.finalLogPath);
+        } catch (...) {
+            transaction.RollBack();
+            return FailureText();
+        }
+        transaction.Finish();
+        return "";
+    }
+
+    // Writes `record` as the log's outcome (after the log so far, or after a
+    // new start time stamp when the log so far is not whole) and commits
+    // the log; false when it is not stored.
+    bool StoreError(const std::string& record) {
+        if (!writer_.Reopen(outcomeAt_)) return false;
+        if (outcomeAt_ == 0) rmbs::logWriter::Write(rmbs::logWriter::Timestamp());
+        WriteErrorRecord(record);
+        if (!writer_.Close()) return false;
+        lumo::files::CommitTransaction transaction;
+        if (!transaction.Move(log_)) return false;
+        transaction.Finish();
+        return true;
+    }
+
+    const CommandLine& cl_;
+    Application* app_;
+    lumo::files::PendingFile& log_;
+    rmbs::logWriter::Writer& writer_;
+    bool logWhole_ = false;
+    std::uintmax_t outcomeAt_ = 0;
+};
 
 // Every chunk's loan table is released and the next one, of the same shape,
 // built right after it. Freed memory stays with the process, so the next
@@ -177,16 +295,14 @@ int main(int argc, char* argv[]) {
     }
     CommandLine cl;
     cl.configPath = argv[1];
-    if (argc >= 3) {
-        cl.finalLogPath = argv[2];
-        cl.tmpLogPath = cl.finalLogPath + "_tmp";
-    }
+    if (argc >= 3) cl.finalLogPath = argv[2];
     if (!ReadOptions(argc, argv, cl)) {
         PrintUsage(argc, argv);
         return -1;
     }
 
     const double start = SecondsSinceStart();
+    lumo::files::KeepAsInputs({cl.configPath});
 
     // A log on the configuration would destroy it before it is read.
     if (lumo::files::SameFile(cl.finalLogPath, cl.configPath)) {
@@ -205,7 +321,6 @@ int main(int argc, char* argv[]) {
     // that the previous log stays until this one is complete and two runs
     // of one log never write the same file.
     lumo::files::PendingFile log(cl.finalLogPath);
-    if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
     // A folder or a device (which may never end) is not read as the
     // configuration; a missing one is reported by the reader.
     if (std::filesystem::exists(cl.configPath, noFile) && !lumo::files::IsRegularFile(cl.configPath)) {
@@ -214,77 +329,38 @@ int main(int argc, char* argv[]) {
     } else {
         app = BuildApplication(cl, log.Path(), error);
     }
-    // Without its configuration the run knows none of its files: a file at
-    // the log path is replaced only when it is a log itself (a mistyped
-    // command line must not cost the tape it names as the log).
-    if (!app && !log.InPlace() && std::filesystem::exists(cl.finalLogPath, noFile) &&
-        !rmbs::logWriter::LooksLikeRunLog(cl.finalLogPath)) {
-        std::cerr << "Not written: " << cl.finalLogPath << " holds no log of an earlier run" << std::endl;
-        return 1;
-    }
     bool logClash = false;
     if (app) error = CheckFiles(*app, cl, logClash);
     if (logClash) {
         std::cerr << error << std::endl;
         return 1;
     }
+    // A mistyped command line (the two programs' configurations swapped, a
+    // tape or a result of another run named as the log) must not cost the
+    // file it names.
+    if (HoldsOtherThanALog(cl.finalLogPath)) {
+        std::cerr << "Not written: " << cl.finalLogPath << " holds no log of an earlier run" << std::endl;
+        return 1;
+    }
+    if (app) lumo::files::KeepAsInputs(app->InputPaths());
+    if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
 
     if (app && error.empty()) {
-        error = RunGuarded(*app);
+        error = RunGuarded(*app, logClash);
     } else {
         OpenLogForError(cl, log.Path());
     }
     // A log that did not open cannot record the outcome, and one in another
     // place would not be found: standard error and the exit code tell.
     const std::shared_ptr<rmbs::logWriter::Writer> writer = rmbs::logWriter::CurrentWriter();
-    if (!writer) {
+    if (!writer || logClash) {
+        if (writer) writer->Close();
         app.reset();
-        std::cerr << "Cannot write file " << cl.finalLogPath << std::endl;
+        std::cerr << (logClash ? error : "Cannot write file " + cl.finalLogPath) << std::endl;
         std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }
-
-    // One commit at the end. The outputs take their final names only when
-    // the run succeeded and its log so far is stored; the previous log goes
-    // first, so that while the outputs are moved no log stands beside them,
-    // and the log takes its name last: a log at its final name says that the
-    // files of its run are all in place, or, with an Error record, that none
-    // of them replaced a file.
-    std::vector<std::string> incomplete;
-    bool logWritten = LogHealthy(*writer);
-    if (error.empty() && logWritten) {
-        if (!log.InPlace()) std::remove(log.Target().c_str());
-        try {
-            app->CommitOutputs();
-        } catch (...) {
-            error = FailureText();
-        }
-    }
-    if (!error.empty() || !logWritten) {
-        if (app) incomplete = app->KeepIncompleteOutputs();
-    }
-    if (error.empty()) {
-        WriteSuccessRecord();
-    } else {
-        WriteErrorRecord(error, incomplete);
-    }
-    logWritten = LogHealthy(*writer) && logWritten;
-    writer->Stream().close();
-    logWritten = logWritten && !writer->Stream().fail();
+    const int exitCode = RunEnd(cl, app.get(), log, *writer).Finish(error, start);
     app.reset();
-    if (!logWritten) {
-        // A cut log is never put over the previous one.
-        log.Discard();
-    } else if (!log.TryCommit()) {
-        log.Discard();
-        logWritten = false;
-    }
-    if (!logWritten) {
-        std::cerr << "Cannot write file " << cl.finalLogPath << std::endl;
-        std::cout << SecondsSinceStart() - start << std::endl;
-        return 1;
-    }
-    if (error.empty()) std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
-    std::cout << SecondsSinceStart() - start << std::endl;
-    return 0;
+    return exitCode;
 }

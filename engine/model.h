@@ -101,6 +101,8 @@ public:
     // write file <name>" when a move fails. After a failure
     // KeepIncompleteOutputs keeps what was written under "<final>.incomplete"
     // names instead and returns the final names in the order first opened.
+    void CommitOutputs(lumo::files::CommitTransaction& transaction);
+    // CommitOutputs in a transaction of its own.
     void CommitOutputs();
     std::vector<std::string> KeepIncompleteOutputs();
 

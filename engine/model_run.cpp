@@ -34,6 +34,11 @@ std::atomic<std::size_t> rowTextBytes{0};
 }  // namespace
 
 void Model::RunModel() {
+    // A configuration of the other program, or one whose every scenario is
+    // switched off, runs nothing: that is no success.
+    if (selection_.countryCodes.empty())
+        throw std::runtime_error("No model was run: no Country of " + configPath_ +
+                                 " selects a scenario (a StressScenario whose Run is TRUE)");
     for (std::size_t i = 0; i < selection_.countryCodes.size(); ++i) {
         const int code = selection_.countryCodes[i];
         const std::vector<int>& scenarios = selection_.selectedScenarios[i];
@@ -184,6 +189,11 @@ bool Model::RowTextsBuilt() const {
 
 void Model::FinishResultWriting() {
     if (resultWriting_.valid()) resultWriting_.get();
+}
+
+void Model::CommitOutputs(lumo::files::CommitTransaction& transaction) {
+    FinishResultWriting();
+    outputs_.CommitAll(transaction);
 }
 
 void Model::CommitOutputs() {

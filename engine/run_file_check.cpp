@@ -62,7 +62,7 @@ void CheckRunFiles(const std::vector<RunFile>& inputs, const std::vector<RunFile
         for (const std::size_t j : same) {
             const RunFile& b = outputs[j];
             if (!a.shareKey.empty() && a.shareKey == b.shareKey) continue;
-            throw FileClash("Output files " + b.path + " and " + a.path + " are one file", false);
+            throw FileClash("Output files " + b.path + " and " + a.path + " are one file", a.log || b.log);
         }
         same.push_back(i);
     }

@@ -27,9 +27,9 @@ struct RunFile {
 class FileClash : public std::runtime_error {
 public:
     FileClash(const std::string& message, bool involvesLog) : std::runtime_error(message), involvesLog_(involvesLog) {}
-    // True when the log itself clashes with an input, so that nothing may be
-    // written to it.
-    bool InvolvesLogInput() const { return involvesLog_; }
+    // True when the log itself clashes with an input or an output, so that
+    // nothing may be written to it.
+    bool InvolvesLog() const { return involvesLog_; }
 
 private:
     bool involvesLog_;

@@ -30,7 +30,7 @@ protected:
             CheckRunFiles(inputs, outputs);
             return "";
         } catch (const FileClash& clash) {
-            if (logInput) *logInput = clash.InvolvesLogInput();
+            if (logInput) *logInput = clash.InvolvesLog();
             return clash.what();
         } catch (const std::exception& e) {
             return e.what();
@@ -59,8 +59,13 @@ TEST_F(RunFileCheck, OutputsMayNotBeInputsOrOneAnother) {
     EXPECT_EQ(Failure(inputs, {{P("config.xml"), "", true}}, &logInput),
               "Output file " + P("config.xml") + " is the input file " + P("config.xml"));
     EXPECT_TRUE(logInput);
-    EXPECT_EQ(Failure(inputs, {{P("a.csv"), "result 0"}, {P("./a.csv"), "result 16"}}),
+    EXPECT_EQ(Failure(inputs, {{P("a.csv"), "result 0"}, {P("./a.csv"), "result 16"}}, &logInput),
               "Output files " + P("a.csv") + " and " + P("./a.csv") + " are one file");
+    EXPECT_FALSE(logInput);
+    // A log path that names a result file: the log cannot carry the message.
+    EXPECT_EQ(Failure(inputs, {{P("a.csv"), "", true}, {P("b.csv"), "result 0"}, {P("./a.csv"), "result 1"}}, &logInput),
+              "Output files " + P("a.csv") + " and " + P("./a.csv") + " are one file");
+    EXPECT_TRUE(logInput);
     // One scenario's result file of two data files, and sinks such as
     // /dev/null, are shared by design.
     EXPECT_EQ(Failure(inputs, {{P("a.csv"), "result 0"}, {P("a.csv"), "result 0"}, {"/dev/null", ""}, {"/dev/null", ""},

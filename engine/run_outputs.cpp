@@ -4,8 +4,14 @@
 
 #include "core/parallel_groups.h"
 
-void RunOutputs::CommitAll() {
-    Commit([](int count, const std::function<void(int)>& body) {
-        parallel_groups::ForEachGroupInBlocks(count, 1, [&body](int i) { body(i); });
-    });
+namespace {
+
+void OnAllThreads(int count, const std::function<void(int)>& body) {
+    parallel_groups::ForEachGroupInBlocks(count, 1, [&body](int i) { body(i); });
 }
+
+}  // namespace
+
+void RunOutputs::CommitAll(lumo::files::CommitTransaction& transaction) { Commit(transaction, OnAllThreads); }
+
+void RunOutputs::CommitAll() { Commit(OnAllThreads); }

@@ -8,6 +8,9 @@
 
 class RunOutputs : public lumo::files::RunFiles {
 public:
-    // Commit on the threads of the parallel loops.
+    // Commit on the threads of the parallel loops, as steps of `transaction`.
+    void CommitAll(lumo::files::CommitTransaction& transaction);
+    // CommitAll in a transaction of its own: every file moved, or, after the
+    // failure is thrown, none.
     void CommitAll();
 };

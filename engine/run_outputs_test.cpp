@@ -53,7 +53,10 @@ TEST_F(RunOutputsTest, EveryFileTakesItsFinalNameOverEarlierResults) {
     }
 }
 
-TEST_F(RunOutputsTest, AFailedMoveLeavesTheOthersMovedAndReportsTheFirstName) {
+// Whatever number of threads moved them, a move that fails takes every file
+// moved before it back: the earlier run's files stay, and the run keeps all
+// of its own incomplete.
+TEST_F(RunOutputsTest, AFailedMoveTakesTheOthersBackAndReportsTheFirstName) {
     for (int threads : {1, 2, 8}) {
         parallel_groups::SetThreadCount(threads);
         // A folder of its own for each number of threads.
@@ -61,6 +64,7 @@ TEST_F(RunOutputsTest, AFailedMoveLeavesTheOthersMovedAndReportsTheFirstName) {
         fs::create_directories(dir);
         const auto P = [&dir](const std::string& name) { return (dir / name).string(); };
         RunOutputs outputs;
+        std::ofstream(P("c.csv")) << "an earlier run\n";
         for (const char* name : {"a.csv", "b", "c.csv", "d", "e.csv"}) outputs.Open(P(name)).Write(name);
         // A folder that holds a file cannot be replaced by a file.
         for (const char* folder : {"b", "d"}) {
@@ -73,12 +77,16 @@ TEST_F(RunOutputsTest, AFailedMoveLeavesTheOthersMovedAndReportsTheFirstName) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("b")) << threads;
         }
-        for (const char* name : {"a.csv", "c.csv", "e.csv"}) EXPECT_EQ(ReadAll(P(name)), name) << threads;
+        EXPECT_EQ(ReadAll(P("c.csv")), "an earlier run\n") << threads;
+        for (const char* name : {"a.csv", "e.csv"}) EXPECT_FALSE(fs::exists(P(name))) << name << " " << threads;
         EXPECT_TRUE(fs::is_directory(dir / "b")) << threads;
         EXPECT_TRUE(fs::is_directory(dir / "d")) << threads;
-        // The files not moved stay with the run, which keeps them incomplete.
-        EXPECT_EQ(outputs.KeepIncomplete(), (std::vector<std::string>{P("b.incomplete"), P("d.incomplete")})) << threads;
-        EXPECT_EQ(ReadAll(P("d.incomplete")), "d") << threads;
+        EXPECT_EQ(outputs.KeepIncomplete(),
+                  (std::vector<std::string>{P("a.csv.incomplete"), P("b.incomplete"), P("c.csv.incomplete"),
+                                            P("d.incomplete"), P("e.csv.incomplete")}))
+            << threads;
+        for (const char* name : {"a.csv", "b", "c.csv", "d", "e.csv"})
+            EXPECT_EQ(ReadAll(P(name) + ".incomplete"), name) << threads;
         EXPECT_TRUE(outputs.Empty()) << threads;
     }
 }

@@ -1,10 +1,9 @@
 #pragma once
 // A built program run in a process of its own, which the test stops, kills
-// or waits for at points it chooses rather than at times; and the run killed
-// while it writes an output: started stopped, with a pipe put where it will
-// write the output under its temporary name, and killed once bytes have come
-// through the pipe. That program cannot finish meanwhile: the pipe holds far
-// less than the output and nobody reads the rest, so it waits in its write.
+// or waits for at points it chooses rather than at times; and the run
+// stopped by a signal while it writes an output: the fault library
+// (tests/fault_shim.cpp) raises the signal in the program right after its
+// first write to a file whose path holds a given text.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,39 +76,39 @@ private:
 
 // How a run killed while writing went.
 struct Outcome {
-    bool wroteThroughTemporaryName = false;  // bytes came through the pipe
-    bool killed = false;                     // the program ended by the kill, not by itself
+    std::string writtenPath;  // the file it was writing when the signal came
+    bool killed = false;      // the program ended by the signal, not by itself
 };
 
-// Runs `exe args` in `cwd`; `temporaryName(pid)` is the path, relative to
-// `cwd`, under which the program is to write its output first. Kills the
-// program with `signal` once it has written there.
-template <typename TemporaryName>
-Outcome KillWhileWriting(const std::string& exe, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd, TemporaryName temporaryName, int signal = SIGKILL) {
-    Outcome outcome;
-    Background run(exe, args, cwd, "/dev/null", Background::Start::Stopped);
-    const std::filesystem::path pipe = cwd / temporaryName(static_cast<long>(run.Pid()));
-    ::mkfifo(pipe.c_str(), 0600);
-    // Opened before the program runs, without waiting, so that its own open
-    // for writing does not wait either.
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    run.Continue();
-    for (;;) {
-        char byte;
-        if (::read(reader, &byte, 1) == 1) {
-            outcome.wroteThroughTemporaryName = true;
-            run.Kill(signal);
-            break;
-        }
-        if (run.Ended()) break;  // ended without writing there
-        ::usleep(1000);
-    }
-    // The reader stays open until the program has ended: a program that
-    // handles the signal must not meet a closed pipe (SIGPIPE) meanwhile.
+// Runs `exe args` in `cwd` with the fault library `shim` preloaded, which
+// raises `signal` in the program right after its first write to a file
+// whose path holds `match`.
+inline Outcome KillWhileWriting(const std::string& exe, const std::vector<std::string>& args,
+                                const std::filesystem::path& cwd, const std::string& shim, const std::string& match,
+                                int signal = SIGKILL) {
+    const std::filesystem::path note = cwd.parent_path() / (cwd.filename().string() + "_signal_note");
+    std::filesystem::remove(note);
+    const std::string settings[] = {
+        "LD_PRELOAD=" + shim,
+        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+        "LUMO_FAULT_SIGNAL=" + std::to_string(signal),
+        "LUMO_FAULT_SIGNAL_WRITE_MATCH=" + match,
+        "LUMO_FAULT_SIGNAL_NOTE=" + note.string(),
+    };
+    for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
+    Background run(exe, args, cwd);
+    for (const char* name : {"LD_PRELOAD", "ASAN_OPTIONS", "LUMO_FAULT_SIGNAL", "LUMO_FAULT_SIGNAL_WRITE_MATCH",
+                             "LUMO_FAULT_SIGNAL_NOTE"})
+        ::unsetenv(name);
     const int status = run.Wait();
-    ::close(reader);
+    Outcome outcome;
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    if (FILE* in = std::fopen(note.c_str(), "r")) {
+        char path[4096] = {};
+        if (std::fgets(path, sizeof path, in)) outcome.writtenPath = path;
+        std::fclose(in);
+    }
+    std::filesystem::remove(note);
     return outcome;
 }
 

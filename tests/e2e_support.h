@@ -16,6 +16,8 @@ namespace e2e {
 // leading zeros, and a number of seconds as the runtime prints it.
 inline const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
 inline const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
+// What an earlier run left at the log path: a log, which a run may replace.
+inline const std::string kEarlierLog = "2026-12-1 9:0:0,OK";
 
 struct RunResult {
     int exitCode = -1;   // as a shell sees it (0..255); -1 when the program did not exit normally

@@ -14,6 +14,15 @@
 //       with SIGKILL instead.
 //   LUMO_FAULT_RENAME_FAIL_MATCH=<text>
 //       renames to a path that holds <text> fail with EACCES.
+//   LUMO_FAULT_RENAME_FAIL_AT=<k>
+//       the k-th rename (from 1) fails with EACCES; the others are done.
+//   LUMO_FAULT_SIGNAL=<n> with LUMO_FAULT_SIGNAL_AT_RENAME=<k>
+//       before the k-th rename the thread doing it raises signal <n>; the
+//       rename is done if the process lives on.
+//   LUMO_FAULT_SIGNAL=<n> with LUMO_FAULT_SIGNAL_WRITE_MATCH=<text>
+//       after the first write to a file whose path holds <text>, the
+//       writing thread raises signal <n>; with LUMO_FAULT_SIGNAL_NOTE=<file>
+//       the path written is put into <file> first.
 //
 // Only for the tests: no program links it.
 
@@ -43,8 +52,37 @@ F Next(const char* name) {
 
 std::atomic<long long> writtenToMatch{0};
 std::atomic<long> renames{0};
+std::atomic<bool> signalledAtWrite{false};
 
 const char* Setting(const char* name) { return std::getenv(name); }
+
+// The path of the open file `fd` into `path`; false for none.
+bool PathOf(int fd, char (&path)[4096]) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    return true;
+}
+
+// After a write to `fd`: the signal of LUMO_FAULT_SIGNAL_WRITE_MATCH, once.
+void AfterWrite(int fd) {
+    const char* match = Setting("LUMO_FAULT_SIGNAL_WRITE_MATCH");
+    const char* signal = Setting("LUMO_FAULT_SIGNAL");
+    if (!match || !signal || fd <= 2 || signalledAtWrite.load()) return;
+    char path[4096];
+    if (!PathOf(fd, path) || !std::strstr(path, match) || signalledAtWrite.exchange(true)) return;
+    if (const char* note = Setting("LUMO_FAULT_SIGNAL_NOTE")) {
+        static const WriteFn realWrite = Next<WriteFn>("write");
+        const int out = open(note, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            realWrite(out, path, std::strlen(path));
+            close(out);
+        }
+    }
+    raise(std::atoi(signal));
+}
 
 // Whether writes to `fd` count against the limit.
 bool Limited(int fd) {
@@ -52,12 +90,8 @@ bool Limited(int fd) {
     if (fd <= 2) return false;
     const char* match = Setting("LUMO_FAULT_WRITE_MATCH");
     if (!match || !Setting("LUMO_FAULT_WRITE_LIMIT")) return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
-    const ssize_t n = readlink(link, path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
+    if (!PathOf(fd, path)) return false;
     if (path[0] != '/' || std::strncmp(path, "/dev/", 5) == 0) return false;
     return std::strstr(path, match) != nullptr;
 }
@@ -93,9 +127,13 @@ bool BeforeRename(const char* from, const char* to) {
     const long k = renames.fetch_add(1) + 1;
     const char* killAt = Setting("LUMO_FAULT_KILL_AT_RENAME");
     if (killAt && std::atol(killAt) == k) kill(getpid(), SIGKILL);
+    const char* signalAt = Setting("LUMO_FAULT_SIGNAL_AT_RENAME");
+    const char* signal = Setting("LUMO_FAULT_SIGNAL");
+    if (signalAt && signal && std::atol(signalAt) == k) raise(std::atoi(signal));
     LogRename(from, to);
     const char* failMatch = Setting("LUMO_FAULT_RENAME_FAIL_MATCH");
-    if (failMatch && to && std::strstr(to, failMatch)) {
+    const char* failAt = Setting("LUMO_FAULT_RENAME_FAIL_AT");
+    if ((failMatch && to && std::strstr(to, failMatch)) || (failAt && std::atol(failAt) == k)) {
         errno = EACCES;
         return false;
     }
@@ -110,14 +148,20 @@ ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = Next<WriteFn>("write");
     const size_t allowed = Allowed(fd, size);
     if (size > 0 && allowed == 0) return -1;
-    return real(fd, data, allowed);
+    const ssize_t written = real(fd, data, allowed);
+    if (written > 0) AfterWrite(fd);
+    return written;
 }
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     static const FwriteFn real = Next<FwriteFn>("fwrite");
     if (size == 0 || count == 0) return real(data, size, count, stream);
     const size_t allowed = Allowed(fileno(stream), size * count);
-    if (allowed == size * count) return real(data, size, count, stream);
+    if (allowed == size * count) {
+        const size_t done = real(data, size, count, stream);
+        if (done > 0) AfterWrite(fileno(stream));
+        return done;
+    }
     // Whole items up to the limit, then the failure.
     const size_t items = allowed / size;
     const size_t done = items ? real(data, size, items, stream) : 0;

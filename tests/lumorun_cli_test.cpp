@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/lumorun_files_support.h"
 
 namespace {
 
@@ -37,17 +38,15 @@ std::string UsageText(const std::string& argv0, const std::vector<std::string>& 
     return text;
 }
 
-class LumorunCli : public ::testing::Test {
+// The command line of a run of the small test model, which has lumorun's
+// own main: a configuration that runs, on a tape of five loans.
+class LumorunCli : public lumorun_files::LumorunFiles {
 protected:
     void SetUp() override {
-        WriteFile(dir / "config.xml",
-                  "<?xml version=\"1.0\"?>\n<LumoConfig><General/></LumoConfig>\n");
+        LumorunFiles::SetUp();
+        WriteFile(dir / "config.xml", Config());
     }
-    e2e::RunResult Lumorun(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
-    std::string Read(const std::string& name) { return ReadFile(dir / name); }
-
-    ScratchDir dir;
 };
 
 TEST_F(LumorunCli, WrongArgumentCountsPrintUsageAndExitMinusOne) {
@@ -88,13 +87,13 @@ TEST_F(LumorunCli, OnlyTheConfigurationWritesTheDefaultLog) {
 }
 
 TEST_F(LumorunCli, LogOptionMovesTheFinishedLogAndDeletesTheOldOne) {
-    WriteFile(dir / "final.csv", "left by an earlier run");
+    WriteFile(dir / "final.csv", "2026-12-1 9:0:0,OK");
     WriteFile(dir / "first.csv", "not touched");
     const auto r = Lumorun({"config.xml", "first.csv", "-log", "final.csv"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(Read("first.csv"), "not touched");
     EXPECT_FALSE(Exists("first.csv_tmp"));
-    EXPECT_TRUE(std::regex_match(Read("final.csv"), std::regex(kTimestamp + ",OK")));
+    EXPECT_TRUE(std::regex_match(Read("final.csv"), std::regex(kTimestamp + ",OK"))) << Read("final.csv");
 }
 
 TEST_F(LumorunCli, LaterLogOptionWins) {
@@ -138,17 +137,22 @@ TEST_F(LumorunCli, ProfilerReportOnlyWithTrueAndAValue) {
 TEST_F(LumorunCli, DebugLogHasItsHeaderAndFiveCellRecords) {
     const auto r = Lumorun({"config.xml", "log.csv", "-dlog", "true"});
     EXPECT_EQ(r.exitCode, 0);
-    const std::string log = Read("log.csv");
-    const std::string expected =
-        "log.csv_tmp\n"
-        R"(\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}\n)"
-        "\n\n<TIME>,<MODE>,<FILE>,<LINE>,<COMMENTARY>\n\n" +
-        kSeconds + ",Info,main,129,OK\n";
-    EXPECT_TRUE(std::regex_match(log, std::regex(expected))) << log;
+    const std::vector<std::string> lines = e2e::SplitLines(Read("log.csv"));
+    ASSERT_GE(lines.size(), 7u);
+    // The header names the log as it is found: by its final name.
+    EXPECT_EQ(lines[0], "log.csv");
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4})"))) << lines[1];
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "<TIME>,<MODE>,<FILE>,<LINE>,<COMMENTARY>");
+    EXPECT_EQ(lines[5], "");
+    const std::regex record(kSeconds + ",(Debug|Info),[^,]+,\\d+,.*");
+    for (std::size_t i = 6; i < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], record)) << lines[i];
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(kSeconds + ",Info,main,129,OK"))) << lines.back();
 }
 
 TEST_F(LumorunCli, InvalidOptionsAreNamedOneArgumentAtATime) {
-    WriteFile(dir / "log.csv", "earlier log");
+    WriteFile(dir / "log.csv", "2026-12-1 9:0:0,OK");
     struct Case {
         std::vector<std::string> args;
         std::string errors;
@@ -168,8 +172,34 @@ TEST_F(LumorunCli, InvalidOptionsAreNamedOneArgumentAtATime) {
         EXPECT_EQ(r.err, c.errors + UsageText("lumorun", c.args, "lumorun"));
         EXPECT_EQ(r.out, "");
         // An argument error touches no log.
-        EXPECT_EQ(Read("log.csv"), "earlier log");
+        EXPECT_EQ(Read("log.csv"), "2026-12-1 9:0:0,OK");
         EXPECT_FALSE(Exists("log.csv_tmp"));
+    }
+}
+
+// A configuration that selects no model to run (one of the other program,
+// one without a country, one whose scenarios are all switched off) ends in
+// an Error: nothing was run.
+TEST_F(LumorunCli, AConfigurationThatRunsNoModelEndsInAnError) {
+    std::string switchedOff = Config();
+    for (std::size_t at; (at = switchedOff.find("<Run>TRUE</Run></StressScenario>")) != std::string::npos;)
+        switchedOff.replace(at, 15, "<Run>FALSE</Run>");
+    const struct {
+        const char* what;
+        std::string config;
+    } cases[] = {
+        {"no country", "<?xml version=\"1.0\"?>\n<LumoConfig><General/></LumoConfig>\n"},
+        {"tapevet's configuration", ReadFile(std::string(EXAMPLES_DIR) + "/uk/tapevet.xml")},
+        {"every scenario switched off", switchedOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "other.xml", c.config);
+        fs::remove(dir / "log.csv");
+        const auto r = e2e::Run(kExe, {"other.xml", "log.csv"}, dir.path());
+        EXPECT_EQ(r.exitCode, 0);
+        ExpectError(r, "No model was run: no Country of other.xml selects a scenario (a StressScenario whose Run is TRUE)");
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
     }
 }
 

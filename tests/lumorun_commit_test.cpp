@@ -116,11 +116,15 @@ TEST_F(LumorunCommit, AKillAtAnyRenameOfTheCommitLeavesNoSetThatMixesTwoRuns) {
     std::map<std::string, std::string> expected = after;
     expected.erase("log.csv");
     EXPECT_EQ(whole, expected);
-    // One rename per output and one for the log; the log last, and just
-    // before it the whole pool's deal result XML.
-    ASSERT_EQ(targets.size(), after.size());
+    // One rename to a final name per output and one for the log (the others
+    // move the previous files aside); the log last, and just before it the
+    // whole pool's deal result XML.
+    std::vector<std::string> finals;
+    for (const std::string& target : targets)
+        if (target.find(".partial-") == std::string::npos) finals.push_back(target);
+    ASSERT_EQ(finals.size(), after.size());
     EXPECT_EQ(targets.back(), "log.csv");
-    EXPECT_EQ(fs::path(targets[targets.size() - 2]).filename(), "deal.xml");
+    EXPECT_EQ(fs::path(finals[finals.size() - 2]).filename(), "deal.xml");
 
     for (std::size_t k = 1; k <= targets.size(); ++k) {
         SCOPED_TRACE("killed at rename " + std::to_string(k) + " of " + std::to_string(targets.size()));
@@ -155,7 +159,7 @@ TEST_F(LumorunCommit, AFullDiskLeavesEveryFinalNameAsItWas) {
         const char* match;
         const char* limit;
         int exitCode;
-        std::string record;  // a pattern for the log's last record; empty: the previous log stays
+        std::string record;  // a pattern for the log's last record; empty: no log can be written
     } cases[] = {
         {"res_EXP.csv", "40", 0,
          ",Error,Cannot write file " + d + "res_EXP\\.csv,incomplete files: " + d + "res_AAA\\.csv\\.incomplete; " + d +
@@ -174,8 +178,12 @@ TEST_F(LumorunCommit, AFullDiskLeavesEveryFinalNameAsItWas) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         std::map<std::string, std::string> now = FinalFiles();
         if (c.record.empty()) {
-            EXPECT_EQ(r.err, "Cannot write file log.csv\n");
-            EXPECT_EQ(now, before);
+            // No earlier run's log stands for this run: the previous log
+            // gave way, and the outputs are the previous run's.
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Cannot write file log.csv\n");
+            std::map<std::string, std::string> expected = before;
+            expected.erase("log.csv");
+            EXPECT_EQ(now, expected);
         } else {
             EXPECT_TRUE(std::regex_match(now.at("log.csv"), std::regex(kTimestamp + kSeconds + c.record)))
                 << now.at("log.csv");

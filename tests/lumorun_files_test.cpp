@@ -25,6 +25,7 @@ using e2e::SplitLines;
 using e2e::WriteFile;
 using e2e::kTimestamp;
 using e2e::kSeconds;
+using e2e::kEarlierLog;
 using lumorun_files::Background;
 using lumorun_files::kFixtures;
 using lumorun_files::kTape;
@@ -52,7 +53,8 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRu
     for (const auto& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.pausingLine) + " signal " + std::to_string(c.signal));
         // The previous run's files, whole.
-        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml", "log.csv"}) WriteFile(dir / name, "previous\n");
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) WriteFile(dir / name, "previous\n");
+        WriteFile(dir / "log.csv", kEarlierLog);
         WriteFile(dir / "tape.csv", PausingTape(c.pausingLine));
         fs::remove(dir / "paused");
         WriteFile(dir / "config.xml", Config());
@@ -77,8 +79,8 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRu
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), c.signal);
         // No final name holds a part of this run: the previous files stand.
-        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml", "log.csv"})
-            EXPECT_EQ(Read(name), "previous\n") << name;
+        for (const char* name : {"res_AAA.csv", "res_EXP.csv", "deal.xml"}) EXPECT_EQ(Read(name), "previous\n") << name;
+        EXPECT_EQ(Read("log.csv"), kEarlierLog);
         const auto partials = Partials(run.Pid());
         if (c.signal != SIGKILL) {
             // Stopped: nothing of the run is left.
@@ -198,7 +200,8 @@ TEST_F(LumorunFiles, AFailedRunKeepsThePreviousResultsAndNamesWhatItWrote) {
 
 // Outputs that would overwrite an input or one another end the run before
 // anything is deleted or written: with an Error record, or, when the log
-// itself would overwrite an input, on standard error with an exit code not 0.
+// itself would overwrite an input or an output, on standard error with an
+// exit code not 0.
 TEST_F(LumorunFiles, AClashOfFilesEndsTheRunBeforeAnythingIsTouched) {
     const std::string d = dir.path().string() + "/";
     const struct {
@@ -221,6 +224,12 @@ TEST_F(LumorunFiles, AClashOfFilesEndsTheRunBeforeAnythingIsTouched) {
          "Output files " + d + "res_AAA.csv and " + d + "res_AAA.csv are one file", false},
         {"result file on the deal result XML", {{"@DEAL@", "res_EXP.csv"}}, {}, {"config.xml", "log.csv"},
          "Output files " + d + "res_EXP.csv and " + d + "res_EXP.csv are one file", false},
+        {"log on a result file", {}, {}, {"config.xml", "res_EXP.csv"},
+         "Output files res_EXP.csv and " + d + "res_EXP.csv are one file", true},
+        {"-log on the deal result XML", {}, {}, {"config.xml", "log.csv", "-log", "deal.xml"},
+         "Output files deal.xml and " + d + "deal.xml are one file", true},
+        {"log on a result's incomplete name", {}, {}, {"config.xml", "res_EXP.csv.incomplete"},
+         "Output files res_EXP.csv.incomplete and " + d + "res_EXP.csv.incomplete are one file", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,14 +237,15 @@ TEST_F(LumorunFiles, AClashOfFilesEndsTheRunBeforeAnythingIsTouched) {
         for (const auto& [key, value] : c.settings) settings[key] = value;
         edits = c.edits;
         WriteFile(dir / "res_AAA.csv", kTape);  // the tape under another name, or a previous result
-        for (const char* name : {"res_EXP.csv", "deal.xml", "log.csv"}) WriteFile(dir / name, "previous\n");
+        for (const char* name : {"res_EXP.csv", "deal.xml"}) WriteFile(dir / name, "previous\n");
+        WriteFile(dir / "log.csv", kEarlierLog);
         WriteFile(dir / "config.xml", Config());
         const std::string config = Read("config.xml");
         const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, c.args, dir.path());
         if (c.logClash) {
             EXPECT_NE(r.exitCode, 0);
             EXPECT_EQ(r.err, c.error + "\n");
-            EXPECT_EQ(Read("log.csv"), "previous\n");
+            EXPECT_EQ(Read("log.csv"), kEarlierLog);
         } else {
             ExpectError(r, c.error);
         }

@@ -43,13 +43,14 @@ TEST_F(GermanFiles, AmortisationFilesAndExternalTablesAreInTheCheck) {
         std::vector<std::pair<std::string, std::string>> edits;  // configuration text replaced
         std::string log;                                           // the log's name
         std::string error;
+        bool logClash = false;  // the log cannot carry it: standard error and exit code 1
     } cases[] = {
         {"the tape under an amortisation file's name", {{"@TAPE@", "Amortisation ResultsAAA.csv"}}, {}, "log.csv",
          "Output file Amortisation ResultsAAA.csv is the input file ./Amortisation ResultsAAA.csv"},
         {"a result file under an amortisation file's name", {}, {{"result_AA.csv", "Amortisation ResultsAA.csv"}},
          "log.csv", "Output files ./Amortisation ResultsAA.csv and Amortisation ResultsAA.csv are one file"},
         {"the log under an amortisation file's name", {}, {}, "Amortisation ResultsAA.csv",
-         "Output files Amortisation ResultsAA.csv and Amortisation ResultsAA.csv are one file"},
+         "Output files Amortisation ResultsAA.csv and Amortisation ResultsAA.csv are one file", true},
         {"a result file on an external table", {}, {{"result_AA.csv", "zip_ppi.csv"}}, "log.csv",
          "Output file ./zip_ppi.csv is the input file ./zip_ppi.csv"},
     };
@@ -65,12 +66,22 @@ TEST_F(GermanFiles, AmortisationFilesAndExternalTablesAreInTheCheck) {
         for (const auto& [from, to] : c.edits) text.replace(text.find(from), from.size(), to);
         WriteFile(dir / "config.xml", text);
 
+        // An amortisation file of an earlier run where the log is to go.
+        const std::string earlier = "1,AAA,0.5\n";
+        if (c.logClash) WriteFile(dir / c.log, earlier);
         const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", c.log}, dir.path());
-        EXPECT_EQ(r.exitCode, 0);
-        const std::string log = Read(c.log);
-        const std::string record = ",Error," + c.error + "\n";
-        EXPECT_TRUE(log.size() > record.size() && log.compare(log.size() - record.size(), record.size(), record) == 0)
-            << log;
+        if (c.logClash) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, c.error + "\n");
+            EXPECT_EQ(Read(c.log), earlier);
+        } else {
+            EXPECT_EQ(r.exitCode, 0);
+            const std::string log = Read(c.log);
+            const std::string record = ",Error," + c.error + "\n";
+            EXPECT_TRUE(log.size() > record.size() &&
+                        log.compare(log.size() - record.size(), record.size(), record) == 0)
+                << log;
+        }
         EXPECT_EQ(Read(tapeName), tape);
         EXPECT_EQ(Read("zip_ppi.csv"), table);
         for (const char* name : {"result_AAA.csv", "deal.xml", "Amortisation ResultsAAA.csv"})

@@ -265,7 +265,7 @@ TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
         fs::copy_file(kFixtures + "tape.csv", dir / "tape2.csv");
         settings["@TAPE@"] = "tape2.csv";
         settings["@RESULT@"] = "no/such/folder/res";
-        ExpectError(Lumorun(), "Cannot open file " + (dir / "no/such/folder/res_AAA.csv").string());
+        ExpectError(Lumorun(), "Cannot write file " + (dir / "no/such/folder/res_AAA.csv").string());
     }
 }
 

@@ -41,10 +41,9 @@ TEST_F(PartellOutputs, KilledRunLeavesNoPartUnderItsName) {
     WriteFile(dir / "tape_1.csv", "the previous run's part\n");
     for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        const auto outcome = background_run::KillWhileWriting(
-            kExe, {"tape.csv"}, dir.path(),
-            [](long pid) { return "tape_1.csv.partial-" + std::to_string(pid) + "-1"; }, signal);
-        ASSERT_TRUE(outcome.wroteThroughTemporaryName);
+        const auto outcome =
+            background_run::KillWhileWriting(kExe, {"tape.csv"}, dir.path(), FAULT_SHIM, "tape_1.csv", signal);
+        ASSERT_NE(outcome.writtenPath.find("/tape_1.csv.partial-"), std::string::npos) << outcome.writtenPath;
         EXPECT_TRUE(outcome.killed);
         EXPECT_EQ(ReadFile(dir / "tape_1.csv"), "the previous run's part\n");
         for (const auto& name : Listing(dir.path())) {

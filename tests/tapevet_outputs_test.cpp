@@ -23,6 +23,7 @@ using e2e::WriteFile;
 
 const std::string kExe = TAPEVET_EXE;
 using e2e::kTimestamp;
+using e2e::kEarlierLog;
 
 const std::string kConfig =
     "<?xml version=\"1.0\"?>\n<Config>\n"
@@ -163,14 +164,14 @@ TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
     WriteFile(dir / "tape.csv", tape);
     for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        for (const char* name : {"tapeNorm.csv", "result.xml", "log.csv"}) WriteFile(dir / name, "the previous run's\n");
-        // The log is the run's first temporary file, the tape its second.
+        for (const char* name : {"tapeNorm.csv", "result.xml"}) WriteFile(dir / name, "the previous run's\n");
+        WriteFile(dir / "log.csv", kEarlierLog);
         const auto outcome = background_run::KillWhileWriting(
-            kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(),
-            [](long pid) { return "tapeNorm.csv.partial-" + std::to_string(pid) + "-2"; }, signal);
-        ASSERT_TRUE(outcome.wroteThroughTemporaryName);
+            kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), FAULT_SHIM, "tapeNorm.csv", signal);
+        ASSERT_NE(outcome.writtenPath.find("/tapeNorm.csv.partial-"), std::string::npos) << outcome.writtenPath;
         EXPECT_TRUE(outcome.killed);
-        for (const char* name : {"tapeNorm.csv", "result.xml", "log.csv"}) EXPECT_EQ(Read(name), "the previous run's\n");
+        for (const char* name : {"tapeNorm.csv", "result.xml"}) EXPECT_EQ(Read(name), "the previous run's\n");
+        EXPECT_EQ(Read("log.csv"), kEarlierLog);
         for (const auto& name : Listing()) {
             const bool temporary = name.rfind("tapeNorm.csv.partial-", 0) == 0 || name.rfind("log.csv.partial-", 0) == 0;
             EXPECT_TRUE(name == "config.xml" || name == "tape.csv" || name == "tapeNorm.csv" || name == "result.xml" ||
