@@ -161,6 +161,11 @@ def by_hand(scripts, check, scratch):
         ("kept tape is the result", MIXED.format(rows=5, limit=""), ["result.xml", "tape.csv", "result.xml"],
          "drop_error_rows.py: the kept tape result.xml would replace result.xml; name another file"),
     ]
+    folder = case("cut list", CUT.format(rows=5, limit=""))
+    check.equal("findings.py, a finding listed in part", last_line(run(findings, ["result.xml"], folder)),
+                "Rows with Error findings: 1 and more: the document lists only some rows of a finding "
+                "(MaxDetailErrors)")
+
     for name, document, args, message in refusals:
         folder = case(name, document)
         before = sorted(os.listdir(folder)), read(os.path.join(folder, "tape.csv"))
