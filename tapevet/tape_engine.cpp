@@ -59,10 +59,11 @@ void WarnUnknownElement(const DOMNode* element, const std::string& where) {
     WarnIgnoredName(UnknownElementText(tapedom::NodeName(element), where, ElementLines::LineOf(element)));
 }
 
-// The elements of a rule element that its rule does not read.
-void WarnUnknownRuleParts(const DOMNode* rule, FindingKind kind, const std::string& where) {
+// The elements of a rule element of `section` that its rule does not read.
+void WarnUnknownRuleParts(const DOMNode* rule, FindingKind kind, const DOMElement* section, const DOMElement* field) {
     for (const auto* part : xmldom::Children(rule))
-        if (!IsRulePart(kind, xmldom::Name(part))) WarnUnknownElement(part, tapedom::NodeName(rule) + " of " + where);
+        if (!IsRulePart(kind, xmldom::Name(part)))
+            WarnUnknownElement(part, tapedom::NodeName(rule) + " of " + xmldom::Name(section) + " of " + FieldLabel(field));
 }
 
 }  // namespace
@@ -134,17 +135,16 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
             if (!definedHere)
                 throw std::runtime_error(name + " element before the Datatype of field " + code_);
             const Severity severity = name == "ValidationWarning" ? Severity::Warning : Severity::Error;
-            const std::string where = name + " of " + FieldLabel(fieldElement);
             for (const DOMNode* rule = child->getFirstChild(); rule; rule = rule->getNextSibling()) {
                 if (!tapedom::IsElement(rule)) continue;
                 const std::string ruleName = tapedom::NodeName(rule);
                 const FindingKind kind = ValidationElementKind(ruleName);
                 if (kind < 0) {
-                    WarnUnknownElement(rule, where);
+                    WarnUnknownElement(rule, name + " of " + FieldLabel(fieldElement));
                     continue;
                 }
                 if (!tapedom::HasContent(rule)) continue;
-                WarnUnknownRuleParts(rule, kind, where);
+                WarnUnknownRuleParts(rule, kind, child, fieldElement);
                 if (kind == finding::Mandatory || kind == finding::Unique) {
                     const std::string text = tapedom::Value(rule);
                     if (text != "True" && text != "TRUE") continue;
