@@ -206,7 +206,7 @@ void ReportUnknownElements(const DOMElement* root, int modelCode) {
                 const std::string partTag = xmldom::Name(part);
                 if (partTag == "Code") selected = CountryModelCode(xmldom::FirstChildText(part)) == modelCode;
                 if (!selected) continue;
-                const std::string place = "Country " + xmldom::ChildText(child, "Code");
+                const std::string place = name_findings::CountryPlace(xmldom::ChildText(child, "Code"));
                 const Child* known = KnownChild(kCountry, partTag);
                 if (known == nullptr) {
                     name_findings::Add("ReportUnknownElements", __LINE__,

@@ -56,8 +56,9 @@ public:
                 ReadCountrySecondPass(child);
             }
         }
+        if (assumptionsCountry_.empty()) assumptionsCountry_ = countryCode_;
         a_.countryCode_ = assumptionsCountry_;
-        const std::string where = "Country " + assumptionsCountry_;
+        const std::string where = name_findings::CountryPlace(assumptionsCountry_);
         ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_, where);
         ReportUnknownElements(root, modelCode_);
         // With a secured model file the set is complete once its assumptions are read too.
@@ -254,7 +255,7 @@ private:
     }
 
     // "Country <Code>, <path>" of the Country being read.
-    std::string InCountry(const std::string& path) const { return "Country " + countryCode_ + ", " + path; }
+    std::string InCountry(const std::string& path) const { return name_findings::CountryPlace(countryCode_) + ", " + path; }
 
     // A switch is on only for "TRUE"; any other text but FALSE is reported.
     static void CheckSwitch(const std::string& place, const std::string& tag, const std::string& text) {
@@ -302,5 +303,5 @@ void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int mode
         for (const DOMElement* section : xmldom::Children(child, "Assumptions"))
             ReadAssumptionGroups(section, assumptions, where);
     });
-    assumptions.ReportNamesWithoutEffect("Country " + assumptions.countryCode_);
+    assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

@@ -100,6 +100,8 @@ std::string SummaryLine(const std::string& configPath) {
            " took no effect: run with -dlog true to list " + (one ? "it" : "them");
 }
 
+std::string CountryPlace(const std::string& code) { return code.empty() ? "Country" : "Country " + code; }
+
 bool SwitchTextMisleads(std::string_view text, bool readsOn) { return !readsOn && !EqualsIgnoringCase(text, "FALSE"); }
 
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,

@@ -45,6 +45,10 @@ void Clear();
 // when there are none.
 std::string SummaryLine(const std::string& configPath);
 
+// "Country <code>", the place of the findings in a Country; "Country" when
+// it has no Code.
+std::string CountryPlace(const std::string& code);
+
 // Whether a switch text reads otherwise than it seems to: one that reads as
 // off and is not FALSE in any letter case ("True" where only "TRUE" is on,
 // "yes", "1", an empty text). A text that reads as on, or any FALSE, says
