@@ -476,8 +476,10 @@ public:
     AssumptionTaking Takes(const Set& set, std::string_view name, int code, bool table, std::string_view value,
                            bool readOnlyTakes) const {
         const Entry* entry = Resolve(set, name);
-        // A stem's name for another variant of the set binds when the set is of that variant.
-        if (entry == nullptr) return OtherVariantStem(name) ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
+        // A stem's name for another variant of the set binds when the set is
+        // of that variant.
+        if (entry == nullptr)
+            return OtherVariantStem(name) ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
         switch (entry->kind) {
             case BindKind::kHook:
                 return {AssumptionTaking::kTaken};

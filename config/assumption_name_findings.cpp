@@ -32,8 +32,9 @@ AssumptionTaking Assumptions::TakesAssumption(const std::string& name, int code,
     return assumption_names::Binder().Takes(*this, name, code, table, value, false);
 }
 
-void Assumptions::ForEachUnsetAssumption(const std::function<bool(const std::string&)>&,
-                                         const std::function<void(const std::string&, const std::string&)>&) const {}
+void Assumptions::ForEachUnsetAssumption(
+    const std::function<bool(const std::string&)>&,
+    const std::function<void(const std::string&, const std::string&)>&) const {}
 
 void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
     std::set<std::string> given;

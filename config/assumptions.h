@@ -147,8 +147,9 @@ public:
     // assumption of the set's own list that `given` does not hold: what the
     // model reads instead of an element it was not given. The base names are
     // a list that every set shares, not the model's own: the base reports none.
-    virtual void ForEachUnsetAssumption(const std::function<bool(const std::string&)>& given,
-                                        const std::function<void(const std::string&, const std::string&)>& report) const;
+    virtual void ForEachUnsetAssumption(
+        const std::function<bool(const std::string&)>& given,
+        const std::function<void(const std::string&, const std::string&)>& report) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

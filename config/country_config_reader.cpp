@@ -1,7 +1,6 @@
 // Filling a country's assumption set from the run configuration and from the
 // secured model file.
 
-#include <array>
 #include <string_view>
 
 #include "config/assumptions.h"
@@ -255,11 +254,14 @@ private:
     }
 
     // "Country <Code>, <path>" of the Country being read.
-    std::string InCountry(const std::string& path) const { return name_findings::CountryPlace(countryCode_) + ", " + path; }
+    std::string InCountry(const std::string& path) const {
+        return name_findings::CountryPlace(countryCode_) + ", " + path;
+    }
 
     // A switch is on only for "TRUE"; any other text but FALSE is reported.
     static void CheckSwitch(const std::string& place, const std::string& tag, const std::string& text) {
-        name_findings::CheckSwitch("CountryConfigReader::CheckSwitch", __LINE__, place, tag, text, IsTrueSetting(text));
+        name_findings::CheckSwitch("CountryConfigReader::CheckSwitch", __LINE__, place, tag, text,
+                                   IsTrueSetting(text));
     }
 
     // The null band of a spectrum is the item whose "IsNull" is "TRUE".

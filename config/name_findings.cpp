@@ -107,7 +107,8 @@ bool SwitchTextMisleads(std::string_view text, bool readsOn) { return !readsOn &
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
                  const std::string& text, bool readsOn, std::string_view consequence) {
     if (!SwitchTextMisleads(text, readsOn)) return;
-    std::string finding = place + ": <" + tag + ">" + text + "</" + tag + "> is neither TRUE nor FALSE: it is read as FALSE";
+    std::string finding =
+        place + ": <" + tag + ">" + text + "</" + tag + "> is neither TRUE nor FALSE: it is read as FALSE";
     if (!consequence.empty()) finding.append(", ").append(consequence);
     Add(function, line, std::move(finding));
 }

@@ -5,7 +5,8 @@
 #include "core/xml_dom.h"
 
 void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode, const std::string& where) {
-    const std::string place = (where.empty() ? std::string() : where + ", ") + "RunOptions/StressScenarios/StressScenario";
+    const std::string place =
+        (where.empty() ? std::string() : where + ", ") + "RunOptions/StressScenarios/StressScenario";
     int highest = 0;
     bool selected = false;
     std::string code;
