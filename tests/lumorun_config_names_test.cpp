@@ -194,6 +194,27 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
           "FALSE: it is read as FALSE, the column is not written"},
          {},
          false},
+        {"a report's Run",
+         "<Result><Code>rTotalBalance</Code><Datatype>DECIMAL</Datatype><Run>TRUE</Run>",
+         "<Result><Code>rTotalBalance</Code><Datatype>DECIMAL</Datatype><Run>yes</Run>",
+         {"Country IRL, Model/Reports/MainResults/Result rTotalBalance: <Run>yes</Run> is neither TRUE nor FALSE: it "
+          "is read as FALSE, the report is not computed"},
+         {},
+         false},
+        {"a filter's Run",
+         "<DataFiles>",
+         "<Filters><Filter><Name>all</Name><Run>1</Run></Filter></Filters><DataFiles>",
+         {"Country IRL, RunOptions/Filters/Filter all: <Run>1</Run> is neither TRUE nor FALSE: it is read as FALSE"},
+         {},
+         false},
+        {"a spectrum item's IsNull",
+         "<Name>O2</Name><ID>2</ID><MinInclusive>0.8</MinInclusive></Item>",
+         "<Name>O2</Name><ID>2</ID><MinInclusive>0.8</MinInclusive></Item><Item><Name>O0</Name><ID>3</ID>"
+         "<IsNull>True</IsNull></Item>",
+         {"Country IRL, Lists/Spectrum lstOLTVClass/Items/Item: <IsNull>True</IsNull> is neither TRUE nor FALSE: it "
+          "is read as FALSE"},
+         {},
+         false},
         {"an override's IsOverridden",
          "</ModelAssumptions>",
          "</ModelAssumptions><DealAssumptions><AllowedToOverrideAssumptions><Assumption><Code>aConstructionHit</Code>"
