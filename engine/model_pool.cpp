@@ -143,9 +143,9 @@ bool Model::HasChunk(int f, int c, int mode) {
 }
 
 int Model::GetChunkLoanCount(int f, int c, int mode) {
-    if (!assumptions_->useBinaryLoanData_)
-        return mode == 1 ? dataManagers_.at(f)->GroupChunkLoanCount(c) : dataManagers_.at(f)->ChunkLoanCount(c);
-    if (mode == 1) return 0;
+    // A logical group's run reads its loans from the tape, cache or not.
+    if (mode == 1) return dataManagers_.at(f)->GroupChunkLoanCount(c);
+    if (!assumptions_->useBinaryLoanData_) return dataManagers_.at(f)->ChunkLoanCount(c);
     rmbs::global::InputSerialisedStream reader(LoanCacheBasePath());
     const std::string chunk = reader.getFileName(f, c);
     if (!reader.open()) throw std::runtime_error("Binary loan cache file " + chunk + " is missing: write the cache again");
