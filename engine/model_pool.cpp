@@ -156,7 +156,7 @@ int Model::GetChunkLoanCount(int f, int c, int mode) {
     const int tapeLoans = dataManagers_.at(f)->ChunkLoanCount(c);
     if (count != tapeLoans)
         throw std::runtime_error("Binary loan cache file " + chunk + " holds " + std::to_string(count) +
-                                 " loans, the tape's chunk " + std::to_string(tapeLoans) + ": write the cache again");
+                                 " loans where the tape's chunk holds " + std::to_string(tapeLoans) + ": write the cache again");
     return count;
 }
 

@@ -166,6 +166,18 @@ TEST_F(LumorunCache, ACacheThatDoesNotFitTheTapeEndsTheRunNamingIt) {
     }
 }
 
+// A cache chunk whose loans are not those of the tape's chunk (here the whole
+// tape in one chunk, read for one selected loan) is refused naming it.
+TEST_F(LumorunCache, AChunkOfOtherLoansIsRefusedNamingIt) {
+    settings["@CHUNK@"] = "10";
+    WriteCache(kTape);
+    const std::map<std::string, std::string> before = Outputs(dir.path());
+    settings["@SELECTED@"] = "3";
+    ExpectError(ReadCache(), "Binary loan cache file " + Cached("rmbs_0_0.lumobin") +
+                                 " holds 5 loans where the tape's chunk holds 1: write the cache again");
+    EXPECT_EQ(Outputs(dir.path()), before);
+}
+
 // A run that fails after it wrote (part of) the cache leaves the previous
 // cache and results as they were, and names the chunks it kept incomplete
 // among its other files; the chunks of the previous cache beyond those it
