@@ -30,6 +30,10 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
+namespace lumo::files {
+class OutputFile;
+}
+
 using Matrix2D = std::vector<std::vector<double>>;
 using Matrix3D = std::vector<Matrix2D>;
 
@@ -192,7 +196,15 @@ public:
     std::string LargeAssumptionFolder() const;
     // The cache file of a large table: the folder, the name and ".dat".
     std::string LargeAssumptionCacheFile(const std::string& name) const;
-    // Writes one cache file per registered table.
+    // The file to write for a cache file's final path (one of a run's output
+    // files, core/run_files.h); it throws when it cannot give one.
+    using CacheFileOpener = std::function<lumo::files::OutputFile&(const std::string& finalPath)>;
+    // Writes one cache file per registered table into the file `open` gives
+    // for it, and closes it; a file that cannot take the bytes throws
+    // lumo::files::FileError "Cannot write file <path>".
+    void serialise(const CacheFileOpener& open) const;
+    // The same on files of its own, which take their names together once
+    // every one is written whole.
     void serialise() const;
     // Reads the cache file of every name collected in cachedLargeAssumptions_.
     void deserialise();
