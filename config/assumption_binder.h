@@ -59,6 +59,7 @@ enum class BindKind {
     kSpectrumTable,  // std::vector<SpectrumClass>, code 9: one spectrum per first index
     kSpectrum,       // SpectrumClass*, bound to the registered spectrum of its code
     kReadOnly,       // any member: only read by name
+    kHook,           // no member: a hook of the set takes the name (a map, a value it decodes itself)
 };
 
 // What a whole binder does where the sets differ.
@@ -90,7 +91,7 @@ public:
     using Member = std::variant<double Set::*, int Set::*, Date Set::*, bool Set::*, std::string Set::*,
                                 std::vector<double> Set::*, std::vector<int> Set::*,
                                 std::vector<std::string> Set::*, Matrix2D Set::*, Matrix3D Set::*,
-                                std::vector<SpectrumClass> Set::*, SpectrumClass* Set::*>;
+                                std::vector<SpectrumClass> Set::*, SpectrumClass* Set::*, std::monostate>;
 
     // The named hooks an entry may carry.
     struct Hooks {
@@ -182,6 +183,12 @@ public:
     template <class T>
     static Entry ReadOnly(std::string_view name, T Set::*member) {
         return {name, BindKind::kReadOnly, member, {}};
+    }
+    // A name that a hook of the set takes from the configuration (a map, a
+    // value it decodes itself): listed so that the set's names are complete;
+    // the binder stores nothing under it and finds no member for it.
+    static Entry Hooked(std::string_view name, Hooks hooks = {}) {
+        return {name, BindKind::kHook, std::monostate{}, hooks};
     }
 
     // Throws std::logic_error when a name is listed twice or named hooks
@@ -339,7 +346,9 @@ public:
     bool SetCell(Set& set, const std::string& name, int code, const std::string& value, int idx1, int idx2,
                  int idx3) const {
         const Entry* entry = Resolve(set, name);
-        if (entry == nullptr || IsValueKind(entry->kind) || entry->kind == BindKind::kSpectrumTable) return false;
+        if (entry == nullptr || IsValueKind(entry->kind) || entry->kind == BindKind::kSpectrumTable ||
+            entry->kind == BindKind::kHook)
+            return false;
         if (CodeOf(entry->kind) != code) {
             if (options_.refuseOtherShapes) throw std::runtime_error("cell of another shape");
             return false;
@@ -441,18 +450,77 @@ public:
     std::optional<AssumptionMember> Find(const Set& set, std::string_view name) const {
         const Entry* entry = Lookup(name);
         if (entry == nullptr) entry = Resolve(set, name);
-        if (entry == nullptr) return std::nullopt;
+        if (entry == nullptr || entry->kind == BindKind::kHook) return std::nullopt;
         return std::visit(
             [&](auto member) -> AssumptionMember {
-                const auto& held = set.*member;
-                if constexpr (std::is_same_v<std::decay_t<decltype(held)>, SpectrumClass*>) {
-                    if (held == nullptr && options_.unboundSpectrumReadsAsNone) return std::monostate{};
-                    return static_cast<const SpectrumClass*>(held);
+                if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                    return std::monostate{};
                 } else {
-                    return &held;
+                    const auto& held = set.*member;
+                    if constexpr (std::is_same_v<std::decay_t<decltype(held)>, SpectrumClass*>) {
+                        if (held == nullptr && options_.unboundSpectrumReadsAsNone) return std::monostate{};
+                        return static_cast<const SpectrumClass*>(held);
+                    } else {
+                        return &held;
+                    }
                 }
             },
             entry->member);
+    }
+
+    // How the set as it stands takes an "Assumption" element of `name` under
+    // data type `code` with a "Value" (`table` false) or a table element
+    // (true); `value` is the text of a Value. A read-only entry counts as
+    // taken when `readOnlyTakes` (a set whose hooks take those names), a
+    // spectrum entry never (spectra come from the lists).
+    AssumptionTaking Takes(const Set& set, std::string_view name, int code, bool table, std::string_view value,
+                           bool readOnlyTakes) const {
+        const Entry* entry = Resolve(set, name);
+        // A stem's name for another variant of the set binds when the set is
+        // of that variant.
+        if (entry == nullptr)
+            return OtherVariantStem(name) ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
+        switch (entry->kind) {
+            case BindKind::kHook:
+                return {AssumptionTaking::kTaken};
+            case BindKind::kReadOnly:
+                return readOnlyTakes ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
+            case BindKind::kSpectrum:
+                return {};
+            default:
+                break;
+        }
+        const std::string_view type = TypeName(entry->kind);
+        const bool valueKind = IsValueKind(entry->kind);
+        if (valueKind == table) return {AssumptionTaking::kOtherType, false, type};
+        if (valueKind && entry->hooks.anyCode) return {AssumptionTaking::kTaken, false, type};
+        if (CodeOf(entry->kind) != code) return {AssumptionTaking::kOtherType, false, type};
+        const bool readsTrue = entry->kind == BindKind::kBoolean &&
+                               (entry->hooks.upperCaseTrueOnly ? value == "TRUE" : IsTrueText(value));
+        return {AssumptionTaking::kTaken, readsTrue, type};
+    }
+
+    // Hands `report` the name and the value of every value or table entry
+    // whose name `given` does not hold, the value as the set holds it ("0",
+    // "TRUE", "day number 0", "an empty table"): what the set reads instead
+    // of an element it was not given. A stem is named with the suffix of the
+    // set as it stands and left out while there is none; read-only, spectrum
+    // and hook entries are left out.
+    template <class Given, class Report>
+    void ForEachUnset(const Set& set, Given&& given, Report&& report) const {
+        for (const Entry& entry : entries_) {
+            if (entry.kind == BindKind::kReadOnly || entry.kind == BindKind::kSpectrum ||
+                entry.kind == BindKind::kHook)
+                continue;
+            std::string name(entry.name);
+            if (entry.hooks.variantSuffix != nullptr) {
+                const std::string_view suffix = entry.hooks.variantSuffix(set);
+                if (suffix.empty()) continue;
+                name.append(suffix);
+            }
+            if (given(name)) continue;
+            report(name, ValueText(set, entry));
+        }
     }
 
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -490,6 +558,78 @@ private:
                 return assumption_code::kMatrix1DSpectrum;
             default:
                 return -1;
+        }
+    }
+
+    // Whether `name` is a stem followed by "_" and a suffix: a name the set
+    // binds while it is of another variant.
+    bool OtherVariantStem(std::string_view name) const {
+        for (const Entry& entry : entries_) {
+            if (entry.hooks.variantSuffix == nullptr) continue;
+            if (name.size() > entry.name.size() + 1 && name.starts_with(entry.name) && name[entry.name.size()] == '_')
+                return true;
+        }
+        return false;
+    }
+
+    // The Datatype text of the elements a kind binds.
+    static constexpr std::string_view TypeName(BindKind kind) {
+        switch (CodeOf(kind)) {
+            case assumption_code::kDecimal:
+                return "DECIMAL";
+            case assumption_code::kInteger:
+                return "INTEGER";
+            case assumption_code::kDate:
+                return "DATE";
+            case assumption_code::kList:
+                return "LIST";
+            case assumption_code::kBoolean:
+                return "BOOLEAN";
+            case assumption_code::kMatrix1D:
+                return "MATRIX1D";
+            case assumption_code::kMatrix2D:
+                return "MATRIX2D";
+            case assumption_code::kMatrix3D:
+                return "MATRIX3D";
+            case assumption_code::kMatrix1DSpectrum:
+                return "MATRIX1DSPECTRUM";
+            default:
+                return {};
+        }
+    }
+
+    // The value an entry's member holds, as ForEachUnset names it.
+    static std::string ValueText(const Set& set, const Entry& entry) {
+        const auto table = [](std::size_t size) {
+            return size == 0 ? std::string("an empty table")
+                             : "a table of " + std::to_string(size) + " entries as the model made it";
+        };
+        switch (entry.kind) {
+            case BindKind::kDecimal:
+                return NumberText(set.*std::get<double Set::*>(entry.member));
+            case BindKind::kInteger:
+                return std::to_string(set.*std::get<int Set::*>(entry.member));
+            case BindKind::kList:
+                return "the list value " + std::to_string(set.*std::get<int Set::*>(entry.member));
+            case BindKind::kDate:
+                return "day number " + std::to_string((set.*std::get<Date Set::*>(entry.member)).GetDayNumber());
+            case BindKind::kBoolean:
+                return set.*std::get<bool Set::*>(entry.member) ? "TRUE" : "FALSE";
+            case BindKind::kVector:
+                return table((set.*std::get<std::vector<double> Set::*>(entry.member)).size());
+            case BindKind::kIntVector:
+            case BindKind::kRatingVector:
+                return table((set.*std::get<std::vector<int> Set::*>(entry.member)).size());
+            case BindKind::kTextVector:
+                return table((set.*std::get<std::vector<std::string> Set::*>(entry.member)).size());
+            case BindKind::kTable:
+                return table((set.*std::get<Matrix2D Set::*>(entry.member)).size());
+            case BindKind::kCube:
+                return table((set.*std::get<Matrix3D Set::*>(entry.member)).size());
+            case BindKind::kSpectrumTable:
+                return table((set.*std::get<std::vector<SpectrumClass> Set::*>(entry.member)).size());
+            default:
+                return std::string();
         }
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "config/testing/assumptions_test_support.h"
 
@@ -57,7 +59,7 @@ const Binder& ProbeBinder(BinderOptions options = {}) {
         B(Vector, whole, {.wholeNumbers = true}), B(Vector, standardText, {.subscriptText = true}),
         B(IntVector, ints), B(RatingVector, ratings, kRatings), B(TextVector, labels), B(Table, table),
         B(Table, padded, {.extraColumns = 1}), B(Cube, cube), B(SpectrumTable, bands), B(Spectrum, buckets),
-        B(ReadOnly, note)};
+        B(ReadOnly, note), Binder::Hooked("zipMap")};
 #undef B
     static const Binder plain(entries);
     static const Binder strict(entries, {.refuseOtherShapes = true});
@@ -267,8 +269,12 @@ TEST(AssumptionBinder, CellsUnderAnotherCodeAreIgnoredOrRefused) {
     const Binder& strict = ProbeBinder({.refuseOtherShapes = true});
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { strict.SetCell(set, "hits", 7, "1", 0, 0, 0); }),
               "cell of another shape");
-    // Names the set does not bind stay none of its business.
+    // Names the set does not bind stay none of its business, and so do the
+    // names its hooks take.
     EXPECT_FALSE(strict.SetCell(set, "unknown", 7, "1", 0, 0, 0));
+    EXPECT_FALSE(strict.SetCell(set, "zipMap", 7, "1", 0, 0, 0));
+    EXPECT_FALSE(strict.SetValue(set, "zipMap", 0, "1", [] { return nullptr; }));
+    EXPECT_EQ(strict.Find(set, "zipMap"), std::nullopt);
 }
 
 TEST(AssumptionBinder, SpectrumCellsFillOnlyTheBandsTheSizingReserved) {
@@ -403,6 +409,118 @@ TEST(AssumptionBinder, CutsAVariantSuffixOffOnlyAfterAStem) {
     EXPECT_EQ(VariantStem("aIntercept_NP", "_P"), "");
     EXPECT_EQ(VariantStem("_P", "_P"), "");
     EXPECT_EQ(VariantStem("aIntercept", ""), "");
+}
+
+TEST(AssumptionBinder, TellsHowItTakesAnAssumptionElement) {
+    struct Case {
+        std::string name;
+        int code;
+        bool table;
+        std::string value;
+        bool readOnlyTakes;
+        AssumptionTaking::Kind kind;
+        bool readsTrue;
+        std::string boundType;
+    };
+    constexpr auto kTaken = AssumptionTaking::kTaken;
+    constexpr auto kOther = AssumptionTaking::kOtherType;
+    constexpr auto kNone = AssumptionTaking::kNone;
+    const std::vector<Case> cases = {
+        {"rate", 0, false, "0.5", false, kTaken, false, "DECIMAL"},
+        // Another data type, or a table for a value: the binder stores nothing.
+        {"rate", 1, false, "5", false, kOther, false, "DECIMAL"},
+        {"rate", 0, true, "", false, kOther, false, "DECIMAL"},
+        {"hits", 6, true, "", false, kTaken, false, "MATRIX1D"},
+        {"hits", 6, false, "1", false, kOther, false, "MATRIX1D"},
+        {"hits", 7, true, "", false, kOther, false, "MATRIX1D"},
+        {"ratings", 6, true, "", false, kTaken, false, "MATRIX1D"},
+        {"ratings", 7, true, "", false, kOther, false, "MATRIX1D"},
+        {"cube", 8, true, "", false, kTaken, false, "MATRIX3D"},
+        {"bands", 9, true, "", false, kTaken, false, "MATRIX1DSPECTRUM"},
+        // A BOOLEAN text reads as its entry's rule has it.
+        {"flag", 5, false, "True", false, kTaken, true, "BOOLEAN"},
+        {"flag", 5, false, "yes", false, kTaken, false, "BOOLEAN"},
+        {"strictFlag", 5, false, "True", false, kTaken, false, "BOOLEAN"},
+        {"strictFlag", 5, false, "TRUE", false, kTaken, true, "BOOLEAN"},
+        // A name the hooks take, under any data type.
+        {"zipMap", 10, true, "", false, kTaken, false, ""},
+        {"zipMap", 0, false, "1", false, kTaken, false, ""},
+        // A read-only name is taken only by a set whose hooks take them.
+        {"note", 3, false, "x", true, kTaken, false, ""},
+        {"note", 3, false, "x", false, kNone, false, ""},
+        // Spectra come from the lists, never from an assumption.
+        {"buckets", 9, true, "", true, kNone, false, ""},
+        {"unknown", 0, false, "1", true, kNone, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " code " + std::to_string(c.code) + (c.table ? " table" : " value"));
+        ProbeSet set;
+        const AssumptionTaking taking = ProbeBinder().Takes(set, c.name, c.code, c.table, c.value, c.readOnlyTakes);
+        EXPECT_EQ(taking.kind, c.kind);
+        EXPECT_EQ(taking.readsTrue, c.readsTrue);
+        EXPECT_EQ(taking.boundType, c.boundType);
+    }
+}
+
+TEST(AssumptionBinder, TakesTheNamesOfEveryVariantOfAStem) {
+    struct Case {
+        std::string suffix, name;
+        AssumptionTaking::Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"_P", "coefficient_P", AssumptionTaking::kTaken},
+        // Bound when the set is of that variant: no slip of the configuration.
+        {"_P", "coefficient_NP", AssumptionTaking::kTaken},
+        {"", "coefficient_AltA", AssumptionTaking::kTaken},
+        {"_P", "coefficient_dq_NP", AssumptionTaking::kTaken},
+        // The bare stem, a stem run on without "_", a plain name with a suffix.
+        {"_P", "coefficient", AssumptionTaking::kNone},
+        {"_P", "coefficients_P", AssumptionTaking::kNone},
+        {"_P", "rate_P", AssumptionTaking::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant '" + c.suffix + "' name " + c.name);
+        ProbeSet set;
+        set.suffix = c.suffix;
+        EXPECT_EQ(VariantBinder().Takes(set, c.name, 0, false, "1", true).kind, c.kind);
+    }
+}
+
+TEST(AssumptionBinder, ListsTheNamesNotGivenWithTheValuesTheSetHolds) {
+    ProbeSet set;
+    set.rate = 0.25;
+    set.start = Date("2020-01-05");
+    set.whole.assign(3, 1.0);
+    const std::set<std::string> given = {"count", "hits", "ints", "ratings", "labels", "table", "cube", "bands"};
+    std::vector<std::pair<std::string, std::string>> unset;
+    ProbeBinder().ForEachUnset(set, [&](const std::string& name) { return given.count(name) != 0; },
+                               [&](const std::string& name, const std::string& value) {
+                                   unset.emplace_back(name, value);
+                               });
+    // The spectrum, the read-only name and the hooks' name are left out.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"rate", "0.25"},
+        {"start", "day number 2458854"},
+        {"region", "the list value -1"},
+        {"flag", "FALSE"},
+        {"strictFlag", "FALSE"},
+        {"whole", "a table of 3 entries as the model made it"},
+        {"standardText", "an empty table"},
+        {"padded", "an empty table"},
+    };
+    EXPECT_EQ(unset, expected);
+
+    // A stem is named for the variant of the set, and left out without one.
+    std::vector<std::string> stems;
+    const auto none = [](const std::string&) { return false; };
+    const auto keep = [&](const std::string& name, const std::string&) { stems.push_back(name); };
+    VariantBinder().ForEachUnset(set, none, keep);
+    EXPECT_EQ(stems, std::vector<std::string>{"rate"});
+    stems.clear();
+    set.suffix = "_NP";
+    VariantBinder().ForEachUnset(set, none, keep);
+    EXPECT_EQ(stems, (std::vector<std::string>{"rate", "coefficient_NP", "coefficient_dq_NP", "curve_NP", "types_NP",
+                                               "stresses_NP"}));
 }
 
 TEST(AssumptionBinder, RefusesANameListedTwice) {

@@ -58,6 +58,20 @@ public:
         if (auto found = Set::Binder().Find(self(), name)) return *found;
         return Base::FindAssumption(name);
     }
+    // The set's names first; its read-only names are those its hooks take.
+    AssumptionTaking TakesAssumption(const std::string& name, int code, bool table,
+                                     const std::string& value) const override {
+        const AssumptionTaking own = Set::Binder().Takes(self(), name, code, table, value, true);
+        if (own.kind == AssumptionTaking::kTaken) return own;
+        const AssumptionTaking base = Base::TakesAssumption(name, code, table, value);
+        return base.kind >= own.kind ? base : own;
+    }
+    void ForEachUnsetAssumption(const std::function<bool(const std::string&)>& given,
+                                const std::function<void(const std::string&, const std::string&)>& report)
+        const override {
+        Set::Binder().ForEachUnset(self(), given, report);
+        Base::ForEachUnsetAssumption(given, report);
+    }
 
 private:
     Set& self() { return static_cast<Set&>(*this); }

@@ -1,6 +1,8 @@
 #include "config/assumption_text.h"
 
+#include <charconv>
 #include <climits>
+#include <iterator>
 
 int AtoiLike(std::string_view text) {
     const long value = AtolLike(text);
@@ -10,6 +12,20 @@ int AtoiLike(std::string_view text) {
 }
 
 bool IsTrueText(std::string_view text) { return text == "TRUE" || text == "True" || text == "true"; }
+
+std::string DataTypeName(int code) {
+    static const char* const kNames[] = {"DECIMAL",  "INTEGER",  "DATE",     "TEXT",
+                                         "LIST",     "BOOLEAN",  "MATRIX1D", "MATRIX2D",
+                                         "MATRIX3D", "MATRIX1DSPECTRUM", "MAP1D", "MAP2D"};
+    if (code < 0 || code >= static_cast<int>(std::size(kNames))) return IntToString(code);
+    return kNames[code];
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 std::string MatrixIndexErrorText(const std::string& name, int idx1, int idx2) {
     return "ASSUMPTION MatrixIndex,Assumption: " + name + " [" + IntToString(idx1) + "][" + IntToString(idx2) + "]";

@@ -10,10 +10,12 @@
 // arguments on to a country hook, which a subclass overrides to bind its own
 // names. The calculation steps read the members directly.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,6 +30,10 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
+namespace lumo::files {
+class OutputFile;
+}
+
 using Matrix2D = std::vector<std::vector<double>>;
 using Matrix3D = std::vector<Matrix2D>;
 
@@ -37,6 +43,37 @@ using AssumptionMember =
     std::variant<std::monostate, const double*, const int*, const bool*, const Date*, const std::string*,
                  const std::vector<double>*, const std::vector<int>*, const Matrix2D*, const Matrix3D*,
                  const std::vector<SpectrumClass>*, const SpectrumClass*, const std::vector<std::string>*>;
+
+// How a set takes one "Assumption" element of the configuration.
+struct AssumptionTaking {
+    enum Kind {
+        kNone,       // the set binds no assumption of the name
+        kOtherType,  // the set binds the name with another data type or shape
+        kTaken,
+    };
+    Kind kind = kNone;
+    // A BOOLEAN value taken: whether its text reads as true.
+    bool readsTrue = false;
+    // The data type the name is bound with (the Datatype text of its
+    // element); empty when the set does not say.
+    std::string_view boundType{};
+};
+
+// One "Assumption" element as the set applied it, for the report of the
+// names that take no effect (config/name_findings.h).
+struct LoadedAssumption {
+    std::string name;
+    // The Datatype text as written; in an override, none (it takes the data
+    // type of its definition).
+    std::string datatype;
+    // The data type code it was applied with.
+    int code = 0;
+    // A table element (Matrix1D ... Map2D) rather than a Value.
+    bool table = false;
+    std::string value;
+    // Where the element stands: "Country GER, Model/Assumptions/...".
+    std::string place;
+};
 
 class Assumptions : public ListSource {
 public:
@@ -104,10 +141,32 @@ public:
     // names to the base.
     virtual AssumptionMember FindAssumption(const std::string& name) const;
 
+    // How the set takes an "Assumption" element of `name` under data type
+    // `code`, with a Value of text `value` (`table` false) or a table
+    // element. The base answers for the base names; a set that binds names
+    // of its own answers for them first.
+    virtual AssumptionTaking TakesAssumption(const std::string& name, int code, bool table,
+                                             const std::string& value) const;
+    // Hands `report` the name and the value (as the set holds it) of every
+    // assumption of the set's own list that `given` does not hold: what the
+    // model reads instead of an element it was not given. The base names are
+    // a list that every set shares, not the model's own: the base reports none.
+    virtual void ForEachUnsetAssumption(
+        const std::function<bool(const std::string&)>& given,
+        const std::function<void(const std::string&, const std::string&)>& report) const;
+
     // ---- Loading (assumption elements, values by omission) ----
 
-    // One "Assumption" element, in model mode or in override mode.
-    void LoadAssumption(const xercesc::DOMElement* element, bool overrideMode);
+    // One "Assumption" element, in model mode or in override mode. `place`
+    // says where it stands, for the report of names that take no effect.
+    void LoadAssumption(const xercesc::DOMElement* element, bool overrideMode, const std::string& place = "");
+    // The elements applied so far, in order.
+    const std::vector<LoadedAssumption>& LoadedAssumptions() const { return loadedAssumptions_; }
+    // Reports (config/name_findings.h) every applied element that the set
+    // does not take, every BOOLEAN text that reads otherwise than it seems,
+    // and, as "<where>: assumption <name> is not in the configuration: it is
+    // <value>", every assumption of the set's own list that no element gave.
+    void ReportNamesWithoutEffect(const std::string& where) const;
     void LoadValuesByOmission(const xercesc::DOMElement* element);
     // The value-by-omission text of a field or assumption code; empty when none.
     std::string GetValueByOmission(const std::string& code) const;
@@ -137,7 +196,15 @@ public:
     std::string LargeAssumptionFolder() const;
     // The cache file of a large table: the folder, the name and ".dat".
     std::string LargeAssumptionCacheFile(const std::string& name) const;
-    // Writes one cache file per registered table.
+    // The file to write for a cache file's final path (one of a run's output
+    // files, core/run_files.h); it throws when it cannot give one.
+    using CacheFileOpener = std::function<lumo::files::OutputFile&(const std::string& finalPath)>;
+    // Writes one cache file per registered table into the file `open` gives
+    // for it, and closes it; a file that cannot take the bytes throws
+    // lumo::files::FileError "Cannot write file <path>".
+    void serialise(const CacheFileOpener& open) const;
+    // The same on files of its own, which take their names together once
+    // every one is written whole.
     void serialise() const;
     // Reads the cache file of every name collected in cachedLargeAssumptions_.
     void deserialise();
@@ -191,6 +258,8 @@ public:
     std::vector<int> countLoans_;
     int poolSizeThresholdGUI_ = 0;
     std::string countryName_;
+    // The "Code" text of the Country whose assumptions were read.
+    std::string countryCode_;
     std::string sector_;
     std::string countryVersionName_;
     std::string modelVersionName_;
@@ -325,4 +394,5 @@ protected:
     std::vector<std::string> externalFilesRead_;
     std::set<std::string> overriddenAssumptions_;
     std::map<std::string, int> assumptionDatatypes_;
+    std::vector<LoadedAssumption> loadedAssumptions_;
 };

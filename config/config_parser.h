@@ -77,8 +77,10 @@ public:
     // The model assumptions of the Country of `modelCode` in the secured file.
     void ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode, const std::string& securePath) const;
     // Every Assumption of the "ModelAssumptions" and "DealAssumptions" groups
-    // of an "Assumptions" element (null: nothing), in document order.
-    static void ReadAssumptionGroups(const xercesc::DOMElement* assumptionsElement, Assumptions& assumptions);
+    // of an "Assumptions" element (null: nothing), in document order. `where`
+    // ("Country GER") begins the place each element is reported at.
+    static void ReadAssumptionGroups(const xercesc::DOMElement* assumptionsElement, Assumptions& assumptions,
+                                     const std::string& where = "");
 
     // The field definitions, overridden fields, calculated-field settings and
     // (without a secured model file) the report definitions of the Country of

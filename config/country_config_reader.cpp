@@ -1,12 +1,14 @@
 // Filling a country's assumption set from the run configuration and from the
 // secured model file.
 
-#include <array>
 #include <string_view>
 
 #include "config/assumptions.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
+#include "config/config_vocabulary.h"
+#include "config/name_findings.h"
+#include "config/result_file_keys.h"
 #include "core/checked_read.h"
 #include "core/codes.h"
 #include "core/int_text.h"
@@ -15,34 +17,6 @@
 namespace {
 
 using xercesc::DOMElement;
-
-// The result-file keys of a "DataFile" and the StressScenario Code whose Value
-// places each file in the data file's result list.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kResultFileKeys{{
-    {"FileNameCalculatedResultAAA", "AAA"},
-    {"FileNameCalculatedResultAA_PLS", "AA_PLS"},
-    {"FileNameCalculatedResultAA", "AA"},
-    {"FileNameCalculatedResultAA_MNS", "AA_MNS"},
-    {"FileNameCalculatedResultA_PLS", "A_PLS"},
-    {"FileNameCalculatedResultA", "A"},
-    {"FileNameCalculatedResultA_MNS", "A_MNS"},
-    {"FileNameCalculatedResultBBB_PLS", "BBB_PLS"},
-    {"FileNameCalculatedResultBBB", "BBB"},
-    {"FileNameCalculatedResultBBB_MNS", "BBB_MNS"},
-    {"FileNameCalculatedResultBB_PLS", "BB_PLS"},
-    {"FileNameCalculatedResultBB", "BB"},
-    {"FileNameCalculatedResultBB_MNS", "BB_MNS"},
-    {"FileNameCalculatedResultB_PLS", "B_PLS"},
-    {"FileNameCalculatedResultB", "B"},
-    {"FileNameCalculatedResultB_MNS", "B_MNS"},
-    {"FileNameCalculatedResultEXP", "EXP"},
-}};
-
-const std::string_view* ScenarioOfResultKey(const std::string& tag) {
-    for (const auto& [key, scenario] : kResultFileKeys)
-        if (key == tag) return &scenario;
-    return nullptr;
-}
 
 // The deal's name inside an input file name: after the first "_" and before
 // the first ".csv".
@@ -81,7 +55,13 @@ public:
                 ReadCountrySecondPass(child);
             }
         }
-        ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_);
+        if (assumptionsCountry_.empty()) assumptionsCountry_ = countryCode_;
+        a_.countryCode_ = assumptionsCountry_;
+        const std::string where = name_findings::CountryPlace(assumptionsCountry_);
+        ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_, where);
+        ReportUnknownElements(root, modelCode_);
+        // With a secured model file the set is complete once its assumptions are read too.
+        if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }
 
 private:
@@ -104,8 +84,10 @@ private:
                 a_.modelVersionName_ = text.size() < 2 ? text : text.substr(0, text.size() - 2);
             } else if (tag == "SerializeLargeAssumptionsData") {
                 a_.serializeLargeAssumptionsData_ = IsTrueSetting(text);
+                CheckSwitch("General", tag, text);
             } else if (tag == "UseBinaryLargeAssumptionsData") {
                 a_.useBinaryLargeAssumptionsData_ = IsTrueSetting(text);
+                CheckSwitch("General", tag, text);
             }
         }
     }
@@ -119,6 +101,7 @@ private:
                 const std::string text = xmldom::FirstChildText(child);
                 selected_ = CountryModelCode(text) == modelCode_;
                 a_.countryName_ = text;
+                if (selected_) countryCode_ = text;
             } else if (tag == "Name") {
                 a_.countryName_ = xmldom::FirstChildText(child);
             } else if (tag == "Sector") {
@@ -142,6 +125,7 @@ private:
                         a_.AddLookupList(entry);
                     } else if (entryTag == "Spectrum") {
                         a_.SetSpectrum(entry);
+                        CheckNullBands(entry);
                     }
                 }
             } else if (tag == "RezaDedi") {
@@ -152,6 +136,7 @@ private:
                     const std::string partTag = xmldom::Name(part);
                     if (partTag == "Assumptions") {
                         assumptionsElement_ = part;
+                        assumptionsCountry_ = countryCode_;
                     } else if (partTag == "ValuesByOmission") {
                         a_.LoadValuesByOmission(part);
                     }
@@ -182,8 +167,10 @@ private:
                 if (child->hasChildNodes()) a_.modelSecureFile_ = InFilesPath(child);
             } else if (tag == "SerializeBinaryLoanData") {
                 a_.serializeBinaryLoanData_ = IsTrueSetting(xmldom::FirstChildText(child));
+                CheckSwitch(InCountry("RunOptions"), tag, xmldom::FirstChildText(child));
             } else if (tag == "UseBinaryLoanData") {
                 a_.useBinaryLoanData_ = IsTrueSetting(xmldom::FirstChildText(child));
+                CheckSwitch(InCountry("RunOptions"), tag, xmldom::FirstChildText(child));
             } else if (tag == "RunMode") {
                 a_.runMode_ = RunModeCode(xmldom::FirstChildText(child));
             } else if (tag == "DataFiles") {
@@ -249,6 +236,8 @@ private:
                     name = xmldom::FirstChildText(child);
                 } else if (tag == "Run") {
                     const bool runs = IsTrueSetting(xmldom::FirstChildText(child));
+                    CheckSwitch(InCountry("RunOptions/Filters/Filter" + (name.empty() ? "" : " " + name)), tag,
+                                xmldom::FirstChildText(child));
                     if (!firstRunSeen) {
                         a_.filterPreLoanEnable_ = !runs;
                         firstRunSeen = true;
@@ -264,11 +253,36 @@ private:
         }
     }
 
+    // "Country <Code>, <path>" of the Country being read.
+    std::string InCountry(const std::string& path) const {
+        return name_findings::CountryPlace(countryCode_) + ", " + path;
+    }
+
+    // A switch is on only for "TRUE"; any other text but FALSE is reported.
+    static void CheckSwitch(const std::string& place, const std::string& tag, const std::string& text) {
+        name_findings::CheckSwitch("CountryConfigReader::CheckSwitch", __LINE__, place, tag, text,
+                                   IsTrueSetting(text));
+    }
+
+    // The null band of a spectrum is the item whose "IsNull" is "TRUE".
+    void CheckNullBands(const DOMElement* spectrum) const {
+        const std::string code = xmldom::ChildText(spectrum, "Code");
+        for (const DOMElement* items : xmldom::Children(spectrum, "Items"))
+            for (const DOMElement* item : xmldom::Children(items, "Item"))
+                for (const DOMElement* isNull : xmldom::Children(item, "IsNull"))
+                    CheckSwitch(InCountry("Lists/Spectrum " + code + "/Items/Item"), "IsNull",
+                                xmldom::Text(isNull));
+    }
+
     Assumptions& a_;
     int modelCode_;
     RunSelection& model_;
     // Set by every Country's Code, never cleared between Countries.
     bool selected_ = false;
+    // The Code text of the last selected Country, and of the one whose
+    // assumptions are read.
+    std::string countryCode_;
+    std::string assumptionsCountry_;
     std::string filesPath_;
     // Counts DataFile elements over the whole document.
     int dataFileIndex_ = -1;
@@ -285,8 +299,11 @@ void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, Ru
 void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode,
                                               const std::string& securePath) const {
     const ConfigDocument document = ConfigDocument::FromSecureModelFile(securePath, securePath);
+    const std::string where = "secured model file " + securePath;
     ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
         if (tag != "Model") return;
-        for (const DOMElement* section : xmldom::Children(child, "Assumptions")) ReadAssumptionGroups(section, assumptions);
+        for (const DOMElement* section : xmldom::Children(child, "Assumptions"))
+            ReadAssumptionGroups(section, assumptions, where);
     });
+    assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

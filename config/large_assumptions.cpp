@@ -4,11 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ios>
-#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <boost/archive/basic_archive.hpp>
@@ -17,11 +15,14 @@
 #include <boost/interprocess/file_mapping.hpp>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/device/back_inserter.hpp>
+#include <boost/iostreams/stream.hpp>
 #include <boost/iostreams/stream_buffer.hpp>
 
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
 #include "core/output_file.h"
+#include "core/run_files.h"
 #include "core/time_profiler.h"
 
 namespace {
@@ -55,34 +56,33 @@ std::string Assumptions::LargeAssumptionCacheFile(const std::string& name) const
     return LargeAssumptionFolder() + name + ".dat";
 }
 
-void Assumptions::serialise() const {
+void Assumptions::serialise(const CacheFileOpener& open) const {
     for (const auto& [name, ref] : largeAssumptions_) {
         const std::string path = LargeAssumptionCacheFile(name);
-        // A later run reads the cache file it finds: it takes its name only
-        // when written whole.
-        std::unique_ptr<lumo::files::PendingFile> pending;
+        std::string bytes;
         try {
-            pending = std::make_unique<lumo::files::PendingFile>(path);
-        } catch (const std::exception&) {
-            throw std::runtime_error("Cannot create the large assumption cache file " + path);
-        }
-        std::ofstream out(std::filesystem::path(pending->Path()), std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Cannot create the large assumption cache file " + path);
-        try {
-            boost::archive::binary_oarchive archive(out);
-            const std::string table = EncodeLargeTable(ref);
-            archive.save_binary(table.data(), table.size());
+            boost::iostreams::stream<boost::iostreams::back_insert_device<std::string>> out(bytes);
+            {
+                boost::archive::binary_oarchive archive(out);
+                const std::string table = EncodeLargeTable(ref);
+                archive.save_binary(table.data(), table.size());
+            }
+            out.flush();
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot write the large assumption cache file " + path + ": " + error.what());
         }
-        out.close();
-        if (!out) throw std::runtime_error("Cannot write the large assumption cache file " + path);
-        try {
-            pending->Commit();
-        } catch (const std::exception&) {
-            throw std::runtime_error("Cannot write the large assumption cache file " + path);
-        }
+        // A later run reads the cache file it finds: the file takes its name
+        // only with the files of the run that wrote it whole.
+        lumo::files::OutputFile& file = open(path);
+        file.Write(bytes);
+        file.Close();
     }
+}
+
+void Assumptions::serialise() const {
+    lumo::files::RunFiles files;
+    serialise([&files](const std::string& path) -> lumo::files::OutputFile& { return files.Replace(path); });
+    files.Commit();
 }
 
 void Assumptions::deserialise() {

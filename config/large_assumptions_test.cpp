@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "config/testing/assumptions_test_support.h"
+#include "core/output_file.h"
+#include "core/run_files.h"
 
 namespace {
 
@@ -120,6 +126,51 @@ TEST_F(LargeTableCache, TablesWithoutAnExternalFileRoundTripWhenCollected) {
     reader.deserialise();
     EXPECT_EQ(reader.intInt, writer.intInt);
     EXPECT_EQ(reader.uintULong, writer.uintULong);
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Through a run's files the cache files are outputs of the run: the same
+// bytes, at their names only once the run commits, kept as "<name>.incomplete"
+// when it fails.
+TEST_F(LargeTableCache, ThroughARunsFilesTheCacheFilesTakeTheirNamesWithTheRun) {
+    CachedTables tables;
+    LoadConfiguration(tables);
+    tables.intInt = {{1, -2}, {3, 4}};
+    tables.serialise();
+    std::vector<std::string> names;
+    std::vector<std::string> alone;
+    for (const auto& [name, ref] : tables.LargeAssumptions()) {
+        names.push_back(folder.File(name + ".dat"));
+        alone.push_back(Bytes(names.back()));
+        std::filesystem::remove(names.back());
+    }
+    ASSERT_EQ(names.size(), 8u);
+    const auto opener = [](lumo::files::RunFiles& files) {
+        return [&files](const std::string& path) -> lumo::files::OutputFile& { return files.Open(path); };
+    };
+
+    lumo::files::RunFiles committed;
+    tables.serialise(opener(committed));
+    for (const std::string& name : names) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    committed.Commit();
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Bytes(names[i]), alone[i]) << names[i];
+
+    lumo::files::RunFiles failed;
+    tables.intInt = {{5, 6}};
+    tables.serialise(opener(failed));
+    std::vector<std::string> incomplete;
+    for (const std::string& name : names) incomplete.push_back(name + ".incomplete");
+    EXPECT_EQ(failed.KeepIncomplete(), incomplete);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(Bytes(names[i]), alone[i]) << names[i];
+        if (names[i].find("aIntInt.dat") == std::string::npos) {
+            EXPECT_EQ(Bytes(incomplete[i]), alone[i]) << incomplete[i];
+        }
+    }
 }
 
 TEST_F(LargeTableCache, CacheFilePaths) {

@@ -6,6 +6,7 @@
 
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
+#include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/file_lines.h"
 #include "core/time_profiler.h"
@@ -40,11 +41,16 @@ const char* IndexTag(int dimension) {
 
 }  // namespace
 
-void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode) {
+void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, const std::string& place) {
     std::string code;
     std::string listCode;
+    std::string datatypeText;
     int datatype = 0;
     bool isOverridden = false;
+    const auto applied = [&](int appliedCode, bool table, const std::string& value) {
+        loadedAssumptions_.push_back(
+            {code, overrideMode ? std::string() : datatypeText, appliedCode, table, value, place});
+    };
     // The data type an override applies with: the one the name was set with.
     auto recordedDatatype = [this](const std::string& name) {
         auto it = assumptionDatatypes_.find(name);
@@ -56,29 +62,38 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode) {
             code = FirstChildText(child);
             isOverridden = false;
         } else if (tag == "Datatype") {
-            datatype = DataTypeCode(FirstChildText(child));
+            datatypeText = FirstChildText(child);
+            datatype = DataTypeCode(datatypeText);
         } else if (tag == "ListCode") {
             listCode = FirstChildText(child);
         } else if (tag == "IsOverridden") {
             if (overrideMode) {
                 const std::string text = FirstChildText(child);
                 isOverridden = text == "TRUE" || text == "True";
+                name_findings::CheckSwitch("Assumptions::LoadAssumption", __LINE__,
+                                           (place.empty() ? "" : place + ", ") + "assumption " + code, tag, text,
+                                           isOverridden, "the override is not applied");
             }
         } else if (tag == "Value") {
+            const std::string value = FirstChildText(child);
             if (!overrideMode) {
-                SetValueAssumption(code, datatype, FirstChildText(child), listCode);
+                applied(datatype, false, value);
+                SetValueAssumption(code, datatype, value, listCode);
                 listCode.clear();
             } else if (isOverridden) {
-                SetValueAssumption(code, recordedDatatype(code), FirstChildText(child), std::string());
+                applied(recordedDatatype(code), false, value);
+                SetValueAssumption(code, recordedDatatype(code), value, std::string());
                 overriddenAssumptions_.insert(code);
             }
         } else if (IsTableTag(tag)) {
             if (!overrideMode) {
+                applied(datatype, true, std::string());
                 SizeMatrix(code, datatype, child);
                 LoadCells(code, datatype, child);
             } else if (isOverridden && tag != "Matrix1DSpectrum") {
                 // The deal's cells overwrite cells of the table the model sized.
                 const int recorded = recordedDatatype(code);
+                applied(recorded, true, std::string());
                 overriddenAssumptions_.insert(code);
                 LoadCells(code, recorded, child);
             }

@@ -2,6 +2,7 @@
 
 #include "config/config_document.h"
 #include "config/config_parser.h"
+#include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/path_join.h"
 
@@ -20,7 +21,8 @@ void ConfigParser::ReadRunOptions(RunSelection& model) const {
                 for (const xercesc::DOMElement* option : xmldom::Children(child)) {
                     const std::string optionTag = xmldom::Name(option);
                     if (optionTag == "StressScenarios") {
-                        model.ReadStressScenarios(option, CountryModelCode(countryCode));
+                        model.ReadStressScenarios(option, CountryModelCode(countryCode),
+                                                  name_findings::CountryPlace(countryCode));
                     } else if (optionTag == "FilesPath") {
                         filesPath = xmldom::FirstChildText(option);
                     } else if (optionTag == "AuditMode") {

@@ -1,9 +1,12 @@
 #include "config/run_selection.h"
 
+#include "config/name_findings.h"
 #include "core/checked_read.h"
 #include "core/xml_dom.h"
 
-void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode) {
+void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode, const std::string& where) {
+    const std::string place =
+        (where.empty() ? std::string() : where + ", ") + "RunOptions/StressScenarios/StressScenario";
     int highest = 0;
     bool selected = false;
     std::string code;
@@ -24,7 +27,11 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
                 }
                 scenarioValues.emplace(code, value);
             } else if (tag == "Run") {
-                if (xmldom::FirstChildText(part) != "TRUE") continue;
+                const std::string text = xmldom::FirstChildText(part);
+                name_findings::CheckSwitch("RunSelection::ReadStressScenarios", __LINE__,
+                                           code.empty() ? place : place + " " + code, tag, text,
+                                           text == "TRUE", "the scenario does not run");
+                if (text != "TRUE") continue;
                 const int value = Stoi(valueText);
                 if (!selected) {
                     selected = true;

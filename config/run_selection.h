@@ -27,6 +27,8 @@ struct RunSelection {
 
     // Reads the "StressScenario" children of a "StressScenarios" element; at
     // the first selected one the country's model code joins countryCodes.
-    // A "Value" that is not an integer throws the stoi exceptions.
-    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode);
+    // A "Value" that is not an integer throws the stoi exceptions. A "Run"
+    // text that is neither TRUE nor FALSE is reported (config/name_findings.h)
+    // at `where` ("Country UK").
+    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode, const std::string& where = "");
 };

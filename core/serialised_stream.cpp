@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace rmbs::global {
 
@@ -39,20 +41,37 @@ OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& ba
     if (folder.empty()) return;
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) std::filesystem::create_directories(folder, error);
-    // A folder that cannot be created shows as a file that does not open;
-    // the writer does not check its files.
+    // A folder that cannot be created shows as a file that does not open.
+}
+
+OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& basePath, FileOpener opener)
+    : OutputSerialisedStream(number, basePath) {
+    opener_ = std::move(opener);
 }
 
 OutputSerialisedStream::~OutputSerialisedStream() {
     if (std::uncaught_exceptions() > exceptionsAtStart_) {
         if (file_.is_open()) file_.close();
         pending_.reset();  // removes the unfinished chunk
+        // An opened file stays with its owner, who keeps or drops it.
+        opened_ = nullptr;
         return;
     }
-    close();
+    try {
+        close();
+    } catch (const std::exception&) {
+        // The opened file remembers its failure and is never committed.
+    }
 }
 
 void OutputSerialisedStream::openIfClosed() {
+    if (opener_) {
+        if (opened_) return;
+        opened_ = &opener_(getCurrentFileName());
+        buffered_ = 0;
+        if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
+        return;
+    }
     if (file_.is_open() || openFailed_) return;
     file_.clear();
     if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
@@ -68,19 +87,47 @@ void OutputSerialisedStream::openIfClosed() {
     file_.open(pending_->Path(), std::ios::out | std::ios::binary | std::ios::trunc);
 }
 
+void OutputSerialisedStream::drain() {
+    if (buffered_ == 0) return;
+    const std::size_t bytes = buffered_;
+    buffered_ = 0;
+    opened_->Write(std::string_view(buffer_.get(), bytes));
+}
+
 void OutputSerialisedStream::write(const void* bytes, std::size_t n) {
     openIfClosed();
-    if (n) file_.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+    if (n == 0) return;
+    if (!opened_) {
+        file_.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+        return;
+    }
+    // Values of a few bytes each are gathered: the file takes large pieces.
+    if (n > kWriteBufferBytes - buffered_) drain();
+    if (n >= kWriteBufferBytes) {
+        opened_->Write(std::string_view(static_cast<const char*>(bytes), n));
+        return;
+    }
+    std::memcpy(buffer_.get() + buffered_, bytes, n);
+    buffered_ += n;
 }
 
 void OutputSerialisedStream::writeString(const std::string& text) {
-    openIfClosed();
     const auto length = static_cast<std::uint16_t>(text.size());
-    file_.write(reinterpret_cast<const char*>(&length), sizeof length);
-    if (length) file_.write(text.data(), length);
+    write(&length, sizeof length);
+    write(text.data(), length);
 }
 
 void OutputSerialisedStream::close() {
+    if (opener_) {
+        if (!opened_) return;
+        lumo::files::OutputFile* file = opened_;
+        opened_ = nullptr;
+        const std::size_t bytes = buffered_;
+        buffered_ = 0;
+        if (bytes) file->Write(std::string_view(buffer_.get(), bytes));
+        file->Close();
+        return;
+    }
     if (file_.is_open()) file_.close();
     openFailed_ = false;
     if (!pending_) return;

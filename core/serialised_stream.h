@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,16 +61,27 @@ protected:
 // path when it has neither.
 std::string FolderOfPath(const std::string& path);
 
-// Writes the current chunk file, opened lazily at the first write. A later run
-// reads every cache file it finds as loans, so a chunk is written under a
-// temporary name and takes its final name only when closed whole: by close(),
-// or by the destructor unless an exception is unwinding through it.
+// Writes the current chunk file, opened lazily at the first write.
+//
+// On its own, the stream writes a chunk under a temporary name, and the chunk
+// takes its final name only when closed whole: by close(), or by the
+// destructor unless an exception is unwinding through it; a chunk that cannot
+// be written is left out. Given a FileOpener, it writes each chunk into the
+// file the opener gives for the chunk's final name (one of a run's output
+// files, core/run_files.h, which take their names together): every write is
+// checked, and close() writes out what is buffered and closes that file.
 class OutputSerialisedStream : public SerialisedStream {
 public:
+    // The file to write for a final path; it throws when it cannot give one.
+    using FileOpener = std::function<lumo::files::OutputFile&(const std::string& finalPath)>;
+
     // Creates the folder of `basePath` with its missing parents.
     OutputSerialisedStream(int number, const std::string& basePath);
+    OutputSerialisedStream(int number, const std::string& basePath, FileOpener opener);
     ~OutputSerialisedStream() override;
 
+    // Through an opener, these throw lumo::files::FileError "Cannot write
+    // file <final>" when the file cannot take the bytes.
     void write(const void* bytes, std::size_t n);
     // u16 length, then the bytes; only the low 16 bits of the length count.
     void writeString(const std::string& text);
@@ -79,6 +91,8 @@ public:
 
 private:
     void openIfClosed();
+    // Hands the buffered bytes to the opened file.
+    void drain();
 
     int number_;
     int exceptionsAtStart_;
@@ -86,6 +100,9 @@ private:
     std::unique_ptr<lumo::files::PendingFile> pending_;
     std::ofstream file_;
     std::unique_ptr<char[]> buffer_;
+    FileOpener opener_;
+    lumo::files::OutputFile* opened_ = nullptr;
+    std::size_t buffered_ = 0;
 };
 
 // Reads one chunk file through a read-only memory mapping.

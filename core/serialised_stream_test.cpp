@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "core/output_file.h"
+#include "core/run_files.h"
 
 namespace {
 
@@ -133,6 +138,72 @@ TEST_F(SerialisedStreams, ByteLayouts) {
         c.write(out);
         out.close();
         EXPECT_EQ(Bytes(name), c.bytes) << c.what;
+    }
+    // The same bytes through a run's files, once they are committed.
+    lumo::files::RunFiles files;
+    std::vector<std::string> names;
+    for (const auto& c : cases) {
+        OutputSerialisedStream out(50, Base(), [&](const std::string& path) -> lumo::files::OutputFile& {
+            return files.Open(path);
+        });
+        names.push_back(out.getFileName(1, chunk++));
+        c.write(out);
+        out.close();
+        EXPECT_FALSE(fs::exists(names.back())) << c.what;
+    }
+    files.Commit();
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Bytes(names[i]), cases[i].bytes) << cases[i].what;
+}
+
+// Through a run's files a chunk is one of the run's outputs: written whole it
+// waits for the commit, and when the run fails the run keeps it as
+// "<chunk>.incomplete".
+TEST_F(SerialisedStreams, ThroughARunsFilesAChunkTakesItsNameWithTheCommit) {
+    const std::string bulk(3 << 20, 'x');  // past the write buffer
+    const auto opener = [](lumo::files::RunFiles& files) {
+        return [&files](const std::string& path) -> lumo::files::OutputFile& { return files.Open(path); };
+    };
+    {
+        lumo::files::RunFiles files;
+        OutputSerialisedStream out(50, Base(), opener(files));
+        EXPECT_TRUE(fs::is_directory(dir_ / "cache"));
+        const std::string chunk = out.getFileName(0, 0);
+        writeInt32(out, 7);
+        out.write(bulk.data(), bulk.size());
+        out.writeString("ab");
+        out.close();
+        EXPECT_FALSE(fs::exists(chunk));
+        files.Commit();
+        EXPECT_EQ(Bytes(chunk), std::string("\x07\x00\x00\x00", 4) + bulk + std::string("\x02\x00" "ab", 4));
+    }
+    lumo::files::RunFiles files;
+    const std::string chunk = Base() + "_0_1.lumobin";
+    EXPECT_THROW(
+        {
+            OutputSerialisedStream out(50, Base(), opener(files));
+            out.getFileName(0, 1);
+            out.write(bulk.data(), bulk.size());
+            throw std::runtime_error("a later loan failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(files.KeepIncomplete(), std::vector<std::string>{chunk + ".incomplete"});
+    EXPECT_FALSE(fs::exists(chunk));
+    EXPECT_EQ(Bytes(chunk + ".incomplete"), bulk);
+}
+
+TEST_F(SerialisedStreams, ThroughARunsFilesAWriteThatFailsThrowsNamingTheFile) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    lumo::files::RunFiles files;
+    OutputSerialisedStream out(50, Base(), [&](const std::string&) -> lumo::files::OutputFile& {
+        return files.Open("/dev/full");
+    });
+    const std::string bulk(2 << 20, 'x');
+    try {
+        out.write(bulk.data(), bulk.size());
+        out.close();
+        ADD_FAILURE() << "no failure";
+    } catch (const lumo::files::FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot write file /dev/full");
     }
 }
 

@@ -1,8 +1,10 @@
 #include "engine/application.h"
 
+#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "config/name_findings.h"
 #include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "core/time_profiler.h"
@@ -29,9 +31,40 @@ void Application::CheckFiles(const std::string& finalLogPath) {
     CheckRunFiles(model_->RunInputs(), outputs);
 }
 
+namespace {
+
+// The names of the configuration that took no effect (config/name_findings.h):
+// those found so far as Warning records once the log is open, the rest when
+// the run ends, whether it succeeds or fails; without the debug log to list
+// them, their number on standard error.
+class NameFindingsReport {
+public:
+    NameFindingsReport(const std::string& configPath, bool debugLog) : configPath_(configPath), debugLog_(debugLog) {
+        name_findings::WritePending();
+    }
+    ~NameFindingsReport() {
+        try {
+            name_findings::WritePending();
+            const std::string line = debugLog_ ? std::string() : name_findings::SummaryLine(configPath_);
+            if (!line.empty()) std::cerr << line << std::endl;
+        } catch (...) {
+            // The outcome of the run is told all the same.
+        }
+    }
+    NameFindingsReport(const NameFindingsReport&) = delete;
+    NameFindingsReport& operator=(const NameFindingsReport&) = delete;
+
+private:
+    const std::string& configPath_;
+    bool debugLog_;
+};
+
+}  // namespace
+
 void Application::Run() {
     DebugLogEnabled = debugLog_;
     rmbs::logWriter::OpenLog(logPath_, logName_);
+    const NameFindingsReport names(configPath_, debugLog_);
     model_->RunModel();
     if (profilerReport_) rmbs::logWriter::WriteLine(TimeProfiler::Report());
 }

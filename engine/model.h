@@ -106,12 +106,21 @@ public:
     void CommitOutputs();
     std::vector<std::string> KeepIncompleteOutputs();
 
+    // From the binary loan cache (engine/loan_cache.h), the chunks are those
+    // its record counts; a chunk it counts that is missing, or whose loans
+    // are not those of the tape's chunk, ends the run with an error naming it.
     bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
     int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
+    // Writing the cache: each chunk file and, after the last, the data file's
+    // record are outputs of the run, which take their names with its commit.
     void serialiseChunk(int mode, int dataFileIndex, int chunkIndex);
     bool deserialiseChunk(int mode, int dataFileIndex, int chunkIndex);
     // The binary loan cache's base path: "FilesPath", "/lumobin/" and "rmbs".
     std::string LoanCacheBasePath() const;
+    // Once every cache of the run is written: each chunk file of a data file
+    // whose cache the run wrote, numbered beyond the chunks written, goes
+    // with the commit.
+    void RemoveStaleLoanCacheChunks();
 
     // ---- Run-level report sections ----
     void ReadResultSections(const xercesc::DOMElement* reports) override;
@@ -130,6 +139,11 @@ public:
 private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
+    // Reads the loan cache record of the indexed data file and refuses a
+    // cache that was not written for its tape and chunk size.
+    void CheckLoanCache(int dataFileIndex);
+    // Writes the loan cache record of a data file whose chunks are written.
+    void WriteLoanCacheRecord(int mode, int dataFileIndex);
     // The deal result XML at `path`, committed in `order`.
     void WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order);
     // The texts of the chunk's result rows (and investor rows) for one
@@ -163,6 +177,17 @@ private:
     RunSelection selection_;
     LogicalGroups logicalGroups_;
     std::shared_ptr<rmbs::global::InputSerialisedStream> binaryReader_;
+    // Read from the binary loan cache: the chunk count of each data file's
+    // record.
+    std::map<int, int> loanCacheChunks_;
+    // The loan cache records the run writes, by path, with what the chunk
+    // files beyond the written ones are found by.
+    struct LoanCacheWrite {
+        std::string base;
+        int dataFile = 0;
+        int chunks = 0;
+    };
+    std::map<std::string, LoanCacheWrite> loanCacheWrites_;
     int chunkSize_ = 0;
     // Per pass (first, second): the calculated columns that held storage of
     // their own at the end of the last chunk, taken at once for the next.

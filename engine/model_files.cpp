@@ -1,7 +1,9 @@
 // The files of a run, for the checks before it writes anything.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -9,9 +11,9 @@
 #include <vector>
 
 #include "config/assumptions.h"
-#include "core/serialised_stream.h"
 #include "engine/country_registry.h"
 #include "engine/group_names.h"
+#include "engine/loan_cache.h"
 #include "engine/model.h"
 
 namespace {
@@ -56,21 +58,24 @@ std::vector<RunFile> Model::RunInputs() const {
     for (const std::string& file : a.calculatedOverrideFiles_) inputs.push_back({file, "", false, false});
     inputs.push_back({a.modelSecureFile_, "", false, false});
     // The external tables and lists, or the cache files read in their place,
-    // and the chunks of the binary loan cache that the run reads.
+    // and the binary loan cache that the run reads: each data file's record
+    // and the chunks it counts.
     for (const std::string& file : a.ExternalFilesRead())
         if (!NamesFolderOrDevice(file)) inputs.push_back({file, "", false, false});
     if (a.ReadsLargeTablesFromCache())
         for (const std::string& name : a.CachedLargeAssumptions())
             inputs.push_back({a.LargeAssumptionCacheFile(name), "", false, false});
     if (a.useBinaryLoanData_ && !a.serializeBinaryLoanData_) {
-        rmbs::global::InputSerialisedStream cache(LoanCacheBasePath());
+        const std::string base = LoanCacheBasePath();
         for (int f = 0; f < static_cast<int>(a.dataFileInputs_.size()); ++f) {
-            for (int c = 0;; ++c) {
-                const std::string chunk = cache.getFileName(f, c);
-                std::error_code error;
-                if (!std::filesystem::exists(chunk, error)) break;
-                inputs.push_back({chunk, "", false, false});
-            }
+            const std::string record = loan_cache::RecordPath(base, f);
+            inputs.push_back({record, "", false, false});
+            // A record that cannot be read ends the run when the data file
+            // is indexed.
+            const std::optional<loan_cache::Record> counted = loan_cache::TryRead(record);
+            if (!counted) continue;
+            for (std::uint32_t c = 0; c < counted->chunks; ++c)
+                inputs.push_back({loan_cache::ChunkPath(base, f, static_cast<int>(c)), "", false, false});
         }
     }
     return inputs;
@@ -107,6 +112,11 @@ std::vector<RunFile> Model::RunOutputFiles() const {
     for (const std::string& file : OwnOutputFiles("")) outputs.push_back({file, ""});
     if (a.serializeLargeAssumptionsData_)
         for (const auto& table : a.LargeAssumptions()) outputs.push_back({a.LargeAssumptionCacheFile(table.first), ""});
+    // Of the binary loan cache, the records: the chunks are counted only
+    // once the tapes are indexed.
+    if (a.serializeBinaryLoanData_)
+        for (int f = 0; f < static_cast<int>(a.dataFileInputs_.size()); ++f)
+            outputs.push_back({loan_cache::RecordPath(LoanCacheBasePath(), f), ""});
     return outputs;
 }
 

@@ -1,7 +1,7 @@
 // The pool run of a country: two passes over every data file and chunk, the
 // run-level result catalogue and the binary loan cache.
 
-#include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "config/assumptions.h"
@@ -11,6 +11,7 @@
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
+#include "engine/loan_cache.h"
 #include "engine/model.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
@@ -22,6 +23,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     Assumptions& a = *assumptions_;
     if (a.useBinaryLoanData_ && a.serializeBinaryLoanData_) a.useBinaryLoanData_ = false;
     if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
+    loanCacheChunks_.clear();
     parallel_groups::SetThreadCount(0);
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
@@ -72,7 +74,10 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             manager->IndexRezaDedi(a.borrowerIdColumn_, a.poolSizeThresholdGUI_, modelCode, at(a.dataFileInputs_, f),
                                    at(a.inputOverrideFiles_, f), at(a.calculatedOverrideFiles_, f),
                                    selection_.loansSelected);
-            if (mode == 1) manager->SetChunkBoundaries(groupRunLoans_[f]);
+            if (mode == 1)
+                manager->SetChunkBoundaries(groupRunLoans_[f]);
+            else if (a.useBinaryLoanData_)
+                CheckLoanCache(f);
         }
         DataManager& data = *dataManagers_.at(f);
         for (int c = 0; HasChunk(f, c, mode); ++c) {
@@ -107,7 +112,8 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                     else
                         data.ReadDataAll(f, c, &logicalGroups_, manager);
                 }
-                serialiseChunk(mode, f, c);
+                // Both passes read the same loans: the second writes them.
+                if (!firstPass) serialiseChunk(mode, f, c);
                 if (firstPass) {
                     manager.PrepareLoans(f);
                 } else {
@@ -126,43 +132,95 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 throw;
             }
         }
+        if (!firstPass) WriteLoanCacheRecord(mode, f);
     }
 }
 
 bool Model::HasChunk(int f, int c, int mode) {
     if (mode == 1) return c < dataManagers_.at(f)->GroupChunkCount();
-    if (assumptions_->useBinaryLoanData_) {
-        rmbs::global::InputSerialisedStream probe(LoanCacheBasePath());
-        return std::filesystem::exists(probe.getFileName(f, c));
-    }
+    if (assumptions_->useBinaryLoanData_) return c < loanCacheChunks_.at(f);
     return c < dataManagers_.at(f)->ChunkCount();
 }
 
 int Model::GetChunkLoanCount(int f, int c, int mode) {
-    if (!assumptions_->useBinaryLoanData_)
-        return mode == 1 ? dataManagers_.at(f)->GroupChunkLoanCount(c) : dataManagers_.at(f)->ChunkLoanCount(c);
-    if (mode == 1) return 0;
+    // A logical group's run reads its loans from the tape, cache or not.
+    if (mode == 1) return dataManagers_.at(f)->GroupChunkLoanCount(c);
+    if (!assumptions_->useBinaryLoanData_) return dataManagers_.at(f)->ChunkLoanCount(c);
     rmbs::global::InputSerialisedStream reader(LoanCacheBasePath());
-    reader.getFileName(f, c);
-    if (!reader.open()) return 0;
+    const std::string chunk = reader.getFileName(f, c);
+    if (!reader.open()) throw std::runtime_error("Binary loan cache file " + chunk + " is missing: write the cache again");
     std::int32_t count = 0;
     rmbs::global::readInt32(reader, count);
     reader.close();
+    // The tape's chunk gives the loans' companion lines and logical groups.
+    const int tapeLoans = dataManagers_.at(f)->ChunkLoanCount(c);
+    if (count != tapeLoans)
+        throw std::runtime_error("Binary loan cache file " + chunk + " holds " + std::to_string(count) +
+                                 " loans where the tape's chunk holds " + std::to_string(tapeLoans) + ": write the cache again");
     return count;
+}
+
+void Model::CheckLoanCache(int f) {
+    const Assumptions& a = *assumptions_;
+    const DataManager& data = *dataManagers_.at(f);
+    const std::string record = loan_cache::RecordPath(LoanCacheBasePath(), f);
+    const std::string& tape = a.dataFileInputs_.at(static_cast<std::size_t>(f));
+    loan_cache::Record now;
+    now.chunks = static_cast<std::uint32_t>(data.ChunkCount());
+    now.chunkSize = chunkSize_;
+    now.tapeBytes = loan_cache::FileBytes(tape);
+    now.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
+    const loan_cache::Record stored = loan_cache::Read(record);
+    loan_cache::Check(stored, now, record, tape);
+    loanCacheChunks_[f] = static_cast<int>(stored.chunks);
 }
 
 void Model::serialiseChunk(int mode, int f, int c) {
     if (!assumptions_->serializeBinaryLoanData_ || mode == 1) return;
-    rmbs::global::OutputSerialisedStream stream(50, LoanCacheBasePath());
+    // A chunk is an output like the others: a run that fails keeps it as
+    // "<chunk>.incomplete". Another country of the run that writes the
+    // same cache writes it anew.
+    rmbs::global::OutputSerialisedStream stream(
+        50, LoanCacheBasePath(),
+        [this](const std::string& path) -> lumo::files::OutputFile& { return outputs_.Replace(path); });
     stream.getFileName(f, c);
     algorithm_->serialiseInputFields(stream);
     stream.close();
 }
 
+void Model::WriteLoanCacheRecord(int mode, int f) {
+    const Assumptions& a = *assumptions_;
+    if (!a.serializeBinaryLoanData_ || mode == 1) return;
+    const DataManager& data = *dataManagers_.at(f);
+    loan_cache::Record record;
+    record.chunks = static_cast<std::uint32_t>(data.ChunkCount());
+    record.chunkSize = chunkSize_;
+    record.tapeBytes = loan_cache::FileBytes(a.dataFileInputs_.at(static_cast<std::size_t>(f)));
+    record.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
+    const std::string base = LoanCacheBasePath();
+    const std::string path = loan_cache::RecordPath(base, f);
+    lumo::files::OutputFile& file = outputs_.Replace(path);
+    file.Write(loan_cache::Encode(record));
+    file.Close();
+    loanCacheWrites_[path] = LoanCacheWrite{base, f, data.ChunkCount()};
+}
+
+void Model::RemoveStaleLoanCacheChunks() {
+    // A chunk file this run writes is never removed: when two countries of
+    // the run write one cache, the second's record counts its own chunks,
+    // and a chunk beyond them that the first wrote is not read.
+    std::set<std::string> written;
+    for (const std::string& path : outputs_.FinalPaths()) written.insert(path);
+    for (const auto& [record, write] : loanCacheWrites_)
+        for (const std::string& chunk : loan_cache::ChunksFrom(write.base, write.dataFile, write.chunks))
+            if (written.count(chunk) == 0) outputs_.RemoveAtCommit(chunk);
+    loanCacheWrites_.clear();
+}
+
 bool Model::deserialiseChunk(int mode, int f, int c) {
     if (!assumptions_->useBinaryLoanData_ || mode == 1 || !binaryReader_) return false;
     binaryReader_->getFileName(f, c);
-    if (!std::filesystem::exists(binaryReader_->getCurrentFileName()) || !binaryReader_->open()) return false;
+    if (!binaryReader_->open()) return false;
     algorithm_->deserialiseInputFields(*binaryReader_);
     runManager_->AddAllDataRows();
     dataManagers_.at(f)->ReadCompanionData(f, c, &logicalGroups_, *runManager_);

@@ -66,6 +66,7 @@ void Model::RunModel() {
             algorithm_->logicalGroupName_.clear();
         }
     }
+    RemoveStaleLoanCacheChunks();
     FinishResultWriting();
     outputs_.CloseAll();
 }

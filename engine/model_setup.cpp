@@ -16,8 +16,11 @@ void Model::SetCountrySpecifics(int modelCode) {
     if (settingsReadFor_ != modelCode) ReadCountrySettings(modelCode);
     settingsReadFor_ = -1;
 
+    // The cache files of the large tables are outputs of the run: they take
+    // their names with its other files, or are kept "<name>.dat.incomplete".
     if (assumptions_->serializeLargeAssumptionsData_)
-        assumptions_->serialise();
+        assumptions_->serialise(
+            [this](const std::string& path) -> lumo::files::OutputFile& { return outputs_.Replace(path); });
     else if (assumptions_->useBinaryLargeAssumptionsData_)
         assumptions_->deserialise();
 }

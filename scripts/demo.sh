@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The first demo: installs what is missing, builds the three programs, runs
-# the bundled examples (every example deal through lumorun, the UK tape
-# through tapevet and then lumorun, a faulty tape through tapevet, a
-# generated tape through partell) into demo-output/, and
-# says where their outputs are, with each deal's pool figures in aligned
+# the bundled examples (every example deal through lumorun, a faulty UK tape
+# through tapevet until no Error finding is left and then lumorun, a faulty
+# tape through tapevet, a generated tape through partell) into demo-output/,
+# and says where their outputs are, with each deal's pool figures in aligned
 # columns (examples/pool_figures.py). One progress line per step; the
 # commands' own output goes to log files in demo-output/.
 #
@@ -108,26 +108,45 @@ run_lumorun_example() {
   } >> "$summary"
 }
 
-# The Tapevet-first workflow of examples/uk/README.md: the UK tape with the
-# README's two faults checked by tapevet (tapevet.xml), then the normalised
-# tape run by lumorun.
+# The Tapevet-first loop of examples/uk/README.md on the UK tape with the
+# README's five faults: tapevet (tapevet.xml) and the findings by row; row 5
+# mended and checked again; the rows still with Error findings left out
+# (examples/tapevet/drop_error_rows.py) and the kept tape checked again,
+# which must leave no Error finding; then lumorun on that run's normalised
+# tape.
 run_checked_uk_example() {
   local loans=$1 dir="$out/uk-checked"
-  step "Checking a UK tape of $(grouped "$loans") loans with tapevet, then running lumorun on the normalised tape"
+  local findings="$root/examples/tapevet/findings.py"
+  step "Checking a UK tape of $(grouped "$loans") loans with tapevet until no row has an Error finding, then running lumorun on the normalised tape"
   mkdir -p "$dir"
   cp -r "$root/examples/uk/." "$dir/"
   (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$loans" tape.csv)
-  sed -i -e '1s:,2005-06-12,2030-06-12,:,12/06/2005,2030-06-12,:' -e '2s:,88400,70121.83,:,88400,0.00,:' "$dir/tape.csv"
+  sed -i -e '1s:,2005-06-12,2030-06-12,:,12/06/2005,2030-06-12,:' -e '2s:,88400,70121.83,:,88400,0.00,:' \
+      -e '5s:,2044-05-01,:,2044-02-30,:' -e '7s:,SELFEMPLOYED,:,EMPLOYEE,:' -e '9s:,15367.64,:,-15367.64,:' "$dir/tape.csv"
   (cd "$dir" && quietly "$dir/run.log" "$tapevet" tapevet.xml tape.csv tapevet_result.xml tapevet_log.csv)
-  mv "$dir/tapeNorm.csv" "$dir/Pool_UKExample.csv"
+  python3 "$findings" "$dir/tapevet_result.xml" > "$dir/findings_tape.txt"
+  sed -e '5s:,2044-02-30,:,2044-05-01,:' "$dir/tape.csv" > "$dir/tapeMended.csv"
+  (cd "$dir" && quietly "$dir/run.log" "$tapevet" tapevet.xml tapeMended.csv tapevet_result.xml tapevet_log.csv)
+  python3 "$findings" "$dir/tapevet_result.xml" > "$dir/findings_tapeMended.txt"
+  local dropped
+  dropped=$(cd "$dir" && python3 "$root/examples/tapevet/drop_error_rows.py" tapevet_result.xml tapeMended.csv tapeChecked.csv)
+  (cd "$dir" && quietly "$dir/run.log" "$tapevet" tapevet.xml tapeChecked.csv tapevet_result.xml tapevet_log.csv)
+  python3 "$findings" "$dir/tapevet_result.xml" > "$dir/findings_tapeChecked.txt"
+  if [ "$(tail -n 1 "$dir/findings_tapeChecked.txt")" != "Rows with Error findings: none" ]; then
+    echo "Failed: the checked UK tape still has Error findings ($dir/findings_tapeChecked.txt)" >&2
+    exit 1
+  fi
+  mv "$dir/tapeCheckedNorm.csv" "$dir/Pool_UKExample.csv"
   (cd "$dir" && quietly "$dir/run.log" "$lumorun" config.xml log.csv)
   {
-    echo "UK example, Tapevet first, $(grouped "$loans") loans with two faults put in: $dir"
-    echo "  tapevet:         tapevet.xml on tape.csv; its log tapevet_log.csv $(outcome "$dir/tapevet_log.csv")"
-    echo "  what it changed (python3 examples/tapevet/findings.py tapevet_result.xml lists every finding):"
-    python3 "$root/examples/tapevet/findings.py" "$dir/tapevet_result.xml" |
-      sed -n '/^Values changed/,/^Values of/p' | sed -e '/^Values of/d' -e 's/^/  /'
-    echo "  normalised tape: Pool_UKExample.csv (tapeNorm.csv renamed), $(grouped "$(grep -c '' "$dir/Pool_UKExample.csv")") loans"
+    echo "UK example, Tapevet first, $(grouped "$loans") loans with five faults put in: $dir"
+    echo "  tapevet tapevet.xml on tape.csv (findings in findings_tape.txt): $(tail -n 1 "$dir/findings_tape.txt")"
+    echo "  what its transformation rules changed:"
+    sed -n '/^Values changed/,/^Values of/p' "$dir/findings_tape.txt" | sed -e '1d' -e '/^Values of/d' -e 's/^/  /'
+    echo "  row 5's maturity mended in tapeMended.csv: $(tail -n 1 "$dir/findings_tapeMended.txt")"
+    echo "  drop_error_rows.py: $dropped"
+    echo "  tapeChecked.csv checked again: $(tail -n 1 "$dir/findings_tapeChecked.txt"); its log $(outcome "$dir/tapevet_log.csv")"
+    echo "  normalised tape: Pool_UKExample.csv (tapeCheckedNorm.csv renamed), $(grouped "$(grep -c '' "$dir/Pool_UKExample.csv")") loans"
     echo "  lumorun:         config.xml on it; log.csv $(outcome "$dir/log.csv")"
     echo "  deal result XML: Result_UKExample_Deal.xml, the pool figures:"
     python3 "$root/examples/pool_figures.py" "$dir/Result_UKExample_Deal.xml" | sed 's/^/    /'

@@ -16,6 +16,8 @@
 #include "tapevet/business_rules.h"
 #include "tapevet/documentation_writer.h"
 #include "tapevet/dom_text.h"
+#include "tapevet/element_lines.h"
+#include "tapevet/ignored_names.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/text_numbers.h"
@@ -68,6 +70,7 @@ void ReadGeneralSection(const DOMElement* general) {
         if (name == "SampleSize") settings.SampleFraction = static_cast<double>(StringToFloat(tapedom::Value(node)));
         else if (name == "MaxDetailErrors") settings.MaxDetailErrors = Stoi(tapedom::Value(node));
         else if (name == "MaxDetailWarnings") settings.MaxDetailWarnings = Stoi(tapedom::Value(node));
+        else WarnIgnoredName(UnknownElementText(name, "General", ElementLines::LineOf(node)));
     }
 }
 
@@ -111,6 +114,7 @@ int LoadConfiguration(const std::string& configPath) {
     xmldom::SafeParser parser;
     xercesc::DOMDocument* document = ParseDocument(parser, configPath);
     if (!document) return 0;
+    const ElementLines lines(document, configPath);
     const DOMElement* root = document->getDocumentElement();
     if (!root) throw std::runtime_error("Cannot load config file, please check .exe parameters");
     // The first request builds the rule registry, which documents the rule

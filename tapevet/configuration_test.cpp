@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -135,7 +137,75 @@ TEST_F(TapevetConfiguration, TransformationSwitches) {
     EXPECT_EQ(rules[2]->GetFieldCode(), "A");
     EXPECT_EQ(LoadError("<FieldsAndBaseValidation><F><Code>A</Code><Transformation>"
                         "<ruleNDToNull>true</ruleNDToNull></Transformation></F></FieldsAndBaseValidation>"),
-              "class TransformRuleException - With TransformationRule\n--> ruleNDToNull");
+              "class TransformRuleException - With TransformationRule\n--> ruleNDToNull is no transformation rule "
+              "(field A, line 2)");
+}
+
+// Every element that no reader knows is named in a warning, in the log (standard
+// output) and on standard error, and the reading goes on without it; a rule
+// that is switched on and does not exist ends the run, naming field and line.
+TEST_F(TapevetConfiguration, NamesThatTakeNoEffectAreNamedWithFieldAndLine) {
+    const std::regex timestamp(R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},Warning,)");
+    const struct {
+        std::string sections;
+        std::vector<std::string> warnings;
+        std::size_t rules;  // of the first field
+    } cases[] = {
+        {"<General>\n<MaxDetailError>3</MaxDetailError><SampleSize>1</SampleSize></General>"
+         "<FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation>",
+         {"unknown element MaxDetailError in General (line 3) is ignored"}, 0},
+        {"<FieldsAndBaseValidation>\n<F><Code>A</Code><Datatype>INTEGER</Datatype>\n<ValidationWarning>"
+         "<MaxInclusiv>12</MaxInclusiv><MinInclusive>0</MinInclusive><Empty/><!-- c --></ValidationWarning>\n"
+         "<ValidationErrors><IsMandatory>TRUE</IsMandatory></ValidationErrors></F></FieldsAndBaseValidation>",
+         {"unknown element MaxInclusiv in ValidationWarning of field A (line 4) is ignored",
+          "unknown element Empty in ValidationWarning of field A (line 4) is ignored",
+          "unknown element ValidationErrors in field A (line 5) is ignored"},
+         1},
+        {"<FieldsAndBaseValidation><F><Code>A</Code><Datatype>INTEGER</Datatype><ValidationError>\n"
+         "<IsGreaterThan><FieldName>B</FieldName><FieldNam>C</FieldNam></IsGreaterThan>\n"
+         "<IfNoEmptyOneFieldIsSet><FieldName>B</FieldName><ItemName>x</ItemName><NotItem>y</NotItem>"
+         "</IfNoEmptyOneFieldIsSet></ValidationError></F>"
+         "<F><Code>B</Code><Datatype>INTEGER</Datatype></F></FieldsAndBaseValidation>",
+         {"unknown element FieldNam in IsGreaterThan of ValidationError of field A (line 3) is ignored",
+          "unknown element NotItem in IfNoEmptyOneFieldIsSet of ValidationError of field A (line 4) is ignored"},
+         2},
+        {"<FieldsAndBaseValidation><F><Code>A</Code><Transformation>\n<RuleNDToNul>false</RuleNDToNul>"
+         "<RuleNDToNull>TRUE</RuleNDToNull></Transformation><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>",
+         {"unknown element RuleNDToNul in Transformation of field A (line 3) is ignored"}, 0},
+        {"<FieldsAndBaseValidation><F><Datatype>TEXT</Datatype><Codes>A</Codes></F></FieldsAndBaseValidation>",
+         {"unknown element Codes in a field without Code (line 2) is ignored"}, 0},
+    };
+    for (const auto& c : cases) {
+        Settings().Reset();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Load(c.sections);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string outText, errText;
+        for (const auto& w : c.warnings) {
+            outText += "TS,Warning," + w + "\n";
+            errText += "Warning: " + w + "\n";
+        }
+        EXPECT_EQ(std::regex_replace(out, timestamp, "TS,Warning,"), outText);
+        EXPECT_EQ(err, errText);
+        EXPECT_EQ(Engine().FieldRules()[0]->RuleCount(), c.rules) << c.sections;
+    }
+    Settings().Reset();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::string error =
+        LoadError("<FieldsAndBaseValidation>\n<F><Code>A</Code><Datatype>DATE</Datatype>\n<ValidationWarning>"
+                  "<MaxInclusiv>1</MaxInclusiv></ValidationWarning>\n<Transformation>\n"
+                  "<RuleDateDefaultNul>True</RuleDateDefaultNul></Transformation></F></FieldsAndBaseValidation>");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, "class TransformRuleException - With TransformationRule\n--> RuleDateDefaultNul is no "
+                     "transformation rule (field A, line 6)");
+    // The warnings before it are written all the same.
+    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field A (line 4) is ignored\n";
+    EXPECT_EQ(std::regex_replace(out, timestamp, "TS,Warning,"), "TS,Warning," + warning);
+    EXPECT_EQ(err, "Warning: " + warning);
 }
 
 TEST_F(TapevetConfiguration, ComparisonItemsAndMode) {

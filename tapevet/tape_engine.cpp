@@ -7,6 +7,8 @@
 
 #include "tapevet/documentation_writer.h"
 #include "tapevet/dom_text.h"
+#include "tapevet/element_lines.h"
+#include "tapevet/ignored_names.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_values.h"
 #include "tapevet/tapevet_exceptions.h"
@@ -23,6 +25,45 @@ std::vector<std::string> ChildValues(const DOMNode* parent, const std::string& n
     std::vector<std::string> out;
     for (const auto* e : xmldom::Children(parent, name)) out.push_back(xmldom::Text(e));
     return out;
+}
+
+// How the warnings name a field: by the Code it gives itself.
+std::string FieldLabel(const DOMElement* field) {
+    const DOMElement* code = xmldom::FirstChild(field, "Code");
+    return code ? "field " + tapedom::Value(code) : "a field without Code";
+}
+
+bool IsFieldElement(const std::string& name) {
+    return name == "Code" || name == "Name" || name == "ListCode" || name == "Datatype" || name == "Transformation" ||
+           name == "ValidationWarning" || name == "ValidationError";
+}
+
+// Whether a rule element of the kind reads an element of this name; the
+// bound, mandatory and unique rules read their text only.
+bool IsRulePart(FindingKind kind, const std::string& name) {
+    switch (kind) {
+        case finding::IsIn: return name == "ItemName";
+        case finding::IfNoEmptyOneFieldIsSet:
+        case finding::IfNoEmptyOneFieldIsNoSet: return name == "FieldName" || name == "ItemName" || name == "NotItemName";
+        case finding::GreaterThan:
+        case finding::GreaterEqualThan:
+        case finding::LessThan:
+        case finding::LessEqualThan:
+        case finding::IfEmptyOneFieldIsSet:
+        case finding::IfEmptyOneFieldIsNoSet: return name == "FieldName";
+        default: return true;
+    }
+}
+
+void WarnUnknownElement(const DOMNode* element, const std::string& where) {
+    WarnIgnoredName(UnknownElementText(tapedom::NodeName(element), where, ElementLines::LineOf(element)));
+}
+
+// The elements of a rule element of `section` that its rule does not read.
+void WarnUnknownRuleParts(const DOMNode* rule, FindingKind kind, const DOMElement* section, const DOMElement* field) {
+    for (const auto* part : xmldom::Children(rule))
+        if (!IsRulePart(kind, xmldom::Name(part)))
+            WarnUnknownElement(part, tapedom::NodeName(rule) + " of " + xmldom::Name(section) + " of " + FieldLabel(field));
 }
 
 }  // namespace
@@ -48,7 +89,9 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
     std::shared_ptr<FieldRule> definedHere;
     for (const auto* child : xmldom::Children(fieldElement)) {
         const std::string name = xmldom::Name(child);
-        if (name == "Code") {
+        if (!IsFieldElement(name)) {
+            WarnUnknownElement(child, FieldLabel(fieldElement));
+        } else if (name == "Code") {
             code_ = tapedom::Value(child);
             DocumentationWriter::WriteLineBr("<b><i>Field</b></i>: " + HtmlEscape(code_));
         } else if (name == "Name") {
@@ -74,8 +117,16 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
             if (code_.empty()) throw std::runtime_error("Transformation element before the field's Code");
             DocumentationWriter::WriteLine("<b><i>Transformations</b></i>: ");
             for (const DOMNode* rule = child->getFirstChild(); rule; rule = rule->getNextSibling()) {
-                if (!tapedom::SwitchedOn(rule)) continue;
+                if (!tapedom::IsElement(rule)) continue;
                 const std::string ruleName = tapedom::NodeName(rule);
+                if (!TransformationRuleFactory::IsRegistered(ruleName)) {
+                    // Switched on, the rule was meant to change the values: the run cannot go on without it.
+                    if (tapedom::SwitchedOn(rule))
+                        throw TransformRuleException(ruleName, FieldLabel(fieldElement), ElementLines::LineOf(rule));
+                    WarnUnknownElement(rule, "Transformation of " + FieldLabel(fieldElement));
+                    continue;
+                }
+                if (!tapedom::SwitchedOn(rule)) continue;
                 DocumentationWriter::WriteLine(ruleName + " ");
                 AddTransformation(TransformationRuleFactory::Make(ruleName, code_));
             }
@@ -85,10 +136,15 @@ void TapeEngine::ReadField(const DOMElement* fieldElement, const ListRegistry& l
                 throw std::runtime_error(name + " element before the Datatype of field " + code_);
             const Severity severity = name == "ValidationWarning" ? Severity::Warning : Severity::Error;
             for (const DOMNode* rule = child->getFirstChild(); rule; rule = rule->getNextSibling()) {
-                if (!tapedom::HasContent(rule)) continue;
+                if (!tapedom::IsElement(rule)) continue;
                 const std::string ruleName = tapedom::NodeName(rule);
                 const FindingKind kind = ValidationElementKind(ruleName);
-                if (kind < 0) continue;
+                if (kind < 0) {
+                    WarnUnknownElement(rule, name + " of " + FieldLabel(fieldElement));
+                    continue;
+                }
+                if (!tapedom::HasContent(rule)) continue;
+                WarnUnknownRuleParts(rule, kind, child, fieldElement);
                 if (kind == finding::Mandatory || kind == finding::Unique) {
                     const std::string text = tapedom::Value(rule);
                     if (text != "True" && text != "TRUE") continue;

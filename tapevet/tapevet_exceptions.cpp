@@ -1,5 +1,6 @@
 #include "tapevet/tapevet_exceptions.h"
 
+#include <string>
 #include <utility>
 
 TapevetException::TapevetException(const std::string& className, const std::string& message,
@@ -14,3 +15,7 @@ WrongFormatException::WrongFormatException(const std::string& dataPath)
 
 TransformRuleException::TransformRuleException(const std::string& ruleOrPattern)
     : TapevetException("TransformRuleException", "With TransformationRule", ruleOrPattern) {}
+
+TransformRuleException::TransformRuleException(const std::string& rule, const std::string& field, int line)
+    : TransformRuleException(rule + " is no transformation rule (" + field +
+                             (line > 0 ? ", line " + std::to_string(line) : "") + ")") {}

@@ -37,4 +37,8 @@ public:
 class TransformRuleException : public TapevetException {
 public:
     explicit TransformRuleException(const std::string& ruleOrPattern);
+    // A rule the configuration switches on that does not exist, with where it
+    // stands: "<rule> is no transformation rule (<field>, line <n>)"; the line
+    // is left out when it is 0 (unknown).
+    TransformRuleException(const std::string& rule, const std::string& field, int line);
 };

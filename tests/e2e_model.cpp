@@ -53,13 +53,19 @@ std::string JoinCells(const std::vector<std::string>& cells) {
     return text;
 }
 
-std::string KeysOnly(const std::string& tape) {
-    std::string keys;
-    for (const std::string& line : SplitLines(tape)) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "\n";
+std::string KeysOnly(const std::string& tape, std::size_t keys) {
+    std::string kept = tape;
+    std::size_t cell = 0;
+    for (char& c : kept) {
+        if (c == '\n') {
+            cell = 0;
+        } else if (c == ',') {
+            ++cell;
+        } else if (c != '\r' && cell >= keys) {
+            c = ' ';
+        }
     }
-    return keys;
+    return kept;
 }
 
 std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator) {

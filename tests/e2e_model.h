@@ -34,9 +34,11 @@ std::vector<std::string> SplitCells(const std::string& line);
 // The cells joined by commas (no line end).
 std::string JoinCells(const std::vector<std::string>& cells);
 
-// A tape keeping only the four keys of each line (row number, loan,
-// borrower, property): what a run from the binary loan cache needs.
-std::string KeysOnly(const std::string& tape);
+// A tape keeping only the first `keys` cells of each line (the four keys: row
+// number, loan, borrower, property), every other character but the commas
+// and line ends a blank: what a run from the binary loan cache needs. It has
+// the tape's size and lines, which the cache checks.
+std::string KeysOnly(const std::string& tape, std::size_t keys = 4);
 
 // The "CalculatedFields" entries making `columns` visible, in order, each
 // followed by `separator`.

@@ -391,12 +391,7 @@ TEST_F(LumorunLtm, ChunksThreadsAndTheLoanCacheLeaveEveryFileAsOneChunkWritesIt)
     ExpectOk(Lumorun());
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
     EXPECT_EQ(Read("result_EXP.csv"), exp);
-    std::string keys;
-    for (const std::string& line : SplitLines(tape)) {
-        const auto cells = Cells(line);
-        keys += cells[0] + "," + cells[1] + "\n";
-    }
-    WriteFile(dir / "tape.csv", keys);
+    WriteFile(dir / "tape.csv", e2e::KeysOnly(tape, 2));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());

@@ -151,8 +151,9 @@ TEST_F(LumorunRun, TheBinaryLoanCacheGivesTheSameResults) {
     const std::string aaa = Read("res_AAA.csv"), exp = Read("res_EXP.csv"), deal = Read("deal.xml");
 
     // The tape is indexed again, but the rows come from the cache: changed
-    // balances do not reach the results.
-    WriteFile(dir / "tape.csv", "1,B1,P1,9,North\n2,B2,P2,9,South\n3,B1,P3,9,North\n4,B3,P4,9,N\n5,B4,P5,9,S\n");
+    // balances (of the same width: the cache knows the tape's size) do not
+    // reach the results.
+    WriteFile(dir / "tape.csv", std::regex_replace(ReadFile(kFixtures + "tape.csv"), std::regex(",[0-9]000,"), ",9999,"));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());

@@ -16,6 +16,13 @@ scenario must name a stress scenario of the example with its value.
 
 The page gives the column order as the header line of the example's tape
 generator (examples/<name>/generate_tape.py --header); that too is checked.
+
+Every "Result" and "Assumption" element that a page (or its companion page)
+shows in an ```xml block is the example's element of that code, element for
+element and text for text (layout aside), and a page of AMORTISATION_PAGES
+shows every report of its example that hands values to the amortisation
+operators or reads their result sets: a reader writes those reports from the
+page alone.
 Values compare as the numbers lumorun reads (0.47 is not
 0.47000000000000003), texts (dates, switches, names) as written.
 
@@ -319,6 +326,66 @@ def configuration_section(path):
     return section
 
 
+# Pages that must show the amortisation reports of their example in full.
+AMORTISATION_PAGES = {"ger"}
+
+
+def canonical(element):
+    """An element as lumorun reads it: tag, text without the layout's blanks,
+    children in order."""
+    return element.tag, (element.text or "").strip(), [canonical(child) for child in element]
+
+
+def shown_elements(path, problems):
+    """(tag, code) -> element of every Result and Assumption in the ```xml
+    blocks of the page and of its companion page."""
+    shown = {}
+    for page in (path, path[:-len(".md")] + "-configuration.md"):
+        if not os.path.isfile(page):
+            continue
+        text = open(page, encoding="utf-8").read()
+        for block in re.findall(r"^```xml\n(.*?)^```$", text, re.S | re.M):
+            try:
+                root = ET.fromstring(f"<shown>{block}</shown>")
+            except ET.ParseError as problem:
+                problems.append(f"{os.path.basename(page)}: an xml block that does not parse: {problem}")
+                continue
+            for element in root.iter():
+                if element.tag in ("Result", "Assumption") and element.findtext("Code"):
+                    shown[(element.tag, element.findtext("Code"))] = element
+    return shown
+
+
+def amortisation_reports(reports):
+    """The codes of the reports that use AMORTSET or AMORTSETCOMMON or read
+    a getter of their result sets (the getters ending in _AM)."""
+    found = []
+    for report in reports:
+        operators = {e.text for e in report.iter("Operator")}
+        methods = [e.text or "" for e in report.iter("AlgoMethod")]
+        if operators & {"AMORTSET", "AMORTSETCOMMON"} or any(m.endswith("_AM") for m in methods):
+            found.append(report.findtext("Code"))
+    return found
+
+
+def check_shown_xml(source, name, path, problems):
+    page_name = f"docs/models/{name}.md"
+    country = ET.parse(os.path.join(source, "examples", name, "config.xml")).getroot().find("Country")
+    reports = list(country.iter("Result"))
+    known = {("Result", r.findtext("Code")): r for r in reports}
+    known.update({("Assumption", a.findtext("Code")): a for a in country.iter("Assumption")})
+    shown = shown_elements(path, problems)
+    for key, element in shown.items():
+        if key not in known:
+            problems.append(f"{page_name}: its xml shows the {key[0]} {key[1]}, which the example does not have")
+        elif canonical(element) != canonical(known[key]):
+            problems.append(f"{page_name}: its xml of the {key[0]} {key[1]} is not the example's")
+    if name in AMORTISATION_PAGES:
+        for code in amortisation_reports(reports):
+            if ("Result", code) not in shown:
+                problems.append(f"{page_name}: its xml does not show the amortisation report {code}")
+
+
 def header_line(source, name, scratch):
     """The column names the example's tape generator writes as its header."""
     head = os.path.join(scratch, f"{name}.csv")
@@ -335,6 +402,7 @@ def check(source, name, section, scratch, problems):
     for what in ("fields", "lists", "spectra", "assumptions", "overrides"):
         compare(page_name, what[:-1] if what != "spectra" else "spectrum", getattr(page, what),
                 getattr(example, what), problems)
+    check_shown_xml(source, name, os.path.join(source, "docs", "models", f"{name}.md"), problems)
     if header_line(source, name, scratch) != list(example.fields):
         problems.append(f"{page_name}: the example's field definitions are not in the order of its tape generator's "
                         "header line")

@@ -11,7 +11,12 @@
   a meaning and a unit. A configuration with @NAME@ placeholders is taken as
   the page's own `fill_config.py` command fills it;
 - every result row a page shows in the output of its "Running it" commands
-  has one cell per row of its table.
+  has one cell per row of its table;
+- every page's "Tape columns" section has a "### Column order" part that
+  names a configuration and lists, in a ```text block, the codes of its
+  field definitions in their order (filled as for the result columns), with
+  their number; for a bundled example's configuration they are also the
+  header line its generate_tape.py writes with --header.
 
     tests/model_pages_test.py <source folder>"""
 
@@ -21,7 +26,9 @@ import importlib.util
 import os
 import re
 import shlex
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 TABLE_HEADER = "| # | Column | Meaning | Unit |"
@@ -142,11 +149,74 @@ def table_rows(body, page, problems):
     return rows
 
 
+def running_country(root, codes):
+    """The Country a run takes: the first that selects a scenario."""
+    for country in root.findall("Country"):
+        if any(s.findtext("Run") == "TRUE" for s in country.iter("StressScenario")):
+            return country
+    return None
+
+
+def generator_header(source, example):
+    """The header line examples/<example>/generate_tape.py writes, as names."""
+    with tempfile.TemporaryDirectory() as scratch:
+        head = os.path.join(scratch, "head.csv")
+        subprocess.run([sys.executable, "-B", os.path.join(source, "examples", example, "generate_tape.py"), "1",
+                        head, "--header"], check=True, cwd=scratch, stdout=subprocess.DEVNULL)
+        with open(head, encoding="utf-8") as f:
+            return f.readline().rstrip("\r\n").split(",")
+
+
+def check_column_order(source, page, text, codes, problems):
+    """The page's column order against the field definitions it names."""
+    body = section(text, "Tape columns")
+    if body is None:
+        problems.append(f"{page}: no \"## Tape columns\" section")
+        return
+    match = re.search(r"^### Column order\n(.*)", body, re.S | re.M)
+    if match is None:
+        problems.append(f"{page}: its Tape columns section has no \"### Column order\"")
+        return
+    part = match.group(1)
+    blocks = fenced_blocks(part, "text")
+    intro = part.split("```text", 1)[0]
+    configs = re.findall(r"`([^`\s]+\.xml)`", intro)
+    if len(blocks) != 1 or not configs:
+        problems.append(f"{page}: its Column order names no configuration or has not one text block")
+        return
+    listed = [name.strip() for name in blocks[0].split(",") if name.strip()]
+    config_path = os.path.join(source, configs[0])
+    if not os.path.isfile(config_path):
+        problems.append(f"{page}: {configs[0]} does not exist")
+        return
+    config_text = filled_configuration(source, page, text, config_path, problems)
+    if config_text is None:
+        return
+    country = running_country(ET.fromstring(config_text), codes)
+    fields = country.find("RezaDedi/FieldsAndBaseValidation") if country is not None else None
+    if fields is None:
+        problems.append(f"{page}: {configs[0]} has no field definitions in the Country that runs")
+        return
+    expected = [field.findtext("Code") for field in fields]
+    if listed != expected:
+        first = next((i for i, (a, b) in enumerate(zip(listed, expected)) if a != b), min(len(listed), len(expected)))
+        problems.append(f"{page}: its column order differs from the field definitions of {configs[0]} at column "
+                        f"{first + 1}: {listed[first:first + 1]} against {expected[first:first + 1]}")
+    counted = re.search(r"(\d+) names", intro)
+    if counted is None or int(counted.group(1)) != len(expected):
+        problems.append(f"{page}: its column order does not give the number of columns, {len(expected)}")
+    example = re.fullmatch(r"examples/([^/]+)/config\.xml", configs[0])
+    if example and generator_header(source, example.group(1)) != expected:
+        problems.append(f"{page}: the field definitions of {configs[0]} are not the header line of its "
+                        "generate_tape.py")
+
+
 def check_page(source, path, codes, problems):
     """The page's result-column table against its configuration; returns
     the code texts its "Model codes:" line names."""
     page = os.path.relpath(path, source)
     text = open(path, encoding="utf-8").read()
+    check_column_order(source, page, text, codes, problems)
 
     named = {}
     code_lines = re.findall(r"^Model codes: (.*)$", text, re.M)
@@ -216,7 +286,7 @@ def check_page(source, path, codes, problems):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: model_pages_test.py <source folder>")
-    source = sys.argv[1]
+    source = os.path.abspath(sys.argv[1])
     codes = code_table(source)
     pages = sorted(glob.glob(os.path.join(source, "docs", "models", "*.md")))
     problems = []
@@ -241,7 +311,7 @@ def main():
     for problem in problems:
         print(problem)
     if not problems:
-        print(f"every model page's column table matches its configuration; the pages name all "
+        print(f"every model page's column table and column order match its configuration; the pages name all "
               f"{len(codes)} Country Code texts")
     sys.exit(1 if problems else 0)
 

@@ -8,7 +8,10 @@ the elements they belong to; this walks it the way docs/tapevet.md ("The
 result document") describes: "Count" and "RowNumber" inside a field's
 "Datatype" (values that are not of the field's type, or not in its list),
 inside each validation rule, inside each business rule; "SubRule<n>" inside
-each transformation rule; the collected values inside "AutoLists"."""
+each transformation rule; the collected values inside "AutoLists". The last
+line names the rows with an Error finding ("none" when there is none): the
+rows to mend or take out before lumorun reads the tape
+(drop_error_rows.py takes them out)."""
 
 import sys
 import xml.etree.ElementTree as ET
@@ -18,9 +21,58 @@ def text(element):
     return (element.text or "").strip() if element is not None else ""
 
 
-def rows(element):
-    found = [text(r) for r in element.findall("RowNumber")]
-    return " ".join(found) if found else "-"
+def row_numbers(element, tag="RowNumber"):
+    return [text(r) for r in element.findall(tag)]
+
+
+class Finding:
+    """One finding: severity ("error" or "warning"), field code, what was
+    found, its count (empty when the document gives none), the row numbers
+    the document lists and, for a business rule, its fields."""
+
+    def __init__(self, severity, code, what, count, rows, fields=""):
+        self.severity, self.code, self.what, self.count, self.rows, self.fields = (
+            severity, code, what, count, rows, fields)
+
+    def listed_all_rows(self):
+        """False when the document lists fewer rows than the finding counts
+        (MaxDetailErrors or MaxDetailWarnings cut the list)."""
+        return not self.count or len(self.rows) >= int(self.count)
+
+
+def collect(root):
+    """Every finding of a result document, in document order."""
+    found = []
+    for section in root.findall("FieldsAndBaseValidation"):
+        if section.find("ExceptionMessage") is not None:
+            found.append(Finding("error", "(rows)", text(section.find("ExceptionMessage")), "",
+                                 row_numbers(section, "ExceptionMessageRowNumber")))
+        for field in section:
+            code = text(field.find("Code"))
+            datatype = field.find("Datatype")
+            if datatype is not None and datatype.find("Count") is not None:
+                invalid = [text(i) for i in datatype.findall("InvalidItem")]
+                what = f"not {text(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
+                found.append(Finding("error", code, what, text(datatype.find("Count")), row_numbers(datatype)))
+            for severity, element in (("error", "ValidationError"), ("warning", "ValidationWarning")):
+                for block in field.findall(element):
+                    for rule in block:
+                        if rule.find("Count") is not None:
+                            found.append(Finding(severity, code, rule.tag, text(rule.find("Count")),
+                                                 row_numbers(rule)))
+    for severity, element in (("error", "BusinessValidationErrors"), ("warning", "BusinessValidationWarnings")):
+        for section in root.findall(element):
+            for rule in section:
+                if rule.find("Count") is not None:
+                    fields = ", ".join(text(f) for f in rule.iter("FieldRef"))
+                    found.append(Finding(severity, "(business rule)", text(rule.find("Code")),
+                                         text(rule.find("Count")), row_numbers(rule), fields))
+    return found
+
+
+def error_rows(found):
+    """The row numbers with an Error finding, ascending, each once."""
+    return sorted({int(r) for f in found if f.severity == "error" for r in f.rows})
 
 
 def main():
@@ -31,33 +83,13 @@ def main():
     print(f"Rows read: {text(general.find('CountLoans'))}; "
           f"bytes of the checked values: {text(general.find('PoolTotalSizeBytes'))}")
 
-    lines = []
-    for section in root.findall("FieldsAndBaseValidation"):
-        if section.find("ExceptionMessage") is not None:
-            lines.append(("error", "(rows)", text(section.find("ExceptionMessage")), "",
-                          " ".join(text(r) for r in section.findall("ExceptionMessageRowNumber"))))
-        for field in section:
-            code = text(field.find("Code"))
-            datatype = field.find("Datatype")
-            if datatype is not None and datatype.find("Count") is not None:
-                invalid = [text(i) for i in datatype.findall("InvalidItem")]
-                what = f"not {text(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
-                lines.append(("error", code, what, text(datatype.find("Count")), rows(datatype)))
-            for severity, element in (("error", "ValidationError"), ("warning", "ValidationWarning")):
-                for block in field.findall(element):
-                    for rule in block:
-                        if rule.find("Count") is not None:
-                            lines.append((severity, code, rule.tag, text(rule.find("Count")), rows(rule)))
-    for severity, element in (("error", "BusinessValidationErrors"), ("warning", "BusinessValidationWarnings")):
-        for section in root.findall(element):
-            for rule in section:
-                if rule.find("Count") is not None:
-                    fields = ", ".join(text(f) for f in rule.iter("FieldRef"))
-                    lines.append((severity, "(business rule)", text(rule.find("Code")), text(rule.find("Count")),
-                                  f"{rows(rule)} (fields {fields})"))
-    print("Findings:" if lines else "Findings: none")
-    for severity, code, what, count, where in lines:
-        print(f"  {severity:<8} {code:<24} {what:<24} {count:>5}  rows {where}")
+    found = collect(root)
+    print("Findings:" if found else "Findings: none")
+    for f in found:
+        where = " ".join(f.rows) if f.rows else "-"
+        if f.fields:
+            where += f" (fields {f.fields})"
+        print(f"  {f.severity:<8} {f.code:<24} {f.what:<24} {f.count:>5}  rows {where}")
 
     changes = []
     for section in root.findall("FieldsAndBaseValidation"):
@@ -67,8 +99,9 @@ def main():
                     for sub in rule:
                         if sub.tag.startswith("SubRule"):
                             example = f"{text(sub.find('SourceValueExample'))!r} -> {text(sub.find('TargetValueExample'))!r}"
+                            rows = " ".join(row_numbers(sub)) or "-"
                             changes.append((text(field.find("Code")), f"{rule.tag} {sub.tag}",
-                                            text(sub.find("Count")), example, rows(sub)))
+                                            text(sub.find("Count")), example, rows))
     print("Values changed by transformation rules:" if changes else "Values changed by transformation rules: none")
     for code, rule, count, example, where in changes:
         print(f"  {code:<24} {rule:<32} {count:>5}  first {example}  rows {where}")
@@ -77,6 +110,11 @@ def main():
         for ref in auto.findall("FieldRef"):
             items = sorted(text(i) for i in ref.iter("Item"))
             print(f"Values of {text(ref.find('Code'))}: {', '.join(items)}")
+
+    rows = error_rows(found)
+    cut = [f for f in found if f.severity == "error" and not f.listed_all_rows()]
+    print(f"Rows with Error findings: {' '.join(map(str, rows)) if rows else 'none'}"
+          + (" and more: the document lists only some rows of a finding (MaxDetailErrors)" if cut else ""))
 
 
 if __name__ == "__main__":

@@ -60,6 +60,16 @@ public:
         if (auto found = Set::Binder().Find(self(), name)) return *found;
         return Assumptions::FindAssumption(name);
     }
+    // The family's binder alone binds: the base names count only where it lists them.
+    AssumptionTaking TakesAssumption(const std::string& name, int code, bool table,
+                                     const std::string& value) const override {
+        return Set::Binder().Takes(self(), name, code, table, value, true);
+    }
+    void ForEachUnsetAssumption(const std::function<bool(const std::string&)>& given,
+                                const std::function<void(const std::string&, const std::string&)>& report)
+        const override {
+        Set::Binder().ForEachUnset(self(), given, report);
+    }
 
 protected:
     // The list a LIST value is read with; chosen (and remembered for the

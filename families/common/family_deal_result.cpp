@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "families/common/pool_sums.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -30,55 +31,56 @@ std::optional<double> FamilyDealResult(const AlgoState& s, std::map<int, int>& p
     // Reports may ask on several threads at once.
     const auto byValue = [&positionOfValue](int value) { return pool_sums::EntryOf(positionOfValue, value); };
     const auto loss = [&s](int position) { return (1.0 - At(s.WARR_, position)) * At(s.WAFF_, position); };
+    using namespace deal_result;
     switch (resultId) {
-        case 1:
+        case kWaff:
             return At(s.WAFF_, index);
-        case 2:
+        case kWamvd:
             return At(s.WAMVD_, index);
-        case 3:
+        case kWarr:
             return At(s.WARR_, index);
-        case 85:
+        case kWaffPerforming:
             return At(s.WAFFPerforming_, index);
-        case 86:
+        case kWaffArrear:
             return At(s.WAFFArrear_, index);
-        case 87:
+        case kWaffPerformingShort:
             return At(s.WAFFPerforming_, byValue(index));
-        case 88:
+        case kWaffArrearShort:
             return At(s.WAFFArrear_, byValue(index));
-        case 90:
+        case kWaffShort:
             return At(s.WAFF_, byValue(index));
-        case 91:
+        case kWamvdShort:
             return At(s.WAMVD_, byValue(index));
-        case 92:
+        case kWarrShort:
             return At(s.WARR_, byValue(index));
-        case 94:
-        case 95:
-        case 96:
-        case 97:
-        case 98:
-            return At(s.RecTimingOutDefault_, resultId - 93, index);
-        case 99:
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-            return At(s.RemRecoveriesOutDefault_, resultId - 98, index);
-        case 108: {
+        case kRecTimingOutDefaultTime1:
+        case kRecTimingOutDefaultTime2:
+        case kRecTimingOutDefaultTime3:
+        case kRecTimingOutDefaultTime4:
+        case kRecTimingOutDefaultTime5:
+            return At(s.RecTimingOutDefault_, resultId - kRecTimingOutDefaultTime1 + 1, index);
+        case kRemRecoveriesOutDefaultTime1:
+        case kRemRecoveriesOutDefaultTime2:
+        case kRemRecoveriesOutDefaultTime3:
+        case kRemRecoveriesOutDefaultTime4:
+        case kRemRecoveriesOutDefaultTime5:
+            return At(s.RemRecoveriesOutDefault_, resultId - kRemRecoveriesOutDefaultTime1 + 1, index);
+        case kRemRecoveriesOutDefaultTotal: {
             double total = 0.0;
             for (int row = 1; row <= 5; ++row) total += At(s.RemRecoveriesOutDefault_, row, index);
             return total;
         }
-        case 119:
+        case kAmortizationProfile:
             return At(s.AmortisationProfile_, index);
-        case 120:
+        case kLoss:
             return loss(index);
-        case 121:
+        case kLossShort:
             return loss(byValue(index));
-        case 122:
+        case kWaffConcentrationIO:
             return At(s.WAFFConcentrationIO_, index);
-        case 123:
+        case kFlooredWarr:
             return At(s.FlooredWARR_, index);
-        case 124:
+        case kFlooredLoss:
             return At(s.FlooredLoss_, index);
         default:
             return std::nullopt;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "results/deal_result_ids.h"
+
 namespace {
+
+using namespace deal_result;
 
 TEST(FamilyDealResult, IdsAtPositionsAndAtValues) {
     AlgoState s;
@@ -21,15 +25,28 @@ TEST(FamilyDealResult, IdsAtPositionsAndAtValues) {
         int index, id;
         double value;
     };
-    const Case cases[] = {{9, 1, 0.2},   {4, 90, 0.2},    {4, 92, 0.6},   {2, 98, 18},    {3, 103, 0.5},
-                          {3, 108, 1.5}, {600, 119, 0.01}, {601, 119, 0}, {9, 120, 0.08}, {4, 121, 0.08},
-                          {18, 1, 0},    {-1, 3, 0},       {5, 90, 0.7}};
+    const Case cases[] = {
+        {9, kWaff, 0.2},
+        {4, kWaffShort, 0.2},
+        {4, kWarrShort, 0.6},
+        {2, kRecTimingOutDefaultTime5, 18},
+        {3, kRemRecoveriesOutDefaultTime5, 0.5},
+        {3, kRemRecoveriesOutDefaultTotal, 1.5},
+        {600, kAmortizationProfile, 0.01},
+        {601, kAmortizationProfile, 0},
+        {9, kLoss, 0.08},
+        {4, kLossShort, 0.08},
+        {18, kWaff, 0},
+        {-1, kWarr, 0},
+        {5, kWaffShort, 0.7},
+    };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FamilyDealResult(s, positions, c.index, c.id).value(), c.value) << c.id << " at " << c.index;
     // A value that did not run reads position 0 and is entered with it.
     EXPECT_EQ(positions.at(5), 0);
     // The family answers the other ids.
-    for (int id : {4, 104, 110, 125, 127, 134}) EXPECT_FALSE(FamilyDealResult(s, positions, 1, id)) << id;
+    for (int id : {kWals, kEdwRrVec, kEdwIoTopConcentrationDistr, kWarrFront, kUkpFixedLoansPerc, kUkpWaffMax})
+        EXPECT_FALSE(FamilyDealResult(s, positions, 1, id)) << id;
     // The recovery rate vector by flat index: 18 is year 1 position 1, 17
     // year 0 position 17.
     EXPECT_EQ(RecoveryRateVectorAt(s, 18), 0.78);

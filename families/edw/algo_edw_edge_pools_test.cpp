@@ -19,8 +19,11 @@
 
 #include "families/common/testing/family_scale_test_support.h"
 #include "families/edw/testing/edw_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
+
+using namespace deal_result;
 
 using edwtest::Chunk;
 using edwtest::Deal;
@@ -48,32 +51,42 @@ void ExpectFiguresAndGetters(Deal& deal, const ScaleFigures& e) {
     ExpectScale(deal.state.WARRBack_, e.warr, "WARRBack_");
     AlgoCountryBaseEDW& algo = deal.algo;
     const std::pair<int, const std::vector<double>*> byPosition[] = {
-        {1, &e.waff},           {2, &e.wamvd},          {3, &e.warr},   {85, &e.waffPerforming},
-        {86, &e.waffArrear},    {123, &e.flooredWarr},  {124, &e.flooredLoss}, {125, &e.warr},
-        {126, &e.warr}};
+        {kWaff, &e.waff},
+        {kWamvd, &e.wamvd},
+        {kWarr, &e.warr},
+        {kWaffPerforming, &e.waffPerforming},
+        {kWaffArrear, &e.waffArrear},
+        {kFlooredWarr, &e.flooredWarr},
+        {kFlooredLoss, &e.flooredLoss},
+        {kWarrFront, &e.warr},
+        {kWarrBack, &e.warr}};
     for (int k = 0; k < AlgoState::kScalePositions; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::string at = " at " + std::to_string(k);
         for (const auto& [id, figure] : byPosition)
             ExpectFigure(algo.GetDealResult(k, id), (*figure)[i], "id " + std::to_string(id) + at);
-        ExpectFigure(algo.GetDealResult(k, 120), (1 - e.warr[i]) * e.waff[i], "id 120" + at);
-        EXPECT_EQ(algo.GetDealResult(k, 122), 0.0) << k;
+        ExpectFigure(algo.GetDealResult(k, kLoss), (1 - e.warr[i]) * e.waff[i], "id 120" + at);
+        EXPECT_EQ(algo.GetDealResult(k, kWaffConcentrationIO), 0.0) << k;
     }
     const std::pair<int, const std::vector<double>*> byValue[] = {
-        {87, &e.waffPerforming}, {88, &e.waffArrear}, {90, &e.waff}, {91, &e.wamvd}, {92, &e.warr}};
+        {kWaffPerformingShort, &e.waffPerforming},
+        {kWaffArrearShort, &e.waffArrear},
+        {kWaffShort, &e.waff},
+        {kWamvdShort, &e.wamvd},
+        {kWarrShort, &e.warr}};
     for (int v = 1; v <= 7; ++v) {
         const auto p = static_cast<std::size_t>(kValuePositions[v - 1]);
         const std::string of = " of value " + std::to_string(v);
         for (const auto& [id, figure] : byValue)
             ExpectFigure(algo.GetDealResult(v, id), (*figure)[p], "id " + std::to_string(id) + of);
-        ExpectFigure(algo.GetDealResult(v, 121), (1 - e.warr[p]) * e.waff[p], "id 121" + of);
+        ExpectFigure(algo.GetDealResult(v, kLossShort), (1 - e.warr[p]) * e.waff[p], "id 121" + of);
     }
     // The recovery vector by flat index: year (i - 1) / 17, position i mod
     // 17 (17 for 0); index 0 reads nothing.
-    EXPECT_EQ(algo.GetDealResult(0, 104), 0.0);
+    EXPECT_EQ(algo.GetDealResult(0, kEdwRrVec), 0.0);
     for (int i : {1, 15, 16, 17, 33, 34, 35, 510}) {
         const auto position = static_cast<std::size_t>(i % 17 == 0 ? 17 : i % 17);
-        ExpectFigure(algo.GetDealResult(i, 104), e.rrVec[position], "id 104 at " + std::to_string(i));
+        ExpectFigure(algo.GetDealResult(i, kEdwRrVec), e.rrVec[position], "id 104 at " + std::to_string(i));
     }
 }
 
@@ -88,14 +101,16 @@ void ExpectTimingAndRemainingRecoveries(Deal& deal, const familytest::Values& ro
         ExpectScale(deal.state.RemRecoveriesOutDefault_[static_cast<std::size_t>(j)], expected,
                     "remaining row " + std::to_string(j));
         for (int k = 0; k < AlgoState::kScalePositions; ++k) {
-            EXPECT_EQ(deal.algo.GetDealResult(k, 93 + j), k == 0 ? 0.0 : familytest::kTimingRowsOf18Months[j])
+            EXPECT_EQ(deal.algo.GetDealResult(k, kRecTimingOutDefaultTime1 - 1 + j),
+                      k == 0 ? 0.0 : familytest::kTimingRowsOf18Months[j])
                 << j << " " << k;
-            ExpectFigure(deal.algo.GetDealResult(k, 98 + j), expected[static_cast<std::size_t>(k)],
-                         "id " + std::to_string(98 + j) + " at " + std::to_string(k));
+            ExpectFigure(deal.algo.GetDealResult(k, kRemRecoveriesOutDefaultTime1 - 1 + j),
+                         expected[static_cast<std::size_t>(k)],
+                         "remaining recoveries " + std::to_string(j) + " at " + std::to_string(k));
         }
     }
     for (int k = 0; k < AlgoState::kScalePositions; ++k)
-        ExpectFigure(deal.algo.GetDealResult(k, 108), total[static_cast<std::size_t>(k)],
+        ExpectFigure(deal.algo.GetDealResult(k, kRemRecoveriesOutDefaultTotal), total[static_cast<std::size_t>(k)],
                      "id 108 at " + std::to_string(k));
 }
 
@@ -110,8 +125,8 @@ void ExpectInterestOnlyLists(Deal& deal) {
     for (std::size_t list = 1; list < 5; ++list)
         EXPECT_EQ(deal.state.IoTopConcentration_[list], built.IoTopConcentration_[list]) << list;
     const int window = static_cast<int>(all.size()) - 1;
-    EXPECT_EQ(deal.algo.GetDealResultTextAt(window, 109), "2040 - 2042");
-    EXPECT_EQ(deal.algo.GetDealResult(window, 110), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResultTextAt(window, kEdwIoTopConcentrationYears), "2040 - 2042");
+    EXPECT_EQ(deal.algo.GetDealResult(window, kEdwIoTopConcentrationDistr), 0.0);
     for (int k = 0; k < AlgoState::kScalePositions; ++k) EXPECT_EQ(deal.state.WAFFConcentrationIO_[k], 0.0) << k;
 }
 
@@ -241,7 +256,7 @@ TEST(EdwEdgePools, WithoutAUniquePropertyOrABalanceTheUndefinedFiguresFlowOn) {
         ExpectInterestOnlyLists(deal);
         // No scheduled balance: a month's share that is not a finite number
         // gives 0.
-        for (int m : {0, 1, 240, 600}) EXPECT_EQ(deal.algo.GetDealResult(m, 119), 0.0) << m;
+        for (int m : {0, 1, 240, 600}) EXPECT_EQ(deal.algo.GetDealResult(m, kAmortizationProfile), 0.0) << m;
     }
 }
 
@@ -321,9 +336,9 @@ TEST(EdwEdgePools, AZeroWaffWithoutALossFloorLeavesTheFlooredWarrUndefined) {
     ExpectInterestOnlyLists(deal);
     // Month 1 keeps 90000 less the first principal of 240 monthly payments
     // at 3.5 % / 12: 1 - 259.4735 / 90000; none at the term.
-    EXPECT_EQ(deal.algo.GetDealResult(0, 119), 1.0);
-    EXPECT_NEAR(deal.algo.GetDealResult(1, 119), 0.9971170695, 1e-10);
-    EXPECT_EQ(deal.algo.GetDealResult(240, 119), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(0, kAmortizationProfile), 1.0);
+    EXPECT_NEAR(deal.algo.GetDealResult(1, kAmortizationProfile), 0.9971170695, 1e-10);
+    EXPECT_EQ(deal.algo.GetDealResult(240, kAmortizationProfile), 0.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "families/common/family_deal_result.h"
 #include "families/common/maturity_windows.h"
 #include "families/edw/algo_country_base_edw.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -49,22 +50,23 @@ double AlgoCountryBaseEDW::GetDealResult(int index, int resultId) {
         if (entries == nullptr || index < 0 || static_cast<std::size_t>(index) >= entries->size()) return 0.0;
         return (*entries)[static_cast<std::size_t>(index)].second;
     };
+    using namespace deal_result;
     switch (resultId) {
-        case 104:
+        case kEdwRrVec:
             return RecoveryRateVectorAt(s, index);
-        case 110:
+        case kEdwIoTopConcentrationDistr:
             return ioTop(kIoAll);
-        case 111:
+        case kEdwIoTopConcentrationDistrExclDef:
             return ioTop(kIoExclDefaulted);
-        case 112:
+        case kEdwIoTopConcentrationDistrArrears:
             return ioTop(kIoArrears);
-        case 113:
+        case kEdwIoTopConcentrationDistrDefault:
             return ioTop(kIoDefaulted);
-        case 114:
+        case kEdwIoTopConcentrationDistrPerforming:
             return ioTop(kIoPerforming);
-        case 125:
+        case kWarrFront:
             return At(s.WARRFront_, index);
-        case 126:
+        case kWarrBack:
             return At(s.WARRBack_, index);
         default:
             return FamilyDealResult(s, edwAssumptions_->ScalePosOfScenario_, index, resultId).value_or(0.0);
@@ -72,21 +74,22 @@ double AlgoCountryBaseEDW::GetDealResult(int index, int resultId) {
 }
 
 std::string AlgoCountryBaseEDW::GetDealResultTextAt(int index, int resultId) {
+    using namespace deal_result;
     int list;
     switch (resultId) {
-        case 109:
+        case kEdwIoTopConcentrationYears:
             list = kIoAll;
             break;
-        case 115:
+        case kEdwIoTopConcentrationYearsDefault:
             list = kIoDefaulted;
             break;
-        case 116:
+        case kEdwIoTopConcentrationYearsExclDef:
             list = kIoExclDefaulted;
             break;
-        case 117:
+        case kEdwIoTopConcentrationYearsArrears:
             list = kIoArrears;
             break;
-        case 118:
+        case kEdwIoTopConcentrationYearsPerforming:
             list = kIoPerforming;
             break;
         default:

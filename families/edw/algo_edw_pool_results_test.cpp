@@ -9,8 +9,11 @@
 #include <map>
 
 #include "families/edw/testing/edw_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
+
+using namespace deal_result;
 
 using edwtest::Deal;
 
@@ -365,18 +368,36 @@ TEST(EdwGetters, ResultsByIdPositionAndValue) {
         double value;
     };
     const Case cases[] = {
-        {9, 1, 0.2},     {4, 90, 0.2},    {4, 92, 0.6},     {1, 2, 0.5},    {2, 98, 18},
-        {3, 103, 0.5},   {3, 108, 1.5},   {18, 104, 0.78},  {17, 104, 0.9}, {527, 104, 0.4},
-        {528, 104, 0.0}, {0, 104, 0.0},   {600, 119, 0.01}, {601, 119, 0},  {9, 120, 0.08},
-        {4, 121, 0.08},  {4, 111, 7},     {4, 110, 0},      {5, 111, 0},    {18, 1, 0},
-        {-1, 3, 0},      {1, 4, 0},       {1, 105, 0},
+        {9, kWaff, 0.2},
+        {4, kWaffShort, 0.2},
+        {4, kWarrShort, 0.6},
+        {1, kWamvd, 0.5},
+        {2, kRecTimingOutDefaultTime5, 18},
+        {3, kRemRecoveriesOutDefaultTime5, 0.5},
+        {3, kRemRecoveriesOutDefaultTotal, 1.5},
+        {18, kEdwRrVec, 0.78},
+        {17, kEdwRrVec, 0.9},
+        {527, kEdwRrVec, 0.4},
+        {528, kEdwRrVec, 0.0},
+        {0, kEdwRrVec, 0.0},
+        {600, kAmortizationProfile, 0.01},
+        {601, kAmortizationProfile, 0},
+        {9, kLoss, 0.08},
+        {4, kLossShort, 0.08},
+        {4, kEdwIoTopConcentrationDistrExclDef, 7},
+        {4, kEdwIoTopConcentrationDistr, 0},
+        {5, kEdwIoTopConcentrationDistrExclDef, 0},
+        {18, kWaff, 0},
+        {-1, kWarr, 0},
+        {1, kWals, 0},
+        {1, kEdwLsVec, 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(algo.GetDealResult(c.index, c.id), c.value) << c.id << " at " << c.index;
-    EXPECT_EQ(algo.GetDealResultTextAt(4, 116), "2031 - 2033");
-    EXPECT_EQ(algo.GetDealResultTextAt(0, 109), "0");
-    EXPECT_EQ(algo.GetDealResultTextAt(4, 109), "");
-    EXPECT_EQ(algo.GetDealResultTextAt(0, 4), "");
+    EXPECT_EQ(algo.GetDealResultTextAt(4, kEdwIoTopConcentrationYearsExclDef), "2031 - 2033");
+    EXPECT_EQ(algo.GetDealResultTextAt(0, kEdwIoTopConcentrationYears), "0");
+    EXPECT_EQ(algo.GetDealResultTextAt(4, kEdwIoTopConcentrationYears), "");
+    EXPECT_EQ(algo.GetDealResultTextAt(0, kWals), "");
     EXPECT_EQ(algo.getEDW_GeoConcentrationExposure(), 0.4);
     EXPECT_EQ(algo.getEDW_PortfolioAdjFactor(), 0.0);
 }

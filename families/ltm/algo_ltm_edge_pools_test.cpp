@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "families/ltm/testing/ltm_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ using ltmtest::Row;
 using ltmtest::With;
 using ltmtest::WorkedLoan;
 
-// Result ids by their report names.
-constexpr int kWaff = 1, kWarr = 3, kWaffPerforming = 85, kWaffArrear = 86, kWaffPerformingAt = 87,
-              kWaffArrearAt = 88, kWaffAt = 90, kWarrAt = 92, kWalgd = 120, kLossAt = 121;
+// Result ids by their report names; "getLTM_WALGD" asks the loss id.
+using namespace deal_result;
+constexpr int kWalgd = kLoss;
 
 // The worked loan's LGD in scenario s: its indexed value 196078.43 less
 // the decline .02 s, the forced-sale haircut .1 and the cost .1 leaves
@@ -82,11 +83,11 @@ void ExpectScale(Deal& deal, double balance, Waff&& waff, Walgd&& walgd) {
         EXPECT_EQ(algo.GetDealResult(p, kWaffArrear), 1.0) << p;
         EXPECT_EQ(algo.GetDealResult(p, kWarr), 0.0) << p;
         // Value s lies at position s.
-        ExpectFigure(algo.GetDealResult(p, kWaffPerformingAt), waff(p), "id 87" + at);
-        EXPECT_EQ(algo.GetDealResult(p, kWaffArrearAt), 1.0) << p;
-        ExpectFigure(algo.GetDealResult(p, kWaffAt), waff(p), "id 90" + at);
-        EXPECT_EQ(algo.GetDealResult(p, kWarrAt), 0.0) << p;
-        ExpectFigure(algo.GetDealResult(p, kLossAt), waff(p), "id 121" + at);
+        ExpectFigure(algo.GetDealResult(p, kWaffPerformingShort), waff(p), "id 87" + at);
+        EXPECT_EQ(algo.GetDealResult(p, kWaffArrearShort), 1.0) << p;
+        ExpectFigure(algo.GetDealResult(p, kWaffShort), waff(p), "id 90" + at);
+        EXPECT_EQ(algo.GetDealResult(p, kWarrShort), 0.0) << p;
+        ExpectFigure(algo.GetDealResult(p, kLossShort), waff(p), "id 121" + at);
     }
     EXPECT_EQ(s.WAFF_[0], 0.0);
 }

@@ -6,6 +6,7 @@
 
 #include "families/common/family_deal_result.h"
 #include "families/ltm/algo_country_base_ltm.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ void AlgoCountryBaseLTM::FillScenarioScale(int scenarioValue, bool isLast) {
 
 double AlgoCountryBaseLTM::getLTM_GeoConcentrationExposure() { return State().GeoConcentrationExposure_; }
 
-// The result ids of the EDW getter (family_deal_result), but for id 120,
-// the scale of WALGD here. The other run-state members the EDW ids read are
+// The result ids of the EDW getter (family_deal_result), but for the loss
+// id, the scale of WALGD here. The other run-state members the EDW ids read are
 // never written by the LTM steps and hold their built values.
 double AlgoCountryBaseLTM::GetDealResult(int index, int resultId) {
     const AlgoState& s = State();
-    if (resultId == 120) return At(s.WALGDScale_, index);
+    if (resultId == deal_result::kLoss) return At(s.WALGDScale_, index);
     return FamilyDealResult(s, ltmAssumptions_->ScalePosOfScenario_, index, resultId).value_or(0.0);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "families/ltm/testing/ltm_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ using ltmtest::WorkedLoan;
 const double kPd = 0.03910599;
 const double kLgd = 15176.470588235294 / 120000;
 
-// Result ids by their report names.
-constexpr int kWaff = 1, kWarr = 3, kWaffPerforming = 85, kWaffArrear = 86, kWaffPerformingAt = 87,
-              kWaffArrearAt = 88, kWaffAt = 90, kWarrAt = 92, kWalgd = 120, kLossAt = 121;
+// Result ids by their report names; "getLTM_WALGD" asks the loss id.
+using namespace deal_result;
+constexpr int kWalgd = kLoss;
 
 TEST(LtmPoolResults, TheBalanceCountsInAChunksFirstScenarioTheSumsInEveryOne) {
     Deal deal;
@@ -94,11 +95,11 @@ TEST(LtmPoolResults, ARunOfValue17AloneFillsTheScaleBelowIt) {
     EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerforming), kPd);
     EXPECT_EQ(algo.GetDealResult(17, kWaffArrear), 1.0);
     // The ids "at value" read the position of scenario value 17.
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerformingAt), kPd);
-    EXPECT_EQ(algo.GetDealResult(17, kWaffArrearAt), 1.0);
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffAt), kPd);
-    EXPECT_EQ(algo.GetDealResult(17, kWarrAt), 0.0);
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kLossAt), kPd);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerformingShort), kPd);
+    EXPECT_EQ(algo.GetDealResult(17, kWaffArrearShort), 1.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffShort), kPd);
+    EXPECT_EQ(algo.GetDealResult(17, kWarrShort), 0.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kLossShort), kPd);
 }
 
 TEST(LtmPoolResults, ARunWithoutValue17FillsNoScale) {
@@ -192,10 +193,13 @@ TEST(LtmPoolResults, GettersOutsideTheScaleOrOfOtherIdsGiveZero) {
         EXPECT_EQ(deal.algo.GetDealResult(index, kWarr), 0.0) << index;
     }
     // A value that never ran reads position 0, and is entered with it.
-    EXPECT_EQ(deal.algo.GetDealResult(5, kWaffAt), 0.7);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kLossAt), 0.4 * 0.7);
+    EXPECT_EQ(deal.algo.GetDealResult(5, kWaffShort), 0.7);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kLossShort), 0.4 * 0.7);
     EXPECT_EQ(deal.assumptions.ScalePosOfScenario_.at(5), 0);
-    for (int id : {0, 2, 4, 91, 94, 104, 108, 110, 119, 122, 126, 200})
+    const int others[] = {kWace, kWamvd, kWals, kWamvdShort, kRecTimingOutDefaultTime1, kEdwRrVec,
+                          kRemRecoveriesOutDefaultTotal, kEdwIoTopConcentrationDistr, kAmortizationProfile,
+                          kWaffConcentrationIO, kWarrBack, 200};
+    for (int id : others)
         EXPECT_EQ(deal.algo.GetDealResult(0, id), 0.0) << id;
     EXPECT_EQ(deal.algo.getLTM_GeoConcentrationExposure(), 0.25);
     // The other families' named getter is not the LTM one.

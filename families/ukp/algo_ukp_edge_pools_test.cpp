@@ -15,8 +15,11 @@
 
 #include "families/common/testing/family_scale_test_support.h"
 #include "families/ukp/testing/ukp_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
+
+using namespace deal_result;
 
 using familytest::ExpectFigure;
 using familytest::Flat;
@@ -41,31 +44,41 @@ void ExpectFiguresAndGetters(Deal& deal, const ScaleFigures& e) {
     familytest::ExpectScaleFigures(deal.state, e);
     AlgoCountryBaseUKP& algo = deal.algo;
     const std::pair<int, const std::vector<double>*> byPosition[] = {
-        {1, &e.waff},        {2, &e.wamvd},         {3, &e.warr},          {85, &e.waffPerforming},
-        {86, &e.waffArrear}, {123, &e.flooredWarr}, {124, &e.flooredLoss}, {134, &e.waff}};
+        {kWaff, &e.waff},
+        {kWamvd, &e.wamvd},
+        {kWarr, &e.warr},
+        {kWaffPerforming, &e.waffPerforming},
+        {kWaffArrear, &e.waffArrear},
+        {kFlooredWarr, &e.flooredWarr},
+        {kFlooredLoss, &e.flooredLoss},
+        {kUkpWaffMax, &e.waff}};
     for (int k = 0; k < AlgoState::kScalePositions; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::string at = " at " + std::to_string(k);
         for (const auto& [id, figure] : byPosition)
             ExpectFigure(algo.GetDealResult(k, id), (*figure)[i], "id " + std::to_string(id) + at);
-        ExpectFigure(algo.GetDealResult(k, 120), (1 - e.warr[i]) * e.waff[i], "id 120" + at);
-        EXPECT_EQ(algo.GetDealResult(k, 122), 0.0) << k;
+        ExpectFigure(algo.GetDealResult(k, kLoss), (1 - e.warr[i]) * e.waff[i], "id 120" + at);
+        EXPECT_EQ(algo.GetDealResult(k, kWaffConcentrationIO), 0.0) << k;
     }
     const std::pair<int, const std::vector<double>*> byValue[] = {
-        {87, &e.waffPerforming}, {88, &e.waffArrear}, {90, &e.waff}, {91, &e.wamvd}, {92, &e.warr}};
+        {kWaffPerformingShort, &e.waffPerforming},
+        {kWaffArrearShort, &e.waffArrear},
+        {kWaffShort, &e.waff},
+        {kWamvdShort, &e.wamvd},
+        {kWarrShort, &e.warr}};
     for (int v = 1; v <= 7; ++v) {
         const auto p = static_cast<std::size_t>(kValuePositions[v - 1]);
         const std::string of = " of value " + std::to_string(v);
         for (const auto& [id, figure] : byValue)
             ExpectFigure(algo.GetDealResult(v, id), (*figure)[p], "id " + std::to_string(id) + of);
-        ExpectFigure(algo.GetDealResult(v, 121), (1 - e.warr[p]) * e.waff[p], "id 121" + of);
+        ExpectFigure(algo.GetDealResult(v, kLossShort), (1 - e.warr[p]) * e.waff[p], "id 121" + of);
     }
     // The recovery vector by flat index: year (i - 1) / 17, position i mod
     // 17 (17 for 0); index 0 reads nothing.
-    EXPECT_EQ(algo.GetDealResult(0, 132), 0.0);
+    EXPECT_EQ(algo.GetDealResult(0, kUkpRrVec), 0.0);
     for (int i : {1, 15, 16, 17, 33, 34, 35, 510}) {
         const auto position = static_cast<std::size_t>(i % 17 == 0 ? 17 : i % 17);
-        ExpectFigure(algo.GetDealResult(i, 132), e.rrVec[position], "id 132 at " + std::to_string(i));
+        ExpectFigure(algo.GetDealResult(i, kUkpRrVec), e.rrVec[position], "id 132 at " + std::to_string(i));
     }
 }
 
@@ -78,12 +91,14 @@ void ExpectTimingWithoutRemainingRecoveries(Deal& deal) {
         familytest::ExpectScale(deal.state.RemRecoveriesOutDefault_[static_cast<std::size_t>(j)], Scale({}),
                                 "remaining row " + std::to_string(j));
         for (int k = 0; k < AlgoState::kScalePositions; ++k) {
-            EXPECT_EQ(deal.algo.GetDealResult(k, 93 + j), k == 0 ? 0.0 : familytest::kTimingRowsOf18Months[j])
+            EXPECT_EQ(deal.algo.GetDealResult(k, kRecTimingOutDefaultTime1 - 1 + j),
+                      k == 0 ? 0.0 : familytest::kTimingRowsOf18Months[j])
                 << j << " " << k;
-            EXPECT_EQ(deal.algo.GetDealResult(k, 98 + j), 0.0) << j << " " << k;
+            EXPECT_EQ(deal.algo.GetDealResult(k, kRemRecoveriesOutDefaultTime1 - 1 + j), 0.0) << j << " " << k;
         }
     }
-    for (int k = 0; k < AlgoState::kScalePositions; ++k) EXPECT_EQ(deal.algo.GetDealResult(k, 108), 0.0) << k;
+    for (int k = 0; k < AlgoState::kScalePositions; ++k)
+        EXPECT_EQ(deal.algo.GetDealResult(k, kRemRecoveriesOutDefaultTotal), 0.0) << k;
 }
 
 // Both passes over the rows, the scenario values 1 to 7 in turn;
@@ -209,8 +224,9 @@ TEST(UkpEdgePools, WithoutAUniquePropertyOrABalanceTheBoundsGiveTheFigures) {
         // No scheduled balance: month 0 / month 0 in every month (no zero
         // test); the rate and type shares 0.
         for (int m : {0, 1, 240, 600}) {
-            EXPECT_TRUE(std::isnan(deal.algo.GetDealResult(m, 119))) << m;
-            for (int id = 127; id <= 131; ++id) EXPECT_EQ(deal.algo.GetDealResult(m, id), 0.0) << id << " " << m;
+            EXPECT_TRUE(std::isnan(deal.algo.GetDealResult(m, kAmortizationProfile))) << m;
+            for (int id = kUkpFixedLoansPerc; id <= kUkpWaFloatingRateSD; ++id)
+                EXPECT_EQ(deal.algo.GetDealResult(m, id), 0.0) << id << " " << m;
         }
     }
 }
@@ -285,8 +301,8 @@ TEST(UkpEdgePools, AZeroWaffWithoutALossFloorGivesAFlooredWarrOfZero) {
     EXPECT_EQ(deal.algo.getUKP_MaxIOMaturityExposurePeriod3Y(), "-");
     EXPECT_EQ(deal.algo.getUKP_TestMaturityConcentration(), "No");
     // The scheduled balance: all of it in month 0, none at the term.
-    EXPECT_EQ(deal.algo.GetDealResult(0, 119), 1.0);
-    EXPECT_EQ(deal.algo.GetDealResult(240, 119), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(0, kAmortizationProfile), 1.0);
+    EXPECT_EQ(deal.algo.GetDealResult(240, kAmortizationProfile), 0.0);
 }
 
 }  // namespace

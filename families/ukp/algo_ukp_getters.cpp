@@ -8,6 +8,7 @@
 #include "families/common/family_deal_result.h"
 #include "families/common/maturity_windows.h"
 #include "families/ukp/algo_country_base_ukp.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -37,33 +38,34 @@ std::string AlgoCountryBaseUKP::getUKP_MaxIOMaturityExposureYearPerc(int index) 
 }
 
 double AlgoCountryBaseUKP::GetDealResult(int index, int resultId) {
+    using namespace deal_result;
     const AlgoState& s = State();
     switch (resultId) {
-        case 127:
+        case kUkpFixedLoansPerc:
             return At(s.FixedLoansPerc_, index);
-        case 128:
+        case kUkpFloatingLoansPerc:
             return At(s.FloatingLoansPerc_, index);
-        case 129:
+        case kUkpWaFixedRate:
             return At(s.WAFixedRate_, index);
-        case 130:
+        case kUkpWaFloatingRateRising:
             return At(s.WAFloatingRateRising_, index);
-        case 131:
+        case kUkpWaFloatingRateSD:
             return At(s.WAFloatingRateSD_, index);
-        case 132:
+        case kUkpRrVec:
             return RecoveryRateVectorAt(s, index);
-        case 134:
+        case kUkpWaffMax:
             return std::max(At(s.WAFF_, index), At(s.WAFFConcentrationIO_, index));
-        // The front and back recovery rates and the recovery vector of the
-        // EDW ids, and the loss severity vector (133): this family does not
-        // compute them.
-        case 104:
-        case 110:
-        case 111:
-        case 112:
-        case 113:
-        case 114:
-        case 125:
-        case 126:
+        // The front and back recovery rates, the recovery vector and the
+        // interest-only shares of the EDW ids, and the loss severity vector
+        // (kUkpLsVec): this family does not compute them.
+        case kEdwRrVec:
+        case kEdwIoTopConcentrationDistr:
+        case kEdwIoTopConcentrationDistrExclDef:
+        case kEdwIoTopConcentrationDistrArrears:
+        case kEdwIoTopConcentrationDistrDefault:
+        case kEdwIoTopConcentrationDistrPerforming:
+        case kWarrFront:
+        case kWarrBack:
             return 0.0;
         default:
             return FamilyDealResult(s, ukpAssumptions_->ScalePosOfScenario_, index, resultId).value_or(0.0);

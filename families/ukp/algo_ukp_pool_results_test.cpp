@@ -10,8 +10,11 @@
 #include <tuple>
 
 #include "families/ukp/testing/ukp_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
+
+using namespace deal_result;
 
 using ukptest::Chunk;
 using ukptest::Deal;
@@ -134,7 +137,7 @@ TEST_F(UkpWorkedPool, ResultsAtTheRunPositionsAndBetweenThem) {
     // .7536902778, .7813185428, then the cap .9 and .9.
     EXPECT_NEAR(s.WARR_[1], 0.7829669140, 1e-10);
     EXPECT_DOUBLE_EQ(s.WAMVD_[1], 0.45);
-    EXPECT_NEAR(deal.algo.GetDealResult(1, 120), 0.0751205898, 1e-10);
+    EXPECT_NEAR(deal.algo.GetDealResult(1, kLoss), 0.0751205898, 1e-10);
     EXPECT_NEAR(s.Loss_[1], 0.0751205898, 1e-10);
     // Above the floor .02: floored figures as they were.
     EXPECT_NEAR(s.FlooredLoss_[1], 0.0751205898, 1e-10);
@@ -151,23 +154,24 @@ TEST_F(UkpWorkedPool, ResultsAtTheRunPositionsAndBetweenThem) {
     EXPECT_NEAR(s.WAFF_[2], s.WAFF_[3] + (s.WAFF_[1] - s.WAFF_[3]) / 3, 1e-15);
     EXPECT_NEAR(s.Loss_[2], (1 - s.WARR_[2]) * s.WAFF_[2], 1e-15);
     // The getters at a position and at a scenario value.
-    EXPECT_EQ(deal.algo.GetDealResult(17, 1), s.WAFF_[17]);
-    EXPECT_EQ(deal.algo.GetDealResult(7, 90), s.WAFF_[17]);
-    EXPECT_EQ(deal.algo.GetDealResult(4, 92), s.WARR_[9]);
-    EXPECT_EQ(deal.algo.GetDealResult(7, 121), deal.algo.GetDealResult(17, 120));
-    EXPECT_EQ(deal.algo.GetDealResult(1, 123), s.FlooredWARR_[1]);
-    EXPECT_EQ(deal.algo.GetDealResult(17, 124), 0.008);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 85), s.WAFFPerforming_[1]);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 86), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(17, kWaff), s.WAFF_[17]);
+    EXPECT_EQ(deal.algo.GetDealResult(7, kWaffShort), s.WAFF_[17]);
+    EXPECT_EQ(deal.algo.GetDealResult(4, kWarrShort), s.WARR_[9]);
+    EXPECT_EQ(deal.algo.GetDealResult(7, kLossShort), deal.algo.GetDealResult(17, kLoss));
+    EXPECT_EQ(deal.algo.GetDealResult(1, kFlooredWarr), s.FlooredWARR_[1]);
+    EXPECT_EQ(deal.algo.GetDealResult(17, kFlooredLoss), 0.008);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kWaffPerforming), s.WAFFPerforming_[1]);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kWaffArrear), 0.0);
     // The larger of the frequency and the interest-only concentration.
-    EXPECT_EQ(deal.algo.GetDealResult(1, 134), s.WAFF_[1]);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kUkpWaffMax), s.WAFF_[1]);
     // The recovery rates by year: index i reads year (i - 1) / 17 at
     // position i mod 17 (17 for 0).
-    EXPECT_NEAR(deal.algo.GetDealResult(1, 132), 0.7536902778, 1e-10);
-    EXPECT_NEAR(deal.algo.GetDealResult(18, 132), 0.7813185428, 1e-10);
-    EXPECT_NEAR(deal.algo.GetDealResult(17, 132), 0.9 * (0.8844348338 / 0.9), 1e-10);
+    EXPECT_NEAR(deal.algo.GetDealResult(1, kUkpRrVec), 0.7536902778, 1e-10);
+    EXPECT_NEAR(deal.algo.GetDealResult(18, kUkpRrVec), 0.7813185428, 1e-10);
+    EXPECT_NEAR(deal.algo.GetDealResult(17, kUkpRrVec), 0.9 * (0.8844348338 / 0.9), 1e-10);
     // Not computed in this family, and unknown ids.
-    for (int id : {125, 126, 133, 30, 104, 0, 200}) EXPECT_EQ(deal.algo.GetDealResult(1, id), 0.0) << id;
+    const int others[] = {kWarrFront, kWarrBack, kUkpLsVec, kAusAmortisationProfile, kEdwRrVec, kWace, 200};
+    for (int id : others) EXPECT_EQ(deal.algo.GetDealResult(1, id), 0.0) << id;
     // The interest exposure matrix takes the frequency of B and EXP.
     EXPECT_EQ(deal.assumptions.aIOExposureFFMatrix[6], s.WAFF_[15]);
     EXPECT_EQ(deal.assumptions.aIOExposureFFMatrix[7], s.WAFF_[17]);
@@ -201,14 +205,14 @@ TEST_F(UkpWorkedPool, MonthProfiles) {
     // Only the chunk's first scenario adds to the profiles.
     EXPECT_EQ(s.ScheduledBalanceByMonth_[0], 90000.0);
     // Getters by month.
-    EXPECT_EQ(deal.algo.GetDealResult(0, 128), 1.0);
-    EXPECT_EQ(deal.algo.GetDealResult(0, 127), 0.0);
-    EXPECT_EQ(deal.algo.GetDealResult(5, 129), 0.0);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, 130), 0.015);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, 131), 0.015);
-    EXPECT_EQ(deal.algo.GetDealResult(240, 130), 0.0);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 119), s.AmortisationProfile_[1]);
-    EXPECT_EQ(deal.algo.GetDealResult(601, 119), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(0, kUkpFloatingLoansPerc), 1.0);
+    EXPECT_EQ(deal.algo.GetDealResult(0, kUkpFixedLoansPerc), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(5, kUkpWaFixedRate), 0.0);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kUkpWaFloatingRateRising), 0.015);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kUkpWaFloatingRateSD), 0.015);
+    EXPECT_EQ(deal.algo.GetDealResult(240, kUkpWaFloatingRateRising), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kAmortizationProfile), s.AmortisationProfile_[1]);
+    EXPECT_EQ(deal.algo.GetDealResult(601, kAmortizationProfile), 0.0);
 }
 
 TEST_F(UkpWorkedPool, NoInterestOnlyLoans) {
@@ -270,14 +274,14 @@ TEST(UkpPoolResults, RemainingRecoveriesByTimingRow) {
     // In AAA each defaulted loan has 67832.125 - 5000 to come; over the
     // defaulted balance of 180000.
     const double share = (67832.125 - 5000) / 180000;
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(1, 101), share);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 99), 0.0);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 100), 0.0);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 102), 0.0);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 103), 0.0);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(1, 108), share);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 96), 12.0);
-    EXPECT_EQ(deal.algo.GetDealResult(1, 98), 18.0);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime3), share);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime1), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime2), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime4), 0.0);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime5), 0.0);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(1, kRemRecoveriesOutDefaultTotal), share);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRecTimingOutDefaultTime3), 12.0);
+    EXPECT_EQ(deal.algo.GetDealResult(1, kRecTimingOutDefaultTime5), 18.0);
     // The weighted results hold the performing loan only.
     EXPECT_NEAR(deal.state.WAFF_[1], 0.3461250593, 1e-10);
 }
@@ -314,7 +318,7 @@ TEST(UkpPoolResults, InterestOnlyMaturityWindows) {
     const std::vector<double>& matrix = deal.assumptions.aIOExposureFFMatrix;
     EXPECT_NEAR(s.WAFFConcentrationIO_[1], (1 - x) * matrix[6] + matrix[1] * x, 1e-15);
     EXPECT_NEAR(s.WAFFConcentrationIO_[17], (1 - x) * matrix[7] + matrix[7] * x, 1e-15);
-    EXPECT_EQ(deal.algo.GetDealResult(17, 134), std::max(s.WAFF_[17], s.WAFFConcentrationIO_[17]));
+    EXPECT_EQ(deal.algo.GetDealResult(17, kUkpWaffMax), std::max(s.WAFF_[17], s.WAFFConcentrationIO_[17]));
     // Built afresh by another chunk of the last data file.
     for (int v = 1; v <= 7; ++v) deal.algo.CalcIOMaturityConcentration(v, true);
     EXPECT_EQ(s.IOMaturityWindows_.size(), 6u);
@@ -327,7 +331,7 @@ TEST(UkpPoolResults, APoolWithoutAScheduledBalancePrintsNan) {
     ukptest::WorkedDeal(deal);
     Passes(deal, {With(Loan(), {{"iAccount_status", "3"}})}, {1});
     EXPECT_TRUE(std::isnan(deal.state.AmortisationProfile_[0]));
-    EXPECT_TRUE(std::isnan(deal.algo.GetDealResult(100, 119)));
+    EXPECT_TRUE(std::isnan(deal.algo.GetDealResult(100, kAmortizationProfile)));
     EXPECT_EQ(deal.state.FloatingLoansPerc_[0], 0.0);
 }
 
@@ -400,7 +404,7 @@ TEST(UkpPoolResults, APoolWithoutBalancesStillHasAFactorAndAZeroWaffAFlooredWarr
 TEST(UkpPoolResults, AResultAtAValueNotRunEntersItWithPositionZero) {
     Deal deal;
     deal.state.WAFF_[0] = 0.25;
-    EXPECT_EQ(deal.algo.GetDealResult(5, 90), 0.25);
+    EXPECT_EQ(deal.algo.GetDealResult(5, kWaffShort), 0.25);
     EXPECT_EQ(deal.assumptions.ScalePosOfScenario_.at(5), 0);
 }
 

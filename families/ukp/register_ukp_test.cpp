@@ -3,10 +3,13 @@
 
 #include "families/common/testing/family_registration_test_support.h"
 #include "families/ukp/testing/ukp_test_support.h"
+#include "results/deal_result_ids.h"
 
 INSTANTIATE_TYPED_TEST_SUITE_P(UKP, FamilyRegistration, ukptest::Traits);
 
 namespace {
+
+using namespace deal_result;
 
 TEST(RegisterUKP, EachRunStateStartsAsBuilt) {
     const CountryClasses* ukp = country_registry::Find(24);
@@ -19,8 +22,8 @@ TEST(RegisterUKP, NoIndexedTextResultAndNoFloatingBalance) {
     AssumptionsUKP assumptions;
     AlgoStateUKP state;
     AlgoCountryBaseUKP algorithm(&assumptions, &state);
-    EXPECT_EQ(algorithm.GetDealResultTextAt(0, 109), "");
-    EXPECT_EQ(algorithm.GetDealResult(0, 1), 0.0);
+    EXPECT_EQ(algorithm.GetDealResultTextAt(0, kEdwIoTopConcentrationYears), "");
+    EXPECT_EQ(algorithm.GetDealResult(0, kWaff), 0.0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "models/aus/algo_aus.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -167,84 +168,92 @@ double SlotOf(const AusPoolFigures::Slots& slots, int index) {
 // The per-scenario result of an id of the pool-result getter; null for an id
 // that names none (or names a single figure).
 const AusPoolFigures::Slots* ResultOf(const AlgoStateAUS& s, int id) {
+    using namespace deal_result;
     switch (id) {
-        case 0: return &s.wace_;
-        case 1: return &s.waff_;
-        case 2: return &s.wamvd_;
-        case 3: return &s.warr_;
-        case 4: return &s.wals_;
-        case 5:
-        case 19: return &s.warrLmi_;
-        case 7:
-        case 8: return &s.waceNcc_;
-        case 11: return &s.walsNcc_;
-        case 12: return &s.walsEcc_;
-        case 20: return &s.waceNccLmi_;
-        case 21: return &s.waceEccLmi_;
-        case 22: return &s.warrNccLmi_;
-        case 25: return &s.lmiRecovery_[0];
-        case 26: return &s.lmiRecoveryExclCC_[0];
-        case 27: return &s.grossLoss_;
-        case 28: return &s.grossLossExclCC_;
-        case 31: return &s.concGroupLoanLS_;
-        case 32: return &s.concGroupLoanLSLmi_;
-        case 33: return &s.concMinGrossLoss_;
-        case 34: return &s.concMinGrossLossLmi_;
-        case 35: return &s.concGroupLoanExpLoss_;
-        case 36: return &s.concGroupLoanExpLossLmi_;
-        case 37: return &s.concGroupLoanExpLossPerc_;
-        case 38: return &s.concGroupLoanExpLossPercLmi_;
-        case 39: return &s.concAvgExpLoss_;
-        case 40: return &s.concAvgExpLossLmi_;
-        case 41: return &s.concAvgExpLossPerc_;
-        case 42: return &s.concAvgExpLossPercLmi_;
-        case 43: return &s.concMax_;
-        case 44: return &s.concMaxLmi_;
-        case 45: return &s.concMaxPerc_;
-        case 46: return &s.concMaxPercLmi_;
+        case kWace: return &s.wace_;
+        case kWaff: return &s.waff_;
+        case kWamvd: return &s.wamvd_;
+        case kWarr: return &s.warr_;
+        case kWals: return &s.wals_;
+        // Two ids read another result's figures: the WALS with LMI, which has
+        // its own on the complete scale only, the WARR with LMI; the WACE ECC
+        // the NCC figures.
+        case kAusWalsLmi:
+        case kAusWarrLmi: return &s.warrLmi_;
+        case kAusWaceNcc:
+        case kAusWaceEcc: return &s.waceNcc_;
+        case kAusWalsNcc: return &s.walsNcc_;
+        case kAusWalsEcc: return &s.walsEcc_;
+        case kAusWaceNccLmi: return &s.waceNccLmi_;
+        case kAusWaceEccLmi: return &s.waceEccLmi_;
+        case kAusWarrNccLmi: return &s.warrNccLmi_;
+        case kAusLmiRecovery: return &s.lmiRecovery_[0];
+        case kAusLmiRecoveryEcc: return &s.lmiRecoveryExclCC_[0];
+        case kAusGrossLoss: return &s.grossLoss_;
+        case kAusGrossLossEcc: return &s.grossLossExclCC_;
+        case kAusConcGroupLoanLS: return &s.concGroupLoanLS_;
+        case kAusConcGroupLoanLSLmi: return &s.concGroupLoanLSLmi_;
+        case kAusConcMinGrossLoss: return &s.concMinGrossLoss_;
+        case kAusConcMinGrossLossLmi: return &s.concMinGrossLossLmi_;
+        case kAusConcGroupLoanExpLoss: return &s.concGroupLoanExpLoss_;
+        case kAusConcGroupLoanExpLossLmi: return &s.concGroupLoanExpLossLmi_;
+        case kAusConcGroupLoanExpLossPerc: return &s.concGroupLoanExpLossPerc_;
+        case kAusConcGroupLoanExpLossPercLmi: return &s.concGroupLoanExpLossPercLmi_;
+        case kAusConcAvgExpLoss: return &s.concAvgExpLoss_;
+        case kAusConcAvgExpLossLmi: return &s.concAvgExpLossLmi_;
+        case kAusConcAvgExpLossPerc: return &s.concAvgExpLossPerc_;
+        case kAusConcAvgExpLossPercLmi: return &s.concAvgExpLossPercLmi_;
+        case kAusConcMaxConcentration: return &s.concMax_;
+        case kAusConcMaxConcentrationLmi: return &s.concMaxLmi_;
+        case kAusConcMaxConcentrationPerc: return &s.concMaxPerc_;
+        case kAusConcMaxConcentrationPercLmi: return &s.concMaxPercLmi_;
         default:
             break;
     }
-    if (id >= 13 && id <= 18) return &s.waceLmi_[static_cast<std::size_t>(id - 13)];
-    if (id >= 51 && id <= 56) return &s.waceLmiAaa_[static_cast<std::size_t>(id - 51)];
+    if (id >= kAusWaceLmi && id <= kAusWaceLmi5) return &s.waceLmi_[static_cast<std::size_t>(id - kAusWaceLmi)];
+    if (id >= kAusWaceLmiAaa0 && id <= kAusWaceLmiAaa5)
+        return &s.waceLmiAaa_[static_cast<std::size_t>(id - kAusWaceLmiAaa0)];
     return nullptr;
 }
 
 }  // namespace
 
 double AlgoAUS::GetDealResult(int index, int resultId) {
+    using namespace deal_result;
     const AlgoStateAUS& s = State();
     switch (resultId) {
-        case 30:
+        case kAusAmortisationProfile:
             return index >= 0 && static_cast<std::size_t>(index) < s.amortisationShare_.size()
                        ? s.amortisationShare_[static_cast<std::size_t>(index)]
                        : 0.0;
-        case 47: return s.concMinFloor_;
-        case 48: return s.concMinFloorLmi_;
-        case 49: return s.concMinFloorPerc_;
-        case 50: return s.concMinFloorPercLmi_;
+        case kAusConcMinFloorAaa: return s.concMinFloor_;
+        case kAusConcMinFloorLmiAaa: return s.concMinFloorLmi_;
+        case kAusConcMinFloorPercAaa: return s.concMinFloorPerc_;
+        case kAusConcMinFloorPercLmiAaa: return s.concMinFloorPercLmi_;
         default:
             break;
     }
     const AusPoolFigures::Slots* result = ResultOf(s, resultId);
     if (result == nullptr) return 0.0;
     // The credit enhancements read AAA at index 0.
-    if (index == 0 && (resultId == 0 || resultId == 7 || resultId == 8)) index = 1;
+    if (index == 0 && (resultId == kWace || resultId == kAusWaceNcc || resultId == kAusWaceEcc)) index = 1;
     return SlotOf(*result, index);
 }
 
 double AlgoAUS::GetDealResultComplete(int position, int resultId) {
+    using namespace deal_result;
     const AlgoStateAUS& s = State();
     const AusPoolFigures::Slots* result = nullptr;
     switch (resultId) {
-        case 5: result = &s.walsLmi_; break;
-        case 6: result = &s.walsEccLmi_; break;
-        case 23: result = &s.warrEccLmi_; break;
-        case 9:
-        case 10:
-            break;
+        case kAusWalsLmi: result = &s.walsLmi_; break;
+        case kAusWalsEccLmi: result = &s.walsEccLmi_; break;
+        case kAusWarrEccLmi: result = &s.warrEccLmi_; break;
         default:
-            if (resultId >= 0 && resultId <= 22 && (resultId < 14 || resultId > 18)) result = ResultOf(s, resultId);
+            // The ids up to kAusWarrNccLmi answer the figures of the
+            // pool-result getter, the WACE with LMI only for LMI scenario 0.
+            if (resultId >= kWace && resultId <= kAusWarrNccLmi &&
+                (resultId < kAusWaceLmi1 || resultId > kAusWaceLmi5))
+                result = ResultOf(s, resultId);
             break;
     }
     if (result == nullptr) return 0.0;
@@ -272,5 +281,5 @@ double AlgoAUS::GetDealResultComplete(int position, int resultId) {
 }
 
 std::string AlgoAUS::GetDealResultText(int resultId) {
-    return resultId == 29 ? State().staffLoanScenarios_ : std::string();
+    return resultId == deal_result::kAusStaffLoanScenarios ? State().staffLoanScenarios_ : std::string();
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "models/aus/testing/aus_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
+using namespace deal_result;
 using austest::ChangedLine;
 using austest::Chunk;
 
@@ -36,29 +38,29 @@ TEST(AlgoAUSPoolResults, TheFixturePoolsResults) {
     c.Run(1);
     AlgoAUS& algo = c.algo;
     const auto result = [&algo](int id, int index = 1) { return algo.GetDealResult(index, id); };
-    EXPECT_DOUBLE_EQ(result(0), 0.033);
-    EXPECT_DOUBLE_EQ(result(7), 0.025);
-    EXPECT_NEAR(result(1), 0.0824107284, 1e-15);
-    EXPECT_NEAR(result(2), 0.4356, 1e-15);
-    EXPECT_NEAR(result(4), 0.4004333008662, 1e-13);
-    EXPECT_NEAR(result(3), 0.6895666991338, 1e-13);
+    EXPECT_DOUBLE_EQ(result(kWace), 0.033);
+    EXPECT_DOUBLE_EQ(result(kAusWaceNcc), 0.025);
+    EXPECT_NEAR(result(kWaff), 0.0824107284, 1e-15);
+    EXPECT_NEAR(result(kWamvd), 0.4356, 1e-15);
+    EXPECT_NEAR(result(kWals), 0.4004333008662, 1e-13);
+    EXPECT_NEAR(result(kWarr), 0.6895666991338, 1e-13);
     const double wace[6] = {0.007, 0.008, 0.010, 0.013, 0.016, 0.033};
-    for (int n = 0; n < 6; ++n) EXPECT_NEAR(result(13 + n), wace[n], 1e-15) << n;
-    EXPECT_NEAR(result(20), -0.0022638779096198, 1e-15);
-    EXPECT_NEAR(result(21), 0.005, 1e-15);
-    EXPECT_NEAR(result(19), (1 - 0.007 / 0.033) * result(4) + result(3), 1e-15);
-    EXPECT_GT(result(19), 1.0);
-    EXPECT_NEAR(result(27), 11444.362915963, 1e-8);
-    EXPECT_NEAR(result(25), 11444.362915963 * 0.81, 1e-8);
-    EXPECT_NEAR(result(31), 0.4004333008662 * 400000, 1e-7);
-    EXPECT_NEAR(result(33), 0.458, 1e-15);
-    EXPECT_NEAR(result(39), 34650, 1e-9);
-    EXPECT_NEAR(result(43), result(31), 1e-15);
-    EXPECT_EQ(result(47), 2625);
-    EXPECT_NEAR(result(49), 0.008, 1e-15);
-    EXPECT_NEAR(result(51), 0.098, 1e-15);
-    EXPECT_NEAR(algo.GetDealResultComplete(2, 0), 0.0165, 1e-15);
-    EXPECT_EQ(algo.GetDealResultText(29), "AAA");
+    for (int n = 0; n < 6; ++n) EXPECT_NEAR(result(kAusWaceLmi + n), wace[n], 1e-15) << n;
+    EXPECT_NEAR(result(kAusWaceNccLmi), -0.0022638779096198, 1e-15);
+    EXPECT_NEAR(result(kAusWaceEccLmi), 0.005, 1e-15);
+    EXPECT_NEAR(result(kAusWarrLmi), (1 - 0.007 / 0.033) * result(kWals) + result(kWarr), 1e-15);
+    EXPECT_GT(result(kAusWarrLmi), 1.0);
+    EXPECT_NEAR(result(kAusGrossLoss), 11444.362915963, 1e-8);
+    EXPECT_NEAR(result(kAusLmiRecovery), 11444.362915963 * 0.81, 1e-8);
+    EXPECT_NEAR(result(kAusConcGroupLoanLS), 0.4004333008662 * 400000, 1e-7);
+    EXPECT_NEAR(result(kAusConcMinGrossLoss), 0.458, 1e-15);
+    EXPECT_NEAR(result(kAusConcAvgExpLoss), 34650, 1e-9);
+    EXPECT_NEAR(result(kAusConcMaxConcentration), result(kAusConcGroupLoanLS), 1e-15);
+    EXPECT_EQ(result(kAusConcMinFloorAaa), 2625);
+    EXPECT_NEAR(result(kAusConcMinFloorPercAaa), 0.008, 1e-15);
+    EXPECT_NEAR(result(kAusWaceLmiAaa0), 0.098, 1e-15);
+    EXPECT_NEAR(algo.GetDealResultComplete(2, kWace), 0.0165, 1e-15);
+    EXPECT_EQ(algo.GetDealResultText(kAusStaffLoanScenarios), "AAA");
     EXPECT_EQ(c.set.firstScenarioPoolBalance_, 350000);
 }
 
@@ -75,18 +77,20 @@ TEST(AlgoAUSPoolResults, TheGettersByIdAndIndex) {
     AlgoAUS& algo = c.algo;
     // Index 0 of the credit enhancements reads AAA (1); other results their
     // entry 0.
-    EXPECT_EQ(algo.GetDealResult(0, 0), 0.01);
-    EXPECT_EQ(algo.GetDealResult(0, 7), 0.02);
-    EXPECT_EQ(algo.GetDealResult(0, 8), 0.02);
-    EXPECT_EQ(algo.GetDealResult(0, 1), 0.1);
-    EXPECT_EQ(algo.GetDealResult(6, 0), 0.06);
-    // Outside the slots, the profile or the ids: 0.
-    for (const auto& [index, id] : std::vector<std::pair<int, int>>{{7, 0}, {-1, 1}, {2, 30}, {1, 6}, {1, 9},
-                                                                    {1, 10}, {1, 23}, {1, 24}, {1, 29}, {1, 57},
-                                                                    {1, -1}})
+    EXPECT_EQ(algo.GetDealResult(0, kWace), 0.01);
+    EXPECT_EQ(algo.GetDealResult(0, kAusWaceNcc), 0.02);
+    EXPECT_EQ(algo.GetDealResult(0, kAusWaceEcc), 0.02);
+    EXPECT_EQ(algo.GetDealResult(0, kWaff), 0.1);
+    EXPECT_EQ(algo.GetDealResult(6, kWace), 0.06);
+    // Outside the slots, the profile or the ids (the complete scale's own,
+    // the text, and the numbers without a meaning): 0.
+    for (const auto& [index, id] : std::vector<std::pair<int, int>>{
+             {7, kWace}, {-1, kWaff}, {2, kAusAmortisationProfile}, {1, kAusWalsEccLmi}, {1, 9}, {1, 10},
+             {1, kAusWarrEccLmi}, {1, 24}, {1, kAusStaffLoanScenarios}, {1, 57}, {1, -1}})
         EXPECT_EQ(algo.GetDealResult(index, id), 0.0) << index << "/" << id;
-    EXPECT_EQ(algo.GetDealResult(1, 30), 0.5);
-    EXPECT_EQ(algo.GetDealResult(99, 48), 3.0);  // a single figure: the index is ignored
+    EXPECT_EQ(algo.GetDealResult(1, kAusAmortisationProfile), 0.5);
+    // A single figure: the index is ignored.
+    EXPECT_EQ(algo.GetDealResult(99, kAusConcMinFloorLmiAaa), 3.0);
 }
 
 TEST(AlgoAUSPoolResults, TheCompleteScaleInterpolatesBetweenTheSlots) {
@@ -96,9 +100,10 @@ TEST(AlgoAUSPoolResults, TheCompleteScaleInterpolatesBetweenTheSlots) {
     const double expected[17] = {0, 1, 1.5, 2, 8.0 / 3, 10.0 / 3, 4, 16.0 / 3, 20.0 / 3, 8, 32.0 / 3, 40.0 / 3,
                                  16, 64.0 / 3, 80.0 / 3, 32, 0};
     for (int position = 0; position <= 16; ++position)
-        EXPECT_DOUBLE_EQ(c.algo.GetDealResultComplete(position, 0), expected[position]) << position;
-    // The ids of the complete scale: 5, 6 and 23 name their own results,
-    // 9, 10, 14 to 18 and above 23 none.
+        EXPECT_DOUBLE_EQ(c.algo.GetDealResultComplete(position, kWace), expected[position]) << position;
+    // The ids of the complete scale: the WALS with LMI (also ECC) and the
+    // WARR ECC with LMI name their own results; 9, 10, the WACE with LMI of
+    // scenarios 1 to 5 and the ids past the WARR ECC with LMI none.
     s.walsLmi_[1] = 0.5;
     s.walsEccLmi_[1] = 0.6;
     s.warrEccLmi_[1] = 0.7;
@@ -106,8 +111,10 @@ TEST(AlgoAUSPoolResults, TheCompleteScaleInterpolatesBetweenTheSlots) {
     s.waceLmi_[0][1] = 0.9;
     s.waceLmi_[1][1] = 1.1;
     s.wamvd_[1] = 0.3;
-    const std::pair<int, double> ids[] = {{5, 0.5}, {6, 0.6}, {23, 0.7}, {19, 0.8}, {13, 0.9}, {2, 0.3},
-                                          {9, 0}, {10, 0}, {14, 0}, {18, 0}, {24, 0}, {25, 0}, {-1, 0}};
+    const std::pair<int, double> ids[] = {
+        {kAusWalsLmi, 0.5}, {kAusWalsEccLmi, 0.6}, {kAusWarrEccLmi, 0.7}, {kAusWarrLmi, 0.8},
+        {kAusWaceLmi, 0.9}, {kWamvd, 0.3}, {9, 0}, {10, 0}, {kAusWaceLmi1, 0}, {kAusWaceLmi5, 0}, {24, 0},
+        {kAusLmiRecovery, 0}, {-1, 0}};
     for (const auto& [id, value] : ids) EXPECT_EQ(c.algo.GetDealResultComplete(1, id), value) << id;
 }
 
@@ -116,15 +123,15 @@ TEST(AlgoAUSPoolResults, StaffLoanScenariosAreNamedInTheirOrder) {
     none.set.aStaffLoanApply.assign(7, 0.0);
     none.Run(1);
     none.Run(2);
-    EXPECT_EQ(none.algo.GetDealResultText(29), "No rating scenarios are selected");
-    EXPECT_EQ(none.algo.GetDealResultText(28), "");
+    EXPECT_EQ(none.algo.GetDealResultText(kAusStaffLoanScenarios), "No rating scenarios are selected");
+    EXPECT_EQ(none.algo.GetDealResultText(kAusGrossLossEcc), "");
 
     Chunk two;
     two.set.aStaffLoanApply[2] = 0.5;
     two.Run(1);
     two.Run(2);
     two.Run(3);
-    EXPECT_EQ(two.algo.GetDealResultText(29), "AAA ,AA");
+    EXPECT_EQ(two.algo.GetDealResultText(kAusStaffLoanScenarios), "AAA ,AA");
 }
 
 // Figures set by hand in scenario slot 1: T = 1000, loss 52.3 (0.0523 ->
@@ -230,7 +237,7 @@ TEST(AlgoAUSPoolResults, TheAmortisationProfileFollowsTheAnnuityOfEachLoan) {
 TEST(AlgoAUSResetState, ALogicalGroupsRunStartsFromFreshFiguresAndLists) {
     Chunk c;
     c.Run(1);
-    const double wace = c.algo.GetDealResult(1, 0);
+    const double wace = c.algo.GetDealResult(1, kWace);
     c.algo.ResetState();
     EXPECT_EQ(c.state.groupCount_, 0);
     EXPECT_EQ(c.state.waff_[1], 0.0);
@@ -245,11 +252,11 @@ TEST(AlgoAUSResetState, ALogicalGroupsRunStartsFromFreshFiguresAndLists) {
     c.set.SetDerivedAssumptions();
     c.first = true;
     c.Run(1);
-    EXPECT_EQ(c.algo.GetDealResult(1, 0), wace);
+    EXPECT_EQ(c.algo.GetDealResult(1, kWace), wace);
     EXPECT_EQ(c.state.groupCount_, 1);
     EXPECT_EQ(c.state.maxBalances_.size(), 1u);
     EXPECT_EQ(c.set.acTopPostcodeString, (std::vector<std::string>{"", "PER (6000)"}));
-    EXPECT_EQ(c.algo.GetDealResultText(29), "AAA");
+    EXPECT_EQ(c.algo.GetDealResultText(kAusStaffLoanScenarios), "AAA");
 }
 
 }  // namespace

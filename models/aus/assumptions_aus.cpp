@@ -32,6 +32,7 @@ const AssumptionBinder<AssumptionsAUS>& AssumptionsAUS::Binder() {
 #define LUMO_AUS_TABLE(member) LUMO_AUS_BIND(Table, member)
 #define LUMO_AUS_SPECTRUM(member) LUMO_AUS_BIND(Spectrum, member)
 #define LUMO_AUS_READ_ONLY(member) LUMO_AUS_BIND(ReadOnly, member)
+#define LUMO_AUS_HOOKED(member) AssumptionBinder<AssumptionsAUS>::Hooked(#member),
     static const AssumptionBinder<AssumptionsAUS> binder({
         LUMO_AUS_DECIMALS(LUMO_AUS_DECIMAL)
         LUMO_AUS_INTEGERS(LUMO_AUS_INTEGER)
@@ -47,6 +48,9 @@ const AssumptionBinder<AssumptionsAUS>& AssumptionsAUS::Binder() {
         LUMO_AUS_READ_ONLY(acTopRegionHit) LUMO_AUS_READ_ONLY(acTopPostcodeString)
         LUMO_AUS_READ_ONLY(acTopPostcodeLimit) LUMO_AUS_READ_ONLY(acTopPostcodeActual)
         LUMO_AUS_READ_ONLY(acTopPostcodeHit)
+        // The maps that the hooks of the set take.
+        LUMO_AUS_INDEX_TABLES(LUMO_AUS_HOOKED)
+        AssumptionBinder<AssumptionsAUS>::Hooked("aHighRiskPostcodeToZone"),
     }, {},
         {// The number of loans is kept whole.
          {"aConcentrationNoLoan", {.wholeNumbers = true}},
@@ -55,6 +59,7 @@ const AssumptionBinder<AssumptionsAUS>& AssumptionsAUS::Binder() {
               const LookupList* ratings = set.FindLookupList("lstRatingsList");
               return ratings ? ratings->GetValueOrDefault(text, 1) : 1;
           }}}});
+#undef LUMO_AUS_HOOKED
 #undef LUMO_AUS_READ_ONLY
 #undef LUMO_AUS_SPECTRUM
 #undef LUMO_AUS_TABLE

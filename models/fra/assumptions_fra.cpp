@@ -45,6 +45,7 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
                 set.aJumboHits3DFRA.assign(bands, Matrix2D(columns, std::vector<double>(scenarios, 0.0)));
             },
         .takeCell = [](AssumptionsFRA& set) { set.RebuildJumboHits(); }};
+#define LUMO_FRA_HOOKED(member) AssumptionBinder<AssumptionsFRA>::Hooked(#member),
     static const AssumptionBinder<AssumptionsFRA> binder({
         LUMO_FRA_SCALARS(LUMO_FRA_DECIMAL)
         LUMO_FRA_DATES(LUMO_FRA_DATE)
@@ -56,7 +57,10 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
         LUMO_FRA_TABLES(LUMO_FRA_TABLE)
         LUMO_FRA_BIND(Cube, aJumboHits3DFRA, kJumboHits)
         LUMO_FRA_SPECTRA(LUMO_FRA_SPECTRUM)
+        // The index maps, which the hooks of the set take.
+        LUMO_FRA_INDEX_MAPS(LUMO_FRA_HOOKED)
     }, {.refuseOtherShapes = true});
+#undef LUMO_FRA_HOOKED
 #undef LUMO_FRA_SPECTRUM
 #undef LUMO_FRA_TABLE
 #undef LUMO_FRA_INT_VECTOR

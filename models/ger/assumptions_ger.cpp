@@ -22,6 +22,7 @@ const AssumptionBinder<AssumptionsGER>& AssumptionsGER::Binder() {
 #define LUMO_GER_VECTOR(member) LUMO_GER_BIND(Vector, member)
 #define LUMO_GER_TABLE(member) LUMO_GER_BIND(Table, member)
 #define LUMO_GER_SPECTRUM(member) LUMO_GER_BIND(Spectrum, member)
+#define LUMO_GER_HOOKED(member) AssumptionBinder<AssumptionsGER>::Hooked(#member),
     static const AssumptionBinder<AssumptionsGER> binder({
         LUMO_GER_SCALARS(LUMO_GER_DECIMAL)
         LUMO_GER_ANY_TYPE_SCALARS(LUMO_GER_ANY_TYPE_DECIMAL)
@@ -31,7 +32,11 @@ const AssumptionBinder<AssumptionsGER>& AssumptionsGER::Binder() {
         LUMO_GER_BIND(TextVector, aAmmortiser)
         LUMO_GER_TABLES(LUMO_GER_TABLE)
         LUMO_GER_SPECTRA(LUMO_GER_SPECTRUM)
+        // Taken by the hooks of the set.
+        LUMO_GER_MAPS(LUMO_GER_HOOKED)
+        AssumptionBinder<AssumptionsGER>::Hooked("aRptStressScenario"),
     });
+#undef LUMO_GER_HOOKED
 #undef LUMO_GER_SPECTRUM
 #undef LUMO_GER_TABLE
 #undef LUMO_GER_VECTOR

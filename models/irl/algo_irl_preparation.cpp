@@ -1,9 +1,8 @@
 // Rates, regions, the income floor, the remaining term and the instalment.
 
-#include <cmath>
-
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/prior_charge_instalment.h"
 #include "models/irl/algo_irl.h"
 
 void AlgoIRL::CalcLoanPreCountry(int row) {
@@ -35,32 +34,13 @@ void AlgoIRL::CalcLoanPreCountry(int row) {
 void AlgoIRL::CalcMDI(int row) {
     DataContainerIRL& dc = Irl();
     const AssumptionsIRL& a = Irish();
+    CalcPriorChargeMDI(dc, {dc.cPriorChargeIR, dc.cWAIR, dc.cOTMAdj}, a.aOrigTermDef, AnnuityForm::kPrincipalTimesRate,
+                       row);
 
-    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row);
-    const double balanceOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row);
-    const double wair = (priorCharge * LUMO_COLUMN(dc, cPriorChargeIR, row).GetValue(row) +
-                         LUMO_COLUMN(dc, cEffectiveLoanIR, row).GetValue(row) * balanceOrig) /
-                        (priorCharge + balanceOrig);
-    LUMO_COLUMN(dc, cWAIR, row).SetNumber(row, wair);
-
+    // The remaining term counts months of 30.42 days from origination.
     const DataFieldBase& termOrig = LUMO_COLUMN(dc, loanTermOrig, row);
     const int term = !termOrig.IsNull(row) && termOrig.GetInt(row) >= 1 ? termOrig.GetInt(row) : a.aLoanTermOrigDef;
     const double elapsedDays =
         a.aDateRun.GetDayNumber() - LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row);
     LUMO_COLUMN(dc, cRTM, row).SetNumber(row, RoundToInt(term - elapsedDays / kDaysPerMonthIRL));
-
-    // A loan behind a prior charge is assumed to run five years longer.
-    const double otm = LUMO_COLUMN(dc, cOTM, row).GetValue(row);
-    double otmAdj = otm > 0 ? otm : a.aOrigTermDef;
-    if (priorCharge > 0 && otm > 0) otmAdj = otm + 60;
-    LUMO_COLUMN(dc, cOTMAdj, row).SetNumber(row, otmAdj);
-
-    DataFieldDecimal& mdi = LUMO_COLUMN(dc, cMDI, row);
-    if (mdi.GetValue(row) > 0) return;
-    const double principal = priorCharge + balanceOrig;
-    const double rate = wair / 12;
-    double instalment = 0.0;
-    if (otmAdj > 0)
-        instalment = rate > 0 ? principal * rate / (1 - std::pow(1 + rate, -otmAdj)) : principal / otmAdj;
-    mdi.SetNumber(row, instalment);
 }

@@ -123,6 +123,12 @@ TEST(AlgoIRLPreparation, InstalmentIsKeptOrTheAnnuityAtTheWeightedRate) {
     const double i = wair / 12;
     EXPECT_NEAR(c.table.cMDI->GetValue(0), 120000 * i / (1 - std::pow(1 + i, -360)), 1e-9);
     EXPECT_NEAR(c.table.cMDI->GetValue(0), 511.334, 0.001);
+    // The Irish instalment is written P x i / (1 - (1 + i)^-n); for this loan
+    // the other order of the same annuity parts from it in the last bit.
+    const double rate = c.table.cWAIR->GetValue(0) / 12;
+    const double factor = 1 - std::pow(1 + rate, -360.0);
+    EXPECT_EQ(c.table.cMDI->GetValue(0), 120000 * rate / factor);
+    EXPECT_NE(c.table.cMDI->GetValue(0), rate / factor * 120000);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/run_files.h"
 #include "engine/group_names.h"
 #include "models/ned/algo_ned.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -114,32 +115,34 @@ void AlgoNED::WriteGuaranteeFile(const std::string& path, const char* title, con
 }
 
 double AlgoNED::GetDealResult(int index, int resultId) {
+    using namespace deal_result;
     const AlgoStateNED& state = *state_;
     // Scenario values outside 0 to 6 and years outside 0 to 30 have no figure.
     const bool scenarioIndex = index >= 0 && index < AlgoStateNED::kScenarioValues;
     const auto j = static_cast<std::size_t>(index);
     switch (resultId) {
-        case 58: {
+        case kNedNhgComplianceRatio: {
             const std::vector<double>& compliance = Dutch().aNHGComplianceRatio;
             return scenarioIndex && j < compliance.size() ? compliance[j] : 0.0;
         }
-        case 59:
+        case kNedNhgRr:
             return scenarioIndex ? state.NHGWARR_[j] : 0.0;
-        case 60:
-        case 61:
-        case 62:
-        case 63:
-        case 64:
-        case 65: {
+        case kNedNhgRrVectorAaa:
+        case kNedNhgRrVectorAa:
+        case kNedNhgRrVectorA:
+        case kNedNhgRrVectorBbb:
+        case kNedNhgRrVectorBb:
+        case kNedNhgRrVectorB: {
             if (index < 0 || index >= kYears) return 0.0;
-            const auto scenario = static_cast<std::size_t>(resultId - 59);
+            // Scenario 1 (AAA) to 6 (B).
+            const auto scenario = static_cast<std::size_t>(resultId - kNedNhgRrVectorAaa + 1);
             return YearRatio(state.NHGRRWeightByYear_[scenario][j], state.NHGWeightByYear_[scenario][j]);
         }
-        case 66:
+        case kNedNhgLs:
             return scenarioIndex ? state.NHGWALS_[j] : 0.0;
-        case 67:
+        case kNedNhgFf:
             return scenarioIndex ? state.NHGWAFoF_[j] : 0.0;
-        case 68:
+        case kNedNhgCe:
             return scenarioIndex ? state.NHGCreditEnhancement_[j] : 0.0;
         default:
             return 0.0;

@@ -13,6 +13,7 @@
 #include "core/run_files.h"
 #include "models/ned/register_ned.h"
 #include "models/ned/testing/ned_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -173,21 +174,23 @@ TEST_F(AlgoNEDGuaranteeResults, GettersAnswerZeroOutsideTheScenarioValuesAndYear
     c.state.BalRRTotal_[1] = 200;
     c.algo.WriteScenarioResults({1});
     AlgoNED& a = c.algo;
-    EXPECT_EQ(a.GetDealResult(1, 58), 0.95);
-    EXPECT_EQ(a.GetDealResult(3, 58), 0.0);  // beyond the table
-    EXPECT_DOUBLE_EQ(a.GetDealResult(1, 59), 0.8);
-    EXPECT_DOUBLE_EQ(a.GetDealResult(0, 60), 0.8);   // scenario value 1, year 0
-    EXPECT_DOUBLE_EQ(a.GetDealResult(30, 65), 0.7);  // scenario value 6, year 30
-    EXPECT_DOUBLE_EQ(a.GetDealResult(1, 66), 0.2);
-    EXPECT_DOUBLE_EQ(a.GetDealResult(1, 67), 0.15);
-    EXPECT_DOUBLE_EQ(a.GetDealResult(1, 68), 0.2 * 0.15);
-    for (int id = 58; id <= 68; ++id) {
+    using namespace deal_result;
+    EXPECT_EQ(a.GetDealResult(1, kNedNhgComplianceRatio), 0.95);
+    EXPECT_EQ(a.GetDealResult(3, kNedNhgComplianceRatio), 0.0);  // beyond the table
+    EXPECT_DOUBLE_EQ(a.GetDealResult(1, kNedNhgRr), 0.8);
+    EXPECT_DOUBLE_EQ(a.GetDealResult(0, kNedNhgRrVectorAaa), 0.8);  // scenario value 1, year 0
+    EXPECT_DOUBLE_EQ(a.GetDealResult(30, kNedNhgRrVectorB), 0.7);   // scenario value 6, year 30
+    EXPECT_DOUBLE_EQ(a.GetDealResult(1, kNedNhgLs), 0.2);
+    EXPECT_DOUBLE_EQ(a.GetDealResult(1, kNedNhgFf), 0.15);
+    EXPECT_DOUBLE_EQ(a.GetDealResult(1, kNedNhgCe), 0.2 * 0.15);
+    for (int id = kNedNhgComplianceRatio; id <= kNedNhgCe; ++id) {
         EXPECT_EQ(a.GetDealResult(-1, id), 0.0) << id;
         EXPECT_EQ(a.GetDealResult(31, id), 0.0) << id;
     }
-    for (int id : {58, 59, 66, 67, 68}) EXPECT_EQ(a.GetDealResult(7, id), 0.0) << id;
-    EXPECT_EQ(a.GetDealResult(1, 57), 0.0);
-    EXPECT_EQ(a.GetDealResult(1, 69), 0.0);
+    for (int id : {kNedNhgComplianceRatio, kNedNhgRr, kNedNhgLs, kNedNhgFf, kNedNhgCe})
+        EXPECT_EQ(a.GetDealResult(7, id), 0.0) << id;
+    EXPECT_EQ(a.GetDealResult(1, 57), 0.0);  // no id
+    EXPECT_EQ(a.GetDealResult(1, kUkVectorRrAaa), 0.0);
 }
 
 TEST_F(AlgoNEDGuaranteeResults, ResetStateClearsEverySum) {

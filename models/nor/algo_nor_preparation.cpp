@@ -1,10 +1,9 @@
 // Regions, the defaults of missing tape values, rates, interest cover and the
 // instalment on the loan and its prior charge.
 
-#include <cmath>
-
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/prior_charge_instalment.h"
 #include "models/nor/algo_nor.h"
 
 void AlgoNOR::CalcLoanPreCountry(int row) {
@@ -57,30 +56,6 @@ void AlgoNOR::CalcLoanPreCountry(int row) {
 
 void AlgoNOR::CalcMDI(int row) {
     DataContainerNOR& dc = Nor();
-    const AssumptionsNOR& a = Norwegian();
-
-    // The rate weighted over the loan and the prior charge; a loan and prior
-    // charge of 0 give nan.
-    const double priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, row).GetNumber(row);
-    const double balanceOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, row).GetValue(row);
-    const double wair = (LUMO_COLUMN(dc, cEffectiveLoanIR, row).GetValue(row) * balanceOrig +
-                         priorCharge * LUMO_COLUMN(dc, cPriorChargeIR, row).GetValue(row)) /
-                        (priorCharge + balanceOrig);
-    LUMO_COLUMN(dc, cWAIR, row).SetNumber(row, wair);
-
-    // A loan behind a prior charge is assumed to run five years longer.
-    const double otm = LUMO_COLUMN(dc, cOTM, row).GetValue(row);
-    const double months = !(otm > 0) ? a.aOrigTermDef : priorCharge > 0.0 ? otm + 60 : otm;
-    LUMO_COLUMN(dc, cOTMAdj, row).SetNumber(row, months);
-
-    DataFieldDecimal& mdi = LUMO_COLUMN(dc, cMDI, row);
-    if (mdi.GetValue(row) > 0) return;
-    const double principal = balanceOrig + priorCharge;
-    const double rate = wair / 12;
-    double instalment = 0.0;
-    if (rate > 0 && months > 0)
-        instalment = rate / (1 - std::pow(1 + rate, -months)) * principal;
-    else if (rate <= 0 && months > 0)
-        instalment = principal / months;
-    mdi.SetNumber(row, instalment);
+    CalcPriorChargeMDI(dc, {dc.cPriorChargeIR, dc.cWAIR, dc.cOTMAdj}, Norwegian().aOrigTermDef,
+                       AnnuityForm::kRateFactorTimesPrincipal, row);
 }

@@ -185,6 +185,20 @@ TEST(AlgoNORPreparation, TheFixtureLoansRateTermAndInstalment) {
     EXPECT_NEAR(t.cMDI->GetValue(0), 9823.2468013139, 1e-9);
 }
 
+TEST(AlgoNORPreparation, TheInstalmentIsWrittenRateFactorFirst) {
+    Chunk c;
+    SetUpFixtureLoan(c);
+    c.Cell(c.table.loanPriorChargeAmt, "50000");
+    Prepare(c);
+    // r / (1 - (1 + r)^-360) x 2050000; for this loan the other order of the
+    // same annuity parts from it in the last bit.
+    const double rate = c.table.cWAIR->GetValue(0) / 12;
+    const double factor = 1 - std::pow(1 + rate, -360.0);
+    EXPECT_NEAR(c.table.cMDI->GetValue(0), 9191.4665, 0.0001);
+    EXPECT_EQ(c.table.cMDI->GetValue(0), rate / factor * 2050000);
+    EXPECT_NE(c.table.cMDI->GetValue(0), 2050000 * rate / factor);
+}
+
 TEST(AlgoNORPreparation, TheInstalmentTermAndTheTapeInstalment) {
     const struct {
         const char* what;

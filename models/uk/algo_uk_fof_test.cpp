@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "models/uk/testing/algo_uk_test_support.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -175,9 +176,9 @@ TEST_F(Recovery, InterestOnlyLoanVectorsRecoveryAndLoss) {
     EXPECT_EQ(t.cLoanRRVectorSce[0]->GetNumber(0), 0.0);
     EXPECT_DOUBLE_EQ(f.state.YearDefaultBalance_[1][1], 20000);
     EXPECT_DOUBLE_EQ(f.state.YearRecoveredBalance_[1][1], 16000);
-    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(1, 69), 0.8);
-    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(4, 69), 0.8162);
-    EXPECT_EQ(f.algo.GetDealResult(7, 69), 0.0);
+    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(1, deal_result::kUkVectorRrAaa), 0.8);
+    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(4, deal_result::kUkVectorRrAaa), 0.8162);
+    EXPECT_EQ(f.algo.GetDealResult(7, deal_result::kUkVectorRrAaa), 0.0);
     EXPECT_DOUBLE_EQ(t.cLoanForeclosureCost->GetNumber(0), 10000);
 
     f.algo.CalcLoanRRAndLS(0);
@@ -192,10 +193,10 @@ TEST_F(Recovery, InterestOnlyLoanVectorsRecoveryAndLoss) {
     testing::internal::CaptureStdout();
     f.algo.CalcDealResults();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "1\n");
-    EXPECT_EQ(f.algo.GetDealResult(1, 76), 100000);
-    EXPECT_EQ(f.algo.GetDealResultText(79), "2025 - 2027");
-    EXPECT_EQ(f.algo.GetDealResultText(80), "");
-    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(1, 82), 0.1);
+    EXPECT_EQ(f.algo.GetDealResult(1, deal_result::kUkIoTopConcentrationFirstVal), 100000);
+    EXPECT_EQ(f.algo.GetDealResultText(deal_result::kUkIoTopConcentrationFirstText), "2025 - 2027");
+    EXPECT_EQ(f.algo.GetDealResultText(deal_result::kUkIoTopConcentrationSecondText), "");
+    EXPECT_DOUBLE_EQ(f.algo.GetDealResult(1, deal_result::kUkIoMaturityTopConcFF), 0.1);
 }
 
 TEST_F(Recovery, RepaymentBalancesAmortiseOverTheRemainingTermAndOverhang) {
@@ -212,13 +213,14 @@ TEST_F(Recovery, ScenariosOutsideTheRunStateAndGettersOutOfRange) {
     f.set.aScenario = 8;
     EXPECT_THROW(f.algo.CalcLoanRecovery(0, true), std::runtime_error);
     EXPECT_THROW(f.algo.CalcDealResults(), std::runtime_error);
-    EXPECT_EQ(f.algo.GetDealResult(31, 69), 0.0);
-    EXPECT_EQ(f.algo.GetDealResult(-1, 75), 0.0);
-    EXPECT_EQ(f.algo.GetDealResult(8, 82), 0.0);
-    EXPECT_EQ(f.algo.GetDealResult(14, 83), 0.0);
-    EXPECT_EQ(f.algo.GetDealResult(1, 99), 0.0);
-    EXPECT_EQ(f.algo.GetDealResult(1, 84), 1.0);
-    EXPECT_EQ(f.algo.GetDealResultText(82), "");
+    using namespace deal_result;
+    EXPECT_EQ(f.algo.GetDealResult(31, kUkVectorRrAaa), 0.0);
+    EXPECT_EQ(f.algo.GetDealResult(-1, kUkVectorRrExp), 0.0);
+    EXPECT_EQ(f.algo.GetDealResult(8, kUkIoMaturityTopConcFF), 0.0);
+    EXPECT_EQ(f.algo.GetDealResult(14, kUkGeoConcAdj), 0.0);
+    EXPECT_EQ(f.algo.GetDealResult(1, kRemRecoveriesOutDefaultTime1), 0.0);  // not a UK id
+    EXPECT_EQ(f.algo.GetDealResult(1, kUkGeoConcHit), 1.0);
+    EXPECT_EQ(f.algo.GetDealResultText(kUkIoMaturityTopConcFF), "");
 }
 
 }  // namespace

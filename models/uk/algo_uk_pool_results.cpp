@@ -5,6 +5,7 @@
 
 #include "core/int_text.h"
 #include "models/uk/algo_uk.h"
+#include "results/deal_result_ids.h"
 
 namespace {
 
@@ -57,30 +58,34 @@ void AlgoUK::CalcDealResults() {
 }
 
 double AlgoUK::GetDealResult(int index, int resultId) {
+    using namespace deal_result;
     const AlgoStateUK& s = *ukState_;
     // Indexes outside the figures answer 0.
-    if (resultId >= 69 && resultId <= 75) {
+    if (resultId >= kUkVectorRrAaa && resultId <= kUkVectorRrExp) {
         if (index < 0 || index >= AlgoStateUK::kYears) return 0.0;
-        const std::size_t row = static_cast<std::size_t>(resultId - 68);
+        // Row 0 of the yearly balances is not a rating scenario's.
+        const std::size_t row = static_cast<std::size_t>(resultId - kUkVectorRrAaa + 1);
         const double defaulted = s.YearDefaultBalance_[row][static_cast<std::size_t>(index)];
         return defaulted - 1e-13 > 0 ? s.YearRecoveredBalance_[row][static_cast<std::size_t>(index)] / defaulted : 0.0;
     }
     switch (resultId) {
-        case 76: return s.IOTopConcentrationValue_[0];
-        case 77: return s.IOTopConcentrationValue_[1];
-        case 78: return s.IOTopConcentrationValue_[2];
-        case 82:
+        case kUkIoTopConcentrationFirstVal: return s.IOTopConcentrationValue_[0];
+        case kUkIoTopConcentrationSecondVal: return s.IOTopConcentrationValue_[1];
+        case kUkIoTopConcentrationThirdVal: return s.IOTopConcentrationValue_[2];
+        case kUkIoMaturityTopConcFF:
             if (index < 0 || index >= AlgoStateUK::kScenarioRows) return 0.0;
             return s.IOTopConcentrationFF_[static_cast<std::size_t>(index)] / s.PoolBalance_;
-        case 83:
+        case kUkGeoConcAdj:
             if (index < 0 || index >= AlgoStateUK::kRegions) return 0.0;
             return s.RegionExcessExposure_[static_cast<std::size_t>(index)];
-        case 84: return s.GeoConcentrationFactor_;
+        case kUkGeoConcHit: return s.GeoConcentrationFactor_;
         default: return 0.0;
     }
 }
 
 std::string AlgoUK::GetDealResultText(int resultId) {
-    if (resultId >= 79 && resultId <= 81) return ukState_->IOTopConcentrationText_[static_cast<std::size_t>(resultId - 79)];
+    using namespace deal_result;
+    if (resultId >= kUkIoTopConcentrationFirstText && resultId <= kUkIoTopConcentrationThirdText)
+        return ukState_->IOTopConcentrationText_[static_cast<std::size_t>(resultId - kUkIoTopConcentrationFirstText)];
     return std::string();
 }

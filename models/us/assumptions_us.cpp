@@ -98,6 +98,7 @@ const AssumptionBinder<AssumptionsUS>& AssumptionsUS::Binder() {
 #define LUMO_US_TABLE(member) LUMO_US_BIND(Table, member)
 #define LUMO_US_TABLE_STEM(member) LUMO_US_BIND(Table, member, kStem)
 #define LUMO_US_SPECTRUM(member) LUMO_US_BIND(Spectrum, member)
+#define LUMO_US_HOOKED(member) UsBinder::Hooked(#member),
     static const UsBinder binder(
         {
             LUMO_US_DECIMALS(LUMO_US_DECIMAL)
@@ -118,6 +119,14 @@ const AssumptionBinder<AssumptionsUS>& AssumptionsUS::Binder() {
             LUMO_US_TABLES(LUMO_US_TABLE)
             LUMO_US_TABLE_STEMS(LUMO_US_TABLE_STEM)
             LUMO_US_SPECTRA(LUMO_US_SPECTRUM)
+            // The maps and list-indexed tables that the hooks of the set take.
+            LUMO_US_INDEXED_TABLES(LUMO_US_HOOKED)
+            LUMO_US_HOOKED(aMapStateToStateSF) LUMO_US_HOOKED(aMapZipToStateSF) LUMO_US_HOOKED(aMapZipToCBSA)
+            LUMO_US_HOOKED(aMapZipToGeo) LUMO_US_HOOKED(aMapOrigIssuerQuality)
+            LUMO_US_HOOKED(aMapOrigIssuerAggregator) LUMO_US_HOOKED(aMapOrigIssuerQualityRev)
+            LUMO_US_HOOKED(aMapOrigIssuerAggregatorRev) LUMO_US_HOOKED(aMapOrigIssuerReservesHaircut)
+            LUMO_US_HOOKED(aRptMERS_ID2Names)
+            UsBinder::Hooked("aFOFDQIdx", kStem), UsBinder::Hooked("aNRI", kStem),
         },
         // A vector sized again keeps its cells; a cell of a known table under
         // another data type cannot be stored.
@@ -125,6 +134,7 @@ const AssumptionBinder<AssumptionsUS>& AssumptionsUS::Binder() {
          .unboundSpectrumReadsAsNone = true,
          .refuseOtherShapes = true,
          .keepTextVectorValues = true});
+#undef LUMO_US_HOOKED
 #undef LUMO_US_SPECTRUM
 #undef LUMO_US_TABLE_STEM
 #undef LUMO_US_TABLE

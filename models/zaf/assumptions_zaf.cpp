@@ -27,6 +27,8 @@ const AssumptionBinder<AssumptionsZAF>& AssumptionsZAF::Binder() {
         LUMO_ZAF_VECTORS(LUMO_ZAF_VECTOR)
         LUMO_ZAF_TABLES(LUMO_ZAF_TABLE)
         LUMO_ZAF_SPECTRA(LUMO_ZAF_SPECTRUM)
+        // The map that the hook of the set takes.
+        AssumptionBinder<AssumptionsZAF>::Hooked("aMapFOFScenario"),
     });
 #undef LUMO_ZAF_SPECTRUM
 #undef LUMO_ZAF_TABLE

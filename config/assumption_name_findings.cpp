@@ -1,0 +1,71 @@
+// The assumption elements that take no effect: names the model does not
+// bind, names it binds with another data type, BOOLEAN texts that read
+// otherwise than they seem, and the names of the model's own list that no
+// element gave.
+
+#include <set>
+
+#include "config/assumption_names.h"
+#include "config/assumption_text.h"
+#include "config/assumptions.h"
+#include "config/name_findings.h"
+
+namespace {
+
+// "Country GER, Model/...", then ", assumption aX".
+std::string AssumptionPlace(const LoadedAssumption& loaded) {
+    const std::string what = "assumption " + loaded.name;
+    return loaded.place.empty() ? what : loaded.place + ", " + what;
+}
+
+// The data type and shape an element was given with.
+std::string GivenAs(const LoadedAssumption& loaded) {
+    const std::string type = loaded.datatype.empty() ? DataTypeName(loaded.code) : loaded.datatype;
+    return type + (loaded.table ? " (a table)" : " (a Value)");
+}
+
+}  // namespace
+
+AssumptionTaking Assumptions::TakesAssumption(const std::string& name, int code, bool table,
+                                              const std::string& value) const {
+    // The base's read-only names are only read by name: a country hook binds them.
+    return assumption_names::Binder().Takes(*this, name, code, table, value, false);
+}
+
+void Assumptions::ForEachUnsetAssumption(
+    const std::function<bool(const std::string&)>&,
+    const std::function<void(const std::string&, const std::string&)>&) const {}
+
+void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
+    std::set<std::string> given;
+    for (const LoadedAssumption& loaded : loadedAssumptions_) {
+        given.insert(loaded.name);
+        // An element without a name is an element that no reader knows, reported as such.
+        if (loaded.name.empty()) continue;
+        const AssumptionTaking taking = TakesAssumption(loaded.name, loaded.code, loaded.table, loaded.value);
+        const std::string place = AssumptionPlace(loaded);
+        switch (taking.kind) {
+            case AssumptionTaking::kNone:
+                name_findings::Add("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                   place + ": the model reads no assumption of this name: it is ignored");
+                break;
+            case AssumptionTaking::kOtherType:
+                name_findings::Add("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                   place + " is given as " + GivenAs(loaded) + ", the model reads it as " +
+                                       std::string(taking.boundType) + ": it is ignored");
+                break;
+            case AssumptionTaking::kTaken:
+                if (loaded.code == assumption_code::kBoolean && !loaded.table)
+                    name_findings::CheckSwitch("Assumptions::ReportNamesWithoutEffect", __LINE__, place, "Value",
+                                               loaded.value, taking.readsTrue);
+                break;
+        }
+    }
+    const std::string prefix = where.empty() ? std::string() : where + ": ";
+    ForEachUnsetAssumption([&](const std::string& name) { return given.count(name) != 0; },
+                           [&](const std::string& name, const std::string& value) {
+                               name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                                        prefix + "assumption " + name +
+                                                            " is not in the configuration: it is " + value);
+                           });
+}

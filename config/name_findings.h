@@ -1,0 +1,64 @@
+#pragma once
+// The names of the run configuration that take no effect: an assumption the
+// model does not bind, an assumption the model binds that no element gives,
+// a switch text that is neither TRUE nor FALSE, an element that no reader
+// knows. They are found while the configuration is read and the model binds
+// its assumptions, and written to the log as Warning debug records once it
+// is open; without the debug log only their number is told.
+//
+// Lumorun runs one job per process and reads the configuration several times
+// (the run options, the country's settings, the definitions of every chunk
+// of both passes), so the findings are kept process-wide, each text once, in
+// the order first found.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace name_findings {
+
+// Keeps a finding on a name of the configuration unless one of the same
+// text is kept already. `function` and `line` are the source place its
+// Warning record names.
+void Add(std::string_view function, int line, std::string text);
+// The same for a name the model reads that the configuration does not give:
+// written to the log like the others, but not one of the names of the
+// configuration that SummaryLine counts.
+void AddAbsent(std::string_view function, int line, std::string text);
+
+// The texts kept, in the order first found.
+std::vector<std::string> Texts();
+// The number of findings on names of the configuration (not AddAbsent's).
+std::size_t Count();
+
+// Writes every finding not written before as a Warning debug record (none
+// while the debug log is off).
+void WritePending();
+
+// Forgets every finding, written or not (for tests).
+void Clear();
+
+// The line for standard error when the debug log is off and findings on
+// names of the configuration were kept: "<n> names in <config> took no
+// effect: run with -dlog true to list them" (or "1 name ... list it"); empty
+// when there are none.
+std::string SummaryLine(const std::string& configPath);
+
+// "Country <code>", the place of the findings in a Country; "Country" when
+// it has no Code.
+std::string CountryPlace(const std::string& code);
+
+// Whether a switch text reads otherwise than it seems to: one that reads as
+// off and is not FALSE in any letter case ("True" where only "TRUE" is on,
+// "yes", "1", an empty text). A text that reads as on, or any FALSE, says
+// what it does.
+bool SwitchTextMisleads(std::string_view text, bool readsOn);
+
+// Keeps a finding for a switch text that misleads: "<place>: <tag>text</tag>
+// is neither TRUE nor FALSE: it is read as FALSE", then ", " and
+// `consequence` when that is not empty.
+void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
+                 const std::string& text, bool readsOn, std::string_view consequence = {});
+
+}  // namespace name_findings

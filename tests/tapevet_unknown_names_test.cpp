@@ -1,0 +1,133 @@
+// Names in Tapevet's configuration that take no effect, seen from outside: a
+// misspelt check is named with its field, element and line in the log and on
+// standard error and the run goes on without it; a transformation rule that
+// does not exist ends the run, its log line naming the field and the line; a
+// configuration without such names runs as it always did.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+
+#ifdef TAPEVET_EXE
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::ScratchDir;
+using e2e::WriteFile;
+
+const std::string kExe = TAPEVET_EXE;
+
+// Line numbers matter: the messages give them.
+const std::string kConfig =
+    "<?xml version=\"1.0\"?>\n"                                                                         // 1
+    "<Config>\n"                                                                                         // 2
+    "  <FieldsAndBaseValidation>\n"                                                                      // 3
+    "    <Field><Code>loanID</Code><Datatype>TEXT</Datatype></Field>\n"                                  // 4
+    "    <Field><Code>arrears</Code><Datatype>DECIMAL</Datatype>\n"                                      // 5
+    "      <ValidationWarning><MaxInclusive>12</MaxInclusive></ValidationWarning></Field>\n"             // 6
+    "    <Field><Code>dateOrig</Code><Datatype>DATE</Datatype>\n"                                        // 7
+    "      <Transformation><RuleDateDefaultNull>TRUE</RuleDateDefaultNull></Transformation></Field>\n"   // 8
+    "  </FieldsAndBaseValidation>\n"                                                                     // 9
+    "</Config>\n";
+// Rows 2 and 3 are above the arrears bound; row 1's date is rewritten.
+const std::string kTape = "L1,3,15/03/2012\nL2,14,2013-01-05\nL3,20.5,2014-02-01\n";
+const std::string kNormalised = "L1,3,2012-03-15\nL2,14,2013-01-05\nL3,20.5,2014-02-01\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The log with every time stamp at the start of a line as "TS".
+std::string Masked(const std::string& log) {
+    return std::regex_replace(log, std::regex(e2e::kTimestamp + ","), "TS,");
+}
+
+// The result document without the blanks between tags.
+std::string Compact(const std::string& xml) { return std::regex_replace(xml, std::regex(R"(\s*\n\s*)"), ""); }
+
+class TapevetUnknownNames : public ::testing::Test {
+protected:
+    e2e::RunResult Run(const std::string& config) {
+        WriteFile(dir / "config.xml", config);
+        WriteFile(dir / "tape.csv", kTape);
+        return e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path());
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(TapevetUnknownNames, ConfigurationWithoutUnknownNamesKeepsItsOneLineLogAndQuietStandardError) {
+    const e2e::RunResult run = Run(kConfig);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,OK\n");
+    EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), kNormalised);
+    EXPECT_NE(Compact(ReadFile(dir / "result.xml"))
+                  .find("<MaxInclusive>12<Count>2</Count><RowNumber>2</RowNumber><RowNumber>3</RowNumber>"
+                        "</MaxInclusive>"),
+              std::string::npos);
+}
+
+// The shipped configurations hold no unknown name: their runs keep the log
+// of one line and say nothing on standard error (the tape need not fit).
+TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
+    const fs::path examples = EXAMPLES_DIR;
+    const fs::path fixtures = FIXTURES_DIR;
+    for (const fs::path& config : {examples / "tapevet" / "config.xml", examples / "uk" / "tapevet.xml",
+                                   fixtures / "tapevet" / "validation_config.xml",
+                                   fixtures / "tapevet_transform" / "config.xml"}) {
+        SCOPED_TRACE(config.string());
+        const e2e::RunResult run = Run(ReadFile(config));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,OK\n");
+    }
+}
+
+// "MaxInclusiv" for "MaxInclusive": the run ends OK without the check's two
+// findings, as it did, but says so.
+TEST_F(TapevetUnknownNames, MisspeltCheckIsNamedWithFieldElementAndLine) {
+    const e2e::RunResult run = Run(Replaced(kConfig, "MaxInclusive", "MaxInclusiv"));
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field arrears (line 6) is ignored";
+    EXPECT_EQ(run.err, "Warning: " + warning + "\n");
+    EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,Warning," + warning + "\nTS,OK\n");
+    EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), kNormalised);
+    EXPECT_NE(Compact(ReadFile(dir / "result.xml")).find("<MaxInclusiv>12</MaxInclusiv>"), std::string::npos);
+}
+
+// A transformation rule switched on that does not exist ends the run before
+// any output is begun; the warnings read before it stay in the log.
+TEST_F(TapevetUnknownNames, UnknownTransformationRuleEndsTheRunNamingFieldAndLine) {
+    const e2e::RunResult run =
+        Run(Replaced(Replaced(kConfig, "RuleDateDefaultNull", "RuleDateDefaultNul"), "MaxInclusive", "MaxInclusiv"));
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field arrears (line 6) is ignored";
+    EXPECT_EQ(run.err, "Warning: " + warning + "\n");
+    EXPECT_EQ(Masked(ReadFile(dir / "log.csv")),
+              "TS,Warning," + warning +
+                  "\nTS,class TransformRuleException - With TransformationRule --> RuleDateDefaultNul is no "
+                  "transformation rule (field dateOrig, line 8)\n");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "log.csv", "tape.csv"}));
+    EXPECT_EQ(ReadFile(dir / "tape.csv"), kTape);
+}
+
+}  // namespace
+
+#endif  // TAPEVET_EXE
