@@ -148,6 +148,128 @@ TEST_F(LumorunCommit, AKillAtAnyRenameOfTheCommitLeavesNoSetThatMixesTwoRuns) {
     }
 }
 
+// The renames of a whole run over the previous set, in order, with the
+// fault library's settings `extra`: their targets.
+std::vector<std::string> RenameTargets(const fs::path& folder, const e2e::Environment& extra = {}) {
+    const std::string renameLog = (folder / ".." / (folder.filename().string() + "_renames")).string();
+    e2e::Environment settings = extra;
+    settings.push_back({"LUMO_FAULT_RENAME_LOG", renameLog});
+    e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, folder, "", Shim(settings));
+    std::vector<std::string> targets;
+    for (const std::string& line : SplitLines(ReadFile(renameLog))) targets.push_back(line.substr(line.find('\t') + 1));
+    fs::remove(renameLog);
+    return targets;
+}
+
+// A rename that fails at any step of the commit (a file made immutable, a
+// colleague's file in a shared folder) takes every step back: the previous
+// run's outputs stand, each byte as it was, and the log says Error, naming
+// every output of the run as incomplete.
+TEST_F(LumorunCommit, ARenameThatFailsAtAnyStepPutsThePreviousSetBack) {
+    settings["@LOGICAL@"] = "TRUE";
+    const std::string d = dir.path().string() + "/";
+    const std::string newTape = std::regex_replace(kTape, std::regex("000,"), "001,");
+    const std::map<std::string, std::string> before = CompleteRun(kTape);
+    Restore(before, newTape);
+    const std::vector<std::string> targets = RenameTargets(dir.path());
+    ASSERT_GT(targets.size(), 2 * before.size() - 2);
+    for (std::size_t k = 1; k <= targets.size(); ++k) {
+        SCOPED_TRACE("rename " + std::to_string(k) + " of " + std::to_string(targets.size()) + " fails: " +
+                     targets[k - 1]);
+        Restore(before, newTape);
+        const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
+                                          Shim({{"LUMO_FAULT_RENAME_FAIL_AT", std::to_string(k)}}));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::map<std::string, std::string> now = FinalFiles();
+        const std::string log = now["log.csv"];
+        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + kSeconds + ",Error,Cannot write file [^,]+,incomplete files: " +
+                                                     Escaped(d) + "res_AAA\\.csv\\.incomplete; .*\n")))
+            << log;
+        now.erase("log.csv");
+        std::map<std::string, std::string> expected = before;
+        expected.erase("log.csv");
+        EXPECT_EQ(now, expected);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+    }
+}
+
+// SIGTERM or SIGINT at any rename of the commit waits for the last one: the
+// run ends by the signal, with its whole set and its log in place.
+TEST_F(LumorunCommit, AStopSignalAtAnyRenameOfTheCommitTakesEffectAfterTheWholeSet) {
+    settings["@LOGICAL@"] = "TRUE";
+    const std::string newTape = std::regex_replace(kTape, std::regex("000,"), "001,");
+    const std::map<std::string, std::string> before = CompleteRun(kTape);
+    const std::map<std::string, std::string> after = CompleteRun(newTape);
+    Restore(before, newTape);
+    const std::size_t renames = RenameTargets(dir.path()).size();
+    ASSERT_GT(renames, after.size());
+    for (const int signal : {SIGTERM, SIGINT}) {
+        for (std::size_t k = 1; k <= renames; ++k) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
+            Restore(before, newTape);
+            const e2e::RunResult r =
+                e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
+                         Shim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)},
+                               {"LUMO_FAULT_SIGNAL_AT_RENAME", std::to_string(k)}}));
+            EXPECT_EQ(r.exitCode, -1) << "not ended by the signal";
+            std::map<std::string, std::string> now = FinalFiles();
+            EXPECT_TRUE(std::regex_match(now["log.csv"], std::regex(kTimestamp + ",OK"))) << now["log.csv"];
+            now.erase("log.csv");
+            std::map<std::string, std::string> expected = after;
+            expected.erase("log.csv");
+            EXPECT_EQ(now, expected);
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// A tape or a configuration whose name looks like a leftover of a killed
+// run is an input, never a leftover.
+TEST_F(LumorunCommit, InputsNamedLikeLeftoversAreKept) {
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    const std::string gone = std::to_string(pidMax + 1);
+    const std::string tape = "res_AAA.csv.partial-" + gone + "-0";
+    const std::string config = "log.csv.partial-" + gone + "-1";
+    settings["@TAPE@"] = tape;
+    WriteFile(dir / tape, kTape);
+    WriteFile(dir / config, Config());
+    const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {config, "log.csv"}, dir.path());
+    EXPECT_TRUE(e2e::EndedOk(r, dir.path()));
+    EXPECT_EQ(Read(tape), kTape);
+    EXPECT_EQ(Read(config), Config());
+    EXPECT_EQ(e2e::SplitLines(Read("res_AAA.csv")).size(), 5u);
+}
+
+// A run in another process namespace (a container sharing the folder) sees
+// process ids that mean nothing here: the first run's temporary files are
+// kept all the same, and both runs end with their whole sets.
+TEST_F(LumorunCommit, ARunInAnotherProcessNamespaceKeepsTheFirstRunsFiles) {
+    if (e2e::Run("/usr/bin/unshare", {"-pf", "--mount-proc", "true"}, dir.path()).exitCode != 0)
+        GTEST_SKIP() << "unshare -pf cannot make a process namespace here (needs root)";
+    WriteFile(dir / "tape.csv", PausingTape(3));
+    WriteFile(dir / "config.xml", Config());
+    settings["@TAPE@"] = "tape2.csv";
+    WriteFile(dir / "tape2.csv", kTape);
+    WriteFile(dir / "config2.xml", Config());
+    Background first({"config.xml", "log.csv"}, dir.path());
+    WaitUntil([&] {
+        const auto partials = Partials(first.Pid());
+        return fs::exists(dir / "paused") && partials.count("res_AAA.csv") && partials.count("log.csv");
+    });
+    const e2e::RunResult second = e2e::Run("/usr/bin/unshare", {"-pf", "--mount-proc", LUMORUN_RUN_TESTMODEL_EXE,
+                                                                "config2.xml", "log.csv"},
+                                           dir.path());
+    EXPECT_TRUE(e2e::EndedOk(second, dir.path()));
+    EXPECT_TRUE(Partials(first.Pid()).count("res_AAA.csv")) << "the first run's files were taken for leftovers";
+    WriteFile(dir / "go", "");
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_TRUE(LogEndsOk("log.csv")) << Read("log.csv");
+    EXPECT_EQ(e2e::SplitLines(Read("res_AAA.csv")).size(), 5u);
+}
+
 // Writes that fail as on a full disk (injected at a fixed number of bytes, in
 // one output or in every file) end the run without touching a final name; a
 // log that cannot be written is not put over the previous one either.
