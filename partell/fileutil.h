@@ -71,6 +71,6 @@ private:
 // Splits `inputPath`. Returns 0 after a successful split and -1 after any
 // failure. Only a part file that cannot be created, written, closed or
 // renamed, or that is the input itself, is reported, on standard error,
-// naming the file; a line "incomplete files: <part>.incomplete; ..." follows when the failed
-// split had written parts.
+// naming the file; a line "incomplete files: <part>.incomplete; ..." follows
+// when the failed split had written parts.
 int SplitFile(const std::string& inputPath);

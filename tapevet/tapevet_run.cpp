@@ -204,7 +204,10 @@ RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, 
                  bool stagesStored) {
     lumo::files::StopSignalsHeld held;
     log.EndStages(stagesStored);
-    if (outcome == "OK") outcome = log.WriteOutcome(OutcomeLine("OK", {})) ? CommitAll(paths, log, files) : LogFailure(paths);
+    // "OK" is written before anything moves: a log that cannot take it never
+    // stands for moved outputs.
+    if (outcome == "OK")
+        outcome = log.WriteOutcome(OutcomeLine("OK", {})) ? CommitAll(paths, log, files) : LogFailure(paths);
     RunEnd end;
     if (outcome == "OK") {
         end.logStored = true;
