@@ -15,6 +15,7 @@
 #include "core/commit_transaction.h"
 #include "core/debug_log.h"
 #include "core/file_identity.h"
+#include "core/log_path_check.h"
 #include "core/log_writer.h"
 #include "core/output_file.h"
 #include "core/temporary_files.h"
@@ -165,16 +166,6 @@ void OpenLogForError(const CommandLine& cl, const std::string& logPath) {
 bool LogHealthy(rmbs::logWriter::Writer& writer) {
     writer.Stream().flush();
     return !writer.Stream().fail();
-}
-
-// A file at the log path that is neither a log of an earlier run nor empty:
-// a tape or a configuration named in the wrong place, or a result file. It
-// is not the run's to replace.
-bool HoldsOtherThanALog(const std::string& path) {
-    std::error_code noFile;
-    if (!std::filesystem::is_regular_file(path, noFile)) return false;
-    const auto size = std::filesystem::file_size(path, noFile);
-    return !noFile && size > 0 && !rmbs::logWriter::LooksLikeRunLog(path);
 }
 
 // The end of a run on disk. A run that succeeded commits its outputs and
@@ -338,7 +329,7 @@ int main(int argc, char* argv[]) {
     // A mistyped command line (the two programs' configurations swapped, a
     // tape or a result of another run named as the log) must not cost the
     // file it names.
-    if (HoldsOtherThanALog(cl.finalLogPath)) {
+    if (rmbs::logWriter::HoldsOtherThanALog(cl.finalLogPath)) {
         std::cerr << "Not written: " << cl.finalLogPath << " holds no log of an earlier run" << std::endl;
         return 1;
     }

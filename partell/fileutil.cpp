@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "core/file_identity.h"
+#include "core/output_file.h"
+#include "core/temporary_files.h"
 #include "partell/line_reader.h"
 #include "partell/part_file.h"
 
@@ -142,20 +144,29 @@ void CsvSplitter::WritePendingRun(PartFile& part, HeldLines&& taken) {
 
 namespace {
 
+// A part, and the name a failed split keeps it under, must not be the
+// input: the one would be written over it, the other renamed over it or
+// removed by a later split.
 void RefuseInputAsPart(const std::string& partName, const std::string& inputPath) {
-    if (lumo::files::SameFile(partName, inputPath))
-        throw PartFileError("part file '" + partName + "' is the same file as the input '" + inputPath + "'");
+    for (const std::string& name : {partName, lumo::files::IncompletePathFor(partName)})
+        if (lumo::files::SameFile(name, inputPath))
+            throw PartFileError("part file '" + name + "' is the same file as the input '" + inputPath + "'");
+}
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 }  // namespace
 
 void CsvSplitter::CheckPartsAgainstInput(const std::string& inputPath) {
-    // Every part name that a file holds already, up to the first free one:
-    // a link to the input among them ends the split before any part is made.
+    // Every part name that a file holds already, as a part or as an
+    // incomplete part, up to the first free one: a link to the input among
+    // them ends the split before any part is made.
     for (int number = 1;; ++number) {
         const std::string name = MakePartFileName(inputPath, number);
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, error))) return;
+        if (!Exists(name) && !Exists(lumo::files::IncompletePathFor(name))) return;
         RefuseInputAsPart(name, inputPath);
     }
 }
@@ -211,11 +222,14 @@ void CsvSplitter::Split(const std::string& inputPath) {
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     part.Close();
-    // Every part is whole: all take their names now.
+    // Every part is whole: all take their names now, in one step that a
+    // stop waits for and a failed rename undoes, so that the part names
+    // never hold parts of two splits.
+    lumo::files::StopSignalsHeld held;
     try {
         files_.Commit();
     } catch (const lumo::files::FileError& e) {
-        throw PartFileError("cannot close part file '" + e.Path() + "'");
+        throw PartFileError("cannot rename part file '" + e.Path() + "'");
     }
 }
 

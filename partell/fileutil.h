@@ -36,9 +36,11 @@ public:
     explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
 
     // Splits `inputPath` into its part files, which take their names only
-    // once the whole split has succeeded. Throws std::runtime_error when the
-    // input has no line at all, PartFileError when a part file cannot be
-    // created, written or closed, and std::runtime_error on a failed read.
+    // once the whole split has succeeded, all in one step: a rename that
+    // fails puts every previous part back. Throws std::runtime_error when
+    // the input has no line at all, PartFileError when a part file cannot be
+    // created, written, closed or renamed, and std::runtime_error on a
+    // failed read.
     void Split(const std::string& inputPath);
     // After a failed Split: keeps the parts written so far as
     // "<part>.incomplete" and returns those names, in the order of the
@@ -46,7 +48,8 @@ public:
     std::vector<std::string> KeepIncomplete();
 
 private:
-    // Throws a PartFileError when a file at a part name is the input.
+    // Throws a PartFileError when a file at a part name, or at the name a
+    // failed split keeps a part under, is the input.
     void CheckPartsAgainstInput(const std::string& inputPath);
     // Opens the current part, unless its name is the input's file.
     void OpenPart(PartFile& part, const std::string& inputPath);
@@ -66,8 +69,8 @@ private:
 };
 
 // Splits `inputPath`. Returns 0 after a successful split and -1 after any
-// failure. Only a part file that cannot be created, written or closed, or
-// that is the input itself, is reported, on standard error, naming the file;
-// a line "incomplete files: <part>.incomplete; ..." follows when the failed
-// split had written parts.
+// failure. Only a part file that cannot be created, written, closed or
+// renamed, or that is the input itself, is reported, on standard error,
+// naming the file; a line "incomplete files: <part>.incomplete; ..." follows
+// when the failed split had written parts.
 int SplitFile(const std::string& inputPath);

@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
         return -1;
     }
     const std::string path = argv[1];
+    // Whatever its name, the input is never taken for a file that a killed
+    // split left.
+    lumo::files::KeepAsInputs({path});
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {

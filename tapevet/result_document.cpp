@@ -163,13 +163,13 @@ int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text) {
         if (!writer->write(document, output)) status = -1;
         text.assign(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
     } catch (const XMLException& e) {
-        std::cout << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
+        std::cerr << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
         status = -1;
     } catch (const DOMException& e) {
-        std::cout << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
+        std::cerr << "Exception message is: \n" << xmldom::ToString(e.getMessage()) << "\n";
         status = -1;
     } catch (...) {
-        std::cout << "Unexpected Exception \n";
+        std::cerr << "Unexpected Exception \n";
         status = -1;
     }
     if (output) output->release();
@@ -205,13 +205,14 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
     if (SerialiseResultDocument(document, text) != 0) throw std::runtime_error("Cannot write in file: " + resultPath);
     // The result document takes its name after the run's other files: there,
     // it says that they are in place. A file that cannot be made or written
-    // is reported as the serialiser reports its failures.
+    // is reported as the serialiser reports its failures, on standard error:
+    // the log holds records only.
     try {
         lumo::files::OutputFile& file = files.Replace(resultPath, lumo::files::CommitOrder::kLast);
         file.Write(text);
         file.Close();
     } catch (const std::exception& e) {
-        std::cout << "Exception message is: \n" << e.what() << "\n";
+        std::cerr << "Exception message is: \n" << e.what() << "\n";
         throw std::runtime_error("Cannot write in file: " + resultPath);
     }
     return 0;

@@ -26,7 +26,7 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
                         const std::string& configPath);
 
 // The document with pretty printing; 0 on success, -1 when the serialiser
-// fails (its message goes to standard output, that is the log).
+// fails (its message goes to standard error).
 int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text);
 
 // The writers, one per kind of insertion.

@@ -15,8 +15,10 @@
 #include <system_error>
 #include <vector>
 
+#include "core/commit_transaction.h"
 #include "core/file_identity.h"
 #include "core/file_lines.h"
+#include "core/log_path_check.h"
 #include "core/output_file.h"
 #include "core/run_files.h"
 #include "core/temporary_files.h"
@@ -27,6 +29,7 @@
 #include "tapevet/data_pass.h"
 #include "tapevet/documentation_writer.h"
 #include "tapevet/result_document.h"
+#include "tapevet/run_log.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tapevet_exceptions.h"
 #include "tapevet/transformation_function.h"
@@ -57,10 +60,14 @@ struct Clash {
 };
 
 // Devices such as /dev/null are shared sinks, not files, and never clash.
+// What a failed run keeps its normalised tape and result document under
+// ("<final>.incomplete") is written too, and clashes like an output.
 std::optional<Clash> FindClash(const Paths& paths) {
     std::vector<std::string> inputs{paths.config, paths.data};
     if (!paths.header.empty()) inputs.push_back(paths.header);
-    const std::vector<std::string> outputs{paths.result, paths.log, paths.normalised};
+    std::vector<std::string> outputs{paths.result, paths.log, paths.normalised};
+    for (const std::string& kept : {paths.normalised, paths.result})
+        if (!lumo::files::IsDeviceOrPipe(kept)) outputs.push_back(lumo::files::IncompletePathFor(kept));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (lumo::files::IsDeviceOrPipe(outputs[i])) continue;
         for (const std::string& input : inputs)
@@ -115,16 +122,117 @@ std::string IncompleteField(const std::vector<std::string>& names) {
     return field;
 }
 
+std::string OutcomeLine(const std::string& outcome, const std::vector<std::string>& incomplete) {
+    return Timestamp() + "," + OneLine(outcome) + IncompleteField(incomplete) + "\n";
+}
+
+std::string LogFailure(const Paths& paths) { return "Cannot write in file: " + paths.log; }
+
+// Writes `line` as the log's outcome and gives the log its final name, alone;
+// false when it is not stored. `renameFailed` tells whether the failure
+// was the rename.
+bool StoreOutcome(RunLog& log, const std::string& line, bool& renameFailed) {
+    renameFailed = false;
+    if (!log.WriteOutcome(line)) return false;
+    if (log.Pending().TryCommit()) return true;
+    renameFailed = true;
+    return false;
+}
+
+// How the log of a failed run went.
+struct FailureStored {
+    bool stored = false;
+    bool renameFailed = false;
+    std::string line;  // the outcome line, as stored or as it would have been
+};
+
+// A failed run's outcome, with the files it kept as incomplete, as the log's
+// line. Where the disk has no room for it, the incomplete files give way (and
+// the line names them no more), then the previous log: no earlier run's log
+// may stand for this one.
+FailureStored StoreFailure(RunLog& log, const std::string& outcome, std::vector<std::string> incomplete) {
+    FailureStored end;
+    end.line = OutcomeLine(outcome, incomplete);
+    end.stored = StoreOutcome(log, end.line, end.renameFailed);
+    if (!end.stored && !incomplete.empty()) {
+        for (const std::string& name : incomplete) std::remove(name.c_str());
+        end.line = OutcomeLine(outcome, {});
+        end.stored = StoreOutcome(log, end.line, end.renameFailed);
+    }
+    if (!end.stored && !log.InPlace()) {
+        std::remove(log.Pending().Target().c_str());
+        end.stored = StoreOutcome(log, end.line, end.renameFailed);
+    }
+    if (!end.stored) log.Pending().Discard();
+    return end;
+}
+
+// The run's files and its log take their final names in one transaction:
+// the previous log goes first, so that while the outputs are moved no log
+// stands beside them; the result document follows the other outputs, and
+// the log comes last: a log at its final name says that the files of its run
+// are in place. A step that fails puts every file back. "OK", or the failure.
+std::string CommitAll(const Paths& paths, RunLog& log, lumo::files::RunFiles& files) {
+    lumo::files::CommitTransaction transaction;
+    try {
+        if (!log.InPlace() && !transaction.Remove(log.Pending().Target()))
+            throw lumo::files::FileError("Cannot write file ", paths.log);
+        files.Commit(transaction);
+        if (!transaction.Move(log.Pending())) throw lumo::files::FileError("Cannot write file ", paths.log);
+    } catch (const lumo::files::FileError& e) {
+        transaction.RollBack();
+        return "Cannot write in file: " + e.Path();
+    } catch (const std::exception& e) {
+        transaction.RollBack();
+        return e.what();
+    }
+    transaction.Finish();
+    return "OK";
+}
+
+// How the end of a run went on disk.
+struct RunEnd {
+    bool logStored = false;
+    bool logRenameFailed = false;
+};
+
+// The end of a run: its outcome after the stage lines of the log; after
+// success, the commit of every file; after a failure (or a failed commit),
+// the files kept as incomplete and the log alone, its line also on standard
+// error. SIGTERM and SIGINT wait until the last rename.
+RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, std::string outcome,
+                 bool stagesStored) {
+    lumo::files::StopSignalsHeld held;
+    log.EndStages(stagesStored);
+    // "OK" is written before anything moves: a log that cannot take it never
+    // stands for moved outputs.
+    if (outcome == "OK")
+        outcome = log.WriteOutcome(OutcomeLine("OK", {})) ? CommitAll(paths, log, files) : LogFailure(paths);
+    RunEnd end;
+    if (outcome == "OK") {
+        end.logStored = true;
+        return end;
+    }
+    const FailureStored failure = StoreFailure(log, outcome, files.KeepIncomplete());
+    end.logStored = failure.stored;
+    end.logRenameFailed = failure.renameFailed;
+    if (!failure.stored) std::cerr << LogFailure(paths) << "\n";
+    if (failure.stored || outcome != LogFailure(paths)) std::cerr << failure.line;
+    std::cerr.flush();
+    return end;
+}
+
 // A run refused before its stages: the refusal is its outcome in the log,
 // so that an earlier run's "OK" does not stand for this one. Returns the
 // exit code.
-int Refuse(lumo::files::PendingFile& log, std::ofstream& logStream, const std::string& text) {
-    logStream << Timestamp() << "," << OneLine(text) << "\n";
-    logStream.close();
-    if (logStream.fail() || !log.TryCommit()) {
-        log.Discard();
-        std::cerr << "Cannot write in file: " << log.FinalPath() << std::endl;
+int Refuse(const Paths& paths, RunLog& log, const std::string& text) {
+    bool stored = false;
+    {
+        lumo::files::StopSignalsHeld held;
+        log.EndStages(true);
+        stored = StoreFailure(log, text, {}).stored;
     }
+    if (!stored) std::cerr << LogFailure(paths) << std::endl;
     std::cerr << text << std::endl;
     return 2;
 }
@@ -148,11 +256,14 @@ int RunTapevet(int argc, char* argv[]) {
     paths.log = argv[4];
     if (argc - 1 >= 5) paths.header = argv[5];
     paths.normalised = NormalisedTapePath(paths.data);
+    // Whatever their names, the inputs are never taken for files that a
+    // killed run left.
+    lumo::files::KeepAsInputs({paths.config, paths.data, paths.header});
 
     // A folder is no log, and what it holds is not the run's to replace.
     std::error_code noFile;
     if (std::filesystem::is_directory(paths.log, noFile)) {
-        std::cerr << "Cannot write in file: " << paths.log << std::endl;
+        std::cerr << LogFailure(paths) << std::endl;
         return 2;
     }
     const std::optional<Clash> clash = FindClash(paths);
@@ -160,88 +271,41 @@ int RunTapevet(int argc, char* argv[]) {
         std::cerr << clash->text << std::endl;
         return 2;
     }
-    // The log is written beside its final name under a name of this run (a
-    // log on a device, such as /dev/null, in place): the previous log stays
-    // until this one is complete, and two runs never write the same file.
-    lumo::files::PendingFile log(paths.log);
-    if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
-    std::ofstream logStream(log.Path(), std::ios::out | std::ios::trunc);
-    if (!logStream.is_open()) {
-        // Nothing would tell the run's outcome.
-        std::cerr << "Cannot write in file: " << paths.log << std::endl;
+    // A mistyped command line (the two programs' configurations swapped, a
+    // tape or a result of another run named as the log) must not cost the
+    // file it names.
+    if (rmbs::logWriter::HoldsOtherThanALog(paths.log)) {
+        std::cerr << "Not written: " << paths.log << " holds no log of an earlier run" << std::endl;
         return 2;
     }
-    if (clash) return Refuse(log, logStream, clash->text);
-    if (!HasCsvExtension(paths.data)) return Refuse(log, logStream, WrongFormatException(paths.data).what());
+    RunLog log(paths.log);
+    if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Pending().Target());
+    if (!log.Open()) {
+        // Nothing would tell the run's outcome.
+        std::cerr << LogFailure(paths) << std::endl;
+        return 2;
+    }
+    if (clash) return Refuse(paths, log, clash->text);
+    if (!HasCsvExtension(paths.data)) return Refuse(paths, log, WrongFormatException(paths.data).what());
 
     Settings().Reset();
     const double start = SecondsSinceStart();
 
     lumo::files::RunFiles files;
     DocumentationWriter::Attach(&files);
-    std::streambuf* console = std::cout.rdbuf(logStream.rdbuf());
-    std::string outcome = RunStages(paths, files);
+    std::streambuf* console = std::cout.rdbuf(log.Stream().rdbuf());
+    const std::string outcome = RunStages(paths, files);
     DocumentationWriter::Attach(nullptr);
-
-    // One commit at the end. The outcome "OK" is written first, so that a
-    // log that cannot take it never stands for moved outputs; then the
-    // previous log goes, so that while the outputs are moved no log stands
-    // beside them; the result document takes its name after the other
-    // outputs, and the log last. A failed run moves none of them.
     std::cout.flush();
-    bool logWritten = std::cout.good();
-    std::vector<std::string> incomplete;
-    std::streamoff okLineAt = -1;
-    if (outcome == "OK" && logWritten) {
-        okLineAt = std::cout.tellp();
-        std::cout << Timestamp() << ",OK\n";
-        std::cout.flush();
-        logWritten = std::cout.good();
-        if (logWritten) {
-            if (!log.InPlace()) std::remove(log.Target().c_str());
-            try {
-                files.Commit();
-            } catch (const lumo::files::FileError& e) {
-                outcome = "Cannot write in file: " + e.Path();
-            }
-        }
-    }
-    if (outcome != "OK" || !logWritten) incomplete = files.KeepIncomplete();
-    std::streamoff logEnd = -1;
-    if (outcome != "OK") {
-        // A failed commit's line takes the place of the "OK" line.
-        if (okLineAt >= 0) std::cout.seekp(okLineAt);
-        std::cout << Timestamp() << "," << OneLine(outcome) << IncompleteField(incomplete) << "\n";
-        std::cout.flush();
-        logWritten = logWritten && std::cout.good();
-        if (okLineAt >= 0) logEnd = std::cout.tellp();
-    }
-    logStream.close();
-    logWritten = logWritten && !logStream.fail();
-    if (logWritten && logEnd >= 0 && !log.InPlace()) {
-        std::error_code cut;
-        std::filesystem::resize_file(log.Path(), static_cast<std::uintmax_t>(logEnd), cut);
-        logWritten = !cut;
-    }
+    const bool stagesStored = std::cout.good();
     std::cout.rdbuf(console);
     std::cout.clear();  // a log that failed leaves the stream failed
 
+    const RunEnd end = FinishRun(paths, log, files, outcome, stagesStored);
     std::cout << "Validation: " << SecondsSinceStart() - start << "\n";
-    if (!logWritten) {
-        // A cut log is never put over the previous one.
-        log.Discard();
-    } else if (!log.TryCommit()) {
-        log.Discard();
-        logWritten = false;
-        std::cout << Timestamp() << "," << "Error renaming file" << "\n";
-    }
+    if (end.logRenameFailed) std::cout << Timestamp() << "," << "Error renaming file" << "\n";
     std::cout << TransformationCountersText() << "\n";
     std::cout << SecondsSinceStart() - start << "\n";
     // Without its log the run's outcome is known nowhere else.
-    if (!logWritten) {
-        std::cout.flush();
-        std::cerr << "Cannot write in file: " << paths.log << std::endl;
-        return 2;
-    }
-    return 0;
+    return end.logStored ? 0 : 2;
 }

@@ -1,12 +1,19 @@
 // Partell's parts are never half-written under their names nor written over
 // its input: a run killed while it writes a part, a split that fails part of
-// the way, a part name that is the input, and a byte-order mark at the start
+// the way, a rename of the commit that fails or a stop during it, a part name
+// (or the name a failed split keeps a part under) that is the input, an input
+// named like a leftover of a killed split, and a byte-order mark at the start
 // of the input.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,44 @@ class PartellOutputs : public ::testing::Test {
 protected:
     e2e::RunResult Partell(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
     ScratchDir dir;
+};
+
+e2e::Environment Shim(e2e::Environment settings) {
+    settings.push_back({"LD_PRELOAD", FAULT_SHIM});
+    settings.push_back({"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"});
+    return settings;
+}
+
+// The parts of a split of three, over those of an earlier split of three:
+// `before` and `after` hold each split's parts by name.
+class PartellCommit : public PartellOutputs {
+protected:
+    void SetUp() override {
+        for (auto* parts : {&before, &after}) {
+            const int first = parts == &before ? 1 : 7;
+            WriteFile(dir / "tape.csv", Tape(DistinctLines(first, first + 130009)));
+            ASSERT_EQ(Partell({"tape.csv"}).exitCode, 0);
+            for (const std::string& name : Listing(dir.path()))
+                if (name != "tape.csv") (*parts)[name] = ReadFile(dir / name);
+        }
+        ASSERT_EQ(before.size(), 3u);
+    }
+    void Restore() {
+        for (const std::string& name : Listing(dir.path()))
+            if (name != "tape.csv") fs::remove(dir / name);
+        for (const auto& [name, text] : before) WriteFile(dir / name, text);
+    }
+    // The renames of a whole split over the earlier parts, "<from>\t<to>".
+    std::vector<std::string> Renames() {
+        Restore();
+        const std::string renameLog = dir.path().string() + "_renames";
+        EXPECT_EQ(e2e::Run(kExe, {"tape.csv"}, dir.path(), "", Shim({{"LUMO_FAULT_RENAME_LOG", renameLog}})).exitCode, 0);
+        const std::vector<std::string> renames = e2e::SplitLines(ReadFile(renameLog));
+        fs::remove(renameLog);
+        return renames;
+    }
+
+    std::map<std::string, std::string> before, after;
 };
 
 // Killed outright, a split leaves its part only under a temporary name;
@@ -147,6 +192,97 @@ TEST_F(PartellOutputs, ByteOrderMarkLeavesWithTheHeader) {
     WriteFile(dir / "head.csv", mark + "h1,h2\n");
     ASSERT_EQ(Partell({"head.csv"}).exitCode, 0);
     EXPECT_EQ(ReadFile(dir / "head_1.csv"), "");
+}
+
+// Each rename of the commit fails in turn: every earlier part comes back byte
+// for byte, the new parts are kept whole as incomplete ones, and standard
+// error names the part that could not take its name and them.
+TEST_F(PartellCommit, AFailedRenameAtAnyStepPutsEveryEarlierPartBack) {
+    const std::vector<std::string> renames = Renames();
+    // Each earlier part is moved aside before its new one takes its name.
+    EXPECT_EQ(renames.size(), 6u);
+    for (std::size_t k = 1; k <= renames.size(); ++k) {
+        const std::string& rename = renames[k - 1];
+        SCOPED_TRACE("rename " + std::to_string(k) + ": " + rename);
+        const std::string from = rename.substr(0, rename.find('\t')), to = rename.substr(rename.find('\t') + 1);
+        const std::string named = from.find(".partial-") == std::string::npos ? from : to;
+        Restore();
+        const auto r = e2e::Run(kExe, {"tape.csv"}, dir.path(), "", Shim({{"LUMO_FAULT_RENAME_FAIL_AT", std::to_string(k)}}));
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.err, "cannot rename part file '" + named +
+                             "'\nincomplete files: tape_1.csv.incomplete; tape_2.csv.incomplete; tape_3.csv.incomplete\n");
+        std::map<std::string, std::string> now, incomplete;
+        for (const std::string& name : Listing(dir.path())) {
+            if (name == "tape.csv") continue;
+            EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+            const std::size_t mark = name.find(".incomplete");
+            (mark == std::string::npos ? now[name] : incomplete[name.substr(0, mark)]) = ReadFile(dir / name);
+        }
+        // Compared whole, without a line-by-line difference of 65,000 lines.
+        EXPECT_TRUE(now == before);
+        EXPECT_TRUE(incomplete == after);
+    }
+}
+
+// SIGTERM or SIGINT before any rename of the commit waits for its end: the
+// split ends by the signal with all its parts in place.
+TEST_F(PartellCommit, AStopAtAnyRenameTakesEffectAfterTheWholeSplit) {
+    const std::size_t renames = Renames().size();
+    ASSERT_GE(renames, 3u);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        for (std::size_t k = 1; k <= renames; ++k) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
+            Restore();
+            const e2e::Environment settings =
+                Shim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)}, {"LUMO_FAULT_SIGNAL_AT_RENAME", std::to_string(k)}});
+            for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
+            background_run::Background run(kExe, {"tape.csv"}, dir.path());
+            for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
+            const int status = run.Wait();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            std::map<std::string, std::string> now;
+            for (const std::string& name : Listing(dir.path()))
+                if (name != "tape.csv") now[name] = ReadFile(dir / name);
+            EXPECT_TRUE(now == after);
+        }
+    }
+}
+
+// The name a failed split keeps a part under, holding the input (the input
+// path a link to it): a split would rename an incomplete part over it, and a
+// successful one remove it. The split is refused before any part is made.
+TEST_F(PartellOutputs, IncompletePartNameThatIsTheInputStopsTheSplitBeforeAnyPart) {
+    const std::string tape = Tape(DistinctLines(1, 3));
+    fs::create_directory(dir / "in");
+    for (const std::string incomplete : {"x_1.csv.incomplete", "x_2.csv.incomplete"}) {
+        SCOPED_TRACE(incomplete);
+        for (const std::string& name : Listing(dir / "in")) fs::remove(dir / "in" / name);
+        WriteFile(dir / "in" / "x_1.csv", "old part 1\n");
+        WriteFile(dir / "in" / incomplete, tape);
+        fs::create_symlink(incomplete, dir / "in" / "x.csv");
+        const auto r = Partell({"in/x.csv"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.err, "part file 'in/" + incomplete + "' is the same file as the input 'in/x.csv'\n");
+        EXPECT_EQ(ReadFile(dir / "in" / incomplete), tape);
+        EXPECT_EQ(ReadFile(dir / "in" / "x_1.csv"), "old part 1\n");
+        EXPECT_EQ(Listing(dir / "in"), (std::vector<std::string>{"x.csv", "x_1.csv", incomplete}));
+    }
+}
+
+// An input named like a part that a killed split left
+// ("<part>.partial-<pid>-<n>" of a process that is gone), split through a
+// link, is not taken for one.
+TEST_F(PartellOutputs, AnInputNamedLikeALeftoverOfAKilledSplitIsKept) {
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    const std::string input = "tape_1.csv.partial-" + std::to_string(pidMax + 1) + "-1";
+    const auto lines = DistinctLines(1, 5);
+    WriteFile(dir / input, Tape(lines));
+    fs::create_symlink(input, dir / "tape.csv");
+    const auto r = Partell({"tape.csv"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "tape_1.csv"), Part(lines));
+    EXPECT_EQ(ReadFile(dir / input), Tape(lines));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(TapevetCli, FewerThanFourArgumentsPrintUsageAndExitOne) {
 }
 
 TEST_F(TapevetCli, SuccessfulRunWritesOneOkLineAndTheNormalisedTape) {
-    WriteFile(dir / "log.csv", "old log");
+    WriteFile(dir / "log.csv", e2e::kEarlierLog);
     const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",OK\n")) << Read("log.csv");
@@ -91,7 +91,7 @@ TEST_F(TapevetCli, NormalisedTapeIsNamedAfterTheDataFile) {
 // and so does the log, in place of an earlier run's outcome.
 TEST_F(TapevetCli, DataFileThatIsNoCsvStopsBeforeTheRun) {
     for (const std::string data : {"tape.csv.bak", "tapecsv", "in.csv/tape"}) {
-        WriteFile(dir / "log.csv", "old log");
+        WriteFile(dir / "log.csv", e2e::kEarlierLog);
         const auto r = Tapevet({"config.xml", data, "result.xml", "log.csv"});
         EXPECT_NE(r.exitCode, 0) << data;
         EXPECT_EQ(r.err, "class WrongFormatException - Wrong format exception\n--> " + data + "\n");
@@ -152,8 +152,9 @@ TEST_F(TapevetCli, ConfigurationThatCannotBeReadEndsWithAnErrorLine) {
         WriteFile(dir / "config.xml", c.config);
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.err, c.stderrText);
         EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + c.logLine)) << Read("log.csv");
+        // The outcome line follows the reader's message on standard error.
+        EXPECT_EQ(r.err, c.stderrText + Read("log.csv"));
         EXPECT_FALSE(Exists("result.xml"));
         EXPECT_FALSE(Exists("tapeNorm.csv"));
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ protected:
 TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythingIsTouched) {
     WriteFile(dir / "header.csv", "loanID,balance\n");
     fs::create_symlink("tape.csv", dir / "link.csv");
+    // Inputs at the names a failed run keeps its outputs under: a run would
+    // rename its incomplete output over them, and a later run remove them.
+    WriteFile(dir / "tapeNorm.csv.incomplete", "loanID,balance\n");
+    fs::copy_file(dir / "config.xml", dir / "result.xml.incomplete");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -74,6 +79,12 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
         {{"config.xml", "tape.csv", "tapeNorm.csv", "log.csv"},
          "Output file tapeNorm.csv is the same file as output file tapeNorm.csv"},
         {{"config.xml", "tape.csv", "out.xml", "out.xml"}, "Output file out.xml is the same file as output file out.xml"},
+        {{"config.xml", "tape.csv", "result.xml", "log.csv", "tapeNorm.csv.incomplete"},
+         "Output file tapeNorm.csv.incomplete is the same file as input file tapeNorm.csv.incomplete"},
+        {{"result.xml.incomplete", "tape.csv", "result.xml", "log.csv"},
+         "Output file result.xml.incomplete is the same file as input file result.xml.incomplete"},
+        {{"config.xml", "tape.csv", "result.xml", "./tapeNorm.csv.incomplete"},
+         "Output file ./tapeNorm.csv.incomplete is the same file as output file tapeNorm.csv.incomplete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -85,6 +96,8 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
         EXPECT_EQ(Read("tape.csv"), kTape);
         EXPECT_EQ(Read("config.xml"), kConfig);
         EXPECT_EQ(Read("header.csv"), "loanID,balance\n");
+        EXPECT_EQ(Read("tapeNorm.csv.incomplete"), "loanID,balance\n");
+        EXPECT_EQ(Read("result.xml.incomplete"), kConfig);
         EXPECT_EQ(Listing(), before) << c.message;
         // A log that is not itself the clash carries the refusal, so that
         // the earlier run's "OK" does not stand for this one.
@@ -237,9 +250,15 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
     }
 }
 
-// The log's rename fails: the console says so, standard error names the log
-// and the exit code is not 0; no temporary log is left.
+// Every rename to the log's name fails: the commit is undone and the Error
+// log cannot take its name either. The previous outputs stay and the previous
+// log goes, so that its OK does not answer for this run; the console and
+// standard error say so, the exit code is not 0, and no file of the run is
+// left.
 TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
+    ASSERT_EQ(Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"}).exitCode, 0);
+    const std::string normalised = Read("tapeNorm.csv"), result = Read("result.xml");
+    WriteFile(dir / "tape.csv", "L1,101\nL2,201\n");
     const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
                             {{"LD_PRELOAD", FAULT_SHIM},
                              {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
@@ -250,6 +269,86 @@ TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
                                                    ",Error renaming file\nm,s,t: 0, 0, 0\n" + e2e::kSeconds + "\n")))
         << r.out;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "result.xml", "tape.csv", "tapeNorm.csv"}));
+    EXPECT_EQ(Read("tapeNorm.csv"), normalised);
+    EXPECT_EQ(Read("result.xml"), result);
+}
+
+// A log path that holds a file which is no log of these programs (a tape,
+// a configuration, a result document, a file whose first line merely starts
+// with a date) is refused before anything is written: standard error says
+// why, the exit code is 2 and the file stays byte for byte. An empty file
+// and a log of an earlier run, warnings included, are replaced.
+TEST_F(TapevetOutputs, ALogPathHoldingNoLogIsRefusedAndKept) {
+    ASSERT_EQ(Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"}).exitCode, 0);
+    const std::string resultDocument = Read("result.xml");
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {kTape, true},
+        {kConfig, true},
+        {resultDocument, true},
+        {"2024-01-31 00:00:00,EUR,1.0834\n", true},
+        {"2024-1-31 0:0:0,OK\nL1,100\n", true},
+        {"", false},
+        {kEarlierLog, false},
+        {"2026-12-14 9:5:3,Warning,unknown element X in General is ignored\n2026-12-14 9:5:3,OK\n", false},
+        {"2026-1-2 10:43:410.0123,Error,Cannot write file a.csv\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const char* name : {"tapeNorm.csv", "result.xml"}) fs::remove(dir / name);
+        WriteFile(dir / "earlier.csv", c.text);
+        const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "earlier.csv"});
+        if (c.refused) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, "Not written: earlier.csv holds no log of an earlier run\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(Read("earlier.csv"), c.text);
+            EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "earlier.csv", "log.csv", "tape.csv"}));
+        } else {
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_TRUE(std::regex_match(Read("earlier.csv"), std::regex(kTimestamp + ",OK\n"))) << Read("earlier.csv");
+        }
+    }
+}
+
+// Inputs whose names are those of files a killed run leaves
+// ("<output>.partial-<pid>-<n>", of a process that is gone) are never taken
+// for such files: the configuration, the header, and the tape read through a
+// link, all stay byte for byte.
+TEST_F(TapevetOutputs, InputsNamedLikeLeftoversOfAKilledRunAreKept) {
+    // A process id above the system's highest cannot be alive.
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    const std::string gone = std::to_string(pidMax + 1);
+    const struct {
+        std::string input, text;  // the input named like a leftover
+        std::vector<std::string> args;
+        std::string normalisedName, normalised;
+    } cases[] = {
+        {"log.csv.partial-" + gone + "-1", kConfig, {"log.csv.partial-" + gone + "-1", "tape.csv", "result.xml", "log.csv"},
+         "tapeNorm.csv", kTape},
+        {"tapeNorm.csv.partial-" + gone + "-2", "balance,loanID\n",
+         {"config.xml", "tape.csv", "result.xml", "log.csv", "tapeNorm.csv.partial-" + gone + "-2"}, "tapeNorm.csv",
+         "100,L1\n200,L2\n"},
+        {"result.xml.partial-" + gone + "-3", "loanID,balance\n",
+         {"config.xml", "tape.csv", "result.xml", "log.csv", "result.xml.partial-" + gone + "-3"}, "tapeNorm.csv", kTape},
+        // tape.csv itself under that name, read through a link.
+        {"linkNorm.csv.partial-" + gone + "-1", kTape, {"config.xml", "link.csv", "result.xml", "log.csv"}, "linkNorm.csv",
+         kTape},
+    };
+    fs::create_symlink("linkNorm.csv.partial-" + gone + "-1", dir / "link.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        WriteFile(dir / c.input, c.text);
+        const auto r = Tapevet(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK\n"))) << Read("log.csv");
+        EXPECT_EQ(Read(c.normalisedName), c.normalised);
+        EXPECT_EQ(Read(c.input), c.text);
+        fs::remove(dir / c.input);
+    }
 }
 
 }  // namespace

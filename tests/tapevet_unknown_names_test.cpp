@@ -119,11 +119,12 @@ TEST_F(TapevetUnknownNames, UnknownTransformationRuleEndsTheRunNamingFieldAndLin
         Run(Replaced(Replaced(kConfig, "RuleDateDefaultNull", "RuleDateDefaultNul"), "MaxInclusive", "MaxInclusiv"));
     ASSERT_EQ(run.exitCode, 0);
     const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field arrears (line 6) is ignored";
-    EXPECT_EQ(run.err, "Warning: " + warning + "\n");
-    EXPECT_EQ(Masked(ReadFile(dir / "log.csv")),
-              "TS,Warning," + warning +
-                  "\nTS,class TransformRuleException - With TransformationRule --> RuleDateDefaultNul is no "
-                  "transformation rule (field dateOrig, line 8)\n");
+    const std::string outcome =
+        "TS,class TransformRuleException - With TransformationRule --> RuleDateDefaultNul is no "
+        "transformation rule (field dateOrig, line 8)\n";
+    EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,Warning," + warning + "\n" + outcome);
+    // The outcome line follows the warning on standard error.
+    EXPECT_EQ(Masked(run.err), "Warning: " + warning + "\n" + outcome);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "log.csv", "tape.csv"}));
     EXPECT_EQ(ReadFile(dir / "tape.csv"), kTape);
 }

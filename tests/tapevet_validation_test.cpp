@@ -178,17 +178,24 @@ TEST_F(TapevetValidation, LongLineIsReadWhole) {
     EXPECT_EQ(flat[1], "C/General/PoolTotalSizeBytes=120008");
 }
 
+// A result document that cannot be made (a folder in its place, a folder
+// that does not exist) ends the run with one outcome line in the log; the
+// serialiser's message goes to standard error, before that line.
 TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
     UseFixture("validation_config.xml", "validation_tape.csv");
     fs::create_directory(dir / "result.xml");
-    ASSERT_EQ(Run().exitCode, 0);
-    const std::string log = Read("log.csv");
-    EXPECT_EQ(log.rfind("Exception message is: \n", 0), 0u) << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex("\n" + kTimestamp +
-                                                  ",Cannot write in file: result.xml,incomplete files: "
-                                                  "tapeNorm\\.csv\\.incomplete\n$")))
-        << log;
-    EXPECT_FALSE(fs::exists(dir / "tapeNorm.csv"));
+    for (const std::string result : {"result.xml", "absent/result.xml"}) {
+        SCOPED_TRACE(result);
+        const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", result, "log.csv"}, dir.path());
+        ASSERT_EQ(r.exitCode, 0);
+        const std::string log = Read("log.csv");
+        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Cannot write in file: " + result +
+                                                     ",incomplete files: tapeNorm\\.csv\\.incomplete\n")))
+            << log;
+        EXPECT_EQ(r.err, "Exception message is: \nCannot write file " + result + "\n" + log);
+        EXPECT_FALSE(fs::exists(dir / "tapeNorm.csv"));
+        fs::remove(dir / "tapeNorm.csv.incomplete");
+    }
 }
 
 }  // namespace
