@@ -1,7 +1,5 @@
 #include "core/commit_transaction.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +17,8 @@ bool CommitTransaction::MoveAside(const std::string& target, Step& step) {
     struct stat status {};
     if (::lstat(target.c_str(), &status) != 0) return errno == ENOENT;
     if (S_ISDIR(status.st_mode)) return false;
-    step.aside = TemporaryPathFor(target);
-    // Locked like the run's own temporary files, so that no other run takes
-    // the previous file for a leftover while it is aside.
-    if (S_ISREG(status.st_mode)) {
-        step.asideLock = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (step.asideLock >= 0) ::flock(step.asideLock, LOCK_EX | LOCK_NB);
-    }
+    step.aside = AsidePathFor(target);
     if (std::rename(target.c_str(), step.aside.c_str()) == 0) return true;
-    if (step.asideLock >= 0) ::close(step.asideLock);
-    step.asideLock = -1;
     step.aside.clear();
     return false;
 }
@@ -86,16 +76,12 @@ void CommitTransaction::PutBack(Step& step, bool& whole) {
         }
     }
     if (!step.aside.empty() && std::rename(step.aside.c_str(), step.target.c_str()) != 0) whole = false;
-    if (step.asideLock >= 0) ::close(step.asideLock);
-    step.asideLock = -1;
 }
 
 void CommitTransaction::Finish() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Step& step : steps_) {
+    for (Step& step : steps_)
         if (!step.aside.empty()) ::unlink(step.aside.c_str());
-        if (step.asideLock >= 0) ::close(step.asideLock);
-    }
     for (const std::string& path : obsolete_) ::unlink(path.c_str());
     steps_.clear();
     obsolete_.clear();

@@ -4,14 +4,17 @@
 // back as it was.
 //
 // A file whose final name is taken is preceded by a move of the file there
-// aside, under a temporary name of this process, so that a move that fails
-// later (a file made immutable, a folder where the user may not replace a
+// aside ("<final>.previous-<pid>-<n>"), so that a move that fails later (a
+// file made immutable, a folder where the user may not replace a
 // colleague's file, a full directory) can put everything back. The files
-// moved aside go only when the commit is finished.
+// moved aside go only when the commit is finished. No run ever takes them
+// for leftovers: a process killed outright in the middle of its commit, or
+// a step that cannot be undone, leaves the previous file under that name
+// rather than losing it.
 //
 // A transaction is meant to run while stop signals are held
-// (core/temporary_files.h, StopSignalsHeld): the files moved aside are no
-// temporary files that a stop may remove.
+// (core/temporary_files.h, StopSignalsHeld), so that it is never stopped
+// half done.
 //
 // Standard library and POSIX only, so that every program can use it.
 
@@ -55,7 +58,6 @@ private:
         PendingFile* file = nullptr;  // null for a removal
         std::string target;           // the name moved into or taken away
         std::string aside;            // where the previous file is, or empty
-        int asideLock = -1;
     };
     // Moves the file at `target` aside into `step`; false when it is there
     // and cannot be moved.

@@ -26,6 +26,11 @@ std::string TemporaryPathFor(const std::string& finalPath) {
            std::to_string(++temporaryCount);
 }
 
+std::string AsidePathFor(const std::string& finalPath) {
+    return finalPath + ".previous-" + std::to_string(static_cast<long>(::getpid())) + "-" +
+           std::to_string(++temporaryCount);
+}
+
 bool WritesInPlace(const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);

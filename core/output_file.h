@@ -43,6 +43,10 @@ private:
 // unique within the process and, through the process id, between processes.
 std::string TemporaryPathFor(const std::string& finalPath);
 
+// The name under which a commit keeps the file at `finalPath` aside while
+// it puts the new one there: "<final>.previous-<pid>-<n>".
+std::string AsidePathFor(const std::string& finalPath);
+
 // True when `path` exists and is neither a regular file nor a folder (a
 // device, a pipe or a socket): such a path is written in place.
 bool WritesInPlace(const std::string& path);

@@ -79,6 +79,7 @@ protected:
         for (auto it = files.begin(); it != files.end();) {
             const std::string& name = it->first;
             const bool other = name == "tape.csv" || name == "config.xml" || name.find(".partial-") != std::string::npos ||
+                               name.find(".previous-") != std::string::npos ||
                                name.find(".incomplete") != std::string::npos;
             it = other ? files.erase(it) : std::next(it);
         }
@@ -121,7 +122,8 @@ TEST_F(LumorunCommit, AKillAtAnyRenameOfTheCommitLeavesNoSetThatMixesTwoRuns) {
     // whole pool's deal result XML.
     std::vector<std::string> finals;
     for (const std::string& target : targets)
-        if (target.find(".partial-") == std::string::npos) finals.push_back(target);
+        if (target.find(".partial-") == std::string::npos && target.find(".previous-") == std::string::npos)
+            finals.push_back(target);
     ASSERT_EQ(finals.size(), after.size());
     EXPECT_EQ(targets.back(), "log.csv");
     EXPECT_EQ(fs::path(finals[finals.size() - 2]).filename(), "deal.xml");
@@ -134,7 +136,18 @@ TEST_F(LumorunCommit, AKillAtAnyRenameOfTheCommitLeavesNoSetThatMixesTwoRuns) {
                      Shim({{"LUMO_FAULT_KILL_AT_RENAME", std::to_string(k)}}));
         EXPECT_EQ(r.exitCode, -1) << "not killed";
         std::map<std::string, std::string> now = FinalFiles();
-        if (now.count("log.csv") == 0) continue;  // no log: the set says it is not complete
+        if (now.count("log.csv") == 0) {
+            // No log: the set says it is not complete. Nothing of the
+            // previous set is lost: each file is at its name or aside.
+            std::map<std::string, std::string> found = now;
+            for (const auto& [name, text] : Files(dir.path())) {
+                const auto aside = name.find(".previous-");
+                if (aside != std::string::npos) found[name.substr(0, aside)] = text;
+            }
+            for (const auto& [name, text] : before)
+                EXPECT_TRUE(found.count(name) && found.at(name) == text) << name;
+            continue;
+        }
         if (now.at("log.csv") == before.at("log.csv")) {
             EXPECT_EQ(now, before);
             continue;

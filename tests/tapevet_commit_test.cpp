@@ -72,7 +72,8 @@ std::map<std::string, std::string> FinalFiles(const fs::path& folder) {
     for (auto it = files.begin(); it != files.end();) {
         const std::string& name = it->first;
         const bool other = name == "config.xml" || name == "tape.csv" || name == "AUDIT_DEVELOPER" ||
-                           name.find(".partial-") != std::string::npos || name.find(".incomplete") != std::string::npos;
+                           name.find(".partial-") != std::string::npos || name.find(".previous-") != std::string::npos ||
+                           name.find(".incomplete") != std::string::npos;
         it = other ? files.erase(it) : std::next(it);
     }
     return files;
