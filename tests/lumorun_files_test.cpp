@@ -338,3 +338,37 @@ TEST_F(LumorunFiles, TheOutputColumnsDoNotDependOnTheOrderOfTheSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// A logical group's files are known only once the tape is read: a log path
+// that names one is refused then, on standard error, and nothing at a final
+// name is touched; a group file of an earlier run at the log path is
+// refused before the run starts.
+TEST_F(LumorunFiles, ALogPathThatNamesALogicalGroupsFileIsRefused) {
+    settings["@LOGICAL@"] = "TRUE";
+    ASSERT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    const std::string earlier = Read("deal_North.xml");
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "an earlier group file at the log path" : "nothing at the log path");
+        if (!there) fs::remove(dir / "deal_North.xml");
+        const std::string log = Read("log.csv");
+        const e2e::RunResult r = Lumorun({"config.xml", "deal_North.xml"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, there ? "Not written: deal_North.xml holds no log of an earlier run\n"
+                               : "Output files deal_North.xml and " + (dir / "deal_North.xml").string() +
+                                     " are one file\n");
+        EXPECT_EQ(fs::exists(dir / "deal_North.xml"), there);
+        if (there) {
+            EXPECT_EQ(Read("deal_North.xml"), earlier);
+        }
+        EXPECT_EQ(Read("log.csv"), log);
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find(".partial-") == std::string::npos && name.find(".incomplete") == std::string::npos)
+                << name;
+        }
+    }
+}
+
+}  // namespace
