@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/commit_transaction.h"
+#include "core/run_end.h"
 #include "core/debug_log.h"
 #include "core/file_identity.h"
 #include "core/log_path_check.h"
@@ -200,19 +201,10 @@ public:
         }
         std::vector<std::string> incomplete;
         if (app_) incomplete = app_->KeepIncompleteOutputs();
-        bool stored = StoreError(error + IncompleteField(incomplete));
-        if (!stored && !incomplete.empty()) {
-            for (const std::string& file : incomplete) std::remove(file.c_str());
-            incomplete.clear();
-            stored = StoreError(error);
-        }
-        if (!stored && !log_.InPlace()) {
-            // No earlier run's log may stand for this run.
-            std::remove(log_.Target().c_str());
-            stored = StoreError(error);
-        }
+        const bool stored = lumo::files::StoreFailure(log_, incomplete, [&](const std::vector<std::string>& named) {
+            return StoreError(error + IncompleteField(named));
+        });
         if (!stored) {
-            log_.Discard();
             std::cerr << "Cannot write file " << cl_.finalLogPath << std::endl;
             if (error != "Cannot write file " + cl_.finalLogPath) std::cerr << error << std::endl;
             if (!incomplete.empty()) std::cerr << IncompleteField(incomplete).substr(1) << std::endl;
@@ -224,22 +216,15 @@ public:
     }
 
 private:
-    // The previous log goes first, so that while the outputs are moved no
-    // log stands beside them; the log takes its name last: a log at its
-    // final name says that the files of its run are all in place. The
-    // failure text, or empty.
+    // The failure text of the commit, or empty.
     std::string CommitAll() {
-        lumo::files::CommitTransaction transaction;
         try {
-            if (!log_.InPlace() && !transaction.Remove(log_.Target()))
-                throw lumo::files::FileError("Cannot write file ", cl_.finalLogPath);
-            if (app_) app_->CommitOutputs(transaction);
-            if (!transaction.Move(log_)) throw lumo::files::FileError("Cannot write file ", cl_.finalLogPath);
+            lumo::files::CommitWithLog(log_, cl_.finalLogPath, [this](lumo::files::CommitTransaction& transaction) {
+                if (app_) app_->CommitOutputs(transaction);
+            });
         } catch (...) {
-            transaction.RollBack();
             return FailureText();
         }
-        transaction.Finish();
         return "";
     }
 
@@ -250,11 +235,7 @@ private:
         if (!writer_.Reopen(outcomeAt_)) return false;
         if (outcomeAt_ == 0) rmbs::logWriter::Write(rmbs::logWriter::Timestamp());
         WriteErrorRecord(record);
-        if (!writer_.Close()) return false;
-        lumo::files::CommitTransaction transaction;
-        if (!transaction.Move(log_)) return false;
-        transaction.Finish();
-        return true;
+        return writer_.Close() && log_.TryCommit();
     }
 
     const CommandLine& cl_;

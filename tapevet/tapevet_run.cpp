@@ -20,6 +20,7 @@
 #include "core/file_lines.h"
 #include "core/log_path_check.h"
 #include "core/output_file.h"
+#include "core/run_end.h"
 #include "core/run_files.h"
 #include "core/temporary_files.h"
 #include "core/process_clock.h"
@@ -147,46 +148,29 @@ struct FailureStored {
 };
 
 // A failed run's outcome, with the files it kept as incomplete, as the log's
-// line. Where the disk has no room for it, the incomplete files give way (and
-// the line names them no more), then the previous log: no earlier run's log
-// may stand for this one.
+// line (lumo::files::StoreFailure: where the disk has no room for it, the
+// incomplete files give way, then the previous log).
 FailureStored StoreFailure(RunLog& log, const std::string& outcome, std::vector<std::string> incomplete) {
     FailureStored end;
-    end.line = OutcomeLine(outcome, incomplete);
-    end.stored = StoreOutcome(log, end.line, end.renameFailed);
-    if (!end.stored && !incomplete.empty()) {
-        for (const std::string& name : incomplete) std::remove(name.c_str());
-        end.line = OutcomeLine(outcome, {});
-        end.stored = StoreOutcome(log, end.line, end.renameFailed);
-    }
-    if (!end.stored && !log.InPlace()) {
-        std::remove(log.Pending().Target().c_str());
-        end.stored = StoreOutcome(log, end.line, end.renameFailed);
-    }
-    if (!end.stored) log.Pending().Discard();
+    end.stored = lumo::files::StoreFailure(log.Pending(), incomplete, [&](const std::vector<std::string>& named) {
+        end.line = OutcomeLine(outcome, named);
+        return StoreOutcome(log, end.line, end.renameFailed);
+    });
     return end;
 }
 
-// The run's files and its log take their final names in one transaction:
-// the previous log goes first, so that while the outputs are moved no log
-// stands beside them; the result document follows the other outputs, and
-// the log comes last: a log at its final name says that the files of its run
-// are in place. A step that fails puts every file back. "OK", or the failure.
+// The run's files and its log take their final names in one transaction
+// (lumo::files::CommitWithLog), the result document after the other outputs.
+// "OK", or the failure.
 std::string CommitAll(const Paths& paths, RunLog& log, lumo::files::RunFiles& files) {
-    lumo::files::CommitTransaction transaction;
     try {
-        if (!log.InPlace() && !transaction.Remove(log.Pending().Target()))
-            throw lumo::files::FileError("Cannot write file ", paths.log);
-        files.Commit(transaction);
-        if (!transaction.Move(log.Pending())) throw lumo::files::FileError("Cannot write file ", paths.log);
+        lumo::files::CommitWithLog(log.Pending(), paths.log,
+                                   [&files](lumo::files::CommitTransaction& transaction) { files.Commit(transaction); });
     } catch (const lumo::files::FileError& e) {
-        transaction.RollBack();
         return "Cannot write in file: " + e.Path();
     } catch (const std::exception& e) {
-        transaction.RollBack();
         return e.what();
     }
-    transaction.Finish();
     return "OK";
 }
 

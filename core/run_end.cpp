@@ -1,0 +1,37 @@
+#include "core/run_end.h"
+
+#include <cstdio>
+
+namespace lumo::files {
+
+void CommitWithLog(PendingFile& log, const std::string& logName,
+                   const std::function<void(CommitTransaction&)>& commitOutputs) {
+    CommitTransaction transaction;
+    try {
+        if (!log.InPlace() && !transaction.Remove(log.Target())) throw FileError("Cannot write file ", logName);
+        commitOutputs(transaction);
+        if (!transaction.Move(log)) throw FileError("Cannot write file ", logName);
+    } catch (...) {
+        transaction.RollBack();
+        throw;
+    }
+    transaction.Finish();
+}
+
+bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
+                  const std::function<bool(const std::vector<std::string>&)>& store) {
+    bool stored = store(incomplete);
+    if (!stored && !incomplete.empty()) {
+        for (const std::string& name : incomplete) std::remove(name.c_str());
+        incomplete.clear();
+        stored = store(incomplete);
+    }
+    if (!stored && !log.InPlace()) {
+        std::remove(log.Target().c_str());
+        stored = store(incomplete);
+    }
+    if (!stored) log.Discard();
+    return stored;
+}
+
+}  // namespace lumo::files
