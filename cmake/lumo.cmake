@@ -16,8 +16,12 @@ set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")
 # release optimisation; their own code builds at -O1, which takes a fifth
 # less compiling. No figure depends on it: nothing is built with fast-math or
 # for a machine with fused multiply-add.
+set(LUMO_TEST_UNITY_BATCH 8 CACHE STRING "test sources per unity translation unit (0: no unity build)")
 function(lumo_test_optimisation target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  if(LUMO_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_TEST_UNITY_BATCH})
+  endif()
 endfunction()
 
 # lumo_library(<name> [STANDALONE] [DEPENDS <library>...]): builds the

@@ -16,7 +16,7 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = LUMORUN_EXE;
+const std::string kLumorunExe = LUMORUN_EXE;
 using e2e::kTimestamp;
 using e2e::kSeconds;
 
@@ -43,7 +43,7 @@ protected:
         WriteFile(dir / "config.xml",
                   "<?xml version=\"1.0\"?>\n<LumoConfig><General/></LumoConfig>\n");
     }
-    e2e::RunResult Lumorun(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
+    e2e::RunResult Lumorun(const std::vector<std::string>& args) { return e2e::Run(kLumorunExe, args, dir.path()); }
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
 
@@ -56,7 +56,7 @@ TEST_F(LumorunCli, WrongArgumentCountsPrintUsageAndExitMinusOne) {
         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
     };
     for (const auto& args : argLists) {
-        const auto r = e2e::Run(kExe, args, dir.path(), "some\\folder/lumorun.exe");
+        const auto r = e2e::Run(kLumorunExe, args, dir.path(), "some\\folder/lumorun.exe");
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.err, "Wrong number of parameters, Please try again.\n" +
                              UsageText("some\\folder/lumorun.exe", args, "lumorun.exe"));
@@ -71,7 +71,7 @@ TEST_F(LumorunCli, ProgramNameInUsageIsCutAtTheLastSlashOrBackslash) {
         {"lumorun", "lumorun"},
     };
     for (const auto& [argv0, program] : names) {
-        const auto r = e2e::Run(kExe, {}, dir.path(), argv0);
+        const auto r = e2e::Run(kLumorunExe, {}, dir.path(), argv0);
         EXPECT_NE(r.err.find("\n" + program + " <LumoEMEA_Config.xml>"), std::string::npos) << argv0;
     }
 }
@@ -163,7 +163,7 @@ TEST_F(LumorunCli, InvalidOptionsAreNamedOneArgumentAtATime) {
          "Not enought or invalid arguments, please try again.\nargv[3] = -Log\n"},
     };
     for (const auto& c : cases) {
-        const auto r = e2e::Run(kExe, c.args, dir.path(), "lumorun");
+        const auto r = e2e::Run(kLumorunExe, c.args, dir.path(), "lumorun");
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.err, c.errors + UsageText("lumorun", c.args, "lumorun"));
         EXPECT_EQ(r.out, "");

@@ -21,10 +21,10 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
+const std::string kOutputsTapevet = TAPEVET_EXE;
 using e2e::kTimestamp;
 
-const std::string kConfig =
+const std::string kOutputsConfig =
     "<?xml version=\"1.0\"?>\n<Config>\n"
     "  <General><SampleSize>1</SampleSize></General>\n"
     "  <FieldsAndBaseValidation>\n"
@@ -33,15 +33,15 @@ const std::string kConfig =
     "    <Field><Code>balance</Code><Name>Balance</Name><Datatype>DECIMAL</Datatype></Field>\n"
     "  </FieldsAndBaseValidation>\n"
     "</Config>\n";
-const std::string kTape = "L1,100\nL2,200\n";
+const std::string kOutputsTape = "L1,100\nL2,200\n";
 
 class TapevetOutputs : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(dir / "config.xml", kConfig);
-        WriteFile(dir / "tape.csv", kTape);
+        WriteFile(dir / "config.xml", kOutputsConfig);
+        WriteFile(dir / "tape.csv", kOutputsTape);
     }
-    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
+    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kOutputsTapevet, args, dir.path()); }
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     std::vector<std::string> Listing() {
@@ -81,8 +81,8 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
         const auto r = Tapevet(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_EQ(r.err, c.message + "\n");
-        EXPECT_EQ(Read("tape.csv"), kTape);
-        EXPECT_EQ(Read("config.xml"), kConfig);
+        EXPECT_EQ(Read("tape.csv"), kOutputsTape);
+        EXPECT_EQ(Read("config.xml"), kOutputsConfig);
         EXPECT_EQ(Read("header.csv"), "loanID,balance\n");
         EXPECT_EQ(Listing(), before) << c.message;
         // A log that is not itself the clash carries the refusal, so that
@@ -166,7 +166,7 @@ TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
         for (const char* name : {"tapeNorm.csv", "result.xml", "log.csv"}) WriteFile(dir / name, "the previous run's\n");
         // The log is the run's first temporary file, the tape its second.
         const auto outcome = background_run::KillWhileWriting(
-            kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(),
+            kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(),
             [](long pid) { return "tapeNorm.csv.partial-" + std::to_string(pid) + "-2"; }, signal);
         ASSERT_TRUE(outcome.wroteThroughTemporaryName);
         EXPECT_TRUE(outcome.killed);
@@ -206,13 +206,13 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
         std::string outcome;  // a pattern
         std::vector<std::string> kept;
     } cases[] = {
-        {"a full disk under the normalised tape", kConfig, "", fullAfter("tapeNorm.csv", "1000"),
+        {"a full disk under the normalised tape", kOutputsConfig, "", fullAfter("tapeNorm.csv", "1000"),
          "Cannot write in file: tapeNorm\\.csv,incomplete files: tapeNorm\\.csv\\.incomplete",
          {"tapeNorm.csv.incomplete"}},
-        {"a full disk under the result document", kConfig, "", fullAfter("result.xml", "100"),
+        {"a full disk under the result document", kOutputsConfig, "", fullAfter("result.xml", "100"),
          "Cannot write in file: result\\.xml,incomplete files: tapeNorm\\.csv\\.incomplete; result\\.xml\\.incomplete",
          {"tapeNorm.csv.incomplete", "result.xml.incomplete"}},
-        {"a cell that overflows the transformation", std::regex_replace(kConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
+        {"a cell that overflows the transformation", std::regex_replace(kOutputsConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
                                                                           "<Datatype>INTEGER</Datatype><Transformation>"
                                                                           "<RuleI15ND>true</RuleI15ND></Transformation>"),
          "L0,99999999999999999999\n", {}, "stoi argument out of range,incomplete files: tapeNorm\\.csv\\.incomplete", {"tapeNorm.csv.incomplete"}},
@@ -221,7 +221,7 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
         SCOPED_TRACE(c.what);
         WriteFile(dir / "config.xml", c.config);
         WriteFile(dir / "tape.csv", firstHalf + c.middleLine + secondHalf);
-        const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "", c.environment);
+        const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "", c.environment);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The log's last line is its one outcome line.
         const std::string log = Read("log.csv");
@@ -239,7 +239,7 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
 // The log's rename fails: the console says so, standard error names the log
 // and the exit code is not 0; no temporary log is left.
 TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
-    const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
+    const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
                             {{"LD_PRELOAD", FAULT_SHIM},
                              {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
                              {"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}});

@@ -20,8 +20,8 @@ const double kPd = 0.03910599;
 const double kLgd = 15176.470588235294 / 120000;
 
 // Result ids by their report names.
-constexpr int kWaff = 1, kWarr = 3, kWaffPerforming = 85, kWaffArrear = 86, kWaffPerformingAt = 87,
-              kWaffArrearAt = 88, kWaffAt = 90, kWarrAt = 92, kWalgd = 120, kLossAt = 121;
+constexpr int kWaffId = 1, kWarrId = 3, kWaffPerformingId = 85, kWaffArrearId = 86, kWaffPerformingAtId = 87,
+              kWaffArrearAtId = 88, kWaffAtId = 90, kWarrAtId = 92, kWalgdId = 120, kLossAtId = 121;
 
 TEST(LtmPoolResults, TheBalanceCountsInAChunksFirstScenarioTheSumsInEveryOne) {
     Deal deal;
@@ -87,18 +87,18 @@ TEST(LtmPoolResults, ARunOfValue17AloneFillsTheScaleBelowIt) {
     EXPECT_EQ(deal.assumptions.PreviousScalePos_, 0);
 
     AlgoCountryBaseLTM& algo = deal.algo;
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaff), kPd);
-    EXPECT_NEAR(algo.GetDealResult(17, kWalgd), kLgd, 1e-14);
-    EXPECT_EQ(algo.GetDealResult(17, kWarr), 0.0);
-    EXPECT_EQ(algo.GetDealResult(16, kWarr), 1.0);
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerforming), kPd);
-    EXPECT_EQ(algo.GetDealResult(17, kWaffArrear), 1.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffId), kPd);
+    EXPECT_NEAR(algo.GetDealResult(17, kWalgdId), kLgd, 1e-14);
+    EXPECT_EQ(algo.GetDealResult(17, kWarrId), 0.0);
+    EXPECT_EQ(algo.GetDealResult(16, kWarrId), 1.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerformingId), kPd);
+    EXPECT_EQ(algo.GetDealResult(17, kWaffArrearId), 1.0);
     // The ids "at value" read the position of scenario value 17.
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerformingAt), kPd);
-    EXPECT_EQ(algo.GetDealResult(17, kWaffArrearAt), 1.0);
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffAt), kPd);
-    EXPECT_EQ(algo.GetDealResult(17, kWarrAt), 0.0);
-    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kLossAt), kPd);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerformingAtId), kPd);
+    EXPECT_EQ(algo.GetDealResult(17, kWaffArrearAtId), 1.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffAtId), kPd);
+    EXPECT_EQ(algo.GetDealResult(17, kWarrAtId), 0.0);
+    EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kLossAtId), kPd);
 }
 
 TEST(LtmPoolResults, ARunWithoutValue17FillsNoScale) {
@@ -110,9 +110,9 @@ TEST(LtmPoolResults, ARunWithoutValue17FillsNoScale) {
     chunk.manager->Run(true, 0);
     EXPECT_DOUBLE_EQ(deal.state.WAFFPerformingUnadj_[16], kPd);
     for (int p = 0; p < AlgoState::kScalePositions; ++p) {
-        EXPECT_EQ(deal.algo.GetDealResult(p, kWaff), 0.0) << p;
-        EXPECT_EQ(deal.algo.GetDealResult(p, kWalgd), 0.0) << p;
-        EXPECT_EQ(deal.algo.GetDealResult(p, kWarr), 0.0) << p;
+        EXPECT_EQ(deal.algo.GetDealResult(p, kWaffId), 0.0) << p;
+        EXPECT_EQ(deal.algo.GetDealResult(p, kWalgdId), 0.0) << p;
+        EXPECT_EQ(deal.algo.GetDealResult(p, kWarrId), 0.0) << p;
     }
 }
 
@@ -187,13 +187,13 @@ TEST(LtmPoolResults, GettersOutsideTheScaleOrOfOtherIdsGiveZero) {
     s.WARR_[0] = 0.6;
     s.GeoConcentrationExposure_ = 0.25;
     for (int index : {-1, 18, 1000}) {
-        EXPECT_EQ(deal.algo.GetDealResult(index, kWaff), 0.0) << index;
-        EXPECT_EQ(deal.algo.GetDealResult(index, kWalgd), 0.0) << index;
-        EXPECT_EQ(deal.algo.GetDealResult(index, kWarr), 0.0) << index;
+        EXPECT_EQ(deal.algo.GetDealResult(index, kWaffId), 0.0) << index;
+        EXPECT_EQ(deal.algo.GetDealResult(index, kWalgdId), 0.0) << index;
+        EXPECT_EQ(deal.algo.GetDealResult(index, kWarrId), 0.0) << index;
     }
     // A value that never ran reads position 0, and is entered with it.
-    EXPECT_EQ(deal.algo.GetDealResult(5, kWaffAt), 0.7);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kLossAt), 0.4 * 0.7);
+    EXPECT_EQ(deal.algo.GetDealResult(5, kWaffAtId), 0.7);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(5, kLossAtId), 0.4 * 0.7);
     EXPECT_EQ(deal.assumptions.ScalePosOfScenario_.at(5), 0);
     for (int id : {0, 2, 4, 91, 94, 104, 108, 110, 119, 122, 126, 200})
         EXPECT_EQ(deal.algo.GetDealResult(0, id), 0.0) << id;
@@ -228,8 +228,8 @@ TEST(LtmPoolResults, ALogicalGroupStartsFromAFreshStateAndNoScalePositions) {
     again.manager->PrepareLoans(0);
     again.manager->Run(true, 0);
     EXPECT_DOUBLE_EQ(s.GeoConcentrationExposure_, 0.4);
-    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(17, kWaff), kPd);
-    EXPECT_NEAR(deal.algo.GetDealResult(17, kWalgd), kLgd, 1e-14);
+    EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(17, kWaffId), kPd);
+    EXPECT_NEAR(deal.algo.GetDealResult(17, kWalgdId), kLgd, 1e-14);
 }
 
 }  // namespace
