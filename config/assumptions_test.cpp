@@ -153,7 +153,8 @@ TEST_F(ListValues, ChoiceIsRecordedAlsoForNamesOnlyACountryKnows) {
 
 TEST(SetValueAssumptionWithoutLists, BaseListNameThrowsNamingTheAssumption) {
     RecordingAssumptions set;
-    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>([&] { set.SetValueAssumption("aTypeOfCollateralUK", 4, "Prime", ""); }),
+    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>(
+                  [&] { set.SetValueAssumption("aTypeOfCollateralUK", 4, "Prime", ""); }),
               "ASSUMPTION Loading,Assumption:: aTypeOfCollateralUK");
     // A name the base does not decode needs no list.
     EXPECT_NO_THROW(set.SetValueAssumption("aCountryOnlyList", 4, "Prime", "lstX"));
@@ -213,7 +214,8 @@ TEST(SetMatrixCell, ServicerRatingsTakeTheValueCodeOfTheirList) {
 
     RecordingAssumptions empty;
     empty.aPrimaryServicerRating.assign(2, 0);
-    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>([&] { empty.SetMatrixCell("aPrimaryServicerRating", 6, "B", 1, 0, 0); }),
+    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>(
+                  [&] { empty.SetMatrixCell("aPrimaryServicerRating", 6, "B", 1, 0, 0); }),
               "ASSUMPTION Loading,Assumption:: aPrimaryServicerRating");
 }
 

@@ -156,7 +156,7 @@ TEST_F(LumorunBrazil, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
     settings["@COLUMNS@"] = BraVisible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1", "cCprY4",
-                                     "cLoanYearOrig", "cDtiClassSsc", "cRptSeasoning", "cOneRecordBorr"});
+                                        "cLoanYearOrig", "cDtiClassSsc", "cRptSeasoning", "cOneRecordBorr"});
 
     const auto files = SameFilesAtThreadsAndFromCache({"result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
     EXPECT_EQ(SplitLines(files[0]).size(), 200u);

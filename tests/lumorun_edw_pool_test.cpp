@@ -76,7 +76,7 @@ double Waff(int v) { return Frequency(v) * 1.05 * 1.14; }
 double Mvd(int v) { return 1 - (1 - kPoolDecline[v]) * 0.9; }
 
 void ExpectDealFigures(const std::vector<std::string>& actual, const std::vector<double>& expected,
-                   const std::string& code) {
+                       const std::string& code) {
     ASSERT_EQ(actual.size(), expected.size()) << code;
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(std::strtod(actual[k].c_str(), nullptr), expected[k], 6e-11) << code << " [" << k << "]";
@@ -203,7 +203,7 @@ TEST_F(EdwRun, ValuesOneAndSevenAloneInterpolateOverTheAAAFigure) {
     const auto deal = DealResults();
     const double exp = Waff(6);
     ExpectDealFigures({deal.at("rWAFF")[0], deal.at("rWAFF")[1], deal.at("rWAFF")[16]}, {exp / 3, exp * 2 / 3, exp},
-                  "rWAFF");
+                      "rWAFF");
     ExpectDealFigures({deal.at("rWAFFShort")[0]}, {exp / 3}, "rWAFFShort");
     // The AAA rows themselves are the run's.
     EXPECT_EQ(Rows("result_AAA.csv")[0][1 + 22], "0.1440747");

@@ -69,8 +69,8 @@ std::vector<double> EdwExpectedRow(int s) {
     const double proceeds = 0.95 * value - 2000;
     return {months, 20, 20, 5, 0.035, 1, 135000, 100, 110, 148500, 0.7407407407, 1, debt, debt / 5000, 1, 0.02,
             base, 1.1, 1.1, 1.05, hits, base * hits, base * hits, 1, mvd, value, proceeds, 1.5, proceeds,
-            90000 / 148500.0, EdwBalance(1), std::min(0.9, proceeds / EdwBalance(1)), std::min(0.9, proceeds / 90000), 1,
-            1};
+            90000 / 148500.0, EdwBalance(1), std::min(0.9, proceeds / EdwBalance(1)), std::min(0.9, proceeds / 90000),
+            1, 1};
 }
 
 TEST_F(EdwRun, EveryCellOfTheResultRowsOfTheSevenScenarios) {

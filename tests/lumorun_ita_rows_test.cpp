@@ -221,7 +221,8 @@ TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
 
 TEST_F(LumorunItaly, TheReportShowsTheTapesLatestValueInEveryScenarioWhileTheStepsUseTheOriginal) {
     ExpectOk(Lumorun());
-    const std::size_t reported = ItaColumnOf("cRptPropValueLatest"), afterDecline = ItaColumnOf("cPropValueLatestPostMVDAdj");
+    const std::size_t reported = ItaColumnOf("cRptPropValueLatest"),
+                      afterDecline = ItaColumnOf("cPropValueLatestPostMVDAdj");
     const auto bbb = Rows("result_BBB.csv"), aaa = Rows("result_AAA.csv");
     ASSERT_EQ(bbb.size(), 1u);
     ASSERT_EQ(aaa.size(), 1u);

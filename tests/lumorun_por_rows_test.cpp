@@ -82,7 +82,8 @@ constexpr double kPorIndexation = 1.0096153846153846;  // 0.5 x (106 / 104 - 1) 
 std::vector<double> PorLoanPart() {
     return {1, 0.022, 1, 1, 1, 40, 24107 / 365.25, 1, 48, 0.005, 0.02 / 12, 0.02 / 12, 360, 360, 312, kPorMDI,
             150000, 140000, 150000, 140000, 2500, kPorMDI, 1, 11400, 2600, 28600, 7400, kPorMDI / (28600.0 / 12),
-            kPorMDI / (28600.0 / 12), 1, 104, 106, kPorIndexation, 200000 * kPorIndexation, 0.75, 1, 0.7, 0.7 / kPorIndexation};
+            kPorMDI / (28600.0 / 12), 1, 104, 106, kPorIndexation, 200000 * kPorIndexation, 0.75, 1, 0.7,
+            0.7 / kPorIndexation};
 }
 
 // The scenario's part: base frequency, market value decline and carry months.

@@ -35,8 +35,8 @@ protected:
     }
     // Writes the configuration with the settings and runs the test build.
     e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_RUN_TESTMODEL_EXE, ReadFile(kRunPoolFixtures + "config.xml"), settings, dir.path(),
-                                threads);
+        return e2e::RunOnConfig(LUMORUN_RUN_TESTMODEL_EXE, ReadFile(kRunPoolFixtures + "config.xml"), settings,
+                                dir.path(), threads);
     }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     // The first two cells of every row.

@@ -115,7 +115,8 @@ std::vector<double> UkpScale(const std::vector<double>& atValues) {
     return r;
 }
 
-void ExpectUkpFigures(const std::vector<std::string>& values, const std::vector<double>& expected, const std::string& what) {
+void ExpectUkpFigures(const std::vector<std::string>& values, const std::vector<double>& expected,
+                      const std::string& what) {
     ASSERT_EQ(values.size(), expected.size()) << what;
     // The deal result prints ten decimals.
     for (std::size_t k = 0; k < values.size(); ++k)

@@ -183,8 +183,8 @@ TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFile
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
     settings["@COLUMNS@"] = ZafVisible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc",
-                                     "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
-                                     "cOverallAVMAdj", "cVintageHit", "cOTM"});
+                                        "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
+                                        "cOverallAVMAdj", "cVintageHit", "cOTM"});
 
     const auto files = SameFilesAtThreadsAndFromCache({"result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
     EXPECT_EQ(SplitLines(files[0]).size(), 200u);

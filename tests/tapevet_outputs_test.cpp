@@ -212,16 +212,18 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
         {"a full disk under the result document", kOutputsConfig, "", fullAfter("result.xml", "100"),
          "Cannot write in file: result\\.xml,incomplete files: tapeNorm\\.csv\\.incomplete; result\\.xml\\.incomplete",
          {"tapeNorm.csv.incomplete", "result.xml.incomplete"}},
-        {"a cell that overflows the transformation", std::regex_replace(kOutputsConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
-                                                                          "<Datatype>INTEGER</Datatype><Transformation>"
-                                                                          "<RuleI15ND>true</RuleI15ND></Transformation>"),
+        {"a cell that overflows the transformation",
+         std::regex_replace(kOutputsConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
+                            "<Datatype>INTEGER</Datatype><Transformation>"
+                            "<RuleI15ND>true</RuleI15ND></Transformation>"),
          "L0,99999999999999999999\n", {}, "stoi argument out of range,incomplete files: tapeNorm\\.csv\\.incomplete", {"tapeNorm.csv.incomplete"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(dir / "config.xml", c.config);
         WriteFile(dir / "tape.csv", firstHalf + c.middleLine + secondHalf);
-        const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "", c.environment);
+        const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
+                                c.environment);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The log's last line is its one outcome line.
         const std::string log = Read("log.csv");

@@ -144,8 +144,8 @@ Outputs Validate(const std::string& config, const std::string& tape, int threads
     WriteFile(dir / "config.xml", config);
     WriteFile(dir / "tape.csv", tape);
     const auto r = e2e::Run("/usr/bin/env",
-                            {"OMP_NUM_THREADS=" + std::to_string(threads), kThreadsTapevet, "config.xml", "tape.csv", "result.xml",
-                             "log.csv"},
+                            {"OMP_NUM_THREADS=" + std::to_string(threads), kThreadsTapevet, "config.xml", "tape.csv",
+                             "result.xml", "log.csv"},
                             dir.path());
     EXPECT_EQ(r.exitCode, 0);
     Outputs o;

@@ -108,7 +108,7 @@ TEST(EdwFirstPass, AreasFromPostcodesWhenTheRegionDoesNotDecide) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto& [region, postcode, area] = cases[k];
         rows.push_back(PassWith(PassLoan("B" + std::to_string(k), "P"),
-                            {{"iGeo_region", region}, {"iProp_postcode", postcode}}));
+                                {{"iGeo_region", region}, {"iProp_postcode", postcode}}));
     }
     Chunk chunk(deal, rows);
     chunk.manager->PrepareLoans(0);
@@ -143,7 +143,8 @@ TEST(EdwFirstPass, ThePropertyTakesTheAreaOfItsLatestValuationOnItsFirstRow) {
 TEST(EdwFirstPass, ValuationDatesByValuationType) {
     Deal deal;
     Geography(deal);
-    const Row base = PassWith(PassLoan("B1", "P1"), {{"iOrig_val_date", "2015-01-01"}, {"iCurr_val_date", "2019-03-01"}});
+    const Row base =
+        PassWith(PassLoan("B1", "P1"), {{"iOrig_val_date", "2015-01-01"}, {"iCurr_val_date", "2019-03-01"}});
     Chunk chunk(deal, {PassWith(base, {{"iCurr_val_type", "1"}}), PassWith(base, {{"iCurr_val_type", "2"}}),
                        PassWith(base, {{"iCurr_val_type", "3"}})});
     chunk.manager->PrepareLoans(0);
@@ -157,7 +158,8 @@ TEST(EdwFirstPass, ValuationDatesByValuationType) {
 TEST(EdwFirstPass, ADefaultedLoanMarksItsWholeBorrower) {
     Deal deal;
     Geography(deal);
-    Chunk chunk(deal, {PassLoan("B1", "P1"), PassWith(PassLoan("B1", "P2"), {{"iAccount_status", "3"}}), PassLoan("B2", "P3")});
+    Chunk chunk(
+        deal, {PassLoan("B1", "P1"), PassWith(PassLoan("B1", "P2"), {{"iAccount_status", "3"}}), PassLoan("B2", "P3")});
     chunk.manager->PrepareLoans(0);
     const DataContainerEDW& t = chunk.Table();
     EXPECT_EQ(t.pDefaultFlag_B->GetInt(0), 1);
@@ -175,7 +177,7 @@ TEST(EdwFirstPass, YearlyBalancesOfLinearAndDefaultedLoans) {
     Geography(deal);
     // 1095 days to maturity: 2.998 years, 3 whole years.
     const Row linear = PassWith(PassLoan("B1", "P1"), {{"iLoan_maturity_date", "2022-12-31"}, {"iCurr_bal", "300"},
-                                               {"iPmt_type", "2"}});
+                                                       {"iPmt_type", "2"}});
     Chunk chunk(deal, {linear, PassWith(linear, {{"iBorr_id", "B2"}, {"iAccount_status", "3"}}),
                        PassWith(linear, {{"iBorr_id", "B3"}, {"iAccount_status", "3"}, {"iSale_date", "2019-05-01"}})});
     chunk.manager->PrepareLoans(0);
@@ -233,9 +235,9 @@ ManyLoans FirstPassOfManyLoans(int threads) {
         const std::string id = std::to_string(i);
         // Balances whose sums depend on the order of addition.
         rows.push_back(PassWith(PassLoan("B" + id, "P" + id),
-                            {{"iPool_Cut_Off_Date", "2020-01-0" + std::to_string(i == 5999 ? 9 : 1 + i % 7)},
-                             {"iCurr_bal", i % 3 == 0 ? "1e15" : "0.3"},
-                             {"iGeo_region", i % 5 == 0 ? "2" : "1"}}));
+                                {{"iPool_Cut_Off_Date", "2020-01-0" + std::to_string(i == 5999 ? 9 : 1 + i % 7)},
+                                 {"iCurr_bal", i % 3 == 0 ? "1e15" : "0.3"},
+                                 {"iGeo_region", i % 5 == 0 ? "2" : "1"}}));
     }
     Chunk chunk(deal, rows);
     parallel_groups::SetThreadCount(threads);

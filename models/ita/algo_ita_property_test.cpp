@@ -40,7 +40,8 @@ void SetUpDeclines(AssumptionsITA& a) {
     a.aCMBSRVDTableOld[3][2][kPropertyScenario] = 0.65;
     a.aCMBSRVDTableNew = Matrix3D(4, MakeMatrix2D(3, 3));
     for (int region = 1; region <= 3; ++region)
-        for (int group = 1; group <= 2; ++group) a.aCMBSRVDTableNew[region][group][kPropertyScenario] = 0.1 * region + 0.01 * group;
+        for (int group = 1; group <= 2; ++group)
+            a.aCMBSRVDTableNew[region][group][kPropertyScenario] = 0.1 * region + 0.01 * group;
     a.aPropertyTypeGroups = {0, 1, 2, 1};
     a.aRegionsToJRegions = {0, 1, 1, 2};
 }

@@ -126,7 +126,7 @@ TEST(UsLossSeverity, OneMonthOfInterest) {
     const Case cases[] = {{"20", "0.005", 0}, {"20", "0.05", 400}, {"0", "0.05", 500}};
     for (const Case& k : cases) {
         Chunk c = RecoveryWithCells({{"loanMIProvider", k.provider}, {"loanCurrCoupon", k.coupon},
-                             {"loanIREffectiveOrig", k.coupon}, {"loanBalCurr", "120000"}});
+                                     {"loanIREffectiveOrig", k.coupon}, {"loanBalCurr", "120000"}});
         c.Run(1);
         EXPECT_NEAR(c.Number("cOneMonthInterest"), k.interest, 1e-10) << k.provider << " " << k.coupon;
     }
@@ -176,8 +176,9 @@ TEST(UsLossSeverity, PaymentStatusCodes) {
 
 TEST(UsLossSeverity, ProductCodes) {
     // An adjustable loan fixed for 400 months: product 7 and no detail code.
-    Chunk arm = RecoveryWithCells({{"loanAmortisationMethod", "2"}, {"loanIniFixedRatePer", "400"}, {"loanIRIndex", "1"},
-                           {"loanLifetimeMaxIRCap", "0.1"}, {"loanLifetimeMaxIRFloor", "0.02"}});
+    Chunk arm = RecoveryWithCells({{"loanAmortisationMethod", "2"}, {"loanIniFixedRatePer", "400"},
+                                   {"loanIRIndex", "1"}, {"loanLifetimeMaxIRCap", "0.1"},
+                                   {"loanLifetimeMaxIRFloor", "0.02"}});
     arm.Run(1);
     EXPECT_EQ(arm.Number("cRptLoanProductTot"), 1);
     EXPECT_EQ(arm.Number("cRptLoanProduct"), 7);
@@ -236,7 +237,7 @@ TEST(UsScenarioSeverity, AdvancingOfALoanInArrears) {
     for (const auto& [advance, cap, expected] :
          {std::tuple{"5", 999.0, 1}, std::tuple{"4", 999.0, 0}, std::tuple{"5", 0.0, 0}}) {
         Chunk c = RecoveryWithCells({{"borrMostRecent12MthPayHist", "000000000004"}, {"loanArrsNumPayments", "8"},
-                             {"loanSixMonthAdvance", advance}});
+                                     {"loanSixMonthAdvance", advance}});
         c.set().aAdvancingCap = cap;
         c.Run(1);
         EXPECT_LT(c.Number("cLS"), 1.0);
@@ -279,8 +280,9 @@ TEST(UsScenarioSeverity, PercentageCoverHaircuts) {
     const Case cases[] = {{"0.8", "1", 0.0}, {"1.0", "1", 0.2}, {"1.0", "2", 0.0}};
     for (const Case& k : cases) {
         Chunk c = RecoveryWithCells({{"loanMIProvider", "38"}, {"loanMIPerc", "0.25"}, {"loanOLTV", k.oltv},
-                             {"loanOCLTV", k.oltv}, {"loanBalOrig", k.oltv == std::string("0.8") ? "200000" : "250000"},
-                             {"loanMIPaidFlag", k.flag}});
+                                     {"loanOCLTV", k.oltv},
+                                     {"loanBalOrig", k.oltv == std::string("0.8") ? "200000" : "250000"},
+                                     {"loanMIPaidFlag", k.flag}});
         c.Run(1);
         EXPECT_EQ(c.Number("cMiHaircut"), k.haircut) << k.oltv << " " << k.flag;
         const double covered = (1 - c.Number("cAmortizationCredit")) * 180000 + c.Number("cOtherCosts") -
@@ -324,8 +326,8 @@ TEST(UsScenarioSeverity, QualifiedMortgageLiability) {
     EXPECT_NEAR(early.Number("cQmAdjustment"), 2 * ((5000 + value * 0.01) / 12 + 954.83) / 180000, 1e-12);
     // Judicial New York with a low score and income, single-precision 0.25.
     Chunk judicial = RecoveryWithCells({{"qmType", "NQM"}, {"applicationDate", "20150101"}, {"propRegion1", "NY"},
-                                {"borrAllTotalMthIncome", "5000"}, {"borrPrimOrigFICOEquifax", "650"},
-                                {"borrPrimOrigFICOExperian", "650"}, {"borrPrimOrigFICOTransUnion", "650"}});
+                                        {"borrAllTotalMthIncome", "5000"}, {"borrPrimOrigFICOEquifax", "650"},
+                                        {"borrPrimOrigFICOExperian", "650"}, {"borrPrimOrigFICOTransUnion", "650"}});
     judicial.Run(1);
     EXPECT_NEAR(judicial.algo().CalcQmAdjustment(0),
                 ((3 * 200000 * 0.04 + 2 * 2000 + 4000) * 0.25 + 5500 + 22000) * 0.3 / 180000, 1e-15);
