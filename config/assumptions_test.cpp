@@ -31,7 +31,7 @@ std::string SpectrumXml(const std::string& code, const std::string& firstName) {
 
 // What the exception of a call says; empty when it throws nothing.
 template <class Exception>
-std::string ThrownText(const std::function<void()>& call) {
+std::string ThrownAssumptionText(const std::function<void()>& call) {
     try {
         call();
     } catch (const Exception& error) {
@@ -153,7 +153,8 @@ TEST_F(ListValues, ChoiceIsRecordedAlsoForNamesOnlyACountryKnows) {
 
 TEST(SetValueAssumptionWithoutLists, BaseListNameThrowsNamingTheAssumption) {
     RecordingAssumptions set;
-    EXPECT_EQ(ThrownText<std::runtime_error>([&] { set.SetValueAssumption("aTypeOfCollateralUK", 4, "Prime", ""); }),
+    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>(
+                  [&] { set.SetValueAssumption("aTypeOfCollateralUK", 4, "Prime", ""); }),
               "ASSUMPTION Loading,Assumption:: aTypeOfCollateralUK");
     // A name the base does not decode needs no list.
     EXPECT_NO_THROW(set.SetValueAssumption("aCountryOnlyList", 4, "Prime", "lstX"));
@@ -188,7 +189,7 @@ TEST(SetMatrixCell, StoresInsideTheSizedTablesAndThrowsOutside) {
         {"aBOTimingHitUK", 6, 1, 0, 0, "invalid vector<T> subscript"},
     };
     for (const Case& c : outside) {
-        EXPECT_EQ(ThrownText<std::out_of_range>(
+        EXPECT_EQ(ThrownAssumptionText<std::out_of_range>(
                       [&] { set.SetMatrixCell(c.name, c.code, "1", c.idx1, c.idx2, c.idx3); }),
                   c.text);
     }
@@ -213,7 +214,8 @@ TEST(SetMatrixCell, ServicerRatingsTakeTheValueCodeOfTheirList) {
 
     RecordingAssumptions empty;
     empty.aPrimaryServicerRating.assign(2, 0);
-    EXPECT_EQ(ThrownText<std::runtime_error>([&] { empty.SetMatrixCell("aPrimaryServicerRating", 6, "B", 1, 0, 0); }),
+    EXPECT_EQ(ThrownAssumptionText<std::runtime_error>(
+                  [&] { empty.SetMatrixCell("aPrimaryServicerRating", 6, "B", 1, 0, 0); }),
               "ASSUMPTION Loading,Assumption:: aPrimaryServicerRating");
 }
 
@@ -227,11 +229,11 @@ TEST(SetSpectrumCell, FillsTheReservedBandsOnly) {
     EXPECT_EQ(set.aJRegions[1].GetBandIDInt(0.6), 2);
     EXPECT_EQ(set.aJRegions[1].GetLowerBound(0), -9999999.0);
 
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 1, "0.8"); }),
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 1, "0.8"); }),
               "ASSUMPTION MatrixIndex,Assumption: aJRegions [1][2]");
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 0, "0.8"); }),
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 0, "0.8"); }),
               "ASSUMPTION MatrixIndex,Assumption: aJRegions [0][0]");
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 2, "0.8"); }),
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.SetSpectrumCell("aJRegions", 9, "3", 2, "0.8"); }),
               "ASSUMPTION MatrixIndex,Assumption: aJRegions [2][0]");
     EXPECT_EQ(set.aJRegions[1].BandCount(), 2);
 
@@ -260,8 +262,8 @@ TEST(SetSpectrum, BindsByCodeAndALaterSpectrumTakesTheCodeOver) {
 TEST(Registries, ListOrSpectrumByAbsentCodeThrowsTheMapKeyText) {
     Fragments xml;
     RecordingAssumptions set;
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.GetLookupList("lstNone"); }), "invalid map<K, T> key");
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.GetSpectrum("lstNone"); }), "invalid map<K, T> key");
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.GetLookupList("lstNone"); }), "invalid map<K, T> key");
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.GetSpectrum("lstNone"); }), "invalid map<K, T> key");
     EXPECT_EQ(set.LookupListOrFirst("lstNone"), nullptr);
     set.AddLookupList(xml.Parse(kListA));
     set.AddLookupList(xml.Parse(kListB));
@@ -279,7 +281,7 @@ TEST(FillOperations, VectorRowsAndFromTheFifthEntry) {
     Matrix2D m(2, std::vector<double>(2, 0.0));
     set.FillMatrixRows({1.0, 2.0, 3.0}, m);
     EXPECT_EQ(m, (Matrix2D{{1, 1}, {2, 2}}));
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.FillMatrixRows({1.0}, m, "aJumboAdj"); }),
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.FillMatrixRows({1.0}, m, "aJumboAdj"); }),
               "ASSUMPTION MatrixIndex,Assumption: aJumboAdj [1][0]");
 
     std::vector<double> scenarios(18, 1.0);
@@ -291,7 +293,7 @@ TEST(FillOperations, VectorRowsAndFromTheFifthEntry) {
     for (int i = 0; i < 18; ++i) EXPECT_EQ(scenarios[i], i < 4 ? 1.0 : 9.0) << i;
 
     std::vector<double> tooShort(17, 1.0);
-    EXPECT_EQ(ThrownText<std::out_of_range>([&] { set.FillVectorFromFifth(9.0, tooShort, "aMonthsCarry"); }),
+    EXPECT_EQ(ThrownAssumptionText<std::out_of_range>([&] { set.FillVectorFromFifth(9.0, tooShort, "aMonthsCarry"); }),
               "ASSUMPTION MatrixIndex,Assumption: aMonthsCarry [17][0]");
     EXPECT_EQ(tooShort, std::vector<double>(17, 1.0));
 }

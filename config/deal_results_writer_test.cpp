@@ -13,7 +13,7 @@ namespace {
 using configtest::FixturePath;
 using configtest::ScratchDir;
 
-const int kIRL = CountryModelCode("IRL");
+const int kIrlCode = CountryModelCode("IRL");
 
 // Answers that name what was asked, with the markers on fixed indexes:
 // cell 3 is deleted, cell 4 moves to 5, cell 6 has no text.
@@ -62,7 +62,7 @@ std::vector<std::string> SectionLeaves(const std::vector<std::string>& leaves, c
 
 std::vector<std::string> WriteAndRead(const ScratchDir& dir, DealResultValues* values, int runMode) {
     const std::string out = dir.File("deal_result.xml");
-    ConfigParser(FixturePath("deal_config.xml")).WriteDealResults(values, runMode, kIRL, out);
+    ConfigParser(FixturePath("deal_config.xml")).WriteDealResults(values, runMode, kIrlCode, out);
     return Leaves(out);
 }
 
@@ -184,7 +184,7 @@ TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
     ScratchDir dir;
     const std::string config =
         dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
-    ConfigParser(config).WriteDealResults(nullptr, 0, kIRL, dir.File("out.xml"));
+    ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
 }
 
@@ -193,7 +193,7 @@ TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {
     FakeResults results;
     testing::internal::CaptureStdout();
     EXPECT_THROW(ConfigParser(FixturePath("deal_config.xml"))
-                     .WriteDealResults(&results, 0, kIRL, dir.File("no_such_folder/deal.xml")),
+                     .WriteDealResults(&results, 0, kIrlCode, dir.File("no_such_folder/deal.xml")),
                  ConfigReadError);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Exception message is: \n", 0), 0u) << out;
@@ -205,7 +205,7 @@ TEST(DealResultsWriter, AnUnreadableConfigurationWritesNoFile) {
     ScratchDir dir;
     const std::string config = dir.Write("c.xml", "<R><Country><Code>IRL</Code></R>");
     testing::internal::CaptureStderr();
-    EXPECT_THROW(ConfigParser(config).WriteDealResults(nullptr, 0, kIRL, dir.File("out.xml")), ConfigReadError);
+    EXPECT_THROW(ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml")), ConfigReadError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
 }

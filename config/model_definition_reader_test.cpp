@@ -45,23 +45,23 @@ const char* kConfig =
     "<Model><Reports><Tag>r1</Tag></Reports><OverriddenFields><Tag>o1</Tag></OverriddenFields></Model>"
     "<RunOptions><CalculatedFields><Tag>c1</Tag></CalculatedFields></RunOptions></Country></Root>";
 
-const int kIRL = CountryModelCode("IRL");
+const int kIrlModel = CountryModelCode("IRL");
 
 TEST(ModelDefinitionReader, RoutesTheRunCountrysSections) {
     ScratchDir dir;
     const ConfigParser parser(dir.Write("run.xml", kConfig));
     Recorder collecting;
-    parser.ReadModelDefinition(collecting, collecting, kIRL, true, "");
+    parser.ReadModelDefinition(collecting, collecting, kIrlModel, true, "");
     EXPECT_EQ(collecting.calls, (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "reports:r1",
                                                           "sections:r1", "overridden:o1", "calculated:c1"}));
     // Later chunks: the run driver does not take the sections again.
     Recorder chunk;
-    parser.ReadModelDefinition(chunk, chunk, kIRL, false, "");
+    parser.ReadModelDefinition(chunk, chunk, kIrlModel, false, "");
     EXPECT_EQ(chunk.calls, (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "reports:r1",
                                                      "overridden:o1", "calculated:c1"}));
     // With a secured model file the configuration's reports are not read.
     Recorder secured;
-    parser.ReadModelDefinition(secured, secured, kIRL, true, "/f/model.sec");
+    parser.ReadModelDefinition(secured, secured, kIrlModel, true, "/f/model.sec");
     EXPECT_EQ(secured.calls,
               (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "overridden:o1", "calculated:c1"}));
 }
@@ -75,7 +75,7 @@ TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
     const std::string secure = dir.Write("model.sec", UnscrambleModelSecureFile(plain, SecureModelKey()));
     Recorder r;
     testing::internal::CaptureStdout();
-    ConfigParser(dir.Write("run.xml", kConfig)).ReadSecureModelReports(r, r, kIRL, true, secure);
+    ConfigParser(dir.Write("run.xml", kConfig)).ReadSecureModelReports(r, r, kIrlModel, true, secure);
     // The document's length, with no line end.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::to_string(plain.size()));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"reports:s1", "sections:s1", "reports:s2", "sections:s2"}));
@@ -98,7 +98,7 @@ TEST(ModelDefinitionReader, UnreadableSecuredFile) {
         Recorder r;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_THROW(parser.ReadSecureModelReports(r, r, kIRL, true, path), ConfigReadError);
+        EXPECT_THROW(parser.ReadSecureModelReports(r, r, kIrlModel, true, path), ConfigReadError);
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(errors, "An error occurred during parsing\n \n");

@@ -18,7 +18,7 @@ using loantabletest::Define;
 using loantabletest::MakeList;
 using loantabletest::TestAssumptions;
 
-constexpr int kDecimal = 0, kInteger = 1, kDate = 2, kText = 3, kList = 4, kBoolean = 5;
+constexpr int kDecimalType = 0, kIntegerType = 1, kDateType = 2, kTextType = 3, kListType = 4, kBooleanType = 5;
 
 // A column set in the manner of the country sets: it records the names its
 // hook is given and adds calculated columns of its own, one of them under a
@@ -48,9 +48,9 @@ TEST(DataContainer, InputColumnsFollowTheDefinitions) {
     TestAssumptions assumptions;
     LookupList* regions = assumptions.AddList(MakeList("lstRegion", {{"North", 1, ""}, {"South", 2, ""}}));
     CountryTable table(&assumptions, 2);
-    EXPECT_EQ(Define(table, kInteger, "rowNumber"), 0);
-    EXPECT_EQ(Define(table, kText, "loanID"), 1);
-    EXPECT_EQ(Define(table, kText, "propRegionNorth", "", "lstRegion"), 2);
+    EXPECT_EQ(Define(table, kIntegerType, "rowNumber"), 0);
+    EXPECT_EQ(Define(table, kTextType, "loanID"), 1);
+    EXPECT_EQ(Define(table, kTextType, "propRegionNorth", "", "lstRegion"), 2);
     EXPECT_EQ(table.InputFieldCount(), 3);
     EXPECT_EQ(table.inputFieldCount_, 3);
     EXPECT_NE(table.GetInputFieldAs<DataFieldInteger>(0), nullptr);
@@ -74,8 +74,8 @@ TEST(DataContainer, EachDataTypeMakesItsColumn) {
         int datatype;
         const char* listCode;
         std::int32_t typeCode;
-    } cases[] = {{kDecimal, "", 3}, {kInteger, "", 5}, {kDate, "", 2}, {kText, "", 8},
-                 {kText, "lstA", 7}, {kList, "lstA", 7}, {kBoolean, "", 1}};
+    } cases[] = {{kDecimalType, "", 3}, {kIntegerType, "", 5}, {kDateType, "", 2}, {kTextType, "", 8},
+                 {kTextType, "lstA", 7}, {kListType, "lstA", 7}, {kBooleanType, "", 1}};
     int position = 0;
     for (const auto& c : cases) {
         ASSERT_EQ(table.AddInputField(c.datatype, "f" + std::to_string(position), "", c.listCode), position);
@@ -91,7 +91,7 @@ TEST(DataContainer, EachDataTypeMakesItsColumn) {
 
 TEST(DataContainer, TableTypeDefinitionsBindNothing) {
     CountryTable table(nullptr, 1);
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
     EXPECT_EQ(Define(table, 7, "loanBalCurr"), -1);
     EXPECT_EQ(table.loanBalCurr, table.GetInputField(0));
     ASSERT_EQ(table.countryBindings.size(), 1u);
@@ -102,8 +102,8 @@ TEST(DataContainer, InputColumnsTakeTheValueByOmission) {
     TestAssumptions assumptions;
     assumptions.AddList(MakeList("lstType", {{"IO", 1, ""}, {"AM", 2, ""}}));
     DataContainer table(&assumptions, 1);
-    Define(table, kList, "loanMortgageType", "AM", "lstType");
-    Define(table, kDecimal, "loanBalCurr", "100");
+    Define(table, kListType, "loanMortgageType", "AM", "lstType");
+    Define(table, kDecimalType, "loanBalCurr", "100");
     auto* type = table.GetInputFieldAs<DataFieldList>(0);
     EXPECT_EQ(type->default_, 2);
     EXPECT_TRUE(type->HasValueByOmissionFlag());
@@ -117,7 +117,7 @@ TEST(DataContainer, InputColumnsTakeTheValueByOmission) {
 TEST(DataContainer, UnknownListCodeLeavesTheColumnReadingCodes) {
     TestAssumptions assumptions;
     DataContainer table(&assumptions, 1);
-    Define(table, kList, "cls", "", "lstMissing");
+    Define(table, kListType, "cls", "", "lstMissing");
     auto* column = table.GetInputFieldAs<DataFieldList>(0);
     EXPECT_EQ(column->GetLookupList(), nullptr);
     table.ParseDataRow("3\n", 0);
@@ -127,8 +127,8 @@ TEST(DataContainer, UnknownListCodeLeavesTheColumnReadingCodes) {
 
 TEST(DataContainer, TheLaterOfTwoDefinitionsTakesNameAndMember) {
     DataContainer table(nullptr, 1);
-    Define(table, kDecimal, "loanBalCurr");
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
     EXPECT_EQ(table.InputFieldCount(), 2);
     EXPECT_EQ(table.inputIndex_.at("loanBalCurr"), 1);
     EXPECT_EQ(table.loanBalCurr, table.GetInputField(1));
@@ -167,8 +167,8 @@ TEST(DataContainer, BaseCalculatedColumnsStartAndResetAsDefined) {
 TEST(DataContainer, OnlyTapeColumnsAndWrittenCalculatedColumnsTakeStorage) {
     TestAssumptions assumptions;
     CountryTable table(&assumptions, 4);
-    Define(table, kDecimal, "loanBalCurr");
-    Define(table, kText, "loanID");
+    Define(table, kDecimalType, "loanBalCurr");
+    Define(table, kTextType, "loanID");
     table.CreateCalculatedFields(0);
     table.AllocateColumnStorage();
     for (int position = 0; position < table.InputFieldCount(); ++position)
@@ -219,7 +219,7 @@ TEST(DataContainer, CountryColumnsComeAfterTheBaseAndTakeOverDuplicateNames) {
 TEST(DataContainer, OverriddenColumnsKeepTheirValuesThroughScenarios) {
     DataContainer table(nullptr, 2);
     table.CreateCalculatedFields(0);
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
     table.AddOverriddenCalculatedField("cFoFHitTotal");
     table.AddOverriddenInputField("loanBalCurr");
     EXPECT_EQ(table.overriddenCalculatedCount_, 1);
@@ -258,12 +258,12 @@ std::vector<std::string> EveryCell(const DataContainer& table) {
 // calculated override, locked overrides); returns what it holds. With
 // `scribble` every cell and mark is then overwritten, so that the arrays the
 // table leaves behind hold nothing a fresh table would.
-std::vector<std::string> ReadChunk(int rows, bool scribble) {
+std::vector<std::string> ReadChunkCells(int rows, bool scribble) {
     DataContainer table(nullptr, rows);
-    Define(table, kDecimal, "loanBalCurr");
-    Define(table, kText, "loanID");
-    Define(table, kInteger, "loanTermOrig", "12");
-    Define(table, kBoolean, "loanIsFlexible", "TRUE");
+    Define(table, kDecimalType, "loanBalCurr");
+    Define(table, kTextType, "loanID");
+    Define(table, kIntegerType, "loanTermOrig", "12");
+    Define(table, kBooleanType, "loanIsFlexible", "TRUE");
     table.CreateCalculatedFields(0);
     table.AddOverriddenCalculatedField("cFoFHitTotal");
     table.AllocateColumnStorage();
@@ -293,7 +293,7 @@ TEST(DataContainer, CalculatedColumnsWrittenInOneChunkTakeStorageAtOnceInTheNext
     std::vector<int> written;
     {
         CountryTable earlier(&assumptions, 4);
-        Define(earlier, kDecimal, "loanBalCurr");
+        Define(earlier, kDecimalType, "loanBalCurr");
         earlier.CreateCalculatedFields(0);
         earlier.cOLTV->SetNumber(2, 0.75);
         earlier.ownOTM->SetNumber(0, 6.0);
@@ -306,7 +306,7 @@ TEST(DataContainer, CalculatedColumnsWrittenInOneChunkTakeStorageAtOnceInTheNext
     for (int threads : {1, 8}) {
         parallel_groups::SetThreadCount(threads);
         CountryTable table(&assumptions, 40000);
-        Define(table, kDecimal, "loanBalCurr");
+        Define(table, kDecimalType, "loanBalCurr");
         table.CreateCalculatedFields(0);
         // A position past the last column (a table of another model) is passed over.
         std::vector<int> positions = written;
@@ -329,9 +329,9 @@ TEST(DataContainer, CalculatedColumnsWrittenInOneChunkTakeStorageAtOnceInTheNext
 
 TEST(DataContainer, ATableOnTheArraysOfEarlierChunksReadsAsAFreshOne) {
     ReleaseKeptColumnCells();
-    const std::vector<std::string> fresh3 = ReadChunk(3, false);
+    const std::vector<std::string> fresh3 = ReadChunkCells(3, false);
     ReleaseKeptColumnCells();
-    const std::vector<std::string> fresh6 = ReadChunk(6, false);
+    const std::vector<std::string> fresh6 = ReadChunkCells(6, false);
     ReleaseKeptColumnCells();
     // Hand-checked corners of the fresh tables.
     ASSERT_EQ(fresh3.size(), fresh6.size() / 2);
@@ -341,22 +341,22 @@ TEST(DataContainer, ATableOnTheArraysOfEarlierChunksReadsAsAFreshOne) {
     EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "cFoFHitTotal[0]=1 locked"), fresh3.end());
     EXPECT_NE(std::find(fresh3.begin(), fresh3.end(), "cOLTV[0]=0.75"), fresh3.end());
     // A larger chunk, then a smaller one on its arrays, then a larger one.
-    ReadChunk(6, true);
+    ReadChunkCells(6, true);
     EXPECT_GT(ColumnCellsPool<double>::KeptCount(), 0u);
-    EXPECT_EQ(ReadChunk(3, true), fresh3);
-    EXPECT_EQ(ReadChunk(6, true), fresh6);
+    EXPECT_EQ(ReadChunkCells(3, true), fresh3);
+    EXPECT_EQ(ReadChunkCells(6, true), fresh6);
     // A larger chunk after a smaller one, whose arrays are too small.
     ReleaseKeptColumnCells();
-    ReadChunk(2, true);
-    EXPECT_EQ(ReadChunk(6, true), fresh6);
-    EXPECT_EQ(ReadChunk(3, false), fresh3);
+    ReadChunkCells(2, true);
+    EXPECT_EQ(ReadChunkCells(6, true), fresh6);
+    EXPECT_EQ(ReadChunkCells(3, false), fresh3);
     ReleaseKeptColumnCells();
 }
 
 TEST(DataContainer, OverrideOfAnUnknownNameListsPositionZero) {
     DataContainer table(nullptr, 1);
-    Define(table, kDecimal, "a");
-    Define(table, kDecimal, "b");
+    Define(table, kDecimalType, "a");
+    Define(table, kDecimalType, "b");
     table.AddOverriddenInputField("nope");
     ASSERT_EQ(table.overriddenInput_.size(), 1u);
     EXPECT_EQ(table.overriddenInput_[0], 0);
@@ -366,7 +366,7 @@ TEST(DataContainer, OverrideOfAnUnknownNameListsPositionZero) {
 TEST(DataContainer, LookUpsPreferInputColumnsAndOutputsPreferCalculated) {
     DataContainer table(nullptr, 1);
     table.CreateCalculatedFields(0);
-    Define(table, kDecimal, "cOLTV");
+    Define(table, kDecimalType, "cOLTV");
     EXPECT_EQ(table.GetField("cOLTV"), table.GetInputField(0));
     table.AddOutputField("cOLTV");
     table.AddOutputField("cOLTV");
@@ -376,7 +376,7 @@ TEST(DataContainer, LookUpsPreferInputColumnsAndOutputsPreferCalculated) {
     EXPECT_EQ(table.outputFields_[1], table.cOLTV);
     EXPECT_EQ(table.GetField("noSuchColumn"), nullptr);
     // An input column is an output only when no calculated one has the name.
-    Define(table, kText, "loanID");
+    Define(table, kTextType, "loanID");
     table.AddOutputField("loanID");
     EXPECT_EQ(table.outputFields_.back(), table.loanID);
 }
@@ -384,7 +384,7 @@ TEST(DataContainer, LookUpsPreferInputColumnsAndOutputsPreferCalculated) {
 TEST(DataContainer, RIVisibilityIsSetOnCalculatedColumnsOnly) {
     DataContainer table(nullptr, 1);
     table.CreateCalculatedFields(0);
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
     table.SetFieldRIVisible("cLoanLS", true);
     table.SetFieldRIVisible("loanBalCurr", true);
     table.SetFieldRIVisible("noSuchColumn", true);
@@ -395,7 +395,7 @@ TEST(DataContainer, RIVisibilityIsSetOnCalculatedColumnsOnly) {
 TEST(DataContainer, ClearEmptiesEverythingButTheCounts) {
     DataContainer table(nullptr, 2);
     table.CreateCalculatedFields(0);
-    Define(table, kInteger, "rowNumber");
+    Define(table, kIntegerType, "rowNumber");
     table.AddOverriddenInputField("rowNumber");
     table.AddOutputField("cOLTV");
     table.visibleFieldCount_ = 1;
@@ -416,9 +416,9 @@ TEST(DataContainer, ClearEmptiesEverythingButTheCounts) {
 
 TEST(DataContainer, ModelsCanRefuseATapeAfterBinding) {
     CountryTable table(nullptr, 1);
-    Define(table, kText, "loanID");
+    Define(table, kTextType, "loanID");
     EXPECT_THROW(table.InputFieldsBound(), std::runtime_error);
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kDecimalType, "loanBalCurr");
     EXPECT_NO_THROW(table.InputFieldsBound());
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 using loantabletest::Define;
 
-constexpr int kDecimal = 0, kText = 3;
+constexpr int kParsedDecimal = 0, kParsedText = 3;
 
 // Expected cells of one column after a line: a number, a text, or missing.
 struct Cell {
@@ -28,32 +28,32 @@ struct LineCase {
 
 TEST(ParseDataRow, SplitsTapeLinesByTheTapeRules) {
     const LineCase cases[] = {
-        {"last column -9999 is empty", kDecimal, "7,2.5,-9999\n", {N(7), N(2.5), Missing()}},
-        {"inner -9999 is a value", kDecimal, "7,-9999,abc", {N(7), N(-9999), T("abc")}},
-        {"quoted cell keeps commas", kText, "7,\"a,b\",x", {N(7), T("a,b"), T("x")}},
-        {"short line", kDecimal, "7\n", {N(7), Missing(), Missing()}},
-        {"extra fields ignored", kDecimal, "7,2.5,x,y", {N(7), N(2.5), T("x")}},
-        {"last line without line end", kDecimal, "7,2.5", {N(7), N(2.5), Missing()}},
-        {"quoted last cell", kDecimal, "7,2.5,\"abc\"\n", {N(7), N(2.5), T("abc")}},
-        {"-9999 ending a short line is empty", kDecimal, "7,-9999\n", {N(7), Missing(), Missing()}},
-        {"quoted -9999 ending a short line stays", kDecimal, "7,\"-9999\"\n", {N(7), N(-9999), Missing()}},
-        {"quoted -9999 in the last column is empty", kDecimal, "7,1,\"-9999\"\n", {N(7), N(1), Missing()}},
-        {"-9999 before a trailing comma stays", kDecimal, "7,-9999,\n", {N(7), N(-9999), Missing()}},
-        {"quoted last cell keeps commas", kDecimal, "7,2.5,\"a,b\",z\n", {N(7), N(2.5), T("a,b")}},
-        {"CR LF line end", kDecimal, "7,2.5,abc\r\n", {N(7), N(2.5), T("abc")}},
-        {"CR LF after -9999", kDecimal, "7,2.5,-9999\r\n", {N(7), N(2.5), Missing()}},
-        {"lone CR stays in the cell", kDecimal, "7,2.5,abc\r", {N(7), N(2.5), T("abc\r")}},
-        {"unclosed quote runs to the end", kText, "7,\"abc\n", {N(7), T("abc"), Missing()}},
-        {"any character after a closing quote separates", kText, "7,\"ab\"xq\n", {N(7), T("ab"), T("q")}},
-        {"doubled quote is no escape", kText, "7,\"a\"\"b\",c\n", {N(7), T("a"), T("b\"")}},
-        {"quote inside an unquoted cell", kText, "7,a\"b,c\n", {N(7), T("a\"b"), T("c")}},
-        {"empty cells", kDecimal, ",,\n", {Missing(), Missing(), Missing()}},
+        {"last column -9999 is empty", kParsedDecimal, "7,2.5,-9999\n", {N(7), N(2.5), Missing()}},
+        {"inner -9999 is a value", kParsedDecimal, "7,-9999,abc", {N(7), N(-9999), T("abc")}},
+        {"quoted cell keeps commas", kParsedText, "7,\"a,b\",x", {N(7), T("a,b"), T("x")}},
+        {"short line", kParsedDecimal, "7\n", {N(7), Missing(), Missing()}},
+        {"extra fields ignored", kParsedDecimal, "7,2.5,x,y", {N(7), N(2.5), T("x")}},
+        {"last line without line end", kParsedDecimal, "7,2.5", {N(7), N(2.5), Missing()}},
+        {"quoted last cell", kParsedDecimal, "7,2.5,\"abc\"\n", {N(7), N(2.5), T("abc")}},
+        {"-9999 ending a short line is empty", kParsedDecimal, "7,-9999\n", {N(7), Missing(), Missing()}},
+        {"quoted -9999 ending a short line stays", kParsedDecimal, "7,\"-9999\"\n", {N(7), N(-9999), Missing()}},
+        {"quoted -9999 in the last column is empty", kParsedDecimal, "7,1,\"-9999\"\n", {N(7), N(1), Missing()}},
+        {"-9999 before a trailing comma stays", kParsedDecimal, "7,-9999,\n", {N(7), N(-9999), Missing()}},
+        {"quoted last cell keeps commas", kParsedDecimal, "7,2.5,\"a,b\",z\n", {N(7), N(2.5), T("a,b")}},
+        {"CR LF line end", kParsedDecimal, "7,2.5,abc\r\n", {N(7), N(2.5), T("abc")}},
+        {"CR LF after -9999", kParsedDecimal, "7,2.5,-9999\r\n", {N(7), N(2.5), Missing()}},
+        {"lone CR stays in the cell", kParsedDecimal, "7,2.5,abc\r", {N(7), N(2.5), T("abc\r")}},
+        {"unclosed quote runs to the end", kParsedText, "7,\"abc\n", {N(7), T("abc"), Missing()}},
+        {"any character after a closing quote separates", kParsedText, "7,\"ab\"xq\n", {N(7), T("ab"), T("q")}},
+        {"doubled quote is no escape", kParsedText, "7,\"a\"\"b\",c\n", {N(7), T("a"), T("b\"")}},
+        {"quote inside an unquoted cell", kParsedText, "7,a\"b,c\n", {N(7), T("a\"b"), T("c")}},
+        {"empty cells", kParsedDecimal, ",,\n", {Missing(), Missing(), Missing()}},
     };
     for (const LineCase& c : cases) {
         DataContainer table(nullptr, 2);
-        Define(table, kDecimal, "first");
+        Define(table, kParsedDecimal, "first");
         Define(table, c.secondType, "second");
-        Define(table, kText, "third");
+        Define(table, kParsedText, "third");
         table.ParseDataRow(c.line, 1);
         for (int i = 0; i < 3; ++i) {
             const DataFieldBase* column = table.GetInputField(i);
@@ -74,8 +74,8 @@ TEST(ParseDataRow, SplitsTapeLinesByTheTapeRules) {
 TEST(ParseDataRow, EmptyLineChangesNothingMarksIncluded) {
     for (const char* line : {"", "\n", "\r\n"}) {
         DataContainer table(nullptr, 1);
-        Define(table, kDecimal, "a");
-        Define(table, kDecimal, "b");
+        Define(table, kParsedDecimal, "a");
+        Define(table, kParsedDecimal, "b");
         table.ParseDataRow("1,\n", 0);
         table.ParseDataRow(line, 0);
         EXPECT_EQ(table.GetInputField(0)->GetNumber(0), 1.0);
@@ -86,9 +86,9 @@ TEST(ParseDataRow, EmptyLineChangesNothingMarksIncluded) {
 
 TEST(ParseDataRow, MissingFieldsTakeTheirValueByOmission) {
     DataContainer table(nullptr, 1);
-    Define(table, kDecimal, "a");
-    Define(table, kText, "b", "N");
-    Define(table, kDecimal, "c", "2.5");
+    Define(table, kParsedDecimal, "a");
+    Define(table, kParsedText, "b", "N");
+    Define(table, kParsedDecimal, "c", "2.5");
     table.ParseDataRow("1\n", 0);
     EXPECT_EQ(table.GetInputField(1)->GetText(0), "N");
     EXPECT_TRUE(table.GetInputField(1)->IsValueByOmission(0));
@@ -105,9 +105,9 @@ TEST(ParseDataRow, TableWithoutInputColumnsTakesNothing) {
 
 struct OverrideFixture {
     OverrideFixture() {
-        Define(table, kDecimal, "loanBalCurr");
-        Define(table, kText, "loanID");
-        Define(table, kDecimal, "propValueOrig");
+        Define(table, kParsedDecimal, "loanBalCurr");
+        Define(table, kParsedText, "loanID");
+        Define(table, kParsedDecimal, "propValueOrig");
         table.CreateCalculatedFields(0);
         table.AddOverriddenInputField("propValueOrig");
         table.AddOverriddenInputField("loanID");

@@ -117,14 +117,14 @@ TEST(ParallelGroups, BlocksGrowWithTheCountOnly) {
 // nanoseconds, as if each block of the loop took that long.
 std::atomic<long long> handClockNow{0};
 std::atomic<long long> handClockStep{0};
-long long HandClock() { return handClockNow.fetch_add(handClockStep.load()) + handClockStep.load(); }
+long long HandCostClock() { return handClockNow.fetch_add(handClockStep.load()) + handClockStep.load(); }
 
 TEST(ParallelGroups, ALoopOfLittleWorkStaysOnTheCallingThread) {
     // 1000 groups in 334 blocks of 3, each block taking 1 us: the rest of
     // the loop never promises the 500 us that would pay for the team.
     parallel_groups::SetThreadCount(8);
     handClockStep = 1000;
-    parallel_groups::SetCostClock(HandClock);
+    parallel_groups::SetCostClock(HandCostClock);
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> others{0};
     std::vector<int> order;
@@ -146,7 +146,7 @@ TEST(ParallelGroups, ALoopOfMuchWorkCallsTheTeamAfterItsFirstBlock) {
     // another thread has run an index, which only the team brings about.
     parallel_groups::SetThreadCount(8);
     handClockStep = 100000;
-    parallel_groups::SetCostClock(HandClock);
+    parallel_groups::SetCostClock(HandCostClock);
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> others{0};
     std::vector<std::atomic<bool>> onCaller(1000);

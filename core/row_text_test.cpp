@@ -12,7 +12,7 @@ using loantabletest::Define;
 using loantabletest::MakeList;
 using loantabletest::TestAssumptions;
 
-constexpr int kDecimal = 0, kInteger = 1, kDate = 2, kText = 3, kList = 4, kBoolean = 5;
+constexpr int kRowDecimal = 0, kRowInteger = 1, kRowDate = 2, kRowText = 3, kRowList = 4, kRowBoolean = 5;
 
 // A table whose row 0 is an included loan with the output columns
 // "cFoFHitTotal" (1.25) and "cServicerRating" (A).
@@ -20,7 +20,7 @@ struct RowTextFixture {
     explicit RowTextFixture(int runMode) {
         assumptions.runMode_ = runMode;
         table.CreateCalculatedFields(runMode);
-        Define(table, kInteger, "rowNumber");
+        Define(table, kRowInteger, "rowNumber");
         table.ParseDataRow("17\n", 0);
         table.ParseDataRow("18\n", 1);
         table.cLoanCount->SetInt(0, 1);
@@ -64,11 +64,11 @@ TEST(GetRowText, EveryColumnTypePrintsItsResultText) {
     assumptions.AddList(MakeList("lstType", {{"IO", 1, "Interest only"}, {"AM", 2, ""}}));
     DataContainer table(&assumptions, 1);
     table.CreateCalculatedFields(0);
-    Define(table, kInteger, "rowNumber");
-    Define(table, kDate, "loanDateOrig");
-    Define(table, kBoolean, "loanFlagBTL");
-    Define(table, kList, "loanMortgageType", "", "lstType");
-    Define(table, kText, "loanID");
+    Define(table, kRowInteger, "rowNumber");
+    Define(table, kRowDate, "loanDateOrig");
+    Define(table, kRowBoolean, "loanFlagBTL");
+    Define(table, kRowList, "loanMortgageType", "", "lstType");
+    Define(table, kRowText, "loanID");
     table.ParseDataRow("3,2020-1-5,Y,IO,a\"b\n", 0);
     table.cLoanCount->SetInt(0, 1);
     table.cOLTV->SetNumber(0, 0.00001);
@@ -113,10 +113,10 @@ TEST(GetInvestorRowText, WritesTheVisibleInputColumnsInFixedNotation) {
     assumptions.runMode_ = 1;
     DataContainer table(&assumptions, 1);
     table.CreateCalculatedFields(1);
-    Define(table, kDecimal, "loanBalCurr");
-    Define(table, kInteger, "loanTermOrig");
-    Define(table, kText, "loanID");
-    Define(table, kInteger, "hidden");
+    Define(table, kRowDecimal, "loanBalCurr");
+    Define(table, kRowInteger, "loanTermOrig");
+    Define(table, kRowText, "loanID");
+    Define(table, kRowInteger, "hidden");
     table.visibleFieldCount_ = 3;
     table.ParseDataRow("1.5,,\"a,b\",4\n", 0);
     table.cLoanCount->SetInt(0, 1);
@@ -133,11 +133,11 @@ TEST(GetInvestorRowText, NumbersOfEveryTypeAndDefaultsByOmission) {
     assumptions.AddList(MakeList("lstType", {{"IO", 1, ""}, {"AM", 2, ""}}));
     DataContainer table(&assumptions, 1);
     table.CreateCalculatedFields(1);
-    Define(table, kDate, "loanDateOrig");
-    Define(table, kBoolean, "loanFlagBTL");
-    Define(table, kList, "loanMortgageType", "", "lstType");
-    Define(table, kInteger, "loanTermOrig", "25");
-    Define(table, kDecimal, "loanBalCurr");
+    Define(table, kRowDate, "loanDateOrig");
+    Define(table, kRowBoolean, "loanFlagBTL");
+    Define(table, kRowList, "loanMortgageType", "", "lstType");
+    Define(table, kRowInteger, "loanTermOrig", "25");
+    Define(table, kRowDecimal, "loanBalCurr");
     table.visibleFieldCount_ = 5;
     table.ParseDataRow("2020-1-5,1,AM,,-9999\n", 0);
     table.cLoanCount->SetInt(0, 1);

@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int kTestCode = 37;
+constexpr int kReadersTestCode = 37;
 
 struct Readers {
     Readers() {
-        manager = std::make_unique<AlgoManager>(&assumptions, &algo, 2, kTestCode);
+        manager = std::make_unique<AlgoManager>(&assumptions, &algo, 2, kReadersTestCode);
         algo.SetDataContainer(manager->GetDataContainer());
     }
     DataContainer& table() { return *manager->GetDataContainer(); }
-    runtest::ScopedTestCountry country{kTestCode};
+    runtest::ScopedTestCountry country{kReadersTestCode};
     runtest::TestAssumptions assumptions;
     runtest::TraceAlgorithm algo{assumptions, nullptr};
     runtest::Xml xml;

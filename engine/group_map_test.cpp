@@ -15,7 +15,7 @@ namespace {
 // Enough keys to make the table grow several times from its first size.
 constexpr int kKeys = 5000;
 
-std::vector<LoanGroup> GroupsOf(const GroupMap& map) { return {map.begin(), map.end()}; }
+std::vector<LoanGroup> GroupsOfMap(const GroupMap& map) { return {map.begin(), map.end()}; }
 
 TEST(GroupMap, GroupsKeepFirstFilingOrderAndTheirRowsAcrossGrowth) {
     GroupMap map;
@@ -94,8 +94,8 @@ TEST(GroupMap, ASharingMapServesTheOtherMapsGroupsUntilItFilesOrClears) {
     sharing.Add("a", 3);
     sharing.Add("c", 4);
     EXPECT_FALSE(sharing.SharesGroups());
-    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1, 3}, {4}}));
-    EXPECT_EQ(GroupsOf(owner), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(GroupsOfMap(sharing), (std::vector<LoanGroup>{{0, 2}, {1, 3}, {4}}));
+    EXPECT_EQ(GroupsOfMap(owner), (std::vector<LoanGroup>{{0, 2}, {1}}));
     EXPECT_EQ(owner.Find("c"), nullptr);
 
     second.Clear();
@@ -121,13 +121,13 @@ TEST(GroupMap, TakingSharedGroupsLeavesTheOwnerEmptyAndTheGroupsWhole) {
     EXPECT_FALSE(sharing.SharesGroups());
     EXPECT_TRUE(owner.empty());
     EXPECT_EQ(owner.Find("x"), nullptr);
-    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1}}));
+    EXPECT_EQ(GroupsOfMap(sharing), (std::vector<LoanGroup>{{0, 2}, {1}}));
     EXPECT_EQ(*sharing.Find("y"), (LoanGroup{1}));
     // Both file on afresh, each into its own groups.
     owner.Add("y", 5);
     sharing.Add("z", 6);
-    EXPECT_EQ(GroupsOf(owner), (std::vector<LoanGroup>{{5}}));
-    EXPECT_EQ(GroupsOf(sharing), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
+    EXPECT_EQ(GroupsOfMap(owner), (std::vector<LoanGroup>{{5}}));
+    EXPECT_EQ(GroupsOfMap(sharing), (std::vector<LoanGroup>{{0, 2}, {1}, {6}}));
 }
 
 TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
@@ -149,7 +149,7 @@ TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
     }
     const std::vector<LoanGroup> groups = {{0, 3}, {1, 6}, {2, 5}, {4}, {7}};
     const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
-    EXPECT_EQ(GroupsOf(given), groups);
+    EXPECT_EQ(GroupsOfMap(given), groups);
     for (std::size_t g = 0; g < keys.size(); ++g) EXPECT_EQ(given.KeyAt(g), keys[g]);
 
     GroupMap hashed;
@@ -159,8 +159,8 @@ TEST(GroupMap, FilingWithHashesWorkedOutAheadGivesTheGroupsOfFilingWithout) {
         hashed.Add(key, KeyNumbering::Hash(key), static_cast<int>(row));
         plain.Add(key, static_cast<int>(row));
     }
-    EXPECT_EQ(GroupsOf(hashed), groups);
-    EXPECT_EQ(GroupsOf(plain), groups);
+    EXPECT_EQ(GroupsOfMap(hashed), groups);
+    EXPECT_EQ(GroupsOfMap(plain), groups);
     // Keys filed with their own hash are found by their text.
     EXPECT_EQ(*hashed.Find("b"), (LoanGroup{1, 6}));
     EXPECT_EQ(hashed.Find("f"), nullptr);
@@ -199,7 +199,7 @@ Filing CopiesOf(const std::string& pattern, const std::vector<LoanGroup>& groups
 }
 
 void ExpectFiled(const GroupMap& map, const Filing& filing, const std::string& where) {
-    EXPECT_EQ(GroupsOf(map), filing.groups) << where;
+    EXPECT_EQ(GroupsOfMap(map), filing.groups) << where;
     ASSERT_EQ(map.size(), filing.groupKeys.size()) << where;
     for (std::size_t g = 0; g < map.size(); ++g) ASSERT_EQ(map.KeyAt(g), filing.groupKeys[g]) << where << " " << g;
 }
@@ -312,7 +312,7 @@ TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
         // chunk does; the next chunk's map files all at once into it.
         GroupMap last;
         last.AddAll(keys, rows);
-        EXPECT_EQ(GroupsOf(last), groups) << threads;
+        EXPECT_EQ(GroupsOfMap(last), groups) << threads;
         GroupMap next;
         next.TakeStorage(last);
         EXPECT_TRUE(last.empty()) << threads;
@@ -329,7 +329,7 @@ TEST(GroupMap, RowsFiledAllAtOnceGiveTheGroupsOfRowsFiledOneByOneOnAnyThreads) {
         }
         // The rest joins the groups filed, as Add of each row does.
         next.AddAll(std::span(keys).subspan(20000), std::span(rows).subspan(20000));
-        EXPECT_EQ(GroupsOf(next), groups) << threads;
+        EXPECT_EQ(GroupsOfMap(next), groups) << threads;
         ASSERT_NE(next.Find(""), nullptr) << threads;
         EXPECT_EQ(*next.Find(""), groups[numberOf[""]]) << threads;
         // Keys filed under other hashes than their own are not found by text.

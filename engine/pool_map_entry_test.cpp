@@ -9,8 +9,8 @@
 namespace {
 
 // Each block of a loop seems to take 100 us, so that the team takes it.
-long long handClock = 0;
-long long SlowClock() { return handClock += 100000; }
+long long entryClock = 0;
+long long SlowEntryClock() { return entryClock += 100000; }
 
 // 3000 groups add 1 to the year 2030 + g % 5 and g to the month g % 3; the
 // last group alone meets the year 2100.
@@ -18,7 +18,7 @@ TEST(PoolMapEntry, EntriesMadeFromEveryThreadHoldTheSumsOfOneThread) {
     for (int threads : {1, 8}) {
         std::map<int, double> years, months;
         parallel_groups::SetThreadCount(threads);
-        parallel_groups::SetCostClock(SlowClock);
+        parallel_groups::SetCostClock(SlowEntryClock);
         parallel_groups::ForEachGroup(3000, [&](int g) {
             OrderedPoolSum::Add(PoolMapEntry(years, 2030 + g % 5), 1.0);
             OrderedPoolSum::Add(PoolMapEntry(months, g % 3), g);

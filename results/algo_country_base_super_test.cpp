@@ -1,11 +1,14 @@
 #include "results/algo_country_base_super.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/serialised_stream.h"
 
 namespace {
 
@@ -186,8 +189,12 @@ TEST(AlgoCountryBaseSuper, EveryOperationReachesItsOwnSlotInOrder) {
     AlgoCountryBaseSuper& algo = recorder;
     const LoanGroup group{0, 1};
     const std::vector<int> scenarios{1};
-    // The streams are only passed on by reference, never touched.
-    alignas(std::max_align_t) unsigned char storage[64] = {};
+    // The streams are only passed on by reference, never touched; the
+    // storage that stands in for them holds either whole.
+    using rmbs::global::InputSerialisedStream;
+    using rmbs::global::OutputSerialisedStream;
+    alignas(OutputSerialisedStream) alignas(InputSerialisedStream) unsigned char
+        storage[std::max(sizeof(OutputSerialisedStream), sizeof(InputSerialisedStream))] = {};
     auto* out = reinterpret_cast<rmbs::global::OutputSerialisedStream*>(storage);
     auto* in = reinterpret_cast<rmbs::global::InputSerialisedStream*>(storage);
 

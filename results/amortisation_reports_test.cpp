@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Set : public Assumptions {
+class AmortisationSet : public Assumptions {
 public:
     std::string GetMissingAssumptions() override { return {}; }
     void SetDerivedAssumptions() override {}
@@ -32,9 +32,9 @@ public:
 // Records every call in order; result sets are numbered as a German pool's
 // are: AMORTSETCOMMON starts them again, each AMORTSET makes the next one,
 // and a getter answers the WAFF its key was given (0 for none).
-class RecordingAlgo : public AlgoCountryBaseSuper {
+class AmortisationAlgo : public AlgoCountryBaseSuper {
 public:
-    explicit RecordingAlgo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
+    explicit AmortisationAlgo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
     void SetCountryDataContainer(DataContainer*) override {}
     void AmortSetCommon(double value) override {
         calls.push_back("common " + Text(value));
@@ -131,8 +131,8 @@ protected:
     }
 
     fs::path dir;
-    Set set;
-    RecordingAlgo algo;
+    AmortisationSet set;
+    AmortisationAlgo algo;
 };
 
 TEST_F(AmortisationReports, EachCellReachesTheAlgorithmOnceInDocumentOrder) {

@@ -18,7 +18,7 @@ std::string ReadFailure(Catalog& c, Xml& xml, const std::string& report, bool fi
     return "added";
 }
 
-const std::string kSumBal = Calc("c", "EndDatarow", "SUM", Arg("Var", "bal"));
+const std::string kCatalogSumBal = Calc("c", "EndDatarow", "SUM", Arg("Var", "bal"));
 
 TEST(ReportAdmission, RunFlagOutsideTheFilterSection) {
     const struct {
@@ -31,7 +31,7 @@ TEST(ReportAdmission, RunFlagOutsideTheFilterSection) {
         Xml xml;
         cat.context->filterOn = true;
         cat.context->filterRefs = {"rF"};
-        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal, c.run)), c.filter);
+        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal, c.run)), c.filter);
         EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.run << " " << c.filter;
     }
 }
@@ -52,7 +52,7 @@ TEST(ReportAdmission, FilterSectionNeedsTheSwitchAndAReference) {
         cat.context->filterOn = c.switchOn;
         cat.context->filterRefs = {"rF"};
         // "Run" is not looked at in the filter section.
-        cat.catalog.ReadResult(xml(Report(c.code, c.executeFor, kSumBal, "no")), true);
+        cat.catalog.ReadResult(xml(Report(c.code, c.executeFor, kCatalogSumBal, "no")), true);
         EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.code << " " << c.switchOn << " " << c.executeFor;
     }
 }
@@ -68,7 +68,7 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
          "REPORTCALCDEF,rX"},
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Var", "noColumn"))), "REPORTCALCDEF,rX"},
         // A calculation before any "ExecuteFor", and one without "Args".
-        {"<Result><Code>rY</Code><Calculations>" + kSumBal + "</Calculations></Result>", "REPORTCALCDEF,rY"},
+        {"<Result><Code>rY</Code><Calculations>" + kCatalogSumBal + "</Calculations></Result>", "REPORTCALCDEF,rY"},
         {Report("rZ", "FirstScenario", "<Calculation><Code>c</Code><Operator>SUM</Operator></Calculation>"),
          "REPORTCALCDEF,rZ"},
         {Report("rS", "AllScenarios", "<Calculation><Operator>SUM</Operator></Calculation>"), "REPORTCALCDEF,rS"},
@@ -99,8 +99,8 @@ TEST(ReportAdmission, ScenarioNumbersOfExecuteFor) {
 TEST(ReportAdmission, ASecondReportOfTheSameCodeTakesTheName) {
     Catalog cat;
     Xml xml;
-    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
-    cat.catalog.ReadResult(xml(Report("rX", "SecondScenario", kSumBal)), false);
+    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
+    cat.catalog.ReadResult(xml(Report("rX", "SecondScenario", kCatalogSumBal)), false);
     EXPECT_EQ(cat.catalog.ReportCount(), 2);
     EXPECT_EQ(cat.catalog.FindReport("rX"), 1);
     // Both are notified.
@@ -113,7 +113,7 @@ TEST(ReportAdmission, ASecondReportOfTheSameCodeTakesTheName) {
 TEST(ReportAdmission, ResultsReachEarlierReportsOfTheSameScenario) {
     Catalog cat;
     Xml xml;
-    cat.catalog.ReadResult(xml(Report("rA", "AllScenarios", kSumBal)), false);
+    cat.catalog.ReadResult(xml(Report("rA", "AllScenarios", kCatalogSumBal)), false);
     cat.catalog.ReadResult(
         xml(Report("rB", "AllScenarios", Calc("c", "", "+", Arg("Result", "rA") + Arg("Val", "100")))), false);
     cat.catalog.GetReport(0)->SetScenario(2);
@@ -132,7 +132,7 @@ TEST(RowInclusion, StartOfRowCalculationsDecide) {
     {
         Catalog cat;
         Xml xml;
-        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
+        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
         EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));  // no start-of-row report
     }
     {
@@ -219,7 +219,7 @@ TEST(EndOfRow, AFailingReportWhoseNameWasTakenOverIsSkipped) {
     cat.catalog.ReadResult(
         xml(Report("rX", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")))),
         false);
-    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kSumBal)), false);
+    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
     for (int i = 0; i < 2; ++i) cat.catalog.GetReport(i)->SetScenario(1);
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(cat.catalog.NotifyEndDatarow(0));

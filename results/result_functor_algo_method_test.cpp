@@ -13,16 +13,16 @@
 
 namespace {
 
-class Set : public Assumptions {
+class MethodSet : public Assumptions {
 public:
     std::string GetMissingAssumptions() override { return {}; }
     void SetDerivedAssumptions() override {}
 };
 
 // Each getter answers a number that tells which call reached it.
-class Algo : public AlgoCountryBaseSuper {
+class MethodAlgo : public AlgoCountryBaseSuper {
 public:
-    explicit Algo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
+    explicit MethodAlgo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
     void SetCountryDataContainer(DataContainer*) override {}
     double GetDealResult(int index, int id) override { return index * 1000 + id; }
     double GetDealResultComplete(int index, int id) override { return -(index * 1000 + id); }
@@ -48,8 +48,8 @@ class AlgoMethod : public testing::Test {
 protected:
     AlgoMethod() : algo(&set) { set.aScenario = 3; }
     ResultFunctorAlgoMethod Leaf(const char* name) { return ResultFunctorAlgoMethod(&algo, name); }
-    Set set;
-    Algo algo;
+    MethodSet set;
+    MethodAlgo algo;
 };
 
 TEST_F(AlgoMethod, NamesAnswerInTheFormsThatListThem) {

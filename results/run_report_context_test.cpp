@@ -10,15 +10,15 @@
 
 namespace {
 
-class Set : public Assumptions {
+class ContextSet : public Assumptions {
 public:
     std::string GetMissingAssumptions() override { return {}; }
     void SetDerivedAssumptions() override {}
 };
 
-class Algo : public AlgoCountryBaseSuper {
+class ContextAlgo : public AlgoCountryBaseSuper {
 public:
-    explicit Algo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
+    explicit ContextAlgo(Assumptions* a) : AlgoCountryBaseSuper(a) {}
     void SetCountryDataContainer(DataContainer*) override {}
     double getLossTotal() override { return 9; }
 };
@@ -56,9 +56,9 @@ protected:
         return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
     }
     xmldom::SafeParser parser;
-    Set set;
+    ContextSet set;
     DataContainer table;
-    Algo algo;
+    ContextAlgo algo;
 };
 
 TEST_F(RunContext, LeavesReadTheColumnsListsAndSpectra) {

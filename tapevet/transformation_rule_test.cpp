@@ -12,11 +12,11 @@
 
 namespace {
 
-const NoListField kField;
+const NoListField kRuleField;
 
 std::string Apply(TransformationRule& rule, const std::string& value, int32_t row = 1) {
     std::atomic<bool> removed{false};
-    return rule.Apply(row, value, kField, removed);
+    return rule.Apply(row, value, kRuleField, removed);
 }
 
 struct Counts {
@@ -105,12 +105,12 @@ TEST(TransformationRule, AutoNumberSequenceIsSharedAcrossFields) {
 TEST(TransformationRule, RemovalMarkIsSetOnlyWhenTheRemovingSubRuleApplies) {
     TransformationRule rule = TransformationRuleFactory::Make("RuleRemoveLoanIfLessEqualZero", "LoanBal");
     std::atomic<bool> removed{false};
-    EXPECT_EQ(rule.Apply(1, "125000.50", kField, removed), "125000.50");
+    EXPECT_EQ(rule.Apply(1, "125000.50", kRuleField, removed), "125000.50");
     EXPECT_FALSE(removed.load());
-    EXPECT_EQ(rule.Apply(2, "-0.0", kField, removed), "");
+    EXPECT_EQ(rule.Apply(2, "-0.0", kRuleField, removed), "");
     EXPECT_TRUE(removed.load());
     // A later value that stays does not clear the mark: the row engine clears it per row.
-    EXPECT_EQ(rule.Apply(2, "5", kField, removed), "5");
+    EXPECT_EQ(rule.Apply(2, "5", kRuleField, removed), "5");
     EXPECT_TRUE(removed.load());
     // No other definition removes a loan, whatever it does to the value.
     for (int n = 1; n <= kCatalogueSize; ++n)
@@ -126,10 +126,10 @@ TEST(TransformationRule, ApplyInPlaceLeavesUnchangedValuesAlone) {
     TransformationRule rule = TransformationRuleFactory::Make("RuleNDToNull", "F");
     std::atomic<bool> removed{false};
     std::string value = "kept";
-    rule.ApplyInPlace(1, value, kField, removed);
+    rule.ApplyInPlace(1, value, kRuleField, removed);
     EXPECT_EQ(value, "kept");
     value = "ND";
-    rule.ApplyInPlace(2, value, kField, removed);
+    rule.ApplyInPlace(2, value, kRuleField, removed);
     EXPECT_EQ(value, "");
 }
 
@@ -140,28 +140,28 @@ TEST(TransformationCatalogue, DayCountToYear) {
         {"0", "1899"}, {"1", "1899"}, {"2", "1900"}, {"36526", "2000"}, {"99999", "2173"}};
     for (const auto& [value, year] : cases) {
         SubRuleEntry entry(CatalogueDefinition(13));
-        const TransformOutcome outcome = entry.Apply(1, value, kField);
+        const TransformOutcome outcome = entry.Apply(1, value, kRuleField);
         EXPECT_EQ(outcome.state, BoolBreak::Applied) << value;
         EXPECT_EQ(outcome.text, year) << value;
     }
     SubRuleEntry entry(CatalogueDefinition(13));
-    EXPECT_EQ(entry.Apply(1, "123456", kField).state, BoolBreak::NotApplied);
+    EXPECT_EQ(entry.Apply(1, "123456", kRuleField).state, BoolBreak::NotApplied);
 }
 
 TEST(TransformationCatalogue, OutcomesOfTheBodies) {
     // A value equal to the constant is replaced and counted all the same.
     SubRuleEntry constant(CatalogueDefinition(19));
-    EXPECT_EQ(constant.Apply(1, "ND", kField).state, BoolBreak::Applied);
+    EXPECT_EQ(constant.Apply(1, "ND", kRuleField).state, BoolBreak::Applied);
     EXPECT_EQ(constant.GetAppliedCount(), 1);
     // One-to-five keeps its value by breaking the chain.
     SubRuleEntry oneToFive(CatalogueDefinition(24));
-    EXPECT_EQ(oneToFive.Apply(1, "05", kField).state, BoolBreak::Break);
+    EXPECT_EQ(oneToFive.Apply(1, "05", kRuleField).state, BoolBreak::Break);
     EXPECT_EQ(oneToFive.GetAppliedCount(), 0);
     // The empty value: unlisted-to-ND applies, last-item and else-to-null decline.
-    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(22)).Apply(1, "", kField).text, "ND");
-    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(23)).Apply(1, "", kField).state, BoolBreak::NotApplied);
-    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(25)).Apply(1, "", kField).state, BoolBreak::NotApplied);
-    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(28)).Apply(1, "", kField).text, "ND");
+    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(22)).Apply(1, "", kRuleField).text, "ND");
+    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(23)).Apply(1, "", kRuleField).state, BoolBreak::NotApplied);
+    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(25)).Apply(1, "", kRuleField).state, BoolBreak::NotApplied);
+    EXPECT_EQ(SubRuleEntry(CatalogueDefinition(28)).Apply(1, "", kRuleField).text, "ND");
 }
 
 TEST(TransformationFunction, PatternThatDoesNotCompileIsATransformRuleError) {
@@ -197,8 +197,8 @@ TEST(TransformationFunction, MatchPatternWithoutBodyIsRejected) {
     // A search pattern alone, without body, is a breaking sub-rule.
     TransformationFunctionSharedImpl breaking("stop", "^x$", "", "", "", TransformationBody());
     SubRuleEntry entry(breaking);
-    EXPECT_EQ(entry.Apply(1, "x", kField).state, BoolBreak::Break);
-    EXPECT_EQ(entry.Apply(1, "y", kField).state, BoolBreak::NotApplied);
+    EXPECT_EQ(entry.Apply(1, "x", kRuleField).state, BoolBreak::Break);
+    EXPECT_EQ(entry.Apply(1, "y", kRuleField).state, BoolBreak::NotApplied);
 }
 
 // The longest cell a tape line holds goes through every named rule with the
@@ -215,7 +215,7 @@ TEST(TransformationRule, LongCellsGoThroughEveryNamedRule) {
             TransformationRule rule = TransformationRuleFactory::Make(key, "F");
             std::atomic<bool> removed{false};
             try {
-                rule.Apply(1, *cell, kField, removed);
+                rule.Apply(1, *cell, kRuleField, removed);
             } catch (const std::out_of_range&) {
                 // The one-to-five rule converts every digits-only value: a long one is out of range.
                 EXPECT_EQ(key, "RuleI15ND");
@@ -245,7 +245,7 @@ TEST(TransformationRule, LongCellsGoThroughEveryNamedRule) {
     for (const Case& c : cases) {
         TransformationRule rule = TransformationRuleFactory::Make(c.rule, "F");
         std::atomic<bool> removed{false};
-        EXPECT_EQ(rule.Apply(1, c.value, kField, removed), c.expected) << c.rule;
+        EXPECT_EQ(rule.Apply(1, c.value, kRuleField, removed), c.expected) << c.rule;
         EXPECT_EQ(removed.load(), c.removed) << c.rule;
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
+const std::vector<std::string> kAusScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
 
 class LumorunAustralianExample : public ::testing::Test {
 protected:
@@ -65,7 +65,7 @@ TEST_F(LumorunAustralianExample, AGeneratedTapeRunsThroughEveryScenario) {
     ASSERT_EQ(r.exitCode, 0) << log << r.err;
     ASSERT_EQ(log.substr(log.size() - 3), ",OK") << log;
 
-    for (const std::string& scenario : kScenarios) {
+    for (const std::string& scenario : kAusScenarios) {
         const auto lines = e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_AustraliaExample_" + scenario + ".csv")));
         ASSERT_EQ(lines.size(), 400u) << scenario;
         for (const std::string& line : lines) {

@@ -19,13 +19,13 @@ using ause2e::AusRun;
 using e2e::Number;
 namespace fs = std::filesystem;
 
-using Cell = std::variant<double, std::string>;
+using AusCell = std::variant<double, std::string>;
 
 // The fixture loan in scenario AAA (Perth 6000, a house of 500000 at CLTV 0.7,
 // 400000 lent on 2015-06-30 until 2045-06-30, 350000 owed at 5 %, salary
 // 120000, first-home buyer, Genworth through issuer 1, "loanOther1").
-const std::map<std::string, Cell>& Expected() {
-    static const std::map<std::string, Cell> cells = {
+const std::map<std::string, AusCell>& AusExpected() {
+    static const std::map<std::string, AusCell> cells = {
         // Postcode classes through the translation lists; the value
         // 350000 / 0.7; the rate max(0.05, 0.05 - 0.01 + 0.04); the
         // instalment over 300 months at 0.08 / 12 on 400000.
@@ -86,9 +86,9 @@ TEST_F(AusRun, EveryCellOfTheLoansRowIsTheHandWorkedFigure) {
     const auto& row = rows[0];
     ASSERT_EQ(row.size(), ause2e::kColumns.size() + 1);
     EXPECT_EQ(row[0], "1");
-    ASSERT_EQ(Expected().size(), ause2e::kColumns.size());
+    ASSERT_EQ(AusExpected().size(), ause2e::kColumns.size());
     for (const std::string& column : ause2e::kColumns) {
-        const Cell& cell = Expected().at(column);
+        const AusCell& cell = AusExpected().at(column);
         if (const auto* expected = std::get_if<std::string>(&cell)) {
             EXPECT_EQ(At(row, column), *expected) << column;
         } else {

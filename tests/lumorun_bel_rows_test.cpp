@@ -53,19 +53,19 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/bel/";
+const std::string kBelFixtures = std::string(FIXTURES_DIR) + "/bel/";
 const std::string kOverride = "<FileNameCalculatedOverride>override.csv</FileNameCalculatedOverride>";
 const double kCreditFactor = std::pow(0.975, 0.5);  // the servicer credit's share that counts
 
-struct Cell {
+struct BelCell {
     const char* column;
     double aaa, aa;
 };
 
 // Every visible column of the one-loan row, in result-file order, with its
 // value in both scenarios.
-const std::vector<Cell>& Expected() {
-    static const std::vector<Cell> cells = {
+const std::vector<BelCell>& BelExpected() {
+    static const std::vector<BelCell> cells = {
         {"cRegionMVD", 1, 1},
         {"cRegionIndex", 1, 1},
         {"cRegionJumbo", 1, 1},
@@ -143,11 +143,11 @@ const std::vector<Cell>& Expected() {
 
 std::vector<std::string> AllColumns() {
     std::vector<std::string> columns;
-    for (const Cell& cell : Expected()) columns.push_back(cell.column);
+    for (const BelCell& cell : BelExpected()) columns.push_back(cell.column);
     return columns;
 }
 
-std::size_t Column(const std::string& name) {
+std::size_t BelColumn(const std::string& name) {
     const std::vector<std::string> columns = AllColumns();
     const auto at = std::find(columns.begin(), columns.end(), name);
     EXPECT_NE(at, columns.end()) << name;
@@ -161,32 +161,32 @@ protected:
                        {{"@CHUNK@", "100"}, {"@OVERRIDE@", kOverride}, {"@FIELDS@", e2e::VisibleFields(AllColumns())}}) {}
 };
 
-const char* const kFiles[2] = {"res_AAA.csv", "res_AA.csv"};
+const char* const kBelFiles[2] = {"res_AAA.csv", "res_AA.csv"};
 
 TEST_F(LumorunBelgium, EveryCellOfTheOneLoanIsTheHandWorkedFigureInBothScenarios) {
     ExpectOk(Lumorun());
     for (int s = 0; s < 2; ++s) {
-        const auto rows = Rows(kFiles[s]);
-        ASSERT_EQ(rows.size(), 1u) << kFiles[s];
-        ASSERT_EQ(rows[0].size(), Expected().size() + 1) << kFiles[s];
+        const auto rows = Rows(kBelFiles[s]);
+        ASSERT_EQ(rows.size(), 1u) << kBelFiles[s];
+        ASSERT_EQ(rows[0].size(), BelExpected().size() + 1) << kBelFiles[s];
         EXPECT_EQ(rows[0][0], "1");
-        for (std::size_t c = 0; c < Expected().size(); ++c) {
-            const Cell& cell = Expected()[c];
-            ExpectCell(s == 0 ? cell.aaa : cell.aa, rows[0][c + 1], std::string(kFiles[s]) + " " + cell.column);
+        for (std::size_t c = 0; c < BelExpected().size(); ++c) {
+            const BelCell& cell = BelExpected()[c];
+            ExpectCell(s == 0 ? cell.aaa : cell.aa, rows[0][c + 1], std::string(kBelFiles[s]) + " " + cell.column);
         }
     }
     // The figures of the task, as the 14 significant digits print them.
-    const auto aaa = Rows(kFiles[0])[0];
-    EXPECT_EQ(aaa[Column("cDTIBorr")], "0.216");
-    EXPECT_EQ(aaa[Column("cIndexation")], "0.9");
-    EXPECT_EQ(aaa[Column("cIndexedPropValue")], "216000");
-    EXPECT_EQ(aaa[Column("cFoFHitTotal")], "1.584");
-    EXPECT_EQ(aaa[Column("cIndexedPropValuePostMVDAdj")], "151200");
-    EXPECT_EQ(aaa[Column("cLoanEAD")], "188100");
-    EXPECT_EQ(aaa[Column("cLoanSeasoning")], "-300");
-    EXPECT_EQ(aaa[Column("cBorrowerRRBeforeNHG")], "0.70355555555556");
-    EXPECT_EQ(aaa[Column("cBorrowerRR")], "0.89535555555556");
-    EXPECT_EQ(aaa[Column("cBorrowerLS")], "0.14964444444444");
+    const auto aaa = Rows(kBelFiles[0])[0];
+    EXPECT_EQ(aaa[BelColumn("cDTIBorr")], "0.216");
+    EXPECT_EQ(aaa[BelColumn("cIndexation")], "0.9");
+    EXPECT_EQ(aaa[BelColumn("cIndexedPropValue")], "216000");
+    EXPECT_EQ(aaa[BelColumn("cFoFHitTotal")], "1.584");
+    EXPECT_EQ(aaa[BelColumn("cIndexedPropValuePostMVDAdj")], "151200");
+    EXPECT_EQ(aaa[BelColumn("cLoanEAD")], "188100");
+    EXPECT_EQ(aaa[BelColumn("cLoanSeasoning")], "-300");
+    EXPECT_EQ(aaa[BelColumn("cBorrowerRRBeforeNHG")], "0.70355555555556");
+    EXPECT_EQ(aaa[BelColumn("cBorrowerRR")], "0.89535555555556");
+    EXPECT_EQ(aaa[BelColumn("cBorrowerLS")], "0.14964444444444");
 }
 
 TEST_F(LumorunBelgium, TheFrequencyCoverRecoveryAndLossRowOfTheTask) {
@@ -220,25 +220,25 @@ TEST_F(LumorunBelgium, WithoutTheSuppliedColumnsTheIndexedValueIsZeroAndTheRecov
     const char* columns[7] = {"cIndexedPropValue", "cLoanCarryCost", "cEADOnNHGperBorrower", "cBorrowerNHGCover",
                               "cBorrowerRRBeforeNHG", "cBorrowerRR", "cBorrowerLS"};
     for (int s = 0; s < 2; ++s) {
-        const auto row = Rows(kFiles[s])[0];
+        const auto row = Rows(kBelFiles[s])[0];
         for (int c = 0; c < 7; ++c)
-            ExpectCell(expected[s][c], row[Column(columns[c])], std::string(kFiles[s]) + " " + columns[c]);
+            ExpectCell(expected[s][c], row[BelColumn(columns[c])], std::string(kBelFiles[s]) + " " + columns[c]);
     }
-    const auto aaa = Rows(kFiles[0])[0];
-    EXPECT_EQ(aaa[Column("cBorrowerNHGCover")], "1800.9");
-    EXPECT_EQ(aaa[Column("cBorrowerRR")], "0.010005");
-    EXPECT_EQ(aaa[Column("cBorrowerLS")], "0.989995");
+    const auto aaa = Rows(kBelFiles[0])[0];
+    EXPECT_EQ(aaa[BelColumn("cBorrowerNHGCover")], "1800.9");
+    EXPECT_EQ(aaa[BelColumn("cBorrowerRR")], "0.010005");
+    EXPECT_EQ(aaa[BelColumn("cBorrowerLS")], "0.989995");
 }
 
 TEST_F(LumorunBelgium, APoolOfSixBorrowersGivesItsHandWorkedFigures) {
     settings["@TAPE@"] = "tape_pool.csv";
     fs::rename(dir / "override_pool.csv", dir / "override.csv");
     ExpectOk(Lumorun());
-    const auto rows = Rows(kFiles[0]);
+    const auto rows = Rows(kBelFiles[0]);
     ASSERT_EQ(rows.size(), 8u);
     // The first loan's row does not change with the others around it.
-    for (std::size_t c = 0; c < Expected().size(); ++c)
-        ExpectCell(Expected()[c].aaa, rows[0][c + 1], std::string("loan 1 ") + Expected()[c].column);
+    for (std::size_t c = 0; c < BelExpected().size(); ++c)
+        ExpectCell(BelExpected()[c].aaa, rows[0][c + 1], std::string("loan 1 ") + BelExpected()[c].column);
 
     // B2: an interest-only loan of 200000 (180000) without the guarantee and
     // a life loan of 50000 (45000) with it; supplied value 300000, OLTV 0.6,
@@ -273,11 +273,11 @@ TEST_F(LumorunBelgium, APoolOfSixBorrowersGivesItsHandWorkedFigures) {
         {"cDTIBorr", 0.432, 0.432},
     };
     for (const auto& cell : b2) {
-        ExpectCell(cell.first, rows[1][Column(cell.column)], std::string("B2 first ") + cell.column);
-        ExpectCell(cell.last, rows[2][Column(cell.column)], std::string("B2 last ") + cell.column);
+        ExpectCell(cell.first, rows[1][BelColumn(cell.column)], std::string("B2 first ") + cell.column);
+        ExpectCell(cell.last, rows[2][BelColumn(cell.column)], std::string("B2 last ") + cell.column);
     }
-    EXPECT_EQ(rows[2][Column("cBorrowerRR")], "0.78911111111111");
-    EXPECT_EQ(rows[2][Column("cBorrowerLS")], "0.25138888888889");
+    EXPECT_EQ(rows[2][BelColumn("cBorrowerRR")], "0.78911111111111");
+    EXPECT_EQ(rows[2][BelColumn("cBorrowerLS")], "0.25138888888889");
 
     // B3: new in region 2 (flat index: indexation 1), income below the floor
     // (DTI 0.25), OLTV 0.85 (band 2): 0.2 x 1.1 x 1.3 ("other 1") = 0.286;
@@ -301,7 +301,7 @@ TEST_F(LumorunBelgium, APoolOfSixBorrowersGivesItsHandWorkedFigures) {
         {7, "cIndexOrig", 100},        {7, "cIndexation", 0.99},        {7, "cDTIBorr", 0.25},
     };
     for (const auto& cell : others)
-        ExpectCell(cell.value, rows[cell.row][Column(cell.column)],
+        ExpectCell(cell.value, rows[cell.row][BelColumn(cell.column)],
                    "row " + std::to_string(cell.row + 1) + " " + cell.column);
 }
 
@@ -353,7 +353,7 @@ TEST_F(LumorunBelgium, TheBinaryLoanCacheCarriesTheBelgianColumns) {
 
 TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable) {
     // Postcode code 3 has a jumbo region and a decline but no index column.
-    auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
+    auto cells = Cells(SplitLines(ReadFile(kBelFixtures + "tape.csv"))[0]);
     cells[cells.size() - 7] = "3";  // propPostCodeL
     WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
     ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");

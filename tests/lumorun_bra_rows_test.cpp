@@ -48,13 +48,13 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/bra/";
+const std::string kBraFixtures = std::string(FIXTURES_DIR) + "/bra/";
 
-std::string Visible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
+std::string BraVisible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
 
 // Every Brazilian column and the base columns the model writes, with the
 // hand-worked figure of the loan.
-const std::vector<std::pair<std::string, double>> kEveryColumn = {
+const std::vector<std::pair<std::string, double>> kBraEveryColumn = {
     {"cPropertyValue", 500000}, {"cRegion", 2}, {"cMortgagePayment2Income", 0.25}, {"cTotalDti", 0.25},
     {"cLumpyInstallmentCategory", 0}, {"cloanArrsMonths", 1}, {"cOLTV_CLTV", 0.2}, {"cEmplTypeAdj", 1},
     {"cCreditPurpAdj", 1}, {"cOccupancyAdj", 1}, {"cStateAdj", 1.1}, {"cPropValAdj", 1}, {"cTypeIRAdj", 1},
@@ -74,9 +74,9 @@ class LumorunBrazil : public e2e::ModelFixture {
 protected:
     LumorunBrazil()
         : ModelFixture("bra", {"tape.csv"},
-                       {{"@COLUMNS@", Visible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1"})},
-                        {"@YEARS@", ReadFile(kFixtures + "years.xml")},
-                        {"@STATEFIELD@", ReadFile(kFixtures + "state_field.xml")}}) {}
+                       {{"@COLUMNS@", BraVisible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1"})},
+                        {"@YEARS@", ReadFile(kBraFixtures + "years.xml")},
+                        {"@STATEFIELD@", ReadFile(kBraFixtures + "state_field.xml")}}) {}
 };
 
 // Tape positions of the cells the tests vary.
@@ -89,7 +89,7 @@ TEST_F(LumorunBrazil, TheWorkedExamplesRowIsItsFiveFigures) {
 }
 
 TEST_F(LumorunBrazil, EveryColumnOfTheRowIsTheHandWorkedFigure) {
-    EXPECT_FALSE(ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kEveryColumn, 1e-13).empty());
+    EXPECT_FALSE(ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kBraEveryColumn, 1e-13).empty());
 }
 
 TEST_F(LumorunBrazil, TheDealResultXmlCarriesThePoolFigures) {
@@ -110,13 +110,13 @@ TEST_F(LumorunBrazil, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         SCOPED_TRACE("no state column");
         settings["@STATEFIELD@"] = "<Field><Code>PropState</Code><Datatype>TEXT</Datatype></Field>";
         ExpectLoggedError(Lumorun(), "ASSUMPTION,PropCountryState,Loan: 0,tape row 1");
-        settings["@STATEFIELD@"] = ReadFile(kFixtures + "state_field.xml");
+        settings["@STATEFIELD@"] = ReadFile(kBraFixtures + "state_field.xml");
     }
     {
         SCOPED_TRACE("no year list");
         settings["@YEARS@"] = "";
         ExpectLoggedError(Lumorun(), "ASSUMPTION,lstYearPropValueIndexator,Loan: 0,tape row 1");
-        settings["@YEARS@"] = ReadFile(kFixtures + "years.xml");
+        settings["@YEARS@"] = ReadFile(kBraFixtures + "years.xml");
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(LumorunBrazil, PaidOffLoansAndYearsTheListLacksRunThrough) {
     // A paid-off loan keeps its defaults; a loan of 2005, a year the list
     // lacks, takes the first year's code (1).
     WriteLoans({{{kBalCurr, "0"}}, {{kDateOrig, "2005-05-05"}}});
-    settings["@COLUMNS@"] = Visible({"cFinFofSsc", "cDtiClassSsc", "cLoanYearOrig", "cLgdNoMi", "cCprY1"});
+    settings["@COLUMNS@"] = BraVisible({"cFinFofSsc", "cDtiClassSsc", "cLoanYearOrig", "cLgdNoMi", "cCprY1"});
     ExpectOk(Lumorun());
     const auto lines = SplitLines(Read("result_AAA.csv"));
     ASSERT_EQ(lines.size(), 2u);
@@ -155,8 +155,8 @@ TEST_F(LumorunBrazil, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
                          {kDateOrig, dates[copy % 5]}});
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
-    settings["@COLUMNS@"] = Visible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1", "cCprY4",
-                                     "cLoanYearOrig", "cDtiClassSsc", "cRptSeasoning", "cOneRecordBorr"});
+    settings["@COLUMNS@"] = BraVisible({"cFinFofSsc", "cMVD", "cLgdNoMi", "cTotalAdj", "cCprY1", "cCprY4",
+                                        "cLoanYearOrig", "cDtiClassSsc", "cRptSeasoning", "cOneRecordBorr"});
 
     const auto files = SameFilesAtThreadsAndFromCache({"result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
     EXPECT_EQ(SplitLines(files[0]).size(), 200u);

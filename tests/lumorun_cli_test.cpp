@@ -17,7 +17,7 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = LUMORUN_EXE;
+const std::string kLumorunExe = LUMORUN_EXE;
 using e2e::kTimestamp;
 using e2e::kSeconds;
 
@@ -55,7 +55,7 @@ TEST_F(LumorunCli, WrongArgumentCountsPrintUsageAndExitMinusOne) {
         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
     };
     for (const auto& args : argLists) {
-        const auto r = e2e::Run(kExe, args, dir.path(), "some\\folder/lumorun.exe");
+        const auto r = e2e::Run(kLumorunExe, args, dir.path(), "some\\folder/lumorun.exe");
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.err, "Wrong number of parameters, Please try again.\n" +
                              UsageText("some\\folder/lumorun.exe", args, "lumorun.exe"));
@@ -70,7 +70,7 @@ TEST_F(LumorunCli, ProgramNameInUsageIsCutAtTheLastSlashOrBackslash) {
         {"lumorun", "lumorun"},
     };
     for (const auto& [argv0, program] : names) {
-        const auto r = e2e::Run(kExe, {}, dir.path(), argv0);
+        const auto r = e2e::Run(kLumorunExe, {}, dir.path(), argv0);
         EXPECT_NE(r.err.find("\n" + program + " <LumoEMEA_Config.xml>"), std::string::npos) << argv0;
     }
 }
@@ -167,7 +167,7 @@ TEST_F(LumorunCli, InvalidOptionsAreNamedOneArgumentAtATime) {
          "Not enought or invalid arguments, please try again.\nargv[3] = -Log\n"},
     };
     for (const auto& c : cases) {
-        const auto r = e2e::Run(kExe, c.args, dir.path(), "lumorun");
+        const auto r = e2e::Run(kLumorunExe, c.args, dir.path(), "lumorun");
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.err, c.errors + UsageText("lumorun", c.args, "lumorun"));
         EXPECT_EQ(r.out, "");
@@ -196,7 +196,7 @@ TEST_F(LumorunCli, AConfigurationThatRunsNoModelEndsInAnError) {
         SCOPED_TRACE(c.what);
         WriteFile(dir / "other.xml", c.config);
         fs::remove(dir / "log.csv");
-        const auto r = e2e::Run(kExe, {"other.xml", "log.csv"}, dir.path());
+        const auto r = e2e::Run(kLumorunExe, {"other.xml", "log.csv"}, dir.path());
         EXPECT_EQ(r.exitCode, 0);
         ExpectError(r, "No model was run: no Country of other.xml selects a scenario (a StressScenario whose Run is TRUE)");
         EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;

@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
+const std::vector<std::string> kEdwScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
 
 // The numbers of a line's cells.
-std::vector<double> Numbers(const std::string& line) {
+std::vector<double> EdwNumbers(const std::string& line) {
     std::vector<double> numbers;
     std::size_t start = 0;
     for (;;) {
@@ -85,11 +85,11 @@ TEST_F(LumorunEdwExample, AGeneratedTapeRunsThroughTheSevenScenarios) {
     ASSERT_EQ(r.exitCode, 0) << log << r.err;
     ASSERT_TRUE(std::regex_search(log, std::regex(",OK\\s*$"))) << log << r.err;
 
-    for (const std::string& scenario : kScenarios) {
+    for (const std::string& scenario : kEdwScenarios) {
         const auto rows = e2e::SplitLines(e2e::ReadFile(dir / ("Result_EDWExample_" + scenario + ".csv")));
         ASSERT_EQ(rows.size(), 400u) << scenario;
         for (const std::string& row : rows) {
-            const std::vector<double> cells = Numbers(row);
+            const std::vector<double> cells = EdwNumbers(row);
             ASSERT_EQ(cells.size(), 15u) << row;
             for (double cell : cells) EXPECT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
             // The frequency and the recovery rate of the loan.
@@ -133,7 +133,7 @@ TEST_F(LumorunEdwExample, EightThreadsWriteTheFilesOfOneOverSeveralSlicesOfLoans
         ASSERT_EQ(r.exitCode, 0) << e2e::ReadFile(dir / "log.csv") << r.err;
         dirs.push_back(dir);
     }
-    for (const std::string& scenario : kScenarios) {
+    for (const std::string& scenario : kEdwScenarios) {
         const std::string file = "Result_EDWExample_" + scenario + ".csv";
         EXPECT_EQ(e2e::ReadFile(dirs[0] / file), e2e::ReadFile(dirs[1] / file)) << file;
     }

@@ -40,21 +40,21 @@ namespace fs = std::filesystem;
 using edwe2e::EdwRun;
 
 const int kPositions[] = {1, 3, 6, 9, 12, 15, 17};
-const double kMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
-const double kDecline[] = {0.45, 0.40, 0.35, 0.30, 0.25, 0.20, 0.10};
+const double kPoolMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
+const double kPoolDecline[] = {0.45, 0.40, 0.35, 0.30, 0.25, 0.20, 0.10};
 
-double Frequency(int v) { return 0.0216 * kMultiplier[v] * (1.1 * 1.05 * 1.1 * 1.05); }
-double Proceeds(int v) { return 0.95 * 148500 * (1 - kDecline[v]) * 0.9 - 2000; }
-double Balance(int years) {
+double Frequency(int v) { return 0.0216 * kPoolMultiplier[v] * (1.1 * 1.05 * 1.1 * 1.05); }
+double Proceeds(int v) { return 0.95 * 148500 * (1 - kPoolDecline[v]) * 0.9 - 2000; }
+double PoolBalance(int years) {
     const double r = 0.035, g = std::pow(1 + r, years);
     return 90000 * g - 90000 * r / (1 - std::pow(1 + r, -20)) * (g - 1) / r;
 }
-double YearRate(int v, int year) { return std::min(0.9, Proceeds(v) / Balance(year)); }
+double YearRate(int v, int year) { return std::min(0.9, Proceeds(v) / PoolBalance(year)); }
 double Warr(int v) { return 0.4 * YearRate(v, 0) + 0.3 * YearRate(v, 1) + 0.2 * YearRate(v, 2) + 0.1 * YearRate(v, 3); }
 
 // The 18 positions from the values' figures, the positions between two
 // values filled in thirds downward from the upper one.
-std::vector<double> Scale(double (*figure)(int)) {
+std::vector<double> PoolScale(double (*figure)(int)) {
     std::vector<double> r(18, 0.0);
     for (int v = 0; v < 7; ++v) {
         const int p = kPositions[v];
@@ -73,10 +73,10 @@ std::vector<double> Scale(double (*figure)(int)) {
 }
 
 double Waff(int v) { return Frequency(v) * 1.05 * 1.14; }
-double Mvd(int v) { return 1 - (1 - kDecline[v]) * 0.9; }
+double Mvd(int v) { return 1 - (1 - kPoolDecline[v]) * 0.9; }
 
-void ExpectFigures(const std::vector<std::string>& actual, const std::vector<double>& expected,
-                   const std::string& code) {
+void ExpectDealFigures(const std::vector<std::string>& actual, const std::vector<double>& expected,
+                       const std::string& code) {
     ASSERT_EQ(actual.size(), expected.size()) << code;
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(std::strtod(actual[k].c_str(), nullptr), expected[k], 6e-11) << code << " [" << k << "]";
@@ -87,35 +87,35 @@ TEST_F(EdwRun, DealResultXmlPoolFigures) {
     const auto deal = DealResults();
     std::vector<double> fofBalance;
     for (int v = 0; v < 7; ++v) fofBalance.push_back(90000 * Frequency(v));
-    ExpectFigures(deal.at("rFoFBalance"), fofBalance, "rFoFBalance");
-    const std::vector<double> waff = Scale(Waff), warr = Scale(Warr), mvd = Scale(Mvd);
-    ExpectFigures(deal.at("rWAFF"), std::vector<double>(waff.begin() + 1, waff.end()), "rWAFF");
-    ExpectFigures(deal.at("rWARR"), std::vector<double>(warr.begin() + 1, warr.end()), "rWARR");
-    ExpectFigures(deal.at("rWAMVD"), std::vector<double>(mvd.begin() + 1, mvd.end()), "rWAMVD");
+    ExpectDealFigures(deal.at("rFoFBalance"), fofBalance, "rFoFBalance");
+    const std::vector<double> waff = PoolScale(Waff), warr = PoolScale(Warr), mvd = PoolScale(Mvd);
+    ExpectDealFigures(deal.at("rWAFF"), std::vector<double>(waff.begin() + 1, waff.end()), "rWAFF");
+    ExpectDealFigures(deal.at("rWARR"), std::vector<double>(warr.begin() + 1, warr.end()), "rWARR");
+    ExpectDealFigures(deal.at("rWAMVD"), std::vector<double>(mvd.begin() + 1, mvd.end()), "rWAMVD");
     std::vector<double> byValue;
     for (int v = 0; v < 7; ++v) byValue.push_back(Waff(v));
-    ExpectFigures(deal.at("rWAFFShort"), byValue, "rWAFFShort");
+    ExpectDealFigures(deal.at("rWAFFShort"), byValue, "rWAFFShort");
     const double floored17 = 1 - 0.008 / Waff(6);
-    ExpectFigures(deal.at("rLoss"), {(1 - Warr(0)) * Waff(0), (1 - 0.9) * Waff(6)}, "rLoss");
-    ExpectFigures(deal.at("rFlooredLoss"), {(1 - Warr(0)) * Waff(0), 0.008}, "rFlooredLoss");
-    ExpectFigures(deal.at("rFlooredWARR"), {Warr(0), floored17}, "rFlooredWARR");
-    ExpectFigures(deal.at("rWARRFront"), {YearRate(0, 0), 0.9}, "rWARRFront");
-    ExpectFigures(deal.at("rWARRBack"), {0.5 * YearRate(0, 3) + 0.5 * YearRate(0, 4), 0.9}, "rWARRBack");
+    ExpectDealFigures(deal.at("rLoss"), {(1 - Warr(0)) * Waff(0), (1 - 0.9) * Waff(6)}, "rLoss");
+    ExpectDealFigures(deal.at("rFlooredLoss"), {(1 - Warr(0)) * Waff(0), 0.008}, "rFlooredLoss");
+    ExpectDealFigures(deal.at("rFlooredWARR"), {Warr(0), floored17}, "rFlooredWARR");
+    ExpectDealFigures(deal.at("rWARRFront"), {YearRate(0, 0), 0.9}, "rWARRFront");
+    ExpectDealFigures(deal.at("rWARRBack"), {0.5 * YearRate(0, 3) + 0.5 * YearRate(0, 4), 0.9}, "rWARRBack");
     // Indexes 1, 17, 18, 35: year 0 position 1, year 0 position 17, year 1
     // position 1, year 2 position 1.
-    ExpectFigures(deal.at("rRRVec"), {YearRate(0, 0), floored17, YearRate(0, 1), YearRate(0, 2)}, "rRRVec");
+    ExpectDealFigures(deal.at("rRRVec"), {YearRate(0, 0), floored17, YearRate(0, 1), YearRate(0, 2)}, "rRRVec");
     const double r = 0.035 / 12;
     const double firstPrincipal = 90000 * r / (1 - std::pow(1 + r, -240)) - 90000 * r;
-    ExpectFigures(deal.at("rAmortisation"), {1, 1 - firstPrincipal / 90000, 0, 0}, "rAmortisation");
+    ExpectDealFigures(deal.at("rAmortisation"), {1, 1 - firstPrincipal / 90000, 0, 0}, "rAmortisation");
     const double timing[] = {4, 8, 12, 16, 18};
     for (int j = 1; j <= 5; ++j)
-        ExpectFigures(deal.at("rTiming" + std::to_string(j)), {timing[j - 1]}, "rTiming" + std::to_string(j));
-    ExpectFigures(deal.at("rIOConcentration"), {0, 0}, "rIOConcentration");
-    ExpectFigures(deal.at("rAppliedPaf"), {1.14}, "rAppliedPaf");
-    ExpectFigures(deal.at("rCalculatedPaf"), {1.14}, "rCalculatedPaf");
-    ExpectFigures(deal.at("rPortfolioHit"), {1.05}, "rPortfolioHit");
-    ExpectFigures(deal.at("rGeoExposure"), {0.4}, "rGeoExposure");
-    ExpectFigures(deal.at("rMaxIOExposure"), {0}, "rMaxIOExposure");
+        ExpectDealFigures(deal.at("rTiming" + std::to_string(j)), {timing[j - 1]}, "rTiming" + std::to_string(j));
+    ExpectDealFigures(deal.at("rIOConcentration"), {0, 0}, "rIOConcentration");
+    ExpectDealFigures(deal.at("rAppliedPaf"), {1.14}, "rAppliedPaf");
+    ExpectDealFigures(deal.at("rCalculatedPaf"), {1.14}, "rCalculatedPaf");
+    ExpectDealFigures(deal.at("rPortfolioHit"), {1.05}, "rPortfolioHit");
+    ExpectDealFigures(deal.at("rGeoExposure"), {0.4}, "rGeoExposure");
+    ExpectDealFigures(deal.at("rMaxIOExposure"), {0}, "rMaxIOExposure");
     EXPECT_EQ(deal.at("rIOTexts"), (std::vector<std::string>{"-", "No"}));
     // The figures the worked example names, as the file prints them.
     EXPECT_EQ(deal.at("rWAFF")[0], "0.1724574159");
@@ -141,7 +141,7 @@ TEST_F(EdwRun, TheDriverWritesItsDebugRecordForEveryScenario) {
 }
 
 // The files of a run of the pool tape.
-std::map<std::string, std::string> Outputs(const fs::path& dir) {
+std::map<std::string, std::string> PoolOutputs(const fs::path& dir) {
     std::map<std::string, std::string> files;
     files["deal.xml"] = e2e::ReadFile(dir / "deal.xml");
     for (const std::string& s : edwe2e::kScenarios) {
@@ -157,18 +157,18 @@ TEST_F(EdwRun, TheFilesDoNotDependOnChunksThreadsOrTheLoanCache) {
     // run in every chunk of the data file and must give the figures of one.
     settings["@TAPE@"] = "tape_pool.csv";
     ExpectOk(Lumorun());
-    const auto whole = Outputs(dir.path());
+    const auto whole = PoolOutputs(dir.path());
     ASSERT_EQ(Rows("result_AAA.csv").size(), 7u);
     EXPECT_NE(DealResults().at("rRRVec")[0], "0.0000000000");
     for (const char* chunk : {"1", "3"}) {
         settings["@CHUNK@"] = chunk;
         ExpectOk(Lumorun());
-        EXPECT_EQ(Outputs(dir.path()), whole) << "chunks of " << chunk;
+        EXPECT_EQ(PoolOutputs(dir.path()), whole) << "chunks of " << chunk;
     }
     settings["@CHUNK@"] = "100";
     for (int threads : {1, 8}) {
         ExpectOk(Lumorun(threads));
-        EXPECT_EQ(Outputs(dir.path()), whole) << threads << " threads";
+        EXPECT_EQ(PoolOutputs(dir.path()), whole) << threads << " threads";
     }
     settings["@CHUNK@"] = "2";
     settings["@SERIALIZE@"] = "TRUE";
@@ -176,7 +176,7 @@ TEST_F(EdwRun, TheFilesDoNotDependOnChunksThreadsOrTheLoanCache) {
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());
-    EXPECT_EQ(Outputs(dir.path()), whole) << "loan cache";
+    EXPECT_EQ(PoolOutputs(dir.path()), whole) << "loan cache";
 }
 
 TEST_F(EdwRun, WithoutScenarioValueSevenThereAreNoFinalResults) {
@@ -202,9 +202,9 @@ TEST_F(EdwRun, ValuesOneAndSevenAloneInterpolateOverTheAAAFigure) {
     ExpectOk(Lumorun());
     const auto deal = DealResults();
     const double exp = Waff(6);
-    ExpectFigures({deal.at("rWAFF")[0], deal.at("rWAFF")[1], deal.at("rWAFF")[16]}, {exp / 3, exp * 2 / 3, exp},
-                  "rWAFF");
-    ExpectFigures({deal.at("rWAFFShort")[0]}, {exp / 3}, "rWAFFShort");
+    ExpectDealFigures({deal.at("rWAFF")[0], deal.at("rWAFF")[1], deal.at("rWAFF")[16]}, {exp / 3, exp * 2 / 3, exp},
+                      "rWAFF");
+    ExpectDealFigures({deal.at("rWAFFShort")[0]}, {exp / 3}, "rWAFFShort");
     // The AAA rows themselves are the run's.
     EXPECT_EQ(Rows("result_AAA.csv")[0][1 + 22], "0.1440747");
 }

@@ -40,7 +40,7 @@ namespace {
 using edwe2e::EdwRun;
 
 // The columns of a result row after the row number.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kEdwColumns = {
     "pOTM", "pRTM", "pRTMYears", "pSeasoningYrs", "cApplLoanInterestRate", "pValuationType", "pAdjOrigPropValue_BP",
     "pOrigHPI_BP", "pLatestHPI_BP", "cPropValueIndexed_BP", "cOLTV_B", "cOLTVClass_B",
     "pTotMnthDebtInclPriorCharge_B", "cDTI_B", "cDTIClass_B", "cBaseFof_B", "cBaseFofSS_B", "cCertificationHit",
@@ -48,29 +48,29 @@ const std::vector<std::string> kColumns = {
     "cMVD_BP", "cDistressedPropValue_BP", "cNetProceeds_BP", "cForeclosureTime_BP", "cTotalRecoveryAmount_U0",
     "cCLTVIndexed_B", "pOutstandingBalance1", "cFinalRRYears_B1", "cFinalRR_B", "cOneRecordBorr", "pGeoRegion_BP"};
 
-const double kMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
-const double kDecline[] = {0.45, 0.40, 0.35, 0.30, 0.25, 0.20, 0.10};
+const double kEdwMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
+const double kEdwDecline[] = {0.45, 0.40, 0.35, 0.30, 0.25, 0.20, 0.10};
 
 // The annuity of 90000 over 20 years at 3.5 %: its balance after y years.
-double Balance(int years) {
+double EdwBalance(int years) {
     const double r = 0.035, g = std::pow(1 + r, years);
     const double payment = 90000 * r / (1 - std::pow(1 + r, -20));
     return 90000 * g - payment * (g - 1) / r;
 }
 
-std::vector<double> ExpectedRow(int s) {
+std::vector<double> EdwExpectedRow(int s) {
     const double months = 9131 / 30.4375;
     const double r = 0.035 / 12;
     const double debt = 100000 * r / (1 - std::pow(1 + r, -months));
     const double hits = 1.1 * 1.05 * 1.1 * 1.05;
-    const double base = 0.02 * 1.08 * kMultiplier[s];
-    const double mvd = 1 - (1 - kDecline[s]) * 0.9;
+    const double base = 0.02 * 1.08 * kEdwMultiplier[s];
+    const double mvd = 1 - (1 - kEdwDecline[s]) * 0.9;
     const double value = 148500 * (1 - mvd);
     const double proceeds = 0.95 * value - 2000;
     return {months, 20, 20, 5, 0.035, 1, 135000, 100, 110, 148500, 0.7407407407, 1, debt, debt / 5000, 1, 0.02,
             base, 1.1, 1.1, 1.05, hits, base * hits, base * hits, 1, mvd, value, proceeds, 1.5, proceeds,
-            90000 / 148500.0, Balance(1), std::min(0.9, proceeds / Balance(1)), std::min(0.9, proceeds / 90000), 1,
-            1};
+            90000 / 148500.0, EdwBalance(1), std::min(0.9, proceeds / EdwBalance(1)), std::min(0.9, proceeds / 90000),
+            1, 1};
 }
 
 TEST_F(EdwRun, EveryCellOfTheResultRowsOfTheSevenScenarios) {
@@ -80,14 +80,14 @@ TEST_F(EdwRun, EveryCellOfTheResultRowsOfTheSevenScenarios) {
         const auto rows = Rows(file);
         ASSERT_EQ(rows.size(), 1u) << file;
         const auto& cells = rows[0];
-        ASSERT_EQ(cells.size(), kColumns.size() + 1) << file;
+        ASSERT_EQ(cells.size(), kEdwColumns.size() + 1) << file;
         EXPECT_EQ(cells[0], "1");
-        const std::vector<double> expected = ExpectedRow(s);
-        for (std::size_t k = 0; k < kColumns.size(); ++k) {
+        const std::vector<double> expected = EdwExpectedRow(s);
+        for (std::size_t k = 0; k < kEdwColumns.size(); ++k) {
             // 14 significant digits in the file.
             const double actual = std::strtod(cells[k + 1].c_str(), nullptr);
             EXPECT_NEAR(actual, expected[k], 1e-12 * std::max(1.0, std::fabs(expected[k])))
-                << file << " " << kColumns[k];
+                << file << " " << kEdwColumns[k];
         }
     }
     // The figures the worked example names.

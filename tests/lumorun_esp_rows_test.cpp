@@ -63,12 +63,12 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kPostcodes =
+const std::string kEspPostcodes =
     "<List><Code>lstPostcode</Code><Items><Item><Name>28001</Name><ID>3</ID></Item>"
     "<Item><Name>08001</Name><ID>2</ID></Item></Items></List>";
 
 // The output columns of the fixture, in result-file order after the row number.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kEspColumns = {
     "rowNumber", "cFoFAdjperLoan", "cMVDAdj", "cLoanRR", "cLoanLoss", "cLoanLS",
     "cTotalBalOrigLoan", "cTotalBalCurrLoan", "cEURIBOR", "cEffectiveLoanIR", "cPropValueOrig",
     "cRegionIndex", "cRegionMVD", "cRegionJumbo", "cRptPropMthValuationAndOrig", "cLoan1stLienBalOrig",
@@ -84,19 +84,19 @@ const std::vector<std::string> kColumns = {
     "cCarryTimeHorizon", "cCarryCostRate", "cLoanBalCurrForEAD", "cLoanCarryCost", "cLoanForeclosureCost",
     "cAdjPropValueforRR", "cLoanLossWithServCredit"};
 
-const double kMDI = 0.02 / 12 / (1 - std::pow(1 + 0.02 / 12, -300)) * 120000;
-const double kIndexation = 98.0 / 102;
-const double kIndexed = 200000 * kIndexation;
+const double kEspMDI = 0.02 / 12 / (1 - std::pow(1 + 0.02 / 12, -300)) * 120000;
+const double kEspIndexation = 98.0 / 102;
+const double kEspIndexed = 200000 * kEspIndexation;
 
 // The loan's row in scenario s (0 BBB, 1 AAA).
-std::vector<double> ExpectedRow(int s) {
+std::vector<double> EspExpectedRow(int s) {
     const double scen[2] = {1.0, 1.5}, negotiable[2] = {1.05, 1.1}, mvd[2] = {0.3, 0.4}, jumbo[2] = {0.95, 0.9},
                  cover[2] = {0.8 * 0.9, 0.7 * 0.85}, horizon[2] = {1.5, 2.0}, variable[2] = {0.05, 0.06},
                  fixed[2] = {2000, 3000};
     const double hits = 1.2 * 1.1 * negotiable[s];
     const double fof = 0.2 * scen[s] * hits;
     const double decline = 1.1 * mvd[s];
-    const double stressed = kIndexed * (1 - decline) * jumbo[s];
+    const double stressed = kEspIndexed * (1 - decline) * jumbo[s];
     const double carry = 120000 * horizon[s] * 0.04;
     const double foreclosure = 200000 * variable[s] + fixed[s];
     const double adjusted = stressed + 10000 * cover[s];
@@ -104,9 +104,9 @@ std::vector<double> ExpectedRow(int s) {
     return {1, fof, decline, net / 120000, fof * (carry + 120000 - net), 0,
             165000, 120000, 0.005, 0.02, 200000,
             1, 1, 1, 1225 / 30.4375, 150000,
-            120000, 1826 / 30.4375, 360, 300, kMDI, 165000, 120000,
-            165000, kMDI, kMDI * 12 / 40000, 1, 102, 98, kIndexation,
-            kIndexed, 0.825, 2, 0.6, 0.6 / kIndexation, 0.825, 0.2 * scen[s],
+            120000, 1826 / 30.4375, 360, 300, kEspMDI, 165000, 120000,
+            165000, kEspMDI, kEspMDI * 12 / 40000, 1, 102, 98, kEspIndexation,
+            kEspIndexed, 0.825, 2, 0.6, 0.6 / kEspIndexation, 0.825, 0.2 * scen[s],
             1.2, 1.1, negotiable[s], 1, 1,
             1, 1, 0, 1,
             1, 0, 0.9, hits,
@@ -117,11 +117,11 @@ std::vector<double> ExpectedRow(int s) {
             adjusted, 0};
 }
 
-std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
+std::size_t EspColumn(const std::string& name) { return e2e::ColumnOf(kEspColumns, name); }
 
 class LumorunSpain : public e2e::ModelFixture {
 protected:
-    LumorunSpain() : ModelFixture("esp", {"tape.csv"}, {{"@POSTCODES@", kPostcodes}, {"@LOGICAL@", "FALSE"}}) {
+    LumorunSpain() : ModelFixture("esp", {"tape.csv"}, {{"@POSTCODES@", kEspPostcodes}, {"@LOGICAL@", "FALSE"}}) {
         cellTolerance = 1e-11;
     }
 
@@ -141,7 +141,7 @@ TEST_F(LumorunSpain, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
     // The frequency, decline, recovery, loss and loss severity, as printed.
     const std::string bbb = Read("result_BBB.csv");
     EXPECT_EQ(bbb.rfind("1,0.2772,0.33,0.71216874628639,11570.258823529,0,", 0), 0u) << bbb;
-    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kEspColumns, [](int s) { return Figures{EspExpectedRow(s)}; });
     const std::string aaa = Read("result_AAA.csv");
     EXPECT_EQ(aaa.rfind("1,0.4356,0.44,0.53210338680927,28639.651764706,0,", 0), 0u) << aaa;
 }
@@ -151,7 +151,7 @@ TEST_F(LumorunSpain, TheDealResultXmlCarriesThePoolFigures) {
     ExpectTotalBalance("120000.0000000000");
     std::vector<PoolFigure> figures;
     for (const auto& [code, column] : {std::pair{"rWAFF", "cFoFAdjperLoan"}, {"rWARR", "cLoanRR"}, {"rLoss", "cLoanLoss"}})
-        figures.push_back({code, {ExpectedRow(0)[Column(column)], ExpectedRow(1)[Column(column)]}});
+        figures.push_back({code, {EspExpectedRow(0)[EspColumn(column)], EspExpectedRow(1)[EspColumn(column)]}});
     ExpectPoolFigures(figures, 1e-10, Within::kRelativeToPrinted);
 }
 
@@ -174,9 +174,9 @@ TEST_F(LumorunSpain, TheConcentrationIsMeasuredChunkByChunkAndNeverLowered) {
             const auto rows = Rows(file);
             ASSERT_EQ(rows.size(), 4u);
             for (int loan = 0; loan < 4; ++loan) {
-                ExpectCell(k.hits[loan], rows[static_cast<std::size_t>(loan)][Column("cGeoConcentrationHit")],
+                ExpectCell(k.hits[loan], rows[static_cast<std::size_t>(loan)][EspColumn("cGeoConcentrationHit")],
                            std::string(file) + " chunk " + k.chunk + " loan " + std::to_string(loan + 1));
-                ExpectCell(loan % 2 ? 2 : 1, rows[static_cast<std::size_t>(loan)][Column("cRegionIndex")], "region");
+                ExpectCell(loan % 2 ? 2 : 1, rows[static_cast<std::size_t>(loan)][EspColumn("cRegionIndex")], "region");
             }
         }
     }

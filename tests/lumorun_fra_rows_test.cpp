@@ -27,10 +27,10 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/fra/";
+const std::string kFraFixtures = std::string(FIXTURES_DIR) + "/fra/";
 
 // The output columns of the fixture, in result-file order.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kFraColumns = {
     "rowNumber",
     "cIsIncluded", "cBorrUnderwritingAndServicingQualityHit", "cBorrEmployeeHit", "cBorrSelfEmployedHit",
     "cBorrCivilServantHit", "cBorrNonResidentsHit", "cBorrUnemployedHit", "cLoanNonCappedFloatersHit",
@@ -48,8 +48,8 @@ const std::vector<std::string> kColumns = {
 
 // A cell: a number (within the 14 significant digits of the files) or a text
 // that must match exactly.
-using Cell = std::variant<double, std::string>;
-using Row = std::map<std::string, Cell>;
+using FraCell = std::variant<double, std::string>;
+using Row = std::map<std::string, FraCell>;
 
 // The hit products (left to right, every other hit 1.0):
 //   loan 1: servicing quality 1.05 x employee 0.95 x non-capped floater 1.1
@@ -164,20 +164,20 @@ Row LoanTwo(int scenario) {
     return row;
 }
 
-std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
+std::size_t FraColumn(const std::string& name) { return e2e::ColumnOf(kFraColumns, name); }
 
 void ExpectRow(const Row& expected, const std::vector<std::string>& actual, const std::string& where) {
-    ASSERT_EQ(expected.size(), kColumns.size()) << where;
-    ASSERT_EQ(actual.size(), kColumns.size()) << where;
-    for (std::size_t c = 0; c < kColumns.size(); ++c) {
-        const auto found = expected.find(kColumns[c]);
-        ASSERT_NE(found, expected.end()) << kColumns[c];
+    ASSERT_EQ(expected.size(), kFraColumns.size()) << where;
+    ASSERT_EQ(actual.size(), kFraColumns.size()) << where;
+    for (std::size_t c = 0; c < kFraColumns.size(); ++c) {
+        const auto found = expected.find(kFraColumns[c]);
+        ASSERT_NE(found, expected.end()) << kFraColumns[c];
         if (const auto* text = std::get_if<std::string>(&found->second)) {
-            EXPECT_EQ(actual[c], *text) << where << " " << kColumns[c];
+            EXPECT_EQ(actual[c], *text) << where << " " << kFraColumns[c];
         } else {
             const double value = std::get<double>(found->second);
             EXPECT_NEAR(Number(actual[c]), value, 1e-12 * std::max(1.0, std::fabs(value)))
-                << where << " " << kColumns[c];
+                << where << " " << kFraColumns[c];
         }
     }
 }
@@ -185,21 +185,21 @@ void ExpectRow(const Row& expected, const std::vector<std::string>& actual, cons
 class LumorunFrance : public e2e::ModelFixture {
 protected:
     LumorunFrance()
-        : ModelFixture("fra", {"tape.csv"}, {{"@REGIONLIST@", ReadFile(kFixtures + "region_list.xml")}}) {}
+        : ModelFixture("fra", {"tape.csv"}, {{"@REGIONLIST@", ReadFile(kFraFixtures + "region_list.xml")}}) {}
 };
 
-const char* const kFiles[2] = {"result_AAA.csv", "result_AA.csv"};
+const char* const kFraFiles[2] = {"result_AAA.csv", "result_AA.csv"};
 
 TEST_F(LumorunFrance, EveryCellOfBothLoansIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
     for (int s = 1; s <= 2; ++s) {
-        const auto rows = Rows(kFiles[s - 1]);
-        ASSERT_EQ(rows.size(), 2u) << kFiles[s - 1];
-        ExpectRow(LoanOne(s), rows[0], std::string(kFiles[s - 1]) + " loan 1");
-        ExpectRow(LoanTwo(s), rows[1], std::string(kFiles[s - 1]) + " loan 2");
+        const auto rows = Rows(kFraFiles[s - 1]);
+        ASSERT_EQ(rows.size(), 2u) << kFraFiles[s - 1];
+        ExpectRow(LoanOne(s), rows[0], std::string(kFraFiles[s - 1]) + " loan 1");
+        ExpectRow(LoanTwo(s), rows[1], std::string(kFraFiles[s - 1]) + " loan 2");
     }
     // The figures of the task, as the 14 significant digits print them.
-    const auto aaa = Rows(kFiles[0]);
+    const auto aaa = Rows(kFraFiles[0]);
     const std::pair<const char*, const char*> loan1[] = {
         {"cLoanValuationDateTT", "\"20180613\""}, {"cLoanValuationDateT", "\"2018-3-15\""},
         {"cPropRegionIndex", "2"},
@@ -208,13 +208,13 @@ TEST_F(LumorunFrance, EveryCellOfBothLoansIsTheHandWorkedFigure) {
         {"cPropPropValueAfterIndexationMVD", "189815.47619048"}, {"cFoFHitTotal", "1.085842989"},
         {"cLoanAdjustedFoF", "0.1085842989"}, {"cBorrRecoveriesPerBorrower", "0.87254704034392"},
     };
-    for (const auto& [name, text] : loan1) EXPECT_EQ(aaa[0][Column(name)], text) << "loan 1 " << name;
+    for (const auto& [name, text] : loan1) EXPECT_EQ(aaa[0][FraColumn(name)], text) << "loan 1 " << name;
     const std::pair<const char*, const char*> loan2[] = {
         {"cPropRegion", "\"Paris\""}, {"cPropRegionIndex", "1"}, {"cLoanRevaluationfactor", "1.0909090909091"},
         {"cLoanBaseMVD", "0.3"}, {"cPropPropValueAfterIndexationMVD", "210000"}, {"cFoFHitTotal", "1.196643294"},
         {"cLoanAdjustedFoF", "0.2"}, {"cBorrRecoveriesPerBorrower", "0.8234125"},
     };
-    for (const auto& [name, text] : loan2) EXPECT_EQ(aaa[1][Column(name)], text) << "loan 2 " << name;
+    for (const auto& [name, text] : loan2) EXPECT_EQ(aaa[1][FraColumn(name)], text) << "loan 2 " << name;
 }
 
 TEST_F(LumorunFrance, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
@@ -267,23 +267,23 @@ TEST_F(LumorunFrance, ATapeWithoutAColumnTheRecoveryReadsNamesIt) {
 }
 
 TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
-    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 75));
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFraFixtures + "tape.csv"), 75));
     settings["@CHUNK@"] = "40";
 
-    const auto files = SameFilesAtOneAndEightThreads({kFiles[0], kFiles[1], "deal.xml"});
+    const auto files = SameFilesAtOneAndEightThreads({kFraFiles[0], kFraFiles[1], "deal.xml"});
 
     // Every copy gives the original two rows, whatever its chunk.
     for (int s = 0; s < 2; ++s)
         ExpectCopiedRows(files[s], 150, 2, [&](const std::vector<std::string>& cells, std::size_t loan,
                                                 const std::string& where) {
-            ExpectRow(loan == 0 ? LoanOne(s + 1) : LoanTwo(s + 1), cells, std::string(kFiles[s]) + " " + where);
+            ExpectRow(loan == 0 ? LoanOne(s + 1) : LoanTwo(s + 1), cells, std::string(kFraFiles[s]) + " " + where);
         });
     ExpectTotalBalance("27000000.0000000000");  // 75 x 360000
 }
 
 TEST_F(LumorunFrance, TheBinaryLoanCacheCarriesTheFrenchColumns) {
     settings["@CHUNK@"] = "1";
-    const std::vector<std::string> names = {kFiles[0], kFiles[1], "deal.xml"};
+    const std::vector<std::string> names = {kFraFiles[0], kFraFiles[1], "deal.xml"};
     const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin"));
 

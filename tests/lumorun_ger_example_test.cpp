@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kScenarios[] = {"AAA", "AA", "A", "BBB", "BB", "B"};
+const char* const kExampleScenarios[] = {"AAA", "AA", "A", "BBB", "BB", "B"};
 
 TEST(LumorunGermanExample, TheGeneratedTapeRunsWithEveryScenarioAndAmortisationFile) {
     const std::string python = e2e::FindPython();
@@ -37,7 +37,7 @@ TEST(LumorunGermanExample, TheGeneratedTapeRunsWithEveryScenarioAndAmortisationF
 
     const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir);
     ASSERT_TRUE(e2e::EndedOk(r, dir));
-    for (const char* scenario : kScenarios) {
+    for (const char* scenario : kExampleScenarios) {
         const auto rows = e2e::SplitLines(e2e::ReadFile(dir / ("Result_GermanExample_" + std::string(scenario) + ".csv")));
         ASSERT_EQ(rows.size(), 300u) << scenario;
         for (const std::string& row : rows) EXPECT_EQ(row.find("nan"), std::string::npos) << scenario << ": " << row;

@@ -62,10 +62,8 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-using gere2e::kFixtures;
-
 // The output columns of the fixture, in result-file order.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kGerColumns = {
     "rowNumber", "cRegionIndex", "cRegionMVD", "cPropRegionState", "cBorrRegion", "cBorrRegionRpt",
     "cBorrRegionState", "cPropertyIndex", "cPropMarketVal", "cLoanBalCurrInclPrior", "cTotalBalCurrLoan",
     "cIndexation", "cOLTV", "cOLTVPriorCharges", "cCLTV", "cCLTVIndexed", "cOLTVBand", "cDTIBorr", "cDTIClass",
@@ -79,7 +77,7 @@ const std::vector<std::string> kColumns = {
     "cBorrowerLossExclCarryCosts", "cLoanLS", "cLoanAmort", "cWeight"};
 
 // The columns that do not depend on the scenario, rowNumber .. cRptSeasonMonth.
-std::vector<double> LoanPart() {
+std::vector<double> GerLoanPart() {
     return {1, 2, 2, 11, 2, 2, 11, 2, 300000, 200000, 150000, 1.14, 250000.0 / 300000, 50000.0 / 300000,
             200000.0 / 300000, 200000.0 / 300000 / 1.14, 3, 0.25, 2, 18, 6};
 }
@@ -95,7 +93,7 @@ struct Scenario {
     double baseFoF, underwriter, decline, fixedCost, costRate, time;
 };
 
-std::vector<double> ScenarioPart(const Scenario& s) {
+std::vector<double> GerScenarioPart(const Scenario& s) {
     const double total = HitTotal(s.underwriter);
     const double frequency = std::min(s.baseFoF * total, 1.0);
     const double value = 300000 * 1.14;
@@ -112,16 +110,16 @@ std::vector<double> ScenarioPart(const Scenario& s) {
             0};
 }
 
-const Scenario kScenarios[2] = {{0.1, 1.1, 0.45, 5000, 0.05, 1.5}, {0.075, 0.4, 0.35, 4000, 0.04, 1.0}};
+const Scenario kGerScenarios[2] = {{0.1, 1.1, 0.45, 5000, 0.05, 1.5}, {0.075, 0.4, 0.35, 4000, 0.04, 1.0}};
 
-std::vector<double> ExpectedRow(int scenario) {
-    std::vector<double> row = LoanPart();
-    const std::vector<double> part = ScenarioPart(kScenarios[scenario]);
+std::vector<double> GerExpectedRow(int scenario) {
+    std::vector<double> row = GerLoanPart();
+    const std::vector<double> part = GerScenarioPart(kGerScenarios[scenario]);
     row.insert(row.end(), part.begin(), part.end());
     return row;
 }
 
-std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
+std::size_t GerColumn(const std::string& name) { return e2e::ColumnOf(kGerColumns, name); }
 
 using gere2e::DIA;
 
@@ -148,7 +146,7 @@ protected:
 
 TEST_F(LumorunGermany, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    ExpectRows({kResultFiles[0], kResultFiles[1]}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
+    ExpectRows({kResultFiles[0], kResultFiles[1]}, kGerColumns, [](int s) { return Figures{GerExpectedRow(s)}; });
     // The figures of the task, as the 14 significant digits print them.
     const auto aaa = Rows(kResultFiles[0])[0];
     const std::pair<const char*, const char*> printed[] = {
@@ -160,8 +158,8 @@ TEST_F(LumorunGermany, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
         {"cLoanRRExclCarryCost", "0.79616666666667"}, {"cBorrowerLossExclCarryCosts", "0.20383333333333"},
         {"cRptFoFHitTotal", "1"},              {"cDisPropValue", "188100"},
     };
-    for (const auto& [column, text] : printed) EXPECT_EQ(aaa[Column(column)], text) << column;
-    EXPECT_EQ(Rows(kResultFiles[1])[0][Column("cRptFoFHitTotal")], "1");
+    for (const auto& [column, text] : printed) EXPECT_EQ(aaa[GerColumn(column)], text) << column;
+    EXPECT_EQ(Rows(kResultFiles[1])[0][GerColumn("cRptFoFHitTotal")], "1");
 }
 
 TEST_F(LumorunGermany, TheDealResultXmlCarriesTheAmortisationFigures) {
@@ -247,7 +245,7 @@ TEST_F(LumorunGermany, TheBinaryCachesCarryTheGermanColumnsAndPostCodeMaps) {
 
     // The tape keeps only its keys and the maps their cache files: every
     // figure comes from the caches.
-    WriteFile(dir / "tape_pool.csv", e2e::KeysOnly(ReadFile(kFixtures + "tape_pool.csv")));
+    WriteFile(dir / "tape_pool.csv", e2e::KeysOnly(ReadFile(gere2e::kFixtures + "tape_pool.csv")));
     fs::remove(dir / "zip_hpi.csv");
     fs::remove(dir / "zip_ppi.csv");
     settings["@SERIALIZE@"] = "FALSE";
@@ -263,7 +261,7 @@ TEST_F(LumorunGermany, TheBinaryCachesCarryTheGermanColumnsAndPostCodeMaps) {
 
 // The fixture's tape line with one cell changed.
 std::string TapeWith(std::size_t column, const std::string& text) {
-    const std::string tape = ReadFile(kFixtures + "tape.csv");
+    const std::string tape = ReadFile(gere2e::kFixtures + "tape.csv");
     auto cells = Cells(tape.substr(0, tape.find('\n')));
     cells.at(column) = text;
     std::string line = JoinCells(cells);
@@ -284,7 +282,7 @@ TEST_F(LumorunGermany, FailuresThatEndAGermanRun) {
     config = std::regex_replace(config, std::regex("aPriorChargeThres</Code><Datatype>DECIMAL</Datatype><Value>20000"),
                                 "aPriorChargeThres</Code><Datatype>DECIMAL</Datatype><Value>0");
     ExpectError("ASSUMPTION Loading,Assumption:: aPriorChargeThres");
-    config = ReadFile(kFixtures + "config.xml");
+    config = ReadFile(gere2e::kFixtures + "config.xml");
     config = std::regex_replace(config, std::regex("<Code>propPostCodeGer</Code><Datatype>INTEGER"),
                                 "<Code>propPostCodeGer</Code><Datatype>TEXT");
     ExpectError("The German post-code column propPostCodeGer must be defined as INTEGER");

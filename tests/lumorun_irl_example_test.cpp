@@ -25,7 +25,7 @@ std::string Remaining(int row, const std::string& valueOrig, const std::string& 
 // plain owner-occupied loan, a buy-to-let interest-only loan with an interest
 // cover ratio, and a restructured, self-employed loan with a satisfied
 // judgement and arrears.
-std::string Tape() {
+std::string IrlTape() {
     return "IE0000001,1,B0000001,P0000001,2015-3-20,2040-6-30,300,295500,274942.17,,,0,N,0,0,0,1,,REPAYMENT,1,N,N,N,"
            "0.0275,0.0515,1,,0,0,429000,2015-9-1,2,1,105500,62500,EMPLOYEE,2,0,N,0,0,0,N,N,N,N,N,,,0,0,0,0,Y,,,0,13,0," +
            Remaining(1, "380000", "2015-3-20") + "\n" +
@@ -41,7 +41,7 @@ std::string Tape() {
 TEST(LumorunIrishExample, RunsTheBundledDealAndWritesOneResultRowPerLoanAndScenario) {
     e2e::ScratchDir dir;
     fs::copy(std::string(EXAMPLES_DIR) + "/irl", dir.path(), fs::copy_options::recursive);
-    e2e::WriteFile(dir / "Pool_IrishExample.csv", Tape());
+    e2e::WriteFile(dir / "Pool_IrishExample.csv", IrlTape());
 
     const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
     const std::string log = e2e::ReadFile(dir / "log.csv");
@@ -65,7 +65,7 @@ TEST(LumorunIrishExample, RunsTheBundledDealAndWritesOneResultRowPerLoanAndScena
 }
 
 // The Value texts of a report of the deal result XML, in document order.
-std::vector<double> DealValues(const std::string& deal, const std::string& code) {
+std::vector<double> IrlDealValues(const std::string& deal, const std::string& code) {
     std::vector<double> values;
     const std::size_t start = deal.find("<Code>" + code + "</Code>");
     if (start == std::string::npos) return values;
@@ -80,7 +80,7 @@ std::vector<double> DealValues(const std::string& deal, const std::string& code)
 TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) {
     e2e::ScratchDir dir;
     fs::copy(std::string(EXAMPLES_DIR) + "/irl", dir.path(), fs::copy_options::recursive);
-    e2e::WriteFile(dir / "Pool_IrishExample.csv", Tape());
+    e2e::WriteFile(dir / "Pool_IrishExample.csv", IrlTape());
     const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string deal = e2e::ReadFile(dir / "Result_IrishExample_Deal.xml");
@@ -88,7 +88,7 @@ TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) 
     // The current balances of the three loans of the tape.
     const double balances[3] = {274942.17, 132269.75, 301250.5};
     const double pool = balances[0] + balances[1] + balances[2];
-    EXPECT_EQ(DealValues(deal, "rPoolBalance"), std::vector<double>{pool});
+    EXPECT_EQ(IrlDealValues(deal, "rPoolBalance"), std::vector<double>{pool});
     // A count is an integer, written without decimals.
     const std::size_t count = deal.find("<Code>rLoanCount</Code>");
     ASSERT_NE(count, std::string::npos);
@@ -99,9 +99,9 @@ TEST(LumorunIrishExample, TheDealResultXmlCarriesThePoolFiguresOfTheResultRows) 
     // frequency, the recovery rate weighted by the defaulting balance
     // (frequency x balance), loss over defaulting balance, and the loss as a
     // share of the pool and as an amount.
-    const std::vector<double> waff = DealValues(deal, "rWAFoF"), warr = DealValues(deal, "rWARR"),
-                              wals = DealValues(deal, "rWALS"), share = DealValues(deal, "rExpectedLoss"),
-                              loss = DealValues(deal, "rExpectedLossAmount");
+    const std::vector<double> waff = IrlDealValues(deal, "rWAFoF"), warr = IrlDealValues(deal, "rWARR"),
+                              wals = IrlDealValues(deal, "rWALS"), share = IrlDealValues(deal, "rExpectedLoss"),
+                              loss = IrlDealValues(deal, "rExpectedLossAmount");
     ASSERT_EQ(waff.size(), 3u) << deal;
     ASSERT_EQ(warr.size(), 3u);
     ASSERT_EQ(wals.size(), 3u);

@@ -46,10 +46,10 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/irl/";
+const std::string kIrlFixtures = std::string(FIXTURES_DIR) + "/irl/";
 
 // The output columns of the fixture, in result-file order after the row number.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kIrlColumns = {
     "rowNumber", "cEURIBOR", "cEffectiveLoanIR", "cWAIR", "cRTM", "cOTMAdj", "cMDI", "cTotalMDIBorr",
     "cBorrPrimaryGrossIncomeAdj", "cBorrSecondaryGrossIncomeAdj", "cPriBorrTax", "cSecBorrTax", "cNetPriBorrIncome",
     "cNetSecBorrIncome", "cDTIBorr", "cDTIClass", "cPropValueLatestOLTVAdj", "cPropValueLatestAdj", "cIndexOrig",
@@ -104,7 +104,7 @@ std::vector<double> Undrawn(double balance, double priorCharge, double cltvIndex
     return {balance, balance + priorCharge, 0, cltvIndexed};
 }
 
-const std::vector<LoanRows>& Expected() {
+const std::vector<LoanRows>& IrlExpected() {
     static const std::vector<LoanRows> rows = {
         // Loan 1: joint employees 60000 / 30000, EURIBOR -0.5 % floored to 0,
         // margin 2 %, instalment 1000, full valuation 250000 (2019, region 1).
@@ -264,7 +264,7 @@ protected:
 
     // Every cell of the two scenario files against the hand-worked rows.
     void ExpectLoanRows(const std::vector<LoanRows>& expectedRows) {
-        ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [&](int s) {
+        ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kIrlColumns, [&](int s) {
             Figures rows;
             for (const LoanRows& loan : expectedRows) rows.push_back(loan.Row(s));
             return rows;
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(LumorunIrish, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    ExpectLoanRows(Expected());
+    ExpectLoanRows(IrlExpected());
 }
 
 // The annuity of a principal over n months at the monthly rate i.
@@ -286,7 +286,7 @@ TEST_F(LumorunIrish, TermsDefaultsAndBalancesDrawnToTheMaximum) {
     // full valuations of 2019 in region 1 (indexation 1.05), no hits.
     // Balances are drawn to the maximum and a further advance may reach 90 %
     // of the indexed value.
-    fs::copy_file(kFixtures + "tape_terms.csv", dir / "tape_terms.csv");
+    fs::copy_file(kIrlFixtures + "tape_terms.csv", dir / "tape_terms.csv");
     settings["@TAPE@"] = "tape_terms.csv";
     settings["@DRAWN@"] = "TRUE";
     settings["@FADVMAX@"] = "0.9";
@@ -342,7 +342,7 @@ TEST_F(LumorunIrish, TheBinaryLoanCacheCarriesTheIrishColumns) {
     const std::vector<std::string> names = {"result_BBB.csv", "result_AAA.csv", "deal.xml"};
     const auto files = RunWritingCache(names);
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_2.lumobin"));
-    ExpectLoanRows(Expected());
+    ExpectLoanRows(IrlExpected());
 
     // The tape keeps only its keys: every other figure, the Irish columns
     // (judgements, restructuring, construction) included, comes from the cache.
@@ -380,7 +380,7 @@ TEST_F(LumorunIrish, AReferenceRateAboveItsFloorCountsAsItStands) {
     const auto rows = Rows("result_BBB.csv");
     ASSERT_EQ(rows.size(), 8u);
     auto cell = [&](int loan, const std::string& column) {
-        const auto at = std::find(kColumns.begin(), kColumns.end(), column) - kColumns.begin();
+        const auto at = std::find(kIrlColumns.begin(), kIrlColumns.end(), column) - kIrlColumns.begin();
         return rows[static_cast<std::size_t>(loan - 1)][static_cast<std::size_t>(at)];
     };
     for (int loan = 1; loan <= 8; ++loan) ExpectCell(0.01, cell(loan, "cEURIBOR"), "cEURIBOR");
@@ -403,7 +403,7 @@ TEST_F(LumorunIrish, AReferenceRateAboveItsFloorCountsAsItStands) {
 TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan) {
     // Tape region 2 mapped to house-price region 3, which the index table
     // lacks; the tape holds loans 1 and 2, and loan 2 (row 1) is in region 2.
-    const auto lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
+    const auto lines = SplitLines(ReadFile(kIrlFixtures + "tape.csv"));
     WriteFile(dir / "tape.csv", lines[0] + "\n" + lines[1] + "\n");
     settings["@REGION2@"] = "3";
     ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1,tape row 2");
@@ -412,7 +412,7 @@ TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan)
 TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     // Fifty copies of the eight loans under new borrowers, in chunks of about
     // 150 lines.
-    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 50));
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kIrlFixtures + "tape.csv"), 50));
     settings["@CHUNK@"] = "150";
 
     const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});
@@ -420,10 +420,10 @@ TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     // Every copy gives the original loan's row, whatever its chunk.
     ExpectCopiedRows(files[0], 400, 8,
                      [&](const std::vector<std::string>& cells, std::size_t loan, const std::string& where) {
-                         const auto expected = Expected()[loan].Row(0);
+                         const auto expected = IrlExpected()[loan].Row(0);
                          ASSERT_EQ(cells.size(), expected.size()) << where;
                          for (std::size_t c = 1; c < cells.size(); ++c)
-                             ExpectCell(expected[c], cells[c], where + " " + kColumns[c]);
+                             ExpectCell(expected[c], cells[c], where + " " + kIrlColumns[c]);
                      });
     ExpectTotalBalance("50250000.0000000000");
 }

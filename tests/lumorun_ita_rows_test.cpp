@@ -68,20 +68,20 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/ita/";
+const std::string kItaFixtures = std::string(FIXTURES_DIR) + "/ita/";
 
-const double kIndexation = 1 + 0.5 * 10.0 / 105;
+const double kItaIndexation = 1 + 0.5 * 10.0 / 105;
 const double kIndexationForJH = 1 + 10.0 / 105;
-const double kIndexed = 200000 * kIndexation;
+const double kItaIndexed = 200000 * kItaIndexation;
 
-struct Column {
+struct ItaColumn {
     const char* name;
     double bbb, aaa;
 };
 
 // Every output column after the row number, BBB and AAA.
-const std::vector<Column>& Expected() {
-    static const std::vector<Column> columns = {
+const std::vector<ItaColumn>& ItaExpected() {
+    static const std::vector<ItaColumn> columns = {
         // The issue's five figures lead the row.
         {"cFoFAdjperLoan", 0.190575, 0.3168},
         {"cMVDAdj", 0.33, 0.44},
@@ -103,9 +103,9 @@ const std::vector<Column>& Expected() {
         {"cMDI", 1000, 1000},
         {"cIndexOrig", 105, 105},
         {"cIndexClose", 115, 115},
-        {"cIndexation", kIndexation, kIndexation},
+        {"cIndexation", kItaIndexation, kItaIndexation},
         {"cIndexationForJH", kIndexationForJH, kIndexationForJH},
-        {"cIndexedPropValue", kIndexed, kIndexed},
+        {"cIndexedPropValue", kItaIndexed, kItaIndexed},
         {"cIndexedPropValueForJH", 190000 * kIndexationForJH, 190000 * kIndexationForJH},
         {"cOLTV", 0.75, 0.75},
         {"cOLTVBand", 1, 1},
@@ -141,11 +141,11 @@ const std::vector<Column>& Expected() {
         {"cSmallPropertyMVDHit", 1, 1},  // appraised 190000, not below 100000
         {"cMVDHitTotal", 1.1, 1.1},
         {"cPropertyValueAdjTotal", 0.95, 0.95},
-        {"cIndexedPropValuePostMVDAdj", 133361.9047619, kIndexed * 0.95 * 0.56},
-        {"cIndexedPropValueMVDAdj", kIndexed * 0.33 * 0.95, kIndexed * 0.44 * 0.95},
+        {"cIndexedPropValuePostMVDAdj", 133361.9047619, kItaIndexed * 0.95 * 0.56},
+        {"cIndexedPropValueMVDAdj", kItaIndexed * 0.33 * 0.95, kItaIndexed * 0.44 * 0.95},
         {"cPropValueLatestPostMVDAdj", 127300, 106400},
         {"cCLTV", 0.73684210526316, 140000.0 / 190000},
-        {"cCLTVIndexed", 140000.0 / 190000 / kIndexation, 140000.0 / 190000 / kIndexation},
+        {"cCLTVIndexed", 140000.0 / 190000 / kItaIndexation, 140000.0 / 190000 / kItaIndexation},
         // Recovery.
         {"cTribunalTiming", 4, 4},
         {"cForeclosureCostVariable", 0.08, 0.1},
@@ -159,7 +159,7 @@ const std::vector<Column>& Expected() {
         {"cStandardCarryCostDPO", 7840, 7840},
         {"cLoanForeclosureCostLegal", 11200, 14000},
         {"cLoanForeclosureCostDPO", 4480, 5600},
-        {"cAdjPropValueforRR", 133361.9047619, kIndexed * 0.95 * 0.56},
+        {"cAdjPropValueforRR", 133361.9047619, kItaIndexed * 0.95 * 0.56},
         {"cLoanRRFullExcLC", 0.87258503401361, 97466.666666666667 / 140000},
         {"cLoanRRDPOExcLC", 0.9, 105866.66666666667 / 140000},
         {"cLoanLSWithServCredit", 0.32887142823301, 71933.333333333333 / 140000 * std::sqrt(0.9)},
@@ -169,9 +169,9 @@ const std::vector<Column>& Expected() {
     return columns;
 }
 
-std::size_t ColumnOf(const std::string& name) {
-    const auto& columns = Expected();
-    const auto at = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return name == c.name; });
+std::size_t ItaColumnOf(const std::string& name) {
+    const auto& columns = ItaExpected();
+    const auto at = std::find_if(columns.begin(), columns.end(), [&](const ItaColumn& c) { return name == c.name; });
     EXPECT_NE(at, columns.end()) << name;
     return static_cast<std::size_t>(at - columns.begin()) + 1;
 }
@@ -186,7 +186,7 @@ protected:
 
     // Every cell of a loan's row in both scenario files.
     void ExpectRow(const std::vector<std::string>& cells, int scenario, const std::string& where) {
-        const auto& columns = Expected();
+        const auto& columns = ItaExpected();
         ASSERT_EQ(cells.size(), columns.size() + 1) << where;
         for (std::size_t c = 0; c < columns.size(); ++c)
             ExpectCell(scenario == 0 ? columns[c].bbb : columns[c].aaa, cells[c + 1], where + " " + columns[c].name);
@@ -221,7 +221,8 @@ TEST_F(LumorunItaly, EveryCellOfBothScenarioRowsIsTheHandWorkedFigure) {
 
 TEST_F(LumorunItaly, TheReportShowsTheTapesLatestValueInEveryScenarioWhileTheStepsUseTheOriginal) {
     ExpectOk(Lumorun());
-    const std::size_t reported = ColumnOf("cRptPropValueLatest"), afterDecline = ColumnOf("cPropValueLatestPostMVDAdj");
+    const std::size_t reported = ItaColumnOf("cRptPropValueLatest"),
+                      afterDecline = ItaColumnOf("cPropValueLatestPostMVDAdj");
     const auto bbb = Rows("result_BBB.csv"), aaa = Rows("result_AAA.csv");
     ASSERT_EQ(bbb.size(), 1u);
     ASSERT_EQ(aaa.size(), 1u);
@@ -256,9 +257,9 @@ TEST_F(LumorunItaly, AMultiPropertyLoanTakesTheWorstDeclineOfItsScenarioOverAllR
     ExpectOk(Lumorun());
     // Regions 1 and 2: BBB max(0.3, 0.2), AAA max(0.4, 0.5).
     const auto bbb = Rows("result_BBB.csv"), aaa = Rows("result_AAA.csv");
-    ExpectCell(0.3, bbb[0][ColumnOf("cBaseMVD")], "BBB");
-    ExpectCell(0.5, aaa[0][ColumnOf("cBaseMVD")], "AAA");
-    ExpectCell(0.55, aaa[0][ColumnOf("cMVDAdj")], "AAA");
+    ExpectCell(0.3, bbb[0][ItaColumnOf("cBaseMVD")], "BBB");
+    ExpectCell(0.5, aaa[0][ItaColumnOf("cBaseMVD")], "AAA");
+    ExpectCell(0.55, aaa[0][ItaColumnOf("cMVDAdj")], "AAA");
 }
 
 TEST_F(LumorunItaly, ADealWithoutACommercialDeclineTableEndsWithTheSubscriptText) {
@@ -294,7 +295,7 @@ TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatest
 TEST_F(LumorunItaly, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
     // A hundred and twenty copies of the loan under new borrowers and
     // properties, in chunks of 50 lines.
-    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape.csv"), 120));
+    WriteFile(dir / "tape.csv", e2e::CopiedTape(ReadFile(kItaFixtures + "tape.csv"), 120));
     settings["@CHUNK@"] = "50";
 
     const auto files = SameFilesAtOneAndEightThreads({"result_BBB.csv", "result_AAA.csv", "deal.xml"});

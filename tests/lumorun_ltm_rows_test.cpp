@@ -67,20 +67,20 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/ltm/";
+const std::string kLtmFixtures = std::string(FIXTURES_DIR) + "/ltm/";
 
 const double kPd = 0.03910599;
 const double kLgd = (120000 - 1000000.0 / 6 * 120 / 102 * 0.66 * 0.9 * 0.9) / 120000;
 
-struct Column {
+struct LtmColumn {
     const char* name;
     double exp, bmns;
 };
 
 // Every output column after the row number, at EXP (17) and B_MNS (16).
-const std::vector<Column>& Expected() {
+const std::vector<LtmColumn>& LtmExpected() {
     const double indexed = 1000000.0 / 6 * 120 / 102;
-    static const std::vector<Column> columns = {
+    static const std::vector<LtmColumn> columns = {
         {"pAssetType", 1, 1},
         {"pOrigYear", 2015, 2015},
         {"pOrigPropVal", 200000, 200000},
@@ -135,9 +135,9 @@ const std::vector<Column>& Expected() {
     return columns;
 }
 
-std::size_t ColumnOf(const std::string& name) {
-    const auto& columns = Expected();
-    const auto at = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return name == c.name; });
+std::size_t LtmColumnOf(const std::string& name) {
+    const auto& columns = LtmExpected();
+    const auto at = std::find_if(columns.begin(), columns.end(), [&](const LtmColumn& c) { return name == c.name; });
     EXPECT_NE(at, columns.end()) << name;
     return static_cast<std::size_t>(at - columns.begin()) + 1;
 }
@@ -145,7 +145,7 @@ std::size_t ColumnOf(const std::string& name) {
 class LumorunLtm : public e2e::ModelRun {
 protected:
     LumorunLtm()
-        : ModelRun(kFixtures, {"tape.csv"},
+        : ModelRun(kLtmFixtures, {"tape.csv"},
                    {{"@CHUNK@", "300000"},
                     {"@TAPE@", "tape.csv"},
                     {"@COUNTRY@", "MXI"},
@@ -177,7 +177,7 @@ protected:
     }
     // Every cell of a loan's row at EXP (exp) or B_MNS.
     void ExpectRow(const std::vector<std::string>& cells, bool exp, const std::string& where) {
-        const auto& columns = Expected();
+        const auto& columns = LtmExpected();
         ASSERT_EQ(cells.size(), columns.size() + 1) << where;
         for (std::size_t c = 0; c < columns.size(); ++c)
             ExpectCell(exp ? columns[c].exp : columns[c].bmns, cells[c + 1], where + " " + columns[c].name);
@@ -207,7 +207,7 @@ protected:
     }
     // The fixture's loan with some cells changed, by field name.
     std::string Loan(const std::map<std::string, std::string>& changes) {
-        auto cells = Cells(SplitLines(ReadFile(kFixtures + "tape.csv"))[0]);
+        auto cells = Cells(SplitLines(ReadFile(kLtmFixtures + "tape.csv"))[0]);
         for (const auto& [name, value] : changes) cells[FieldPosition(name)] = value;
         return JoinCells(cells) + "\n";
     }
@@ -215,7 +215,7 @@ protected:
 
 // The positions 0 to 17 of a scale figure: `filled` at 17, `between` at 1
 // to 16, 0 at position 0.
-std::vector<double> Scale(double between, double filled) {
+std::vector<double> LtmScale(double between, double filled) {
     std::vector<double> values(18, between);
     values[0] = 0.0;
     values[17] = filled;
@@ -239,11 +239,11 @@ TEST_F(LumorunLtm, EveryCellOfTheRowAndEveryPoolFigureIsTheHandWorkedOne) {
     // The scale: WAFF, WALGD and the WAFF without arrears at 17; WARR 1 at
     // the in-between positions 1 to 16 and 0 at 17; the arrears WAFF 1 at
     // the position that ran.
-    ExpectFigure("rWAFF", Scale(0, kPd));
-    ExpectFigure("rWALGD", Scale(0, kLgd));
-    ExpectFigure("rWARR", Scale(1, 0));
-    ExpectFigure("rWAFFPerforming", Scale(0, kPd));
-    ExpectFigure("rWAFFArrear", Scale(0, 1));
+    ExpectFigure("rWAFF", LtmScale(0, kPd));
+    ExpectFigure("rWALGD", LtmScale(0, kLgd));
+    ExpectFigure("rWARR", LtmScale(1, 0));
+    ExpectFigure("rWAFFPerforming", LtmScale(0, kPd));
+    ExpectFigure("rWAFFArrear", LtmScale(0, 1));
     // At the positions of the values 16 (never ran: position 0) and 17; the
     // loss is (1 - WARR) x WAFF.
     ExpectFigure("rWAFFPerformingShort", {0, kPd});
@@ -265,7 +265,7 @@ TEST_F(LumorunLtm, ARunOf16And17FillsBothPositionsAndTheScaleBelow) {
     ExpectFigure("rWALgd", {0.1, kLgd});
     // 16 and 17 are consecutive: nothing between them; 1 to 15 lie between
     // position 0 (values 1 to 15) and 16.
-    std::vector<double> waff = Scale(0, kPd), walgd = Scale(0, kLgd), warr = Scale(1, 0);
+    std::vector<double> waff = LtmScale(0, kPd), walgd = LtmScale(0, kLgd), warr = LtmScale(1, 0);
     waff[16] = kPd;
     walgd[16] = 0.1;
     warr[16] = 0;
@@ -333,13 +333,13 @@ TEST_F(LumorunLtm, ALoanWithoutBalanceHasLgdZeroAndLeavesThePoolFiguresDefined) 
     const auto rows = Rows("result_EXP.csv");
     ASSERT_EQ(rows.size(), 2u);
     ExpectRow(rows[0], true, "loan 1");
-    ExpectCell(0, rows[1][ColumnOf("cCltv")], "loan 2");
-    ExpectCell(0, rows[1][ColumnOf("cLossAmount")], "loan 2");
-    ExpectCell(0, rows[1][ColumnOf("cLgd")], "loan 2");
-    ExpectCell(kPd, rows[1][ColumnOf("cFinalPd")], "loan 2");
-    ExpectCell(104823.52941176, rows[1][ColumnOf("cNetProceedst")], "loan 2");
-    ExpectFigure("rWAFF", Scale(0, kPd));
-    ExpectFigure("rWALGD", Scale(0, kLgd));
+    ExpectCell(0, rows[1][LtmColumnOf("cCltv")], "loan 2");
+    ExpectCell(0, rows[1][LtmColumnOf("cLossAmount")], "loan 2");
+    ExpectCell(0, rows[1][LtmColumnOf("cLgd")], "loan 2");
+    ExpectCell(kPd, rows[1][LtmColumnOf("cFinalPd")], "loan 2");
+    ExpectCell(104823.52941176, rows[1][LtmColumnOf("cNetProceedst")], "loan 2");
+    ExpectFigure("rWAFF", LtmScale(0, kPd));
+    ExpectFigure("rWALGD", LtmScale(0, kLgd));
     ExpectFigure("rPoolBalance", {120000});
 }
 
@@ -362,8 +362,8 @@ TEST_F(LumorunLtm, ChunksThreadsAndTheLoanCacheLeaveEveryFileAsOneChunkWritesIt)
     const auto rows = Rows("result_EXP.csv");
     ASSERT_EQ(rows.size(), 6u);
     for (const auto& row : rows) {
-        ExpectCell(0.0304, row[ColumnOf("cBasePdSS")], "row " + row[0]);
-        ExpectCell(0.0304 * 1.206975, row[ColumnOf("cFinalPd")], "row " + row[0]);
+        ExpectCell(0.0304, row[LtmColumnOf("cBasePdSS")], "row " + row[0]);
+        ExpectCell(0.0304 * 1.206975, row[LtmColumnOf("cFinalPd")], "row " + row[0]);
     }
     ExpectFigure("rWAFF", [] {
         std::vector<double> waff(18, 0.0);

@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
+const std::vector<std::string> kNedScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
 
 // The comma-separated numbers of a line after its first cell.
-std::vector<double> Numbers(const std::string& line) {
+std::vector<double> NedNumbers(const std::string& line) {
     std::vector<double> numbers;
     std::size_t start = line.find(',');
     while (start != std::string::npos) {
@@ -66,7 +66,7 @@ TEST_F(LumorunDutchExample, AGeneratedTapeRunsThroughEveryScenarioWithTheGuarant
     ASSERT_EQ(r.exitCode, 0) << log << r.err;
     ASSERT_TRUE(std::regex_search(log, std::regex(",OK\\s*$"))) << log << r.err;
 
-    for (const std::string& scenario : kScenarios) {
+    for (const std::string& scenario : kNedScenarios) {
         const auto rows = e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_DutchExample_" + scenario + ".csv")));
         ASSERT_EQ(rows.size(), 300u) << scenario;
         for (const std::string& row : rows) {
@@ -74,8 +74,8 @@ TEST_F(LumorunDutchExample, AGeneratedTapeRunsThroughEveryScenarioWithTheGuarant
             EXPECT_TRUE(row.find(",\"Rep\",") != std::string::npos || row.find(",\"Int\",") != std::string::npos)
                 << row;
             const std::size_t text = row.find(",\"");
-            const std::vector<double> before = Numbers(row.substr(0, text));
-            const std::vector<double> after = Numbers(row.substr(text + 6));
+            const std::vector<double> before = NedNumbers(row.substr(0, text));
+            const std::vector<double> after = NedNumbers(row.substr(text + 6));
             for (double cell : before) EXPECT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
             for (double cell : after) EXPECT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
             ASSERT_EQ(before.size() + after.size() + 1, 15u) << row;
@@ -94,8 +94,8 @@ TEST_F(LumorunDutchExample, AGeneratedTapeRunsThroughEveryScenarioWithTheGuarant
     EXPECT_EQ(rr[0].rfind("WA RR (incl. NHG benefit),", 0), 0u);
     EXPECT_EQ(ls[0].rfind("WA LS (incl. NHG benefit),", 0), 0u);
     EXPECT_EQ(rr[1], "");
-    const std::vector<double> warr = Numbers(rr[0]);
-    const std::vector<double> wals = Numbers(ls[0]);
+    const std::vector<double> warr = NedNumbers(rr[0]);
+    const std::vector<double> wals = NedNumbers(ls[0]);
     ASSERT_EQ(warr.size(), 6u);
     ASSERT_EQ(wals.size(), 6u);
     for (std::size_t j = 0; j < 6; ++j) {
@@ -109,7 +109,7 @@ TEST_F(LumorunDutchExample, AGeneratedTapeRunsThroughEveryScenarioWithTheGuarant
     for (int k = 0; k <= 30; ++k) {
         const std::string& line = rr[static_cast<std::size_t>(k + 2)];
         EXPECT_EQ(line.rfind("Year " + std::to_string(k) + " ,", 0), 0u) << line;
-        for (double value : Numbers(line)) EXPECT_LE(value, 1.0) << line;
+        for (double value : NedNumbers(line)) EXPECT_LE(value, 1.0) << line;
     }
 
     // The getters in the deal result XML agree with the files.

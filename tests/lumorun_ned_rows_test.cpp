@@ -41,15 +41,15 @@ double Payout(int k) { return std::max((Outstanding(k) * 0.95 - 141640) * kF, 0.
 double YearRR(int k) { return std::min((Payout(k) + 113312) / Outstanding(k), 1.0); }
 double YearLS(int k) { return std::max((Outstanding(k) * 1.0525 - Payout(k) - 113312) / Outstanding(k), 0.0); }
 
-struct Cell {
+struct NedCell {
     const char* column;
     double value;
 };
 
 // Every visible column of the row, with its value worked out by hand.
-const std::vector<Cell>& Expected() {
+const std::vector<NedCell>& NedExpected() {
     const double mdi = 200000 * (kR / 12) / (1 - std::pow(1 + kR / 12, -360));  // 898.08937561765
-    static const std::vector<Cell> cells = {
+    static const std::vector<NedCell> cells = {
         // Preparation
         {"cRptPropMthValuationAndOrig", 1261 / 30.4375},
         {"cEffectiveLoanIR", 0.03},
@@ -184,21 +184,21 @@ const std::vector<Cell>& Expected() {
     return cells;
 }
 
-std::vector<std::string> Columns(const std::vector<Cell>& cells) {
+std::vector<std::string> Columns(const std::vector<NedCell>& cells) {
     std::vector<std::string> columns;
-    for (const Cell& cell : cells) columns.push_back(cell.column);
+    for (const NedCell& cell : cells) columns.push_back(cell.column);
     return columns;
 }
 
 TEST_F(NedRun, EveryCellOfTheLoansRowAsWorkedOutByHand) {
-    settings["@FIELDS@"] = nede2e::Fields(Columns(Expected()));
+    settings["@FIELDS@"] = nede2e::Fields(Columns(NedExpected()));
     ExpectOk(Lumorun());
     const auto rows = RowsByNumber("res_AAA.csv");
     ASSERT_EQ(rows.size(), 1u);
     const std::vector<std::string>& row = rows.at(1);
-    ASSERT_EQ(row.size(), Expected().size());
+    ASSERT_EQ(row.size(), NedExpected().size());
     for (std::size_t i = 0; i < row.size(); ++i) {
-        const Cell& cell = Expected()[i];
+        const NedCell& cell = NedExpected()[i];
         const double actual = std::strtod(row[i].c_str(), nullptr);
         EXPECT_NEAR(actual, cell.value, 1e-12 * std::max(1.0, std::fabs(cell.value))) << cell.column << " " << row[i];
     }

@@ -64,8 +64,8 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/nor/";
-const std::string kPostcodes =
+const std::string kNorFixtures = std::string(FIXTURES_DIR) + "/nor/";
+const std::string kNorPostcodes =
     "<List><Code>lstPostcode</Code><Items><Item><Name>0150</Name><ID>2</ID></Item>"
     "<Item><Name>5003</Name><ID>3</ID></Item></Items></List>";
 const std::string kCCJClasses =
@@ -81,7 +81,7 @@ std::string BOTimingNOR(int entries) {
 }
 
 // The output columns of the fixture, in result-file order after the row number.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kNorColumns = {
     "rowNumber", "cFoFAdjperLoan", "cMVDAdj", "cLoanRR", "cLoanLoss", "cLoanLS",
     "cRegionMVD", "cRegionIndex", "cRegionJumbo", "cEffectiveLoanIR", "cPriorChargeIR",
     "cTotalBalOrigLoan", "cTotalBalCurrLoan", "cOTM", "cWAIR", "cOTMAdj", "cMDI", "cTotalMDIBorr",
@@ -102,18 +102,18 @@ const std::vector<std::string> kColumns = {
 constexpr double kValuationDay = 2457524;
 constexpr double kDaysGone = 1309;
 const double kWAIR = (0.035 * 2000000 + 0.03 * 200000) / 2200000;
-const double kMDI = kWAIR / 12 / (1 - std::pow(1 + kWAIR / 12, -360)) * 2200000;
+const double kNorMDI = kWAIR / 12 / (1 - std::pow(1 + kWAIR / 12, -360)) * 2200000;
 const double kNetIncome = 800000 - 205620;
-const double kIndexed = 2850000 * 1.125;
+const double kNorIndexed = 2850000 * 1.125;
 
 // The loan's row in scenario s (0 BBB, 1 AAA), with a right-to-buy discount
 // loss share `prelim` from an override file.
-std::vector<double> ExpectedRow(int s, double prelim = 0) {
+std::vector<double> NorExpectedRow(int s, double prelim = 0) {
     const double scen[2] = {3, 4}, mvd[2] = {0.4, 0.5}, jumbo[2] = {0.95, 0.9}, months[2] = {18, 24},
                  variable[2] = {0.02, 0.03}, fixed[2] = {20000, 30000}, strength[2] = {0.9, 0.85};
     const double hits = 1.1 * 1.0 * 1.04 * 1.05;
     const double fof = 0.03 * scen[s] * hits;
-    const double stressed = kIndexed * (1 - mvd[s]) * jumbo[s];
+    const double stressed = kNorIndexed * (1 - mvd[s]) * jumbo[s];
     const double discount = 2000000 * prelim * (1 - strength[s]);
     const double afterDiscount = stressed - discount;
     const double horizon = months[s] / 12;
@@ -126,14 +126,14 @@ std::vector<double> ExpectedRow(int s, double prelim = 0) {
     const double loss = fof * std::min(std::max(2000000 + carry - 200000 * (horizon * 0.03 + 1) - net, 0.0), 1800000.0);
     const double lossWithCredit =
         fof * std::min(std::max(2000000 + carry - 200000 * (horizon * 0.02 + 1) - net, 0.0), 1800000.0);
-    const double dti = kMDI / (kNetIncome / 12);
+    const double dti = kNorMDI / (kNetIncome / 12);
     return {1, fof, mvd[s], recovery, loss, 0,
             2, 2, 1, 0.035, 0.03,
-            2000000, 1800000, 300, kWAIR, 360, kMDI, kMDI,
+            2000000, 1800000, 300, kWAIR, 360, kNorMDI, kNorMDI,
             205620, 0, kNetIncome, 0, dti, 2,
             kValuationDay, 106, 2850000, 2910000,
-            112, 140, 0.5, 1.125, kIndexed, 2200000.0 / 2910000, 3,
-            1800000, 2000000, 2000000 / kIndexed, 2000000 / kIndexed, 2000000.0 / 2850000,
+            112, 140, 0.5, 1.125, kNorIndexed, 2200000.0 / 2910000, 3,
+            1800000, 2000000, 2000000 / kNorIndexed, 2000000 / kNorIndexed, 2000000.0 / 2850000,
             0.03 * scen[s], 1.1, 1, 0, 1, 300 - kDaysGone / 30.4375,
             1, 1, 0.95, 1, 1.05, 1,
             1.05, 1, 1.04, 1, hits, 1,
@@ -144,13 +144,13 @@ std::vector<double> ExpectedRow(int s, double prelim = 0) {
             0, forRecovery, lossWithCredit};
 }
 
-std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
+std::size_t NorColumn(const std::string& name) { return e2e::ColumnOf(kNorColumns, name); }
 
 class LumorunNorway : public e2e::ModelFixture {
 protected:
     LumorunNorway()
         : ModelFixture("nor", {"tape.csv"},
-                       {{"@POSTCODES@", kPostcodes},
+                       {{"@POSTCODES@", kNorPostcodes},
                         {"@OVERRIDES@", ""},
                         {"@OVERRIDDEN@", ""},
                         {"@CCJCLASSES@", kCCJClasses},
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kNorColumns, [](int s) { return Figures{NorExpectedRow(s)}; });
     // The figures worked out for the issue, as the BBB file prints them.
     const auto bbb = Rows("result_BBB.csv")[0];
     const std::pair<const char*, const char*> printed[] = {
@@ -185,7 +185,7 @@ TEST_F(LumorunNorway, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
         {"cLoanLoss", "31566.319785"},   {"cLoanLossWithServCredit", "31890.643785"},
         {"cLoanLS", "0"},                {"cRegionIndex", "2"},
     };
-    for (const auto& [column, text] : printed) EXPECT_EQ(bbb[Column(column)], text) << column;
+    for (const auto& [column, text] : printed) EXPECT_EQ(bbb[NorColumn(column)], text) << column;
 }
 
 TEST_F(LumorunNorway, TheDealResultXmlCarriesThePoolFiguresAndTheNorwegianAssumption) {
@@ -201,7 +201,7 @@ TEST_F(LumorunNorway, TheDealResultXmlCarriesThePoolFiguresAndTheNorwegianAssump
     EXPECT_EQ(ftb[0], "1.1000000000");
     std::vector<PoolFigure> figures;
     for (const auto& [code, column] : {std::pair{"rWAFF", "cFoFAdjperLoan"}, {"rWARR", "cLoanRR"}, {"rLoss", "cLoanLoss"}})
-        figures.push_back({code, {ExpectedRow(0)[Column(column)], ExpectedRow(1)[Column(column)]}});
+        figures.push_back({code, {NorExpectedRow(0)[NorColumn(column)], NorExpectedRow(1)[NorColumn(column)]}});
     ExpectPoolFigures(figures, 1e-9, Within::kRelativeToPrinted);
 }
 
@@ -214,9 +214,9 @@ TEST_F(LumorunNorway, TheRegionComesFromThePostcodeUpToItsFirstBlank) {
     ASSERT_EQ(rows.size(), 2u);
     const double regions[2] = {3, 1}, orig[2] = {118, 106}, close[2] = {160, 120};
     for (std::size_t loan = 0; loan < 2; ++loan) {
-        ExpectCell(regions[loan], rows[loan][Column("cRegionIndex")], "index region");
-        ExpectCell(orig[loan], rows[loan][Column("cIndexOrig")], "index at valuation");
-        ExpectCell(close[loan], rows[loan][Column("cIndexClose")], "index at the run");
+        ExpectCell(regions[loan], rows[loan][NorColumn("cRegionIndex")], "index region");
+        ExpectCell(orig[loan], rows[loan][NorColumn("cIndexOrig")], "index at valuation");
+        ExpectCell(close[loan], rows[loan][NorColumn("cIndexClose")], "index at the run");
     }
 }
 
@@ -228,10 +228,10 @@ TEST_F(LumorunNorway, ARightToBuyDiscountComesFromTheCalculatedOverrideFile) {
     settings["@OVERRIDDEN@"] = "<OverriddenFields><CalculatedFields><Field><Code>cLoanRTBDiscLossPrelim</Code>"
                                "</Field></CalculatedFields></OverriddenFields>";
     ExpectOk(Lumorun());
-    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kColumns,
-               [](int s) { return Figures{ExpectedRow(s, 0.05)}; });
+    ExpectRows({"result_BBB.csv", "result_AAA.csv"}, kNorColumns,
+               [](int s) { return Figures{NorExpectedRow(s, 0.05)}; });
     // 2000000 x 0.05 x (1 - 0.9).
-    EXPECT_EQ(Rows("result_BBB.csv")[0][Column("cLoanRTBDiscountLoss")], "10000");
+    EXPECT_EQ(Rows("result_BBB.csv")[0][NorColumn("cLoanRTBDiscountLoss")], "10000");
 }
 
 TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
@@ -239,7 +239,7 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         SCOPED_TRACE("no postcode list");
         settings["@POSTCODES@"] = "";
         ExpectLoggedError(Lumorun(), "ASSUMPTION,lstPostcode,Loan: 0,tape row 1");
-        settings["@POSTCODES@"] = kPostcodes;
+        settings["@POSTCODES@"] = kNorPostcodes;
     }
     {
         SCOPED_TRACE("judgements without their bands");
@@ -247,7 +247,7 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         settings["@CCJCLASSES@"] = "";
         ExpectLoggedError(Lumorun(), "ASSUMPTION,lstCCJTotalNumClass,Loan: 0,tape row 1");
         settings["@CCJCLASSES@"] = kCCJClasses;
-        fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv", fs::copy_options::overwrite_existing);
+        fs::copy_file(kNorFixtures + "tape.csv", dir / "tape.csv", fs::copy_options::overwrite_existing);
     }
     {
         SCOPED_TRACE("a class table shorter than its base table");

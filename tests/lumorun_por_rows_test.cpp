@@ -56,10 +56,10 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/por/";
+const std::string kPorFixtures = std::string(FIXTURES_DIR) + "/por/";
 
 // The output columns of the fixture, in result-file order.
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kPorColumns = {
     "rowNumber", "cEffectiveLoanIR", "cRegionJumbo", "cRegionIndex", "cRegionMVD", "cBorrAgeCurrent",
     "cBorrAgeAtMaturity", "cFlagNewProperty", "cRptSeasoning", "cEURIBOR", "cIR_MDI", "cWAIR", "cOTM",
     "cOTMNotCapped", "cRTM", "cMDI", "cTotalBalOrigLoan", "cTotalBalCurrLoan", "cTotalBalOrigBorr",
@@ -75,20 +75,21 @@ const std::vector<std::string> kColumns = {
     "cBalEADperBorrower", "cBalRRperBorrower", "cCarryCostperBorrower", "cFoFAdjperBorrower", "cOneRecordBorrProp",
     "cBorrowerRR", "cBorrowerLoss", "cBorrowerLossWithServCredit", "cLoanRR"};
 
-constexpr double kMDI = 554.42920903322;
-constexpr double kIndexation = 1.0096153846153846;  // 0.5 x (106 / 104 - 1) + 1
+constexpr double kPorMDI = 554.42920903322;
+constexpr double kPorIndexation = 1.0096153846153846;  // 0.5 x (106 / 104 - 1) + 1
 
 // The columns that do not depend on the scenario, rowNumber .. cCLTVIndexed.
-std::vector<double> LoanPart() {
-    return {1, 0.022, 1, 1, 1, 40, 24107 / 365.25, 1, 48, 0.005, 0.02 / 12, 0.02 / 12, 360, 360, 312, kMDI,
-            150000, 140000, 150000, 140000, 2500, kMDI, 1, 11400, 2600, 28600, 7400, kMDI / (28600.0 / 12),
-            kMDI / (28600.0 / 12), 1, 104, 106, kIndexation, 200000 * kIndexation, 0.75, 1, 0.7, 0.7 / kIndexation};
+std::vector<double> PorLoanPart() {
+    return {1, 0.022, 1, 1, 1, 40, 24107 / 365.25, 1, 48, 0.005, 0.02 / 12, 0.02 / 12, 360, 360, 312, kPorMDI,
+            150000, 140000, 150000, 140000, 2500, kPorMDI, 1, 11400, 2600, 28600, 7400, kPorMDI / (28600.0 / 12),
+            kPorMDI / (28600.0 / 12), 1, 104, 106, kPorIndexation, 200000 * kPorIndexation, 0.75, 1, 0.7,
+            0.7 / kPorIndexation};
 }
 
 // The scenario's part: base frequency, market value decline and carry months.
-std::vector<double> ScenarioPart(double baseFoF, double decline, double carryMonths) {
+std::vector<double> PorScenarioPart(double baseFoF, double decline, double carryMonths) {
     const double fof = baseFoF * 1.573;
-    const double value = 200000 * kIndexation * (1 - decline);
+    const double value = 200000 * kPorIndexation * (1 - decline);
     const double cost = value * 0.06;
     const double carry = 140000 * 0.022 * carryMonths / 12;
     const double exposure = 140000 + carry, proceeds = value - cost;
@@ -97,35 +98,35 @@ std::vector<double> ScenarioPart(double baseFoF, double decline, double carryMon
             std::min(proceeds, exposure) / 140000, fof * (exposure - proceeds), 0, 0};
 }
 
-std::vector<double> ExpectedRow(int scenario) {
-    std::vector<double> row = LoanPart();
-    const std::vector<double> part = scenario == 0 ? ScenarioPart(0.1, 0.3, 18) : ScenarioPart(0.15, 0.4, 24);
+std::vector<double> PorExpectedRow(int scenario) {
+    std::vector<double> row = PorLoanPart();
+    const std::vector<double> part = scenario == 0 ? PorScenarioPart(0.1, 0.3, 18) : PorScenarioPart(0.15, 0.4, 24);
     row.insert(row.end(), part.begin(), part.end());
     return row;
 }
 
-std::size_t Column(const std::string& name) { return e2e::ColumnOf(kColumns, name); }
+std::size_t PorColumn(const std::string& name) { return e2e::ColumnOf(kPorColumns, name); }
 
 class LumorunPortugal : public e2e::ModelFixture {
 protected:
     LumorunPortugal() : ModelFixture("por", {"tape.csv", "tape_groups.csv"}, {{"@GUARANTOR@", "1.1"}}) {}
 };
 
-const char* const kFiles[2] = {"result_BBB.csv", "result_AAA.csv"};
+const char* const kPorFiles[2] = {"result_BBB.csv", "result_AAA.csv"};
 
 TEST_F(LumorunPortugal, EveryCellOfTheOneLoanIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
-    ExpectRows({kFiles[0], kFiles[1]}, kColumns, [](int s) { return Figures{ExpectedRow(s)}; });
+    ExpectRows({kPorFiles[0], kPorFiles[1]}, kPorColumns, [](int s) { return Figures{PorExpectedRow(s)}; });
     // The figures of the task, as the 14 significant digits print them.
-    const auto bbb = Rows(kFiles[0])[0];
-    EXPECT_EQ(bbb[Column("cIR_MDI")], "0.0016666666666667");
-    EXPECT_EQ(bbb[Column("cMDI")], "554.42920903322");
-    EXPECT_EQ(bbb[Column("cDTIBorr")], "0.2326276401538");
-    EXPECT_EQ(bbb[Column("cIndexation")], "1.0096153846154");
-    EXPECT_EQ(bbb[Column("cIndexedPropValuePostMVDAdj")], "141346.15384615");
-    EXPECT_EQ(bbb[Column("cForeclosureCost")], "8480.7692307692");
-    EXPECT_EQ(bbb[Column("cBorrowerRR")], "0.94903846153846");
-    EXPECT_NEAR(Number(bbb[Column("cBorrowerLoss")]), 0.1573 * 11754.615384615, 1e-9 * 1849.001);
+    const auto bbb = Rows(kPorFiles[0])[0];
+    EXPECT_EQ(bbb[PorColumn("cIR_MDI")], "0.0016666666666667");
+    EXPECT_EQ(bbb[PorColumn("cMDI")], "554.42920903322");
+    EXPECT_EQ(bbb[PorColumn("cDTIBorr")], "0.2326276401538");
+    EXPECT_EQ(bbb[PorColumn("cIndexation")], "1.0096153846154");
+    EXPECT_EQ(bbb[PorColumn("cIndexedPropValuePostMVDAdj")], "141346.15384615");
+    EXPECT_EQ(bbb[PorColumn("cForeclosureCost")], "8480.7692307692");
+    EXPECT_EQ(bbb[PorColumn("cBorrowerRR")], "0.94903846153846");
+    EXPECT_NEAR(Number(bbb[PorColumn("cBorrowerLoss")]), 0.1573 * 11754.615384615, 1e-9 * 1849.001);
 }
 
 TEST_F(LumorunPortugal, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
@@ -148,14 +149,14 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
     // 369.61947268881 (100000) and 184.80973634441 (50000).
     settings["@TAPE@"] = "tape_groups.csv";
     ExpectOk(Lumorun());
-    const auto rows = Rows(kFiles[0]);
+    const auto rows = Rows(kPorFiles[0]);
     ASSERT_EQ(rows.size(), 5u);
     // The first loan's row does not change with the others around it.
-    const std::vector<double> first = ExpectedRow(0);
-    for (std::size_t c = 0; c < kColumns.size(); ++c) ExpectCell(first[c], rows[0][c], "loan 1 " + kColumns[c]);
+    const std::vector<double> first = PorExpectedRow(0);
+    for (std::size_t c = 0; c < kPorColumns.size(); ++c) ExpectCell(first[c], rows[0][c], "loan 1 " + kPorColumns[c]);
 
     const double mdi100 = 369.6194726888144, mdi50 = 184.8097363444072;
-    const double totalB2 = kMDI + mdi100, totalB3 = kMDI + mdi50;
+    const double totalB2 = kPorMDI + mdi100, totalB3 = kPorMDI + mdi50;
     const std::vector<std::string> columns = {
         "cTotalBalOrigBorr", "cTotalBalCurrBorr", "cTotalMDIBorr", "cOneRecordBorr", "cDTIBorr", "cDTIClass",
         "cOLTV", "cOLTVBand", "cForeignBorrowerHit", "cGuarantorHit", "cFoFHitTotal", "cFoFAdjperLoan",
@@ -163,11 +164,11 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
         "cCarryCostperBorrower", "cFoFAdjperBorrower", "cOneRecordBorrProp", "cBorrowerRR", "cBorrowerLoss"};
     // P4's last loan: value 220000 x 1.0096153846154 x 0.7 = 155480.76923077
     // (band 2: 5 % costs); exposure 180000 + 4620 + 1320.
-    const double valueP4 = 220000 * kIndexation * 0.7;
+    const double valueP4 = 220000 * kPorIndexation * 0.7;
     const double proceedsP4 = valueP4 * 0.95, exposureP4 = 185940;
     // P2 is loan 1 without its two hits; P3: 150000 x 1.0096153846154 x 0.7
     // less 6 % is above 90000 + 2970: recovery capped at 1.
-    const double proceedsP2 = 200000 * kIndexation * 0.7 * 0.94;
+    const double proceedsP2 = 200000 * kPorIndexation * 0.7 * 0.94;
     const std::vector<std::vector<double>> expected = {
         // loan 2 (B2.P2)
         {150000, 140000, totalB2, 0, totalB2 / (28600.0 / 12), 1, 0.75, 1, 1, 1, 1.1, 0.11, 0, 0.11 * 140000,
@@ -184,7 +185,7 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
     };
     for (std::size_t loan = 0; loan < expected.size(); ++loan)
         for (std::size_t c = 0; c < columns.size(); ++c)
-            ExpectCell(expected[loan][c], rows[loan + 1][Column(columns[c])],
+            ExpectCell(expected[loan][c], rows[loan + 1][PorColumn(columns[c])],
                        "loan " + std::to_string(loan + 2) + " " + columns[c]);
     EXPECT_NEAR(proceedsP4 / 180000, 0.82059294871795, 1e-13);
     EXPECT_NEAR(0.22 * (exposureP4 - proceedsP4), 8411.3192307692, 1e-9);
@@ -196,7 +197,7 @@ TEST_F(LumorunPortugal, AGuarantorHitOfZeroEndsTheRunWithTheLoan) {
 }
 
 TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {
-    WriteFile(dir / "tape_groups.csv", e2e::CopiedTape(ReadFile(kFixtures + "tape_groups.csv"), 60));
+    WriteFile(dir / "tape_groups.csv", e2e::CopiedTape(ReadFile(kPorFixtures + "tape_groups.csv"), 60));
     settings["@TAPE@"] = "tape_groups.csv";
     settings["@CHUNK@"] = "140";
 

@@ -19,14 +19,14 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
+const std::string kRunPoolFixtures = std::string(FIXTURES_DIR) + "/lumorun_run/";
 using e2e::kTimestamp;
 using e2e::kSeconds;
 
 class LumorunRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(kFixtures + "tape.csv", dir / "tape.csv");
+        fs::copy_file(kRunPoolFixtures + "tape.csv", dir / "tape.csv");
         settings = {{"@CHUNK@", "2"},       {"@COUNTRY@", "SVI"},   {"@FILES@", dir.path().string()},
                     {"@DEAL@", "deal.xml"}, {"@RUNMODE@", "StandardModel"},
                     {"@SERIALIZE@", "FALSE"}, {"@USEBIN@", "FALSE"}, {"@SELECTED@", "ALL"},
@@ -35,8 +35,8 @@ protected:
     }
     // Writes the configuration with the settings and runs the test build.
     e2e::RunResult Lumorun(int threads = 0) {
-        return e2e::RunOnConfig(LUMORUN_RUN_TESTMODEL_EXE, ReadFile(kFixtures + "config.xml"), settings, dir.path(),
-                                threads);
+        return e2e::RunOnConfig(LUMORUN_RUN_TESTMODEL_EXE, ReadFile(kRunPoolFixtures + "config.xml"), settings,
+                                dir.path(), threads);
     }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     // The first two cells of every row.
@@ -153,7 +153,7 @@ TEST_F(LumorunRun, TheBinaryLoanCacheGivesTheSameResults) {
     // The tape is indexed again, but the rows come from the cache: changed
     // balances (of the same width: the cache knows the tape's size) do not
     // reach the results.
-    WriteFile(dir / "tape.csv", std::regex_replace(ReadFile(kFixtures + "tape.csv"), std::regex(",[0-9]000,"), ",9999,"));
+    WriteFile(dir / "tape.csv", std::regex_replace(ReadFile(kRunPoolFixtures + "tape.csv"), std::regex(",[0-9]000,"), ",9999,"));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());
@@ -212,7 +212,7 @@ TEST_F(LumorunRun, BlankLinesAreNoLoans) {
     const std::string results = Read("res_AAA.csv") + Read("res_EXP.csv");
 
     // A tape that ends with blank lines, and one whose override file does.
-    const std::string tape = ReadFile(kFixtures + "tape.csv");
+    const std::string tape = ReadFile(kRunPoolFixtures + "tape.csv");
     for (const auto& [tapeEnd, overrideEnd] : std::vector<std::pair<std::string, std::string>>{
              {"\n", ""}, {"\r\n\r\n\r", ""}, {"", "\n\r\n"}, {"\n\n", "\n\n"}}) {
         SCOPED_TRACE(std::to_string(tapeEnd.size()) + " " + std::to_string(overrideEnd.size()));
@@ -263,7 +263,7 @@ TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
         ExpectError(Lumorun(), "Cannot open file " + (dir / "missing.csv").string());
     }
     {
-        fs::copy_file(kFixtures + "tape.csv", dir / "tape2.csv");
+        fs::copy_file(kRunPoolFixtures + "tape.csv", dir / "tape2.csv");
         settings["@TAPE@"] = "tape2.csv";
         settings["@RESULT@"] = "no/such/folder/res";
         ExpectError(Lumorun(), "Cannot write file " + (dir / "no/such/folder/res_AAA.csv").string());
@@ -285,7 +285,7 @@ TEST_F(LumorunRun, AFailingLoanIsNamedByItsTapeRowInEveryChunk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        std::vector<std::string> lines = SplitLines(ReadFile(kFixtures + "tape.csv"));
+        std::vector<std::string> lines = SplitLines(ReadFile(kRunPoolFixtures + "tape.csv"));
         std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
         const auto balance = line.find(',', line.find(',', line.find(',') + 1) + 1) + 1;
         line.replace(balance, line.find(',', balance) - balance, "-5");

@@ -96,7 +96,7 @@ std::vector<Loan> Loans() {
     return {first, btl, arrears, further};
 }
 
-std::string Tape(const std::vector<std::string>& columns) {
+std::string UkTape(const std::vector<std::string>& columns) {
     std::string tape;
     for (const Loan& loan : Loans()) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -109,7 +109,7 @@ std::string Tape(const std::vector<std::string>& columns) {
     return tape;
 }
 
-std::vector<double> Numbers(const std::string& row) {
+std::vector<double> UkNumbers(const std::string& row) {
     std::vector<double> cells;
     std::size_t start = 0;
     while (start <= row.size()) {
@@ -122,7 +122,7 @@ std::vector<double> Numbers(const std::string& row) {
 
 // The Value texts of a report's Matrix1D cells, in cell order, or its single
 // Value; the deal result XML is small enough for a pattern.
-std::vector<std::string> ReportValues(const std::string& deal, const std::string& code) {
+std::vector<std::string> UkReportValues(const std::string& deal, const std::string& code) {
     const auto start = deal.find("<Code>" + code + "</Code>");
     if (start == std::string::npos) return {};
     const auto end = deal.find("</Result>", start);
@@ -138,7 +138,7 @@ class LumorunUkExample : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir_.path(), fs::copy_options::recursive);
-        e2e::WriteFile(dir_ / "Pool_UKExample.csv", Tape(TapeColumns(e2e::ReadFile(dir_ / "config.xml"))));
+        e2e::WriteFile(dir_ / "Pool_UKExample.csv", UkTape(TapeColumns(e2e::ReadFile(dir_ / "config.xml"))));
         run_ = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir_.path());
         log_ = e2e::ReadFile(dir_ / "log.csv");
         ASSERT_EQ(run_.exitCode, 0) << log_ << run_.err;
@@ -148,7 +148,7 @@ protected:
     // number is `loan` (rows come in borrower order, not tape order).
     std::map<std::string, double> Row(const std::string& scenario, int loan) const {
         for (const std::string& row : e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_UKExample_" + scenario + ".csv")))) {
-            const std::vector<double> cells = Numbers(row);
+            const std::vector<double> cells = UkNumbers(row);
             if (cells.at(0) != loan) continue;
             std::map<std::string, double> named;
             for (std::size_t i = 0; i < kOutput.size(); ++i) named[kOutput[i]] = cells.at(i + 1);
@@ -220,11 +220,11 @@ TEST_F(LumorunUkExample, LoanFiguresStayInRangeAndEaseFromAaaToTheExpectedCase) 
 
 TEST_F(LumorunUkExample, DealResultXmlHoldsThePoolFigures) {
     const std::string deal = e2e::ReadFile(dir_ / "Result_UKExample_Deal.xml");
-    EXPECT_EQ(ReportValues(deal, "rLoanCount"), std::vector<std::string>{"4\n"});
+    EXPECT_EQ(UkReportValues(deal, "rLoanCount"), std::vector<std::string>{"4\n"});
     // 330,000 + 150,000 + 95,000 + 42,000.
-    EXPECT_EQ(ReportValues(deal, "rPoolBalance"), std::vector<std::string>{"617000.0000000000"});
+    EXPECT_EQ(UkReportValues(deal, "rPoolBalance"), std::vector<std::string>{"617000.0000000000"});
     for (const std::string code : {"rWAFoF", "rWAMVD", "rWALS", "rExpectedLoss"}) {
-        const auto values = ReportValues(deal, code);
+        const auto values = UkReportValues(deal, code);
         ASSERT_EQ(values.size(), 7u) << code;
         for (std::size_t s = 0; s < values.size(); ++s) {
             const double v = std::strtod(values[s].c_str(), nullptr);
@@ -237,18 +237,18 @@ TEST_F(LumorunUkExample, DealResultXmlHoldsThePoolFigures) {
             }
         }
     }
-    ASSERT_EQ(ReportValues(deal, "rWARR").size(), 7u);
-    ASSERT_EQ(ReportValues(deal, "rRRVectorAAA").size(), 30u);
+    ASSERT_EQ(UkReportValues(deal, "rWARR").size(), 7u);
+    ASSERT_EQ(UkReportValues(deal, "rRRVectorAAA").size(), 30u);
     // The one interest-only loan (150,000, originated 2019-05-01 for 300
     // months) matures in 2044: one window, 2044 to 2046, holding its balance.
-    EXPECT_EQ(ReportValues(deal, "rIOTopConcentrationYears").at(0), "2044 - 2046");
-    EXPECT_EQ(ReportValues(deal, "rIOTopConcentration").at(0), "150000.0000000000");
+    EXPECT_EQ(UkReportValues(deal, "rIOTopConcentrationYears").at(0), "2044 - 2046");
+    EXPECT_EQ(UkReportValues(deal, "rIOTopConcentration").at(0), "150000.0000000000");
     // Four loans in three regions: each region's share of the loans (London
     // 2 of 4, North West and Scotland 1 of 4) exceeds twice its population
     // share, so every region counts: the factor is 1 + 0.15 x 1 and each
     // region's excess exposure is its balance share.
-    EXPECT_EQ(ReportValues(deal, "rGeoConcentrationHit").at(0), "1.1500000000");
-    const auto exposure = ReportValues(deal, "rGeoConcentrationExposure");
+    EXPECT_EQ(UkReportValues(deal, "rGeoConcentrationHit").at(0), "1.1500000000");
+    const auto exposure = UkReportValues(deal, "rGeoConcentrationExposure");
     ASSERT_EQ(exposure.size(), 12u);
     EXPECT_EQ(exposure.at(6), "0.6029173400");   // London: 372,000 / 617,000
     EXPECT_EQ(exposure.at(1), "0.2431118300");   // North West: 150,000 / 617,000
@@ -266,7 +266,7 @@ TEST_F(LumorunUkExample, PoolLossFiguresAreSumsOverTheResultRows) {
     const double pool = 617000;
     auto numbers = [&](const std::string& code) {
         std::vector<double> out;
-        for (const std::string& v : ReportValues(deal, code)) out.push_back(std::strtod(v.c_str(), nullptr));
+        for (const std::string& v : UkReportValues(deal, code)) out.push_back(std::strtod(v.c_str(), nullptr));
         return out;
     };
     const auto fof = numbers("rWAFoF"), rr = numbers("rWARR"), ls = numbers("rWALS"), floored = numbers("rWALSFloored"),
@@ -308,7 +308,7 @@ TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheUkModelPage) {
 
     auto loanOne = [&](const std::string& scenario) {
         for (const std::string& row : e2e::SplitLines(e2e::ReadFile(dir / ("Result_UKExample_" + scenario + ".csv"))))
-            if (row.rfind("1,", 0) == 0) return Numbers(row);
+            if (row.rfind("1,", 0) == 0) return UkNumbers(row);
         ADD_FAILURE() << scenario << ": no loan 1";
         return std::vector<double>{};
     };
@@ -377,7 +377,7 @@ TEST(LumorunUkExampleGenerator, GeneratedTapeRunsWithOneFiniteRowPerLoan) {
         const auto rows = e2e::SplitLines(e2e::ReadFile(dir / ("Result_UKExample_" + scenario + ".csv")));
         ASSERT_EQ(rows.size(), 300u) << scenario;
         for (const std::string& row : rows) {
-            const std::vector<double> cells = Numbers(row);
+            const std::vector<double> cells = UkNumbers(row);
             ASSERT_EQ(cells.size(), kOutput.size() + 1) << scenario << ": " << row;
             for (double cell : cells) ASSERT_TRUE(std::isfinite(cell)) << scenario << ": " << row;
             // FoF (column 9) between 0 and 1.
@@ -385,7 +385,7 @@ TEST(LumorunUkExampleGenerator, GeneratedTapeRunsWithOneFiniteRowPerLoan) {
             EXPECT_LE(cells[8], 1.0) << scenario << ": " << row;
         }
     }
-    EXPECT_EQ(ReportValues(e2e::ReadFile(dir / "Result_UKExample_Deal.xml"), "rLoanCount"),
+    EXPECT_EQ(UkReportValues(e2e::ReadFile(dir / "Result_UKExample_Deal.xml"), "rLoanCount"),
               std::vector<std::string>{"300\n"});
 }
 

@@ -28,7 +28,7 @@ namespace {
 using e2e::Number;
 using ukpe2e::UkpRun;
 
-const std::vector<std::string> kColumns = {
+const std::vector<std::string> kUkpColumns = {
     "rowNumber", "pOTM", "pRTM", "pRTMYearsIOExtn", "cApplIRIndex", "cApplLoanInterestRate", "pValuationType",
     "pAdjOrigPropValue_BP", "pOrigHPI_BP", "pLatestHPI_BP", "cPropValueIndexed_BP", "cSusPropValue_BP", "cSLTV_B",
     "cSLTVClass_B", "cOLTV_B", "pTotMnthDebtInclPriorCharge_B", "cDTI_B", "cDTIClass_B", "cBaseFof_B",
@@ -41,14 +41,14 @@ const std::vector<std::string> kColumns = {
 constexpr double kHits = 1.05 * 1.1 * 1.1 * 1.05 * 1.1 * 1.3;
 // The scenario multipliers of the values 1 to 7, plain and geographic, and
 // the house-price declines of area 1.
-constexpr double kMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
+constexpr double kUkpMultiplier[] = {5, 4, 3, 2.5, 2, 1.5, 1};
 constexpr double kGeoMultiplier[] = {6, 4.8, 3.6, 3, 2.4, 1.8, 1.2};
-constexpr double kDecline[] = {0.45, 0.4, 0.35, 0.3, 0.25, 0.2, 0.1};
+constexpr double kUkpDecline[] = {0.45, 0.4, 0.35, 0.3, 0.25, 0.2, 0.1};
 // The positions of the values 1 to 7 on the complete scale.
 constexpr int kPosition[] = {1, 3, 6, 9, 12, 15, 17};
 
 // The balance after y years of the annuity of 90000 over 20 years at .035.
-double Balance(int y) {
+double UkpBalance(int y) {
     const double g = std::pow(1.035, 20);
     return 90000 * (g - std::pow(1.035, y)) / (g - 1);
 }
@@ -59,13 +59,13 @@ double Instalment(double principal, double rate, double months) {
 }
 
 // Scenario value v (1 to 7).
-double BaseSS(int v) { return 0.04 * (0.6 * kMultiplier[v - 1] + 0.4 * kGeoMultiplier[v - 1]); }
+double BaseSS(int v) { return 0.04 * (0.6 * kUkpMultiplier[v - 1] + 0.4 * kGeoMultiplier[v - 1]); }
 double FoF(int v) { return std::min(1.0, BaseSS(v) * kHits); }
 // The sale value after the decline and the regulator's 10 %, less 2000 and 5 %.
-double Distressed(int v) { return 148500 * (1 - kDecline[v - 1]) * 0.9; }
+double Distressed(int v) { return 148500 * (1 - kUkpDecline[v - 1]) * 0.9; }
 double NetProceeds(int v) { return Distressed(v) - 2000 - Distressed(v) * 0.05; }
 // The recovery rate of a default in year y, capped at .9.
-double RR(int v, int y) { return std::min(0.9, NetProceeds(v) / Balance(y)); }
+double RR(int v, int y) { return std::min(0.9, NetProceeds(v) / UkpBalance(y)); }
 
 TEST_F(UkpRun, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
     ExpectOk(Lumorun());
@@ -76,14 +76,14 @@ TEST_F(UkpRun, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
         const std::vector<double> expected = {
             1, otm, 20, 20, 1, 0.035, 1, 135000, 100, 110, 148500, 103950, 0.8658008658, 3, 0.7407407407,
             instalment, instalment / 5000, 1, 0.04, BaseSS(v), 500, 1.3, 1, 2, 1.3, 3, 1.1, 1, kHits, FoF(v), FoF(v),
-            kDecline[v - 1], Distressed(v), NetProceeds(v), 1.5, NetProceeds(v), 90000 / 148500.0, Balance(1),
+            kUkpDecline[v - 1], Distressed(v), NetProceeds(v), 1.5, NetProceeds(v), 90000 / 148500.0, UkpBalance(1),
             RR(v, 1), RR(v, 0), 1, 1, 0, 0};
-        ASSERT_EQ(expected.size(), kColumns.size());
+        ASSERT_EQ(expected.size(), kUkpColumns.size());
         const auto rows = Rows(file);
         ASSERT_EQ(rows.size(), 1u) << file;
-        ASSERT_EQ(rows[0].size(), kColumns.size()) << file;
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            ExpectCell(expected[c], rows[0][c], file + " " + kColumns[c]);
+        ASSERT_EQ(rows[0].size(), kUkpColumns.size()) << file;
+        for (std::size_t c = 0; c < kUkpColumns.size(); ++c)
+            ExpectCell(expected[c], rows[0][c], file + " " + kUkpColumns[c]);
     }
     // Figures of the AAA, BBB and EXP rows as printed.
     const auto aaa = Rows("result_AAA.csv")[0], bbb = Rows("result_BBB.csv")[0], exp = Rows("result_EXP.csv")[0];
@@ -101,7 +101,7 @@ TEST_F(UkpRun, EveryCellOfEveryResultRowIsTheHandWorkedFigure) {
 
 // Fills the positions between two run positions q < p as the model does:
 // from p downwards by thirds of r[q] - r[p]; position 2 from r[p], 16 from r[q].
-std::vector<double> Scale(const std::vector<double>& atValues) {
+std::vector<double> UkpScale(const std::vector<double>& atValues) {
     std::vector<double> r(18, 0.0);
     for (int v = 1; v <= 7; ++v) r[static_cast<std::size_t>(kPosition[v - 1])] = atValues[static_cast<std::size_t>(v - 1)];
     for (int v = 2; v <= 7; ++v) {
@@ -115,7 +115,8 @@ std::vector<double> Scale(const std::vector<double>& atValues) {
     return r;
 }
 
-void ExpectFigures(const std::vector<std::string>& values, const std::vector<double>& expected, const std::string& what) {
+void ExpectUkpFigures(const std::vector<std::string>& values, const std::vector<double>& expected,
+                      const std::string& what) {
     ASSERT_EQ(values.size(), expected.size()) << what;
     // The deal result prints ten decimals.
     for (std::size_t k = 0; k < values.size(); ++k)
@@ -131,12 +132,12 @@ TEST_F(UkpRun, TheDealFiguresOfThePool) {
     // .0345 / .0865 = .399, .4 to two decimals, raised to the floor .8 of
     // the first band (2020-01-01 is .9993 years after the closing date
     // 2019-01-01).
-    ExpectFigures(DealValues("rCalculatedPaf"), {0.4}, "calculated PAF");
-    ExpectFigures(DealValues("rAppliedPaf"), {0.8}, "applied PAF");
-    ExpectFigures(DealValues("rPortfolioHit"), {1.05}, "portfolio hit");
-    ExpectFigures(DealValues("rGeoExposure"), {0.4}, "exposure");
+    ExpectUkpFigures(DealValues("rCalculatedPaf"), {0.4}, "calculated PAF");
+    ExpectUkpFigures(DealValues("rAppliedPaf"), {0.8}, "applied PAF");
+    ExpectUkpFigures(DealValues("rPortfolioHit"), {1.05}, "portfolio hit");
+    ExpectUkpFigures(DealValues("rGeoExposure"), {0.4}, "exposure");
     // The last entry of "aPostcodeToGeoRegion" (1, 2).
-    ExpectFigures(DealValues("rMissingRegion"), {2}, "missing postcode region");
+    ExpectUkpFigures(DealValues("rMissingRegion"), {2}, "missing postcode region");
 
     // At the run positions: WAFF = FoF x 1.05 x .8; WARR = the recovery
     // rates of the default years 0 to 3 weighted .4, .3, .2, .1; WAMVD = the
@@ -145,50 +146,50 @@ TEST_F(UkpRun, TheDealFiguresOfThePool) {
     for (int v = 1; v <= 7; ++v) {
         waff.push_back(FoF(v) * 1.05 * 0.8);
         warr.push_back(0.4 * RR(v, 0) + 0.3 * RR(v, 1) + 0.2 * RR(v, 2) + 0.1 * RR(v, 3));
-        mvd.push_back(kDecline[v - 1]);
+        mvd.push_back(kUkpDecline[v - 1]);
     }
     EXPECT_NEAR(waff[0], 0.3461250593, 1e-10);
     EXPECT_NEAR(warr[0], 0.7829669140, 1e-10);
     EXPECT_NEAR(waff[6], 0.0692250119, 1e-10);
-    const std::vector<double> waffScale = Scale(waff), warrScale = Scale(warr), mvdScale = Scale(mvd);
-    ExpectFigures(DealValues("rWAFF"), std::vector<double>(waffScale.begin() + 1, waffScale.end()), "WAFF");
-    ExpectFigures(DealValues("rWARR"), std::vector<double>(warrScale.begin() + 1, warrScale.end()), "WARR");
-    ExpectFigures(DealValues("rWAMVD"), std::vector<double>(mvdScale.begin() + 1, mvdScale.end()), "WAMVD");
-    ExpectFigures(DealValues("rWAFFShort"), waff, "WAFF by value");
+    const std::vector<double> waffScale = UkpScale(waff), warrScale = UkpScale(warr), mvdScale = UkpScale(mvd);
+    ExpectUkpFigures(DealValues("rWAFF"), std::vector<double>(waffScale.begin() + 1, waffScale.end()), "WAFF");
+    ExpectUkpFigures(DealValues("rWARR"), std::vector<double>(warrScale.begin() + 1, warrScale.end()), "WARR");
+    ExpectUkpFigures(DealValues("rWAMVD"), std::vector<double>(mvdScale.begin() + 1, mvdScale.end()), "WAMVD");
+    ExpectUkpFigures(DealValues("rWAFFShort"), waff, "WAFF by value");
     // Loss (1 - WARR) x WAFF: .0751205898 at AAA; at position 2 from the
     // interpolated figures; at EXP .1 x .0692 = .00692, below the floor
     // .4 x .02 = .008: floored loss .008, floored WARR 1 - .008 / .0692.
     const double loss1 = (1 - warr[0]) * waff[0];
     EXPECT_NEAR(loss1, 0.0751205898, 1e-10);
-    ExpectFigures(DealValues("rLoss"), {loss1, (1 - warrScale[2]) * waffScale[2], (1 - warr[6]) * waff[6]}, "loss");
-    ExpectFigures(DealValues("rFlooredLoss"), {loss1, 0.008}, "floored loss");
+    ExpectUkpFigures(DealValues("rLoss"), {loss1, (1 - warrScale[2]) * waffScale[2], (1 - warr[6]) * waff[6]}, "loss");
+    ExpectUkpFigures(DealValues("rFlooredLoss"), {loss1, 0.008}, "floored loss");
     const double flooredWarr17 = 1 - 0.008 / waff[6];
     EXPECT_NEAR(flooredWarr17, 0.8844348338, 1e-10);
-    ExpectFigures(DealValues("rFlooredWARR"), {warr[0], flooredWarr17}, "floored WARR");
+    ExpectUkpFigures(DealValues("rFlooredWARR"), {warr[0], flooredWarr17}, "floored WARR");
     // Recovery rates by year scaled to the floored WARR: year 0 and year 1
     // of AAA (unfloored), year 0 of EXP (.9 x .8844 / .9).
-    ExpectFigures(DealValues("rRRVec"), {RR(1, 0), 0.9 * flooredWarr17 / warr[6], RR(1, 1)}, "RR vector");
+    ExpectUkpFigures(DealValues("rRRVec"), {RR(1, 0), 0.9 * flooredWarr17 / warr[6], RR(1, 1)}, "RR vector");
     // The month profile: months 0 and 1 (the first monthly principal of
     // 90000 over 240 months at .035 / 12) and the term.
     const double r = 0.035 / 12;
     const double month1 = 90000 - (Instalment(90000, r, 240) - 90000 * r);
-    ExpectFigures(DealValues("rAmortisation"), {1, month1 / 90000, 0}, "amortisation");
+    ExpectUkpFigures(DealValues("rAmortisation"), {1, month1 / 90000, 0}, "amortisation");
     EXPECT_NEAR(month1 / 90000, 0.9971170695, 1e-10);
     // Ids 127 to 131: a floating loan with the final margin .015 as both
     // margins, over months 1 to 239; month 0 carries no weight, month 240
     // no balance.
-    ExpectFigures(DealValues("rFixedPerc"), {0, 0}, "fixed share");
-    ExpectFigures(DealValues("rFloatingPerc"), {1, 1, 0}, "floating share");
-    ExpectFigures(DealValues("rWAFixedRate"), {0}, "fixed rate");
-    ExpectFigures(DealValues("rRising"), {0, 0.015, 0.015, 0}, "rising margin");
-    ExpectFigures(DealValues("rStableDecreasing"), {0.015, 0}, "stable margin");
+    ExpectUkpFigures(DealValues("rFixedPerc"), {0, 0}, "fixed share");
+    ExpectUkpFigures(DealValues("rFloatingPerc"), {1, 1, 0}, "floating share");
+    ExpectUkpFigures(DealValues("rWAFixedRate"), {0}, "fixed rate");
+    ExpectUkpFigures(DealValues("rRising"), {0, 0.015, 0.015, 0}, "rising margin");
+    ExpectUkpFigures(DealValues("rStableDecreasing"), {0.015, 0}, "stable margin");
     // Id 134: no interest-only concentration, the frequency itself.
-    ExpectFigures(DealValues("rWAFFMax"), {waff[0], waff[6]}, "WAFF max");
+    ExpectUkpFigures(DealValues("rWAFFMax"), {waff[0], waff[6]}, "WAFF max");
     // Not computed in this family.
-    ExpectFigures(DealValues("rWARRFront"), {0}, "WARR front");
-    ExpectFigures(DealValues("rLSVec"), {0}, "LS vector");
+    ExpectUkpFigures(DealValues("rWARRFront"), {0}, "WARR front");
+    ExpectUkpFigures(DealValues("rLSVec"), {0}, "LS vector");
     // No interest-only loans: share 0, period "-", test "No".
-    ExpectFigures(DealValues("rMaxIOExposure"), {0}, "IO exposure");
+    ExpectUkpFigures(DealValues("rMaxIOExposure"), {0}, "IO exposure");
     EXPECT_EQ(DealValues("rIOTexts"), (std::vector<std::string>{"-", "No"}));
 }
 

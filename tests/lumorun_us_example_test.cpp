@@ -20,11 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Number;
 
-const std::vector<std::string> kScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
+const std::vector<std::string> kUsScenarios = {"AAA", "AA", "A", "BBB", "BB", "B"};
 constexpr std::size_t kLoans = 400;
 
 // The values of a report of a deal result XML, in document order.
-std::vector<double> DealValues(const std::string& deal, const std::string& code) {
+std::vector<double> UsDealValues(const std::string& deal, const std::string& code) {
     std::vector<double> values;
     for (const std::string& text : e2e::ReportValues(deal, code)) values.push_back(e2e::Number(text));
     return values;
@@ -78,7 +78,7 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
     // two quoted texts); excluded loans: exclusions, warnings, loan number.
     const std::regex diagnostic("[^,]*,[^,]*,US[0-9]{7}");
     std::size_t loanRows = 0;
-    for (const std::string& scenario : kScenarios) {
+    for (const std::string& scenario : kUsScenarios) {
         const auto rows = e2e::SplitLines(e2e::ReadFile(dir_ / ("Result_USExample_" + scenario + ".csv")));
         ASSERT_EQ(rows.size(), kLoans) << scenario;
         std::size_t loans = 0, excluded = 0;
@@ -112,16 +112,16 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
     // the scenario, the higher the foreclosure frequency, the severity and
     // the loss; the loss multiple of scenario B is 1.
     const std::string deal = e2e::ReadFile(dir_ / "Result_USExample_Deal.xml");
-    ASSERT_EQ(DealValues(deal, "rLoanCount").size(), 1u);
-    EXPECT_EQ(DealValues(deal, "rLoanCount")[0], static_cast<double>(loanRows));
-    EXPECT_GT(DealValues(deal, "rPoolBalance")[0], 0);
-    const std::vector<double> oltv = DealValues(deal, "rWAOLTV");
+    ASSERT_EQ(UsDealValues(deal, "rLoanCount").size(), 1u);
+    EXPECT_EQ(UsDealValues(deal, "rLoanCount")[0], static_cast<double>(loanRows));
+    EXPECT_GT(UsDealValues(deal, "rPoolBalance")[0], 0);
+    const std::vector<double> oltv = UsDealValues(deal, "rWAOLTV");
     ASSERT_EQ(oltv.size(), 1u);
     EXPECT_GT(oltv[0], 0.5);
     EXPECT_LT(oltv[0], 1.0);
     for (const char* code : {"rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount", "rFoFSmallPool", "rLossSmallPool", "rFoFAdjustedTop",
                              "rLossMultipleToB"}) {
-        const std::vector<double> values = DealValues(deal, code);
+        const std::vector<double> values = UsDealValues(deal, code);
         ASSERT_EQ(values.size(), 6u) << code;
         for (std::size_t j = 0; j < values.size(); ++j) {
             EXPECT_TRUE(std::isfinite(values[j])) << code;
@@ -131,11 +131,11 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
             }
         }
     }
-    EXPECT_DOUBLE_EQ(DealValues(deal, "rLossMultipleToB")[5], 1.0);
+    EXPECT_DOUBLE_EQ(UsDealValues(deal, "rLossMultipleToB")[5], 1.0);
     // The small-pool adjustment only raises the foreclosure frequency.
-    const std::vector<double> waff = DealValues(deal, "rWAFoF"), adjusted = DealValues(deal, "rFoFSmallPool");
+    const std::vector<double> waff = UsDealValues(deal, "rWAFoF"), adjusted = UsDealValues(deal, "rFoFSmallPool");
     for (std::size_t j = 0; j < 6; ++j) EXPECT_GE(adjusted[j], waff[j]) << j + 1;
-    const std::vector<double> effective = DealValues(deal, "rEffectiveLoans");
+    const std::vector<double> effective = UsDealValues(deal, "rEffectiveLoans");
     ASSERT_EQ(effective.size(), 1u);
     EXPECT_GT(effective[0], 0);
     EXPECT_LE(effective[0], static_cast<double>(loanRows));

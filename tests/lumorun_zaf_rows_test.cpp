@@ -55,21 +55,21 @@ using e2e::SplitLines;
 using e2e::WriteFile;
 
 
-std::string Visible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
+std::string ZafVisible(const std::vector<std::string>& columns) { return e2e::VisibleFields(columns, "\n"); }
 
 double P(double rate, int n, double amount) {
     return rate * amount * std::pow(1 + rate, n) / (std::pow(1 + rate, n) - 1);
 }
 
-const double kIndexation = 1 + (100.0 / 90 - 1) * 0.5;
-const double kIndexed = 1300000 * kIndexation;
+const double kZafIndexation = 1 + (100.0 / 90 - 1) * 0.5;
+const double kZafIndexed = 1300000 * kZafIndexation;
 const double kAVM = 1 - (1 - 0.03) * (1 - 0.05) * (1 - 0.02);
-const double kProceeds = 0.97 * kIndexed * (1 - 0.325) * (1 - kAVM) * (1 - 0.08) - 5000;
+const double kProceeds = 0.97 * kZafIndexed * (1 - 0.325) * (1 - kAVM) * (1 - 0.08) - 5000;
 const double kRRBeforeCap = kProceeds / 1128750;
 
 // Every South African column, in creation order, and the base columns the
 // model writes, with the hand-worked figure of the loan.
-const std::vector<std::pair<std::string, double>> kEveryColumn = {
+const std::vector<std::pair<std::string, double>> kZafEveryColumn = {
     {"cLoanMaxBalOrig", 1050000}, {"cLoanMaxBalCurr", 1050000}, {"cExposureForDefaultProb", 1155000},
     {"cExposureForRecoveryRate", 1128750}, {"cStressRateForDTI", 0.1},
     {"cCurrDebtInstalment", P(0.0075, 240, 1155000)}, {"cOrigDebtInstalment", P(0.085 / 12, 240, 1155000)},
@@ -88,16 +88,16 @@ const std::vector<std::pair<std::string, double>> kEveryColumn = {
     {"cCurrRateDebtInstalment", P(0.0075, 240, 900000)}, {"cCurrRateDTI", P(0.0075, 240, 900000) / 30000},
     {"cReliabilityClass", 2}, {"cPDAdj1", 1.05}, {"cPDAdj2", 1}, {"cPDAdj3", 1},
     // base columns
-    {"cRegionIndex", 1}, {"cIndexOrig", 90}, {"cIndexClose", 100}, {"cIndexation", kIndexation},
-    {"cIndexedPropValue", kIndexed}, {"cOLTV", 1155000.0 / 1300000}, {"cOLTVBand", 3}, {"cMDI", 9000},
+    {"cRegionIndex", 1}, {"cIndexOrig", 90}, {"cIndexClose", 100}, {"cIndexation", kZafIndexation},
+    {"cIndexedPropValue", kZafIndexed}, {"cOLTV", 1155000.0 / 1300000}, {"cOLTVBand", 3}, {"cMDI", 9000},
     {"cTotalMDIBorr", 9000}, {"cDTIBorr", 0.4}, {"cDTIClass", 2}, {"cBaseFoF", 0.02}, {"cUnderwriterHit", 1.1},
     {"cEmploymentHit", 1}, {"cLoanPurposeHit", 1}, {"cFoFHitTotal", 1.389898818}, {"cJumboAdjClass", 1},
-    {"cJumboAdj", 0.97}, {"cCLTVIndexed", 1128750 / ((1 - kAVM) * kIndexed)}, {"cLoanRR", 0.506889982268},
+    {"cJumboAdj", 0.97}, {"cCLTVIndexed", 1128750 / ((1 - kAVM) * kZafIndexed)}, {"cLoanRR", 0.506889982268},
     {"cLoanLS", 0.493110017732},
 };
 
 // Tape positions of the cells the tests vary.
-constexpr int kBalCurr = 8, kPurpose = 19, kEmployment = 28, kOccupancy = 35, kArrears = 36, kLargest3 = 38,
+constexpr int kZafBalCurr = 8, kPurpose = 19, kEmployment = 28, kOccupancy = 35, kZafArrears = 36, kLargest3 = 38,
               kDebtReview = 44, kProvince = 45, kProvider = 46;
 
 class LumorunSouthAfrica : public e2e::ModelFixture {
@@ -106,7 +106,7 @@ protected:
         : ModelFixture("zaf", {"tape.csv"},
                        {{"@ALLOCATION@", "PrincipalFirst"},
                         {"@COLUMNS@",
-                         Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}}) {}
+                         ZafVisible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc"})}}) {}
 };
 
 TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
@@ -115,10 +115,10 @@ TEST_F(LumorunSouthAfrica, TheWorkedExamplesRowIsItsFiveFigures) {
 }
 
 TEST_F(LumorunSouthAfrica, EveryColumnOfTheRowIsTheHandWorkedFigure) {
-    const auto cells = ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kEveryColumn, 1e-13);
+    const auto cells = ExpectEveryColumn("@COLUMNS@", "result_AAA.csv", kZafEveryColumn, 1e-13);
     ASSERT_FALSE(cells.empty());
     std::vector<std::string> names;
-    for (const auto& [name, value] : kEveryColumn) names.push_back(name);
+    for (const auto& [name, value] : kZafEveryColumn) names.push_back(name);
     // The issue's figures as the file prints them.
     const std::pair<const char*, const char*> printed[] = {
         {"cExposureForDefaultProb", "1155000"}, {"cStressDTI", "0.37153333335349"},
@@ -133,7 +133,7 @@ TEST_F(LumorunSouthAfrica, EveryColumnOfTheRowIsTheHandWorkedFigure) {
 
 TEST_F(LumorunSouthAfrica, InterestFirstPaysTheAccruedInterestOutOfTheProceeds) {
     settings["@ALLOCATION@"] = "InterestFirst";
-    settings["@COLUMNS@"] = Visible({"cInterestRecoveryRate", "cLoanRR", "cLoanLS"});
+    settings["@COLUMNS@"] = ZafVisible({"cInterestRecoveryRate", "cLoanRR", "cLoanLS"});
     ExpectOk(Lumorun());
     const auto cells = Cells(SplitLines(Read("result_AAA.csv"))[0]);
     ASSERT_EQ(cells.size(), 4u);
@@ -172,19 +172,19 @@ TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFile
     std::vector<std::map<int, std::string>> loans;
     const char* employment[] = {"EMPLOYED", "PENSIONER", "OTHER", "SELFEMPLOYED"};
     for (int copy = 0; copy < 200; ++copy)
-        loans.push_back({{kBalCurr, std::to_string(500000 + 2000 * copy)},
+        loans.push_back({{kZafBalCurr, std::to_string(500000 + 2000 * copy)},
                          {kEmployment, employment[copy % 4]},
                          {kOccupancy, copy % 3 ? "OWNER" : "INVESTOR"},
                          {kPurpose, copy % 5 ? "PURCHASE" : "REMORTGAGE"},
-                         {kArrears, std::to_string(2500 * (copy % 7))},
+                         {kZafArrears, std::to_string(2500 * (copy % 7))},
                          {kLargest3, std::to_string(6000 * (copy % 9))},
                          {kDebtReview, copy % 6 ? "N" : "Y"},
                          {kProvider, std::to_string(copy % 3)}});
     WriteLoans(loans);
     settings["@CHUNK@"] = "70";
-    settings["@COLUMNS@"] = Visible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc",
-                                     "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
-                                     "cOverallAVMAdj", "cVintageHit", "cOTM"});
+    settings["@COLUMNS@"] = ZafVisible({"cRatingSceFinalDefProb", "cMVD", "cLoanRR", "cLoanLS", "cLoanLossPerc",
+                                        "cFoFHitTotal", "cSelfEmplFollowingRevolving", "cRemortgageFollowingRevolving",
+                                        "cOverallAVMAdj", "cVintageHit", "cOTM"});
 
     const auto files = SameFilesAtThreadsAndFromCache({"result_AAA.csv", "deal.xml"}, "rmbs_0_2.lumobin");
     EXPECT_EQ(SplitLines(files[0]).size(), 200u);

@@ -16,7 +16,7 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
+const std::string kTapevetExe = TAPEVET_EXE;
 using e2e::kTimestamp;
 using e2e::kSeconds;
 
@@ -35,7 +35,7 @@ protected:
         WriteFile(dir / "config.xml", kConfig);
         WriteFile(dir / "tape.csv", "L1,100\nL2,200\n");
     }
-    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
+    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kTapevetExe, args, dir.path()); }
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     static bool Matches(const std::string& text, const std::string& pattern) {

@@ -24,7 +24,7 @@
 #include "tests/background_run.h"
 #include "tests/e2e_support.h"
 
-namespace {
+namespace tapevet_commit {
 
 namespace fs = std::filesystem;
 using e2e::kEarlierLog;
@@ -300,4 +300,4 @@ TEST(TapevetFullFileSystem, AtEveryFillLevelTheLogHoldsTheRunsOutcome) {
     }
 }
 
-}  // namespace
+}  // namespace tapevet_commit

@@ -22,11 +22,11 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
+const std::string kOutputsTapevet = TAPEVET_EXE;
 using e2e::kTimestamp;
 using e2e::kEarlierLog;
 
-const std::string kConfig =
+const std::string kOutputsConfig =
     "<?xml version=\"1.0\"?>\n<Config>\n"
     "  <General><SampleSize>1</SampleSize></General>\n"
     "  <FieldsAndBaseValidation>\n"
@@ -35,15 +35,15 @@ const std::string kConfig =
     "    <Field><Code>balance</Code><Name>Balance</Name><Datatype>DECIMAL</Datatype></Field>\n"
     "  </FieldsAndBaseValidation>\n"
     "</Config>\n";
-const std::string kTape = "L1,100\nL2,200\n";
+const std::string kOutputsTape = "L1,100\nL2,200\n";
 
 class TapevetOutputs : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(dir / "config.xml", kConfig);
-        WriteFile(dir / "tape.csv", kTape);
+        WriteFile(dir / "config.xml", kOutputsConfig);
+        WriteFile(dir / "tape.csv", kOutputsTape);
     }
-    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kExe, args, dir.path()); }
+    e2e::RunResult Tapevet(const std::vector<std::string>& args) { return e2e::Run(kOutputsTapevet, args, dir.path()); }
     bool Exists(const std::string& name) { return fs::exists(dir / name); }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     std::vector<std::string> Listing() {
@@ -93,11 +93,11 @@ TEST_F(TapevetOutputs, OutputThatIsAnInputOrAnotherOutputStopsTheRunBeforeAnythi
         const auto r = Tapevet(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_EQ(r.err, c.message + "\n");
-        EXPECT_EQ(Read("tape.csv"), kTape);
-        EXPECT_EQ(Read("config.xml"), kConfig);
+        EXPECT_EQ(Read("tape.csv"), kOutputsTape);
+        EXPECT_EQ(Read("config.xml"), kOutputsConfig);
         EXPECT_EQ(Read("header.csv"), "loanID,balance\n");
         EXPECT_EQ(Read("tapeNorm.csv.incomplete"), "loanID,balance\n");
-        EXPECT_EQ(Read("result.xml.incomplete"), kConfig);
+        EXPECT_EQ(Read("result.xml.incomplete"), kOutputsConfig);
         EXPECT_EQ(Listing(), before) << c.message;
         // A log that is not itself the clash carries the refusal, so that
         // the earlier run's "OK" does not stand for this one.
@@ -180,7 +180,7 @@ TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
         for (const char* name : {"tapeNorm.csv", "result.xml"}) WriteFile(dir / name, "the previous run's\n");
         WriteFile(dir / "log.csv", kEarlierLog);
         const auto outcome = background_run::KillWhileWriting(
-            kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), FAULT_SHIM, "tapeNorm.csv", signal);
+            kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), FAULT_SHIM, "tapeNorm.csv", signal);
         ASSERT_NE(outcome.writtenPath.find("/tapeNorm.csv.partial-"), std::string::npos) << outcome.writtenPath;
         EXPECT_TRUE(outcome.killed);
         for (const char* name : {"tapeNorm.csv", "result.xml"}) EXPECT_EQ(Read(name), "the previous run's\n");
@@ -220,22 +220,24 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
         std::string outcome;  // a pattern
         std::vector<std::string> kept;
     } cases[] = {
-        {"a full disk under the normalised tape", kConfig, "", fullAfter("tapeNorm.csv", "1000"),
+        {"a full disk under the normalised tape", kOutputsConfig, "", fullAfter("tapeNorm.csv", "1000"),
          "Cannot write in file: tapeNorm\\.csv,incomplete files: tapeNorm\\.csv\\.incomplete",
          {"tapeNorm.csv.incomplete"}},
-        {"a full disk under the result document", kConfig, "", fullAfter("result.xml", "100"),
+        {"a full disk under the result document", kOutputsConfig, "", fullAfter("result.xml", "100"),
          "Cannot write in file: result\\.xml,incomplete files: tapeNorm\\.csv\\.incomplete; result\\.xml\\.incomplete",
          {"tapeNorm.csv.incomplete", "result.xml.incomplete"}},
-        {"a cell that overflows the transformation", std::regex_replace(kConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
-                                                                          "<Datatype>INTEGER</Datatype><Transformation>"
-                                                                          "<RuleI15ND>true</RuleI15ND></Transformation>"),
+        {"a cell that overflows the transformation",
+         std::regex_replace(kOutputsConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
+                            "<Datatype>INTEGER</Datatype><Transformation>"
+                            "<RuleI15ND>true</RuleI15ND></Transformation>"),
          "L0,99999999999999999999\n", {}, "stoi argument out of range,incomplete files: tapeNorm\\.csv\\.incomplete", {"tapeNorm.csv.incomplete"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(dir / "config.xml", c.config);
         WriteFile(dir / "tape.csv", firstHalf + c.middleLine + secondHalf);
-        const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "", c.environment);
+        const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
+                                c.environment);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The log's last line is its one outcome line.
         const std::string log = Read("log.csv");
@@ -259,7 +261,7 @@ TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
     ASSERT_EQ(Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"}).exitCode, 0);
     const std::string normalised = Read("tapeNorm.csv"), result = Read("result.xml");
     WriteFile(dir / "tape.csv", "L1,101\nL2,201\n");
-    const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
+    const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
                             {{"LD_PRELOAD", FAULT_SHIM},
                              {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
                              {"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}});
@@ -285,8 +287,8 @@ TEST_F(TapevetOutputs, ALogPathHoldingNoLogIsRefusedAndKept) {
         std::string text;
         bool refused;
     } cases[] = {
-        {kTape, true},
-        {kConfig, true},
+        {kOutputsTape, true},
+        {kOutputsConfig, true},
         {resultDocument, true},
         {"2024-01-31 00:00:00,EUR,1.0834\n", true},
         {"2024-1-31 0:0:0,OK\nL1,100\n", true},
@@ -327,16 +329,16 @@ TEST_F(TapevetOutputs, InputsNamedLikeLeftoversOfAKilledRunAreKept) {
         std::vector<std::string> args;
         std::string normalisedName, normalised;
     } cases[] = {
-        {"log.csv.partial-" + gone + "-1", kConfig, {"log.csv.partial-" + gone + "-1", "tape.csv", "result.xml", "log.csv"},
-         "tapeNorm.csv", kTape},
+        {"log.csv.partial-" + gone + "-1", kOutputsConfig, {"log.csv.partial-" + gone + "-1", "tape.csv", "result.xml", "log.csv"},
+         "tapeNorm.csv", kOutputsTape},
         {"tapeNorm.csv.partial-" + gone + "-2", "balance,loanID\n",
          {"config.xml", "tape.csv", "result.xml", "log.csv", "tapeNorm.csv.partial-" + gone + "-2"}, "tapeNorm.csv",
          "100,L1\n200,L2\n"},
         {"result.xml.partial-" + gone + "-3", "loanID,balance\n",
-         {"config.xml", "tape.csv", "result.xml", "log.csv", "result.xml.partial-" + gone + "-3"}, "tapeNorm.csv", kTape},
+         {"config.xml", "tape.csv", "result.xml", "log.csv", "result.xml.partial-" + gone + "-3"}, "tapeNorm.csv", kOutputsTape},
         // tape.csv itself under that name, read through a link.
-        {"linkNorm.csv.partial-" + gone + "-1", kTape, {"config.xml", "link.csv", "result.xml", "log.csv"}, "linkNorm.csv",
-         kTape},
+        {"linkNorm.csv.partial-" + gone + "-1", kOutputsTape, {"config.xml", "link.csv", "result.xml", "log.csv"}, "linkNorm.csv",
+         kOutputsTape},
     };
     fs::create_symlink("linkNorm.csv.partial-" + gone + "-1", dir / "link.csv");
     for (const auto& c : cases) {

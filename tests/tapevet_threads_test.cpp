@@ -19,7 +19,7 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
+const std::string kThreadsTapevet = TAPEVET_EXE;
 
 std::string Rule(const std::string& code, const std::string& fields, const std::string& parameters) {
     return "<Rule><Code>" + code + "</Code><Fields>" + fields + "</Fields><ValueParameters>" + parameters +
@@ -94,7 +94,7 @@ std::string Config(const std::string& sampleSize) {
 
 // A tape of `rows` lines; `withoutText` puts a line that starts with a NUL
 // character (a line without text) at every 2000th row.
-std::string Tape(int rows, bool withoutText) {
+std::string ThreadsTape(int rows, bool withoutText) {
     std::uint32_t seed = 20261213;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525U + 1013904223U;
@@ -144,8 +144,8 @@ Outputs Validate(const std::string& config, const std::string& tape, int threads
     WriteFile(dir / "config.xml", config);
     WriteFile(dir / "tape.csv", tape);
     const auto r = e2e::Run("/usr/bin/env",
-                            {"OMP_NUM_THREADS=" + std::to_string(threads), kExe, "config.xml", "tape.csv", "result.xml",
-                             "log.csv"},
+                            {"OMP_NUM_THREADS=" + std::to_string(threads), kThreadsTapevet, "config.xml", "tape.csv",
+                             "result.xml", "log.csv"},
                             dir.path());
     EXPECT_EQ(r.exitCode, 0);
     Outputs o;
@@ -176,8 +176,8 @@ TEST(TapevetThreads, OutputsDoNotDependOnTheThreadCount) {
         {"row limit inside a batch", "0.61", false, findings},  // the pass stops after row 7320
         {"lines without text", "1", true, fieldCount},
     };
-    const std::string tape = Tape(12000, false);
-    const std::string tapeWithoutText = Tape(12000, true);
+    const std::string tape = ThreadsTape(12000, false);
+    const std::string tapeWithoutText = ThreadsTape(12000, true);
     for (const auto& c : cases) {
         const std::string config = Config(c.sampleSize);
         const std::string& t = c.withoutText ? tapeWithoutText : tape;

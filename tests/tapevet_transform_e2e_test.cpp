@@ -20,8 +20,8 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
-const fs::path kFixtures = fs::path(FIXTURES_DIR) / "tapevet_transform";
+const std::string kTransformTapevet = TAPEVET_EXE;
+const fs::path kTransformFixtures = fs::path(FIXTURES_DIR) / "tapevet_transform";
 
 // The result document with the blanks between tags removed, so that element
 // sequences can be compared whatever the serialiser's indentation.
@@ -30,12 +30,12 @@ std::string Compact(const std::string& xml) {
 }
 
 e2e::RunResult RunTapevet(const ScratchDir& dir, const std::string& tape = "tape.csv") {
-    return e2e::Run(kExe, {"config.xml", tape, "result.xml", "log.csv"}, dir.path());
+    return e2e::Run(kTransformTapevet, {"config.xml", tape, "result.xml", "log.csv"}, dir.path());
 }
 
 void CopyFixtures(const ScratchDir& dir) {
-    fs::copy_file(kFixtures / "config.xml", dir / "config.xml");
-    fs::copy_file(kFixtures / "tape.csv", dir / "tape.csv");
+    fs::copy_file(kTransformFixtures / "config.xml", dir / "config.xml");
+    fs::copy_file(kTransformFixtures / "tape.csv", dir / "tape.csv");
 }
 
 std::string SubRule(int position, const std::string& count, const std::string& search, const std::string& match,
@@ -114,7 +114,7 @@ TEST(TapevetTransform, ResultDocumentReportsEverySubRuleThatChangedValues) {
 // program could hold, is transformed like a short one.
 TEST(TapevetTransform, LongCellIsTransformed) {
     ScratchDir dir;
-    fs::copy_file(kFixtures / "config.xml", dir / "config.xml");
+    fs::copy_file(kTransformFixtures / "config.xml", dir / "config.xml");
     const std::string longText(31987, 'x');
     WriteFile(dir / "long.csv", "x,01/02/2010 " + longText + ",1000,House,2010,b\n" + "x," + std::string(31998, '7') +
                                     ",1000,House," + "01/02/2010 " + longText + ",b\n");
@@ -163,11 +163,11 @@ TEST(TapevetTransform, NoMarkerFileNoDocumentation) {
 
 TEST(TapevetTransform, UnknownRuleNameEndsTheRunWithTheRuleError) {
     ScratchDir dir;
-    std::string config = ReadFile(kFixtures / "config.xml");
+    std::string config = ReadFile(kTransformFixtures / "config.xml");
     const std::string from = "<RuleDateDefaultNull>TRUE</RuleDateDefaultNull>";
     config.replace(config.find(from), from.size(), "<ruleDateDefaultNull>TRUE</ruleDateDefaultNull>");
     WriteFile(dir / "config.xml", config);
-    fs::copy_file(kFixtures / "tape.csv", dir / "tape.csv");
+    fs::copy_file(kTransformFixtures / "tape.csv", dir / "tape.csv");
     ASSERT_EQ(RunTapevet(dir).exitCode, 0);
     const std::string log = ReadFile(dir / "log.csv");
     EXPECT_TRUE(std::regex_search(

@@ -16,7 +16,7 @@
 
 #ifdef TAPEVET_EXE
 
-namespace {
+namespace tapevet_unknown_names {
 
 namespace fs = std::filesystem;
 using e2e::ReadFile;
@@ -129,6 +129,6 @@ TEST_F(TapevetUnknownNames, UnknownTransformationRuleEndsTheRunNamingFieldAndLin
     EXPECT_EQ(ReadFile(dir / "tape.csv"), kTape);
 }
 
-}  // namespace
+}  // namespace tapevet_unknown_names
 
 #endif  // TAPEVET_EXE

@@ -17,8 +17,8 @@ using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kExe = TAPEVET_EXE;
-const fs::path kFixtures = fs::path(FIXTURES_DIR) / "tapevet";
+const std::string kValidationTapevet = TAPEVET_EXE;
+const fs::path kValidationFixtures = fs::path(FIXTURES_DIR) / "tapevet";
 using e2e::kTimestamp;
 
 std::string Trim(const std::string& s) {
@@ -90,11 +90,11 @@ protected:
     e2e::RunResult Run(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"config.xml", "tape.csv", "result.xml", "log.csv"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return e2e::Run(kExe, args, dir.path());
+        return e2e::Run(kValidationTapevet, args, dir.path());
     }
     void UseFixture(const std::string& config, const std::string& tape) {
-        fs::copy_file(kFixtures / config, dir / "config.xml");
-        fs::copy_file(kFixtures / tape, dir / "tape.csv");
+        fs::copy_file(kValidationFixtures / config, dir / "config.xml");
+        fs::copy_file(kValidationFixtures / tape, dir / "tape.csv");
     }
     std::string Read(const std::string& name) { return ReadFile(dir / name); }
     bool LogIs(const std::string& pattern) { return std::regex_match(Read("log.csv"), std::regex(pattern)); }
@@ -106,8 +106,8 @@ TEST_F(TapevetValidation, TapeAgainstItsExpectedNormalisedTapeAndResultDocument)
     const auto r = Run();
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
-    EXPECT_EQ(Read("tapeNorm.csv"), ReadFile(kFixtures / "validation_tapeNorm_expected.csv"));
-    EXPECT_EQ(Flatten(Read("result.xml")), Lines(ReadFile(kFixtures / "validation_result_expected.txt")));
+    EXPECT_EQ(Read("tapeNorm.csv"), ReadFile(kValidationFixtures / "validation_tapeNorm_expected.csv"));
+    EXPECT_EQ(Flatten(Read("result.xml")), Lines(ReadFile(kValidationFixtures / "validation_result_expected.txt")));
 }
 
 TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
@@ -186,7 +186,7 @@ TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
     fs::create_directory(dir / "result.xml");
     for (const std::string result : {"result.xml", "absent/result.xml"}) {
         SCOPED_TRACE(result);
-        const auto r = e2e::Run(kExe, {"config.xml", "tape.csv", result, "log.csv"}, dir.path());
+        const auto r = e2e::Run(kValidationTapevet, {"config.xml", "tape.csv", result, "log.csv"}, dir.path());
         ASSERT_EQ(r.exitCode, 0);
         const std::string log = Read("log.csv");
         EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Cannot write in file: " + result +

@@ -35,7 +35,7 @@ void Geography(Deal& deal) {
 
 // The loan of the worked example: cut-off 2020-01-01, lent 2015-01-01 until
 // 2040-01-01, 90000 outstanding at 3 % (margin 1 %), an annuity, region 1.
-Row Loan(const std::string& borrower, const std::string& property) {
+Row PassLoan(const std::string& borrower, const std::string& property) {
     return {{"rowNumber", "1"},
             {"iBorr_id", borrower},
             {"iProperty_id", property},
@@ -52,7 +52,7 @@ Row Loan(const std::string& borrower, const std::string& property) {
             {"iAccount_status", "1"}};
 }
 
-Row With(Row row, const std::map<std::string, std::string>& changes) {
+Row PassWith(Row row, const std::map<std::string, std::string>& changes) {
     for (const auto& [k, v] : changes) row[k] = v;
     return row;
 }
@@ -60,7 +60,7 @@ Row With(Row row, const std::map<std::string, std::string>& changes) {
 TEST(EdwFirstPass, TheWorkedLoan) {
     Deal deal;
     Geography(deal);
-    Chunk chunk(deal, {Loan("B1", "P1")});
+    Chunk chunk(deal, {PassLoan("B1", "P1")});
     chunk.manager->PrepareLoans(0);
     const DataContainerEDW& t = chunk.Table();
     // 9131 days from origination to maturity; 1826 days of seasoning.
@@ -107,8 +107,8 @@ TEST(EdwFirstPass, AreasFromPostcodesWhenTheRegionDoesNotDecide) {
     std::vector<Row> rows;
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto& [region, postcode, area] = cases[k];
-        rows.push_back(With(Loan("B" + std::to_string(k), "P"),
-                            {{"iGeo_region", region}, {"iProp_postcode", postcode}}));
+        rows.push_back(PassWith(PassLoan("B" + std::to_string(k), "P"),
+                                {{"iGeo_region", region}, {"iProp_postcode", postcode}}));
     }
     Chunk chunk(deal, rows);
     chunk.manager->PrepareLoans(0);
@@ -123,7 +123,7 @@ TEST(EdwFirstPass, ThePropertyTakesTheAreaOfItsLatestValuationOnItsFirstRow) {
     // the latest (a tie keeps the earlier row).
     const int d0 = DayNumberFromYMD(2019, 1, 1);
     auto dated = [&](int days, const std::string& region) {
-        return With(Loan("B1", "P1"), {{"iOrig_val_date", FormatDate(d0 + days)}, {"iGeo_region", region}});
+        return PassWith(PassLoan("B1", "P1"), {{"iOrig_val_date", FormatDate(d0 + days)}, {"iGeo_region", region}});
     };
     Chunk chunk(deal, {dated(100, "1"), dated(300, "2"), dated(300, "1")});
     chunk.manager->PrepareLoans(0);
@@ -143,9 +143,10 @@ TEST(EdwFirstPass, ThePropertyTakesTheAreaOfItsLatestValuationOnItsFirstRow) {
 TEST(EdwFirstPass, ValuationDatesByValuationType) {
     Deal deal;
     Geography(deal);
-    const Row base = With(Loan("B1", "P1"), {{"iOrig_val_date", "2015-01-01"}, {"iCurr_val_date", "2019-03-01"}});
-    Chunk chunk(deal, {With(base, {{"iCurr_val_type", "1"}}), With(base, {{"iCurr_val_type", "2"}}),
-                       With(base, {{"iCurr_val_type", "3"}})});
+    const Row base =
+        PassWith(PassLoan("B1", "P1"), {{"iOrig_val_date", "2015-01-01"}, {"iCurr_val_date", "2019-03-01"}});
+    Chunk chunk(deal, {PassWith(base, {{"iCurr_val_type", "1"}}), PassWith(base, {{"iCurr_val_type", "2"}}),
+                       PassWith(base, {{"iCurr_val_type", "3"}})});
     chunk.manager->PrepareLoans(0);
     const DataContainerEDW& t = chunk.Table();
     EXPECT_EQ(t.pValuationDate->GetDate(0), DayNumberFromYMD(2019, 3, 1));
@@ -157,7 +158,8 @@ TEST(EdwFirstPass, ValuationDatesByValuationType) {
 TEST(EdwFirstPass, ADefaultedLoanMarksItsWholeBorrower) {
     Deal deal;
     Geography(deal);
-    Chunk chunk(deal, {Loan("B1", "P1"), With(Loan("B1", "P2"), {{"iAccount_status", "3"}}), Loan("B2", "P3")});
+    Chunk chunk(
+        deal, {PassLoan("B1", "P1"), PassWith(PassLoan("B1", "P2"), {{"iAccount_status", "3"}}), PassLoan("B2", "P3")});
     chunk.manager->PrepareLoans(0);
     const DataContainerEDW& t = chunk.Table();
     EXPECT_EQ(t.pDefaultFlag_B->GetInt(0), 1);
@@ -174,10 +176,10 @@ TEST(EdwFirstPass, YearlyBalancesOfLinearAndDefaultedLoans) {
     Deal deal;
     Geography(deal);
     // 1095 days to maturity: 2.998 years, 3 whole years.
-    const Row linear = With(Loan("B1", "P1"), {{"iLoan_maturity_date", "2022-12-31"}, {"iCurr_bal", "300"},
-                                               {"iPmt_type", "2"}});
-    Chunk chunk(deal, {linear, With(linear, {{"iBorr_id", "B2"}, {"iAccount_status", "3"}}),
-                       With(linear, {{"iBorr_id", "B3"}, {"iAccount_status", "3"}, {"iSale_date", "2019-05-01"}})});
+    const Row linear = PassWith(PassLoan("B1", "P1"), {{"iLoan_maturity_date", "2022-12-31"}, {"iCurr_bal", "300"},
+                                                       {"iPmt_type", "2"}});
+    Chunk chunk(deal, {linear, PassWith(linear, {{"iBorr_id", "B2"}, {"iAccount_status", "3"}}),
+                       PassWith(linear, {{"iBorr_id", "B3"}, {"iAccount_status", "3"}, {"iSale_date", "2019-05-01"}})});
     chunk.manager->PrepareLoans(0);
     const DataContainerEDW& t = chunk.Table();
     auto years = [&](int row) {
@@ -198,8 +200,8 @@ TEST(EdwFirstPass, YearlyBalancesOfLinearAndDefaultedLoans) {
 TEST(EdwFirstPass, TwoChunksGiveTheExposureOfOne) {
     // Areas 1 and 2 with one property each: shares .5 and .5 against .6 and
     // .4 give .1. The first of two chunks alone gives .4.
-    const Row north = Loan("B1", "P1");
-    const Row south = With(Loan("B2", "P2"), {{"iGeo_region", "2"}});
+    const Row north = PassLoan("B1", "P1");
+    const Row south = PassWith(PassLoan("B2", "P2"), {{"iGeo_region", "2"}});
     Deal whole;
     Geography(whole);
     Chunk(whole, {north, south}).manager->PrepareLoans(0);
@@ -232,10 +234,10 @@ ManyLoans FirstPassOfManyLoans(int threads) {
     for (int i = 0; i < 6000; ++i) {
         const std::string id = std::to_string(i);
         // Balances whose sums depend on the order of addition.
-        rows.push_back(With(Loan("B" + id, "P" + id),
-                            {{"iPool_Cut_Off_Date", "2020-01-0" + std::to_string(i == 5999 ? 9 : 1 + i % 7)},
-                             {"iCurr_bal", i % 3 == 0 ? "1e15" : "0.3"},
-                             {"iGeo_region", i % 5 == 0 ? "2" : "1"}}));
+        rows.push_back(PassWith(PassLoan("B" + id, "P" + id),
+                                {{"iPool_Cut_Off_Date", "2020-01-0" + std::to_string(i == 5999 ? 9 : 1 + i % 7)},
+                                 {"iCurr_bal", i % 3 == 0 ? "1e15" : "0.3"},
+                                 {"iGeo_region", i % 5 == 0 ? "2" : "1"}}));
     }
     Chunk chunk(deal, rows);
     parallel_groups::SetThreadCount(threads);
@@ -265,7 +267,7 @@ TEST(EdwFirstPass, TheRequiredAssumptionsUnlessBespoke) {
     Deal deal;
     Geography(deal);
     deal.assumptions.countryName_ = "Greece";
-    Chunk chunk(deal, {Loan("B1", "P1")});
+    Chunk chunk(deal, {PassLoan("B1", "P1")});
     try {
         chunk.manager->PrepareLoans(0);
         ADD_FAILURE() << "no check";
@@ -281,7 +283,7 @@ TEST(EdwFirstPass, TheRequiredAssumptionsUnlessBespoke) {
 TEST(EdwFirstPass, AColumnTheConfigurationLacksIsNamedInTheFailure) {
     Deal deal;
     Geography(deal);
-    Chunk chunk(deal, {Loan("B1", "P1")}, {"iSale_date"});
+    Chunk chunk(deal, {PassLoan("B1", "P1")}, {"iSale_date"});
     try {
         chunk.manager->PrepareLoans(0);
         ADD_FAILURE();
@@ -291,13 +293,13 @@ TEST(EdwFirstPass, AColumnTheConfigurationLacksIsNamedInTheFailure) {
     // A region outside the area table.
     Deal other;
     Geography(other);
-    Chunk outside(other, {With(Loan("B1", "P1"), {{"iGeo_region", "5"}})});
+    Chunk outside(other, {PassWith(PassLoan("B1", "P1"), {{"iGeo_region", "5"}})});
     EXPECT_THROW(outside.manager->PrepareLoans(0), std::out_of_range);
 }
 
 // The EDW scale: values 1 to 7 are AAA, AA, A, BBB, BB, B, EXP at positions
 // 1, 3, 6, 9, 12, 15, 17 of the complete scale.
-void Scale(Deal& deal) {
+void ScaleDeal(Deal& deal) {
     deal.List("lstStressScenarios",
               {{1, "AAA"}, {2, "AA"}, {3, "A"}, {4, "BBB"}, {5, "BB"}, {6, "B"}, {7, "EXP"}});
     const char* complete[] = {"AAA", "AA_PLS", "AA", "AA_MNS", "A_PLS", "A", "A_MNS", "BBB_PLS", "BBB",
@@ -311,7 +313,7 @@ void Scale(Deal& deal) {
 
 TEST(EdwScenarioStart, ScalePositionsLossFloorAndTheRestructuringSwitch) {
     Deal deal;
-    Scale(deal);
+    ScaleDeal(deal);
     AssumptionsEDW& a = deal.assumptions;
     deal.Vector("aRestructuringArrangmentHit", {{1, 1.2}, {2, 1.0}});
     a.aScenario = 4;
@@ -345,7 +347,7 @@ TEST(EdwScenarioStart, ScalePositionsLossFloorAndTheRestructuringSwitch) {
 
 TEST(EdwScenarioStart, AScenarioValueOutsideZeroToSevenEndsTheRun) {
     Deal deal;
-    Scale(deal);
+    ScaleDeal(deal);
     deal.assumptions.aScenario = 9;
     try {
         deal.algo.PrepareScenario(true);
@@ -368,9 +370,9 @@ TEST(EdwScenarioStart, AScenarioValueOutsideZeroToSevenEndsTheRun) {
 TEST(EdwScenarioStart, ALogicalGroupStartsFromTheBuiltState) {
     Deal deal;
     Geography(deal);
-    Scale(deal);
+    ScaleDeal(deal);
     deal.Vector("aIOExposureFFMatrix", {{6, 0.3}, {7, 0.1}});
-    Chunk(deal, {Loan("B1", "P1")}).manager->PrepareLoans(0);
+    Chunk(deal, {PassLoan("B1", "P1")}).manager->PrepareLoans(0);
     deal.assumptions.aScenario = 7;
     deal.algo.PrepareScenario(true);
     deal.assumptions.aIOExposureFFMatrix[7] = 0.9;

@@ -54,7 +54,7 @@ void FrequencyTables(Deal& deal) {
     deal.assumptions.ScenarioMultiplierAdj_[1] = 2.0;
 }
 
-Row Loan(std::map<std::string, std::string> changes = {}) {
+Row FofLoan(std::map<std::string, std::string> changes = {}) {
     Row row = {{"rowNumber", "1"},         {"iBorr_id", "B"},          {"iProperty_id", "P"},
                {"iOccupancy_type", "1"},   {"iBorr_empl_status", "1"}, {"iPrimary_Inc_Verif", "1"},
                {"iForeign_national", "0"}, {"iPmt_freq", "1"},         {"iPurpose", "1"},
@@ -113,8 +113,8 @@ TEST(EdwFrequency, TheDebtClassByInterestCoverOrDebtToIncome) {
     FrequencyTables(deal);
     // Rows 0 and 1 have rental income (cover 1000 / (1 x 500) = 2: class 2),
     // row 0 is buy-to-let; row 2 has none ("Class -1").
-    Chunk chunk(deal, {Loan({{"iOccupancy_type", "3"}, {"iBorr_id", "B0"}}), Loan({{"iBorr_id", "B1"}}),
-                       Loan({{"iBorr_id", "B2"}, {"iOccupancy_type", "3"}})});
+    Chunk chunk(deal, {FofLoan({{"iOccupancy_type", "3"}, {"iBorr_id", "B0"}}), FofLoan({{"iBorr_id", "B1"}}),
+                       FofLoan({{"iBorr_id", "B2"}, {"iOccupancy_type", "3"}})});
     DataContainerEDW& t = chunk.Table();
     for (int row = 0; row < 3; ++row) {
         t.pGrossRentalIncome_B->SetNumber(row, row < 2 ? 12000 : 0);
@@ -150,11 +150,11 @@ TEST(EdwFrequency, TheDebtClassByInterestCoverOrDebtToIncome) {
 TEST(EdwFrequency, BorrowerAndLoanHits) {
     Deal deal;
     FrequencyTables(deal);
-    Chunk chunk(deal, {Loan({{"iBankruptcy_arrangment_flag", "1"}, {"iLast_county_court_judgements_year", "2015"}}),
-                       Loan({{"iBKR1To10_reg_date", "2015-03-01"}, {"iForeign_national", "1"}}),
+    Chunk chunk(deal, {FofLoan({{"iBankruptcy_arrangment_flag", "1"}, {"iLast_county_court_judgements_year", "2015"}}),
+                       FofLoan({{"iBKR1To10_reg_date", "2015-03-01"}, {"iForeign_national", "1"}}),
                        // Interest only, not buy-to-let: the interest-only hit.
-                       Loan({{"iPmt_type", "6"}}),
-                       Loan({{"iPmt_type", "6"}, {"iOccupancy_type", "3"}})});
+                       FofLoan({{"iPmt_type", "6"}}),
+                       FofLoan({{"iPmt_type", "6"}, {"iOccupancy_type", "3"}})});
     DataContainerEDW& t = chunk.Table();
     for (int row = 0; row < 4; ++row) {
         t.cCLTVIndexedIO->SetNumber(row, 0.9);
@@ -187,7 +187,7 @@ TEST(EdwFrequency, TermRestructuringOtherHitsAndTheProduct) {
     Deal deal;
     FrequencyTables(deal);
     deal.Value("aOther1Hit", "DECIMAL", "1.3");
-    Chunk chunk(deal, {Loan({{"iRestructure_arrangement", "1"}, {"iLoan_other_1", "Y"}}), Loan()});
+    Chunk chunk(deal, {FofLoan({{"iRestructure_arrangement", "1"}, {"iLoan_other_1", "Y"}}), FofLoan()});
     DataContainerEDW& t = chunk.Table();
     t.pOTM->SetNumber(0, 366.0);
     t.pOTM->SetNumber(1, 366.5);
@@ -216,7 +216,7 @@ TEST(EdwFrequency, TermRestructuringOtherHitsAndTheProduct) {
 TEST(EdwFrequency, ArrearsAboveOneTenthOfAPaymentTakeTheArrearsRate) {
     Deal deal;
     FrequencyTables(deal);
-    Chunk chunk(deal, {Loan(), Loan(), Loan(), Loan()});
+    Chunk chunk(deal, {FofLoan(), FofLoan(), FofLoan(), FofLoan()});
     DataContainerEDW& t = chunk.Table();
     const double arrears[] = {0.1, 0.2, 3.0, 0.0};
     for (int row = 0; row < 4; ++row) {
@@ -239,7 +239,7 @@ TEST(EdwFrequency, ArrearsAboveOneTenthOfAPaymentTakeTheArrearsRate) {
     }
     // A value code outside a hit table names the table and the loan.
     deal.assumptions.aScenario = 1;
-    Chunk outside(deal, {Loan({{"iOccupancy_type", "7"}})});
+    Chunk outside(deal, {FofLoan({{"iOccupancy_type", "7"}})});
     try {
         deal.algo.CalcLoanHits(0);
         ADD_FAILURE();

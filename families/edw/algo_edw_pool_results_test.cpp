@@ -17,7 +17,7 @@ using namespace deal_result;
 
 using edwtest::Deal;
 
-std::vector<double> Scale(std::initializer_list<std::pair<int, double>> entries) {
+std::vector<double> ScaleOf(std::initializer_list<std::pair<int, double>> entries) {
     std::vector<double> r(18, 0.0);
     for (const auto& [k, v] : entries) r[static_cast<std::size_t>(k)] = v;
     return r;
@@ -29,42 +29,42 @@ TEST(EdwScale, InterpolationAndCopyBetweenTwoPositions) {
     // Previous 3, current 6: steps of (r[3] - r[6]) / 3 from position 6.
     a.PreviousScalePos_ = 3;
     a.CurrentScalePos_ = 6;
-    std::vector<double> r = Scale({{3, 0.9}, {6, 0.3}});
+    std::vector<double> r = ScaleOf({{3, 0.9}, {6, 0.3}});
     deal.algo.InterpolateScenarioScale(r);
     EXPECT_DOUBLE_EQ(r[5], 0.5);
     EXPECT_DOUBLE_EQ(r[4], 0.7);
-    r = Scale({{3, 0.9}, {6, 0.3}});
+    r = ScaleOf({{3, 0.9}, {6, 0.3}});
     deal.algo.CopyScenarioScale(r);
     EXPECT_EQ(r[5], 0.3);
     EXPECT_EQ(r[4], 0.9);
     // Previous 1, current 4: position 2 takes r[4] + d, not r[3] + d.
     a.PreviousScalePos_ = 1;
     a.CurrentScalePos_ = 4;
-    r = Scale({{1, 0.7}, {4, 0.1}});
+    r = ScaleOf({{1, 0.7}, {4, 0.1}});
     deal.algo.InterpolateScenarioScale(r);
     EXPECT_DOUBLE_EQ(r[3], 0.3);
     EXPECT_DOUBLE_EQ(r[2], 0.3);
-    r = Scale({{1, 0.7}, {4, 0.1}});
+    r = ScaleOf({{1, 0.7}, {4, 0.1}});
     deal.algo.CopyScenarioScale(r);
     EXPECT_EQ(r[3], 0.1);
     EXPECT_EQ(r[2], 0.1);
     // Previous 15, current 17: position 16 takes r[15] - d.
     a.PreviousScalePos_ = 15;
     a.CurrentScalePos_ = 17;
-    r = Scale({{15, 0.6}, {17, 0.0}});
+    r = ScaleOf({{15, 0.6}, {17, 0.0}});
     deal.algo.InterpolateScenarioScale(r);
     EXPECT_DOUBLE_EQ(r[16], 0.4);
-    r = Scale({{15, 0.6}, {17, 0.0}});
+    r = ScaleOf({{15, 0.6}, {17, 0.0}});
     deal.algo.CopyScenarioScale(r);
     EXPECT_EQ(r[16], 0.6);
     // Neighbours, or the same position: nothing changes.
     for (auto [q, p] : {std::pair{5, 6}, std::pair{6, 6}}) {
         a.PreviousScalePos_ = q;
         a.CurrentScalePos_ = p;
-        r = Scale({{5, 0.6}, {6, 0.3}});
+        r = ScaleOf({{5, 0.6}, {6, 0.3}});
         deal.algo.InterpolateScenarioScale(r);
         deal.algo.CopyScenarioScale(r);
-        EXPECT_EQ(r, Scale({{5, 0.6}, {6, 0.3}}));
+        EXPECT_EQ(r, ScaleOf({{5, 0.6}, {6, 0.3}}));
     }
 }
 

@@ -34,7 +34,8 @@ void RecoveryTables(Deal& deal) {
     deal.assumptions.CurrentScalePos_ = 1;
 }
 
-Row Loan(const std::string& borrower, const std::string& property, std::map<std::string, std::string> more = {}) {
+Row RecoveryLoan(const std::string& borrower, const std::string& property,
+                 std::map<std::string, std::string> more = {}) {
     Row row = {{"rowNumber", "1"}, {"iBorr_id", borrower}, {"iProperty_id", property}, {"iCurr_bal", "100"},
                {"iLoan_maturity_date", "2040-06-30"}, {"iPmt_type", "1"}, {"iAccount_status", "1"}};
     for (auto& [k, v] : more) row[k] = v;
@@ -44,7 +45,8 @@ Row Loan(const std::string& borrower, const std::string& property, std::map<std:
 TEST(EdwDecline, JumboFactorMarketValueDeclineAndNetProceeds) {
     Deal deal;
     RecoveryTables(deal);
-    Chunk chunk(deal, {Loan("B1", "P1"), Loan("B2", "P2"), Loan("B3", "P3"), Loan("B4", "P4")});
+    Chunk chunk(
+        deal, {RecoveryLoan("B1", "P1"), RecoveryLoan("B2", "P2"), RecoveryLoan("B3", "P3"), RecoveryLoan("B4", "P4")});
     DataContainerEDW& t = chunk.Table();
     const double values[] = {500000, 500000.01, 200000, 200000};
     for (int row = 0; row < 4; ++row) {
@@ -91,7 +93,8 @@ void Spread(DataContainerEDW& t, int row, int guarantee, double proceeds, const 
 TEST(EdwRecoverySpread, ProceedsOverTheYearsWithAndWithoutGuarantee) {
     Deal deal;
     RecoveryTables(deal);
-    Chunk chunk(deal, {Loan("B1", "P1"), Loan("B2", "P2"), Loan("B2", "P2"), Loan("B3", "P3")});
+    Chunk chunk(
+        deal, {RecoveryLoan("B1", "P1"), RecoveryLoan("B2", "P2"), RecoveryLoan("B2", "P2"), RecoveryLoan("B3", "P3")});
     DataContainerEDW& t = chunk.Table();
     // No guarantee, with an equal-ranking claim of 100 beside 300: 3/4 of
     // the proceeds.
@@ -137,7 +140,7 @@ TEST(EdwRecoverySpread, ProceedsOverTheYearsWithAndWithoutGuarantee) {
 TEST(EdwRecoveryRates, YearRatesAreClampedThenCappedAndFeedThePoolSums) {
     Deal deal;
     RecoveryTables(deal);
-    Chunk chunk(deal, {Loan("B1", "P1"), Loan("B2", "P2", {{"iAccount_status", "3"}})});
+    Chunk chunk(deal, {RecoveryLoan("B1", "P1"), RecoveryLoan("B2", "P2", {{"iAccount_status", "3"}})});
     DataContainerEDW& t = chunk.Table();
     for (int row = 0; row < 2; ++row) {
         t.pOutstandingBalance_B[0]->SetNumber(row, 100);
@@ -211,7 +214,7 @@ YearlySums GatheredYearlySums(int threads, int loans) {
     Deal deal;
     RecoveryTables(deal);
     std::vector<Row> rows;
-    for (int i = 0; i < loans; ++i) rows.push_back(Loan("B" + std::to_string(100000 + i), "P1"));
+    for (int i = 0; i < loans; ++i) rows.push_back(RecoveryLoan("B" + std::to_string(100000 + i), "P1"));
     Chunk chunk(deal, rows);
     DataContainerEDW& t = chunk.Table();
     for (int row = 0; row < loans; ++row) {
@@ -278,7 +281,7 @@ TEST(EdwRecoveryRates, GatheredYearlySumsAddTheLoansInOrderOnAnyNumberOfThreads)
 TEST(EdwRecoveryRates, TimingsOfDefaultsOverdueAndRoundedUp) {
     Deal deal;
     RecoveryTables(deal);
-    Chunk chunk(deal, {Loan("B1", "P1"), Loan("B2", "P2")});
+    Chunk chunk(deal, {RecoveryLoan("B1", "P1"), RecoveryLoan("B2", "P2")});
     DataContainerEDW& t = chunk.Table();
     deal.assumptions.aDateRun.SetDayNumber(DayNumberFromYMD(2020, 1, 1));
     for (int row = 0; row < 2; ++row) {
@@ -306,12 +309,12 @@ TEST(EdwRecoveryRates, TimingsOfDefaultsOverdueAndRoundedUp) {
 TEST(EdwRecoveryRates, PerformingAtOneTenthOfAPaymentAndTheInterestOnlyMaps) {
     Deal deal;
     RecoveryTables(deal);
-    Chunk chunk(deal, {Loan("B1", "P1", {{"iPmt_type", "6"}, {"iLoan_maturity_date", "2031-05-01"}}),
-                       Loan("B2", "P2", {{"iPmt_type", "6"}, {"iAccount_status", "2"},
-                                         {"iLoan_maturity_date", "2035-01-01"}}),
-                       Loan("B3", "P3", {{"iPmt_type", "6"}, {"iAccount_status", "3"},
-                                         {"iLoan_maturity_date", "2035-01-01"}}),
-                       Loan("B4", "P4", {{"iLoan_maturity_date", "2030-01-01"}})});
+    Chunk chunk(deal, {RecoveryLoan("B1", "P1", {{"iPmt_type", "6"}, {"iLoan_maturity_date", "2031-05-01"}}),
+                       RecoveryLoan("B2", "P2", {{"iPmt_type", "6"}, {"iAccount_status", "2"},
+                                                 {"iLoan_maturity_date", "2035-01-01"}}),
+                       RecoveryLoan("B3", "P3", {{"iPmt_type", "6"}, {"iAccount_status", "3"},
+                                                 {"iLoan_maturity_date", "2035-01-01"}}),
+                       RecoveryLoan("B4", "P4", {{"iLoan_maturity_date", "2030-01-01"}})});
     DataContainerEDW& t = chunk.Table();
     const double arrears[] = {0.1, 0.2, 0.0, 0.0};
     for (int row = 0; row < 4; ++row) {

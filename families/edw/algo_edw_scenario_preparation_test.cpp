@@ -13,7 +13,7 @@ using edwtest::Chunk;
 using edwtest::Deal;
 using edwtest::Row;
 
-Row Loan(const std::string& borrower, const std::string& property) {
+Row PrepLoan(const std::string& borrower, const std::string& property) {
     return {{"rowNumber", "1"},
             {"iBorr_id", borrower},
             {"iProperty_id", property},
@@ -33,7 +33,7 @@ Row Loan(const std::string& borrower, const std::string& property) {
             {"iOrig_val_date", "2015-01-01"}};
 }
 
-Row With(Row row, const std::map<std::string, std::string>& changes) {
+Row PrepWith(Row row, const std::map<std::string, std::string>& changes) {
     for (const auto& [k, v] : changes) row[k] = v;
     return row;
 }
@@ -62,12 +62,12 @@ void PrepareProperties(Chunk& chunk, AlgoCountryBaseEDW& algo) {
 TEST(EdwLoanData, PaymentsInArrearsAndTheTermForTheDebtRatio) {
     Deal deal;
     Basics(deal);
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iArrearsBalance", "1000"}, {"iPmt_due", "0"}}),
-                       With(Loan("B2", "P2"), {{"iArrearsBalance", "1000"}, {"iPmt_due", "250"}}),
-                       With(Loan("B3", "P3"), {{"iArrearsBalance", "0"}, {"iPmt_due", "250"}}),
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"), {{"iArrearsBalance", "1000"}, {"iPmt_due", "0"}}),
+                       PrepWith(PrepLoan("B2", "P2"), {{"iArrearsBalance", "1000"}, {"iPmt_due", "250"}}),
+                       PrepWith(PrepLoan("B3", "P3"), {{"iArrearsBalance", "0"}, {"iPmt_due", "250"}}),
                        // 12784 days: 420.0 months, interest only.
-                       With(Loan("B4", "P4"), {{"iLoan_maturity_date", "2050-01-01"}, {"iPmt_type", "7"}}),
-                       With(Loan("B5", "P5"), {{"iLast_arrears_date", "2019-06-01"}})});
+                       PrepWith(PrepLoan("B4", "P4"), {{"iLoan_maturity_date", "2050-01-01"}, {"iPmt_type", "7"}}),
+                       PrepWith(PrepLoan("B5", "P5"), {{"iLast_arrears_date", "2019-06-01"}})});
     for (int row = 0; row < 5; ++row) deal.algo.PrepareLoanData(row);
     const DataContainerEDW& t = chunk.Table();
     // Without a payment due, 500 a payment.
@@ -88,11 +88,11 @@ TEST(EdwLoanData, PaymentsInArrearsAndTheTermForTheDebtRatio) {
 TEST(EdwLoanData, ValuationAndTheAreaFlagsOfThePostcodePath) {
     Deal deal;
     Basics(deal);
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iCurr_val_type", "3"}, {"iOrig_val_type", "2"},
-                                               {"iOrig_val_amt", "140000"}}),
-                       With(Loan("B2", "P2"), {{"iGeo_region", "3"}, {"iProp_postcode", "XY1"}}),
-                       With(Loan("B3", "P3"), {{"iGeo_region", ""}, {"iProp_postcode", ""}}),
-                       With(Loan("B4", "P4"), {{"iGeo_region", "3"}, {"iProp_postcode", "10345"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"), {{"iCurr_val_type", "3"}, {"iOrig_val_type", "2"},
+                                                       {"iOrig_val_amt", "140000"}}),
+                       PrepWith(PrepLoan("B2", "P2"), {{"iGeo_region", "3"}, {"iProp_postcode", "XY1"}}),
+                       PrepWith(PrepLoan("B3", "P3"), {{"iGeo_region", ""}, {"iProp_postcode", ""}}),
+                       PrepWith(PrepLoan("B4", "P4"), {{"iGeo_region", "3"}, {"iProp_postcode", "10345"}})});
     for (int row = 0; row < 4; ++row) deal.algo.PrepareLoanData(row);
     const DataContainerEDW& t = chunk.Table();
     // Not a current valuation: the original one.
@@ -116,10 +116,10 @@ TEST(EdwLoanData, ApplicableRateByRateType) {
     Basics(deal);
     // Reference .02, margin .015; the loan's own rate 3 %, margins 1 % and
     // 2.5 % (revised).
-    const Row base = With(Loan("B1", "P1"), {{"iCurr_margin", "1.0"}, {"iRev_margin2", "2.5"}});
-    Chunk chunk(deal, {base, With(base, {{"iInt_rate_type", "3"}}),
-                       With(base, {{"iInt_rate_type", "4"}, {"iInt_Rev_Date1", "2022-01-01"}}),
-                       With(base, {{"iInt_rate_type", "5"}, {"iInt_Rev_Date1", "2026-01-01"}})});
+    const Row base = PrepWith(PrepLoan("B1", "P1"), {{"iCurr_margin", "1.0"}, {"iRev_margin2", "2.5"}});
+    Chunk chunk(deal, {base, PrepWith(base, {{"iInt_rate_type", "3"}}),
+                       PrepWith(base, {{"iInt_rate_type", "4"}, {"iInt_Rev_Date1", "2022-01-01"}}),
+                       PrepWith(base, {{"iInt_rate_type", "5"}, {"iInt_Rev_Date1", "2026-01-01"}})});
     for (int row = 0; row < 4; ++row) {
         deal.algo.PrepareLoanData(row);
         deal.algo.CalcApplLoanInterestRate(row);
@@ -163,15 +163,15 @@ TEST(EdwPropertyFields, GuaranteeWeighting) {
     };
     std::vector<Row> rows;
     for (std::size_t k = 0; k < std::size(cases); ++k)
-        rows.push_back(With(Loan("B" + std::to_string(k), "P"),
-                            {{"iType_of_gurantee_provider", cases[k].type},
-                             {"iLoan_origination_date", cases[k].origination},
-                             {"iGuarantee_provider", cases[k].provider}}));
+        rows.push_back(PrepWith(PrepLoan("B" + std::to_string(k), "P"),
+                                {{"iType_of_gurantee_provider", cases[k].type},
+                                 {"iLoan_origination_date", cases[k].origination},
+                                 {"iGuarantee_provider", cases[k].provider}}));
     // A property of an NHG loan and a guarantee-fund loan: the NHG loan
     // counts in the guaranteed balance only.
-    rows.push_back(With(Loan("B9", "P"), {{"iType_of_gurantee_provider", "7"}, {"iCurr_bal", "30000"}}));
-    rows.push_back(With(Loan("B9", "P"), {{"iType_of_gurantee_provider", "9"}, {"iCurr_bal", "60000"},
-                                          {"iGuarantee_provider", "Other"}}));
+    rows.push_back(PrepWith(PrepLoan("B9", "P"), {{"iType_of_gurantee_provider", "7"}, {"iCurr_bal", "30000"}}));
+    rows.push_back(PrepWith(PrepLoan("B9", "P"), {{"iType_of_gurantee_provider", "9"}, {"iCurr_bal", "60000"},
+                                                  {"iGuarantee_provider", "Other"}}));
     Chunk chunk(deal, rows);
     PrepareProperties(chunk, deal.algo);
     const DataContainerEDW& t = chunk.Table();
@@ -194,10 +194,11 @@ TEST(EdwPropertyFields, SumsValuesAndTheLatestValuationOfAProperty) {
     Deal deal;
     Basics(deal);
     deal.Value("aOther4Adj", "DECIMAL", "0.05");
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iMortgage_inscription", "50000"}, {"iPrior_balances", "1000"}}),
-                       With(Loan("B1", "P1"), {{"iCurr_val_type", "2"}, {"iCurr_val_date", "2018-03-01"},
-                                               {"iCurr_val_Amt", "160000"}, {"iLoan_other_4", "Y"},
-                                               {"iGeo_region", "2"}, {"iProp_type", "8"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"),
+                                {{"iMortgage_inscription", "50000"}, {"iPrior_balances", "1000"}}),
+                       PrepWith(PrepLoan("B1", "P1"), {{"iCurr_val_type", "2"}, {"iCurr_val_date", "2018-03-01"},
+                                                       {"iCurr_val_Amt", "160000"}, {"iLoan_other_4", "Y"},
+                                                       {"iGeo_region", "2"}, {"iProp_type", "8"}})});
     PrepareProperties(chunk, deal.algo);
     const DataContainerEDW& t = chunk.Table();
     for (int row : {0, 1}) {
@@ -234,9 +235,11 @@ TEST(EdwIndexation, QuarterNumbersFromTheStartOfTheIndex) {
     deal.Value("aMVDIndexDate", "DATE", "2019-12-31");
     // May 2018: 4 x 2 + 2 = 10. Before the start: 1. The index end lies past
     // the 12 usable quarters (16): 12.
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iCurr_val_date", "2018-05-20"}, {"iOrig_val_date", "2014-01-01"}}),
-                       With(Loan("B2", "P2"), {{"iCurr_val_date", "2015-06-01"}, {"iOrig_val_date", "2014-01-01"}}),
-                       With(Loan("B3", "P3"), {{"iCurr_val_date", "2018-05-20"}, {"iProp_type", "9"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"),
+                                {{"iCurr_val_date", "2018-05-20"}, {"iOrig_val_date", "2014-01-01"}}),
+                       PrepWith(PrepLoan("B2", "P2"),
+                                {{"iCurr_val_date", "2015-06-01"}, {"iOrig_val_date", "2014-01-01"}}),
+                       PrepWith(PrepLoan("B3", "P3"), {{"iCurr_val_date", "2018-05-20"}, {"iProp_type", "9"}})});
     PrepareProperties(chunk, deal.algo);
     for (int row = 0; row < 3; ++row) deal.algo.CalcPropValueIndexed_BP(row);
     const DataContainerEDW& t = chunk.Table();
@@ -261,10 +264,11 @@ TEST(EdwBorrowerFields, AggregatesOfABorrowerAndItsMonthlyProfile) {
     QuarterIndex(deal, 4);
     // Two loans of one borrower: the later one's income is the borrower's;
     // a linear loan with 182 days left (5.98 months, 6 whole).
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iPrimary_inc", "24000"}, {"iPrior_balances", "5000"}}),
-                       With(Loan("B1", "P2"), {{"iLoan_origination_date", "2016-01-01"}, {"iPrimary_inc", "36000"},
-                                               {"iCurr_bal", "6000"}, {"iOrig_bal", "6000"}, {"iPmt_type", "2"},
-                                               {"iLoan_maturity_date", "2020-07-01"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"), {{"iPrimary_inc", "24000"}, {"iPrior_balances", "5000"}}),
+                       PrepWith(PrepLoan("B1", "P2"), {{"iLoan_origination_date", "2016-01-01"},
+                                                       {"iPrimary_inc", "36000"}, {"iCurr_bal", "6000"},
+                                                       {"iOrig_bal", "6000"}, {"iPmt_type", "2"},
+                                                       {"iLoan_maturity_date", "2020-07-01"}})});
     PrepareProperties(chunk, deal.algo);
     const LoanGroup& group = chunk.manager->BorrowerGroups().GroupAt(0);
     for (int row : group) deal.algo.CalcPropValueIndexed_BP(row);
@@ -309,7 +313,7 @@ TEST(EdwBorrowerFields, ThePoolProfileOfAShortAnnuity) {
     QuarterIndex(deal, 4);
     // Half a year left (182 days, 5.98 months, 6 whole): months 0 to 5
     // decreasing, 6 holds 0, later months 0.
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iPool_Cut_Off_Date", "2039-07-03"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"), {{"iPool_Cut_Off_Date", "2039-07-03"}})});
     PrepareProperties(chunk, deal.algo);
     deal.algo.CalcPropValueIndexed_BP(0);
     deal.algo.CalcBorrowerFields_B(chunk.manager->BorrowerGroups().GroupAt(0), true);
@@ -323,7 +327,7 @@ TEST(EdwBorrowerFields, ThePoolProfileOfAShortAnnuity) {
     Deal other;
     Basics(other);
     QuarterIndex(other, 4);
-    Chunk defaulted(other, {With(Loan("B1", "P1"), {{"iAccount_status", "3"}})});
+    Chunk defaulted(other, {PrepWith(PrepLoan("B1", "P1"), {{"iAccount_status", "3"}})});
     PrepareProperties(defaulted, other.algo);
     other.algo.CalcPropValueIndexed_BP(0);
     other.algo.CalcBorrowerFields_B(defaulted.manager->BorrowerGroups().GroupAt(0), true);
@@ -337,8 +341,8 @@ TEST(EdwRatios, LoanToValueAndDebtToIncome) {
     deal.Spectrum("lstOLTVBuckets", {{0, 1}, {0.8, 2}});
     deal.Spectrum("lstDTIBuckets", {{0, 1}, {0.3, 2}});
     deal.Value("aDTI_DSCR_Class", "DECIMAL", "5");
-    Chunk chunk(deal, {With(Loan("B1", "P1"), {{"iPrimary_inc", "60000"}}),
-                       With(Loan("B2", "P2"), {{"iPrimary_inc", "0"}})});
+    Chunk chunk(deal, {PrepWith(PrepLoan("B1", "P1"), {{"iPrimary_inc", "60000"}}),
+                       PrepWith(PrepLoan("B2", "P2"), {{"iPrimary_inc", "0"}})});
     PrepareProperties(chunk, deal.algo);
     for (const LoanGroup& group : chunk.manager->BorrowerGroups()) {
         for (int row : group) deal.algo.CalcPropValueIndexed_BP(row);

@@ -16,7 +16,7 @@ using familytest::FinalSteps;
 using familytest::kTape;
 using familytest::PipelineRun;
 using familytest::Trace;
-using EdwChunk = familytest::Chunk<AlgoManagerEDW, familytest::RecordingPipeline<AlgoFamilyEDW>>;
+using EdwChunk = familytest::RecordingChunk<AlgoManagerEDW, familytest::RecordingPipeline<AlgoFamilyEDW>>;
 
 TEST(EdwDriverPrepareLoans, BorrowerGroupsThenEachPropertyGroupFollowedByItsLoans) {
     EdwChunk edw(kTape);

@@ -28,7 +28,6 @@ using ltmtest::WorkedLoan;
 
 // Result ids by their report names; "getLTM_WALGD" asks the loss id.
 using namespace deal_result;
-constexpr int kWalgd = kLoss;
 
 // The worked loan's LGD in scenario s: its indexed value 196078.43 less
 // the decline .02 s, the forced-sale haircut .1 and the cost .1 leaves
@@ -78,7 +77,7 @@ void ExpectScale(Deal& deal, double balance, Waff&& waff, Walgd&& walgd) {
         EXPECT_EQ(s.WARR_[i], 0.0) << p;
         EXPECT_EQ(s.Loss_[i], 0.0) << p;
         ExpectFigure(algo.GetDealResult(p, kWaff), waff(p), "getLTM_WAFF" + at);
-        ExpectFigure(algo.GetDealResult(p, kWalgd), walgd(p), "getLTM_WALGD" + at);
+        ExpectFigure(algo.GetDealResult(p, kLoss), walgd(p), "getLTM_WALGD" + at);
         ExpectFigure(algo.GetDealResult(p, kWaffPerforming), waff(p), "id 85" + at);
         EXPECT_EQ(algo.GetDealResult(p, kWaffArrear), 1.0) << p;
         EXPECT_EQ(algo.GetDealResult(p, kWarr), 0.0) << p;

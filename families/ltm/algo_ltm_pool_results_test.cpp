@@ -22,7 +22,6 @@ const double kLgd = 15176.470588235294 / 120000;
 
 // Result ids by their report names; "getLTM_WALGD" asks the loss id.
 using namespace deal_result;
-constexpr int kWalgd = kLoss;
 
 TEST(LtmPoolResults, TheBalanceCountsInAChunksFirstScenarioTheSumsInEveryOne) {
     Deal deal;
@@ -89,7 +88,7 @@ TEST(LtmPoolResults, ARunOfValue17AloneFillsTheScaleBelowIt) {
 
     AlgoCountryBaseLTM& algo = deal.algo;
     EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaff), kPd);
-    EXPECT_NEAR(algo.GetDealResult(17, kWalgd), kLgd, 1e-14);
+    EXPECT_NEAR(algo.GetDealResult(17, kLoss), kLgd, 1e-14);
     EXPECT_EQ(algo.GetDealResult(17, kWarr), 0.0);
     EXPECT_EQ(algo.GetDealResult(16, kWarr), 1.0);
     EXPECT_DOUBLE_EQ(algo.GetDealResult(17, kWaffPerforming), kPd);
@@ -112,7 +111,7 @@ TEST(LtmPoolResults, ARunWithoutValue17FillsNoScale) {
     EXPECT_DOUBLE_EQ(deal.state.WAFFPerformingUnadj_[16], kPd);
     for (int p = 0; p < AlgoState::kScalePositions; ++p) {
         EXPECT_EQ(deal.algo.GetDealResult(p, kWaff), 0.0) << p;
-        EXPECT_EQ(deal.algo.GetDealResult(p, kWalgd), 0.0) << p;
+        EXPECT_EQ(deal.algo.GetDealResult(p, kLoss), 0.0) << p;
         EXPECT_EQ(deal.algo.GetDealResult(p, kWarr), 0.0) << p;
     }
 }
@@ -189,7 +188,7 @@ TEST(LtmPoolResults, GettersOutsideTheScaleOrOfOtherIdsGiveZero) {
     s.GeoConcentrationExposure_ = 0.25;
     for (int index : {-1, 18, 1000}) {
         EXPECT_EQ(deal.algo.GetDealResult(index, kWaff), 0.0) << index;
-        EXPECT_EQ(deal.algo.GetDealResult(index, kWalgd), 0.0) << index;
+        EXPECT_EQ(deal.algo.GetDealResult(index, kLoss), 0.0) << index;
         EXPECT_EQ(deal.algo.GetDealResult(index, kWarr), 0.0) << index;
     }
     // A value that never ran reads position 0, and is entered with it.
@@ -233,7 +232,7 @@ TEST(LtmPoolResults, ALogicalGroupStartsFromAFreshStateAndNoScalePositions) {
     again.manager->Run(true, 0);
     EXPECT_DOUBLE_EQ(s.GeoConcentrationExposure_, 0.4);
     EXPECT_DOUBLE_EQ(deal.algo.GetDealResult(17, kWaff), kPd);
-    EXPECT_NEAR(deal.algo.GetDealResult(17, kWalgd), kLgd, 1e-14);
+    EXPECT_NEAR(deal.algo.GetDealResult(17, kLoss), kLgd, 1e-14);
 }
 
 }  // namespace

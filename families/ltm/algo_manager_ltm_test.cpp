@@ -48,7 +48,7 @@ public:
     }
 };
 
-using LtmChunk = familytest::Chunk<AlgoManagerLTM, RecordingLTM>;
+using LtmChunk = familytest::RecordingChunk<AlgoManagerLTM, RecordingLTM>;
 
 TEST(LtmDriverRun, LtmPipelineAndTheScaleAtValueSeventeen) {
     // LTM groups by loan id: L1 twice forms one group of rows 0 and 2.

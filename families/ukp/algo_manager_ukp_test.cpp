@@ -14,7 +14,7 @@ namespace {
 using familytest::kTape;
 using familytest::PipelineRun;
 using familytest::Trace;
-using UkpChunk = familytest::Chunk<AlgoManagerUKP, familytest::RecordingPipeline<AlgoFamilyUKP>>;
+using UkpChunk = familytest::RecordingChunk<AlgoManagerUKP, familytest::RecordingPipeline<AlgoFamilyUKP>>;
 
 TEST(UkpDriverPrepareLoans, BorrowerGroupsThenEachPropertyGroupFollowedByItsLoans) {
     UkpChunk ukp(kTape);

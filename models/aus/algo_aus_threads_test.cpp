@@ -68,7 +68,7 @@ long long handClock = 0;
 long long SlowClock() { return handClock += 100000; }
 
 // The fixture's loan under (loanID, borrowerID), with `current` owed.
-std::string Loan(const std::string& loan, const std::string& borrower, const std::string& current = "350000") {
+std::string LoanLine(const std::string& loan, const std::string& borrower, const std::string& current = "350000") {
     return ChangedLine({{"loanID", loan}, {"borrowerID", borrower}, {"propertyID", "P" + loan},
                         {"loanBalCurr", current}});
 }
@@ -80,9 +80,9 @@ std::string Loan(const std::string& loan, const std::string& borrower, const std
 // block of its own. Eleven "loanID" texts: L3 holds rows 3 and 7 (of two
 // borrowers), L5 owes nothing and is not counted: 10 groups.
 std::vector<std::string> InterleavedBorrowers() {
-    return {Loan("L0", "B1"), Loan("L1", "B2"),  Loan("L2", "B2"),      Loan("L3", "B1"),
-            Loan("L4", "B3"), Loan("L5", "B1", "0"), Loan("L6", "B4"), Loan("L3", "B4"),
-            Loan("L8", "B2"), Loan("L9", "B5"),  Loan("L10", "B3"), Loan("L11", "B1")};
+    return {LoanLine("L0", "B1"), LoanLine("L1", "B2"),  LoanLine("L2", "B2"),      LoanLine("L3", "B1"),
+            LoanLine("L4", "B3"), LoanLine("L5", "B1", "0"), LoanLine("L6", "B4"), LoanLine("L3", "B4"),
+            LoanLine("L8", "B2"), LoanLine("L9", "B5"),  LoanLine("L10", "B3"), LoanLine("L11", "B1")};
 }
 
 constexpr double kLoanLoss = 138869.81875;
@@ -138,8 +138,8 @@ TEST(AlgoAUSThreads, AChunkCountsOnlyLoanGroupsNoChunkBeforeItCountedAndKeepsIts
         // L3 and L9 were counted by the first chunk, L5 was not (it owed
         // nothing): L5, L20 and L21 are new, 13 groups. B1's loans of this
         // chunk add into its first loan here, row 1.
-        NextChunk next(c, {Loan("L20", "B7"), Loan("L3", "B1"), Loan("L5", "B8"), Loan("L21", "B1"),
-                           Loan("L9", "B7")});
+        NextChunk next(c, {LoanLine("L20", "B7"), LoanLine("L3", "B1"), LoanLine("L5", "B8"), LoanLine("L21", "B1"),
+                           LoanLine("L9", "B7")});
         c.set.aScenario = 1;
         next.manager->Run(true, 0);
         EXPECT_EQ(c.state.groupCount_, 13) << threads;

@@ -124,7 +124,7 @@ void SetUpLoans(Chunk& c) {
     }
 }
 
-void RunLoan(AlgoIRL& algo, int row) {
+void RunRow(AlgoIRL& algo, int row) {
     algo.CalcLoanPre(row);
     algo.CalcLoanTerm(row);
     algo.CalcNetIncome(row);
@@ -155,7 +155,7 @@ TEST(AlgoIRLThreads, OneAndManyThreadsGiveIdenticalFigures) {
     Chunk one(kRows);
     SetUpAssumptions(one);
     SetUpLoans(one);
-    for (int row = 0; row < kRows; ++row) RunLoan(one.algo, row);
+    for (int row = 0; row < kRows; ++row) RunRow(one.algo, row);
 
     Chunk many(kRows);
     SetUpAssumptions(many);
@@ -166,7 +166,7 @@ TEST(AlgoIRLThreads, OneAndManyThreadsGiveIdenticalFigures) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             try {
-                for (int row = t; row < kRows; row += kThreads) RunLoan(many.algo, row);
+                for (int row = t; row < kRows; row += kThreads) RunRow(many.algo, row);
             } catch (...) {
                 failures[t] = std::current_exception();
             }

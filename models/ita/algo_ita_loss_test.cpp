@@ -9,7 +9,7 @@ namespace {
 
 using itatest::Chunk;
 
-constexpr int kScenario = 1;
+constexpr int kLossScenario = 1;
 
 // The loan: 140000 owed (loanBalCurr and loanBalCurrAdj), tribunal
 // time 4 in region 1, DPO time 2, legal rate 5 %, penalty at most 2 % over a
@@ -30,7 +30,7 @@ struct Loan {
 
 void RunLoan(Chunk& c, const Loan& loan) {
     AssumptionsITA& a = c.set;
-    a.aScenario = kScenario;
+    a.aScenario = kLossScenario;
     a.aTribunalTimingTable = {0, 4};
     a.aForeclosureCostVariableTable = {0, 0.08};
     a.aDPOtiming = loan.dpoTiming;

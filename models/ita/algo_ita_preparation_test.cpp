@@ -29,7 +29,7 @@ void SetUpLoan(Chunk& c) {
     c.Cell(t.loanIRSwitchDate, "2021-01-01");
 }
 
-std::string FailureOf(const std::function<void()>& step) {
+std::string PreparationFailureOf(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::out_of_range& e) {
@@ -81,7 +81,7 @@ TEST(AlgoITAPreparation, APropertyRegionBeyondTheJumboRegionTableEndsTheRunWithT
     Chunk c;
     SetUpLoan(c);
     c.Cell(c.table.propRegion2, "4");
-    EXPECT_EQ(FailureOf([&] { c.algo.CalcLoanPreCountry(0); }), "ASSUMPTION,aRegionsToJRegions,Loan: 0");
+    EXPECT_EQ(PreparationFailureOf([&] { c.algo.CalcLoanPreCountry(0); }), "ASSUMPTION,aRegionsToJRegions,Loan: 0");
 }
 
 TEST(AlgoITAPreparation, MissingOrZeroBalancesTakeTheTapeBalancesAndANegativeInsuranceCostIsZero) {
@@ -154,9 +154,9 @@ TEST(AlgoITAPreparation, AnIndexRegionOrYearOutsideTheTableEndsTheRunWithTheLoan
     c.set.aIndexEndDate = Date("2019-12-31");
     c.set.aIndexTable = MakeMatrix2D(2, 5);
     c.table.cRegionIndex->SetInt(2, 2);
-    EXPECT_EQ(FailureOf([&] { c.algo.CalcPropIndex(2); }), "ASSUMPTION,aIndexTable,Loan: 2");
+    EXPECT_EQ(PreparationFailureOf([&] { c.algo.CalcPropIndex(2); }), "ASSUMPTION,aIndexTable,Loan: 2");
     c.set.aIndexTable = MakeMatrix2D(3, 4);  // years 2016 to 2018 only
-    EXPECT_EQ(FailureOf([&] { c.algo.CalcPropIndex(2); }), "ASSUMPTION,aIndexTable,Loan: 2");
+    EXPECT_EQ(PreparationFailureOf([&] { c.algo.CalcPropIndex(2); }), "ASSUMPTION,aIndexTable,Loan: 2");
 }
 
 TEST(AlgoITAPreparation, OnlyHomesFollowTheIndex) {
@@ -203,7 +203,7 @@ TEST(AlgoITAPreparation, TheDTIClassIsTheBorrowersRegions) {
     c.Cell(c.table.borrRegion2, "3", 1);
     c.algo.CalcDTIClass(0);
     EXPECT_EQ(c.table.cDTIClass->GetValue(0), 3);
-    EXPECT_EQ(FailureOf([&] { c.algo.CalcDTIClass(1); }), "ASSUMPTION,aRegCodeDTIClITA,Loan: 1");
+    EXPECT_EQ(PreparationFailureOf([&] { c.algo.CalcDTIClass(1); }), "ASSUMPTION,aRegCodeDTIClITA,Loan: 1");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 
 using itatest::Chunk;
 
-constexpr int kScenario = 2;
+constexpr int kPropertyScenario = 2;
 
-std::string FailureOf(const std::function<void()>& step) {
+std::string PropertyFailureOf(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::out_of_range& e) {
@@ -28,19 +28,20 @@ std::string FailureOf(const std::function<void()>& step) {
 // region (1, 2); new table by region (1 to 3) and property type group
 // (1, 2; offices are group 2, shops group 1).
 void SetUpDeclines(AssumptionsITA& a) {
-    a.aScenario = kScenario;
+    a.aScenario = kPropertyScenario;
     a.aMVDTable = MakeMatrix2D(4, 3);
-    a.aMVDTable[1][kScenario] = 0.30;
-    a.aMVDTable[2][kScenario] = 0.45;
-    a.aMVDTable[3][kScenario] = 0.20;
+    a.aMVDTable[1][kPropertyScenario] = 0.30;
+    a.aMVDTable[2][kPropertyScenario] = 0.45;
+    a.aMVDTable[3][kPropertyScenario] = 0.20;
     a.aCMBSRVDTableOld = Matrix3D(4, MakeMatrix2D(3, 3));
-    a.aCMBSRVDTableOld[2][1][kScenario] = 0.50;
-    a.aCMBSRVDTableOld[2][2][kScenario] = 0.55;
-    a.aCMBSRVDTableOld[3][1][kScenario] = 0.60;
-    a.aCMBSRVDTableOld[3][2][kScenario] = 0.65;
+    a.aCMBSRVDTableOld[2][1][kPropertyScenario] = 0.50;
+    a.aCMBSRVDTableOld[2][2][kPropertyScenario] = 0.55;
+    a.aCMBSRVDTableOld[3][1][kPropertyScenario] = 0.60;
+    a.aCMBSRVDTableOld[3][2][kPropertyScenario] = 0.65;
     a.aCMBSRVDTableNew = Matrix3D(4, MakeMatrix2D(3, 3));
     for (int region = 1; region <= 3; ++region)
-        for (int group = 1; group <= 2; ++group) a.aCMBSRVDTableNew[region][group][kScenario] = 0.1 * region + 0.01 * group;
+        for (int group = 1; group <= 2; ++group)
+            a.aCMBSRVDTableNew[region][group][kPropertyScenario] = 0.1 * region + 0.01 * group;
     a.aPropertyTypeGroups = {0, 1, 2, 1};
     a.aRegionsToJRegions = {0, 1, 1, 2};
 }
@@ -85,17 +86,17 @@ TEST(AlgoITAProperty, ACommercialIndexOutsideItsTableEndsTheRunWithTheTable) {
     c.set.aUseCMBSRVDTableForMVDNew = true;
     c.Cell(c.table.propPropertyType, "Office");
     c.Cell(c.table.propRegion2, "3");
-    EXPECT_EQ(FailureOf([&] { c.algo.CalcBaseMVD(0); }), "ASSUMPTION,aCMBSRVDTableNew,Loan: 0");
+    EXPECT_EQ(PropertyFailureOf([&] { c.algo.CalcBaseMVD(0); }), "ASSUMPTION,aCMBSRVDTableNew,Loan: 0");
 }
 
 // Jumbo bands of region 1: class 1 from 0, class 2 from 300000.
-void SetUpHits(Chunk& c) {
+void SetUpPropertyHits(Chunk& c) {
     AssumptionsITA& a = c.set;
-    a.aScenario = kScenario;
+    a.aScenario = kPropertyScenario;
     a.aRegionConcentrationMVDHit = MakeMatrix2D(2, 3);
-    a.aRegionConcentrationMVDHit[1][kScenario] = 1.1;
+    a.aRegionConcentrationMVDHit[1][kPropertyScenario] = 1.1;
     a.aProvinceConcentrationMVDHit = MakeMatrix2D(3, 3);
-    a.aProvinceConcentrationMVDHit[2][kScenario] = 1.2;
+    a.aProvinceConcentrationMVDHit[2][kPropertyScenario] = 1.2;
     a.aPropValuerMVDHitITA = {0, 1.0, 0.95};
     a.aJRegions.emplace_back(0);
     a.aJRegions.emplace_back(2);
@@ -112,7 +113,7 @@ void SetUpHits(Chunk& c) {
 TEST(AlgoITAProperty, DeclineHitsAndTheLoansOwnJumboAdjustment) {
     for (double indexed : {209523.80952381, 320000.0}) {
         Chunk c;
-        SetUpHits(c);
+        SetUpPropertyHits(c);
         c.table.cIndexedPropValue->SetNumber(0, indexed);
         c.algo.CalcMVDHits(0);
         const DataContainerITA& t = c.table;
@@ -183,7 +184,7 @@ TEST(AlgoITAProperty, ASmallHomeIsMarkedButItsHitIsNotMultipliedIn) {
 // 0.33, valuer hit 0.95; balance 140000 on an original value of 200000.
 TEST(AlgoITAProperty, ValuesAfterTheDeclineAndTheCurrentLoanToValue) {
     Chunk c;
-    c.set.aScenario = kScenario;
+    c.set.aScenario = kPropertyScenario;
     c.set.aPropertyValueAdjRRCond2 = {0, 0.8, 0.9};
     DataContainerITA& t = c.table;
     const double indexed = 200000 * (1 + 0.5 * 10.0 / 105);

@@ -14,13 +14,13 @@ using nortest::SetUpFixtureLoan;
 
 int Day(const char* text) { return Date(text).GetDayNumber(); }
 
-void Prepare(Chunk& c) {
+void PrepareProperty(Chunk& c) {
     c.algo.CalcLoanPre(0);
     c.algo.CalcLoanTerm(0);
 }
 
 void Value(Chunk& c) {
-    Prepare(c);
+    PrepareProperty(c);
     c.algo.CalcPropValueLatestAdj(0);
     c.algo.CalcPropIndex(0);
     c.algo.CalcIndexation(0);
@@ -221,7 +221,7 @@ TEST(AlgoNORProperty, TheIndexRowsAreHeldWithinTheIndexDates) {
 TEST(AlgoNORProperty, ARegionOutsideTheIndexTableEndsTheRunNamingTheTable) {
     Chunk c;
     SetUpFixtureLoan(c);
-    Prepare(c);
+    PrepareProperty(c);
     c.table.cRegionIndex->SetInt(0, 3);
     for (auto step : {&AlgoNOR::CalcPropValueLatestAdj, &AlgoNOR::CalcPropIndex}) {
         try {

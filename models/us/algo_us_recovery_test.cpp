@@ -17,7 +17,7 @@ namespace {
 using ustest::Chunk;
 using Cells = std::vector<std::pair<std::string, std::string>>;
 
-Chunk WithCells(const Cells& cells, int copies = 1) {
+Chunk RecoveryWithCells(const Cells& cells, int copies = 1) {
     Chunk c(copies);
     for (const auto& [name, text] : cells)
         for (int row = 0; row < copies; ++row) c.Cell(name, text, row);
@@ -109,7 +109,7 @@ TEST(UsLossSeverity, TheFixtureLoanL1) {
 }
 
 TEST(UsLossSeverity, ASecondLienLosesEverything) {
-    Chunk c = WithCells({{"loanLienPosition", "2"}});
+    Chunk c = RecoveryWithCells({{"loanLienPosition", "2"}});
     c.Run(1);
     for (const char* name : {"cBaseLS", "cLS", "cLS_no_adv", "cLS_adv_rate", "cRptLS"})
         EXPECT_EQ(c.Number(name), 1.0) << name;
@@ -125,8 +125,8 @@ TEST(UsLossSeverity, OneMonthOfInterest) {
     // MI providers 15 to 24 earn one point less, never negative.
     const Case cases[] = {{"20", "0.005", 0}, {"20", "0.05", 400}, {"0", "0.05", 500}};
     for (const Case& k : cases) {
-        Chunk c = WithCells({{"loanMIProvider", k.provider}, {"loanCurrCoupon", k.coupon},
-                             {"loanIREffectiveOrig", k.coupon}, {"loanBalCurr", "120000"}});
+        Chunk c = RecoveryWithCells({{"loanMIProvider", k.provider}, {"loanCurrCoupon", k.coupon},
+                                     {"loanIREffectiveOrig", k.coupon}, {"loanBalCurr", "120000"}});
         c.Run(1);
         EXPECT_NEAR(c.Number("cOneMonthInterest"), k.interest, 1e-10) << k.provider << " " << k.coupon;
     }
@@ -167,7 +167,7 @@ TEST(UsLossSeverity, PaymentStatusCodes) {
     for (const Case& k : cases) {
         Cells cells = k.more;
         cells.push_back({"borrMostRecent12MthPayHist", k.history});
-        Chunk c = WithCells(cells);
+        Chunk c = RecoveryWithCells(cells);
         c.Run(1);
         EXPECT_EQ(c.Number("cRptCurrPaymentStatus"), k.status) << k.history;
         EXPECT_EQ(c.Number("cRptPoolMemoCurrPaymentStatus"), k.memo) << k.history;
@@ -176,8 +176,9 @@ TEST(UsLossSeverity, PaymentStatusCodes) {
 
 TEST(UsLossSeverity, ProductCodes) {
     // An adjustable loan fixed for 400 months: product 7 and no detail code.
-    Chunk arm = WithCells({{"loanAmortisationMethod", "2"}, {"loanIniFixedRatePer", "400"}, {"loanIRIndex", "1"},
-                           {"loanLifetimeMaxIRCap", "0.1"}, {"loanLifetimeMaxIRFloor", "0.02"}});
+    Chunk arm = RecoveryWithCells({{"loanAmortisationMethod", "2"}, {"loanIniFixedRatePer", "400"},
+                                   {"loanIRIndex", "1"}, {"loanLifetimeMaxIRCap", "0.1"},
+                                   {"loanLifetimeMaxIRFloor", "0.02"}});
     arm.Run(1);
     EXPECT_EQ(arm.Number("cRptLoanProductTot"), 1);
     EXPECT_EQ(arm.Number("cRptLoanProduct"), 7);
@@ -195,7 +196,7 @@ TEST(UsLossSeverity, ProductCodes) {
         {{{"loanOCLTV", "1.05"}, {"loanOLTV", "1.05"}}, 17},
     };
     for (const Case& k : cases) {
-        Chunk c = WithCells(k.cells);
+        Chunk c = RecoveryWithCells(k.cells);
         c.Run(1);
         EXPECT_EQ(c.Number("cRptLoanProduct"), k.product);
     }
@@ -235,8 +236,8 @@ TEST(UsScenarioSeverity, AdvancingOfALoanInArrears) {
     // than four of the last six months were advanced.
     for (const auto& [advance, cap, expected] :
          {std::tuple{"5", 999.0, 1}, std::tuple{"4", 999.0, 0}, std::tuple{"5", 0.0, 0}}) {
-        Chunk c = WithCells({{"borrMostRecent12MthPayHist", "000000000004"}, {"loanArrsNumPayments", "8"},
-                             {"loanSixMonthAdvance", advance}});
+        Chunk c = RecoveryWithCells({{"borrMostRecent12MthPayHist", "000000000004"}, {"loanArrsNumPayments", "8"},
+                                     {"loanSixMonthAdvance", advance}});
         c.set().aAdvancingCap = cap;
         c.Run(1);
         EXPECT_LT(c.Number("cLS"), 1.0);
@@ -249,7 +250,7 @@ TEST(UsScenarioSeverity, VeteransAffairsGuaranteeAndMortgageInsuranceBounds) {
     // Code 35: exposure min(200000, costs + balance + interest x months),
     // band 3 from 144000: min(104250, 0.25 x exposure); the severity between
     // 0.05 and 0.9.
-    Chunk c = WithCells({{"loanMIProvider", "35"}});
+    Chunk c = RecoveryWithCells({{"loanMIProvider", "35"}});
     c.Run(1);
     const double exposure = c.Number("cLoanExposure");
     EXPECT_NEAR(exposure, std::min(200000.0, c.Number("cOtherCosts") + 180000 + 600 * 30), 1e-6);
@@ -258,7 +259,7 @@ TEST(UsScenarioSeverity, VeteransAffairsGuaranteeAndMortgageInsuranceBounds) {
     EXPECT_LE(c.Number("cLS"), 0.9);
     // Code 15 to 24: balance + 2/3 of the costs + interest x months, then
     // x 0.9 x 1.0 from the insurer tables; the severity at its floor 0.05.
-    Chunk pmi = WithCells({{"loanMIProvider", "18"}});
+    Chunk pmi = RecoveryWithCells({{"loanMIProvider", "18"}});
     pmi.Run(1);
     const double interest = 180000 * (0.04 - 0.01) / 12;
     EXPECT_NEAR(pmi.Number("cMICoverage"), (180000 + pmi.Number("cOtherCosts") * 2 / 3 + interest * 30) * 0.9, 1e-6);
@@ -278,9 +279,10 @@ TEST(UsScenarioSeverity, PercentageCoverHaircuts) {
     // OLTV 1.0: after about 124, 65 months from now: band 3 (60 and more).
     const Case cases[] = {{"0.8", "1", 0.0}, {"1.0", "1", 0.2}, {"1.0", "2", 0.0}};
     for (const Case& k : cases) {
-        Chunk c = WithCells({{"loanMIProvider", "38"}, {"loanMIPerc", "0.25"}, {"loanOLTV", k.oltv},
-                             {"loanOCLTV", k.oltv}, {"loanBalOrig", k.oltv == std::string("0.8") ? "200000" : "250000"},
-                             {"loanMIPaidFlag", k.flag}});
+        Chunk c = RecoveryWithCells({{"loanMIProvider", "38"}, {"loanMIPerc", "0.25"}, {"loanOLTV", k.oltv},
+                                     {"loanOCLTV", k.oltv},
+                                     {"loanBalOrig", k.oltv == std::string("0.8") ? "200000" : "250000"},
+                                     {"loanMIPaidFlag", k.flag}});
         c.Run(1);
         EXPECT_EQ(c.Number("cMiHaircut"), k.haircut) << k.oltv << " " << k.flag;
         const double covered = (1 - c.Number("cAmortizationCredit")) * 180000 + c.Number("cOtherCosts") -
@@ -291,7 +293,7 @@ TEST(UsScenarioSeverity, PercentageCoverHaircuts) {
 
 TEST(UsScenarioSeverity, AltADueDiligenceFloors) {
     for (const auto& [grade, floor] : {std::pair{"HC", 2.0}, std::pair{"NR", 1.0}}) {
-        Chunk c = WithCells({{"dueDilgenceResults", grade}});
+        Chunk c = RecoveryWithCells({{"dueDilgenceResults", grade}});
         c.set().productVariant_ = AssumptionsUS::kAltA;
         c.Run(1);
         EXPECT_EQ(c.Number("cLS"), floor) << grade;
@@ -299,7 +301,7 @@ TEST(UsScenarioSeverity, AltADueDiligenceFloors) {
         EXPECT_EQ(c.Number("cBaseLS"), floor) << grade;
     }
     // "C" adds 0.05 to both.
-    Chunk graded = WithCells({{"dueDilgenceResults", "C"}});
+    Chunk graded = RecoveryWithCells({{"dueDilgenceResults", "C"}});
     graded.set().productVariant_ = AssumptionsUS::kAltA;
     graded.Run(1);
     EXPECT_EQ(graded.Number("cDueDilgenceAdjustement"), 0.05);
@@ -311,26 +313,26 @@ TEST(UsScenarioSeverity, QualifiedMortgageLiability) {
     // (type 1 < 4): ((3 x 200000 x 0.04 + 2 x 2000 + 4000) x 0.5 + 10500 +
     // 38000) x 0.15 / 180000. The scenario adds the extension of 2 months x
     // (5000 + 0.01 V) / 12 plus the payment when advanced, / 180000.
-    Chunk c = WithCells({{"qmType", "NQM"}, {"applicationDate", "20140110"}});
+    Chunk c = RecoveryWithCells({{"qmType", "NQM"}, {"applicationDate", "20140110"}});
     c.Run(1);
     const double table = ((3 * 200000 * 0.04 + 2 * 2000 + 4000) * 0.5 + 10500 + 38000) * 0.15 / 180000;
     EXPECT_NEAR(c.algo().CalcQmAdjustment(0), table, 1e-15);
     const double value = 312500 * (1 - 0.3825);
     EXPECT_NEAR(c.Number("cQmAdjustment"), table + 2 * ((5000 + value * 0.01) / 12 + 954.83) / 180000, 1e-12);
     // One day earlier: only the timeline term.
-    Chunk early = WithCells({{"qmType", "NQM"}, {"applicationDate", "20140109"}});
+    Chunk early = RecoveryWithCells({{"qmType", "NQM"}, {"applicationDate", "20140109"}});
     early.Run(1);
     EXPECT_EQ(early.algo().CalcQmAdjustment(0), 0);
     EXPECT_NEAR(early.Number("cQmAdjustment"), 2 * ((5000 + value * 0.01) / 12 + 954.83) / 180000, 1e-12);
     // Judicial New York with a low score and income, single-precision 0.25.
-    Chunk judicial = WithCells({{"qmType", "NQM"}, {"applicationDate", "20150101"}, {"propRegion1", "NY"},
-                                {"borrAllTotalMthIncome", "5000"}, {"borrPrimOrigFICOEquifax", "650"},
-                                {"borrPrimOrigFICOExperian", "650"}, {"borrPrimOrigFICOTransUnion", "650"}});
+    Chunk judicial = RecoveryWithCells({{"qmType", "NQM"}, {"applicationDate", "20150101"}, {"propRegion1", "NY"},
+                                        {"borrAllTotalMthIncome", "5000"}, {"borrPrimOrigFICOEquifax", "650"},
+                                        {"borrPrimOrigFICOExperian", "650"}, {"borrPrimOrigFICOTransUnion", "650"}});
     judicial.Run(1);
     EXPECT_NEAR(judicial.algo().CalcQmAdjustment(0),
                 ((3 * 200000 * 0.04 + 2 * 2000 + 4000) * 0.25 + 5500 + 22000) * 0.3 / 180000, 1e-15);
     // Safe-harbour and higher-priced QM: none.
-    Chunk safe = WithCells({{"qmType", "SHQM"}});
+    Chunk safe = RecoveryWithCells({{"qmType", "SHQM"}});
     safe.Run(1);
     EXPECT_EQ(safe.algo().CalcQmAdjustment(0), 0);
 }

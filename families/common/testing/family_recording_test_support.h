@@ -157,10 +157,10 @@ inline const char* const kFlagFilter =
 // driver `Manager` over the recording algorithm `Algo`, with the recording
 // report last in the catalogue; the trace starts after the rows are filed.
 template <class Manager, class Algo>
-struct Chunk {
+struct RecordingChunk {
     static constexpr int kTestCode = kTestModelCode;
 
-    Chunk(const std::vector<std::string>& lines, int dataFiles = 1) {
+    RecordingChunk(const std::vector<std::string>& lines, int dataFiles = 1) {
         assumptions.dataFileInputs_.assign(static_cast<std::size_t>(dataFiles), "tape.csv");
         manager = std::make_unique<Manager>(&assumptions, &algo, static_cast<int>(lines.size()), kTestCode);
         for (const char* name : {"iBorr_id", "iProperty_id", "iLoanId"})
