@@ -182,10 +182,10 @@ public:
 
     int Finish(std::string error, double start) {
         lumo::files::StopSignalsHeld held;
-        // The log so far is whole: the outcome goes after it.
-        logWhole_ = LogHealthy(writer_);
-        outcomeAt_ = logWhole_ ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
-        if (error.empty() && !logWhole_) error = "Cannot write file " + cl_.finalLogPath;
+        // Where the log so far is whole, the outcome goes after it.
+        const bool logWhole = LogHealthy(writer_);
+        outcomeAt_ = logWhole ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
+        if (error.empty() && !logWhole) error = "Cannot write file " + cl_.finalLogPath;
         if (error.empty()) {
             WriteSuccessRecord();
             if (writer_.Close()) {
@@ -242,7 +242,6 @@ private:
     Application* app_;
     lumo::files::PendingFile& log_;
     rmbs::logWriter::Writer& writer_;
-    bool logWhole_ = false;
     std::uintmax_t outcomeAt_ = 0;
 };
 
