@@ -28,6 +28,7 @@
 #include "core/matrix.h"
 #include "core/spectrum.h"
 #include "core/checked_read.h"
+#include "core/codes.h"
 
 // The data type codes of the configuration's "Assumption" elements.
 namespace assumption_code {
@@ -490,7 +491,7 @@ public:
             default:
                 break;
         }
-        const std::string_view type = TypeName(entry->kind);
+        const std::string type = DataTypeName(CodeOf(entry->kind));
         const bool valueKind = IsValueKind(entry->kind);
         if (valueKind == table) return {AssumptionTaking::kOtherType, false, type};
         if (valueKind && entry->hooks.anyCode) return {AssumptionTaking::kTaken, false, type};
@@ -570,32 +571,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    // The Datatype text of the elements a kind binds.
-    static constexpr std::string_view TypeName(BindKind kind) {
-        switch (CodeOf(kind)) {
-            case assumption_code::kDecimal:
-                return "DECIMAL";
-            case assumption_code::kInteger:
-                return "INTEGER";
-            case assumption_code::kDate:
-                return "DATE";
-            case assumption_code::kList:
-                return "LIST";
-            case assumption_code::kBoolean:
-                return "BOOLEAN";
-            case assumption_code::kMatrix1D:
-                return "MATRIX1D";
-            case assumption_code::kMatrix2D:
-                return "MATRIX2D";
-            case assumption_code::kMatrix3D:
-                return "MATRIX3D";
-            case assumption_code::kMatrix1DSpectrum:
-                return "MATRIX1DSPECTRUM";
-            default:
-                return {};
-        }
     }
 
     // The value an entry's member holds, as ForEachUnset names it.

@@ -9,6 +9,7 @@
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
 #include "config/name_findings.h"
+#include "core/codes.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
             case AssumptionTaking::kOtherType:
                 name_findings::Add("Assumptions::ReportNamesWithoutEffect", __LINE__,
                                    place + " is given as " + GivenAs(loaded) + ", the model reads it as " +
-                                       std::string(taking.boundType) + ": it is ignored");
+                                       taking.boundType + ": it is ignored");
                 break;
             case AssumptionTaking::kTaken:
                 if (loaded.code == assumption_code::kBoolean && !loaded.table)

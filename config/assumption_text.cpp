@@ -13,14 +13,6 @@ int AtoiLike(std::string_view text) {
 
 bool IsTrueText(std::string_view text) { return text == "TRUE" || text == "True" || text == "true"; }
 
-std::string DataTypeName(int code) {
-    static const char* const kNames[] = {"DECIMAL",  "INTEGER",  "DATE",     "TEXT",
-                                         "LIST",     "BOOLEAN",  "MATRIX1D", "MATRIX2D",
-                                         "MATRIX3D", "MATRIX1DSPECTRUM", "MAP1D", "MAP2D"};
-    if (code < 0 || code >= static_cast<int>(std::size(kNames))) return IntToString(code);
-    return kNames[code];
-}
-
 std::string NumberText(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);

@@ -10,9 +10,6 @@
 int AtoiLike(std::string_view text);
 // The BOOLEAN rule of the base: "TRUE", "True" or "true".
 bool IsTrueText(std::string_view text);
-// The Datatype text of a data type code ("DECIMAL", ... "MAP2D"; "TEXT" for
-// 3, the code of every text that names no type).
-std::string DataTypeName(int code);
 // The shortest text that reads back as `value` ("0", "0.5", "1e+20").
 std::string NumberText(double value);
 

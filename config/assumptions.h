@@ -56,7 +56,7 @@ struct AssumptionTaking {
     bool readsTrue = false;
     // The data type the name is bound with (the Datatype text of its
     // element); empty when the set does not say.
-    std::string_view boundType{};
+    std::string boundType{};
 };
 
 // One "Assumption" element as the set applied it, for the report of the

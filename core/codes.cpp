@@ -55,6 +55,14 @@ constexpr std::array<Entry, 5> kRunModes{{
 
 int DataTypeCode(std::string_view text) { return Lookup(kDataTypes, text, 3); }
 
+std::string DataTypeName(int code) {
+    if (code == 3) return "TEXT";
+    // The upper-case spelling of each code comes first in the table.
+    for (const auto& [literal, value] : kDataTypes)
+        if (value == code) return std::string(literal);
+    return std::to_string(code);
+}
+
 int CountryModelCode(std::string_view text) { return Lookup(kCountries, text, 255); }
 
 int RunModeCode(std::string_view text) { return Lookup(kRunModes, text, 0); }

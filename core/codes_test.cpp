@@ -17,6 +17,18 @@ TEST(Codes, DataTypes) {
     for (const auto& [text, code] : cases) EXPECT_EQ(DataTypeCode(text), code) << '"' << text << '"';
 }
 
+// Each code's name reads back as the code; a code without a name is its number.
+TEST(Codes, DataTypeNames) {
+    const char* const names[] = {"DECIMAL", "INTEGER", "DATE", "TEXT", "LIST", "BOOLEAN",
+                                 "MATRIX1D", "MATRIX2D", "MATRIX3D", "MATRIX1DSPECTRUM", "MAP1D", "MAP2D"};
+    for (int code = 0; code < 12; ++code) {
+        EXPECT_EQ(DataTypeName(code), names[code]);
+        EXPECT_EQ(DataTypeCode(DataTypeName(code)), code);
+    }
+    EXPECT_EQ(DataTypeName(12), "12");
+    EXPECT_EQ(DataTypeName(-1), "-1");
+}
+
 TEST(Codes, CountryModels) {
     const char* order[] = {"UK",  "NED", "ESP", "ITA", "POR", "GRE", "GER", "BEL", "ZAF", "IRL",
                            "FRA", "NOR", "AUS", "US",  "BRA", "ESE", "PTE", "ITE", "NLE", "BEE",

@@ -20,6 +20,9 @@
 namespace rmbs::global {
 class InputSerialisedStream;
 }
+namespace loan_cache {
+struct Record;
+}
 
 class Assumptions;
 class AlgoState;
@@ -142,6 +145,8 @@ private:
     // Reads the loan cache record of the indexed data file and refuses a
     // cache that was not written for its tape and chunk size.
     void CheckLoanCache(int dataFileIndex);
+    // The binary loan cache's record of the tape as indexed now.
+    loan_cache::Record LoanCacheRecordOfTape(int dataFileIndex) const;
     // Writes the loan cache record of a data file whose chunks are written.
     void WriteLoanCacheRecord(int mode, int dataFileIndex);
     // The deal result XML at `path`, committed in `order`.

@@ -160,18 +160,21 @@ int Model::GetChunkLoanCount(int f, int c, int mode) {
     return count;
 }
 
-void Model::CheckLoanCache(int f) {
-    const Assumptions& a = *assumptions_;
+loan_cache::Record Model::LoanCacheRecordOfTape(int f) const {
     const DataManager& data = *dataManagers_.at(f);
+    loan_cache::Record record;
+    record.chunks = static_cast<std::uint32_t>(data.ChunkCount());
+    record.chunkSize = chunkSize_;
+    record.tapeBytes = loan_cache::FileBytes(assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
+    record.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
+    return record;
+}
+
+void Model::CheckLoanCache(int f) {
     const std::string record = loan_cache::RecordPath(LoanCacheBasePath(), f);
-    const std::string& tape = a.dataFileInputs_.at(static_cast<std::size_t>(f));
-    loan_cache::Record now;
-    now.chunks = static_cast<std::uint32_t>(data.ChunkCount());
-    now.chunkSize = chunkSize_;
-    now.tapeBytes = loan_cache::FileBytes(tape);
-    now.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
     const loan_cache::Record stored = loan_cache::Read(record);
-    loan_cache::Check(stored, now, record, tape);
+    loan_cache::Check(stored, LoanCacheRecordOfTape(f), record,
+                      assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
     loanCacheChunks_[f] = static_cast<int>(stored.chunks);
 }
 
@@ -189,20 +192,14 @@ void Model::serialiseChunk(int mode, int f, int c) {
 }
 
 void Model::WriteLoanCacheRecord(int mode, int f) {
-    const Assumptions& a = *assumptions_;
-    if (!a.serializeBinaryLoanData_ || mode == 1) return;
-    const DataManager& data = *dataManagers_.at(f);
-    loan_cache::Record record;
-    record.chunks = static_cast<std::uint32_t>(data.ChunkCount());
-    record.chunkSize = chunkSize_;
-    record.tapeBytes = loan_cache::FileBytes(a.dataFileInputs_.at(static_cast<std::size_t>(f)));
-    record.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
+    if (!assumptions_->serializeBinaryLoanData_ || mode == 1) return;
+    const loan_cache::Record record = LoanCacheRecordOfTape(f);
     const std::string base = LoanCacheBasePath();
     const std::string path = loan_cache::RecordPath(base, f);
     lumo::files::OutputFile& file = outputs_.Replace(path);
     file.Write(loan_cache::Encode(record));
     file.Close();
-    loanCacheWrites_[path] = LoanCacheWrite{base, f, data.ChunkCount()};
+    loanCacheWrites_[path] = LoanCacheWrite{base, f, static_cast<int>(record.chunks)};
 }
 
 void Model::RemoveStaleLoanCacheChunks() {
