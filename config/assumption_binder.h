@@ -19,10 +19,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "config/assumption_list.h"
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
 #include "core/matrix.h"
@@ -524,6 +526,46 @@ public:
         }
     }
 
+    // How the set binds `name` (an entry's own name; a variant stem is
+    // described under its name with the suffix of the set as it stands, or
+    // as a stem while the set has none): its Datatype and the value it
+    // holds. nullopt when the set does not bind the name, and for read-only
+    // and spectrum entries, which no element sets.
+    std::optional<AssumptionDescription> Describe(const Set& set, std::string_view name) const {
+        const Entry* entry = Lookup(name);
+        if (entry == nullptr) entry = Resolve(set, name);
+        if (entry == nullptr || entry->kind == BindKind::kReadOnly || entry->kind == BindKind::kSpectrum)
+            return std::nullopt;
+        AssumptionDescription description;
+        description.name = std::string(entry->name);
+        if (entry->hooks.variantSuffix != nullptr) {
+            const std::string_view suffix = entry->hooks.variantSuffix(set);
+            description.name.append(suffix);
+            description.variantStem = suffix.empty();
+        }
+        const int code = CodeOf(entry->kind);
+        if (code >= 0) description.datatype = DataTypeName(code);
+        description.table = !IsValueKind(entry->kind) && entry->kind != BindKind::kHook;
+        description.value = ValueText(set, *entry);
+        return description;
+    }
+
+    // The name of the entry whose table holds the vector at `vector`: the
+    // table itself, one of its rows, or a row of one of its rows (the
+    // suffix of a variant stem added); empty when none holds it.
+    std::string TableHolding(const Set& set, const void* vector) const {
+        if (vector == nullptr) return {};
+        for (const Entry& entry : entries_) {
+            if (entry.kind == BindKind::kReadOnly) continue;
+            const bool holds = std::visit([&](auto member) { return Holds(set, member, vector); }, entry.member);
+            if (!holds) continue;
+            std::string name(entry.name);
+            if (entry.hooks.variantSuffix != nullptr) name.append(entry.hooks.variantSuffix(set));
+            return name;
+        }
+        return {};
+    }
+
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
@@ -605,6 +647,37 @@ private:
                 return table((set.*std::get<std::vector<SpectrumClass> Set::*>(entry.member)).size());
             default:
                 return std::string();
+        }
+    }
+
+    // Whether the member of `set` is, or holds as a row, the vector at `vector`.
+    template <class Member>
+    static bool Holds(const Set& set, Member member, const void* vector) {
+        if constexpr (std::is_same_v<Member, std::monostate>) {
+            return false;
+        } else {
+            using Held = std::decay_t<decltype(set.*member)>;
+            const Held& held = set.*member;
+            if constexpr (std::is_same_v<Held, Matrix3D>) {
+                if (static_cast<const void*>(&held) == vector) return true;
+                for (const Matrix2D& rows : held) {
+                    if (static_cast<const void*>(&rows) == vector) return true;
+                    for (const auto& row : rows)
+                        if (static_cast<const void*>(&row) == vector) return true;
+                }
+                return false;
+            } else if constexpr (std::is_same_v<Held, Matrix2D>) {
+                if (static_cast<const void*>(&held) == vector) return true;
+                for (const auto& row : held)
+                    if (static_cast<const void*>(&row) == vector) return true;
+                return false;
+            } else if constexpr (std::is_same_v<Held, std::vector<double>> || std::is_same_v<Held, std::vector<int>> ||
+                                 std::is_same_v<Held, std::vector<std::string>> ||
+                                 std::is_same_v<Held, std::vector<SpectrumClass>>) {
+                return static_cast<const void*>(&held) == vector;
+            } else {
+                return false;
+            }
         }
     }
 

@@ -523,6 +523,85 @@ TEST(AssumptionBinder, ListsTheNamesNotGivenWithTheValuesTheSetHolds) {
                                                "stresses_NP"}));
 }
 
+TEST(AssumptionBinder, DescribesANameByItsDatatypeAndTheValueTheSetHolds) {
+    ProbeSet set;
+    set.rate = 0.25;
+    set.table = {{1.0, 2.0}, {3.0}};
+    struct Case {
+        std::string name;
+        std::string datatype;
+        bool table;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"rate", "DECIMAL", false, "0.25"},
+        {"count", "INTEGER", false, "-1"},
+        {"region", "LIST", false, "the list value -1"},
+        {"flag", "BOOLEAN", false, "FALSE"},
+        {"hits", "MATRIX1D", true, "an empty table"},
+        {"ratings", "MATRIX1D", true, "an empty table"},
+        {"table", "MATRIX2D", true, "a table of 2 entries as the model made it"},
+        {"cube", "MATRIX3D", true, "an empty table"},
+        {"bands", "MATRIX1DSPECTRUM", true, "an empty table"},
+        {"zipMap", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto described = ProbeBinder().Describe(set, c.name);
+        ASSERT_TRUE(described.has_value());
+        EXPECT_EQ(described->name, c.name);
+        EXPECT_EQ(described->datatype, c.datatype);
+        EXPECT_EQ(described->table, c.table);
+        EXPECT_EQ(described->value, c.value);
+        EXPECT_FALSE(described->variantStem);
+    }
+    // No element sets a read-only name or a spectrum bound by code.
+    EXPECT_FALSE(ProbeBinder().Describe(set, "note").has_value());
+    EXPECT_FALSE(ProbeBinder().Describe(set, "buckets").has_value());
+    EXPECT_FALSE(ProbeBinder().Describe(set, "unknown").has_value());
+
+    // A stem is described under the name of the set's variant, or as a stem without one.
+    const auto stem = VariantBinder().Describe(set, "curve");
+    ASSERT_TRUE(stem.has_value());
+    EXPECT_EQ(stem->name, "curve");
+    EXPECT_TRUE(stem->variantStem);
+    set.suffix = "_NP";
+    for (const std::string name : {"curve", "curve_NP"}) {
+        const auto variant = VariantBinder().Describe(set, name);
+        ASSERT_TRUE(variant.has_value()) << name;
+        EXPECT_EQ(variant->name, "curve_NP");
+        EXPECT_FALSE(variant->variantStem);
+    }
+}
+
+TEST(AssumptionBinder, NamesTheTableThatHoldsAVectorReadPast) {
+    ProbeSet set;
+    set.table = {{1.0, 2.0}, {3.0}};
+    set.cube = {{{1.0}, {2.0, 3.0}}};
+    set.suffix = "_P";
+    const std::vector<double> elsewhere(2, 0.0);
+    struct Case {
+        const void* vector;
+        std::string name;
+    };
+    const Case cases[] = {
+        {&set.hits, "hits"},          {&set.table, "table"},      {&set.table[1], "table"},
+        {&set.cube, "cube"},          {&set.cube[0], "cube"},     {&set.cube[0][1], "cube"},
+        {&set.labels, "labels"},      {&set.bands, "bands"},      {&elsewhere, ""},
+        {nullptr, ""},                {&set.rate, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProbeBinder().TableHolding(set, c.vector), c.name) << c.name;
+    EXPECT_EQ(VariantBinder().TableHolding(set, &set.curve), "curve_P");
+    // A read past the table through the checked read carries the vector.
+    try {
+        CheckedAt(set.table[1], 4);
+        FAIL() << "no failure";
+    } catch (const VectorSubscriptError& failure) {
+        EXPECT_STREQ(failure.what(), "invalid vector<T> subscript");
+        EXPECT_EQ(ProbeBinder().TableHolding(set, failure.Vector()), "table");
+    }
+}
+
 TEST(AssumptionBinder, RefusesANameListedTwice) {
     EXPECT_THROW(Binder({LUMO_BIND(ProbeSet, Decimal, rate), LUMO_BIND(ProbeSet, ReadOnly, rate)}), std::logic_error);
 }

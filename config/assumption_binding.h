@@ -72,6 +72,21 @@ public:
         Set::Binder().ForEachUnset(self(), given, report);
         Base::ForEachUnsetAssumption(given, report);
     }
+    // The set's list when it has one (a static List()), else its base's.
+    const AssumptionList& ModelAssumptionList() const override {
+        if constexpr (requires { Set::List(); })
+            return Set::List();
+        else
+            return Base::ModelAssumptionList();
+    }
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override {
+        if (auto own = Set::Binder().Describe(self(), name)) return own;
+        return Base::DescribeAssumption(name);
+    }
+    std::string TableHolding(const void* vector) const override {
+        std::string own = Set::Binder().TableHolding(self(), vector);
+        return own.empty() ? Base::TableHolding(vector) : own;
+    }
 
 private:
     Set& self() { return static_cast<Set&>(*this); }

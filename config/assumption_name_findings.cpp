@@ -37,6 +37,19 @@ void Assumptions::ForEachUnsetAssumption(
     const std::function<bool(const std::string&)>&,
     const std::function<void(const std::string&, const std::string&)>&) const {}
 
+const AssumptionList& Assumptions::ModelAssumptionList() const {
+    static const AssumptionList none;
+    return none;
+}
+
+std::optional<AssumptionDescription> Assumptions::DescribeAssumption(const std::string& name) const {
+    return assumption_names::Binder().Describe(*this, name);
+}
+
+std::string Assumptions::TableHolding(const void* vector) const {
+    return assumption_names::Binder().TableHolding(*this, vector);
+}
+
 void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
     std::set<std::string> given;
     for (const LoadedAssumption& loaded : loadedAssumptions_) {
@@ -63,10 +76,26 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
         }
     }
     const std::string prefix = where.empty() ? std::string() : where + ": ";
-    ForEachUnsetAssumption([&](const std::string& name) { return given.count(name) != 0; },
-                           [&](const std::string& name, const std::string& value) {
-                               name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
-                                                        prefix + "assumption " + name +
-                                                            " is not in the configuration: it is " + value);
-                           });
+    const AssumptionList& list = ModelAssumptionList();
+    if (list.Empty()) {
+        // A model without a list of its own: the names it binds stand for it.
+        ForEachUnsetAssumption([&](const std::string& name) { return given.count(name) != 0; },
+                               [&](const std::string& name, const std::string& value) {
+                                   name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                                            prefix + "assumption " + name +
+                                                                " is not in the configuration: it is " + value,
+                                                            false);
+                               });
+        return;
+    }
+    for (const AssumptionListEntry& entry : list.Entries()) {
+        if (entry.absent == WhenAbsent::kNotRead) continue;
+        const std::optional<AssumptionDescription> bound = DescribeAssumption(std::string(entry.name));
+        // A variant stem while the set is of no variant reads nothing.
+        if (!bound || bound->variantStem || given.count(bound->name) != 0) continue;
+        name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                 prefix + "assumption " + bound->name + " is not in the configuration: " +
+                                     AssumptionList::AbsentText(entry, bound->value),
+                                 entry.absent != WhenAbsent::kModelSets);
+    }
 }

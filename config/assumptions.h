@@ -13,12 +13,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "config/assumption_list.h"
 #include "config/large_assumption.h"
 #include "core/dates.h"
 #include "core/list_source.h"
@@ -154,6 +156,17 @@ public:
     virtual void ForEachUnsetAssumption(
         const std::function<bool(const std::string&)>& given,
         const std::function<void(const std::string&, const std::string&)>& report) const;
+    // What the model reads of the assumptions (config/assumption_list.h).
+    // The base set is no model: its list is empty.
+    virtual const AssumptionList& ModelAssumptionList() const;
+    // How the set binds `name`: a set that binds names of its own describes
+    // them first and hands the others to the base, which describes the base
+    // names. nullopt for a name the set does not bind.
+    virtual std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const;
+    // The name of the assumption table that holds the vector at `vector`
+    // (the table or one of its rows), for a failure that read past it; empty
+    // when no table of the set holds it.
+    virtual std::string TableHolding(const void* vector) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

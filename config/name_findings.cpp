@@ -18,6 +18,8 @@ struct Finding {
     std::string text;
     // A name of the configuration, not one it lacks.
     bool inConfiguration = true;
+    // One it lacks that the summary line counts.
+    bool countedAbsent = false;
 };
 
 struct Store {
@@ -40,19 +42,21 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
     return true;
 }
 
-void Keep(std::string_view function, int line, std::string text, bool inConfiguration) {
+void Keep(std::string_view function, int line, std::string text, bool inConfiguration, bool countedAbsent) {
     Store& store = TheStore();
     std::lock_guard guard(store.lock);
     if (!store.texts.insert(text).second) return;
-    store.findings.push_back({std::string(function), line, std::move(text), inConfiguration});
+    store.findings.push_back({std::string(function), line, std::move(text), inConfiguration, countedAbsent});
 }
 
 }  // namespace
 
-void Add(std::string_view function, int line, std::string text) { Keep(function, line, std::move(text), true); }
+void Add(std::string_view function, int line, std::string text) {
+    Keep(function, line, std::move(text), true, false);
+}
 
-void AddAbsent(std::string_view function, int line, std::string text) {
-    Keep(function, line, std::move(text), false);
+void AddAbsent(std::string_view function, int line, std::string text, bool counted) {
+    Keep(function, line, std::move(text), false, counted);
 }
 
 std::vector<std::string> Texts() {
@@ -69,6 +73,14 @@ std::size_t Count() {
     std::lock_guard guard(store.lock);
     std::size_t count = 0;
     for (const Finding& finding : store.findings) count += finding.inConfiguration ? 1 : 0;
+    return count;
+}
+
+std::size_t CountAbsent() {
+    Store& store = TheStore();
+    std::lock_guard guard(store.lock);
+    std::size_t count = 0;
+    for (const Finding& finding : store.findings) count += finding.countedAbsent ? 1 : 0;
     return count;
 }
 
@@ -93,11 +105,19 @@ void Clear() {
 }
 
 std::string SummaryLine(const std::string& configPath) {
-    const std::size_t count = Count();
-    if (count == 0) return std::string();
-    const bool one = count == 1;
-    return LongToString(static_cast<long>(count)) + (one ? " name in " : " names in ") + configPath +
-           " took no effect: run with -dlog true to list " + (one ? "it" : "them");
+    const std::size_t names = Count();
+    const std::size_t absent = CountAbsent();
+    if (names == 0 && absent == 0) return std::string();
+    std::string line;
+    if (names > 0)
+        line = LongToString(static_cast<long>(names)) + (names == 1 ? " name in " : " names in ") + configPath +
+               " took no effect";
+    if (absent > 0) {
+        line += names > 0 ? " and it leaves out " : configPath + " leaves out ";
+        line += LongToString(static_cast<long>(absent)) +
+                (absent == 1 ? " assumption the model reads" : " assumptions the model reads");
+    }
+    return line + ": run with -dlog true to list " + (names + absent == 1 ? "it" : "them");
 }
 
 std::string CountryPlace(const std::string& code) { return code.empty() ? "Country" : "Country " + code; }

@@ -23,14 +23,17 @@ namespace name_findings {
 // Warning record names.
 void Add(std::string_view function, int line, std::string text);
 // The same for a name the model reads that the configuration does not give:
-// written to the log like the others, but not one of the names of the
-// configuration that SummaryLine counts.
-void AddAbsent(std::string_view function, int line, std::string text);
+// written to the log like the others, not one of the names of the
+// configuration that Count counts; SummaryLine counts it apart when
+// `counted` (what the model works out itself is not).
+void AddAbsent(std::string_view function, int line, std::string text, bool counted = true);
 
 // The texts kept, in the order first found.
 std::vector<std::string> Texts();
 // The number of findings on names of the configuration (not AddAbsent's).
 std::size_t Count();
+// The number of AddAbsent's findings that count.
+std::size_t CountAbsent();
 
 // Writes every finding not written before as a Warning debug record (none
 // while the debug log is off).
@@ -39,10 +42,12 @@ void WritePending();
 // Forgets every finding, written or not (for tests).
 void Clear();
 
-// The line for standard error when the debug log is off and findings on
-// names of the configuration were kept: "<n> names in <config> took no
-// effect: run with -dlog true to list them" (or "1 name ... list it"); empty
-// when there are none.
+// The line for standard error when the debug log is off and findings that
+// count were kept: "<n> names in <config> took no effect: run with -dlog
+// true to list them" (or "1 name ... list it"), "<config> leaves out <m>
+// assumptions the model reads: run with -dlog true to list them", or both:
+// "<n> names in <config> took no effect and it leaves out <m> assumptions
+// the model reads: ..."; empty when there are none.
 std::string SummaryLine(const std::string& configPath);
 
 // "Country <code>", the place of the findings in a Country; "Country" when

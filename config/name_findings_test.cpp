@@ -24,19 +24,35 @@ TEST_F(NameFindings, KeepsEachTextOnceInTheOrderFirstFound) {
     EXPECT_EQ(name_findings::Count(), 2u);
 }
 
-TEST_F(NameFindings, TheSummaryCountsTheNamesOfTheConfigurationOnly) {
+TEST_F(NameFindings, TheSummaryCountsNamesThatTookNoEffectAndAssumptionsLeftOut) {
     EXPECT_EQ(name_findings::SummaryLine("config.xml"), "");
-    // Names the model reads and the configuration lacks are no names of it.
-    name_findings::AddAbsent("f", 1, "Country GER: assumption aJumboThres is not in the configuration: it is 0");
-    EXPECT_EQ(name_findings::Count(), 0u);
+    // What the model works out itself is named in the log but not counted.
+    name_findings::AddAbsent("f", 1, "Country UK: assumption aMVDTable is not in the configuration: the model works it out",
+                             false);
     EXPECT_EQ(name_findings::SummaryLine("config.xml"), "");
-    name_findings::Add("f", 1, "one");
-    EXPECT_EQ(name_findings::SummaryLine("deal/config.xml"),
-              "1 name in deal/config.xml took no effect: run with -dlog true to list it");
-    name_findings::Add("f", 1, "two");
-    name_findings::Add("f", 1, "three");
-    EXPECT_EQ(name_findings::SummaryLine("config.xml"),
-              "3 names in config.xml took no effect: run with -dlog true to list them");
+    struct Case {
+        int names;
+        int absent;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, 0, "1 name in deal/config.xml took no effect: run with -dlog true to list it"},
+        {3, 0, "3 names in deal/config.xml took no effect: run with -dlog true to list them"},
+        {0, 1, "deal/config.xml leaves out 1 assumption the model reads: run with -dlog true to list it"},
+        {0, 2, "deal/config.xml leaves out 2 assumptions the model reads: run with -dlog true to list them"},
+        {1, 1, "1 name in deal/config.xml took no effect and it leaves out 1 assumption the model reads: run with "
+               "-dlog true to list them"},
+        {2, 5, "2 names in deal/config.xml took no effect and it leaves out 5 assumptions the model reads: run with "
+               "-dlog true to list them"},
+    };
+    for (const Case& c : cases) {
+        name_findings::Clear();
+        for (int i = 0; i < c.names; ++i) name_findings::Add("f", 1, "name " + std::to_string(i));
+        for (int i = 0; i < c.absent; ++i) name_findings::AddAbsent("f", 1, "absent " + std::to_string(i));
+        EXPECT_EQ(name_findings::Count(), static_cast<std::size_t>(c.names));
+        EXPECT_EQ(name_findings::CountAbsent(), static_cast<std::size_t>(c.absent));
+        EXPECT_EQ(name_findings::SummaryLine("deal/config.xml"), c.line);
+    }
 }
 
 TEST_F(NameFindings, ASwitchTextMisleadsWhenItReadsOffAndIsNoFalse) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
-void ThrowVectorSubscriptError() { throw std::out_of_range("invalid vector<T> subscript"); }
+void ThrowVectorSubscriptError(const void* vector) { throw VectorSubscriptError(vector); }
 
 namespace {
 

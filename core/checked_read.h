@@ -8,19 +8,33 @@
 #include <string_view>
 #include <vector>
 
-// Throws std::out_of_range "invalid vector<T> subscript", the text of a read
-// outside a vector's elements: every such failure goes through here.
-[[noreturn]] void ThrowVectorSubscriptError();
+// A read outside a vector's elements: what() is "invalid vector<T> subscript",
+// and Vector() the address of the vector read, when the reader knew it, so
+// that whoever holds the tables can tell which one was too short (an
+// assumption table the configuration did not give, say).
+class VectorSubscriptError : public std::out_of_range {
+public:
+    explicit VectorSubscriptError(const void* vector = nullptr)
+        : std::out_of_range("invalid vector<T> subscript"), vector_(vector) {}
+    const void* Vector() const { return vector_; }
 
-// Element `index` of a vector; std::out_of_range "invalid vector<T> subscript".
+private:
+    const void* vector_;
+};
+
+// Throws VectorSubscriptError: every read outside a vector's elements goes
+// through here. `vector` is the vector read, when known.
+[[noreturn]] void ThrowVectorSubscriptError(const void* vector = nullptr);
+
+// Element `index` of a vector; VectorSubscriptError for one outside it.
 template <class T, class A>
 const T& CheckedAt(const std::vector<T, A>& values, std::size_t index) {
-    if (index >= values.size()) ThrowVectorSubscriptError();
+    if (index >= values.size()) ThrowVectorSubscriptError(&values);
     return values[index];
 }
 template <class T, class A>
 T& CheckedAt(std::vector<T, A>& values, std::size_t index) {
-    if (index >= values.size()) ThrowVectorSubscriptError();
+    if (index >= values.size()) ThrowVectorSubscriptError(&values);
     return values[index];
 }
 

@@ -77,8 +77,11 @@ public:
 
     // ---- Run ----
     // Every configured country: set-up, pool run, deal result XML, and the
-    // same for each logical group.
+    // same for each logical group. A read past an assumption table ends the
+    // run with its text followed by ",assumption <table>".
     void RunModel();
+    // RunModel without the naming of the table read past.
+    void RunCountries();
     // The pool of the current country in two passes over every data file and
     // chunk: mode 0 the whole pool, mode 1 the loans of one logical group.
     void RunPool(const std::vector<int>& scenarios, int modelCode,

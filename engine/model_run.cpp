@@ -12,6 +12,7 @@
 
 #include "config/assumptions.h"
 #include "config/deal_results_writer.h"
+#include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/debug_log.h"
 #include "core/time_profiler.h"
@@ -34,6 +35,19 @@ std::atomic<std::size_t> rowTextBytes{0};
 }  // namespace
 
 void Model::RunModel() {
+    try {
+        RunCountries();
+    } catch (const VectorSubscriptError& failure) {
+        // The standard text alone names nothing a user can look up: an
+        // assumption table that the configuration left out, or gave too
+        // short, is named after it.
+        const std::string table = assumptions_ ? assumptions_->TableHolding(failure.Vector()) : std::string();
+        if (table.empty()) throw;
+        throw std::out_of_range(std::string(failure.what()) + ",assumption " + table);
+    }
+}
+
+void Model::RunCountries() {
     // A configuration of the other program, or one whose every scenario is
     // switched off, runs nothing: that is no success.
     if (selection_.countryCodes.empty())

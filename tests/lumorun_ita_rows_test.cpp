@@ -262,11 +262,11 @@ TEST_F(LumorunItaly, AMultiPropertyLoanTakesTheWorstDeclineOfItsScenarioOverAllR
     ExpectCell(0.55, aaa[0][ItaColumnOf("cMVDAdj")], "AAA");
 }
 
-TEST_F(LumorunItaly, ADealWithoutACommercialDeclineTableEndsWithTheSubscriptText) {
+TEST_F(LumorunItaly, ADealWithoutACommercialDeclineTableEndsWithTheSubscriptTextNamingIt) {
     // The commercial tables are read for the maxima even without a
     // commercial loan.
     settings["@CMBSOLD@"] = "aNotTheOldTable";
-    ExpectOnlyError(Lumorun(), "invalid vector<T> subscript");
+    ExpectOnlyError(Lumorun(), "invalid vector<T> subscript,assumption aCMBSRVDTableOld");
 }
 
 TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsTheRunNamingIt) {

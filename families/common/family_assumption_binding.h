@@ -70,6 +70,18 @@ public:
         const override {
         Set::Binder().ForEachUnset(self(), given, report);
     }
+    // The family's list when it has one (a static List()).
+    const AssumptionList& ModelAssumptionList() const override {
+        if constexpr (requires { Set::List(); })
+            return Set::List();
+        else
+            return AssumptionsFamily::ModelAssumptionList();
+    }
+    // The family's binder alone binds: no base name is described unless it lists it.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override {
+        return Set::Binder().Describe(self(), name);
+    }
+    std::string TableHolding(const void* vector) const override { return Set::Binder().TableHolding(self(), vector); }
 
 protected:
     // The list a LIST value is read with; chosen (and remembered for the
