@@ -210,7 +210,7 @@ public:
     // The cache file of a large table: the folder, the name and ".dat".
     std::string LargeAssumptionCacheFile(const std::string& name) const;
     // The file to write for a cache file's final path (one of a run's output
-    // files, core/run_files.h); it throws when it cannot give one.
+    // files, core/commit/run_files.h); it throws when it cannot give one.
     using CacheFileOpener = std::function<lumo::files::OutputFile&(const std::string& finalPath)>;
     // Writes one cache file per registered table into the file `open` gives
     // for it, and closes it; a file that cannot take the bytes throws

@@ -15,8 +15,8 @@
 #include "config/assumption_text.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
-#include "core/output_file.h"
-#include "core/run_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 #include "core/time_profiler.h"
 #include "config/report_sets.h"
 

@@ -21,8 +21,8 @@
 
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
-#include "core/output_file.h"
-#include "core/run_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 #include "core/time_profiler.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/testing/assumptions_test_support.h"
-#include "core/output_file.h"
-#include "core/run_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 
 namespace boost::interprocess {
 class file_mapping;
@@ -68,7 +68,7 @@ std::string FolderOfPath(const std::string& path);
 // destructor unless an exception is unwinding through it; a chunk that cannot
 // be written is left out. Given a FileOpener, it writes each chunk into the
 // file the opener gives for the chunk's final name (one of a run's output
-// files, core/run_files.h, which take their names together): every write is
+// files, core/commit/run_files.h, which take their names together): every write is
 // checked, and close() writes out what is buffered and closes that file.
 class OutputSerialisedStream : public SerialisedStream {
 public:

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/output_file.h"
-#include "core/run_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 
 namespace {
 

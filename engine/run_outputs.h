@@ -1,10 +1,10 @@
 #pragma once
-// The output files of a Lumorun run (core/run_files.h), whose commit moves the
+// The output files of a Lumorun run (core/commit/run_files.h), whose commit moves the
 // files of the first order on all threads: moving a large file over the
 // results of an earlier run makes the file system write the new file out and
 // drop the old one's pages, which takes the moving thread a while.
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 class RunOutputs : public lumo::files::RunFiles {
 public:

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "core/file_identity.h"
-#include "core/output_file.h"
-#include "core/temporary_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/temporary_files.h"
 #include "partell/line_reader.h"
 #include "partell/part_file.h"
 

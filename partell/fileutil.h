@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 class HeldLines;
 class PartFile;

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/temporary_files.h"
+#include "core/commit/temporary_files.h"
 #include "partell/fileutil.h"
 
 namespace {

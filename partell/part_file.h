@@ -3,7 +3,7 @@
 // on a thread of its own, and every failure to create, write or close it
 // thrown as a PartFileError that names the file, so that no line is lost
 // without the caller knowing. A part is one of the split's output files
-// (core/run_files.h): written under a temporary name and given its own name
+// (core/commit/run_files.h): written under a temporary name and given its own name
 // by the split's commit, when every part is whole, so that neither a killed
 // nor a failed split leaves a part that looks whole. One object writes the
 // parts of a split one after another and keeps its buffers.
@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "partell/raw_buffer.h"
 
 class PartFileError : public std::runtime_error {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "partell/testing/test_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 // Adds 1 to `rows` per line read and the byte sizes of the checked rows to
 // `sizeBytes`. The normalised tape is one of the run's `files`, closed

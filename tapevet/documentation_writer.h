@@ -2,14 +2,14 @@
 // The HTML documentation of the transformation rules and the fields, written
 // as a side effect of reading the configuration when a marker file
 // "AUDIT_DEVELOPER" or "AUDIT_ANALYST" is in the working directory. The
-// document is one of the run's output files (core/run_files.h): it takes its
+// document is one of the run's output files (core/commit/run_files.h): it takes its
 // name with the run's other files, or is kept incomplete with them.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 class DocumentationWriter {
 public:

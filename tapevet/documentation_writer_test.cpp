@@ -1,6 +1,6 @@
 #include "tapevet/documentation_writer.h"
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "tapevet/transformation_rule_factory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the normalised tape on a thread of its own, in the order in which the
 // pieces are handed over, while the next rows are checked. The tape is one of
-// the run's output files (core/run_files.h): written under a temporary name
+// the run's output files (core/commit/run_files.h): written under a temporary name
 // and given its own name by the run's commit, so that neither a killed nor a
 // failed run leaves a cut tape that looks whole. Every failure to create or
 // write the file is "Cannot write in file: <path>".
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 class NormalisedWriter {
 public:

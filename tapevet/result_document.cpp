@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
 #include "tapevet/dom_text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "tapevet/field_types.h"
 
 class FieldDef;

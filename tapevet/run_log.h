@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 
 class RunLog {
 public:

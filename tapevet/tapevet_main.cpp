@@ -3,7 +3,7 @@
 #include <exception>
 #include <iostream>
 
-#include "core/temporary_files.h"
+#include "core/commit/temporary_files.h"
 #include "tapevet/tapevet_run.h"
 
 int main(int argc, char* argv[]) {

@@ -15,14 +15,14 @@
 #include <system_error>
 #include <vector>
 
-#include "core/commit_transaction.h"
+#include "core/commit/commit_transaction.h"
 #include "core/file_identity.h"
 #include "core/file_lines.h"
 #include "core/log_path_check.h"
-#include "core/output_file.h"
-#include "core/run_end.h"
-#include "core/run_files.h"
-#include "core/temporary_files.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_end.h"
+#include "core/commit/run_files.h"
+#include "core/commit/temporary_files.h"
 #include "core/process_clock.h"
 #include "core/rounding.h"
 #include "core/timestamp.h"

@@ -10,7 +10,7 @@
 #include "config/assumptions.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/amortisation_file_ger.h"

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "models/ger/amortisation_file_ger.h"
 #include "models/ger/register_ger.h"
 #include "models/ger/testing/ger_test_support.h"

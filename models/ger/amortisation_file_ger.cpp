@@ -9,7 +9,7 @@
 #include "config/assumptions.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 #include "engine/group_names.h"
 #include "models/ger/assumptions_ger.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 #include "models/ger/algo_state_ger.h"
 
 class Assumptions;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "engine/group_names.h"
 #include "models/ned/algo_ned.h"
 #include "results/deal_result_ids.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 #include "models/ned/register_ned.h"
 #include "models/ned/testing/ned_test_support.h"
 #include "results/deal_result_ids.h"

@@ -1,4 +1,4 @@
-#include "core/run_files.h"
+#include "core/commit/run_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

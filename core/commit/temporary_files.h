@@ -1,5 +1,5 @@
 #pragma once
-// The temporary files of a run ("<final>.partial-<pid>-<n>", core/output_file.h)
+// The temporary files of a run ("<final>.partial-<pid>-<n>", core/commit/output_file.h)
 // beyond the run itself: those of a run stopped by SIGTERM or SIGINT are
 // removed by the signal's handler before the process ends, and those that a
 // run killed outright left behind are removed by the next run that writes

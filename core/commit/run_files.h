@@ -2,7 +2,7 @@
 // The output files of one run, committed together or not at all.
 //
 // Every file is written under a temporary name beside its final name
-// (core/output_file.h) and nothing at a final name is touched while the run
+// (core/commit/output_file.h) and nothing at a final name is touched while the run
 // lasts. A run that succeeds closes them all (every write and close checked)
 // and commits them in one step at its end: the files of the first order,
 // then those of the last order, which say that the others are in place. A run
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commit_transaction.h"
-#include "core/output_file.h"
-#include "core/temporary_files.h"
+#include "core/commit/commit_transaction.h"
+#include "core/commit/output_file.h"
+#include "core/commit/temporary_files.h"
 
 namespace lumo::files {
 

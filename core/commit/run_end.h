@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/commit_transaction.h"
-#include "core/output_file.h"
+#include "core/commit/commit_transaction.h"
+#include "core/commit/output_file.h"
 
 namespace lumo::files {
 

@@ -1,4 +1,4 @@
-#include "core/temporary_files.h"
+#include "core/commit/temporary_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 
 #include <sys/file.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "core/run_end.h"
+#include "core/commit/run_end.h"
 
 #include <cstdio>
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/temporary_files.h"
+#include "core/commit/temporary_files.h"
 
 namespace lumo::files {
 
@@ -64,7 +64,7 @@ class CommitTransaction;
 // Commit() puts the written file under the final name. Unless committed or
 // kept, the destructor removes what was written under the temporary name, so
 // a failed write leaves the final name as it was. Until then the temporary
-// name is one that a SIGTERM or SIGINT removes (core/temporary_files.h).
+// name is one that a SIGTERM or SIGINT removes (core/commit/temporary_files.h).
 // The temporary file is made (empty) at once, locked by this process until
 // the object ends, so that no other run takes it for a leftover; a writer
 // opens it by Path() and replaces its content.

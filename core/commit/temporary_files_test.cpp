@@ -1,4 +1,4 @@
-#include "core/temporary_files.h"
+#include "core/commit/temporary_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commit_transaction.h"
-#include "core/output_file.h"
-#include "core/run_files.h"
+#include "core/commit/commit_transaction.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 
 namespace {
 

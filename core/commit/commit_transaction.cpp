@@ -1,11 +1,11 @@
-#include "core/commit_transaction.h"
+#include "core/commit/commit_transaction.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "core/output_file.h"
+#include "core/commit/output_file.h"
 
 namespace lumo::files {
 

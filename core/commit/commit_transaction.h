@@ -13,7 +13,7 @@
 // rather than losing it.
 //
 // A transaction is meant to run while stop signals are held
-// (core/temporary_files.h, StopSignalsHeld), so that it is never stopped
+// (core/commit/temporary_files.h, StopSignalsHeld), so that it is never stopped
 // half done.
 //
 // Standard library and POSIX only, so that every program can use it.
