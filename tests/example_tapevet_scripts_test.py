@@ -5,7 +5,8 @@ examples/tapevet/drop_error_rows.py (the tape without those rows):
 
 - on result documents written here by hand: which findings count as errors
   (a value not of its type, a ValidationError rule, a business error rule,
-  the rows of a wrong number of fields; never a warning), the kept lines byte
+  the rows of a wrong number of fields, each fault of a whole row; never a
+  warning), the kept lines byte
   for byte (a CR before the line feed, a last line without one), and every
   refusal: a finding whose rows the document lists only in part, a document
   of another number of rows, a kept tape that would replace its input. A
@@ -13,7 +14,9 @@ examples/tapevet/drop_error_rows.py (the tape without those rows):
 - on Tapevet's own result document of the example tape with a CRLF line, a
   blank line and no line feed at the end: the rows Tapevet numbers are the
   lines the script drops (the faulty rows of examples/tapevet/README.md,
-  "The tape", one further down behind the blank line, which is a row too).
+  "The tape", one further down behind the blank line, which is a row too);
+  and with the column names as first line and a field more in a row, both
+  named as what they are.
 
     tests/example_tapevet_scripts_test.py <source folder> <tapevet>"""
 
