@@ -2,8 +2,9 @@
 // temporary names, they take their names with the run's commit, and a run
 // that fails keeps them as ".incomplete" files and names them. The binary
 // loan cache is written whole (no chunk of an earlier, longer tape stays
-// beside it), and a run reads it only for the tape and chunk size it was
-// written for.
+// beside it), and a run reads it only for the tape (to its last byte), chunk
+// size, loan selection and field definitions it was written for; from the
+// cache, the results are those of the tape at any number of threads.
 #include <gtest/gtest.h>
 #include <xxhash.h>
 
