@@ -137,7 +137,8 @@ void ResultWriter::AppendRowFindings(DOMElement* section) {
     const std::int64_t more = engine_.RowFindingCount() - static_cast<std::int64_t>(shown);
     if (more > 0)
         AppendText(section, "ExceptionMessage",
-                   std::to_string(more) + " more row findings not listed (MaxDetailErrors " +
+                   std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
+                       " not listed (MaxDetailErrors " +
                        std::to_string(engine_.ErrorDetailLimit()) + ")");
 }
 
