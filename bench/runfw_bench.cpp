@@ -2,6 +2,7 @@
 // into chunks, and a parallel loop whose groups add to a pool figure.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +37,28 @@ void IndexTape(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(tape)));
 }
 BENCHMARK(IndexTape)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The index pass with and without the tape's digest that the binary loan
+// cache's record holds (argument 1 and 0). The tape is LUMO_BENCH_TAPE with
+// its borrower key in column LUMO_BENCH_KEY_COLUMN, for example the UK
+// example's of a million loans:
+//   python3 examples/uk/generate_tape.py 1000000 /tmp/uk.csv
+//   LUMO_BENCH_TAPE=/tmp/uk.csv LUMO_BENCH_KEY_COLUMN=3 build/bench/runfw_bench --benchmark_filter=IndexPass
+// and without them the synthetic tape of a million lines above.
+void IndexPassWithDigest(benchmark::State& state) {
+    const char* given = std::getenv("LUMO_BENCH_TAPE");
+    const char* column = std::getenv("LUMO_BENCH_KEY_COLUMN");
+    const std::string tape = given ? given : TapeOf(1000000);
+    const int keyColumn = column ? std::atoi(column) : 2;
+    const bool digest = state.range(0) != 0;
+    for (auto _ : state) {
+        DataManager manager(50000);
+        manager.IndexRezaDedi(keyColumn, 50000, 0, tape, "", "", "ALL", digest);
+        benchmark::DoNotOptimize(manager.TapeDigest());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(tape)));
+}
+BENCHMARK(IndexPassWithDigest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OrderedSumInParallelLoop(benchmark::State& state) {
     const int groups = static_cast<int>(state.range(0));

@@ -16,6 +16,7 @@
 #include "config/config_parser.h"
 #include "results/algo_country_base_super.h"
 #include "engine/group_map.h"
+#include "engine/loan_cache.h"
 
 class Assumptions;
 class DataContainer;
@@ -79,6 +80,9 @@ public:
     void AddOutputField(const std::string& code);
     void AddOverriddenInputField(const std::string& code);
     void AddOverriddenCalculatedField(const std::string& code);
+    // The field definitions and overridden fields read so far, as the loan
+    // cache's record takes them.
+    const loan_cache::FieldDefinitions& FieldDefinitions() const { return fieldDefinitions_; }
 
     // The model code of the first configured country, whose registration
     // may ask for the pre-loan pass over every filed row
@@ -139,4 +143,5 @@ protected:
     int firstConfiguredModelCode_;
     bool groupStepsInParallel_ = false;
     AlongsideWork alongsideReports_;
+    loan_cache::FieldDefinitions fieldDefinitions_;
 };

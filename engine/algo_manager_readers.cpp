@@ -82,6 +82,8 @@ void AlgoManager::ReadReports(const DOMElement* reports) {
 
 void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                                 const std::string& listCode) {
+    fieldDefinitions_.AddField(datatypeCode, code, defaultText, listCode,
+                               listCode.empty() ? nullptr : assumptions_->FindLookupList(listCode));
     const int position = dataContainer_->AddInputField(datatypeCode, code, defaultText, listCode);
     // Table data types create no column, so there is nothing to bind.
     if (position >= 0) dataContainer_->BindInputField(code, position);
@@ -114,6 +116,7 @@ bool NamesColumn(const std::map<std::string, int>& index, const std::string& cod
 }  // namespace
 
 void AlgoManager::AddOverriddenInputField(const std::string& code) {
+    fieldDefinitions_.AddOverridden(true, code);
     DataContainer& t = *dataContainer_;
     if (NamesColumn(t.inputIndex_, code, t.overriddenInput_, t.overriddenInputCount_,
                     "AlgoManager::AddOverriddenInputField", "input"))
@@ -121,6 +124,7 @@ void AlgoManager::AddOverriddenInputField(const std::string& code) {
 }
 
 void AlgoManager::AddOverriddenCalculatedField(const std::string& code) {
+    fieldDefinitions_.AddOverridden(false, code);
     DataContainer& t = *dataContainer_;
     if (NamesColumn(t.calculatedIndex_, code, t.overriddenCalculated_, t.overriddenCalculatedCount_,
                     "AlgoManager::AddOverriddenCalculatedField", "calculated"))

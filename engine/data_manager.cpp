@@ -175,7 +175,7 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
 
 void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, const std::string& tapePath,
                                 const std::string& inputOverridePath, const std::string& calculatedOverridePath,
-                                const std::string& loanSelection) {
+                                const std::string& loanSelection, bool digest) {
     tapePath_ = tapePath;
     inputOverridePath_ = inputOverridePath;
     calculatedOverridePath_ = calculatedOverridePath;
@@ -193,7 +193,9 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     request.tapePath = tapePath;
     request.inputOverridePath = inputOverridePath;
     request.calculatedOverridePath = calculatedOverridePath;
+    request.digest = digest;
     tape_index::TapeIndex index = tape_index::IndexTape(request);
+    tapeDigest_ = index.digest;
     lines_ = std::move(index.lines);
     nextLineOfKey_ = std::move(index.nextLineOfKey);
     firstLineOfKey_ = std::move(index.firstLineOfKey);

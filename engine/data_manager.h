@@ -36,10 +36,11 @@ class DataManager {
 public:
     explicit DataManager(int chunkSize);
 
-    // Counts and indexes the tape, pairing the override files line by line.
+    // Counts and indexes the tape, pairing the override files line by line;
+    // with `digest`, takes the tape's digest as it reads it (TapeDigest).
     void IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, const std::string& tapePath,
                        const std::string& inputOverridePath, const std::string& calculatedOverridePath,
-                       const std::string& loanSelection);
+                       const std::string& loanSelection, bool digest = false);
     void CountLoans(int lineLimit, int modelCode, const std::string& loanSelection, const std::string& tapePath);
     // The key field of a line (quoted fields run to the closing quote).
     static std::string GetCsvField(std::string_view line, int fieldNumber);
@@ -65,6 +66,11 @@ public:
     int GroupChunkLoanCount(int chunk) const;
     int LineCount() const { return lineCount_; }
     bool AllLines() const { return allLines_; }
+    // The tape line of the loan selection; 0 when every loan is read.
+    int SelectedLine() const { return selectedLines_.empty() ? 0 : selectedLines_.begin()->first; }
+    // The XXH3 digest of the tape's bytes from the index pass that asked
+    // for it; 0 otherwise.
+    std::uint64_t TapeDigest() const { return tapeDigest_; }
     const std::vector<int>& ChunkBoundaries() const { return chunkBoundaries_; }
     const std::vector<int>& GroupChunkBoundaries() const { return groupChunkBoundaries_; }
     // The records of the chunk's loans in reading order.
@@ -103,4 +109,5 @@ private:
     std::string chunkLinesAlone_;
     bool textKeptForNextPass_ = false;
     bool allLines_ = false;
+    std::uint64_t tapeDigest_ = 0;
 };

@@ -1,13 +1,20 @@
 #include "engine/loan_cache.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "core/lookup_list.h"
 
 namespace loan_cache {
 
@@ -15,8 +22,8 @@ namespace {
 
 constexpr char kMarker[] = "LUMOLOAN";
 constexpr std::size_t kMarkerBytes = sizeof kMarker - 1;
-constexpr std::uint32_t kFormat = 1;
-constexpr std::size_t kRecordBytes = kMarkerBytes + 4 + 4 + 8 + 8 + 8;
+constexpr std::uint32_t kFormat = 2;
+constexpr std::size_t kRecordBytes = kMarkerBytes + 4 + 4 + 8 * 8;
 
 template <class T>
 void Put(std::string& bytes, T value) {
@@ -33,9 +40,25 @@ T Take(const std::string& bytes, std::size_t& at) {
     return value;
 }
 
-std::string Figures(const Record& record) {
-    return "loans " + std::to_string(record.tapeLoans) + ", bytes " + std::to_string(record.tapeBytes) +
-           ", chunk size " + std::to_string(record.chunkSize) + ", chunks " + std::to_string(record.chunks);
+std::string Hex(std::uint64_t digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
+// The four figures of the record, then each other item in which it differs
+// from `other`.
+std::string Figures(const Record& record, const Record& other) {
+    std::string text = "loans " + std::to_string(record.tapeLoans) + ", bytes " + std::to_string(record.tapeBytes) +
+                       ", chunk size " + std::to_string(record.chunkSize) + ", chunks " + std::to_string(record.chunks);
+    if (record.tapeDigest != other.tapeDigest) text += ", tape digest " + Hex(record.tapeDigest);
+    if (record.loanSelected != other.loanSelected)
+        text += ", loan selection " + (record.loanSelected > 0 ? std::to_string(record.loanSelected) : "ALL");
+    if (record.keyColumn != other.keyColumn) text += ", key column " + std::to_string(record.keyColumn);
+    if (record.fieldsDigest != other.fieldsDigest) text += ", field definitions " + Hex(record.fieldsDigest);
+    if (record.inputOverrideDigest != other.inputOverrideDigest)
+        text += ", input override " + (record.inputOverrideDigest != 0 ? Hex(record.inputOverrideDigest) : "none");
+    return text;
 }
 
 std::string FileName(const std::string& path) {
@@ -81,6 +104,11 @@ std::string Encode(const Record& record) {
     Put(bytes, record.chunkSize);
     Put(bytes, record.tapeBytes);
     Put(bytes, record.tapeLoans);
+    Put(bytes, record.tapeDigest);
+    Put(bytes, record.loanSelected);
+    Put(bytes, record.keyColumn);
+    Put(bytes, record.fieldsDigest);
+    Put(bytes, record.inputOverrideDigest);
     return bytes;
 }
 
@@ -93,6 +121,11 @@ std::optional<Record> Decode(const std::string& bytes) {
     record.chunkSize = Take<std::int64_t>(bytes, at);
     record.tapeBytes = Take<std::uint64_t>(bytes, at);
     record.tapeLoans = Take<std::uint64_t>(bytes, at);
+    record.tapeDigest = Take<std::uint64_t>(bytes, at);
+    record.loanSelected = Take<std::int64_t>(bytes, at);
+    record.keyColumn = Take<std::int64_t>(bytes, at);
+    record.fieldsDigest = Take<std::uint64_t>(bytes, at);
+    record.inputOverrideDigest = Take<std::uint64_t>(bytes, at);
     return record;
 }
 
@@ -123,7 +156,61 @@ std::optional<Record> TryRead(const std::string& path) {
 void Check(const Record& stored, const Record& now, const std::string& recordPath, const std::string& tapePath) {
     if (stored == now) return;
     throw std::runtime_error("Binary loan cache " + recordPath + " was not written for the tape " + tapePath +
-                             " (cache: " + Figures(stored) + "; now: " + Figures(now) + "): write the cache again");
+                             " (cache: " + Figures(stored, now) + "; now: " + Figures(now, stored) +
+                             "): write the cache again");
+}
+
+void FieldDefinitions::Add(const std::string& text) {
+    // Each text with its length: no two lists of texts give one digest.
+    text_ += std::to_string(text.size());
+    text_ += ':';
+    text_ += text;
+}
+
+void FieldDefinitions::AddField(int datatypeCode, const std::string& code, const std::string& defaultText,
+                                const std::string& listCode, const LookupList* list) {
+    Add("field");
+    Add(std::to_string(datatypeCode));
+    Add(code);
+    Add(defaultText);
+    Add(listCode);
+    if (!list) return;
+    // The list decodes the field's cells, and a chunk holds it with them.
+    for (const std::string& name : list->Names()) Add(name);
+    Add("texts");
+    for (const std::string& text : list->DisplayTexts()) Add(text);
+    Add("codes");
+    for (const int value : list->ValueCodes()) Add(std::to_string(value));
+    Add("table");
+    for (const int value : list->ValueTable()) Add(std::to_string(value));
+    Add("names");
+    for (const auto& [name, item] : list->NameTableCopy()) {
+        Add(name);
+        Add(std::to_string(item));
+    }
+    Add(list->HasDisplayTexts() ? "display" : "plain");
+}
+
+void FieldDefinitions::AddOverridden(bool input, const std::string& code) {
+    Add(input ? "input override" : "calculated override");
+    Add(code);
+}
+
+std::uint64_t FieldDefinitions::Digest() const { return XXH3_64bits(text_.data(), text_.size()); }
+
+std::uint64_t FileDigest(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) throw std::runtime_error("Cannot open file " + path);
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+    if (!state) throw std::bad_alloc();
+    XXH3_64bits_reset(state.get());
+    std::string buffer(1 << 20, '\0');
+    while (file) {
+        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        XXH3_64bits_update(state.get(), buffer.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) throw std::runtime_error("Cannot open file " + path);
+    return XXH3_64bits_digest(state.get());
 }
 
 std::uint64_t FileBytes(const std::string& path) {

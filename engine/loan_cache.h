@@ -3,21 +3,30 @@
 // (core/serialised_stream.h) and a record "<base>_<file>.lumobin" beside them,
 // which the run that writes the chunks writes with them.
 //
-// The record says how many chunks the cache holds and which tape and chunk
-// size they were cut from: its size in bytes and its loans (lines that are not
-// blank). A run that reads the cache reads only the chunks the record counts,
-// and only when the tape it indexes and its chunk size are those of the
-// record: a cache written for another tape, or one a later write cut short,
-// is refused instead of being read as loans.
+// The record says how many chunks the cache holds and what decided their
+// content: the tape's size in bytes, its loans (lines that are not blank)
+// and a digest of its bytes (XXH3, 64 bits), the chunk size, the loan
+// selection, the borrower key column (which groups a borrower's loans into
+// one chunk), a digest of the field definitions (each field's code, data
+// type, value by omission and list with the list's items, and the
+// overridden fields, in order) and a digest of the input override file,
+// whose values the chunks hold. A run that reads the cache reads only the
+// chunks the record counts, and only when all of that is what it has now: a
+// cache written for another tape, selection or definitions, or one a later
+// write cut short, is refused instead of being read as loans.
 //
 // The record's bytes: the marker "LUMOLOAN", then little-endian the format
-// (u32, 1), the chunk count (u32), the chunk size (i64), the tape's bytes
-// (u64) and its loans (u64); 40 bytes in all.
+// (u32, 2), the chunk count (u32), the chunk size (i64), the tape's bytes
+// (u64), its loans (u64), its digest (u64), the selected tape line (i64, 0
+// for every loan), the key column (i64), the definitions' digest (u64) and
+// the input override's digest (u64, 0 without one); 80 bytes in all.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+class LookupList;
 
 namespace loan_cache {
 
@@ -26,8 +35,34 @@ struct Record {
     std::int64_t chunkSize = 0;
     std::uint64_t tapeBytes = 0;
     std::uint64_t tapeLoans = 0;
+    std::uint64_t tapeDigest = 0;
+    std::int64_t loanSelected = 0;  // the tape line selected; 0: every loan
+    std::int64_t keyColumn = 0;
+    std::uint64_t fieldsDigest = 0;
+    std::uint64_t inputOverrideDigest = 0;  // 0: no input override file
     bool operator==(const Record&) const = default;
 };
+
+// The field definitions of a loan table as they are read, gathered for their
+// digest: what decides the columns a chunk holds and how a tape cell turns
+// into a cell of the table.
+class FieldDefinitions {
+public:
+    // A field definition; `list` is the list its list code names, if any.
+    void AddField(int datatypeCode, const std::string& code, const std::string& defaultText,
+                  const std::string& listCode, const LookupList* list);
+    // A field of the input (or calculated) override file.
+    void AddOverridden(bool input, const std::string& code);
+    std::uint64_t Digest() const;
+
+private:
+    void Add(const std::string& text);
+    std::string text_;
+};
+
+// The XXH3 digest (64 bits) of the file at `path`. Throws "Cannot open file
+// <path>" when it cannot be read.
+std::uint64_t FileDigest(const std::string& path);
 
 // "<base>_<file>.lumobin": no chunk's name, which has two numbers.
 std::string RecordPath(const std::string& base, int dataFile);
@@ -48,7 +83,10 @@ std::optional<Record> TryRead(const std::string& path);
 
 // Throws "Binary loan cache <recordPath> was not written for the tape
 // <tapePath> (cache: loans L, bytes B, chunk size K, chunks C; now: ...):
-// write the cache again" unless the two are the same.
+// write the cache again" unless the two are the same. After the four figures
+// each side names the items of the record that differ: "tape digest <16 hex
+// digits>", "loan selection <line or ALL>", "key column <n>", "field
+// definitions <16 hex digits>", "input override <16 hex digits or none>".
 void Check(const Record& stored, const Record& now, const std::string& recordPath, const std::string& tapePath);
 
 // The size in bytes of the file at `path`; 0 when it cannot be known.

@@ -4,9 +4,11 @@
 // files and its deal result XML, and the same again for each logical group.
 
 #include <atomic>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "config/config_parser.h"
 #include "config/run_selection.h"
 #include "engine/data_manager.h"
+#include "engine/loan_cache.h"
 #include "engine/run_file_check.h"
 #include "engine/run_outputs.h"
 
@@ -146,8 +149,13 @@ private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
     // Reads the loan cache record of the indexed data file and refuses a
-    // cache that was not written for its tape and chunk size.
+    // cache that was not written for its tape, chunk size, loan selection,
+    // key column, input override and, once the first chunk's table has
+    // read them, field definitions.
     void CheckLoanCache(int dataFileIndex);
+    // With the field definitions of the first chunk's table: refuses a cache
+    // read so far whose record was written for others.
+    void CheckLoanCacheDefinitions(std::uint64_t fieldsDigest);
     // The binary loan cache's record of the tape as indexed now.
     loan_cache::Record LoanCacheRecordOfTape(int dataFileIndex) const;
     // Writes the loan cache record of a data file whose chunks are written.
@@ -186,8 +194,14 @@ private:
     LogicalGroups logicalGroups_;
     std::shared_ptr<rmbs::global::InputSerialisedStream> binaryReader_;
     // Read from the binary loan cache: the chunk count of each data file's
-    // record.
+    // record, and the records.
     std::map<int, int> loanCacheChunks_;
+    std::map<int, loan_cache::Record> loanCacheRecords_;
+    // What the cache's records take of the run: the digest of the field
+    // definitions, known from the first chunk's table on, and of each data
+    // file's input override file.
+    std::optional<std::uint64_t> fieldsDigest_;
+    std::map<int, std::uint64_t> inputOverrideDigests_;
     // The loan cache records the run writes, by path, with what the chunk
     // files beyond the written ones are found by.
     struct LoanCacheWrite {

@@ -24,6 +24,9 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (a.useBinaryLoanData_ && a.serializeBinaryLoanData_) a.useBinaryLoanData_ = false;
     if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
     loanCacheChunks_.clear();
+    loanCacheRecords_.clear();
+    fieldsDigest_.reset();
+    inputOverrideDigests_.clear();
     parallel_groups::SetThreadCount(0);
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
@@ -71,9 +74,15 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             chunkSize_ = a.poolSizeThresholdGUI_;
             auto manager = std::make_shared<DataManager>(chunkSize_);
             dataManagers_[f] = manager;
+            // The loan cache's record holds the tape's digest, taken as the
+            // index reads the tape, and the input override's, whose values
+            // the chunks hold.
+            const bool cached = mode == 0 && (a.useBinaryLoanData_ || a.serializeBinaryLoanData_);
             manager->IndexRezaDedi(a.borrowerIdColumn_, a.poolSizeThresholdGUI_, modelCode, at(a.dataFileInputs_, f),
                                    at(a.inputOverrideFiles_, f), at(a.calculatedOverrideFiles_, f),
-                                   selection_.loansSelected);
+                                   selection_.loansSelected, cached);
+            const std::string inputOverride = at(a.inputOverrideFiles_, f);
+            if (cached && !inputOverride.empty()) inputOverrideDigests_[f] = loan_cache::FileDigest(inputOverride);
             if (mode == 1)
                 manager->SetChunkBoundaries(groupRunLoans_[f]);
             else if (a.useBinaryLoanData_)
@@ -103,6 +112,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 if (mode == 0 && !a.modelSecureFile_.empty())
                     configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
                 manager.GetDataContainer()->InputFieldsBound();
+                if (mode == 0 && !fieldsDigest_) CheckLoanCacheDefinitions(manager.FieldDefinitions().Digest());
                 manager.GetDataContainer()->AllocateColumnStorage();
                 std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];
                 manager.GetDataContainer()->TakeCalculatedStorage(calculatedStorage);
@@ -167,15 +177,35 @@ loan_cache::Record Model::LoanCacheRecordOfTape(int f) const {
     record.chunkSize = chunkSize_;
     record.tapeBytes = loan_cache::FileBytes(assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
     record.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
+    record.tapeDigest = data.TapeDigest();
+    record.loanSelected = data.SelectedLine();
+    record.keyColumn = assumptions_->borrowerIdColumn_;
+    // A tape without loans has no chunk, and so no table that read the
+    // field definitions: nothing of the cache depends on them.
+    record.fieldsDigest = fieldsDigest_.value_or(0);
+    const auto input = inputOverrideDigests_.find(f);
+    record.inputOverrideDigest = input == inputOverrideDigests_.end() ? 0 : input->second;
     return record;
 }
 
 void Model::CheckLoanCache(int f) {
     const std::string record = loan_cache::RecordPath(LoanCacheBasePath(), f);
     const loan_cache::Record stored = loan_cache::Read(record);
-    loan_cache::Check(stored, LoanCacheRecordOfTape(f), record,
-                      assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
+    loan_cache::Record now = LoanCacheRecordOfTape(f);
+    // The definitions are read with the first chunk's table, before its
+    // loans are read (CheckLoanCacheDefinitions).
+    if (!fieldsDigest_) now.fieldsDigest = stored.fieldsDigest;
+    loan_cache::Check(stored, now, record, assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
     loanCacheChunks_[f] = static_cast<int>(stored.chunks);
+    loanCacheRecords_[f] = stored;
+}
+
+void Model::CheckLoanCacheDefinitions(std::uint64_t fieldsDigest) {
+    fieldsDigest_ = fieldsDigest;
+    if (!assumptions_->useBinaryLoanData_) return;
+    for (const auto& [f, stored] : loanCacheRecords_)
+        loan_cache::Check(stored, LoanCacheRecordOfTape(f), loan_cache::RecordPath(LoanCacheBasePath(), f),
+                          assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
 }
 
 void Model::serialiseChunk(int mode, int f, int c) {

@@ -1,9 +1,12 @@
 #include "engine/tape_index.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -142,6 +145,10 @@ struct SliceKeys {
 struct alignas(64) SliceLines {
     Bytes bytes;
     std::int64_t first = 0;  // the file position of bytes[0]
+    // The slice's own bytes, from its start to its end or the end of the
+    // file, are bytes[ownBegin, ownEnd).
+    std::size_t ownBegin = 0;
+    std::size_t ownEnd = 0;
     bool endOfFile = false;  // the file ends within the slice
     bool bytesToTheEnd = false;  // the bytes read reach the end of the file
     SliceKeys keys;
@@ -185,6 +192,8 @@ void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::in
     slice.endOfFile = slice.bytes.size < wanted;
     slice.bytesToTheEnd = slice.endOfFile;
     const std::size_t own = slice.bytes.size;  // lines that start before this are the slice's
+    slice.ownBegin = std::min<std::size_t>(own, follows ? 1 : 0);
+    slice.ownEnd = own;
     std::size_t start = 0;
     if (follows) {
         const void* feed = std::memchr(slice.bytes.bytes.get(), '\n', own);
@@ -429,6 +438,17 @@ TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     // The slices' loans and keys, for the whole tape: numbering them all at
     // once lets the threads share the work.
     std::vector<SliceKeys> tapeSlices;
+    // The digest takes the slices' own bytes in file order on this thread,
+    // once a window's slices are read.
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> digest(
+        request.digest ? XXH3_createState() : nullptr, XXH3_freeState);
+    if (request.digest) {
+        if (!digest) throw std::bad_alloc();
+        XXH3_64bits_reset(digest.get());
+        char mark[8];
+        const std::size_t read = tape.Read(0, mark, static_cast<std::size_t>(dataStart));
+        XXH3_64bits_update(digest.get(), mark, read);
+    }
     for (std::int64_t from = dataStart;;) {
         const int used = ForEachSlice(tape, from, reading, [&](int k, std::int64_t sliceFrom, std::int64_t sliceTo) {
             ScanSlice(tape, sliceFrom, sliceTo, dataStart, request.keyColumn, slices[static_cast<std::size_t>(k)]);
@@ -436,6 +456,9 @@ TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
         bool endOfFile = false;
         for (int k = 0; k < used && !endOfFile; ++k) {
             SliceLines& slice = slices[static_cast<std::size_t>(k)];
+            if (digest)
+                XXH3_64bits_update(digest.get(), slice.bytes.bytes.get() + slice.ownBegin,
+                                   slice.ownEnd - slice.ownBegin);
             tapeSlices.push_back(std::move(slice.keys));
             slice.keys = {};
             endOfFile = slice.endOfFile;
@@ -445,6 +468,7 @@ TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
                          static_cast<std::int64_t>(reading.windowBytes));
     }
     slices.clear();
+    if (digest) index.digest = XXH3_64bits_digest(digest.get());
     UninitializedVector<KeyAndHash> keys;
     TakeLoans(request, tapeSlices, overrides, reading.loansWorthTheTeam, index, keys);
     NumberKeys(keys, !keys.empty() && keys.size() >= reading.loansWorthTheTeam, index);

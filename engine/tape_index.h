@@ -63,6 +63,9 @@ struct TapeIndex {
     // Per chunk: the number of keys up to its end. A chunk closes at the key
     // of every `chunkSize`-th loan.
     std::vector<int> chunkBoundaries;
+    // With IndexRequest::digest: the XXH3 digest (64 bits) of every byte of
+    // the tape as this pass read it; otherwise 0.
+    std::uint64_t digest = 0;
 };
 
 struct IndexRequest {
@@ -75,6 +78,8 @@ struct IndexRequest {
     // empty: not used (its positions are 0).
     std::string inputOverridePath;
     std::string calculatedOverridePath;
+    // Whether to take the tape's digest while its bytes are read.
+    bool digest = false;
 };
 
 // Indexes the tape's loans. Blank lines are no loans but keep their line

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,12 @@ TEST_F(TapeIndexTest, LinesAndKeysAsALineReaderGivesThemWhateverTheWindowsAndThr
                 request.chunkSize = c.chunkSize;
                 request.tapePath = tape;
                 ExpectIndex(tape_index::IndexTape(request, reading), c.expected, Where(c.name, reading, threads));
+                // The digest, asked for, is XXH3 of every byte of the file,
+                // the mark too, however the slices cut it.
+                request.digest = true;
+                const TapeIndex index = tape_index::IndexTape(request, reading);
+                ExpectIndex(index, c.expected, Where(c.name, reading, threads));
+                EXPECT_EQ(index.digest, XXH3_64bits(c.tape.data(), c.tape.size())) << Where(c.name, reading, threads);
             }
     }
 }
@@ -168,6 +175,9 @@ TEST_F(TapeIndexTest, ABorrowerWhoseLinesAreFarApartAcrossManyWindows) {
             request.chunkSize = 100;
             request.tapePath = tape;
             ExpectIndex(tape_index::IndexTape(request, reading), expected, Where("far apart", reading, threads));
+            request.digest = true;
+            EXPECT_EQ(tape_index::IndexTape(request, reading).digest, XXH3_64bits(text.data(), text.size()))
+                << Where("far apart", reading, threads);
         }
 }
 

@@ -109,7 +109,7 @@ run_lumorun_example() {
 }
 
 # The Tapevet-first loop of examples/uk/README.md on the UK tape with the
-# README's five faults: tapevet (tapevet.xml) and the findings by row; row 5
+# README's ten faults: tapevet (tapevet.xml) and the findings by row; row 5
 # mended and checked again; the rows still with Error findings left out
 # (examples/tapevet/drop_error_rows.py) and the kept tape checked again,
 # which must leave no Error finding; then lumorun on that run's normalised
@@ -122,7 +122,9 @@ run_checked_uk_example() {
   cp -r "$root/examples/uk/." "$dir/"
   (cd "$dir" && quietly "$dir/run.log" python3 generate_tape.py "$loans" tape.csv)
   sed -i -e '1s:,2005-06-12,2030-06-12,:,12/06/2005,2030-06-12,:' -e '2s:,88400,70121.83,:,88400,0.00,:' \
-      -e '5s:,2044-05-01,:,2044-02-30,:' -e '7s:,SELFEMPLOYED,:,EMPLOYEE,:' -e '9s:,15367.64,:,-15367.64,:' "$dir/tape.csv"
+      -e '5s:,2044-05-01,:,2044-02-30,:' -e '7s:,SELFEMPLOYED,:,EMPLOYEE,:' -e '9s:,15367.64,:,-15367.64,:' \
+      -e '3s:,0.0228,0.0409,:,2.28,0.0409,:' -e '10s:,61500,:,61,500,:' -e '12s:,2006-01-10,128000,:,2006-01-10,128,:' \
+      -e '14s:,2020-05-11,DRIVEBY,:,20200511,DRIVEBY,:' -e '16s:,407000,2019:,40700,2019:' "$dir/tape.csv"
   (cd "$dir" && quietly "$dir/run.log" "$tapevet" tapevet.xml tape.csv tapevet_result.xml tapevet_log.csv)
   python3 "$findings" "$dir/tapevet_result.xml" > "$dir/findings_tape.txt"
   sed -e '5s:,2044-02-30,:,2044-05-01,:' "$dir/tape.csv" > "$dir/tapeMended.csv"
@@ -139,7 +141,7 @@ run_checked_uk_example() {
   mv "$dir/tapeCheckedNorm.csv" "$dir/Pool_UKExample.csv"
   (cd "$dir" && quietly "$dir/run.log" "$lumorun" config.xml log.csv)
   {
-    echo "UK example, Tapevet first, $(grouped "$loans") loans with five faults put in: $dir"
+    echo "UK example, Tapevet first, $(grouped "$loans") loans with ten faults put in: $dir"
     echo "  tapevet tapevet.xml on tape.csv (findings in findings_tape.txt): $(tail -n 1 "$dir/findings_tape.txt")"
     echo "  what its transformation rules changed:"
     sed -n '/^Values changed/,/^Values of/p' "$dir/findings_tape.txt" | sed -e '1d' -e '/^Values of/d' -e 's/^/  /'

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config python3
   libxerces-c-dev
   libboost-dev libboost-serialization-dev libboost-iostreams-dev
-  libpcre2-dev
+  libpcre2-dev libxxhash-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The sanitized suite and the fuzz harnesses: clang with its sanitizer and
   # libFuzzer runtimes, and the OpenMP runtime it links.

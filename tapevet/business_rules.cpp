@@ -73,9 +73,25 @@ int BRGermanRTM::Evaluate(const RowValues& row, int&) {
     return static_cast<int>(GetSeverity());
 }
 
+BRMaxRatio::BRMaxRatio(Severity severity) : BaseBusinessRule("BRMaxRatio", severity) {
+    Bind("MaxRatio", EDatatype::Decimal, &MaxRatio);
+}
+
+bool BRMaxRatio::IsConfigured() const { return Fields().size() == 2 && MaxRatio >= 0; }
+
+int BRMaxRatio::Evaluate(const RowValues& row, int&) {
+    const auto& slots = FieldSlots(row);
+    if (slots.size() != 2 || slots[0] < 0 || slots[1] < 0) return 0;
+    double part = 0;
+    double whole = 0;
+    if (!ParseDecimal(row.At(slots[0]), part) || !ParseDecimal(row.At(slots[1]), whole) || !(whole > 0)) return 0;
+    return part / whole > MaxRatio ? static_cast<int>(GetSeverity()) : 0;
+}
+
 std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, Severity severity) {
     if (code == "BRFieldsMissing") return std::make_shared<BRFieldsMissing>(severity);
     if (code == "BRGermanRTM") return std::make_shared<BRGermanRTM>(severity);
+    if (code == "BRMaxRatio") return std::make_shared<BRMaxRatio>(severity);
     throw std::runtime_error("Unknown BusinessRuleCatalog:" + code);
 }
 
@@ -113,8 +129,17 @@ void ReadBusinessRules(const DOMElement* section, Severity severity, TapeEngine&
     }
     engine.SizeBusinessResults(severity);
     // A rule without its fields or parameters would fire on every row.
-    for (size_t i = 0; i < read.size(); ++i)
+    for (size_t i = 0; i < read.size(); ++i) {
+        const std::string rule = read[i]->Code() + " (rule " + std::to_string(i + 1) + " of " + sectionName + ")";
         if (!read[i]->IsConfigured())
-            throw std::runtime_error("Business rule " + read[i]->Code() + " (rule " + std::to_string(i + 1) + " of " +
-                                     sectionName + ") is not configured: fields or parameters missing or of the wrong type");
+            throw std::runtime_error("Business rule " + rule +
+                                     " is not configured: fields or parameters missing or of the wrong type");
+        // A ratio of a field that is none would never fire, unseen.
+        if (read[i]->Code() == "BRMaxRatio")
+            for (const std::string& code : read[i]->Fields()) {
+                const FieldResult* field = engine.FindResult(code);
+                if (!field || !field->Field())
+                    throw std::runtime_error("Business rule " + rule + " names " + code + ", which is no field");
+            }
+    }
 }

@@ -85,8 +85,20 @@ public:
     int MaxYearRTM = -1;
 };
 
-// "BRFieldsMissing" or "BRGermanRTM" (exact case); anything else throws
-// "Unknown BusinessRuleCatalog:<code>".
+// Fires when the first listed field divided by the second is above
+// MaxRatio: an original LTV (balance over value) that no loan can have. Both
+// cells must be decimals as a DECIMAL field reads them, the second above 0;
+// otherwise the field checks speak, not this rule.
+class BRMaxRatio : public BaseBusinessRule {
+public:
+    explicit BRMaxRatio(Severity severity);
+    bool IsConfigured() const override;
+    int Evaluate(const RowValues& row, int& unused) override;
+    double MaxRatio = -1.0;
+};
+
+// "BRFieldsMissing", "BRGermanRTM" or "BRMaxRatio" (exact case); anything
+// else throws "Unknown BusinessRuleCatalog:<code>".
 std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, Severity severity);
 
 // Reads one business section into the engine. A rule left without its

@@ -1,4 +1,4 @@
-// Business rules: the catalogue, parameters and the two rules' conditions.
+// Business rules: the catalogue, parameters and the rules' conditions.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,31 @@ TEST_F(TapevetBusinessRules, GermanRtmFiresFromTheLimitDayOn) {
     for (const auto& c : cases) EXPECT_EQ(Evaluate(0, {"", "", "", c.date}), c.result) << c.date;
 }
 
+// The first field over the second, both decimals and the second above 0:
+// above MaxRatio fires. Single precision, like a DECIMAL cell.
+TEST_F(TapevetBusinessRules, MaxRatioFiresAboveTheBound) {
+    ASSERT_EQ(Read("<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef></Fields>"
+                   "<ValueParameters>" + Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters></R>"),
+              "");
+    EXPECT_EQ(static_cast<BRMaxRatio*>(engine->BusinessRules()[0].get())->MaxRatio, 1.25);
+    const struct {
+        std::string part, whole;
+        int result;
+    } cases[] = {
+        {"230000", "40000", 2},   // 5.75: an LTV of 575 %
+        {"125000", "100000", 0},  // 1.25 itself
+        {"125001", "100000", 2},
+        {"95000", "100000", 0},
+        {"-5", "100000", 0},
+        {"230000", "0", 0},       // no value to divide by: the value's own checks speak
+        {"230000", "-1", 0},
+        {"230000", "", 0},
+        {"", "40000", 0},
+        {"230,000", "40000", 0},  // no decimal
+    };
+    for (const auto& c : cases) EXPECT_EQ(Evaluate(0, {c.part, c.whole, "", ""}), c.result) << c.part << " / " << c.whole;
+}
+
 TEST_F(TapevetBusinessRules, ConfigurationErrors) {
     struct Case {
         std::string rules;
@@ -104,6 +129,16 @@ TEST_F(TapevetBusinessRules, ConfigurationErrors) {
              "</ValueParameters></R>",
          "Business rule BRFieldsMissing (rule 1 of S) is not configured: fields or parameters missing or of the wrong "
          "type"},
+        // A ratio of one field, or without its bound, or of a field that is none.
+        {"<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef></Fields><ValueParameters>" +
+             Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters></R>",
+         "Business rule BRMaxRatio (rule 1 of S) is not configured: fields or parameters missing or of the wrong type"},
+        {"<R><Code>BRMaxRatio</Code>" + fields + "<ValueParameters>" + Parameter("MaxRatio", "INTEGER", "1") +
+             "</ValueParameters></R>",
+         "Business rule BRMaxRatio (rule 1 of S) is not configured: fields or parameters missing or of the wrong type"},
+        {"<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef><FieldRef>Bee</FieldRef></Fields><ValueParameters>" +
+             Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters></R>",
+         "Business rule BRMaxRatio (rule 1 of S) names Bee, which is no field"},
     };
     for (const auto& c : cases) {
         SetUp();

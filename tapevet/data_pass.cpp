@@ -200,7 +200,12 @@ private:
             for (std::size_t i = 0; i < block.used; ++i) {
                 starts[i] = static_cast<int>(taken);
                 const Range& range = *block.ranges[i];
-                taken += numbersPerRow * static_cast<std::int64_t>(range.lines.size() - range.linesWithoutText);
+                // A header line is no row: its cells are not transformed.
+                const bool header = range.batch.firstRow == 1 && !range.lines.empty() &&
+                                    !(range.lines[0].text.empty() && !range.lines[0].lineEnd) &&
+                                    engine_.IsHeaderLine(range.lines[0]);
+                taken += numbersPerRow * (static_cast<std::int64_t>(range.lines.size() - range.linesWithoutText) -
+                                          (header ? 1 : 0));
             }
             ForEach(block.used, true, [&](std::size_t k) {
                 CheckRange(*block.ranges[k], numbersPerRow > 0 ? std::optional<int>(starts[k]) : std::nullopt);

@@ -125,6 +125,23 @@ void ResultWriter::WriteFieldResults(DOMElement* section) {
     }
 }
 
+void ResultWriter::AppendRowFindings(DOMElement* section) {
+    if (rowFindingsWritten_) return;
+    rowFindingsWritten_ = true;
+    const auto& findings = engine_.RowFindings();
+    const std::size_t shown = Shown(findings.size(), engine_.ErrorDetailLimit());
+    for (std::size_t i = 0; i < shown; ++i) {
+        AppendText(section, "ExceptionMessage", findings[i].text);
+        AppendText(section, "ExceptionMessageRowNumber", std::to_string(findings[i].row));
+    }
+    const std::int64_t more = engine_.RowFindingCount() - static_cast<std::int64_t>(shown);
+    if (more > 0)
+        AppendText(section, "ExceptionMessage",
+                   std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
+                       " not listed (MaxDetailErrors " +
+                       std::to_string(engine_.ErrorDetailLimit()) + ")");
+}
+
 void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity severity) {
     const auto& rules = engine_.BusinessRules();
     if (std::none_of(rules.begin(), rules.end(), [&](const auto& r) { return r->GetSeverity() == severity; })) return;
@@ -193,6 +210,7 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
             AppendText(section, "PoolTotalSizeBytes", std::to_string(sizeBytes));
         } else if (name == "FieldsAndBaseValidation") {
             writer.WriteFieldResults(section);
+            writer.AppendRowFindings(section);
         } else if (name == "BusinessValidationErrors") {
             writer.AppendBusinessRuleResults(section, Severity::Error);
         } else if (name == "BusinessValidationWarnings") {

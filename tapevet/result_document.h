@@ -41,6 +41,12 @@ public:
     void AppendIncorrectFieldCount(xercesc::DOMElement* section, const std::string& message,
                                    const std::vector<std::int32_t>& rows);
     void WriteFieldResults(xercesc::DOMElement* section);
+    // The faults of whole rows (TapeEngine::RowFindings), after the fields
+    // of the first section: per row finding its text as "ExceptionMessage"
+    // and its row as "ExceptionMessageRowNumber", at most MaxDetailErrors of
+    // them (at least one), then, when there were more, an
+    // "ExceptionMessage" that says how many more.
+    void AppendRowFindings(xercesc::DOMElement* section);
     // Rule positions run on over every section of the same severity.
     void AppendBusinessRuleResults(xercesc::DOMElement* section, Severity severity);
 
@@ -49,4 +55,5 @@ private:
     std::size_t transformationPosition_ = 0;
     std::size_t businessPosition_[kSeverityCount] = {0, 0, 0};
     std::string fieldCode_;
+    bool rowFindingsWritten_ = false;
 };

@@ -42,6 +42,12 @@ struct RowBatch {
         std::int32_t severity;
         std::int32_t position;
     };
+    // A fault of a whole row, named in a text: a header line, a number of
+    // fields other than the definitions', a value a rule emptied.
+    struct RowFinding {
+        std::int32_t row;
+        std::string text;
+    };
 
     std::int32_t firstRow = 1;
     std::int32_t rowsDone = 0;  // rows handled, the failing one included
@@ -55,6 +61,7 @@ struct RowBatch {
     std::vector<std::vector<std::int32_t>> deferredByShard;  // per shard of the unique sets, in row order
 
     std::vector<BusinessHit> businessHits;  // in row order
+    std::vector<RowFinding> rowFindings;    // in row order
     std::vector<SubRuleTally> tallies;      // every entry of every transformation rule, in rule order
     TransformationCounts counts;
     std::vector<std::vector<std::string>> autoListValues;  // per bound automatic list, first seen first
@@ -77,6 +84,7 @@ struct RowBatch {
         deferredByShard.resize(UniqueValueSet::kShards);
         for (auto& shard : deferredByShard) shard.clear();
         businessHits.clear();
+        rowFindings.clear();
         tallies.resize(tallyCount);
         for (auto& t : tallies) t.Clear();
         counts = TransformationCounts{};

@@ -7,6 +7,55 @@
 #include "tapevet/tape_engine.h"
 #include "tapevet/transformation_catalogue.h"
 
+namespace {
+
+// Calls each(cell) for every field of a line's text as the split cuts it;
+// returns their number.
+template <class Each>
+int ForEachField(std::string_view text, Each&& each) {
+    int count = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    for (;;) {
+        ++count;
+        if (i < size && text[i] == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                each(text.substr(i + 1));
+                return count;
+            }
+            each(text.substr(i + 1, close - i - 1));
+            // Whatever follows the closing quote separates.
+            if (close + 1 >= size) return count;
+            i = close + 2;
+        } else {
+            const std::size_t comma = text.find(',', i);
+            if (comma == std::string_view::npos) {
+                each(text.substr(i));
+                return count;
+            }
+            each(text.substr(i, comma - i));
+            i = comma + 1;
+        }
+    }
+}
+
+std::string Fields(int count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
+
+}  // namespace
+
+int TapeEngine::CountFields(std::string_view text) {
+    return ForEachField(text, [](std::string_view) {});
+}
+
+bool TapeEngine::IsHeaderLine(const TapeLine& line) const {
+    int named = 0;
+    const int cells = ForEachField(line.text, [&](std::string_view cell) {
+        if (fieldNames_.count(std::string(cell))) ++named;
+    });
+    return 2 * named > cells;
+}
+
 void TapeEngine::CheckHeaderLine(const TapeLine& line) {
     const std::string_view text = line.text;
     if (text.empty() && !line.lineEnd) throw std::runtime_error("Cannot validation header file: wrong format.");
@@ -24,6 +73,7 @@ void TapeEngine::CheckHeaderLine(const TapeLine& line) {
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+    headerFromFile_ = true;
 }
 
 void TapeEngine::Prepare() {
@@ -58,6 +108,12 @@ void TapeEngine::Prepare() {
         ruleResults_.push_back(results_.at(rule->Field()->Code()).get());
     }
     for (const auto& rule : businessRules_) rule->Prepare(layout);
+    fieldNames_.clear();
+    for (const std::string& code : configOrder_) {
+        fieldNames_.insert(code);
+        if (const FieldResult* result = FindResult(code); result && result->Field() && !result->Field()->Name().empty())
+            fieldNames_.insert(result->Field()->Name());
+    }
     prepared_ = true;
     PrepareRow(own_);
 }
@@ -79,16 +135,51 @@ const std::string* TapeEngine::NormaliseRow(const TapeLine& line, std::int32_t r
         Merge(batch);
         return nullptr;
     }
+    bool kept = false;
     try {
-        Transform(row, own_, batch);
+        kept = Normalise(line, row, own_, batch);
     } catch (...) {
         Merge(batch);
         throw;
     }
     Merge(batch);
     own_.normalised.clear();
-    if (!own_.removal.load()) BuildLine(own_.row, own_.normalised);
+    if (kept) BuildLine(own_.row, own_.normalised);
     return &own_.normalised;
+}
+
+bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch) {
+    // A first line that names the fields holds no loan: it is named, and
+    // neither transformed, written nor checked.
+    if (row == 1 && IsHeaderLine(line)) {
+        std::string cells;
+        int shown = 0;
+        const int count = ForEachField(line.text, [&](std::string_view cell) {
+            if (++shown > 3) return;
+            cells += (shown > 1 ? ", " : "");
+            cells += cell;
+        });
+        batch.rowFindings.push_back({row, "row 1 is a header line: its cells are the names of fields (" + cells +
+                                              (count > 3 ? ", ..." : "") +
+                                              "); it is not checked and not written to the normalised tape"});
+        return false;
+    }
+    const int expected = static_cast<int>(headerOrder_.size());
+    if (expected > 0) {
+        const int fields = CountFields(line.text);
+        if (fields != expected)
+            batch.rowFindings.push_back({row, "row " + std::to_string(row) + " has " + Fields(fields) + "; the " +
+                                                  (headerFromFile_ ? "header file has " : "definitions have ") +
+                                                  std::to_string(expected)});
+    }
+    const std::size_t findings = batch.rowFindings.size();
+    Transform(row, state, batch);
+    // A removed row's values go nowhere: what a rule emptied in it is lost to no one.
+    if (state.removal.load()) {
+        batch.rowFindings.resize(findings);
+        return false;
+    }
+    return true;
 }
 
 std::int64_t TapeEngine::CheckRow(std::int32_t row) {
@@ -116,8 +207,7 @@ void TapeEngine::ProcessLine(const TapeLine& line, std::int32_t row, RowState& s
             batch.findings.push_back({row, -1, Severity::Error, finding::FieldCount, -1});
             return;
         }
-        Transform(row, state, batch);
-        if (state.removal.load()) return;
+        if (!Normalise(line, row, state, batch)) return;
         const std::size_t start = batch.normalised.size();
         BuildLine(state.row, batch.normalised);
         // An empty normalised line is not written and its row not checked,
@@ -183,10 +273,17 @@ bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
 void TapeEngine::Transform(std::int32_t row, RowState& state, RowBatch& batch) {
     state.removal.store(false);
     // Every rule runs, also after one has removed the row; a later rule of the
-    // same field sees what the earlier one made of the value.
-    for (const auto& t : boundTransforms_)
-        t.rule->ApplyInPlace(row, state.row.At(t.slot), *t.field, state.removal, batch.tallies.data() + t.firstTally,
-                             &batch.counts);
+    // same field sees what the earlier one made of the value. A value that a
+    // rule empties because it does not read it is a finding of the row.
+    std::string emptied;
+    for (const auto& t : boundTransforms_) {
+        if (!t.rule->ApplyInPlace(row, state.row.At(t.slot), *t.field, state.removal,
+                                  batch.tallies.data() + t.firstTally, &batch.counts, &emptied))
+            continue;
+        const std::string& rule = t.rule->GetKey().empty() ? t.rule->GetName() : t.rule->GetKey();
+        batch.rowFindings.push_back({row, "row " + std::to_string(row) + ": " + rule + " emptied the " +
+                                              t.field->Code() + " value '" + emptied + "', which it does not read"});
+    }
 }
 
 void TapeEngine::BuildNormalisedLine() {
@@ -289,6 +386,11 @@ void TapeEngine::Merge(const RowBatch& batch) {
         if (severity == Severity::None) continue;
         FieldResult& result = f.field < 0 ? *results_.at(kNoFieldCode) : *ruleResults_[static_cast<std::size_t>(f.field)];
         result.Add(severity, kind, f.row, RowCap(severity, kind));
+    }
+    const auto rowFindingCap = static_cast<std::size_t>(std::max<std::int32_t>(errorDetailLimit_, 1));
+    for (const RowBatch::RowFinding& f : batch.rowFindings) {
+        ++rowFindingCount_;
+        if (rowFindings_.size() < rowFindingCap) rowFindings_.push_back(f);
     }
     for (const RowBatch::BusinessHit& hit : batch.businessHits) {
         const auto s = static_cast<std::size_t>(hit.severity);

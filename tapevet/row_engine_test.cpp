@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tapevet/business_rules.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
+#include "tapevet/transformation_rule_factory.h"
 
 namespace {
 
@@ -144,6 +146,133 @@ TEST_F(TapevetRowEngine, BusinessHitsCountPerSeverityPosition) {
     EXPECT_EQ(engine->BusinessRows(Severity::Error)[1], (std::vector<std::int32_t>{1, 4}));
     EXPECT_EQ(engine->BusinessCounts(Severity::Warning), (std::vector<std::int32_t>{4}));
     EXPECT_EQ(engine->BusinessRows(Severity::Warning)[0], (std::vector<std::int32_t>{1, 3}));
+}
+
+// The fields of a line as the split cuts it: a quoted field's commas are its
+// own, the character after a closing quote separates, a line feed is no field.
+TEST(TapevetFieldCount, CountsTheFieldsTheSplitCuts) {
+    const struct {
+        std::string text;
+        int fields;
+    } cases[] = {
+        {"", 1},                 // an empty line: one empty field
+        {"a", 1},
+        {"a,b,c", 3},
+        {"a,b,", 3},             // a trailing comma: an empty last field
+        {",,", 3},
+        {"\"1,5\",x", 2},
+        {"\"x\"", 1},
+        {"\"x\",", 2},
+        {"\"x\"y,z", 3},         // y separates: x, an empty field, z
+        {"a,\"open,b", 2},       // no closing quote: the rest of the line
+        {"88,400,70121.83", 3},  // a thousands separator is a field more
+    };
+    for (const auto& c : cases) EXPECT_EQ(TapeEngine::CountFields(c.text), c.fields) << c.text;
+}
+
+// A row with another number of fields than the definitions (or than the
+// header file names), and a first line that names the fields, are faults of
+// the row, each in one text. The header line is neither transformed, written
+// nor checked; a row of the wrong length still is.
+TEST_F(TapevetRowEngine, RowsOfAnotherLengthAndAHeaderLineAreNamed) {
+    engine = std::make_unique<TapeEngine>();
+    for (const auto& [code, name] : {std::pair{"A", "Alpha"}, std::pair{"B", "Beta"}, std::pair{"C", "Gamma"}})
+        engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, name, EDatatype::Text, nullptr)));
+    const struct {
+        const char* line;
+        bool written;
+    } rows[] = {
+        {"A,Beta,C", false},  // row 1: codes and names of fields
+        {"1,2,3", true},
+        {"1,2,3,4", true},
+        {"1,2", true},
+        {"A,B,C", true},      // not the first line: a row like the others
+        {"\"1,5\",2,3", true},
+    };
+    for (int row = 1; row <= 6; ++row) {
+        const std::string* line = engine->NormaliseRow(TapeLine{rows[row - 1].line, true}, row);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(!line->empty(), rows[row - 1].written) << row;
+    }
+    std::vector<std::pair<std::int32_t, std::string>> found;
+    for (const auto& f : engine->RowFindings()) found.emplace_back(f.row, f.text);
+    EXPECT_EQ(found, (std::vector<std::pair<std::int32_t, std::string>>{
+                         {1, "row 1 is a header line: its cells are the names of fields (A, Beta, C); it is not "
+                             "checked and not written to the normalised tape"},
+                         {3, "row 3 has 4 fields; the definitions have 3"},
+                         {4, "row 4 has 2 fields; the definitions have 3"}}));
+    EXPECT_EQ(engine->RowFindingCount(), 3);
+
+    // With a header file, its columns are the row's.
+    SetUp();
+    engine->CheckHeaderLine(TapeLine{"C,A", true});
+    ASSERT_TRUE(engine->NormaliseRow(TapeLine{"1,2,3", true}, 1));
+    ASSERT_EQ(engine->RowFindings().size(), 1u);
+    EXPECT_EQ(engine->RowFindings()[0].text, "row 1 has 3 fields; the header file has 2");
+}
+
+TEST_F(TapevetRowEngine, AHeaderLineIsMostlyNamesOfFields) {
+    const struct {
+        const char* line;
+        bool header;
+    } cases[] = {
+        {"A,B,C", true},
+        {"A,B,x", true},       // two of three
+        {"A,x,y", false},      // one of three
+        {"A,B,x,y", false},    // half is not more than half
+        {"\"A\",\"B\",C", true},
+        {"a,b,c", false},      // names are compared exactly
+        {"", false},
+    };
+    engine->Prepare();
+    for (const auto& c : cases) EXPECT_EQ(engine->IsHeaderLine(TapeLine{c.line, true}), c.header) << c.line;
+}
+
+// A rule that keeps the values of the forms it reads and empties the others
+// has lost what it emptied: a fault of the row, with the rule, the field and
+// the value. Rules that empty a value on purpose (a placeholder, a field not
+// used) and a removed row say nothing.
+TEST_F(TapevetRowEngine, AValueARuleCannotReadAndEmptiesIsAFindingOfTheRow) {
+    engine = std::make_unique<TapeEngine>();
+    const struct {
+        const char* code;
+        EDatatype type;
+        const char* rule;
+    } fields[] = {{"date", EDatatype::Date, "RuleDateDefaultNull"},     {"amount", EDatatype::Decimal, "RuleDecimalNull"},
+                  {"count", EDatatype::Integer, "RuleUnsignedIntegerNull"}, {"nd", EDatatype::Text, "RuleNDToNull"},
+                  {"unused", EDatatype::Text, "RuleTextToNull"},       {"zero", EDatatype::Text, "RuleZeroToNull"},
+                  {"balance", EDatatype::Decimal, "RuleRemoveLoanIfLessEqualZero"}};
+    for (const auto& f : fields) {
+        engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(f.code, f.code, f.type, nullptr)));
+        engine->AddTransformation(TransformationRuleFactory::Make(f.rule, f.code));
+    }
+    const char* lines[] = {
+        "2018-05-20,1.5,7,ND,x,0,100",      // read as they are, or emptied on purpose
+        "20180520,1.5,7,,,,100",             // a compact date
+        "15/03/2012,\"1,5\",-3,,,,100",      // a date the rule rewrites; a decimal comma; a sign
+        "20180520,abc,x,,,,0",               // a removed row
+        ",,,,,,100",                         // nothing to read
+    };
+    for (int row = 1; row <= 5; ++row) ASSERT_TRUE(engine->NormaliseRow(TapeLine{lines[row - 1], true}, row));
+    std::vector<std::pair<std::int32_t, std::string>> found;
+    for (const auto& f : engine->RowFindings()) found.emplace_back(f.row, f.text);
+    EXPECT_EQ(found,
+              (std::vector<std::pair<std::int32_t, std::string>>{
+                  {2, "row 2: RuleDateDefaultNull emptied the date value '20180520', which it does not read"},
+                  {3, "row 3: RuleDecimalNull emptied the amount value '1,5', which it does not read"},
+                  {3, "row 3: RuleUnsignedIntegerNull emptied the count value '-3', which it does not read"}}));
+}
+
+// The document lists the first row findings, as many as MaxDetailErrors,
+// and counts them all.
+TEST_F(TapevetRowEngine, RowFindingsKeepAsManyAsTheErrorLimit) {
+    Settings().MaxDetailErrors = 2;
+    engine = std::make_unique<TapeEngine>();
+    engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField("A", "A", EDatatype::Text, nullptr)));
+    for (int row = 1; row <= 5; ++row) ASSERT_TRUE(engine->NormaliseRow(TapeLine{"x,y", true}, row));
+    ASSERT_EQ(engine->RowFindings().size(), 2u);
+    EXPECT_EQ(engine->RowFindings()[1].text, "row 2 has 2 fields; the definitions have 1");
+    EXPECT_EQ(engine->RowFindingCount(), 5);
 }
 
 }  // namespace

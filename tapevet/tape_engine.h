@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tapevet/auto_list.h"
@@ -95,6 +96,13 @@ public:
     // Takes a batch into the engine's counts, rows, examples and lists; the
     // batches must come in row order, their unique values resolved.
     void Merge(const RowBatch& batch);
+    // Whether `line`, the tape's first, is a header line: more than half of
+    // its cells are codes or names of fields (after Prepare).
+    bool IsHeaderLine(const TapeLine& line) const;
+    // The number of fields of a line's text as the split cuts it: the commas
+    // between a field's quotes are its own, and the character after a
+    // closing quote separates.
+    static int CountFields(std::string_view text);
     // How many numbers of the auto-number sequence each row with text takes;
     // -1 when that depends on the values (the rows must then be transformed
     // in order on one thread).
@@ -115,6 +123,12 @@ public:
     }
     const std::vector<std::shared_ptr<AutoList>>& AutoLists() const { return autoLists_; }
     std::int32_t ErrorDetailLimit() const { return errorDetailLimit_; }
+    // The faults of whole rows, in row order (a header line, a number of
+    // fields other than the definitions', a value a rule emptied): the first
+    // ones, as many as the error detail limit (at least one), and how many
+    // there were.
+    const std::vector<RowBatch::RowFinding>& RowFindings() const { return rowFindings_; }
+    std::int64_t RowFindingCount() const { return rowFindingCount_; }
     std::int32_t WarningDetailLimit() const { return warningDetailLimit_; }
     // Row numbers the result document writes at most for a finding.
     std::size_t RowCap(Severity severity, FindingKind kind) const;
@@ -128,6 +142,10 @@ private:
     void Transform(std::int32_t row, RowState& state, RowBatch& batch);
     static void BuildLine(const RowValues& row, std::string& out);
     void CheckInto(std::int32_t row, RowState& state, RowBatch& batch);
+    // What the row engine does with a line before its values are checked:
+    // false when the line is no row to write and check (a header line, a
+    // removed row).
+    bool Normalise(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch);
 
     std::unordered_map<std::string, std::unique_ptr<FieldResult>> results_;
     std::vector<int> headerOrder_;  // row positions in the order of the tape's columns
@@ -140,6 +158,11 @@ private:
     std::vector<std::shared_ptr<AutoList>> autoLists_;
     std::int32_t errorDetailLimit_ = 50000;
     std::int32_t warningDetailLimit_ = 50000;
+    std::vector<RowBatch::RowFinding> rowFindings_;
+    std::int64_t rowFindingCount_ = 0;
+    // The codes and names of the fields, which a header line's cells are.
+    std::unordered_set<std::string> fieldNames_;
+    bool headerFromFile_ = false;
 
     // Resolved before the first row.
     struct BoundTransform {

@@ -13,6 +13,7 @@ SubRuleEntry::SubRuleEntry(const TransformationFunctionSharedImpl& definition)
 SubRuleEntry::SubRuleEntry(const SubRuleEntry& other)
     : definition_(other.definition_),
       removesLoan_(other.removesLoan_),
+      emptiesUnread_(other.emptiesUnread_),
       appliedCount_(other.appliedCount_.load()),
       rowNumbers_(other.rowNumbers_),
       sourceExample_(other.sourceExample_),
@@ -84,19 +85,22 @@ void SubRuleEntry::WriteDocumentation() const {
 TransformationRule::TransformationRule(std::string name, std::string fieldCode)
     : name_(std::move(name)), fieldCode_(std::move(fieldCode)) {}
 
-void TransformationRule::ApplyInPlace(int32_t row, std::string& value, const TransformationField& field,
+bool TransformationRule::ApplyInPlace(int32_t row, std::string& value, const TransformationField& field,
                                       std::atomic<bool>& removeRow, SubRuleTally* tallies,
-                                      TransformationCounts* counts) {
+                                      TransformationCounts* counts, std::string* emptied) {
     for (std::size_t i = 0; i < chain_.size(); ++i) {
         SubRuleEntry& entry = chain_[i];
         TransformOutcome outcome = entry.Apply(row, value, field, tallies ? tallies + i : nullptr, counts);
         if (outcome.state == BoolBreak::Applied) {
             if (entry.RemovesLoan()) removeRow.exchange(true);
+            const bool lost = entry.EmptiesUnread() && !value.empty() && outcome.text.empty();
+            if (lost && emptied) *emptied = std::move(value);
             value = std::move(outcome.text);
-            return;
+            return lost;
         }
-        if (outcome.state == BoolBreak::Break) return;
+        if (outcome.state == BoolBreak::Break) return false;
     }
+    return false;
 }
 
 void TransformationRule::Merge(const SubRuleTally* tallies) {
@@ -106,7 +110,7 @@ void TransformationRule::Merge(const SubRuleTally* tallies) {
 std::string TransformationRule::Apply(int32_t row, const std::string& value, const TransformationField& field,
                                       std::atomic<bool>& removeRow) {
     std::string result = value;
-    ApplyInPlace(row, result, field, removeRow);
+    static_cast<void>(ApplyInPlace(row, result, field, removeRow));
     return result;
 }
 

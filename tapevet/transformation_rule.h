@@ -46,6 +46,10 @@ public:
     const std::string& GetName() const { return definition_.GetName(); }
     // True for the sub-rule whose application removes the loan from the tape.
     bool RemovesLoan() const { return removesLoan_; }
+    // True for the last sub-rule of a rule that keeps the values of forms it
+    // reads and empties every other: what it empties is a value lost.
+    bool EmptiesUnread() const { return emptiesUnread_; }
+    void SetEmptiesUnread() { emptiesUnread_ = true; }
     const std::string& GetSearchPattern() const { return definition_.GetSearchPattern(); }
     const std::string& GetMatchPattern() const { return definition_.GetMatchPattern(); }
     const std::string& GetSourcePattern() const { return definition_.GetSourcePattern(); }
@@ -66,6 +70,7 @@ public:
 private:
     TransformationFunctionSharedImpl definition_;
     bool removesLoan_;
+    bool emptiesUnread_ = false;
     std::atomic<int32_t> appliedCount_{0};
     std::vector<int32_t> rowNumbers_;
     std::string sourceExample_;
@@ -87,16 +92,21 @@ public:
                       std::atomic<bool>& removeRow);
     // The same in place: `value` is replaced only when an entry applied.
     // With `tallies` (one per entry of the chain) what the entries did goes
-    // there and to `counts` instead of to the entries.
-    void ApplyInPlace(int32_t row, std::string& value, const TransformationField& field,
+    // there and to `counts` instead of to the entries. True when the entry
+    // that applied emptied a value it does not read (EmptiesUnread); that
+    // value is then moved to `emptied`, when given.
+    bool ApplyInPlace(int32_t row, std::string& value, const TransformationField& field,
                       std::atomic<bool>& removeRow, SubRuleTally* tallies = nullptr,
-                      TransformationCounts* counts = nullptr);
+                      TransformationCounts* counts = nullptr, std::string* emptied = nullptr);
     // Adds a batch's tallies (one per entry), the batches taken in row order.
     void Merge(const SubRuleTally* tallies);
 
     void WriteDocumentation() const;
 
     const std::string& GetName() const { return name_; }
+    // The name the configuration switches the rule on by ("RuleDateDefaultNull").
+    const std::string& GetKey() const { return key_; }
+    void SetKey(std::string key) { key_ = std::move(key); }
     const std::string& GetFieldCode() const { return fieldCode_; }
     const std::vector<SubRuleEntry>& GetSubRules() const { return chain_; }
 
@@ -104,4 +114,5 @@ private:
     std::string name_;
     std::string fieldCode_;
     std::vector<SubRuleEntry> chain_;
+    std::string key_;
 };

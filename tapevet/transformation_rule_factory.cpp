@@ -7,22 +7,30 @@
 
 namespace {
 
-TransformationRule Build(const char* makeName, const std::string& fieldCode, std::initializer_list<int> chain) {
+// A rule whose last sub-rule empties every value that the ones before it
+// did not read (`emptiesUnread`) loses that value: the row engine names it.
+TransformationRule Build(const char* makeName, const std::string& fieldCode, std::initializer_list<int> chain,
+                         bool emptiesUnread = false) {
     TransformationRule rule(std::string("TransformationRuleFactory::") + makeName, fieldCode);
-    for (int number : chain) rule.AddSubRule(SubRuleEntry(CatalogueDefinition(number)));
+    std::size_t place = 0;
+    for (int number : chain) {
+        SubRuleEntry entry(CatalogueDefinition(number));
+        if (emptiesUnread && ++place == chain.size()) entry.SetEmptiesUnread();
+        rule.AddSubRule(entry);
+    }
     return rule;
 }
 
 }  // namespace
 
 TransformationRule TransformationRuleFactory::makeRuleDateDefaultNull(const std::string& fieldCode) {
-    return Build("makeRuleDateDefaultNull", fieldCode, {1, 5, 6, 2, 3, 4, 8});
+    return Build("makeRuleDateDefaultNull", fieldCode, {1, 5, 6, 2, 3, 4, 8}, true);
 }
 TransformationRule TransformationRuleFactory::makeRuleDateDefault2100(const std::string& fieldCode) {
     return Build("makeRuleDateDefault2100", fieldCode, {1, 5, 6, 2, 3, 4, 7});
 }
 TransformationRule TransformationRuleFactory::makeRuleDecimalNull(const std::string& fieldCode) {
-    return Build("makeRuleDecimalNull", fieldCode, {15, 25});
+    return Build("makeRuleDecimalNull", fieldCode, {15, 25}, true);
 }
 TransformationRule TransformationRuleFactory::makeRuleGenerateAutoNumber(const std::string& fieldCode) {
     return Build("makeRuleGenerateAutoNumber", fieldCode, {17});
@@ -43,7 +51,7 @@ TransformationRule TransformationRuleFactory::makeRuleYearDefault2100(const std:
     return Build("makeRuleYearDefault2100", fieldCode, {9, 10, 11, 12, 13, 14});
 }
 TransformationRule TransformationRuleFactory::makeRuleUnsignedIntegerNull(const std::string& fieldCode) {
-    return Build("makeRuleUnsignedIntegerNull", fieldCode, {16, 25});
+    return Build("makeRuleUnsignedIntegerNull", fieldCode, {16, 25}, true);
 }
 TransformationRule TransformationRuleFactory::makeNDNumberToNull(const std::string& fieldCode) {
     return Build("makeNDNumberToNull", fieldCode, {21});
@@ -99,7 +107,11 @@ void TransformationRuleFactory::Document(const Registry& registry) {
 
 TransformationRule TransformationRuleFactory::Make(const std::string& name, const std::string& fieldCode) {
     for (const auto& [key, make] : GetRegistry())
-        if (key == name) return make(fieldCode);
+        if (key == name) {
+            TransformationRule rule = make(fieldCode);
+            rule.SetKey(key);
+            return rule;
+        }
     ThrowTransformRuleException(name);
 }
 

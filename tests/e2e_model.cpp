@@ -1,8 +1,11 @@
 #include "tests/e2e_model.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -66,6 +69,20 @@ std::string KeysOnly(const std::string& tape, std::size_t keys) {
         }
     }
     return kept;
+}
+
+void WriteTapeUnderLoanCache(const fs::path& folder, const fs::path& tape, const std::string& text, int dataFile) {
+    WriteFile(tape, text);
+    const fs::path record = folder / "lumobin" / ("rmbs_" + std::to_string(dataFile) + ".lumobin");
+    std::string bytes = ReadFile(record);
+    // The record's tape digest: XXH3 of the tape, little-endian, after the
+    // marker, the format, the chunk count, the chunk size, the tape's bytes
+    // and its loans.
+    constexpr std::size_t kDigestAt = 8 + 4 + 4 + 8 + 8 + 8;
+    ASSERT_EQ(bytes.size(), 80u) << record;
+    const std::uint64_t digest = XXH3_64bits(text.data(), text.size());
+    std::memcpy(bytes.data() + kDigestAt, &digest, sizeof digest);
+    WriteFile(record, bytes);
 }
 
 std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator) {
@@ -172,7 +189,7 @@ std::vector<std::string> ModelRun::RunWritingCache(const std::vector<std::string
 void ModelRun::ExpectSameFilesFromCache(const std::vector<std::string>& names,
                                         const std::vector<std::string>& expected) {
     const std::string tape = settings.at("@TAPE@");
-    WriteFile(dir / tape, KeysOnly(ReadFile(fixtures + tape)));
+    WriteTapeUnderLoanCache(dir.path(), dir / tape, KeysOnly(ReadFile(fixtures + tape)));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     const std::vector<std::string> cached = RunAndRead(0, names);
@@ -188,7 +205,7 @@ std::vector<std::string> ModelRun::SameFilesAtThreadsAndFromCache(const std::vec
     EXPECT_TRUE(fs::exists(dir / "lumobin" / cacheFile));
     // From the cache: the tape keeps only its keys.
     const std::string tape = settings.at("@TAPE@");
-    WriteFile(dir / tape, KeysOnly(Read(tape)));
+    WriteTapeUnderLoanCache(dir.path(), dir / tape, KeysOnly(Read(tape)));
     settings["@USEBIN@"] = "TRUE";
     const std::vector<std::string> cached = RunAndRead(8, names);
     for (std::size_t f = 0; f < names.size(); ++f) {

@@ -40,6 +40,14 @@ std::string JoinCells(const std::vector<std::string>& cells);
 // the tape's size and lines, which the cache checks.
 std::string KeysOnly(const std::string& tape, std::size_t keys = 4);
 
+// Writes `text` as the tape `tape` and makes the binary loan cache record of
+// data file `dataFile` below `folder`/lumobin take it for the tape it was
+// written for (its digest), so that a run reads the cache's rows with a tape
+// that lacks them: every figure then comes from the cache. A run refuses a
+// cache written for another tape otherwise.
+void WriteTapeUnderLoanCache(const std::filesystem::path& folder, const std::filesystem::path& tape,
+                             const std::string& text, int dataFile = 0);
+
 // The "CalculatedFields" entries making `columns` visible, in order, each
 // followed by `separator`.
 std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator = "");

@@ -5,7 +5,8 @@ examples/tapevet/drop_error_rows.py (the tape without those rows):
 
 - on result documents written here by hand: which findings count as errors
   (a value not of its type, a ValidationError rule, a business error rule,
-  the rows of a wrong number of fields; never a warning), the kept lines byte
+  the rows of a wrong number of fields, each fault of a whole row; never a
+  warning), the kept lines byte
   for byte (a CR before the line feed, a last line without one), and every
   refusal: a finding whose rows the document lists only in part, a document
   of another number of rows, a kept tape that would replace its input. A
@@ -13,7 +14,9 @@ examples/tapevet/drop_error_rows.py (the tape without those rows):
 - on Tapevet's own result document of the example tape with a CRLF line, a
   blank line and no line feed at the end: the rows Tapevet numbers are the
   lines the script drops (the faulty rows of examples/tapevet/README.md,
-  "The tape", one further down behind the blank line, which is a row too).
+  "The tape", one further down behind the blank line, which is a row too);
+  and with the column names as first line and a field more in a row, both
+  named as what they are.
 
     tests/example_tapevet_scripts_test.py <source folder> <tapevet>"""
 
@@ -55,6 +58,14 @@ CUT = HEAD + """<FieldsAndBaseValidation><Field><Code>loanBalCurr</Code><Datatyp
 WRONG_FIELD_COUNT = HEAD + """<FieldsAndBaseValidation><ExceptionMessage>INCORRECT NUMBER OF FIELDS</ExceptionMessage>
   {rows_listed}<Field><Code>loanBalCurr</Code><Datatype>DECIMAL</Datatype></Field></FieldsAndBaseValidation>
   </TapevetConfig>"""
+
+# The faults of whole rows: each text with its row, after the fields; a
+# message without a row says how many more Tapevet did not list.
+ROW_FINDINGS = HEAD + """<FieldsAndBaseValidation><Field><Code>loanBalCurr</Code><Datatype>DECIMAL</Datatype></Field>
+  <ExceptionMessage>row 1 is a header line: its cells are the names of fields (a, b, c); it is not checked and not
+  written to the normalised tape</ExceptionMessage><ExceptionMessageRowNumber>1</ExceptionMessageRowNumber>
+  <ExceptionMessage>row 3 has 4 fields; the definitions have 3</ExceptionMessage>
+  <ExceptionMessageRowNumber>3</ExceptionMessageRowNumber>{more}</FieldsAndBaseValidation></TapevetConfig>"""
 
 # Five lines: the first ends with CR LF, the last has no line feed.
 TAPE = b"1,a,10\r\n2,b,x\n3,c,12\n4,d,-1\n5,,14"
@@ -142,7 +153,28 @@ def by_hand(scripts, check, scratch):
     check.equal("drop_error_rows.py, wrong field count", read(os.path.join(folder, "kept.csv")),
                 b"2,b,x\n4,d,-1\n5,,14")
 
+    # Each row finding is an error of its row.
+    folder = case("row findings", ROW_FINDINGS.format(rows=5, limit="", more=""))
+    found = run(findings, ["result.xml"], folder).stdout.decode()
+    check.equal("findings.py, row findings", last_line(run(findings, ["result.xml"], folder)),
+                "Rows with Error findings: 1 3")
+    check.equal("findings.py, row findings: the text of a row",
+                "row 3 has 4 fields; the definitions have 3     1  rows 3" in found, True)
+    run(drop, ["result.xml", "tape.csv", "kept.csv"], folder)
+    check.equal("drop_error_rows.py, row findings", read(os.path.join(folder, "kept.csv")), b"2,b,x\n4,d,-1\n5,,14")
+    folder = case("row findings cut", ROW_FINDINGS.format(
+        rows=5, limit="", more="<ExceptionMessage>2 more row findings not listed (MaxDetailErrors 2)</ExceptionMessage>"))
+    check.equal("findings.py, row findings cut", last_line(run(findings, ["result.xml"], folder)),
+                "Rows with Error findings: 1 3 and more: the document lists only some rows of a finding "
+                "(MaxDetailErrors)")
+
     refusals = [
+        ("row findings not all listed", ROW_FINDINGS.format(
+            rows=5, limit="", more="<ExceptionMessage>2 more row findings not listed (MaxDetailErrors 2)"
+                                   "</ExceptionMessage>"),
+         ["result.xml", "tape.csv", "kept.csv"],
+         "drop_error_rows.py: result.xml does not list every row finding (2 more row findings not listed "
+         "(MaxDetailErrors 2)); raise MaxDetailErrors in the Tapevet configuration and run it again"),
         ("a finding listed in part", CUT.format(rows=5, limit=""), ["result.xml", "tape.csv", "kept.csv"],
          "drop_error_rows.py: result.xml lists 1 of the rows of the error MinExclusive of loanBalCurr; "
          "raise MaxDetailErrors in the Tapevet configuration and run it again"),
@@ -198,6 +230,34 @@ def with_tapevet(source, tapevet, check, scratch):
                 b"".join(line for row, line in enumerate(tape, 1) if row not in faulty))
 
 
+def header_and_long_row(source, tapevet, check, scratch):
+    """The example tape with its column names as first line and a field more
+    in a row: Tapevet names both rows, the scripts drop them."""
+    folder = os.path.join(scratch, "header")
+    shutil.copytree(os.path.join(source, "examples", "tapevet"), folder)
+    lines = read(os.path.join(folder, "tape.csv")).split(b"\n")[:-1]
+    header = (b"loanID,borrowerID,loanDateOrig,loanMaturityDate,loanTermOrig,loanBalOrig,loanBalCurr,"
+              b"loanMortgageType,loanFlagFTB,loanIRMargin,loanArrsMonths,propPostCode,geoRegion,propValueLatest,"
+              b"propValuationTypeLatest,propPropertyType,borrPrimaryGrossIncome,borrEmplType,borrCertificationType,"
+              b"loanOriginator")
+    # Row 2 (the tape's first loan) with its balance written 250,000.
+    tape = [header + b"\n", lines[0].replace(b",250000,", b",250,000,") + b"\n"] + [line + b"\n" for line in lines[1:]]
+    write(folder, "named.csv", b"".join(tape))
+    subprocess.run([tapevet, "config.xml", "named.csv", "result.xml", "log.csv"], cwd=folder, capture_output=True)
+    found = run(os.path.join(folder, "findings.py"), ["result.xml"], folder).stdout.decode()
+    check.equal("findings.py names the header line", "row 1 is a header line: its cells are the names of fields "
+                "(loanID, borrowerID, loanDateOrig, ...)" in found, True)
+    check.equal("findings.py names the long row", "row 2 has 21 fields; the definitions have 20" in found, True)
+    faulty = [1, 2] + [row + 1 for row in (6, 7, 8, 9, 10, 12, 13, 16, 17, 18, 19, 21)]
+    check.equal("findings.py on the named tape", last_line(run(os.path.join(folder, "findings.py"), ["result.xml"],
+                                                               folder)),
+                "Rows with Error findings: " + " ".join(map(str, faulty)))
+    # The long row is named although the removal rule took it out: its
+    # balances shifted, 000 came to stand in loanBalCurr.
+    check.equal("the header line is no row of the normalised tape",
+                read(os.path.join(folder, "namedNorm.csv")).split(b"\n")[0].startswith(b"L0002,"), True)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: example_tapevet_scripts_test.py <source folder> <tapevet>")
@@ -206,6 +266,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         by_hand(os.path.join(source, "examples", "tapevet"), check, scratch)
         with_tapevet(source, tapevet, check, scratch)
+        header_and_long_row(source, tapevet, check, scratch)
     for failure in check.failures:
         print(failure)
     if not check.failures:

@@ -2,10 +2,14 @@
 // temporary names, they take their names with the run's commit, and a run
 // that fails keeps them as ".incomplete" files and names them. The binary
 // loan cache is written whole (no chunk of an earlier, longer tape stays
-// beside it), and a run reads it only for the tape and chunk size it was
-// written for.
+// beside it), and a run reads it only for the tape (to its last byte), chunk
+// size, loan selection and field definitions it was written for; from the
+// cache, the results are those of the tape at any number of threads.
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -25,6 +29,14 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 using lumorun_files::kTape;
+
+// The digest a cache's record gives a tape of these bytes: XXH3, in 16 hex
+// digits.
+std::string CacheDigestHex(const std::string& bytes) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(XXH3_64bits(bytes.data(), bytes.size())));
+    return text;
+}
 
 // Every file below `folder`, by its path there.
 std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
@@ -118,8 +130,10 @@ TEST_F(LumorunCache, ACacheThatDoesNotFitTheTapeEndsTheRunNamingIt) {
     const std::string tape = dir.path().string() + "/tape.csv";
     // The cache of kTape: 5 loans in 91 bytes, cut by the chunk size 2 into
     // the loans 1, 3, 2 and the loans 4, 5.
-    const std::string written = "(cache: loans 5, bytes 91, chunk size 2, chunks 2; now: ";
+    const std::string written = "(cache: loans 5, bytes 91, chunk size 2, chunks 2";
+    const std::string writtenDigest = ", tape digest " + CacheDigestHex(kTape);
     const std::string lines = "1,B1,P1,1000,North\n2,B2,P2,2000,South\n3,B1,P3,3000,North\n";
+    const std::string grown = std::string(kTape).replace(kTape.find(",X\n"), 3, ",North\n");
     const struct {
         const char* what;
         std::string tape;
@@ -130,19 +144,22 @@ TEST_F(LumorunCache, ACacheThatDoesNotFitTheTapeEndsTheRunNamingIt) {
     } cases[] = {
         // Three loans of two borrowers: one chunk.
         {"a tape cut short", lines, "2", "", "",
-         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written +
-             "loans 3, bytes 57, chunk size 2, chunks 1): write the cache again"},
-        {"a cell that grew", std::string(kTape).replace(kTape.find(",X\n"), 3, ",North\n"), "2", "", "",
-         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written +
-             "loans 5, bytes 95, chunk size 2, chunks 2): write the cache again"},
+         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written + writtenDigest +
+             "; now: loans 3, bytes 57, chunk size 2, chunks 1, tape digest " + CacheDigestHex(lines) +
+             "): write the cache again"},
+        {"a cell that grew", grown, "2", "", "",
+         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written + writtenDigest +
+             "; now: loans 5, bytes 95, chunk size 2, chunks 2, tape digest " + CacheDigestHex(grown) +
+             "): write the cache again"},
         // A blank line is no loan, but the tape is another.
         {"a blank line added", kTape + "\n", "2", "", "",
-         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written +
-             "loans 5, bytes 92, chunk size 2, chunks 2): write the cache again"},
+         "Binary loan cache " + record + " was not written for the tape " + tape + " " + written + writtenDigest +
+             "; now: loans 5, bytes 92, chunk size 2, chunks 2, tape digest " + CacheDigestHex(kTape + "\n") +
+             "): write the cache again"},
         // Chunks close at the keys of loans 3 and 5: still two chunks.
         {"another chunk size", kTape, "3", "", "",
          "Binary loan cache " + record + " was not written for the tape " + tape + " " + written +
-             "loans 5, bytes 91, chunk size 3, chunks 2): write the cache again"},
+             "; now: loans 5, bytes 91, chunk size 3, chunks 2): write the cache again"},
         {"no record (a cache of an earlier version)", kTape, "2", "rmbs_0.lumobin", "",
          "Binary loan cache " + record + " is missing: write the cache again"},
         {"a record that is none", kTape, "2", "", "LUMOLOAN but no more\n",
@@ -166,16 +183,27 @@ TEST_F(LumorunCache, ACacheThatDoesNotFitTheTapeEndsTheRunNamingIt) {
     }
 }
 
-// A cache chunk whose loans are not those of the tape's chunk (here the whole
-// tape in one chunk, read for one selected loan) is refused naming it.
+// A cache written for every loan, read for one selected loan, is refused
+// naming it; so is a chunk whose loans are not those of the tape's chunk
+// (here a chunk written for the selected loan, behind the record of every
+// loan).
 TEST_F(LumorunCache, AChunkOfOtherLoansIsRefusedNamingIt) {
     settings["@CHUNK@"] = "10";
     WriteCache(kTape);
     const std::map<std::string, std::string> before = Outputs(dir.path());
     settings["@SELECTED@"] = "3";
-    ExpectError(ReadCache(), "Binary loan cache file " + Cached("rmbs_0_0.lumobin") +
-                                 " holds 5 loans where the tape's chunk holds 1: write the cache again");
+    ExpectError(ReadCache(), "Binary loan cache " + Cached("rmbs_0.lumobin") + " was not written for the tape " +
+                                 dir.path().string() + "/tape.csv (cache: loans 5, bytes 91, chunk size 10, chunks 1, "
+                                 "loan selection ALL; now: loans 5, bytes 91, chunk size 10, chunks 1, loan "
+                                 "selection 3): write the cache again");
     EXPECT_EQ(Outputs(dir.path()), before);
+
+    const std::string everyLoan = ReadFile(dir / "lumobin" / "rmbs_0.lumobin");
+    WriteCache(kTape);
+    WriteFile(dir / "lumobin" / "rmbs_0.lumobin", everyLoan);
+    settings["@SELECTED@"] = "ALL";
+    ExpectError(ReadCache(), "Binary loan cache file " + Cached("rmbs_0_0.lumobin") +
+                                 " holds 1 loans where the tape's chunk holds 5: write the cache again");
 }
 
 // A run that fails after it wrote (part of) the cache leaves the previous
@@ -273,6 +301,225 @@ TEST_F(LumorunUSCache, TheLargeTableCacheOfARunThatFailsStaysAsItWas) {
     EXPECT_EQ(CacheFiles(), incomplete);
     for (const auto& [name, text] : FilesBelow(dir.path()))
         EXPECT_EQ(name.find(".incomplete"), std::string::npos) << name;
+}
+
+// An example deal (examples/<name>) on a generated tape cut into chunks of
+// 500 loans, with the loan cache's switches and the loan selection as
+// placeholders of its configuration.
+class LumorunExampleCache : public ::testing::Test {
+protected:
+    // Copies the example and generates its tape of `loans` loans.
+    void Prepare(const std::string& example, const std::string& tape, int loans) {
+        const std::string python = e2e::FindPython();
+        if (python.empty()) GTEST_SKIP() << "python3 not found";
+        fs::copy(std::string(EXAMPLES_DIR) + "/" + example, dir.path(), fs::copy_options::recursive);
+        ASSERT_EQ(e2e::Run(python, {"generate_tape.py", std::to_string(loans)}, dir.path()).exitCode, 0);
+        tape_ = tape;
+        config_ = ReadFile(dir / "config.xml");
+        Replace(config_, "<PoolSizeThresholdGUI>50000<", "<PoolSizeThresholdGUI>500<");
+        Replace(config_, "<FilesPath>.</FilesPath>",
+                "<FilesPath>.</FilesPath><SerializeBinaryLoanData>@SERIALIZE@</SerializeBinaryLoanData>"
+                "<UseBinaryLoanData>@USEBIN@</UseBinaryLoanData>");
+        Replace(config_, "</StressScenarios>",
+                "</StressScenarios><AuditMode><LoansSelected>@SELECTED@</LoansSelected></AuditMode>");
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    // A run from the tape ("tape"), writing the cache ("write") or reading it
+    // ("read"), on `threads` threads.
+    e2e::RunResult Lumorun(const std::string& cache, int threads = 0, const std::string& selected = "ALL") const {
+        return e2e::RunOnConfig(LUMORUN_EXE, config_,
+                                {{"@SERIALIZE@", cache == "write" ? "TRUE" : "FALSE"},
+                                 {"@USEBIN@", cache == "read" ? "TRUE" : "FALSE"},
+                                 {"@SELECTED@", selected}},
+                                dir.path(), threads);
+    }
+    // The result files of the last run: every file but the inputs, the log
+    // and the cache.
+    std::map<std::string, std::string> Results() const {
+        std::map<std::string, std::string> results;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.rfind("Result_", 0) == 0) results[name] = ReadFile(entry.path());
+        }
+        return results;
+    }
+    std::string Tape() const { return ReadFile(dir / tape_); }
+    void SetTape(const std::string& text) const { WriteFile(dir / tape_, text); }
+    // The run ended with exit code 0 and the log's last record the Error `text`.
+    void ExpectCacheError(const e2e::RunResult& r, const std::string& text) const {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = ReadFile(dir / "log.csv");
+        const std::string record = ",Error," + text + "\n";
+        EXPECT_TRUE(log.size() >= record.size() && log.compare(log.size() - record.size(), record.size(), record) == 0)
+            << log << "\nexpected the record ending\n" << record;
+    }
+    // The Error of a cache written for the tape `written` and read with the
+    // tape now: the figures of both (the same here), their digests, and
+    // `more` (the other items of the record that differ, on both sides).
+    std::string TapeError(const std::string& written, const std::string& figures, const std::string& moreCache = "",
+                          const std::string& moreNow = "") const {
+        const std::string now = Tape();
+        const std::string cacheDigest = written == now ? "" : ", tape digest " + CacheDigestHex(written);
+        const std::string nowDigest = written == now ? "" : ", tape digest " + CacheDigestHex(now);
+        return "Binary loan cache ./lumobin/rmbs_0.lumobin was not written for the tape ./" + tape_ + " (cache: " +
+               figures + cacheDigest + moreCache + "; now: " + figures + nowDigest + moreNow +
+               "): write the cache again";
+    }
+    // The tape's lines, each with its line feed.
+    static std::vector<std::string> CacheTapeLines(const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            lines.push_back(text.substr(start, end - start));
+            start = end;
+        }
+        return lines;
+    }
+
+    e2e::ScratchDir dir;
+    std::string config_;
+    std::string tape_;
+};
+
+// The tape, the loan selection or the field definitions that a cache was not
+// written for end the run with an Error that names the cache and gives the
+// figures of both, before any result is written: each of these once gave the
+// figures of the cache's tape, with OK.
+TEST_F(LumorunExampleCache, ACacheOfAnotherTapeSelectionOrDefinitionsIsRefusedNamingIt) {
+    Prepare("uk", "Pool_UKExample.csv", 2000);
+    const std::string clean = Tape();
+    // 2,000 loans cut into four chunks.
+    const std::string figures =
+        "loans 2000, bytes " + std::to_string(clean.size()) + ", chunk size 500, chunks 4";
+    const std::vector<std::string> lines = CacheTapeLines(clean);
+    ASSERT_EQ(lines.size(), 2000u);
+
+    // (a) One digit of loan 1's current balance, 286900.00, changed in
+    // place: the size and the loans stay.
+    const std::size_t balances = lines[0].find(",286900,286900.00,");
+    ASSERT_NE(balances, std::string::npos) << lines[0];
+    std::string digit = clean;
+    digit.replace(balances + 11, 1, "5");  // 286500.00
+    ASSERT_EQ(digit.substr(balances, 18), ",286900,286500.00,");
+    // (b) Another deal's tape of the same size and loans, whose borrowers
+    // fall into the same chunks: every flag N of the tape is Y there.
+    std::string otherDeal = clean;
+    for (std::size_t i = 0; i + 2 < otherDeal.size(); ++i)
+        if (otherDeal.compare(i, 3, ",N,") == 0) otherDeal[i + 1] = 'Y';
+    ASSERT_EQ(otherDeal.size(), clean.size());
+
+    const struct {
+        const char* what;
+        std::string tape;
+    } tapes[] = {{"one digit of a balance changed in place", digit}, {"another deal's tape", otherDeal}};
+    for (const auto& c : tapes) {
+        SCOPED_TRACE(c.what);
+        SetTape(clean);
+        ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+        const std::map<std::string, std::string> written = Results();
+        SetTape(c.tape);
+        ExpectCacheError(Lumorun("read"), TapeError(clean, figures));
+        EXPECT_EQ(Results(), written);
+    }
+
+    // (c) The cache of loan 5 alone, read for loan 7: one chunk of one loan
+    // either way.
+    SetTape(clean);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("write", 0, "5"), dir.path()));
+    ExpectCacheError(Lumorun("read", 0, "7"),
+                     TapeError(clean, "loans 2000, bytes " + std::to_string(clean.size()) + ", chunk size 500, chunks 1",
+                               ", loan selection 5", ", loan selection 7"));
+
+    // A list's codes changed: the employment types' IDs 1 and 2 trade
+    // places. A cache holds the codes its cells were read as.
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+    const std::map<std::string, std::string> written = Results();
+    const std::string before = config_;
+    Replace(config_, "<Item><Name>EMPLOYED</Name><ID>1</ID></Item><Item><Name>SELFEMPLOYED</Name><ID>2</ID></Item>",
+            "<Item><Name>EMPLOYED</Name><ID>2</ID></Item><Item><Name>SELFEMPLOYED</Name><ID>1</ID></Item>");
+    const e2e::RunResult r = Lumorun("read");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string log = ReadFile(dir / "log.csv");
+    EXPECT_NE(log.find(",Error,Binary loan cache ./lumobin/rmbs_0.lumobin was not written for the tape "
+                       "./Pool_UKExample.csv (cache: " + figures + ", field definitions "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Results(), written);
+    config_ = before;
+}
+
+// (d) The US example with logical groups (G1 the odd loans, G2 the even
+// ones) and two rows of one chunk swapped in the tape: the cache once filed
+// the first row's G1 loan under the position of the G2 loan now there, and
+// G1's result file held a G2 loan.
+TEST_F(LumorunExampleCache, RowsSwappedInAChunkOfLogicalGroupsAreRefused) {
+    Prepare("us", "Pool_USExample.csv", 2000);
+    Replace(config_, "<Code>aRptLogicalGroup</Code><Datatype>BOOLEAN</Datatype><Value>FALSE</Value>",
+            "<Code>aRptLogicalGroup</Code><Datatype>BOOLEAN</Datatype><Value>TRUE</Value>");
+    std::string grouped;
+    int loan = 0;
+    for (std::string line : CacheTapeLines(Tape())) {
+        // The fourth column, loanGroup, is empty in the generated tape.
+        std::size_t at = 0;
+        for (int comma = 0; comma < 3; ++comma) at = line.find(',', at) + 1;
+        ASSERT_EQ(line[at], ',') << line;
+        line.insert(at, ++loan % 2 == 1 ? "G1" : "G2");
+        grouped += line;
+    }
+    SetTape(grouped);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+    const std::map<std::string, std::string> written = Results();
+    ASSERT_TRUE(written.count("Result_USExample_AAA_G1.csv") && written.count("Result_USExample_AAA_G2.csv"));
+
+    std::vector<std::string> lines = CacheTapeLines(grouped);
+    std::swap(lines[0], lines[1]);
+    std::string swapped;
+    for (const std::string& line : lines) swapped += line;
+    SetTape(swapped);
+    ExpectCacheError(Lumorun("read"), TapeError(grouped, "loans 2000, bytes " + std::to_string(grouped.size()) +
+                                                             ", chunk size 500, chunks 4"));
+    EXPECT_EQ(Results(), written);
+}
+
+// A run from the cache writes the files of a run from the tape, byte for
+// byte, at one thread and at eight, the logical groups' too.
+TEST_F(LumorunExampleCache, TheCacheGivesTheTapesResultsAtAnyNumberOfThreads) {
+    for (const auto& [example, tape] : {std::pair<std::string, std::string>{"uk", "Pool_UKExample.csv"},
+                                        std::pair<std::string, std::string>{"us", "Pool_USExample.csv"}}) {
+        SCOPED_TRACE(example);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        Prepare(example, tape, 2000);
+        if (example == "us") {
+            Replace(config_, "<Code>aRptLogicalGroup</Code><Datatype>BOOLEAN</Datatype><Value>FALSE</Value>",
+                    "<Code>aRptLogicalGroup</Code><Datatype>BOOLEAN</Datatype><Value>TRUE</Value>");
+            std::string grouped;
+            int loan = 0;
+            for (std::string line : CacheTapeLines(Tape())) {
+                std::size_t at = 0;
+                for (int comma = 0; comma < 3; ++comma) at = line.find(',', at) + 1;
+                line.insert(at, ++loan % 3 == 0 ? "G2" : "G1");
+                grouped += line;
+            }
+            SetTape(grouped);
+        }
+        ASSERT_TRUE(e2e::EndedOk(Lumorun("tape", 1), dir.path()));
+        const std::map<std::string, std::string> fromTape = Results();
+        ASSERT_GE(fromTape.size(), 8u);
+        for (const int writing : {1, 8}) {
+            ASSERT_TRUE(e2e::EndedOk(Lumorun("write", writing), dir.path()));
+            EXPECT_EQ(Results(), fromTape) << "writing on " << writing;
+            for (const int reading : {1, 8}) {
+                ASSERT_TRUE(e2e::EndedOk(Lumorun("read", reading), dir.path()));
+                EXPECT_EQ(Results(), fromTape) << "written on " << writing << ", read on " << reading;
+            }
+        }
+        ASSERT_TRUE(e2e::EndedOk(Lumorun("tape", 8), dir.path()));
+        EXPECT_EQ(Results(), fromTape) << "from the tape on 8";
+    }
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ TEST_F(LumorunGermany, TheBinaryCachesCarryTheGermanColumnsAndPostCodeMaps) {
 
     // The tape keeps only its keys and the maps their cache files: every
     // figure comes from the caches.
-    WriteFile(dir / "tape_pool.csv", e2e::KeysOnly(ReadFile(gere2e::kFixtures + "tape_pool.csv")));
+    e2e::WriteTapeUnderLoanCache(dir.path(), dir / "tape_pool.csv",
+                                 e2e::KeysOnly(ReadFile(gere2e::kFixtures + "tape_pool.csv")));
     fs::remove(dir / "zip_hpi.csv");
     fs::remove(dir / "zip_ppi.csv");
     settings["@SERIALIZE@"] = "FALSE";

@@ -391,7 +391,7 @@ TEST_F(LumorunLtm, ChunksThreadsAndTheLoanCacheLeaveEveryFileAsOneChunkWritesIt)
     ExpectOk(Lumorun());
     EXPECT_TRUE(fs::exists(dir / "lumobin" / "rmbs_0_0.lumobin"));
     EXPECT_EQ(Read("result_EXP.csv"), exp);
-    WriteFile(dir / "tape.csv", e2e::KeysOnly(tape, 2));
+    e2e::WriteTapeUnderLoanCache(dir.path(), dir / "tape.csv", e2e::KeysOnly(tape, 2));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());

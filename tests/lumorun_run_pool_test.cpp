@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
 
 namespace {
@@ -151,9 +152,10 @@ TEST_F(LumorunRun, TheBinaryLoanCacheGivesTheSameResults) {
     const std::string aaa = Read("res_AAA.csv"), exp = Read("res_EXP.csv"), deal = Read("deal.xml");
 
     // The tape is indexed again, but the rows come from the cache: changed
-    // balances (of the same width: the cache knows the tape's size) do not
-    // reach the results.
-    WriteFile(dir / "tape.csv", std::regex_replace(ReadFile(kRunPoolFixtures + "tape.csv"), std::regex(",[0-9]000,"), ",9999,"));
+    // balances, under a record made to take the changed tape, do not reach
+    // the results.
+    e2e::WriteTapeUnderLoanCache(dir.path(), dir / "tape.csv",
+                                 std::regex_replace(ReadFile(kRunPoolFixtures + "tape.csv"), std::regex(",[0-9]000,"), ",9999,"));
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());

@@ -126,11 +126,11 @@ TEST_F(UkRun, TheBinaryLoanCacheCarriesTheUKColumns) {
     const std::string aaa = Read("res_AAA.csv"), bbb = Read("res_BBB.csv"), deal = Read("deal.xml");
 
     // The tape is indexed again, but its rows come from the cache: a changed
-    // balance (of the same width: the cache knows the tape's size) does not
-    // reach the results.
+    // balance, under a record made to take the changed tape, does not reach
+    // the results.
     std::string tape = Read("tape.csv");
     tape.replace(tape.find(",190000,"), 8, ",100001,");
-    e2e::WriteFile(dir / "tape.csv", tape);
+    e2e::WriteTapeUnderLoanCache(dir.path(), dir / "tape.csv", tape);
     settings["@SERIALIZE@"] = "FALSE";
     settings["@USEBIN@"] = "TRUE";
     ExpectOk(Lumorun());

@@ -162,7 +162,12 @@ TEST(TapevetThreads, OutputsDoNotDependOnTheThreadCount) {
     // What the result document holds besides: removed and changed values
     // (SubRule), findings with their first rows, invalid list items and the
     // automatic lists; with lines without text only the wrong field count.
-    const std::vector<std::string> findings = {"<SubRule1>", "<SubRule2>", "<RowNumber>", "<InvalidItem>", "<UniqueItems>"};
+    // The row findings too: the rows without a comment have 12 fields, and
+    // the date and decimal rules empty the values they cannot read.
+    const std::vector<std::string> findings = {"<SubRule1>", "<SubRule2>", "<RowNumber>", "<InvalidItem>", "<UniqueItems>",
+                                               "fields; the definitions have 13</ExceptionMessage>",
+                                               "origDate value 'garbage', which it does not read",
+                                               "more row findings not listed (MaxDetailErrors 40)"};
     const std::vector<std::string> fieldCount = {"INCORRECT NUMBER OF FIELDS", "<ExceptionMessageRowNumber>2000<",
                                                  "<UniqueItems>"};
     struct Case {
@@ -190,6 +195,22 @@ TEST(TapevetThreads, OutputsDoNotDependOnTheThreadCount) {
         EXPECT_EQ(eight.counters, one.counters) << c.name;
         for (const std::string& expected : c.expected)
             EXPECT_NE(one.result.find(expected), std::string::npos) << c.name << ": " << expected;
+    }
+
+    // A header line is no row: the tape with one gives the normalised tape of
+    // the tape without, each row taking the same number of the sequence on
+    // every thread; the header line is named instead.
+    const std::string config = Config("1");
+    const Outputs plain = Validate(config, tape, 1);
+    const std::string header = "loanID,seq,balance,origDate,maturity,ltv,cltv,type,purpose,flag,grade,region,comment\n";
+    for (const int threads : {1, 8}) {
+        const Outputs headed = Validate(config, header + tape, threads);
+        EXPECT_TRUE(headed.normalised == plain.normalised) << threads << " threads: normalised tapes differ";
+        EXPECT_NE(headed.result.find("<ExceptionMessage>row 1 is a header line: its cells are the names of fields "
+                                     "(loanID, seq, balance, ...); it is not checked and not written to the "
+                                     "normalised tape</ExceptionMessage>"),
+                  std::string::npos)
+            << threads;
     }
 }
 

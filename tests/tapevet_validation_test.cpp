@@ -164,6 +164,45 @@ TEST_F(TapevetValidation, LineWithoutTextReportsTheWrongNumberOfFieldsInstead) {
                                         "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4"}));
 }
 
+// The faults of whole rows follow the fields in the result document, each
+// row's text with its row, the first MaxDetailErrors of them and then how
+// many more; a header line is left out of the normalised tape.
+TEST_F(TapevetValidation, FaultsOfWholeRowsAreNamedInTheResultDocument) {
+    WriteFile(dir / "config.xml",
+              "<C><General><MaxDetailErrors>3</MaxDetailErrors></General><FieldsAndBaseValidation>"
+              "<F><Code>A</Code><Datatype>INTEGER</Datatype></F>"
+              "<F><Code>D</Code><Datatype>DATE</Datatype>"
+              "<Transformation><RuleDateDefaultNull>TRUE</RuleDateDefaultNull></Transformation></F>"
+              "<F><Code>B</Code><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation></C>");
+    WriteFile(dir / "tape.csv",
+              "A,D,B\n"                // 1: the column names
+              "1,2018-05-20,x\n"       // 2
+              "2,20180520,x\n"         // 3: a compact date, which the date rule empties
+              "3,2018-05-20,x,y\n"     // 4: a field more
+              "4,2018-05-20\n"         // 5: a field less
+              "5,15/03/2012,x\r\n"     // 6: a date the rule rewrites
+              "6,ND,x");               // 7: no date either
+    ASSERT_EQ(Run().exitCode, 0);
+    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(Read("tapeNorm.csv"), "1,2018-05-20,x\n2,,x\n3,2018-05-20,x\n4,2018-05-20,\n5,2012-03-15,x\n6,,x\n");
+    std::vector<std::string> rows;
+    for (const std::string& line : Flatten(Read("result.xml")))
+        if (line.find("ExceptionMessage") != std::string::npos || line.find("General") != std::string::npos)
+            rows.push_back(line);
+    // Six rows checked, each of 4 + 16 bytes and its text's length: 125.
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "C/General/MaxDetailErrors=3", "C/General/CountLoans=7", "C/General/PoolTotalSizeBytes=125",
+                        "C/FieldsAndBaseValidation/ExceptionMessage=row 1 is a header line: its cells are the names of "
+                        "fields (A, D, B); it is not checked and not written to the normalised tape",
+                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=1",
+                        "C/FieldsAndBaseValidation/ExceptionMessage=row 3: RuleDateDefaultNull emptied the D value "
+                        "'20180520', which it does not read",
+                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=3",
+                        "C/FieldsAndBaseValidation/ExceptionMessage=row 4 has 4 fields; the definitions have 3",
+                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4",
+                        "C/FieldsAndBaseValidation/ExceptionMessage=2 more row findings not listed (MaxDetailErrors 3)"}));
+}
+
 TEST_F(TapevetValidation, LongLineIsReadWhole) {
     WriteFile(dir / "config.xml",
               "<C><General/><FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype></F>"

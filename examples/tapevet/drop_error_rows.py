@@ -109,9 +109,15 @@ def collect_errors(root, result):
     found = [f for f in findings.collect(root) if f.severity == "error"]
     limit = detail_limit(root)
     for f in found:
-        # The list of rows with a wrong number of fields has no count; it
-        # shows at most one row more than MaxDetailErrors.
-        cut = not f.listed_all_rows() if f.count else len(f.rows) >= max(limit + 1, 1)
+        if f.cut:
+            sys.exit(f"drop_error_rows.py: {result} does not list every row finding ({f.what}); "
+                     f"raise MaxDetailErrors in the Tapevet configuration and run it again")
+        # The list of the rows without text has no count; it shows at most
+        # one row more than MaxDetailErrors.
+        if f.what == "INCORRECT NUMBER OF FIELDS":
+            cut = len(f.rows) >= max(limit + 1, 1)
+        else:
+            cut = not f.listed_all_rows()
         if cut:
             sys.exit(f"drop_error_rows.py: {result} lists {len(f.rows)} of the rows of the error {f.what} "
                      f"of {f.code}; raise MaxDetailErrors in the Tapevet configuration and run it again")

@@ -7,8 +7,11 @@ The result document is the configuration with the results inserted beside
 the elements they belong to; this walks it the way docs/tapevet.md ("The
 result document") describes: "Count" and "RowNumber" inside a field's
 "Datatype" (values that are not of the field's type, or not in its list),
-inside each validation rule, inside each business rule; "SubRule<n>" inside
-each transformation rule; the collected values inside "AutoLists". The last
+inside each validation rule, inside each business rule; the faults of
+whole rows ("ExceptionMessage", each followed by its rows: a header line, a
+row with another number of fields than the definitions, a value a rule
+emptied); "SubRule<n>" inside each transformation rule; the collected
+values inside "AutoLists". The last
 line names the rows with an Error finding ("none" when there is none): the
 rows to mend or take out before lumorun reads the tape
 (drop_error_rows.py takes them out)."""
@@ -33,20 +36,28 @@ class Finding:
     def __init__(self, severity, code, what, count, rows, fields=""):
         self.severity, self.code, self.what, self.count, self.rows, self.fields = (
             severity, code, what, count, rows, fields)
+        # A row finding without rows says how many more the document left out.
+        self.cut = False
 
     def listed_all_rows(self):
         """False when the document lists fewer rows than the finding counts
         (MaxDetailErrors or MaxDetailWarnings cut the list)."""
-        return not self.count or len(self.rows) >= int(self.count)
+        return not self.cut and (not self.count or len(self.rows) >= int(self.count))
 
 
 def collect(root):
     """Every finding of a result document, in document order."""
     found = []
     for section in root.findall("FieldsAndBaseValidation"):
-        if section.find("ExceptionMessage") is not None:
-            found.append(Finding("error", "(rows)", text(section.find("ExceptionMessage")), "",
-                                 row_numbers(section, "ExceptionMessageRowNumber")))
+        rows_of = []
+        for child in section:
+            if child.tag == "ExceptionMessage":
+                rows_of.append(Finding("error", "(rows)", text(child), "", []))
+            elif child.tag == "ExceptionMessageRowNumber" and rows_of:
+                rows_of[-1].rows.append(text(child))
+        for finding in rows_of:
+            finding.cut = not finding.rows
+            finding.count = str(len(finding.rows)) if finding.rows else ""
         for field in section:
             code = text(field.find("Code"))
             datatype = field.find("Datatype")
@@ -60,6 +71,8 @@ def collect(root):
                         if rule.find("Count") is not None:
                             found.append(Finding(severity, code, rule.tag, text(rule.find("Count")),
                                                  row_numbers(rule)))
+        # The row findings stand after the fields.
+        found.extend(rows_of)
     for severity, element in (("error", "BusinessValidationErrors"), ("warning", "BusinessValidationWarnings")):
         for section in root.findall(element):
             for rule in section:

@@ -9,11 +9,22 @@ The rules follow what the UK model needs of a loan: identifiers and
 balances present, dates that are dates and in order, codes that the
 configuration's lists and tables know (originators 1 to 3, property types 1
 to 7), ranges outside which a value is a data fault (errors) or worth a
-look (warnings). A loan whose current balance is 0 or less, or "ND", is
-taken out of the normalised tape."""
+look (warnings), and values no UK loan can have (errors): a rate or margin
+above 1 where the tape holds fractions (a percent written as 3.38), an
+original LTV above 125 %, a property valued below GBP 10,000. A loan whose
+current balance is 0 or less, or "ND", is taken out of the normalised
+tape."""
 
 # The run date of the deal (aDateRun of config.xml): nothing happens after it.
 RUN_DATE = "2024-06-30"
+# Rates and margins are fractions on the tape (0.0261 for 2.61 %): above 1
+# is a percent written in their place.
+RATE_CEILING = 1
+# No UK lender has lent more than 125 % of a property's value at origination.
+MAX_ORIGINAL_LTV = 1.25
+# No property of a UK pool is worth less than this (GBP): a smaller value is
+# one written in thousands, or with digits missing.
+PROPERTY_VALUE_FLOOR = 10000
 
 # Display names of the columns the checks below name; the other columns are
 # named by their code.
@@ -79,20 +90,22 @@ RULES = {
     "loanFlagBTLUK": ([], [mandatory()], []),
     "loanIRType": ([], [mandatory()], []),
     "loanIRIndex": ([], [mandatory()], []),
-    "loanIRMargin": ([], [bound("MinInclusive", -0.05)], [bound("MaxInclusive", 0.06)]),
-    "loanCurrCoupon": ([], [mandatory(), bound("MinInclusive", 0)], [bound("MaxInclusive", 0.12)]),
+    "loanIRMargin": ([], [bound("MinInclusive", -0.05), bound("MaxInclusive", RATE_CEILING)],
+                     [bound("MaxInclusive", 0.06)]),
+    "loanCurrCoupon": ([], [mandatory(), bound("MinInclusive", 0), bound("MaxInclusive", RATE_CEILING)],
+                       [bound("MaxInclusive", 0.12)]),
     "loanOriginator": ([], [mandatory(), bound("MinInclusive", 1), bound("MaxInclusive", 3)], []),
     "loanArrsMonths": ([], [bound("MinInclusive", 0)], [bound("MaxInclusive", 12)]),
     "dateLastArrears": (DATE_RULE, [bound("MaxInclusive", RUN_DATE)], []),
     "propPropertyType": ([], [mandatory(), bound("MinInclusive", 1), bound("MaxInclusive", 7)], []),
     "propPostCode": ([], [], [compared("IfEmptyOneFieldIsSet", "geoRegion")]),
-    "propValueOrig": ([], [mandatory(), bound("MinExclusive", 0)], []),
+    "propValueOrig": ([], [mandatory(), bound("MinInclusive", PROPERTY_VALUE_FLOOR)], []),
     "propValueDateOrig": (DATE_RULE, [bound("MaxInclusive", RUN_DATE)], []),
-    "propValueLatest": ([], [mandatory(), bound("MinExclusive", 0)], []),
+    "propValueLatest": ([], [mandatory(), bound("MinInclusive", PROPERTY_VALUE_FLOOR)], []),
     "propValueDateLatest": (DATE_RULE, [bound("MaxInclusive", RUN_DATE)],
                             [compared("IsLessThan", "propValueDateOrig")]),
     "propValuationTypeLatest": ([], [mandatory()], []),
-    "propAVMValue": ([], [bound("MinExclusive", 0)], []),
+    "propAVMValue": ([], [bound("MinInclusive", PROPERTY_VALUE_FLOOR)], []),
     "propAVMValuationDate": (DATE_RULE, [bound("MaxInclusive", RUN_DATE)], []),
     "propAVMProvider": ([], [bound("MinInclusive", 1), bound("MaxInclusive", 3)], []),
     "propAVMValuationConfidence": ([], [bound("MinInclusive", 0), bound("MaxInclusive", 1)],
@@ -174,6 +187,10 @@ def document(fields, regions):
         f"    <Rule><Code>BRFieldsMissing</Code><Fields>{rule_fields}</Fields>",
         "      <ValueParameters><Parameter><Code>MaxMissing</Code><Datatype>INTEGER</Datatype>"
         "<Value>1</Value></Parameter></ValueParameters></Rule>",
+        "    <Rule><Code>BRMaxRatio</Code><Fields><FieldRef>loanBalOrig</FieldRef><FieldRef>propValueOrig</FieldRef>"
+        "</Fields>",
+        "      <ValueParameters><Parameter><Code>MaxRatio</Code><Datatype>DECIMAL</Datatype>"
+        f"<Value>{MAX_ORIGINAL_LTV}</Value></Parameter></ValueParameters></Rule>",
         "  </BusinessValidationErrors>",
         "</TapevetConfig>",
         "",
