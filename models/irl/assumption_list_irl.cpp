@@ -141,7 +141,7 @@ const AssumptionList& AssumptionsIRL::List() {
         {"aLoanPurposeHit", "IDX1 loan purpose (loanPurposeType), IDX2 scenario value", WhenAbsent::kEndsRun},
         {"aLoanPurposeHitIRL", "IDX1 loan purpose", WhenAbsent::kNotRead},
         {"aMortgageTypeBTLIRL", "", WhenAbsent::kHeld, "the hit of a buy-to-let loan"},
-        {"aIMHit", "", WhenAbsent::kHeld, "the hit of a loan above 3 times the net income"},
+        {"aIMHit", "", WhenAbsent::kHeld, "sets cIMHit, which the Irish product leaves out"},
         {"aConstructionHit", "", WhenAbsent::kHeld, "the hit of a construction loan"},
         {"aRestructureHit", "IDX1 restructuring code (propRestructuredLoan, lstRestructureType)",
          WhenAbsent::kEndsRun, "read for a restructured loan"},
