@@ -13,7 +13,7 @@ row numbers in turn):
  1. an owner-occupied fixed-rate repayment loan to a first-time buyer, a full
     valuation at origination, its region on the tape;
  2. an interest-only remortgage on the lender's variable rate (index 11)
-    through a broker, revalued by a desktop valuation;
+    through a broker, revalued by a drive-by valuation;
  3. a self-employed, self-certified borrower two payments in arrears with a
     court judgement;
  4. a restructured linear loan whose last arrears lie 8 months back;
@@ -24,10 +24,10 @@ row numbers in turn):
  9. a loan without a region whose postcode gives the area;
 10. a loan without a region whose postcode the list does not know (area
     "Other");
-11. a London house above the jumbo value;
+11. a London house above the jumbo value, revalued by a drive-by valuation;
 12. a borrower with two loans on one flat (a further advance), one borrower
     in an individual voluntary arrangement, flagged with the five "other"
-    features."""
+    features, with a desktop revaluation (which the family does not take)."""
 
 import datetime
 import sys
@@ -112,7 +112,10 @@ def borrower(profile, number):
         "iOrig_val_amt": value, "iOrig_val_type": 1, "iOrig_val_date": fmt(origination),
         "iCurr_val_Amt": round(value * index(97, area) / index(min(quarter_of(origination), 97), area), -3)
         if revalued else "",
-        "iCurr_val_type": 3 if revalued else "", "iCurr_val_date": "2023-12-31" if revalued else "",
+        # A desktop revaluation (type 3) counts for nothing: only a full or
+        # a drive-by valuation (1 or 2) replaces the original one.
+        "iCurr_val_type": (3 if profile == 12 else 2) if revalued else "",
+        "iCurr_val_date": "2023-12-31" if revalued else "",
         "iArrearsBalance": round(payment * 2, 2) if profile == 3 else 0, "iPmt_due": payment,
         "iPrimary_inc": income if profile != 6 else round(income * 0.6, -2),
         "iSecondary_inc": round(income * 0.3, -2) if profile in (1, 12) else 0,
