@@ -107,14 +107,15 @@ protected:
 
 TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsBefore) {
     // The deal as it is: no slip, nothing on standard error. Its debug log
-    // names the assumptions of the Irish list that it does not give.
+    // names only assumptions of the Irish list that it does not give, never
+    // aVintageHit, which the model binds and no step reads.
     const std::string clean = config;
     const std::vector<std::string> deal = RunBothWays("");
     const std::vector<std::string> dealFiles = ReadAll(files);
-    EXPECT_NE(std::find(deal.begin(), deal.end(),
-                        "Country IRL: assumption aVintageHit is not in the configuration: it is an empty table"),
-              deal.end());
-    for (const std::string& text : deal) EXPECT_NE(text.find("is not in the configuration"), std::string::npos) << text;
+    for (const std::string& text : deal) {
+        EXPECT_NE(text.find("is not in the configuration"), std::string::npos) << text;
+        EXPECT_EQ(text.find("aVintageHit"), std::string::npos) << text;
+    }
 
     const std::string group = "Country IRL, Model/Assumptions/ModelAssumptions/AssumptionGroup";
     const std::string deals = "Country IRL, Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions";
@@ -131,7 +132,8 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
          "<Code>aConstructionHit</Code>",
          "<Code>aConstructionHitt</Code>",
          {group + ", assumption aConstructionHitt: the model reads no assumption of this name: it is ignored",
-          "Country IRL: assumption aConstructionHit is not in the configuration: it is 0"},
+          "Country IRL: assumption aConstructionHit is not in the configuration: it is 0, the hit of a construction "
+          "loan"},
          {},
          false},
         {"an assumption of another data type",
@@ -144,7 +146,8 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         {"a missing assumption",
          "<Assumption><Code>aConstructionHit</Code><Datatype>DECIMAL</Datatype><Value>1.2</Value></Assumption>",
          "",
-         {"Country IRL: assumption aConstructionHit is not in the configuration: it is 0"},
+         {"Country IRL: assumption aConstructionHit is not in the configuration: it is 0, the hit of a construction "
+          "loan"},
          {},
          false},
         {"a scenario's Run",
@@ -255,7 +258,8 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
          "<Code>aConstructionHit</Code><Datatype>DECIMAL</Datatype><Vaule>1.2</Vaule>",
          {"Country IRL, Model/Assumptions/ModelAssumptions/AssumptionGroup/Assumption aConstructionHit: element "
           "Vaule is not read: it is ignored",
-          "Country IRL: assumption aConstructionHit is not in the configuration: it is 0"},
+          "Country IRL: assumption aConstructionHit is not in the configuration: it is 0, the hit of a construction "
+          "loan"},
          {},
          false},
         {"an unknown element under the root",
@@ -271,14 +275,19 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         const std::size_t at = config.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.from;
         config.replace(at, c.from.size(), c.to);
-        // Only the names the configuration holds are counted.
-        const long counted = std::count_if(c.added.begin(), c.added.end(), [](const std::string& text) {
-            return text.find("is not in the configuration") == std::string::npos;
+        // The names the configuration holds that take no effect are counted,
+        // and apart from them the assumptions of the Irish list it leaves out.
+        const long absent = std::count_if(c.added.begin(), c.added.end(), [](const std::string& text) {
+            return text.find("is not in the configuration") != std::string::npos;
         });
+        const long counted = static_cast<long>(c.added.size()) - absent;
         std::string err;
-        if (counted == 1) err = "1 name in config.xml took no effect: run with -dlog true to list it\n";
-        if (counted > 1)
-            err = std::to_string(counted) + " names in config.xml took no effect: run with -dlog true to list them\n";
+        if (counted > 0)
+            err = std::to_string(counted) + (counted == 1 ? " name" : " names") + " in config.xml took no effect";
+        if (absent > 0)
+            err += (counted > 0 ? " and it leaves out " : "config.xml leaves out ") + std::to_string(absent) +
+                   (absent == 1 ? " assumption the model reads" : " assumptions the model reads");
+        if (!err.empty()) err += std::string(": run with -dlog true to list ") + (counted + absent == 1 ? "it" : "them") + "\n";
         const std::vector<std::string> warnings = RunBothWays(err);
         std::vector<std::string> added = c.added;
         std::sort(added.begin(), added.end());

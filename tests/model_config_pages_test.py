@@ -245,8 +245,11 @@ class Page:
 
     def deal_overrides(self, _, rows):
         for codes, overridden, value, _ in rows:
+            # A table overridden cell by cell gives its cells: "1: 0.0075, 2: 0.02".
+            cells = re.findall(rf"(-?\d+): ({NUMBER})", value)
+            taken = tuple((int(i), float(v)) for i, v in cells) if cells else number_or_text(value.strip("`"))
             for name in CODE.findall(codes):
-                self.overrides[name] = (overridden.strip("`"), number_or_text(value.strip("`")))
+                self.overrides[name] = (overridden.strip("`"), taken)
 
 
 class Example:
@@ -274,8 +277,12 @@ class Example:
         self.overrides = {}
         for allowed in assumptions.iter("AllowedToOverrideAssumptions"):
             for assumption in allowed.findall("Assumption"):
-                self.overrides[assumption.findtext("Code")] = (assumption.findtext("IsOverridden"),
-                                                               number_or_text(assumption.findtext("Value")))
+                # A table overridden cell by cell: its cells, as the page
+                # writes them ("1: 0.0075, 2: 0.02").
+                cells = [(int(c.findtext("IDX1")), number_or_text(c.findtext("Value") or ""))
+                         for c in assumption.iter("Cell")]
+                value = tuple(cells) if cells else number_or_text(assumption.findtext("Value"))
+                self.overrides[assumption.findtext("Code")] = (assumption.findtext("IsOverridden"), value)
 
     @staticmethod
     def definition(assumption):

@@ -22,7 +22,9 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text;
+  dates (`(aDateRun - loanDateOrig).days`), every other column as its text
+  (the loan is the tape line whose `rowNumber` column, wherever the field
+  definitions put it, holds the block's loan);
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
@@ -31,6 +33,7 @@ or a text in backticks). The names a formula may use:
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
+  `lower(code, x)`: that band's lower bound;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
   which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
   `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
@@ -175,10 +178,12 @@ class Configuration:
 def loan_columns(configuration, folder, tape_name, loan):
     """The tape columns of the loan whose rowNumber is `loan`, typed."""
     codes = [code for code, _ in configuration.fields]
+    # The tape's own rowNumber column, wherever the field definitions put it.
+    at = codes.index("rowNumber") if "rowNumber" in codes else 0
     with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
         for line in tape:
             cells = line.rstrip("\r\n").split(",")
-            if not cells or not cells[0].strip().lstrip("-").isdigit() or int(cells[0]) != loan:
+            if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit() or int(cells[at]) != loan:
                 continue
             return {code: typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
@@ -273,6 +278,13 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                     found = identifier
             return found
 
+        def lower(code, x):
+            found = None
+            for bound, _ in sorted(configuration.spectra[code]):
+                if x >= bound:
+                    found = bound
+            return found
+
         def banded(bands, x):
             found = None
             for lower, value in sorted(bands):
@@ -283,7 +295,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
+        helpers = {"band": band, "lower": lower, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
                    "exp": math.exp, "log": math.log}
         for row in rows:

@@ -105,6 +105,12 @@ def build():
                         ("aMIAttachmentFloorDef", 0.0)]:
         scalar(code, "DECIMAL", value)
     scalar("aLoanTermOrigDef", "INTEGER", 300)
+    # The share of a rise or a fall of the house-price index that the indexed
+    # value takes: 0, so that the index does not move the value (what a
+    # configuration without them would take, given so that -dlog has none to
+    # name).
+    for code in ["aIndexCreditAppreciation", "aIndexCreditDepreciation", "aIndexCreditAppreciationJHTest"]:
+        scalar(code, "DECIMAL", 0.0)
     scalar("aDateRun", "DATE", "2024-06-30")
     scalar("aIndexStartDate", "DATE", "2015-01-01")
     scalar("aIndexEndDate", "DATE", "2024-03-31")

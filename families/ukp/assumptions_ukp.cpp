@@ -34,6 +34,12 @@ void AssumptionsUKP::SetValueAssumption(const std::string& name, int code, const
     AssumptionsFamilyCountry::SetValueAssumption(name, code, value, listCode);
 }
 
+std::optional<AssumptionDescription> AssumptionsUKP::DescribeAssumption(const std::string& name) const {
+    if (name == "aAssumedIOMaturityExtension")
+        return AssumptionDescription{name, false, "DECIMAL", false, std::to_string(aAssumedIOMaturityExtension)};
+    return AssumptionsFamilyCountry::DescribeAssumption(name);
+}
+
 void AssumptionsUKP::SetDerivedAssumptions() {
     LastIndexQuarter_ = static_cast<int>(aIndexTable.size()) - 1;
     ScenarioMultiplierAdj_.assign(kScenarioValues, 0.0);

@@ -17,10 +17,17 @@ public:
     // Cell stores are checked: "ASSUMPTION MatrixIndex,Assumption: <name>
     // [i][j]" outside the sized table.
     static const AssumptionBinder<AssumptionsUKP>& Binder();
+    // Every assumption a UKP step reads (families/ukp/assumption_list_ukp.cpp).
+    static const AssumptionList& List();
 
     // aAssumedIOMaturityExtension comes as a decimal and is kept whole.
     void SetValueAssumption(const std::string& name, int code, const std::string& value,
                             const std::string& listCode) override;
+    // aAssumedIOMaturityExtension, which SetValueAssumption sets, as the
+    // configuration gives it (a DECIMAL) with the months it holds; every
+    // other name as the family's binder describes it.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
+
     // LastIndexQuarter_; ScenarioMultiplierAdj_ made 8 zeros.
     void SetDerivedAssumptions() override;
 

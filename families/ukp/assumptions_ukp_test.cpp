@@ -64,6 +64,26 @@ TEST(AssumptionsUKP, ValuesBoundByNameAndDataType) {
     EXPECT_EQ(a.GetMissingAssumptions(), "");
 }
 
+TEST(AssumptionsUKP, TheMaturityExtensionIsDescribedAsTheDecimalItsHookTakes) {
+    // Read by SetValueAssumption, not by the binder: described here so that
+    // a configuration without it is named with what the run takes.
+    Deal deal;
+    AssumptionsUKP& a = deal.assumptions;
+    auto described = a.DescribeAssumption("aAssumedIOMaturityExtension");
+    ASSERT_TRUE(described.has_value());
+    EXPECT_EQ(described->datatype, "DECIMAL");
+    EXPECT_FALSE(described->table);
+    EXPECT_EQ(described->value, "0");
+    deal.Value("aAssumedIOMaturityExtension", "DECIMAL", "30.9");
+    EXPECT_EQ(a.DescribeAssumption("aAssumedIOMaturityExtension")->value, "30");
+    const AssumptionListEntry* listed = a.ModelAssumptionList().Find("aAssumedIOMaturityExtension");
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->absent, WhenAbsent::kHeld);
+    // Every other name as the family's binder describes it.
+    EXPECT_EQ(a.DescribeAssumption("aCCJHit")->datatype, "MATRIX1D");
+    EXPECT_FALSE(a.DescribeAssumption("aNotAnAssumption").has_value());
+}
+
 TEST(AssumptionsUKP, TablesAreSizedFromTheirCells) {
     Deal deal;
     AssumptionsUKP& a = deal.assumptions;

@@ -22,25 +22,27 @@ void AlgoIRL::CalcBaseFoF(int row) {
                                         RoundToInt(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), kFailure, row);
         LUMO_COLUMN(dc, cBaseFoFPriorSS, row).SetNumber(row, prior);
         LUMO_COLUMN(dc, cBaseFoF, row).SetNumber(row, prior * TableEntry(a.aDefaultScen, s, kFailure, row));
-
-        // Arrears since a recent restructuring count when worse than today's.
-        const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
-        const double worstSince = LUMO_COLUMN(dc, worstArrearsSinceRestructureEnded, row).GetNumber(row);
-        const bool restructured = Present(dc.propRestructuredLoan, row) &&
-                                  dc.propRestructuredLoan->GetInt(row) != kNotRestructured;
-        DataFieldDecimal& arrMonths = LUMO_COLUMN(dc, cArrMonths, row);
-        if (LUMO_COLUMN(dc, dateRestructureEnded, row).GetNumber(row) + kRecentRestructureDays > runDay &&
-            worstSince > arrears && restructured)
-            arrMonths.SetNumber(row, worstSince);
-        else if (arrears > 0)
-            arrMonths.SetNumber(row, arrears);
-
-        if (arrMonths.GetValue(row) > 0) {
-            const int band = Band(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", arrMonths.GetValue(row), row);
-            LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
-                .SetNumber(row, TableEntry(a.aDefaultTableArrears, band, s, kFailure, row));
-        }
     });
+
+    // Arrears since a recent restructuring count when worse than today's.
+    const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
+    const double worstSince = LUMO_COLUMN(dc, worstArrearsSinceRestructureEnded, row).GetNumber(row);
+    const bool restructured =
+        Present(dc.propRestructuredLoan, row) && dc.propRestructuredLoan->GetInt(row) != kNotRestructured;
+    DataFieldDecimal& arrMonths = LUMO_COLUMN(dc, cArrMonths, row);
+    if (LUMO_COLUMN(dc, dateRestructureEnded, row).GetNumber(row) + kRecentRestructureDays > runDay &&
+        worstSince > arrears && restructured)
+        arrMonths.SetNumber(row, worstSince);
+    else if (arrears > 0)
+        arrMonths.SetNumber(row, arrears);
+
+    // The arrears table names itself: a loan in arrears that it does not
+    // cover is no fault of the default table.
+    if (arrMonths.GetValue(row) > 0) {
+        const int band = Band(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", arrMonths.GetValue(row), row);
+        LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
+            .SetNumber(row, TableEntry(a.aDefaultTableArrears, band, s, "aDefaultTableArrears", row));
+    }
 }
 
 void AlgoIRL::CalcBankrupcyOrderHit(int row) {

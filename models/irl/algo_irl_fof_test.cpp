@@ -271,6 +271,27 @@ TEST(AlgoIRLFoF, NoBalanceNoFrequencyAndGuardedLookUps) {
     }
 }
 
+TEST(AlgoIRLFoF, ALoanInArrearsOutsideTheArrearsTableNamesIt) {
+    // A loan 4 months in arrears (band 2 of 0, 3) against an arrears table
+    // of one row, and against none at all: the default table is whole, so
+    // the failure is the arrears table's.
+    for (const Matrix2D& arrearsTable : {Matrix2D{{0.0, 0.0}}, Matrix2D{}}) {
+        Chunk c;
+        SetUpBase(c);
+        c.Cell(c.table.loanArrsMonths, "4");
+        c.set.aDefaultTableArrears = arrearsTable;
+        try {
+            c.algo.CalcBaseFoF(0);
+            FAIL() << "no exception";
+        } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "ASSUMPTION,aDefaultTableArrears,Loan: 0");
+        }
+        // The base frequency, 0.02 x 2.0, was set before the arrears table
+        // was read.
+        EXPECT_DOUBLE_EQ(c.table.cBaseFoF->GetValue(0), 0.04);
+    }
+}
+
 }  // namespace
 
 namespace {

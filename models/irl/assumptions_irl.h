@@ -92,6 +92,8 @@ public:
     // The Irish names, and the base's foreclosure cost tables and default
     // curves, which the Irish hooks bind.
     static const AssumptionBinder<AssumptionsIRL>& Binder();
+    // Every assumption an Irish step reads (models/irl/assumption_list_irl.cpp).
+    static const AssumptionList& List();
 
 #define LUMO_IRL_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_IRL_SCALARS(LUMO_IRL_DECLARE_SCALAR)

@@ -18,9 +18,11 @@ constexpr double kArrearsDaysPerMonth = 30.4;
 
 double Haircut(double hit, double haircut) { return (hit - 1) * (1 - haircut) + 1; }
 
-std::size_t Index(double value) {
+// A table index from a stored band or class value; a negative one reads
+// before the start of `table`, which the failure names.
+std::size_t Index(double value, const void* table) {
     const int index = TruncatedIndex(value);
-    if (index < 0) ThrowVectorSubscriptError();
+    if (index < 0) ThrowVectorSubscriptError(table);
     return static_cast<std::size_t>(index);
 }
 
@@ -39,8 +41,12 @@ const char* AlgoUK::RepaymentText() const { return ukAssumptions_->aBOEFlag ? "R
 void AlgoUK::CalcBaseFoF(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const std::size_t s = Index(t.cSLTVBand->GetNumber(row));
-    const std::size_t c = Index(UK_COLUMN(cDTIClass).GetNumber(row));
+    // The table a negative band would read before: the sub-prime one only
+    // for a collateral type of 2 (any other type fails below).
+    const int type = t.cLoanFlagBTL->GetBool(row) ? a.aTypeOfCollateralBTL : a.aTypeOfCollateralUK;
+    const Matrix2D* defaults = type == 2 ? &a.aDefaultTableSub : &a.aDefaultTable;
+    const std::size_t s = Index(t.cSLTVBand->GetNumber(row), defaults);
+    const std::size_t c = Index(UK_COLUMN(cDTIClass).GetNumber(row), defaults);
     const std::size_t scenario = static_cast<std::size_t>(std::max(0, a.aScenario));
     const bool prime = CollateralType(row) == 1;
     const double table = CheckedAt(CheckedAt(prime ? a.aDefaultTable : a.aDefaultTableSub, s), c);
@@ -51,16 +57,19 @@ void AlgoUK::CalcBaseFoF(int row) {
     t.cArrearsClass->SetInt(row, band);
     if (arrears > 0) {
         const Matrix2D& arrearsTable = prime ? a.aDefaultTableArrears : a.aDefaultTableArrearsSub;
-        if (band < 0) ThrowVectorSubscriptError();
+        if (band < 0) ThrowVectorSubscriptError(&arrearsTable);
         UK_COLUMN(cBaseFoFWithArrears)
             .SetNumber(row, CheckedAt(CheckedAt(arrearsTable, static_cast<std::size_t>(band)), scenario));
     }
 }
 
 void AlgoUK::CalcUnderwriterHit(int row) {
-    Guarded("aUnderwriterHit", row, [&] {
+    // The failure names the UK table the hit comes from, not the base's
+    // aUnderwriterHit, which no UK step reads.
+    Guarded("aUnderwriterHitUK", row, [&] {
         const int originator = UK_COLUMN(loanOriginator).GetInt(row);
-        UK_COLUMN(cUnderwriterHit).SetNumber(row, TableEntry(ukAssumptions_->aUnderwriterHitUK, originator, "aUnderwriterHit", row));
+        UK_COLUMN(cUnderwriterHit)
+            .SetNumber(row, TableEntry(ukAssumptions_->aUnderwriterHitUK, originator, "aUnderwriterHitUK", row));
     });
 }
 
@@ -83,7 +92,7 @@ void AlgoUK::CalcBankrupcyOrderHit(int row) {
     if (judgements > 0) {
         const double band = BoundSpectrum(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", row).GetBandID(judgements);
         UK_COLUMN(cLegalCaseHitClass).SetNumber(row, band);
-        UK_COLUMN(cLegalCaseHit).SetNumber(row, CheckedAt(a.aCCJTotalNumberHitUK, Index(band)));
+        UK_COLUMN(cLegalCaseHit).SetNumber(row, CheckedAt(a.aCCJTotalNumberHitUK, Index(band, &a.aCCJTotalNumberHitUK)));
     } else {
         UK_COLUMN(cLegalCaseHit).SetNumber(row, 1.0);
     }

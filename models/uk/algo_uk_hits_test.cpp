@@ -64,7 +64,7 @@ TEST_F(Hits, UnderwriterAndPriorArrears) {
         f.algo.CalcUnderwriterHit(1);
         FAIL() << "no exception";
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "ASSUMPTION,aUnderwriterHit,Loan: 1");
+        EXPECT_STREQ(error.what(), "ASSUMPTION,aUnderwriterHitUK,Loan: 1");
     }
     // Equal hits of both classes: the 7 to 12 month one is taken.
     f.Cell("borrPriorMortgageArr_upto6MUK", 0, "2");

@@ -23,8 +23,10 @@
 
 namespace {
 
-std::size_t Index(int value) {
-    if (value < 0) ThrowVectorSubscriptError();
+// A table index; a negative one reads before the start of `table`, which
+// the failure names.
+std::size_t Index(int value, const void* table) {
+    if (value < 0) ThrowVectorSubscriptError(table);
     return static_cast<std::size_t>(value);
 }
 
@@ -80,15 +82,17 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
 void AlgoUK::CalcBaseMVD(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
     UK_COLUMN(cBaseMVD).SetNumber(
-        row, 1 - CheckedAt(CheckedAt(a.aMVDTable, Index(UK_COLUMN(cRegionIndex).GetInt(row))), Index(a.aScenario)));
+        row, 1 - CheckedAt(CheckedAt(a.aMVDTable, Index(UK_COLUMN(cRegionIndex).GetInt(row), &a.aMVDTable)),
+                                 Index(a.aScenario, &a.aMVDTable)));
 }
 
 void AlgoUK::CalcMVDHits(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const SpectrumClass& illiquid = CheckedAt(a.aIlliquidPropertyValues, Index(UK_COLUMN(cRegionIndex).GetInt(row)));
+    const SpectrumClass& illiquid = CheckedAt(a.aIlliquidPropertyValues,
+                                                  Index(UK_COLUMN(cRegionIndex).GetInt(row), &a.aIlliquidPropertyValues));
     const int band = TruncatedIndex(illiquid.GetBandID(UK_COLUMN(cIndexedPropValue).GetNumber(row)));
-    t.cIlliquidPropHit->SetNumber(row, CheckedAt(a.aIlliquidHaircut, Index(band)));
+    t.cIlliquidPropHit->SetNumber(row, CheckedAt(a.aIlliquidHaircut, Index(band, &a.aIlliquidHaircut)));
     const char* name = PropertyTypeName(UK_COLUMN(propPropertyType).GetInt(row), a.aBOEFlag);
     int q = 0;
     if (*name != '\0') {
@@ -99,7 +103,7 @@ void AlgoUK::CalcMVDHits(int row) {
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
     }
     const std::vector<double>& haircuts = t.cLoanFlagBTL->GetBool(row) ? a.aQSABTLHaircut : a.aQSALumoHaircut;
-    t.cQSAHit->SetNumber(row, CheckedAt(haircuts, Index(q)));
+    t.cQSAHit->SetNumber(row, CheckedAt(haircuts, Index(q, &haircuts)));
 }
 
 void AlgoUK::CalcMVDHitTotal(int row) {

@@ -84,7 +84,9 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
     for (std::size_t r = 1; r < aDisposableIncome.size(); ++r) {
         const double sustainable = CheckedAt(aHalifaxHousePriceToIncomeRatio, r) * aDisposableIncome[r];
         CheckedAt(aSustainableHousePriceUK, r) = sustainable;
-        if (closingRow < 0) ThrowVectorSubscriptError();
+        // A run date or index end before the index starts reads before
+        // its first quarter.
+        if (closingRow < 0) ThrowVectorSubscriptError(&aIndexTable);
         const double index = CheckedAt(CheckedAt(aIndexTable, static_cast<std::size_t>(closingRow)), r);
         CheckedAt(aSustainableDiscount, r) = (index - sustainable) / index;
     }
@@ -95,7 +97,7 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
     const int code = CheckedAt(regions.ValueCodes(), static_cast<std::size_t>(item));
     const double largest =
         aSustainableDiscount.empty() ? 0.0 : *std::max_element(aSustainableDiscount.begin(), aSustainableDiscount.end());
-    if (code < 0) ThrowVectorSubscriptError();
+    if (code < 0) ThrowVectorSubscriptError(&aSustainableDiscount);
     CheckedAt(aSustainableDiscount, static_cast<std::size_t>(code)) = largest;
 }
 

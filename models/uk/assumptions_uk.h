@@ -36,6 +36,8 @@ public:
     // The UK names, and the base scalars the UK hooks bind. A spectrum table
     // is sized afresh for every element; an unbound spectrum reads as none.
     static const AssumptionBinder<AssumptionsUK>& Binder();
+    // Every assumption a UK step reads (models/uk/assumption_list_uk.cpp).
+    static const AssumptionList& List();
     void SetDerivedAssumptions() override;
 
     // Quarter position of a day in the index table: row 1 is the quarter of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/checked_read.h"
 #include "models/uk/testing/uk_test_support.h"
 
 namespace {
@@ -158,19 +159,26 @@ TEST_F(DerivedAssumptions, WithoutInvalidPostcodeTheFirstItemsRegionTakesTheLarg
 }
 
 // Tables too small for the derivations fail cleanly instead of writing past them.
-TEST_F(DerivedAssumptions, ShortTablesThrowTheSubscriptText) {
+TEST_F(DerivedAssumptions, ShortTablesThrowTheSubscriptTextAndNameTheTable) {
     struct Case {
         const char* what;
         void (*shorten)(AssumptionsUK&);
+        // The table the failure was reading, as the run's Error record names it.
+        const char* table;
     };
     const Case cases[] = {
-        {"haircut row too short", [](AssumptionsUK& s) { s.aPropertyHaircutOLTV = Matrix2D(1, std::vector<double>(5, 0)); }},
-        {"haircut rows missing", [](AssumptionsUK& s) { s.aPropertyHaircutOLTV.clear(); }},
-        {"index table short", [](AssumptionsUK& s) { s.aIndexTable.resize(4); }},
-        {"ratio short", [](AssumptionsUK& s) { s.aHalifaxHousePriceToIncomeRatio = {0, 5}; }},
-        {"discount short", [](AssumptionsUK& s) { s.aSustainableDiscount = {0, 0}; }},
-        {"stress short", [](AssumptionsUK& s) { s.aMVDStressBelowSust = {0, 0.2}; }},
-        {"mvd table short", [](AssumptionsUK& s) { s.aMVDTable.resize(2); }},
+        {"haircut row too short", [](AssumptionsUK& s) { s.aPropertyHaircutOLTV = Matrix2D(1, std::vector<double>(5, 0)); },
+         "aPropertyHaircutOLTV"},
+        {"haircut rows missing", [](AssumptionsUK& s) { s.aPropertyHaircutOLTV.clear(); }, "aPropertyHaircutOLTV"},
+        {"index table short", [](AssumptionsUK& s) { s.aIndexTable.resize(4); }, "aIndexTable"},
+        // A run date before the index starts (a configuration without
+        // aDateRun has day number 0) reads before the index's first row.
+        {"run date before the index", [](AssumptionsUK& s) { s.aDateRun = Date("1999-06-30"); }, "aIndexTable"},
+        {"ratio short", [](AssumptionsUK& s) { s.aHalifaxHousePriceToIncomeRatio = {0, 5}; },
+         "aHalifaxHousePriceToIncomeRatio"},
+        {"discount short", [](AssumptionsUK& s) { s.aSustainableDiscount = {0, 0}; }, "aSustainableDiscount"},
+        {"stress short", [](AssumptionsUK& s) { s.aMVDStressBelowSust = {0, 0.2}; }, "aMVDStressBelowSust"},
+        {"mvd table short", [](AssumptionsUK& s) { s.aMVDTable.resize(2); }, "aMVDTable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,8 +187,9 @@ TEST_F(DerivedAssumptions, ShortTablesThrowTheSubscriptText) {
         try {
             set.SetDerivedAssumptions();
             ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& error) {
+        } catch (const VectorSubscriptError& error) {
             EXPECT_STREQ(error.what(), "invalid vector<T> subscript");
+            EXPECT_EQ(set.TableHolding(error.Vector()), c.table);
         }
     }
 }
