@@ -208,6 +208,7 @@ run_lumorun_example ger 2000
 run_lumorun_example edw 2000
 run_lumorun_example aus 10000
 run_lumorun_example us 2000
+run_lumorun_example ukp 2000
 run_checked_uk_example 10000
 run_tapevet_example
 run_partell_example 150000

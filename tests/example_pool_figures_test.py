@@ -22,7 +22,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us"]
+EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us", "ukp"]
 LOANS = 300
 POOL = ["rLoanCount", "rPoolBalance", "rWAOLTV", "rWACLTVIndexed", "rWADTI"]
 PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]
