@@ -111,7 +111,12 @@ int WriteAt(int fd, const std::string& text, off_t at) {
 
 // Replays the journal a stopped commit left in the newly locked folder.
 void ReplayJournal(HeldFolder& held) {
-    const Journal journal = DecodeJournal(ReadAll(held.fd));
+    const std::string text = ReadAll(held.fd);
+    if (text.empty()) {
+        held.removable = std::make_shared<TemporaryName>(held.lockPath);
+        return;
+    }
+    const Journal journal = DecodeJournal(text);
     if (!journal.Empty()) {
         const ReplayOutcome outcome = Replay(held.folder, journal);
         std::lock_guard<std::mutex> lock(reportMutex);
