@@ -27,7 +27,6 @@ using e2e::kTimestamp;
 using e2e::kSeconds;
 using e2e::kEarlierLog;
 using lumorun_files::Background;
-using lumorun_files::kFixtures;
 using lumorun_files::kTape;
 using lumorun_files::LumorunFiles;
 using lumorun_files::PausingTape;
@@ -334,7 +333,8 @@ TEST_F(LumorunFiles, TheOutputColumnsDoNotDependOnTheOrderOfTheSections) {
         EXPECT_EQ(rows[i].substr(rows[i].rfind(',') + 1), balances[i]) << rows[i];
 
     // The same file with "RezaDedi" first.
-    std::string config = ReadFile(kFixtures + "config.xml");
+    // Named in full: in a unity batch another source's kFixtures is near.
+    std::string config = ReadFile(lumorun_files::kFixtures + "config.xml");
     const auto rezaStart = config.find("    <RezaDedi>");
     const auto rezaEnd = config.find("</RezaDedi>\n") + std::string("</RezaDedi>\n").size();
     const std::string reza = config.substr(rezaStart, rezaEnd - rezaStart);
