@@ -119,15 +119,17 @@ void CommitTransaction::WriteJournals(bool withPoint) {
         return folder.journal;
     };
     for (const Step& step : steps_) {
-        // A removal of nothing takes no step.
-        if (!step.file && step.aside.empty()) continue;
+        // A removal of nothing takes no step; once the commit has failed,
+        // only the previous files left aside are the next run's to put back.
+        if ((!step.file || !withPoint) && step.aside.empty()) continue;
         JournalStep entry;
         entry.name = NameOf(step.target);
         entry.aside = step.aside.empty() ? std::string() : NameOf(step.aside);
-        if (step.file) entry.moved = IdentityOf(step.file->lock_);
+        if (step.file && withPoint) entry.moved = IdentityOf(step.file->lock_);
         folderOf(step.target).steps.push_back(std::move(entry));
     }
-    for (const std::string& path : obsolete_) folderOf(path).obsolete.push_back(NameOf(path));
+    if (withPoint)
+        for (const std::string& path : obsolete_) folderOf(path).obsolete.push_back(NameOf(path));
     for (auto& [key, folder] : folders) {
         folder.journal.pointPath = pointPath;
         folder.journal.point = point;
@@ -176,8 +178,9 @@ void CommitTransaction::Apply() {
         if (error != 0) {
             for (std::string& more : Undo()) notPutBack.push_back(std::move(more));
             // The commit never stood: a journal that stays for the next run
-            // loses its point, which the failed run's log may take (its
-            // file is the one this commit would have moved in last).
+            // keeps only the previous files left aside, without the point,
+            // which the failed run's log may take (its file is the one this
+            // commit would have moved in last).
             if (!notPutBack.empty()) {
                 try {
                     WriteJournals(false);

@@ -109,8 +109,9 @@ private:
     // put back, "<final> (previous copy <aside>)".
     std::vector<std::string> Undo();
     void PlanAsides();
-    // Writes the journal of every folder of the plan; `withPoint`: with the
-    // commit point.
+    // Writes the journal of every folder of the plan: `withPoint`, the whole
+    // plan and its commit point; otherwise, after a failure that could not
+    // be undone, only the previous files left aside.
     void WriteJournals(bool withPoint);
     std::vector<std::string> Folders() const;
 
