@@ -1,6 +1,7 @@
 #pragma once
-// The single file-system steps of a commit, each retried where the system
-// was only interrupted, each returning 0 or the system's error number.
+// The single file-system steps of a commit (core/commit/commit_transaction.h
+// states the whole protocol), each retried where the system was only
+// interrupted, each returning 0 or the system's error number.
 //
 // Linux: renameat2 and fdatasync.
 

@@ -9,6 +9,7 @@
 // A file that a failed run wrote can be kept as "<final>.incomplete" instead.
 // A path that names a device or pipe (/dev/null, /dev/stdout) is written in
 // place: it cannot be replaced by a rename, and nothing reads it back.
+// (core/commit/commit_transaction.h states the whole protocol.)
 //
 // Linux (O_TMPFILE, flock), so that every program of the project can use it.
 

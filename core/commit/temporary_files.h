@@ -7,7 +7,7 @@
 // final name. A live run's temporary files are never touched, in whatever
 // process namespace or on whatever host it runs: each one is locked (flock)
 // by its process for as long as the process may use it, and a lock outlives
-// no process.
+// no process. (core/commit/commit_transaction.h states the whole protocol.)
 //
 // Linux: O_TMPFILE and /proc/self/fd make a file that is locked before it
 // has a name; elsewhere the file is locked right after it is made.
