@@ -2,11 +2,14 @@
 # Times whole lumorun runs of the bundled Lumorun examples, each on a tape of
 # LOANS loans its own generator writes: the reading baseline (which only
 # reads the tape and splits every line into fields), then lumorun at one and
-# at eight threads, every scenario the example's configuration runs. Prints
-# one markdown table, an example a line, with the machine, its load before
-# and after and the date:
+# at eight threads, every scenario the example's configuration runs, and at
+# eight threads once more with its flushes to disk turned off (the library
+# build/bench/liblumo_no_flush.so preloaded): the difference is what the
+# commit's flushes cost (every output's data before it takes its name, the
+# folders after). Prints one markdown table, an example a line, with the
+# machine, its load before and after and the date:
 #
-#   | example | reading | 8 threads | 1 thread | 8 threads / reading | 8 vs 1 | peak memory | KB a loan |
+#   | example | reading | 8 threads | 1 thread | 8 threads / reading | 8 vs 1 | peak memory | KB a loan | flushes |
 #
 # Times are wall-clock seconds, the best of the rounds; peak memory is the
 # largest resident size of the 8-thread runs (GNU time, or Python's
@@ -21,7 +24,8 @@
 # Australian model reads at most 300000 loans in one file, so aus is left out
 # above that. Settings from the environment: ROUNDS (runs of each, taking
 # turns; default 1), LUMORUN (default build/engine/lumorun), BASELINE
-# (default build/bench/tape_read_baseline), SCRATCH (the folder of the tapes
+# (default build/bench/tape_read_baseline), NO_FLUSH (default
+# build/bench/liblumo_no_flush.so), SCRATCH (the folder of the tapes
 # and results; default $TMPDIR or /tmp), KEEP=1 keeps it. OMP_WAIT_POLICY and
 # GOMP_SPINCOUNT reach the OpenMP runtime as they are.
 set -euo pipefail
@@ -34,6 +38,7 @@ if [ ${#examples[@]} -eq 0 ]; then examples=(uk irl ned ger aus edw us); fi
 rounds=${ROUNDS:-1}
 lumorun=$(realpath "${LUMORUN:-build/engine/lumorun}")
 baseline=$(realpath "${BASELINE:-build/bench/tape_read_baseline}")
+no_flush=$(realpath "${NO_FLUSH:-build/bench/liblumo_no_flush.so}")
 work=$(mktemp -d "${SCRATCH:-${TMPDIR:-/tmp}}/models_run_bench.XXXXXX")
 if [[ "${KEEP:-0}" != 1 ]]; then trap 'rm -rf "$work"' EXIT; fi
 
@@ -55,12 +60,13 @@ sys.exit(code)' "$work/stdout.txt" "$work/stderr.txt" "$@"
     fi
 }
 
-# One lumorun run at the given threads; stops the script unless its log
-# ends OK.
+# One lumorun run at the given threads (and with the settings of `env`
+# after them); stops the script unless its log ends OK.
 run_lumorun() {
     local example=$1 threads=$2
+    shift 2
     rm -f Result_* log.csv
-    if ! measure env OMP_NUM_THREADS="$threads" "$lumorun" config.xml log.csv; then
+    if ! measure env OMP_NUM_THREADS="$threads" "$@" "$lumorun" config.xml log.csv; then
         echo "$example: lumorun at $threads threads failed:" >&2
         tail -n 5 "$work/stderr.txt" >&2
         exit 1
@@ -86,7 +92,7 @@ for example in "${examples[@]}"; do
         exit 2
     fi
     if [ "$example" = aus ] && [ "$loans" -gt 300000 ]; then
-        rows+=("| aus | left out: one Australian file holds at most 300,000 loans | | | | | | |")
+        rows+=("| aus | left out: one Australian file holds at most 300,000 loans | | | | | | | |")
         continue
     fi
     dir="$work/$example"
@@ -97,19 +103,26 @@ for example in "${examples[@]}"; do
     echo "$example: writing a tape of $loans loans ($(date '+%H:%M:%S'), load $(load))" >&2
     python3 generate_tape.py "$loans" "$tape" > /dev/null
     measure "$baseline" "$tape" > /dev/null  # warms the file cache
-    reading=""; one=""; eight=""
+    reading=""; one=""; eight=""; unflushed=""
     for ((round = 1; round <= rounds; round++)); do
         reading+="$(measure "$baseline" "$tape")"$'\n'
         one+="$(run_lumorun "$example" 1)"$'\n'
         eight+="$(run_lumorun "$example" 8)"$'\n'
+        # The file cache holds nothing of the run before: what the flushes
+        # wrote out, the run without them leaves for the system to write.
+        sync
+        unflushed+="$(run_lumorun "$example" 8 LD_PRELOAD="$no_flush")"$'\n'
+        sync
         echo "$example: round $round done (load $(load))" >&2
     done
     read -r read_s _ <<< "$(printf '%s' "$reading" | best)"
     read -r one_s _ <<< "$(printf '%s' "$one" | best)"
     read -r eight_s peak <<< "$(printf '%s' "$eight" | best)"
-    rows+=("$(awk -v e="$example" -v r="$read_s" -v o="$one_s" -v g="$eight_s" -v p="$peak" -v n="$loans" 'BEGIN {
-        printf "| %s | %.2f s | %.2f s | %.2f s | %.1f | %.2f | %d MiB | %.2f |", e, r, g, o,
-            g / (r > 0 ? r : 0.005), o / g, p / 1024, p * 1.024 / n }')")
+    read -r unflushed_s _ <<< "$(printf '%s' "$unflushed" | best)"
+    rows+=("$(awk -v e="$example" -v r="$read_s" -v o="$one_s" -v g="$eight_s" -v p="$peak" -v n="$loans" \
+        -v u="$unflushed_s" 'BEGIN {
+        printf "| %s | %.2f s | %.2f s | %.2f s | %.1f | %.2f | %d MiB | %.2f | %.2f s |", e, r, g, o,
+            g / (r > 0 ? r : 0.005), o / g, p / 1024, p * 1.024 / n, g - u }')")
     rm -f "$tape" Result_*
     cd "$root"
 done
@@ -119,6 +132,6 @@ echo "Measured on $started with $loans loans an example" \
     sed 's/^ //')); load average before $load_before, after $(load)" \
     "(OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-unset}, GOMP_SPINCOUNT=${GOMP_SPINCOUNT:-unset})."
 echo
-echo "| example | reading | 8 threads | 1 thread | 8 threads / reading | 8 vs 1 | peak memory | KB a loan |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| example | reading | 8 threads | 1 thread | 8 threads / reading | 8 vs 1 | peak memory | KB a loan | flushes |"
+echo "|---|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"

@@ -127,6 +127,9 @@ void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int m
     SaveDocumentText(text, resultPath, [&]() -> lumo::files::OutputFile& { return files.Replace(resultPath); });
     try {
         files.Commit();
+    } catch (const lumo::files::FileError& e) {
+        PrintSaveFailure(e.what());
+        throw ConfigReadError("Cannot save the deal result XML " + resultPath + e.Detail());
     } catch (const std::exception& e) {
         PrintSaveFailure(e.what());
         throw ConfigReadError("Cannot save the deal result XML " + resultPath);
@@ -139,6 +142,9 @@ void ConfigParser::SaveDocumentText(const std::string& text, const std::string& 
         lumo::files::OutputFile& file = open();
         file.Write(text);
         file.Close();
+    } catch (const lumo::files::FileError& e) {
+        PrintSaveFailure(e.what());
+        throw ConfigReadError("Cannot save the deal result XML " + resultPath + e.Detail());
     } catch (const std::exception& e) {
         PrintSaveFailure(e.what());
         throw ConfigReadError("Cannot save the deal result XML " + resultPath);

@@ -57,9 +57,13 @@ Writer::~Writer() {
 
 bool Writer::Close() {
     if (!stream_.is_open()) return !stream_.fail();
+    errno = 0;
     stream_.flush();
     const bool flushed = !stream_.fail();
+    if (!flushed) NoteFailure(errno);
+    errno = 0;
     stream_.close();
+    if (stream_.fail()) NoteFailure(errno);
     return flushed && !stream_.fail();
 }
 
@@ -143,10 +147,11 @@ bool StartsWith(const std::string& line, std::size_t at, std::string_view text) 
 }
 
 // A line of a log without the debug switch: the start time stamp alone,
-// with the outcome (",OK", or a program's outcome text) or with the error
-// record's seconds glued to it; the error record alone (after the time
-// profile); the success record alone; a line of the time profile; an empty
-// line; or the detail line of a failure text of two lines ("--> ...").
+// with the outcome (",OK", or a program's outcome text) or with the seconds
+// of an error or warning record glued to it; such a record alone (after
+// the time profile or another record); the success record alone; a line of
+// the time profile; an empty line; or the detail line of a failure text of
+// two lines ("--> ...").
 bool IsPlainLogLine(const std::string& line) {
     static const char* const profileTexts[] = {
         "============================",
@@ -160,13 +165,16 @@ bool IsPlainLogLine(const std::string& line) {
     if (line.empty() || line == ",OK" || StartsWith(line, 0, "--> ")) return true;
     for (const char* text : profileTexts)
         if (line == text) return true;
+    const auto isRecord = [&line](std::size_t at) {
+        return StartsWith(line, at, ",Error,") || StartsWith(line, at, ",Warning,");
+    };
     const std::size_t stamp = AfterStamp(line);
     if (stamp != std::string::npos) {
         if (stamp == line.size() || line[stamp] == ',') return true;
-        return StartsWith(line, AfterNumber(line, stamp), ",Error,");
+        return isRecord(AfterNumber(line, stamp));
     }
     const std::size_t number = AfterNumber(line, 0);
-    if (number > 0 && StartsWith(line, number, ",Error,")) return true;
+    if (number > 0 && isRecord(number)) return true;
     static const std::string total = "Total duration of running:,";
     if (StartsWith(line, 0, total)) {
         const std::size_t end = AfterNumber(line, total.size());
@@ -233,16 +241,22 @@ void Write(const std::string& text) {
     if (!ProcessWriter()) CreateWriter("log.csv");
     auto& stream = ProcessWriter()->Stream();
     if (!stream.is_open()) return;
+    const bool good = stream.good();
+    errno = 0;
     stream << text;
     stream.flush();
+    if (good && !stream.good()) ProcessWriter()->NoteFailure(errno);
 }
 
 void WriteLine(const std::string& text) {
     if (!ProcessWriter()) CreateWriter("log.csv");
     auto& stream = ProcessWriter()->Stream();
     if (!stream.is_open()) return;
+    const bool good = stream.good();
+    errno = 0;
     stream << text << std::endl;
     stream.flush();
+    if (good && !stream.good()) ProcessWriter()->NoteFailure(errno);
 }
 
 void WriteNumber(double value) { Write(FormatNumber(value)); }

@@ -26,6 +26,13 @@ public:
     // Closes the file; false when anything written to it could not be
     // stored.
     bool Close();
+    // The system's reason of the first write, flush or close that failed;
+    // 0 when none did or the system gave none.
+    int Error() const { return error_; }
+    // Notes the system's reason of a failure just seen on the stream.
+    void NoteFailure(int error) {
+        if (error_ == 0) error_ = error;
+    }
     // Opens the closed file again to go on writing after its first `keep`
     // bytes, which are all that stays of it; false when it cannot.
     bool Reopen(std::uintmax_t keep);
@@ -34,6 +41,7 @@ private:
     std::string path_;
     std::string name_;
     std::ofstream stream_;
+    int error_ = 0;
 };
 
 // Creates the process-wide writer on `path` unless one exists, and writes the

@@ -45,7 +45,10 @@ TEST(LooksLikeRunLog, TheWritersOwnBeginningsAndNothingElse) {
          " [  1e+02% ],        1.25,+---RUN\\Model::RunModel\n\n============================\n\n,OK",
          true},
         {"2026-12-14 9:5:3\n\n============================\n\n1.5,Error,Cannot write file a.csv\n", true},
-        {"2026-12-14 9:5:3\n\n============================\n\n1.5,Warning,text\n", false},
+        // A warning record (what a run put back of a stopped commit) glued
+        // to the stamp, before the outcome; another mode's record is none.
+        {"2026-12-14 9:5:30.012,Warning,Put back the previous files of a commit that was stopped: a.csv\n,OK", true},
+        {"2026-12-14 9:5:3\n\n============================\n\n1.5,Info,text\n", false},
     };
     // An error record naming thousands of incomplete files is one long line.
     const std::string longRecord = "2026-1-2 10:43:410.5,Error,Cannot write file a.csv,incomplete files: " +

@@ -203,7 +203,7 @@ TEST_F(SerialisedStreams, ThroughARunsFilesAWriteThatFailsThrowsNamingTheFile) {
         out.close();
         ADD_FAILURE() << "no failure";
     } catch (const lumo::files::FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot write file /dev/full");
+        EXPECT_EQ(std::string(error.what()), "Cannot write file /dev/full: No space left on device");
     }
 }
 

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/assumptions.h"
 #include "config/name_findings.h"
+#include "core/commit/output_file.h"
 #include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "core/time_profiler.h"
@@ -29,6 +31,18 @@ void Application::CheckFiles(const std::string& finalLogPath) {
     model_->SetLogFiles(outputs);
     for (RunFile& output : model_->RunOutputFiles()) outputs.push_back(std::move(output));
     CheckRunFiles(model_->RunInputs(), outputs);
+    // The chunks of a cache the run writes are counted only once the tapes
+    // are indexed; their names are known now.
+    const Assumptions* assumptions = model_->GetAssumptions();
+    if (assumptions && assumptions->serializeBinaryLoanData_)
+        CheckLogAgainstCacheChunks(finalLogPath, model_->LoanCacheBasePath(),
+                                   static_cast<int>(assumptions->dataFileInputs_.size()));
+    outputPaths_.clear();
+    for (const RunFile& output : outputs) {
+        if (output.path.empty() || output.log) continue;
+        outputPaths_.push_back(output.path);
+        outputPaths_.push_back(lumo::files::ReplacedPath(output.path));
+    }
 }
 
 namespace {

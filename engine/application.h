@@ -22,8 +22,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Reads the settings of the country to run and checks the run's files
-    // (CheckRunFiles) with the final log path among the outputs, before
-    // anything is written. Throws FileClash or the failure of the reading.
+    // (CheckRunFiles) with the final log path among the outputs, and the log
+    // path against the names of the binary loan cache's chunks that the run
+    // will write, before anything is written. Throws FileClash or the
+    // failure of the reading.
     void CheckFiles(const std::string& finalLogPath);
     // Sets the debug switch, opens the log, runs the model and, when asked,
     // writes the profiler report into the log. The run's output files are
@@ -31,6 +33,10 @@ public:
     void Run();
     // After CheckFiles: the paths of every file the run reads.
     std::vector<std::string> InputPaths() const;
+    // After CheckFiles: the paths of the outputs known before the run (not
+    // the logical groups' nor the cache's chunks), and the files their
+    // links name.
+    const std::vector<std::string>& OutputPaths() const { return outputPaths_; }
     // After Run: moves the output files to their final names as steps of
     // `transaction` (Model::CommitOutputs).
     void CommitOutputs(lumo::files::CommitTransaction& transaction);
@@ -40,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<Model> model_;
+    std::vector<std::string> outputPaths_;
     std::string configPath_;
     std::string logPath_;
     std::string logName_;

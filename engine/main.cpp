@@ -2,24 +2,28 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/commit/commit_lock.h"
 #include "core/commit/commit_transaction.h"
+#include "core/commit/output_file.h"
 #include "core/commit/run_end.h"
+#include "core/commit/standard_streams.h"
+#include "core/commit/temporary_files.h"
 #include "core/debug_log.h"
 #include "core/file_identity.h"
 #include "core/log_path_check.h"
 #include "core/log_writer.h"
-#include "core/commit/output_file.h"
-#include "core/commit/temporary_files.h"
 #include "core/process_clock.h"
 #include "engine/application.h"
 #include "engine/country_registry.h"
@@ -86,6 +90,20 @@ void WriteErrorRecord(std::string record) {
     } catch (...) {
         // Not even the default log opens: the run still ends in order.
     }
+}
+
+// A record that is no outcome: what the run found and did besides (a
+// stopped commit's files put back), before the outcome.
+void WriteWarningRecord(std::string record) {
+    for (char& c : record)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (DebugLogEnabled) {
+        rmbs::logWriter::WriteDebugRecord("Warning", "main", __LINE__, record);
+        return;
+    }
+    rmbs::logWriter::WriteNumber(SecondsSinceStart());
+    rmbs::logWriter::Write(",Warning,");
+    rmbs::logWriter::WriteLine(record);
 }
 
 void WriteSuccessRecord() {
@@ -169,29 +187,42 @@ bool LogHealthy(rmbs::logWriter::Writer& writer) {
     return !writer.Stream().fail();
 }
 
-// The end of a run on disk. A run that succeeded commits its outputs and
-// its log in one step; if any move fails, every file is put back, and the
-// run ends as a failed one. A failed run keeps its outputs as incomplete
-// files and commits its log with the Error record; where the disk has no
-// room for that record, the incomplete files, then the previous log, give
-// way to it. Stop signals wait until the last rename. Returns the exit code.
+// The end of a run on disk (core/commit/commit_transaction.h), under the
+// commit locks of every folder the run writes in: waiting for another run's
+// commit there, it can still be stopped. A run that succeeded commits its
+// outputs and its log in one step; if any move fails, every file is put
+// back, and the run ends as a failed one. A failed run keeps its outputs as
+// incomplete files and commits its log with the Error record; where the
+// disk has no room for that record, the incomplete files, then the previous
+// log, give way to it. Files of a stopped commit that taking the locks put
+// back are named in a record before the outcome. Stop signals wait from
+// the moment the locks are held until the last rename. Returns the exit
+// code.
 class RunEnd {
 public:
     RunEnd(const CommandLine& cl, Application* app, lumo::files::PendingFile& log, rmbs::logWriter::Writer& writer)
         : cl_(cl), app_(app), log_(log), writer_(writer) {}
 
     int Finish(std::string error, double start) {
+        std::optional<lumo::files::CommitLock> locked;
+        try {
+            locked.emplace(lumo::files::CommitLock::EveryOutput{});
+        } catch (const lumo::files::FileError& e) {
+            if (error.empty()) error = e.what();
+        }
         lumo::files::StopSignalsHeld held;
+        const std::string putBack = lumo::files::TakeReplayReport();
+        if (!putBack.empty()) WriteWarningRecord(putBack);
         // Where the log so far is whole, the outcome goes after it.
         const bool logWhole = LogHealthy(writer_);
         outcomeAt_ = logWhole ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
-        if (error.empty() && !logWhole) error = "Cannot write file " + cl_.finalLogPath;
+        if (error.empty() && !logWhole) error = LogFailure(writer_.Error());
         if (error.empty()) {
             WriteSuccessRecord();
             if (writer_.Close()) {
                 error = CommitAll();
             } else {
-                error = "Cannot write file " + cl_.finalLogPath;
+                error = LogFailure(writer_.Error());
             }
         }
         if (error.empty()) {
@@ -205,8 +236,12 @@ public:
             return StoreError(error + IncompleteField(named));
         });
         if (!stored) {
-            std::cerr << "Cannot write file " << cl_.finalLogPath << std::endl;
-            if (error != "Cannot write file " + cl_.finalLogPath) std::cerr << error << std::endl;
+            // The log's own failure is told once, with its reason.
+            const std::string failure = LogFailure();
+            const bool logItself = error.compare(0, failure.size(), failure) == 0 &&
+                                   (error.size() == failure.size() || error[failure.size()] == ':');
+            std::cerr << (logItself ? error : LogFailure(storeError_)) << std::endl;
+            if (!logItself) std::cerr << error << std::endl;
             if (!incomplete.empty()) std::cerr << IncompleteField(incomplete).substr(1) << std::endl;
             std::cout << SecondsSinceStart() - start << std::endl;
             return 1;
@@ -216,6 +251,11 @@ public:
     }
 
 private:
+    // "Cannot write file <log>", with the system's reason when known.
+    std::string LogFailure(int error = 0) const {
+        return "Cannot write file " + cl_.finalLogPath + lumo::files::ReasonField(error);
+    }
+
     // The failure text of the commit, or empty.
     std::string CommitAll() {
         try {
@@ -232,10 +272,20 @@ private:
     // new start time stamp when the log so far is not whole) and commits
     // the log; false when it is not stored.
     bool StoreError(const std::string& record) {
-        if (!writer_.Reopen(outcomeAt_)) return false;
+        errno = 0;
+        if (!writer_.Reopen(outcomeAt_)) {
+            storeError_ = errno;
+            return false;
+        }
         if (outcomeAt_ == 0) rmbs::logWriter::Write(rmbs::logWriter::Timestamp());
         WriteErrorRecord(record);
-        return writer_.Close() && log_.TryCommit();
+        if (!writer_.Close()) {
+            storeError_ = writer_.Error();
+            return false;
+        }
+        if (log_.TryCommit()) return true;
+        storeError_ = log_.Error();
+        return false;
     }
 
     const CommandLine& cl_;
@@ -243,6 +293,7 @@ private:
     lumo::files::PendingFile& log_;
     rmbs::logWriter::Writer& writer_;
     std::uintmax_t outcomeAt_ = 0;
+    int storeError_ = 0;  // why the outcome could not be stored
 };
 
 // Every chunk's loan table is released and the next one, of the same shape,
@@ -257,8 +308,9 @@ void KeepFreedMemory() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    KeepFreedMemory();
+    lumo::files::OpenClosedStandardStreams();
     lumo::files::RemoveTemporariesOnStop();
+    KeepFreedMemory();
     if (argc < 2 || argc > 10) {
         std::cerr << "Wrong number of parameters, Please try again.\n";
         PrintUsage(argc, argv);
@@ -286,12 +338,21 @@ int main(int argc, char* argv[]) {
         std::cerr << "Cannot write file " << cl.finalLogPath << ": it is a folder" << std::endl;
         return 1;
     }
+    // Nothing would tell the run's outcome: it is not run.
+    if (cl.finalLogPath.empty()) {
+        std::cerr << "Cannot write file : the log path is empty" << std::endl;
+        return 1;
+    }
     std::string error;
     std::unique_ptr<Application> app;
     // The log is written beside its final name under a name of this run, so
     // that the previous log stays until this one is complete and two runs
     // of one log never write the same file.
     lumo::files::PendingFile log(cl.finalLogPath);
+    if (!log.Created()) {
+        std::cerr << lumo::files::FileError("Cannot write file ", cl.finalLogPath, log.Error()).what() << std::endl;
+        return 1;
+    }
     // A folder or a device (which may never end) is not read as the
     // configuration; a missing one is reported by the reader.
     if (std::filesystem::exists(cl.configPath, noFile) && !lumo::files::IsRegularFile(cl.configPath)) {
@@ -314,6 +375,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (app) lumo::files::KeepAsInputs(app->InputPaths());
+    // A commit of these outputs that was stopped in its middle is undone (or
+    // finished) before anything else: the previous set is whole again.
+    std::vector<std::string> outputs;
+    if (!log.InPlace()) outputs.push_back(log.Target());
+    if (app)
+        for (const std::string& path : app->OutputPaths()) outputs.push_back(path);
+    lumo::files::PutBackStoppedCommits(outputs);
     if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
 
     if (app && error.empty()) {
@@ -327,7 +395,7 @@ int main(int argc, char* argv[]) {
     if (!writer || logClash) {
         if (writer) writer->Close();
         app.reset();
-        std::cerr << (logClash ? error : "Cannot write file " + cl.finalLogPath) << std::endl;
+        std::cerr << (logClash ? error : lumo::files::FileError("Cannot write file ", cl.finalLogPath).what()) << std::endl;
         std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }

@@ -44,3 +44,9 @@ private:
 // given. Empty paths are skipped; outputs that are devices (/dev/null) are
 // shared sinks and never clash.
 void CheckRunFiles(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);
+
+// Throws FileClash (involving the log) when `logPath` names a chunk of the
+// binary loan cache at `cacheBase` (engine/loan_cache.h) of any of the
+// `dataFiles` data files, whether the chunk exists yet or not:
+// "Output files <chunk> and <log> are one file".
+void CheckLogAgainstCacheChunks(const std::string& logPath, const std::string& cacheBase, int dataFiles);

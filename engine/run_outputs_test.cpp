@@ -75,7 +75,7 @@ TEST_F(RunOutputsTest, AFailedMoveTakesTheOthersBackAndReportsTheFirstName) {
             outputs.CommitAll();
             ADD_FAILURE() << "no failure at " << threads;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("b")) << threads;
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("b") + ": Is a directory") << threads;
         }
         EXPECT_EQ(ReadAll(P("c.csv")), "an earlier run\n") << threads;
         for (const char* name : {"a.csv", "e.csv"}) EXPECT_FALSE(fs::exists(P(name))) << name << " " << threads;

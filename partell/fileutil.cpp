@@ -7,8 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/file_identity.h"
+#include "core/commit/commit_lock.h"
 #include "core/commit/output_file.h"
+#include "core/file_identity.h"
 #include "core/commit/temporary_files.h"
 #include "partell/line_reader.h"
 #include "partell/part_file.h"
@@ -224,26 +225,51 @@ void CsvSplitter::Split(const std::string& inputPath) {
     part.Close();
     // Every part is whole: all take their names now, in one step that a
     // stop waits for and a failed rename undoes, so that the part names
-    // never hold parts of two splits.
+    // never hold parts of two splits. Another split's commit there is waited
+    // for (core/commit/commit_transaction.h); a failed split keeps its parts
+    // under the same lock.
+    try {
+        lock_.emplace(lumo::files::CommitLock::EveryOutput{});
+    } catch (const lumo::files::FileError& e) {
+        throw PartFileError("cannot lock the parts' folder: '" + e.Path() + "'" + lumo::files::ReasonField(e.SystemError()));
+    }
     lumo::files::StopSignalsHeld held;
     try {
         files_.Commit();
     } catch (const lumo::files::FileError& e) {
-        throw PartFileError("cannot rename part file '" + e.Path() + "'");
+        std::string text = "cannot rename part file '" + e.Path() + "'" + lumo::files::ReasonField(e.SystemError());
+        if (!e.NotPutBack().empty()) text += "\n" + lumo::files::NotPutBackField(e.NotPutBack()).substr(1);
+        throw PartFileError(text);
     }
 }
 
 std::vector<std::string> CsvSplitter::KeepIncomplete() { return files_.KeepIncomplete(); }
 
+namespace {
+
+// What undoing a stopped split's commit put back, on standard error.
+void TellWhatWasPutBack() {
+    const std::string report = lumo::files::TakeReplayReport();
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+}
+
+}  // namespace
+
 int SplitFile(const std::string& inputPath) {
+    // A split of these parts that was stopped in its commit is undone (or
+    // finished) before anything else: the previous parts are whole again.
+    lumo::files::PutBackStoppedCommits({MakePartFileName(inputPath, 1)});
     CsvSplitter splitter;
     try {
         splitter.Split(inputPath);
+        TellWhatWasPutBack();
         return 0;
     } catch (const PartFileError& e) {
+        TellWhatWasPutBack();
         // Lines meant for this part would be lost: the analyst must know.
         std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
+        TellWhatWasPutBack();
     }
     // No part of a failed split replaces one of an earlier split; what it
     // wrote is kept under names that say so.

@@ -6,10 +6,12 @@
 // comma and the input line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/commit/commit_lock.h"
 #include "core/commit/run_files.h"
 
 class HeldLines;
@@ -58,6 +60,9 @@ private:
     void WritePendingRun(PartFile& part, HeldLines&& taken);
 
     lumo::files::RunFiles files_;
+    // The parts' folder's commit lock, from the commit to the end of the
+    // split's files.
+    std::optional<lumo::files::CommitLock> lock_;
     std::uint32_t linesPerPart_;
     // The pending run: the lines of the current run when it follows others
     // in its part. They are written at once but held back in the part's

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/commit/standard_streams.h"
 #include "core/commit/temporary_files.h"
 #include "partell/fileutil.h"
 
@@ -15,6 +16,7 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    lumo::files::OpenClosedStandardStreams();
     lumo::files::RemoveTemporariesOnStop();
     if (argc != 2) {
         std::cerr << "expecting filename\n" << kUsage;

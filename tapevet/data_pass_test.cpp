@@ -48,9 +48,9 @@ TEST_F(TapevetDataPass, FileErrors) {
     };
     const Case cases[] = {
         {Path("absent.csv"), Path("n.csv"), "", "Cannot open file: " + Path("absent.csv")},
-        {Path("tape.csv"), Path("folder"), "", "Cannot write in file: " + Path("folder")},
+        {Path("tape.csv"), Path("folder"), "", "Cannot write in file: " + Path("folder") + ": Is a directory"},
         // Created, but every write fails (no space left).
-        {Path("tape.csv"), "/dev/full", "", "Cannot write in file: /dev/full"},
+        {Path("tape.csv"), "/dev/full", "", "Cannot write in file: /dev/full: No space left on device"},
         {Path("tape.csv"), Path("n.csv"), Path("absent.csv"), "Cannot open file: " + Path("absent.csv")},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "tapevet/normalised_writer.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
@@ -12,8 +13,8 @@ constexpr std::size_t kMaxQueued = 64;
 NormalisedWriter::NormalisedWriter(lumo::files::RunFiles& files, std::string path) : path_(std::move(path)) {
     try {
         output_ = &files.Replace(path_);
-    } catch (const std::exception&) {
-        throw std::runtime_error("Cannot write in file: " + path_);
+    } catch (const lumo::files::FileError& e) {
+        throw std::runtime_error("Cannot write in file: " + path_ + e.Detail());
     }
     file_ = output_->Stream();
     // The pieces are large: they go to the file without another copy.
@@ -48,10 +49,15 @@ void NormalisedWriter::Run() {
         const bool failed = failed_;
         lock.unlock();
         // After a failure nothing more is written: the tape would have a gap.
+        errno = 0;
         const bool ok = failed || std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size();
+        const int error = errno;
         piece.clear();
         lock.lock();
-        if (!ok) failed_ = true;
+        if (!ok && !failed_) {
+            failed_ = true;
+            writeError_ = error;
+        }
         if (spare_.size() < kMaxQueued) spare_.push_back(std::move(piece));
         changed_.notify_all();
     }
@@ -75,8 +81,9 @@ void NormalisedWriter::Close() {
         // Closed in any case; a failed write leaves the stream failed, so
         // that the run's files never commit it.
         output_->Close();
-    } catch (const std::exception&) {
-        throw std::runtime_error("Cannot write in file: " + path_);
+    } catch (const lumo::files::FileError& e) {
+        throw std::runtime_error("Cannot write in file: " + path_ +
+                                 (written ? e.Detail() : lumo::files::ReasonField(writeError_)));
     }
-    if (!written) throw std::runtime_error("Cannot write in file: " + path_);
+    if (!written) throw std::runtime_error("Cannot write in file: " + path_ + lumo::files::ReasonField(writeError_));
 }

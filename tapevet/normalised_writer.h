@@ -48,5 +48,6 @@ private:
     std::vector<std::string> spare_;
     bool closing_ = false;
     bool failed_ = false;
+    int writeError_ = 0;  // the system's reason of the first failed write
     std::thread thread_;
 };

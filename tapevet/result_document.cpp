@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <system_error>
 #include <memory>
 #include <stdexcept>
 
@@ -158,6 +161,59 @@ void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity sever
     }
 }
 
+namespace {
+
+// The name of the first element of the XML text at the start of the file
+// at `path`, past a byte-order mark, the declaration, comments, processing
+// instructions and a document type; empty when the file is no XML text.
+std::string RootElementName(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(64 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const auto skipPast = [&](const std::string& end) {
+        const std::size_t found = text.find(end, at);
+        at = found == std::string::npos ? text.size() : found + end.size();
+    };
+    while (at < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (std::isspace(c)) {
+            ++at;
+        } else if (text.compare(at, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (text.compare(at, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(at, 2, "<!") == 0) {
+            const std::size_t close = text.find('>', at);
+            const std::size_t subset = text.find('[', at);
+            if (subset != std::string::npos && subset < close) skipPast("]");
+            skipPast(">");
+        } else if (c == '<') {
+            const std::size_t start = at + 1;
+            std::size_t end = start;
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '>' &&
+                   text[end] != '/')
+                ++end;
+            return end < text.size() ? text.substr(start, end - start) : std::string();
+        } else {
+            return "";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+bool HoldsOtherThanAResultDocument(const std::string& resultPath, const std::string& configPath) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resultPath, error) || std::filesystem::file_size(resultPath, error) == 0 ||
+        error)
+        return false;
+    const std::string root = RootElementName(configPath);
+    return !root.empty() && RootElementName(resultPath) != root;
+}
+
 int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text) {
     using namespace xercesc;
     DOMLSSerializer* writer = nullptr;
@@ -229,6 +285,9 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
         lumo::files::OutputFile& file = files.Replace(resultPath, lumo::files::CommitOrder::kLast);
         file.Write(text);
         file.Close();
+    } catch (const lumo::files::FileError& e) {
+        std::cerr << "Exception message is: \n" << e.what() << "\n";
+        throw std::runtime_error("Cannot write in file: " + resultPath + e.Detail());
     } catch (const std::exception& e) {
         std::cerr << "Exception message is: \n" << e.what() << "\n";
         throw std::runtime_error("Cannot write in file: " + resultPath);

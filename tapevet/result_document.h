@@ -25,6 +25,13 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
 int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
                         const std::string& configPath);
 
+// Whether `resultPath` holds a file that a run may not replace by its result
+// document: a regular file, not empty, whose root element is not that of
+// the configuration `configPath` (as every result document's is). False for
+// a missing path, a folder, a device, and when the configuration's root
+// cannot be read (the run then writes no result document).
+bool HoldsOtherThanAResultDocument(const std::string& resultPath, const std::string& configPath);
+
 // The document with pretty printing; 0 on success, -1 when the serialiser
 // fails (its message goes to standard error).
 int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text);

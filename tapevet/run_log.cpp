@@ -17,6 +17,8 @@ constexpr off_t kLastRoom = 4 * 1024;
 RunLog::RunLog(const std::string& finalPath) : pending_(finalPath) {}
 
 bool RunLog::Open() {
+    if (!pending_.Created()) return false;
+    errno = 0;
     if (pending_.InPlace()) {
         stream_.open(pending_.Path(), std::ios::out);
         return stream_.is_open();
@@ -43,7 +45,10 @@ void RunLog::EndStages(bool whole) {
 
 bool RunLog::WriteOutcome(const std::string& line) {
     const int fd = ::open(pending_.Path().c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error_ = errno;
+        return false;
+    }
     const auto at = static_cast<off_t>(outcomeAt_);
     bool stored = pending_.InPlace() || ::lseek(fd, at, SEEK_SET) == at;
     for (std::size_t done = 0; stored && done < line.size();) {
@@ -51,11 +56,18 @@ bool RunLog::WriteOutcome(const std::string& line) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             stored = false;
+            error_ = n < 0 ? errno : 0;
         } else {
             done += static_cast<std::size_t>(n);
         }
     }
-    if (stored && !pending_.InPlace()) stored = ::ftruncate(fd, at + static_cast<off_t>(line.size())) == 0;
-    if (::close(fd) != 0) stored = false;
+    if (stored && !pending_.InPlace() && ::ftruncate(fd, at + static_cast<off_t>(line.size())) != 0) {
+        stored = false;
+        error_ = errno;
+    }
+    if (::close(fd) != 0 && stored) {
+        stored = false;
+        error_ = errno;
+    }
     return stored;
 }

@@ -35,9 +35,13 @@ public:
     // outcome written before) and cuts the file after it; false when it is
     // not stored.
     bool WriteOutcome(const std::string& line);
+    // The system's reason of the last failure to open or write the log; 0
+    // when unknown.
+    int Error() const { return error_ != 0 ? error_ : pending_.Error(); }
 
 private:
     lumo::files::PendingFile pending_;
     std::ofstream stream_;
     std::uintmax_t outcomeAt_ = 0;
+    int error_ = 0;
 };

@@ -3,10 +3,12 @@
 #include <exception>
 #include <iostream>
 
+#include "core/commit/standard_streams.h"
 #include "core/commit/temporary_files.h"
 #include "tapevet/tapevet_run.h"
 
 int main(int argc, char* argv[]) {
+    lumo::files::OpenClosedStandardStreams();
     lumo::files::RemoveTemporariesOnStop();
     try {
         return RunTapevet(argc, argv);

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/commit/commit_lock.h"
 #include "core/commit/commit_transaction.h"
 #include "core/file_identity.h"
 #include "core/file_lines.h"
@@ -99,7 +101,7 @@ std::string RunStages(const Paths& paths, lumo::files::RunFiles& files) {
         files.CloseAll();
         return "OK";
     } catch (const lumo::files::FileError& e) {
-        return "Cannot write in file: " + e.Path();
+        return "Cannot write in file: " + e.Path() + e.Detail();
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -127,16 +129,37 @@ std::string OutcomeLine(const std::string& outcome, const std::vector<std::strin
     return Timestamp() + "," + OneLine(outcome) + IncompleteField(incomplete) + "\n";
 }
 
-std::string LogFailure(const Paths& paths) { return "Cannot write in file: " + paths.log; }
+std::string LogFailure(const Paths& paths, int error = 0) {
+    return "Cannot write in file: " + paths.log + lumo::files::ReasonField(error);
+}
+
+// Whether `outcome` is the failure of the log itself (with or without the
+// system's reason).
+bool IsLogFailure(const Paths& paths, const std::string& outcome) {
+    const std::string failure = LogFailure(paths);
+    return outcome.compare(0, failure.size(), failure) == 0 &&
+           (outcome.size() == failure.size() || outcome[failure.size()] == ':');
+}
+
+// A line of what taking the commit locks put back of a stopped commit, or
+// nothing.
+std::string PutBackLine() {
+    const std::string report = lumo::files::TakeReplayReport();
+    return report.empty() ? report : OutcomeLine(report, {});
+}
 
 // Writes `line` as the log's outcome and gives the log its final name, alone;
 // false when it is not stored. `renameFailed` tells whether the failure
-// was the rename.
-bool StoreOutcome(RunLog& log, const std::string& line, bool& renameFailed) {
+// was the rename, `error` the system's reason.
+bool StoreOutcome(RunLog& log, const std::string& line, bool& renameFailed, int& error) {
     renameFailed = false;
-    if (!log.WriteOutcome(line)) return false;
+    if (!log.WriteOutcome(line)) {
+        error = log.Error();
+        return false;
+    }
     if (log.Pending().TryCommit()) return true;
     renameFailed = true;
+    error = log.Pending().Error();
     return false;
 }
 
@@ -144,17 +167,19 @@ bool StoreOutcome(RunLog& log, const std::string& line, bool& renameFailed) {
 struct FailureStored {
     bool stored = false;
     bool renameFailed = false;
+    int error = 0;     // why the log was not stored
     std::string line;  // the outcome line, as stored or as it would have been
 };
 
 // A failed run's outcome, with the files it kept as incomplete, as the log's
 // line (lumo::files::StoreFailure: where the disk has no room for it, the
 // incomplete files give way, then the previous log).
-FailureStored StoreFailure(RunLog& log, const std::string& outcome, std::vector<std::string> incomplete) {
+FailureStored StoreFailure(RunLog& log, const std::string& outcome, std::vector<std::string> incomplete,
+                           const std::string& before = "") {
     FailureStored end;
     end.stored = lumo::files::StoreFailure(log.Pending(), incomplete, [&](const std::vector<std::string>& named) {
         end.line = OutcomeLine(outcome, named);
-        return StoreOutcome(log, end.line, end.renameFailed);
+        return StoreOutcome(log, before + end.line, end.renameFailed, end.error);
     });
     return end;
 }
@@ -167,7 +192,7 @@ std::string CommitAll(const Paths& paths, RunLog& log, lumo::files::RunFiles& fi
         lumo::files::CommitWithLog(log.Pending(), paths.log,
                                    [&files](lumo::files::CommitTransaction& transaction) { files.Commit(transaction); });
     } catch (const lumo::files::FileError& e) {
-        return "Cannot write in file: " + e.Path();
+        return "Cannot write in file: " + e.Path() + e.Detail();
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -180,28 +205,41 @@ struct RunEnd {
     bool logRenameFailed = false;
 };
 
-// The end of a run: its outcome after the stage lines of the log; after
-// success, the commit of every file; after a failure (or a failed commit),
-// the files kept as incomplete and the log alone, its line also on standard
-// error. SIGTERM and SIGINT wait until the last rename.
+// The end of a run, under the commit locks of every folder it writes in
+// (core/commit/commit_transaction.h): its outcome after the stage lines of
+// the log, and before it a line naming what taking the locks put back of a
+// stopped commit; after success, the commit of every file; after a failure
+// (or a failed commit), the files kept as incomplete and the log alone, its
+// line also on standard error. Stop signals wait from the moment the locks
+// are held until the last rename.
 RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, std::string outcome,
                  bool stagesStored) {
+    std::optional<lumo::files::CommitLock> locked;
+    try {
+        locked.emplace(lumo::files::CommitLock::EveryOutput{});
+    } catch (const lumo::files::FileError& e) {
+        if (outcome == "OK") outcome = "Cannot write in file: " + e.Path() + e.Detail();
+    }
     lumo::files::StopSignalsHeld held;
     log.EndStages(stagesStored);
+    const std::string putBack = PutBackLine();
     // "OK" is written before anything moves: a log that cannot take it never
     // stands for moved outputs.
     if (outcome == "OK")
-        outcome = log.WriteOutcome(OutcomeLine("OK", {})) ? CommitAll(paths, log, files) : LogFailure(paths);
+        outcome = log.WriteOutcome(putBack + OutcomeLine("OK", {})) ? CommitAll(paths, log, files)
+                                                                     : LogFailure(paths, log.Error());
     RunEnd end;
     if (outcome == "OK") {
         end.logStored = true;
         return end;
     }
-    const FailureStored failure = StoreFailure(log, outcome, files.KeepIncomplete());
+    const FailureStored failure = StoreFailure(log, outcome, files.KeepIncomplete(), putBack);
     end.logStored = failure.stored;
     end.logRenameFailed = failure.renameFailed;
-    if (!failure.stored) std::cerr << LogFailure(paths) << "\n";
-    if (failure.stored || outcome != LogFailure(paths)) std::cerr << failure.line;
+    // The log's own failure is told once, with its reason.
+    const bool logItself = IsLogFailure(paths, outcome);
+    if (!failure.stored) std::cerr << (logItself ? OneLine(outcome) : LogFailure(paths, failure.error)) << "\n";
+    if (failure.stored || !logItself) std::cerr << failure.line;
     std::cerr.flush();
     return end;
 }
@@ -210,13 +248,17 @@ RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, 
 // so that an earlier run's "OK" does not stand for this one. Returns the
 // exit code.
 int Refuse(const Paths& paths, RunLog& log, const std::string& text) {
-    bool stored = false;
-    {
+    FailureStored failure;
+    try {
+        const lumo::files::CommitLock locked(lumo::files::CommitLock::EveryOutput{});
         lumo::files::StopSignalsHeld held;
         log.EndStages(true);
-        stored = StoreFailure(log, text, {}).stored;
+        failure = StoreFailure(log, text, {}, PutBackLine());
+    } catch (const lumo::files::FileError& e) {
+        // No log can be stored where the lock cannot be taken.
+        failure.error = e.SystemError();
     }
-    if (!stored) std::cerr << LogFailure(paths) << std::endl;
+    if (!failure.stored) std::cerr << LogFailure(paths, failure.error) << std::endl;
     std::cerr << text << std::endl;
     return 2;
 }
@@ -247,7 +289,7 @@ int RunTapevet(int argc, char* argv[]) {
     // A folder is no log, and what it holds is not the run's to replace.
     std::error_code noFile;
     if (std::filesystem::is_directory(paths.log, noFile)) {
-        std::cerr << LogFailure(paths) << std::endl;
+        std::cerr << LogFailure(paths, EISDIR) << std::endl;
         return 2;
     }
     const std::optional<Clash> clash = FindClash(paths);
@@ -262,13 +304,26 @@ int RunTapevet(int argc, char* argv[]) {
         std::cerr << "Not written: " << paths.log << " holds no log of an earlier run" << std::endl;
         return 2;
     }
+    // The same for the result document: a file there that is not one (the
+    // other program's configuration, a tape) is not the run's to replace.
+    if (!clash && HoldsOtherThanAResultDocument(paths.result, paths.config)) {
+        std::cerr << "Not written: " << paths.result << " holds no result document of tapevet" << std::endl;
+        return 2;
+    }
     RunLog log(paths.log);
     if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Pending().Target());
     if (!log.Open()) {
         // Nothing would tell the run's outcome.
-        std::cerr << LogFailure(paths) << std::endl;
+        std::cerr << LogFailure(paths, log.Error()) << std::endl;
         return 2;
     }
+    // A commit of these outputs that was stopped in its middle is undone (or
+    // finished) before anything else: the previous set is whole again.
+    // The documentation, when there is one, goes in the working folder.
+    if (!clash)
+        lumo::files::PutBackStoppedCommits({log.InPlace() ? "./" : log.Pending().Target(), paths.result,
+                                            lumo::files::ReplacedPath(paths.result), paths.normalised,
+                                            lumo::files::ReplacedPath(paths.normalised), "./"});
     if (clash) return Refuse(paths, log, clash->text);
     if (!HasCsvExtension(paths.data)) return Refuse(paths, log, WrongFormatException(paths.data).what());
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace background_run {
@@ -30,6 +32,9 @@ public:
                const std::string& output = "/dev/null", Start start = Start::Running) {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A run ended by SIGQUIT leaves no core file among the outputs.
+            const struct rlimit noCore = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             if (::chdir(cwd.c_str()) != 0) ::_exit(127);
             const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
@@ -73,6 +78,52 @@ private:
     int status_ = 0;
     bool ended_ = false;
 };
+
+// How a program starts in RunInSetting: the console it gets and the signal
+// dispositions it inherits.
+struct Setting {
+    std::vector<int> closed;         // descriptors (0, 1, 2) it starts without
+    std::vector<int> ignored;        // signals it inherits as ignored (nohup)
+    bool errorToClosedPipe = false;  // standard error a pipe that nobody reads
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string output = "/dev/null";  // standard output and error otherwise
+};
+
+// Runs `exe args` in `cwd` as `setting` says and waits for it: the exit
+// status as waitpid gives it.
+inline int RunInSetting(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                        const Setting& setting) {
+    int pipeEnds[2] = {-1, -1};
+    if (setting.errorToClosedPipe && ::pipe(pipeEnds) != 0) return -1;
+    // Nobody reads the pipe from the start: every write to it fails.
+    if (pipeEnds[0] >= 0) ::close(pipeEnds[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const struct rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+        const int out = ::open(setting.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        if (out > 2) ::close(out);
+        if (pipeEnds[1] >= 0) {
+            ::dup2(pipeEnds[1], 2);
+            ::close(pipeEnds[1]);
+        }
+        for (const int fd : setting.closed) ::close(fd);
+        for (const int signal : setting.ignored) ::signal(signal, SIG_IGN);
+        for (const auto& [name, value] : setting.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
 
 // How a run killed while writing went.
 struct Outcome {

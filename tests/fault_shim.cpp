@@ -16,6 +16,33 @@
 //       renames to a path that holds <text> fail with EACCES.
 //   LUMO_FAULT_RENAME_FAIL_AT=<k>
 //       the k-th rename (from 1) fails with EACCES; the others are done.
+//   LUMO_FAULT_RENAME_FROM_FAIL_MATCH=<text>
+//       renames from a path that holds <text> fail with EACCES (with
+//       ".previous-": a commit that fails cannot put the previous files back).
+//   LUMO_FAULT_KILL_AT_UNLINK=<k>
+//       the k-th removal (unlink, from 1) is not done: the process kills
+//       itself with SIGKILL instead.
+//   LUMO_FAULT_PAUSE_AT_RENAME=<k> with LUMO_FAULT_PAUSE_NOTE=<file> and
+//   LUMO_FAULT_PAUSE_UNTIL=<file>
+//       before the k-th rename the thread doing it makes <file> of NOTE,
+//       then waits until the file of UNTIL exists (which the test makes
+//       when what it waits for has happened), then renames.
+//   LUMO_FAULT_LOCK_WAIT_NOTE=<file>
+//       before a flock() that may wait (an exclusive lock without LOCK_NB)
+//       <file> is made: the process is about to wait for a lock.
+//   LUMO_FAULT_FLOCK_FAIL=<errno>
+//       every flock() fails with that error number (a file system without
+//       locks: ENOLCK is 37).
+//   LUMO_FAULT_FLOCK_NEEDS_WRITE=1
+//       flock() with LOCK_EX on a descriptor not open for writing fails with
+//       EBADF, as on a network file system.
+//   LUMO_FAULT_EVENT_LOG=<file>
+//       each flush, rename and removal is appended to <file>, one line each,
+//       in the order they happen: "sync\t<dev>:<ino>\t<path>" (fdatasync, or
+//       fsync of a file; the path as the system names the open file),
+//       "syncfolder\t<path>" (fsync of a folder), "rename\t<dev>:<ino of
+//       from>\t<from>\t<to>", "unlink\t<path>" (each removal tried, counted
+//       as LUMO_FAULT_KILL_AT_UNLINK counts them).
 //   LUMO_FAULT_SIGNAL=<n> with LUMO_FAULT_SIGNAL_AT_RENAME=<k>
 //       before the k-th rename the thread doing it raises signal <n>; the
 //       rename is done if the process lives on.
@@ -29,6 +56,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -44,6 +74,10 @@ using FwriteFn = size_t (*)(const void*, size_t, size_t, FILE*);
 using RenameFn = int (*)(const char*, const char*);
 using RenameatFn = int (*)(int, const char*, int, const char*);
 using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned int);
+using SyncFn = int (*)(int);
+using FlockFn = int (*)(int, int);
+using UnlinkFn = int (*)(const char*);
+using UnlinkatFn = int (*)(int, const char*, int);
 
 template <typename F>
 F Next(const char* name) {
@@ -53,8 +87,16 @@ F Next(const char* name) {
 std::atomic<long long> writtenToMatch{0};
 std::atomic<long> renames{0};
 std::atomic<bool> signalledAtWrite{false};
+std::atomic<long> unlinks{0};
 
 const char* Setting(const char* name) { return std::getenv(name); }
+
+// Before each removal: the kill of LUMO_FAULT_KILL_AT_UNLINK.
+void BeforeUnlink() {
+    const long k = unlinks.fetch_add(1) + 1;
+    const char* killAt = Setting("LUMO_FAULT_KILL_AT_UNLINK");
+    if (killAt && std::atol(killAt) == k) kill(getpid(), SIGKILL);
+}
 
 // The path of the open file `fd` into `path`; false for none.
 bool PathOf(int fd, char (&path)[4096]) {
@@ -110,6 +152,76 @@ size_t Allowed(int fd, size_t size) {
     return left < static_cast<long long>(size) ? static_cast<size_t>(left) : size;
 }
 
+// Appends `line` to the event log, if there is one.
+void LogEvent(const char* line, size_t size) {
+    const char* log = Setting("LUMO_FAULT_EVENT_LOG");
+    if (!log) return;
+    static const WriteFn realWrite = Next<WriteFn>("write");
+    const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    realWrite(fd, line, size);
+    close(fd);
+}
+
+void LogSync(int fd) {
+    if (!Setting("LUMO_FAULT_EVENT_LOG")) return;
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return;
+    char line[4200];
+    int n = 0;
+    if (S_ISDIR(status.st_mode)) {
+        char path[4096];
+        if (!PathOf(fd, path)) return;
+        n = std::snprintf(line, sizeof line, "syncfolder\t%s\n", path);
+    } else {
+        char path[4096];
+        if (!PathOf(fd, path)) path[0] = '\0';
+        n = std::snprintf(line, sizeof line, "sync\t%llu:%llu\t%s\n", static_cast<unsigned long long>(status.st_dev),
+                          static_cast<unsigned long long>(status.st_ino), path);
+    }
+    if (n > 0 && static_cast<size_t>(n) < sizeof line) LogEvent(line, static_cast<size_t>(n));
+}
+
+void LogRenameEvent(const char* from, const char* to) {
+    if (!Setting("LUMO_FAULT_EVENT_LOG")) return;
+    struct stat status {};
+    if (lstat(from, &status) != 0) status = {};
+    char line[8300];
+    const int n = std::snprintf(line, sizeof line, "rename\t%llu:%llu\t%s\t%s\n",
+                                static_cast<unsigned long long>(status.st_dev),
+                                static_cast<unsigned long long>(status.st_ino), from, to);
+    if (n > 0 && static_cast<size_t>(n) < sizeof line) LogEvent(line, static_cast<size_t>(n));
+}
+
+void LogUnlink(const char* path) {
+    if (!Setting("LUMO_FAULT_EVENT_LOG")) return;
+    char line[4200];
+    const int n = std::snprintf(line, sizeof line, "unlink\t%s\n", path);
+    if (n > 0 && static_cast<size_t>(n) < sizeof line) LogEvent(line, static_cast<size_t>(n));
+}
+
+bool Exists(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0;
+}
+
+void MakeFile(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+}
+
+// Before the rename of LUMO_FAULT_PAUSE_AT_RENAME: says so, then waits for
+// the test's go.
+void PauseAt(long k) {
+    const char* at = Setting("LUMO_FAULT_PAUSE_AT_RENAME");
+    const char* note = Setting("LUMO_FAULT_PAUSE_NOTE");
+    const char* until = Setting("LUMO_FAULT_PAUSE_UNTIL");
+    if (!at || !note || !until || std::atol(at) != k) return;
+    MakeFile(note);
+    const timespec step{0, 1000000};
+    while (!Exists(until)) nanosleep(&step, nullptr);
+}
+
 void LogRename(const char* from, const char* to) {
     const char* log = Setting("LUMO_FAULT_RENAME_LOG");
     if (!log) return;
@@ -130,13 +242,17 @@ bool BeforeRename(const char* from, const char* to) {
     const char* signalAt = Setting("LUMO_FAULT_SIGNAL_AT_RENAME");
     const char* signal = Setting("LUMO_FAULT_SIGNAL");
     if (signalAt && signal && std::atol(signalAt) == k) raise(std::atoi(signal));
+    PauseAt(k);
     LogRename(from, to);
     const char* failMatch = Setting("LUMO_FAULT_RENAME_FAIL_MATCH");
     const char* failAt = Setting("LUMO_FAULT_RENAME_FAIL_AT");
-    if ((failMatch && to && std::strstr(to, failMatch)) || (failAt && std::atol(failAt) == k)) {
+    const char* fromMatch = Setting("LUMO_FAULT_RENAME_FROM_FAIL_MATCH");
+    if ((failMatch && to && std::strstr(to, failMatch)) || (failAt && std::atol(failAt) == k) ||
+        (fromMatch && from && std::strstr(from, fromMatch))) {
         errno = EACCES;
         return false;
     }
+    LogRenameEvent(from, to);
     return true;
 }
 
@@ -167,6 +283,48 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     const size_t done = items ? real(data, size, items, stream) : 0;
     errno = ENOSPC;
     return done;
+}
+
+int fdatasync(int fd) {
+    static const SyncFn real = Next<SyncFn>("fdatasync");
+    LogSync(fd);
+    return real(fd);
+}
+
+int fsync(int fd) {
+    static const SyncFn real = Next<SyncFn>("fsync");
+    LogSync(fd);
+    return real(fd);
+}
+
+int flock(int fd, int operation) {
+    static const FlockFn real = Next<FlockFn>("flock");
+    if (const char* fail = Setting("LUMO_FAULT_FLOCK_FAIL")) {
+        errno = std::atoi(fail);
+        return -1;
+    }
+    if (Setting("LUMO_FAULT_FLOCK_NEEDS_WRITE") && (operation & LOCK_EX) != 0 &&
+        (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    if ((operation & LOCK_EX) != 0 && (operation & LOCK_NB) == 0)
+        if (const char* note = Setting("LUMO_FAULT_LOCK_WAIT_NOTE")) MakeFile(note);
+    return real(fd, operation);
+}
+
+int unlink(const char* path) {
+    static const UnlinkFn real = Next<UnlinkFn>("unlink");
+    BeforeUnlink();
+    LogUnlink(path);
+    return real(path);
+}
+
+int unlinkat(int dir, const char* path, int flags) {
+    static const UnlinkatFn real = Next<UnlinkatFn>("unlinkat");
+    BeforeUnlink();
+    LogUnlink(path);
+    return real(dir, path, flags);
 }
 
 int rename(const char* from, const char* to) {

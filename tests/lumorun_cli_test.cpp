@@ -218,14 +218,13 @@ TEST_F(LumorunCli, FailureBeforeTheRunEndsInOrderWithAnErrorRecord) {
 }
 
 // A log that does not open cannot tell the outcome, and a log elsewhere would
-// not be found: standard error names the file and the exit code is not 0.
+// not be found: standard error names the file and why, the exit code is not
+// 0, and the run does not start.
 TEST_F(LumorunCli, AnUnopenableLogIsReportedOnStandardErrorWithAFailingExitCode) {
     const auto r = Lumorun({"config.xml", "no/such/folder/run.csv"});
-    EXPECT_NE(r.exitCode, 0);
-    // The system's error text on standard output, then the elapsed seconds.
-    EXPECT_TRUE(std::regex_match(r.out, std::regex("No such file or directory\n" + kSeconds + "\n")))
-        << r.out;
-    EXPECT_EQ(r.err, "Cannot write file no/such/folder/run.csv\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot write file no/such/folder/run.csv: No such file or directory\n");
     EXPECT_FALSE(Exists("log.csv"));
 }
 

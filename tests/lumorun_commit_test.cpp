@@ -6,6 +6,7 @@
 // whole, and say so.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,7 @@ protected:
             const std::string& name = it->first;
             const bool other = name == "tape.csv" || name == "config.xml" || name.find(".partial-") != std::string::npos ||
                                name.find(".previous-") != std::string::npos ||
-                               name.find(".incomplete") != std::string::npos;
+                               name.find(".incomplete") != std::string::npos || name == ".lumo-commit";
             it = other ? files.erase(it) : std::next(it);
         }
         return files;
@@ -207,9 +208,13 @@ TEST_F(LumorunCommit, ARenameThatFailsAtAnyStepPutsThePreviousSetBack) {
     }
 }
 
-// SIGTERM or SIGINT at any rename of the commit waits for the last one: the
-// run ends by the signal, with its whole set and its log in place.
+// A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) at any rename of the
+// commit waits for the last one: the run ends by the signal, with its whole
+// set and its log in place, and no lock file. SIGPIPE changes nothing: the
+// run ends by itself.
 TEST_F(LumorunCommit, AStopSignalAtAnyRenameOfTheCommitTakesEffectAfterTheWholeSet) {
+    const struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     settings["@LOGICAL@"] = "TRUE";
     const std::string newTape = std::regex_replace(kTape, std::regex("000,"), "001,");
     const std::map<std::string, std::string> before = CompleteRun(kTape);
@@ -217,7 +222,7 @@ TEST_F(LumorunCommit, AStopSignalAtAnyRenameOfTheCommitTakesEffectAfterTheWholeS
     Restore(before, newTape);
     const std::size_t renames = RenameTargets(dir.path()).size();
     ASSERT_GT(renames, after.size());
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         for (std::size_t k = 1; k <= renames; ++k) {
             SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
             Restore(before, newTape);
@@ -225,7 +230,8 @@ TEST_F(LumorunCommit, AStopSignalAtAnyRenameOfTheCommitTakesEffectAfterTheWholeS
                 e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
                          Shim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)},
                                {"LUMO_FAULT_SIGNAL_AT_RENAME", std::to_string(k)}}));
-            EXPECT_EQ(r.exitCode, -1) << "not ended by the signal";
+            EXPECT_EQ(r.exitCode, signal == SIGPIPE ? 0 : -1) << "not ended as the signal says";
+            EXPECT_FALSE(fs::exists(dir / ".lumo-commit"));
             std::map<std::string, std::string> now = FinalFiles();
             EXPECT_TRUE(std::regex_match(now["log.csv"], std::regex(kTimestamp + ",OK"))) << now["log.csv"];
             now.erase("log.csv");
@@ -297,10 +303,10 @@ TEST_F(LumorunCommit, AFullDiskLeavesEveryFinalNameAsItWas) {
         std::string record;  // a pattern for the log's last record; empty: no log can be written
     } cases[] = {
         {"res_EXP.csv", "40", 0,
-         ",Error,Cannot write file " + d + "res_EXP\\.csv,incomplete files: " + d + "res_AAA\\.csv\\.incomplete; " + d +
+         ",Error,Cannot write file " + d + "res_EXP\\.csv: No space left on device,incomplete files: " + d + "res_AAA\\.csv\\.incomplete; " + d +
              "res_EXP\\.csv\\.incomplete\n"},
         {"deal.xml", "100", 0,
-         ",Error,Cannot save the deal result XML " + d + "deal\\.xml,incomplete files: " + d +
+         ",Error,Cannot save the deal result XML " + d + "deal\\.xml: No space left on device,incomplete files: " + d +
              "res_AAA\\.csv\\.incomplete; " + d + "res_EXP\\.csv\\.incomplete; " + d + "deal\\.xml\\.incomplete\n"},
         {"", "0", 1, ""},
         {"", "150", 1, ""},
@@ -315,7 +321,7 @@ TEST_F(LumorunCommit, AFullDiskLeavesEveryFinalNameAsItWas) {
         if (c.record.empty()) {
             // No earlier run's log stands for this run: the previous log
             // gave way, and the outputs are the previous run's.
-            EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Cannot write file log.csv\n");
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Cannot write file log.csv: No space left on device\n");
             std::map<std::string, std::string> expected = before;
             expected.erase("log.csv");
             EXPECT_EQ(now, expected);
@@ -363,7 +369,8 @@ TEST_F(LumorunCommit, AFullFileSystemLeavesEveryFinalNameAsItWas) {
     const e2e::RunResult r = Lumorun();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds + ",Error,Cannot write file " +
-                                                             mount.string() + "/res_[A-Z]+\\.csv,incomplete files: .*\n")))
+                                                             mount.string() +
+                                                             "/res_[A-Z]+\\.csv: No space left on device,incomplete files: .*\n")))
         << Read("log.csv");
     std::map<std::string, std::string> now = Files(mount);
     for (auto it = now.begin(); it != now.end();)
@@ -421,7 +428,7 @@ TEST_F(LumorunCommit, AFailedRenameOfTheLogIsAFailure) {
     const e2e::RunResult r =
         Lumorun({"config.xml", "log.csv"}, Shim({{"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Cannot write file log.csv\n");
+    EXPECT_EQ(r.err, "Cannot write file log.csv: Permission denied\n");
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
     EXPECT_FALSE(fs::exists(dir / "log.csv"));
     for (const auto& entry : fs::directory_iterator(dir.path()))

@@ -27,15 +27,15 @@ using e2e::kTimestamp;
 using e2e::kSeconds;
 using e2e::kEarlierLog;
 using lumorun_files::Background;
-using lumorun_files::kFixtures;
 using lumorun_files::kTape;
 using lumorun_files::LumorunFiles;
 using lumorun_files::PausingTape;
 using lumorun_files::WaitUntil;
 
 // A run killed outright leaves what it wrote only under temporary names; a run
-// stopped by SIGTERM or SIGINT removes them, its log's included, and ends by
-// the signal. Either way the previous run's files stand.
+// stopped by a stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) removes them,
+// its log's included, and ends by the signal. Either way the previous run's
+// files stand. SIGPIPE stops nothing: the run goes on to its end.
 TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRunNone) {
     // The rows a whole run writes, each file in full.
     WriteFile(dir / "go", "");
@@ -49,7 +49,8 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRu
         int pausingLine;  // 0: in the first chunk, 3: in the second
         std::size_t rowsWritten;
         int signal;
-    } cases[] = {{0, 0, SIGKILL}, {3, 3, SIGKILL}, {0, 0, SIGTERM}, {3, 3, SIGTERM}, {3, 3, SIGINT}};
+    } cases[] = {{0, 0, SIGKILL}, {3, 3, SIGKILL}, {0, 0, SIGTERM}, {3, 3, SIGTERM}, {3, 3, SIGINT},
+                 {0, 0, SIGHUP},  {3, 3, SIGHUP},  {3, 3, SIGQUIT}, {3, 3, SIGPIPE}};
     for (const auto& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.pausingLine) + " signal " + std::to_string(c.signal));
         // The previous run's files, whole.
@@ -75,6 +76,14 @@ TEST_F(LumorunFiles, AKilledRunLeavesItsRowsOnlyUnderTemporaryNamesAndAStoppedRu
             });
         }
         run.Kill(c.signal);
+        if (c.signal == SIGPIPE) {
+            WriteFile(dir / "go", "");
+            EXPECT_EQ(run.Wait(), 0);
+            EXPECT_TRUE(LogEndsOk("log.csv")) << Read("log.csv");
+            EXPECT_EQ(SplitLines(Read("res_AAA.csv")).size(), aaa.size());
+            fs::remove(dir / "go");
+            continue;
+        }
         const int status = run.Wait();
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), c.signal);
@@ -324,7 +333,8 @@ TEST_F(LumorunFiles, TheOutputColumnsDoNotDependOnTheOrderOfTheSections) {
         EXPECT_EQ(rows[i].substr(rows[i].rfind(',') + 1), balances[i]) << rows[i];
 
     // The same file with "RezaDedi" first.
-    std::string config = ReadFile(kFixtures + "config.xml");
+    // Named in full: in a unity batch another source's kFixtures is near.
+    std::string config = ReadFile(lumorun_files::kFixtures + "config.xml");
     const auto rezaStart = config.find("    <RezaDedi>");
     const auto rezaEnd = config.find("</RezaDedi>\n") + std::string("</RezaDedi>\n").size();
     const std::string reza = config.substr(rezaStart, rezaEnd - rezaStart);

@@ -85,7 +85,7 @@ TEST_F(NedPoolRun, TheBinaryLoanCacheChangesNothing) {
 
 TEST_F(NedRun, AGuaranteeFileThatCannotBeWrittenEndsTheRunInError) {
     fs::create_directory(dir / "Result_NHG_LS.csv");
-    ExpectError(Lumorun(), "Cannot write file Result_NHG_LS.csv");
+    ExpectError(Lumorun(), "Cannot write file Result_NHG_LS.csv: Is a directory");
 }
 
 TEST_F(NedRun, AScenarioValueBeyondTheDutchFiguresEndsTheRunInError) {

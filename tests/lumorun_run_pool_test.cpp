@@ -268,7 +268,8 @@ TEST_F(LumorunRun, FailuresEndTheRunWithAnErrorRecord) {
         fs::copy_file(kRunPoolFixtures + "tape.csv", dir / "tape2.csv");
         settings["@TAPE@"] = "tape2.csv";
         settings["@RESULT@"] = "no/such/folder/res";
-        ExpectError(Lumorun(), "Cannot write file " + (dir / "no/such/folder/res_AAA.csv").string());
+        ExpectError(Lumorun(), "Cannot write file " + (dir / "no/such/folder/res_AAA.csv").string() +
+                                   ": No such file or directory");
     }
 }
 

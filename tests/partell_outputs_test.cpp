@@ -79,12 +79,13 @@ protected:
 };
 
 // Killed outright, a split leaves its part only under a temporary name;
-// stopped by SIGTERM or SIGINT, it removes it. The previous part stands.
+// stopped by a stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT), it removes it.
+// The previous part stands.
 TEST_F(PartellOutputs, KilledRunLeavesNoPartUnderItsName) {
     // Part 1 alone holds far more than a pipe.
     WriteFile(dir / "tape.csv", Tape(DistinctLines(1, 70000)));
     WriteFile(dir / "tape_1.csv", "the previous run's part\n");
-    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         const auto outcome =
             background_run::KillWhileWriting(kExe, {"tape.csv"}, dir.path(), FAULT_SHIM, "tape_1.csv", signal);
@@ -210,7 +211,8 @@ TEST_F(PartellCommit, AFailedRenameAtAnyStepPutsEveryEarlierPartBack) {
         const auto r = e2e::Run(kExe, {"tape.csv"}, dir.path(), "", Shim({{"LUMO_FAULT_RENAME_FAIL_AT", std::to_string(k)}}));
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.err, "cannot rename part file '" + named +
-                             "'\nincomplete files: tape_1.csv.incomplete; tape_2.csv.incomplete; tape_3.csv.incomplete\n");
+                             "': Permission denied\nincomplete files: tape_1.csv.incomplete; tape_2.csv.incomplete; "
+                             "tape_3.csv.incomplete\n");
         std::map<std::string, std::string> now, incomplete;
         for (const std::string& name : Listing(dir.path())) {
             if (name == "tape.csv") continue;
@@ -224,12 +226,13 @@ TEST_F(PartellCommit, AFailedRenameAtAnyStepPutsEveryEarlierPartBack) {
     }
 }
 
-// SIGTERM or SIGINT before any rename of the commit waits for its end: the
-// split ends by the signal with all its parts in place.
+// A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) before any rename of the
+// commit waits for its end: the split ends by the signal with all its parts
+// in place, and no lock file. SIGPIPE is ignored: the split ends by itself.
 TEST_F(PartellCommit, AStopAtAnyRenameTakesEffectAfterTheWholeSplit) {
     const std::size_t renames = Renames().size();
     ASSERT_GE(renames, 3u);
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         for (std::size_t k = 1; k <= renames; ++k) {
             SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
             Restore();
@@ -239,7 +242,11 @@ TEST_F(PartellCommit, AStopAtAnyRenameTakesEffectAfterTheWholeSplit) {
             background_run::Background run(kExe, {"tape.csv"}, dir.path());
             for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
             const int status = run.Wait();
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            if (signal == SIGPIPE) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            }
             std::map<std::string, std::string> now;
             for (const std::string& name : Listing(dir.path()))
                 if (name != "tape.csv") now[name] = ReadFile(dir / name);

@@ -165,7 +165,7 @@ TEST_F(TapevetCli, NormalisedTapeThatCannotBeWrittenEndsTheLogWithItsError) {
     WriteFile(dir / "tapeNorm.csv" / "inside", "");
     const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",Cannot write in file: tapeNorm.csv\n")) << Read("log.csv");
+    EXPECT_TRUE(Matches(Read("log.csv"), kTimestamp + ",Cannot write in file: tapeNorm.csv: Is a directory\n")) << Read("log.csv");
     EXPECT_FALSE(Exists("result.xml"));
 }
 
@@ -206,7 +206,7 @@ TEST_F(TapevetCli, LogPathThatIsAFolderIsRefusedAndKept) {
         if (!empty) fs::create_directory(dir / "log.csv" / "inside");
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "Cannot write in file: log.csv\n");
+        EXPECT_EQ(r.err, "Cannot write in file: log.csv: Is a directory\n");
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(fs::is_directory(dir / "log.csv"));
         EXPECT_EQ(fs::is_directory(dir / "log.csv" / "inside"), !empty);
@@ -219,7 +219,7 @@ TEST_F(TapevetCli, LogInAMissingFolderRefusesTheRun) {
     // Nothing else would tell the run's outcome: standard error and the exit
     // code do, and no output is written.
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "Cannot write in file: absent/log.csv\n");
+    EXPECT_EQ(r.err, "Cannot write in file: absent/log.csv: No such file or directory\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(Exists("tapeNorm.csv"));
     EXPECT_FALSE(Exists("result.xml"));

@@ -86,7 +86,8 @@ e2e::Environment Shim(e2e::Environment settings) {
 }
 
 // Runs Tapevet in `cwd` with the fault library raising `signal` before the
-// k-th rename; whether the run ended by that signal.
+// k-th rename; whether the run ended as it should: by that signal, or, for
+// SIGPIPE, which the run ignores, by itself with exit code 0.
 bool StoppedAtRename(const fs::path& cwd, int signal, std::size_t k) {
     const e2e::Environment settings = Shim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)},
                                             {"LUMO_FAULT_SIGNAL_AT_RENAME", std::to_string(k)}});
@@ -94,6 +95,7 @@ bool StoppedAtRename(const fs::path& cwd, int signal, std::size_t k) {
     background_run::Background run(kExe, kArgs, cwd);
     for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
     const int status = run.Wait();
+    if (signal == SIGPIPE) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
@@ -178,7 +180,7 @@ TEST_F(TapevetCommit, AFailedRenameAtAnyStepPutsEveryPreviousFileBack) {
         const std::string log = now["log.csv"];
         // In the order the files were begun: the documentation with the
         // configuration, then the normalised tape, then the result document.
-        const std::string line = ",Cannot write in file: " + named + ",incomplete files: " + kDocumentation +
+        const std::string line = ",Cannot write in file: " + named + ": Permission denied,incomplete files: " + kDocumentation +
                                  ".incomplete; tapeNorm.csv.incomplete; result.xml.incomplete\n";
         EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + std::regex_replace(line, std::regex(R"([.()])"), R"(\$&)"))))
             << log;
@@ -194,12 +196,13 @@ TEST_F(TapevetCommit, AFailedRenameAtAnyStepPutsEveryPreviousFileBack) {
     }
 }
 
-// SIGTERM or SIGINT before any rename of the commit waits for its end: the
-// run ends by the signal with the whole new set and its OK log in place.
+// A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) before any rename of the
+// commit waits for its end: the run ends by the signal with the whole new
+// set and its OK log in place, and no lock file. SIGPIPE changes nothing.
 TEST_F(TapevetCommit, AStopAtAnyRenameTakesEffectAfterTheWholeSet) {
     const std::size_t renames = Renames().size();
     ASSERT_GE(renames, 4u);
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         for (std::size_t k = 1; k <= renames; ++k) {
             SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
             Restore();
@@ -208,6 +211,7 @@ TEST_F(TapevetCommit, AStopAtAnyRenameTakesEffectAfterTheWholeSet) {
             for (const auto& [name, text] : Files(dir.path())) {
                 EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
                 EXPECT_EQ(name.find(".incomplete"), std::string::npos) << name;
+                EXPECT_NE(name, ".lumo-commit");
             }
         }
     }
@@ -221,8 +225,8 @@ TEST_F(TapevetCommit, ALogThatCannotBeWrittenLeavesNoEarlierLogAsTheAnswer) {
     const e2e::RunResult r = e2e::Run(kExe, kArgs, dir.path(), "",
                                       Shim({{"LUMO_FAULT_WRITE_MATCH", ""}, {"LUMO_FAULT_WRITE_LIMIT", "0"}}));
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(std::regex_match(r.err, std::regex("Cannot write in file: log\\.csv\n" + kTimestamp +
-                                                   ",Cannot write in file: tapeNorm\\.csv\n")))
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("Cannot write in file: log\\.csv: No space left on device\n" + kTimestamp +
+                                                   ",Cannot write in file: tapeNorm\\.csv: No space left on device\n")))
         << r.err;
     std::map<std::string, std::string> expected = before;
     expected.erase("log.csv");
@@ -280,7 +284,7 @@ TEST(TapevetFullFileSystem, AtEveryFillLevelTheLogHoldsTheRunsOutcome) {
         std::smatch found;
         ASSERT_TRUE(std::regex_match(log, found,
                                      std::regex(kTimestamp + ",(Cannot write in file: (tapeNorm\\.csv|result\\.xml|log\\.csv)"
-                                                             "(,incomplete files: (.*))?)\n")))
+                                                             ": No space left on device(,incomplete files: (.*))?)\n")))
             << log;
         EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), log.size())), log);
         EXPECT_EQ(ReadFile(mount / "tapeNorm.csv") == normalised, true);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e_support.h"
@@ -156,10 +158,11 @@ TEST_F(TapevetOutputs, LogThatCannotBeWrittenIsReportedOnStandardErrorWithAFaili
     // renamed a file over the link would replace the link, never the device.
     if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", dir / "full.csv");
-    for (const std::string log : {"full.csv", "absent/log.csv"}) {
+    for (const auto& [log, reason] : {std::pair<std::string, std::string>{"full.csv", "No space left on device"},
+                                      {"absent/log.csv", "No such file or directory"}}) {
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", log});
         EXPECT_EQ(r.exitCode, 2) << log;
-        EXPECT_EQ(r.err, "Cannot write in file: " + log + "\n");
+        EXPECT_EQ(r.err, "Cannot write in file: " + log + ": " + reason + "\n");
     }
     EXPECT_TRUE(fs::is_symlink(dir / "full.csv")) << "a device is written in place";
     // The run's outcome is known nowhere: none of its files takes its name.
@@ -175,15 +178,19 @@ TEST_F(TapevetOutputs, KilledRunLeavesNoNormalisedTapeUnderItsName) {
     std::string tape;
     for (int i = 1; i <= 20000; ++i) tape += "L" + std::to_string(i) + "," + std::to_string(i) + ".5\n";
     WriteFile(dir / "tape.csv", tape);
-    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    // The previous result document: its root is the configuration's.
+    const std::string previousResult = "<Config>the previous run's</Config>\n";
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
-        for (const char* name : {"tapeNorm.csv", "result.xml"}) WriteFile(dir / name, "the previous run's\n");
+        WriteFile(dir / "tapeNorm.csv", "the previous run's\n");
+        WriteFile(dir / "result.xml", previousResult);
         WriteFile(dir / "log.csv", kEarlierLog);
         const auto outcome = background_run::KillWhileWriting(
             kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), FAULT_SHIM, "tapeNorm.csv", signal);
         ASSERT_NE(outcome.writtenPath.find("/tapeNorm.csv.partial-"), std::string::npos) << outcome.writtenPath;
         EXPECT_TRUE(outcome.killed);
-        for (const char* name : {"tapeNorm.csv", "result.xml"}) EXPECT_EQ(Read(name), "the previous run's\n");
+        EXPECT_EQ(Read("tapeNorm.csv"), "the previous run's\n");
+        EXPECT_EQ(Read("result.xml"), previousResult);
         EXPECT_EQ(Read("log.csv"), kEarlierLog);
         for (const auto& name : Listing()) {
             const bool temporary = name.rfind("tapeNorm.csv.partial-", 0) == 0 || name.rfind("log.csv.partial-", 0) == 0;
@@ -221,10 +228,11 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
         std::vector<std::string> kept;
     } cases[] = {
         {"a full disk under the normalised tape", kOutputsConfig, "", fullAfter("tapeNorm.csv", "1000"),
-         "Cannot write in file: tapeNorm\\.csv,incomplete files: tapeNorm\\.csv\\.incomplete",
+         "Cannot write in file: tapeNorm\\.csv: No space left on device,incomplete files: tapeNorm\\.csv\\.incomplete",
          {"tapeNorm.csv.incomplete"}},
         {"a full disk under the result document", kOutputsConfig, "", fullAfter("result.xml", "100"),
-         "Cannot write in file: result\\.xml,incomplete files: tapeNorm\\.csv\\.incomplete; result\\.xml\\.incomplete",
+         "Cannot write in file: result\\.xml: No space left on device,incomplete files: tapeNorm\\.csv\\.incomplete; "
+         "result\\.xml\\.incomplete",
          {"tapeNorm.csv.incomplete", "result.xml.incomplete"}},
         {"a cell that overflows the transformation",
          std::regex_replace(kOutputsConfig, std::regex("<Datatype>DECIMAL</Datatype>"),
@@ -266,7 +274,7 @@ TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
                              {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
                              {"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "Cannot write in file: log.csv\n");
+    EXPECT_EQ(r.err, "Cannot write in file: log.csv: Permission denied\n");
     EXPECT_TRUE(std::regex_match(r.out, std::regex("Validation: " + e2e::kSeconds + "\n" + kTimestamp +
                                                    ",Error renaming file\nm,s,t: 0, 0, 0\n" + e2e::kSeconds + "\n")))
         << r.out;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e_support.h"
@@ -223,15 +224,16 @@ TEST_F(TapevetValidation, LongLineIsReadWhole) {
 TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
     UseFixture("validation_config.xml", "validation_tape.csv");
     fs::create_directory(dir / "result.xml");
-    for (const std::string result : {"result.xml", "absent/result.xml"}) {
+    for (const auto& [result, reason] : {std::pair<std::string, std::string>{"result.xml", "Is a directory"},
+                                         {"absent/result.xml", "No such file or directory"}}) {
         SCOPED_TRACE(result);
         const auto r = e2e::Run(kValidationTapevet, {"config.xml", "tape.csv", result, "log.csv"}, dir.path());
         ASSERT_EQ(r.exitCode, 0);
         const std::string log = Read("log.csv");
-        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Cannot write in file: " + result +
+        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Cannot write in file: " + result + ": " + reason +
                                                      ",incomplete files: tapeNorm\\.csv\\.incomplete\n")))
             << log;
-        EXPECT_EQ(r.err, "Exception message is: \nCannot write file " + result + "\n" + log);
+        EXPECT_EQ(r.err, "Exception message is: \nCannot write file " + result + ": " + reason + "\n" + log);
         EXPECT_FALSE(fs::exists(dir / "tapeNorm.csv"));
         fs::remove(dir / "tapeNorm.csv.incomplete");
     }

@@ -1,15 +1,18 @@
 #include "core/commit/output_file.h"
 
-#include <sys/file.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "core/commit/commit_lock.h"
+#include "core/commit/disk_steps.h"
 
 namespace lumo::files {
 
@@ -18,6 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<unsigned long> temporaryCount{0};
+
+// Links of a chain longer than this are a loop.
+constexpr int kMostLinks = 40;
 
 }  // namespace
 
@@ -39,12 +45,20 @@ bool WritesInPlace(const std::string& path) {
 }
 
 std::string ReplacedPath(const std::string& finalPath) {
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(finalPath, error))) {
-        const fs::path resolved = fs::canonical(finalPath, error);
-        if (!error) return resolved.string();
+    // A link is followed by hand, so that one that names no file yet (the
+    // log's, say) still gets its file there instead of being replaced.
+    fs::path path = finalPath;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return finalPath;
+    if (path == fs::path(finalPath)) return finalPath;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal().string() : resolved.string();
 }
 
 std::string IncompletePathFor(const std::string& finalPath) { return finalPath + ".incomplete"; }
@@ -57,17 +71,34 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
         path_ = finalPath_;
         return;
     }
+    if (finalPath_.empty()) {
+        error_ = ENOENT;
+        return;
+    }
     target_ = ReplacedPath(finalPath_);
+    // The lock file of a folder is no output: replaced, it would no longer
+    // exclude anyone.
+    if (NameOf(target_) == kCommitLockName || NameOf(finalPath_) == kCommitLockName) {
+        error_ = EPERM;
+        return;
+    }
+    NoteOutputFolder(target_);
+    NoteOutputFolder(finalPath_);
     // A name may be taken by a process of another process namespace (the
     // same process id) sharing the folder: the next number is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = TemporaryPathFor(target_);
+        const std::string path = TemporaryPathFor(target_);
         // Known to the signal handler before the file exists, so that there
         // is no moment in which the file is there and unknown.
-        registered_.emplace(path_);
-        lock_ = CreateLockedFile(path_);
-        if (lock_ >= 0 || errno != EEXIST) break;
+        registered_.emplace(path);
+        lock_ = CreateLockedFile(path);
+        if (lock_ >= 0) {
+            path_ = path;
+            return;
+        }
+        error_ = errno;
         registered_.reset();
+        if (error_ != EEXIST) return;
     }
 }
 
@@ -82,20 +113,45 @@ void PendingFile::ReleaseLock() {
     lock_ = -1;
 }
 
+bool PendingFile::IsTemporaryFile(int fd) const {
+    const FileIdentity mine = IdentityOf(lock_);
+    return mine.known && IdentityOf(fd) == mine;
+}
+
+int PendingFile::Sync() {
+    if (inPlace_ || synced_) return 0;
+    if (lock_ < 0) return error_ != 0 ? error_ : EBADF;
+    const int error = SyncData(lock_);
+    synced_ = error == 0;
+    return error;
+}
+
 void PendingFile::Commit() {
     if (TryCommit()) return;
     Discard();
-    throw FileError("Cannot write file ", finalPath_);
+    throw FileError("Cannot write file ", finalPath_, error_);
 }
 
 bool PendingFile::TryCommit() {
     if (committed_) return true;
     if (ended_) return false;
     if (!inPlace_) {
-        std::error_code error;
-        fs::rename(path_, target_, error);
-        if (error) return false;
-        registered_.reset();
+        if (lock_ < 0) return false;
+        try {
+            const CommitLock lock({target_});
+            StopSignalsHeld held;
+            int error = Sync();
+            if (error == 0) error = Rename(path_, target_);
+            if (error != 0) {
+                error_ = error;
+                return false;
+            }
+            registered_.reset();
+            SyncFolder(FolderOf(target_));
+        } catch (const FileError& e) {
+            error_ = e.SystemError();
+            return false;
+        }
         ReleaseLock();
     }
     committed_ = true;
@@ -105,9 +161,19 @@ bool PendingFile::TryCommit() {
 
 bool PendingFile::KeepIncomplete() {
     if (ended_ || inPlace_) return false;
-    std::error_code error;
-    fs::rename(path_, IncompletePathFor(finalPath_), error);
-    if (error) {
+    if (lock_ < 0) {
+        ended_ = true;
+        return false;
+    }
+    const std::string incomplete = IncompletePathFor(finalPath_);
+    int error = 0;
+    try {
+        const CommitLock lock({incomplete});
+        error = Rename(path_, incomplete);
+    } catch (const FileError& e) {
+        error = e.SystemError() != 0 ? e.SystemError() : EIO;
+    }
+    if (error != 0) {
         Discard();
         return false;
     }
@@ -119,17 +185,35 @@ bool PendingFile::KeepIncomplete() {
 
 void PendingFile::Discard() {
     if (ended_ || inPlace_) return;
-    std::error_code error;
-    fs::remove(path_, error);
+    if (lock_ >= 0) ::unlink(path_.c_str());
     registered_.reset();
     ReleaseLock();
     ended_ = true;
 }
 
 OutputFile::OutputFile(std::string finalPath) : pending_(std::move(finalPath)) {
+    if (!pending_.Created()) throw FileError("Cannot write file ", pending_.FinalPath(), pending_.Error());
     errno = 0;
-    file_ = std::fopen(pending_.Path().c_str(), "wb");
+    if (pending_.InPlace()) {
+        file_ = std::fopen(pending_.Path().c_str(), "wb");
+    } else {
+        // The file this process made, and no other that took its name since.
+        const int fd = ::open(pending_.Path().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && !pending_.IsTemporaryFile(fd)) {
+            ::close(fd);
+            errno = EEXIST;
+        } else if (fd >= 0) {
+            file_ = ::fdopen(fd, "wb");
+            if (!file_) ::close(fd);
+        }
+    }
     if (!file_) throw FileError("Cannot write file ", pending_.FinalPath(), errno);
+}
+
+void OutputFile::Fail(int error) {
+    failed_ = true;
+    if (error_ == 0) error_ = error;
+    throw FileError("Cannot write file ", pending_.FinalPath(), error);
 }
 
 OutputFile::~OutputFile() {
@@ -139,32 +223,29 @@ OutputFile::~OutputFile() {
 void OutputFile::Write(std::string_view text) {
     if (text.empty()) return;
     errno = 0;
-    if (!file_ || std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        failed_ = true;
-        throw FileError("Cannot write file ", pending_.FinalPath(), errno);
-    }
+    if (!file_ || std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
 }
 
 void OutputFile::Flush() {
-    if (!file_ || std::fflush(file_) != 0) {
-        failed_ = true;
-        throw FileError("Cannot write file ", pending_.FinalPath());
-    }
+    errno = 0;
+    if (!file_ || std::fflush(file_) != 0) Fail(errno);
 }
 
 void OutputFile::Close() {
     if (!file_) {
-        if (failed_) throw FileError("Cannot write file ", pending_.FinalPath());
+        if (failed_) throw FileError("Cannot write file ", pending_.FinalPath(), error_);
         return;
     }
     // A writer of its own may have failed without telling: the stream says so.
     if (std::ferror(file_)) failed_ = true;
     errno = 0;
     const bool closed = std::fclose(file_) == 0;
-    const int closeError = closed ? 0 : errno;
-    if (!closed) failed_ = true;
+    if (!closed) {
+        failed_ = true;
+        if (error_ == 0) error_ = errno;
+    }
     file_ = nullptr;
-    if (failed_) throw FileError("Cannot write file ", pending_.FinalPath(), closeError);
+    if (failed_) throw FileError("Cannot write file ", pending_.FinalPath(), error_);
 }
 
 void OutputFile::Commit() {

@@ -9,35 +9,20 @@
 // A file that a failed run wrote can be kept as "<final>.incomplete" instead.
 // A path that names a device or pipe (/dev/null, /dev/stdout) is written in
 // place: it cannot be replaced by a rename, and nothing reads it back.
+// (core/commit/commit_transaction.h states the whole protocol.)
 //
-// Standard library and POSIX only, so that every program of the project can
-// use it.
+// Linux (O_TMPFILE, flock), so that every program of the project can use it.
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "core/commit/commit_journal.h"
+#include "core/commit/file_error.h"
 #include "core/commit/temporary_files.h"
 
 namespace lumo::files {
-
-// A file that could not be opened, written, closed or moved: what() is
-// "Cannot write file <final>", Path() the
-// final path, SystemError() the system's error number (0 when unknown).
-class FileError : public std::runtime_error {
-public:
-    FileError(const std::string& what, std::string path, int systemError = 0)
-        : std::runtime_error(what + path), path_(std::move(path)), systemError_(systemError) {}
-    const std::string& Path() const { return path_; }
-    int SystemError() const { return systemError_; }
-
-private:
-    std::string path_;
-    int systemError_;
-};
 
 // The temporary name under which `finalPath` is written by this process:
 // unique within the process and, through the process id, between processes.
@@ -52,7 +37,8 @@ std::string AsidePathFor(const std::string& finalPath);
 bool WritesInPlace(const std::string& path);
 
 // The file that a rename to `finalPath` replaces: the path itself, or the
-// file a link at the path names, so that the link stays.
+// file a link at the path names (through every link of a chain, whether the
+// file exists or not), so that the link stays.
 std::string ReplacedPath(const std::string& finalPath);
 
 // The name under which a failed run keeps what it wrote for `finalPath`.
@@ -64,15 +50,17 @@ class CommitTransaction;
 // Commit() puts the written file under the final name. Unless committed or
 // kept, the destructor removes what was written under the temporary name, so
 // a failed write leaves the final name as it was. Until then the temporary
-// name is one that a SIGTERM or SIGINT removes (core/commit/temporary_files.h).
-// The temporary file is made (empty) at once, locked by this process until
-// the object ends, so that no other run takes it for a leftover; a writer
-// opens it by Path() and replaces its content.
+// name is one that a stop signal removes (core/commit/temporary_files.h).
+// The temporary file is made (empty, never over another file) at once,
+// locked by this process until the object ends, so that no other run takes
+// it for a leftover; a writer opens it by Path() and writes it from its
+// start. Its folder, and the folder of the final path, are noted as output
+// folders of the process (core/commit/commit_lock.h).
 class PendingFile {
 public:
-    // Throws FileError "Cannot write file <final>" when the final path
-    // is a folder. A temporary file that cannot be made is not reported
-    // here: the writer's own open of Path() fails.
+    // Throws FileError "Cannot write file <final>: <reason>" when the final
+    // path is a folder. A temporary file that cannot be made is not thrown
+    // here: Created() is false and Error() says why.
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -80,19 +68,31 @@ public:
 
     const std::string& FinalPath() const { return finalPath_; }
     // The path to write to: the temporary name, or the final path itself when
-    // it is written in place.
+    // it is written in place; empty when no temporary file could be made.
     const std::string& Path() const { return path_; }
     // The file the commit replaces (ReplacedPath of the final path).
     const std::string& Target() const { return target_; }
     bool InPlace() const { return inPlace_; }
     bool Committed() const { return committed_; }
+    // The temporary file exists (always for a path written in place).
+    bool Created() const { return inPlace_ || lock_ >= 0; }
+    // Why the temporary file could not be made, or why the last commit or
+    // keeping failed: the system's error number (0 when unknown).
+    int Error() const { return error_; }
+    // Whether the open file `fd` is this temporary file.
+    bool IsTemporaryFile(int fd) const;
 
-    // Moves the written file to its final name (nothing to do for a path
-    // written in place). Throws FileError "Cannot write file
-    // <final>" when the move fails; the temporary file is then removed.
+    // Flushes the written data to the disk (nothing for a path written in
+    // place): 0, or the system's error number.
+    int Sync();
+    // Moves the written file to its final name, alone, replacing the file
+    // there, under the folder's commit lock: the data flushed first, the
+    // folder after (nothing to do for a path written in place). Throws
+    // FileError "Cannot write file <final>: <reason>" when the move fails;
+    // the temporary file is then removed.
     void Commit();
-    // Commit that reports a failed move by false and leaves the temporary
-    // file as it is.
+    // Commit that reports a failure by false and leaves the temporary file
+    // as it is.
     bool TryCommit();
     // Moves the written file to IncompletePathFor(final path), replacing a
     // file of that name; true when it is there. Nothing for a path written in
@@ -110,7 +110,9 @@ private:
     std::string path_;
     std::optional<TemporaryName> registered_;
     int lock_ = -1;  // the descriptor holding the temporary file's lock
+    int error_ = 0;  // the system's reason of the last failed step
     bool inPlace_ = false;
+    bool synced_ = false;
     bool committed_ = false;
     bool ended_ = false;  // committed, kept or discarded
 };
@@ -120,7 +122,7 @@ private:
 // at its final name (and none under its temporary one).
 class OutputFile {
 public:
-    // Throws FileError "Cannot write file <final>" when the file
+    // Throws FileError "Cannot write file <final>: <reason>" when the file
     // cannot be created.
     explicit OutputFile(std::string finalPath);
     ~OutputFile();
@@ -161,9 +163,12 @@ public:
     void Discard();
 
 private:
+    [[noreturn]] void Fail(int error);
+
     PendingFile pending_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;  // a write or close failed: never committed
+    int error_ = 0;        // the system's reason of the first failed write or close
 };
 
 }  // namespace lumo::files

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,12 +110,18 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlace) {
 // file" names inputs.
 TEST_F(OutputFileTest, FolderOrMissingFolderCannotBeWritten) {
     fs::create_directories(PathOf("sub"));
-    for (const std::string& path : {PathOf("sub"), PathOf("no/such/folder.csv")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {PathOf("sub"), "Is a directory"},
+        {PathOf("no/such/folder.csv"), "No such file or directory"},
+        {"", "No such file or directory"},
+        {PathOf(".lumo-commit"), "Operation not permitted"},
+    };
+    for (const auto& [path, reason] : cases) {
         try {
             OutputFile file(path);
             FAIL() << path;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write file " + path);
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": " + reason);
         }
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
@@ -130,6 +137,20 @@ TEST_F(OutputFileTest, LinkIsFollowedAndKept) {
     file.Commit();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(target), "new\n");
+}
+
+// A link that names no file yet (a dangling one, relative, through a second
+// link) gets its file there and stays a link.
+TEST_F(OutputFileTest, ADanglingLinkGetsItsFileAndStays) {
+    fs::create_directories(PathOf("real"));
+    fs::create_symlink("real/target.csv", PathOf("middle.csv"));
+    fs::create_symlink("middle.csv", PathOf("link.csv"));
+    OutputFile file(PathOf("link.csv"));
+    file.Write("new\n");
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.csv")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("middle.csv")));
+    EXPECT_EQ(Read(PathOf("real/target.csv")), "new\n");
 }
 
 TEST_F(OutputFileTest, PendingFileServesOtherWriters) {

@@ -7,14 +7,12 @@ namespace lumo::files {
 void CommitWithLog(PendingFile& log, const std::string& logName,
                    const std::function<void(CommitTransaction&)>& commitOutputs) {
     CommitTransaction transaction;
-    try {
-        if (!log.InPlace() && !transaction.Remove(log.Target())) throw FileError("Cannot write file ", logName);
-        commitOutputs(transaction);
-        if (!transaction.Move(log)) throw FileError("Cannot write file ", logName);
-    } catch (...) {
-        transaction.RollBack();
-        throw;
-    }
+    if (!log.InPlace()) transaction.Remove(log.Target(), logName);
+    commitOutputs(transaction);
+    const int error = log.Sync();
+    if (error != 0) throw FileError("Cannot write file ", logName, error);
+    transaction.Move(log);
+    transaction.Apply();
     transaction.Finish();
 }
 

@@ -57,41 +57,41 @@ void RunFiles::Commit(CommitTransaction& transaction, const ForEach& forEach) {
     CloseAll();
     std::vector<Entry*> firstOrder;
     std::vector<Entry*> lastOrder;
+    std::vector<Entry*> all;
     for (Entry& entry : entries_) {
         if (!entry.file || entry.file->Committed()) continue;
+        if (!entry.file->Whole()) throw FileError("Cannot write file ", entry.finalPath);
         (entry.order == CommitOrder::kFirst ? firstOrder : lastOrder).push_back(&entry);
+        all.push_back(&entry);
     }
-    for (const std::string& path : removals_)
-        if (!transaction.Remove(path)) throw FileError("Cannot write file ", path);
-    const auto move = [&transaction](Entry& entry) {
-        if (!entry.file->Whole() || !transaction.Move(entry.file->Pending())) return false;
-        if (!entry.file->Pending().InPlace()) transaction.RemoveWhenDone(IncompletePathFor(entry.finalPath));
-        return true;
-    };
-    std::vector<char> moved(firstOrder.size(), 0);
-    const auto body = [&](int i) {
+    // Every file's data goes to the disk before any file takes its name;
+    // writing out a large file takes its thread a while, so the files are
+    // flushed side by side.
+    std::vector<int> errors(all.size(), 0);
+    const auto sync = [&](int i) {
         const auto at = static_cast<std::size_t>(i);
-        moved[at] = move(*firstOrder[at]) ? 1 : 0;
+        errors[at] = all[at]->file->Pending().Sync();
     };
-    if (forEach && firstOrder.size() > 1) {
-        forEach(static_cast<int>(firstOrder.size()), body);
+    if (forEach && all.size() > 1) {
+        forEach(static_cast<int>(all.size()), sync);
     } else {
-        for (std::size_t i = 0; i < firstOrder.size(); ++i) body(static_cast<int>(i));
+        for (std::size_t i = 0; i < all.size(); ++i) sync(static_cast<int>(i));
     }
-    for (std::size_t i = 0; i < firstOrder.size(); ++i)
-        if (!moved[i]) throw FileError("Cannot write file ", firstOrder[i]->finalPath);
-    for (Entry* entry : lastOrder)
-        if (!move(*entry)) throw FileError("Cannot write file ", entry->finalPath);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (errors[i] != 0) throw FileError("Cannot write file ", all[i]->finalPath, errors[i]);
+    for (const std::string& path : removals_) transaction.Remove(path);
+    for (const std::vector<Entry*>* order : {&firstOrder, &lastOrder}) {
+        for (Entry* entry : *order) {
+            transaction.Move(entry->file->Pending());
+            if (!entry->file->Pending().InPlace()) transaction.RemoveWhenDone(IncompletePathFor(entry->finalPath));
+        }
+    }
 }
 
 void RunFiles::Commit(const ForEach& forEach) {
     CommitTransaction transaction;
-    try {
-        Commit(transaction, forEach);
-    } catch (...) {
-        transaction.RollBack();
-        throw;
-    }
+    Commit(transaction, forEach);
+    transaction.Apply();
     transaction.Finish();
     removals_.clear();
     entries_.clear();
@@ -99,6 +99,7 @@ void RunFiles::Commit(const ForEach& forEach) {
 }
 
 void RunFiles::RemoveAtCommit(const std::string& finalPath) {
+    NoteOutputFolder(finalPath);
     std::lock_guard<std::mutex> lock(mutex_);
     removals_.push_back(finalPath);
 }

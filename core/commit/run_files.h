@@ -9,8 +9,9 @@
 // that fails commits none: it keeps each file as "<final>.incomplete", so
 // that one can see how far it got, and the final names keep the previous
 // run's files. The run log is the caller's: it goes after the commit.
+// (core/commit/commit_transaction.h states the whole protocol.)
 //
-// Standard library and POSIX only, so that every program can use it.
+// Linux, so that every program can use it.
 
 #include <functional>
 #include <map>
@@ -55,17 +56,18 @@ public:
     // Closes every file; throws "Cannot write file <final>" for the first one,
     // in the order of opening, whose writes or close failed.
     void CloseAll();
-    // CloseAll, then, as steps of `transaction`: the files given to
-    // RemoveAtCommit go, the files of the first order take their final names
-    // through `forEach` (one after the other without it), then those of the
-    // last order one by one; each "<final>.incomplete" of an earlier run goes
-    // when the transaction is finished. When a step fails, "Cannot write file
-    // <final>" of the first failed file in the order of opening is thrown:
-    // the caller rolls the transaction back, and KeepIncomplete then keeps
-    // every file of the run.
+    // CloseAll, then each file's data flushed to disk through `forEach`
+    // (side by side; one after the other without it), then, as planned steps
+    // of `transaction`: the files given to RemoveAtCommit go, the files of
+    // the first order take their final names, then those of the last order,
+    // each in the order first opened; each "<final>.incomplete" of an
+    // earlier run goes when the transaction is finished. Throws "Cannot
+    // write file <final>: <reason>" for the first file, in the order of
+    // opening, that failed to close or flush; the transaction's Apply
+    // throws for a step that fails, and KeepIncomplete then keeps every
+    // file of the run.
     void Commit(CommitTransaction& transaction, const ForEach& forEach = {});
-    // Commit in a transaction of its own, finished when every step
-    // succeeded and rolled back before the failure is thrown.
+    // Commit in a transaction of its own, applied and finished.
     void Commit(const ForEach& forEach = {});
     // Keeps every file not committed as "<final>.incomplete" (replacing one
     // of that name) and returns those names, in the order the files were
@@ -75,6 +77,7 @@ public:
     // The file at `finalPath` goes in the commit, as one more step of it: a
     // file that an earlier run wrote and this one replaces by nothing (a
     // cache's chunk beyond those written now). A commit that fails keeps it.
+    // Its folder is noted as an output folder (core/commit/commit_lock.h).
     void RemoveAtCommit(const std::string& finalPath);
 
     bool Empty() const { return entries_.empty(); }

@@ -48,7 +48,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(RunFilesTest, TheCommitMovesTheFirstOrderBeforeTheLastAndNothingEarlier) {
+TEST_F(RunFilesTest, TheCommitFlushesEveryFileBeforeAnyTakesItsName) {
     for (const char* name : {"a.csv", "b.csv", "deal.xml"}) Put(name, std::string("previous ") + name);
     RunFiles files;
     files.Replace(P("deal.xml"), CommitOrder::kLast).Write("new deal");
@@ -58,17 +58,18 @@ TEST_F(RunFilesTest, TheCommitMovesTheFirstOrderBeforeTheLastAndNothingEarlier) 
     // Closed and whole, but nothing at a final name has changed yet.
     EXPECT_EQ(Read(P("a.csv")), "previous a.csv");
     EXPECT_EQ(Read(P("deal.xml")), "previous deal.xml");
-    bool sawFirstOrder = false;
+    bool flushed = false;
     files.Commit([&](int count, const std::function<void(int)>& body) {
-        EXPECT_EQ(count, 2);
+        // Every file is flushed, side by side, before any takes its name.
+        EXPECT_EQ(count, 3);
         for (int i = count - 1; i >= 0; --i) body(i);
-        // The files of the first order are in place before the last one.
-        EXPECT_EQ(Read(P("a.csv")), "new a");
-        EXPECT_EQ(Read(P("b.csv")), "new b");
+        EXPECT_EQ(Read(P("a.csv")), "previous a.csv");
         EXPECT_EQ(Read(P("deal.xml")), "previous deal.xml");
-        sawFirstOrder = true;
+        flushed = true;
     });
-    EXPECT_TRUE(sawFirstOrder);
+    EXPECT_TRUE(flushed);
+    EXPECT_EQ(Read(P("a.csv")), "new a");
+    EXPECT_EQ(Read(P("b.csv")), "new b");
     EXPECT_EQ(Read(P("deal.xml")), "new deal");
     EXPECT_TRUE(files.Empty());
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv", "deal.xml"}));
@@ -133,7 +134,7 @@ TEST_F(RunFilesTest, AFileWhoseWritesFailedIsNeverCommitted) {
         files.CloseAll();
         ADD_FAILURE() << "a cut file closed without failure";
     } catch (const lumo::files::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("big.csv"));
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("big.csv") + ": File too large");
         EXPECT_EQ(e.Path(), P("big.csv"));
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -174,7 +175,7 @@ TEST_F(RunFilesTest, AMoveThatFailsAtAnyStepPutsEveryFileBack) {
             });
             ADD_FAILURE() << "moved a file over a folder";
         } catch (const lumo::files::FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P(names[failing]));
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P(names[failing]) + ": Is a directory");
         }
         for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
                  {"a.csv", "previous a"}, {"c.csv", "previous c"}, {"deal.xml", "previous deal"},
@@ -193,36 +194,47 @@ TEST_F(RunFilesTest, AMoveThatFailsAtAnyStepPutsEveryFileBack) {
 }
 
 // The commit of the outputs and of a file after them (the log) in one
-// transaction: a failure of the last move takes the outputs back too.
+// transaction: a failure of the last move takes the outputs back too, and
+// the previous log; no lock file stays in the folder.
 TEST_F(RunFilesTest, ATransactionThatFailsAfterTheOutputsTakesThemBack) {
     Put("a.csv", "previous a");
     Put("log.csv", "previous log");
     RunFiles files;
     files.Open(P("a.csv")).Write("new a");
     files.Open(P("b.csv")).Write("new b");
-    lumo::files::PendingFile log(P("log.csv"));
-    std::ofstream(log.Path()) << "new log";
     {
+        lumo::files::PendingFile log(P("log.csv"));
+        std::ofstream(log.Path()) << "new log";
+        // Its temporary name is gone: its move fails, the last step of all.
+        fs::rename(log.Path(), P("elsewhere"));
         lumo::files::CommitTransaction transaction;
-        ASSERT_TRUE(transaction.Remove(P("log.csv")));
-        EXPECT_FALSE(fs::exists(P("log.csv")));
+        transaction.Remove(P("log.csv"));
         files.Commit(transaction);
-        EXPECT_EQ(Read(P("a.csv")), "new a");
-        EXPECT_EQ(Read(P("b.csv")), "new b");
-        EXPECT_TRUE(transaction.RollBack());
+        transaction.Move(log);
+        try {
+            transaction.Apply();
+            ADD_FAILURE() << "the log was moved";
+        } catch (const lumo::files::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("log.csv") + ": No such file or directory");
+            EXPECT_TRUE(e.NotPutBack().empty());
+        }
     }
     EXPECT_EQ(Read(P("a.csv")), "previous a");
     EXPECT_FALSE(fs::exists(P("b.csv")));
     EXPECT_EQ(Read(P("log.csv")), "previous log");
     EXPECT_EQ(files.KeepIncomplete(), (std::vector<std::string>{P("a.csv.incomplete"), P("b.csv.incomplete")}));
-    // Finished, the same steps leave only the new files.
+    fs::remove(P("elsewhere"));
+    // Applied and finished, the same steps leave only the new files.
     RunFiles again;
     again.Open(P("a.csv")).Write("newer a");
+    lumo::files::PendingFile log(P("log.csv"));
+    std::ofstream(log.Path()) << "new log";
     {
         lumo::files::CommitTransaction transaction;
-        ASSERT_TRUE(transaction.Remove(P("log.csv")));
+        transaction.Remove(P("log.csv"));
         again.Commit(transaction);
-        ASSERT_TRUE(transaction.Move(log));
+        transaction.Move(log);
+        transaction.Apply();
         transaction.Finish();
     }
     EXPECT_EQ(Read(P("a.csv")), "newer a");
@@ -230,6 +242,11 @@ TEST_F(RunFilesTest, ATransactionThatFailsAfterTheOutputsTakesThemBack) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv.incomplete", "log.csv"}));
 }
 
+// A leftover goes when its process is gone, or when it bears this
+// process's own id but is none of its live temporary files (a run of
+// another process namespace left it): the lock decides there. A live
+// process's files, other names, and a user's file whose numbers this
+// system would not write, stay.
 TEST_F(RunFilesTest, TemporariesOfProcessesThatAreGoneAreRemovedForTheRunsOwnNamesOnly) {
     // A process id above the system's highest cannot be alive.
     long pidMax = 0;
@@ -240,22 +257,27 @@ TEST_F(RunFilesTest, TemporariesOfProcessesThatAreGoneAreRemovedForTheRunsOwnNam
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> kept = {
         "a.csv.partial-" + alive + "-1",  // a live process's
-        "a.csv.partial-" + self + "-7",   // this process's own
         "b.csv.partial-" + gone + "-1",   // no name of this run
         "a.csv.partial-x-1",              // not a temporary name
         "a.csv.partial-" + gone,          // nor this
+        "a.csv.partial-" + gone + "-06",  // nor this: a user's, dated
+        "a.csv.partial-0" + gone + "-6",
         "aa.csv.partial-" + gone + "-1",
     };
     for (const std::string& name : kept) Put(name, "x");
     Put("a.csv.partial-" + gone + "-3", "left by a killed run");
     Put("a.csv.partial-" + gone + "-4", "left by a killed run");
+    Put("a.csv.partial-" + self + "-999999", "left by a run of another namespace with this id");
     RunFiles files;
+    // This process's own live temporary file of a.csv is kept: it is the
+    // one committed.
     files.Open(P("a.csv")).Write("new");
     files.Commit();
     std::vector<std::string> expected = kept;
     expected.push_back("a.csv");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Read(P("a.csv")), "new");
 }
 
 TEST_F(RunFilesTest, ADeviceIsWrittenInPlaceAndNeverKeptIncomplete) {

@@ -32,6 +32,8 @@ namespace {
 
 enum SlotState : int { kFree = 0, kTaken = 1, kNamed = 2 };
 
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
 constexpr std::size_t kSlotsPerBlock = 64;
 
 struct Block {
@@ -111,9 +113,12 @@ bool MayBeAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || er
 
 // Removes the leftover `path` when it is a regular file that is no input and
 // that no process holds locked; the lock is held while it goes, so that no
-// other run takes it for its own meanwhile.
+// other run takes it for its own meanwhile. Opened for writing where it may
+// be: a network file system grants an exclusive lock only to a descriptor
+// that may write.
 void RemoveIfUnlocked(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat opened {};
     struct stat named {};
@@ -124,8 +129,9 @@ void RemoveIfUnlocked(const std::string& path) {
     ::close(fd);
 }
 
-bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
-    if (from >= to) return false;
+// A number as this system writes it: digits, the first not 0.
+bool WrittenNumber(const std::string& text, std::size_t from, std::size_t to) {
+    if (from >= to || text[from] == '0') return false;
     for (std::size_t i = from; i < to; ++i)
         if (text[i] < '0' || text[i] > '9') return false;
     return true;
@@ -168,20 +174,31 @@ int CreateLockedFile(const std::string& path) {
     // file is locked right after it is made.
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
-        ::flock(fd, LOCK_EX);
+        // Nobody else knows the file yet: the lock is free.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
         if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
         const int error = errno;
         ::close(fd);
-        if (error == EEXIST) {
-            errno = error;
-            return -1;
-        }
+        errno = error;
+        if (error == EEXIST) return -1;
     }
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
-    ::flock(fd, LOCK_EX);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Unlocked, it would be anyone's leftover.
+        const int error = errno;
+        ::unlink(path.c_str());
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
     return fd;
 }
 
@@ -206,11 +223,27 @@ void RemoveTemporariesOnStop() {
     struct sigaction action {};
     action.sa_handler = RemoveAndStop;
     sigemptyset(&action.sa_mask);
-    // Both signals wait while the handler runs, so that it runs once.
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGINT);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    // Every stop signal waits while the handler runs, so that it runs once.
+    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (const int signal : kStopSignals) {
+        struct sigaction inherited {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+bool IsOwnLiveTemporary(const std::string& path) {
+    const std::size_t cut = path.find_last_of('/');
+    const char* name = path.c_str() + (cut == std::string::npos ? 0 : cut + 1);
+    for (Block* block = &firstBlock; block; block = block->next.load(std::memory_order_acquire)) {
+        for (Slot& slot : block->slots) {
+            if (slot.state.load(std::memory_order_acquire) != kNamed) continue;
+            const char* own = std::strrchr(slot.name, '/');
+            if (std::strcmp(own ? own + 1 : slot.name, name) == 0) return true;
+        }
+    }
+    return false;
 }
 
 bool SplitTemporaryName(const std::string& name, std::string& stem, long& pid) {
@@ -219,7 +252,7 @@ bool SplitTemporaryName(const std::string& name, std::string& stem, long& pid) {
     if (mark == std::string::npos || mark == 0) return false;
     const std::size_t first = mark + kMark.size();
     const std::size_t dash = name.find('-', first);
-    if (dash == std::string::npos || !AllDigits(name, first, dash) || !AllDigits(name, dash + 1, name.size()))
+    if (dash == std::string::npos || !WrittenNumber(name, first, dash) || !WrittenNumber(name, dash + 1, name.size()))
         return false;
     // More digits than a process id has: not a name of this scheme.
     if (dash - first > 9) return false;
@@ -244,7 +277,13 @@ void StaleTemporaries::RemoveFor(const std::string& replacedPath) {
         while (const dirent* entry = ::readdir(entries)) {
             std::string entryStem;
             long pid = 0;
-            if (!SplitTemporaryName(entry->d_name, entryStem, pid) || pid == self || pid <= 0) continue;
+            if (!SplitTemporaryName(entry->d_name, entryStem, pid)) continue;
+            // This process's own id: its own live names are kept, any other
+            // is a run's of another process namespace, which its lock judges.
+            if (pid == self) {
+                if (!IsOwnLiveTemporary(entry->d_name)) found->second.emplace(entryStem, entry->d_name);
+                continue;
+            }
             auto known = gone.find(pid);
             if (known == gone.end()) known = gone.emplace(pid, !MayBeAlive(pid)).first;
             if (known->second) found->second.emplace(entryStem, entry->d_name);

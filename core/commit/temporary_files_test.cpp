@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,11 @@ TEST(TemporaryName, SplitsOnlyNamesOfTheScheme) {
         {".partial-1-2", false, "", 0},
         {"res.csv.partial-1234567890-1", false, "", 0},
         {"res.csv.incomplete", false, "", 0},
+        // Numbers this system never writes: a user's own names.
+        {"out.csv.partial-2024-06", false, "", 0},
+        {"res.csv.partial-0-1", false, "", 0},
+        {"res.csv.partial-01-1", false, "", 0},
+        {"res.csv.partial-1-0", false, "", 0},
     };
     for (const Case& c : cases) {
         std::string stem;
@@ -53,7 +60,7 @@ TEST(TemporaryName, SplitsOnlyNamesOfTheScheme) {
 // every temporary file it had is gone, and everything else is as it was.
 TEST(TemporaryName, AStopSignalRemovesTheTemporaryFilesAndEndsByTheSignal) {
     const fs::path dir = fs::temp_directory_path() / ("temporary_files_test_" + std::to_string(::getpid()));
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -62,6 +69,8 @@ TEST(TemporaryName, AStopSignalRemovesTheTemporaryFilesAndEndsByTheSignal) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const struct rlimit noCore = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             lumo::files::RemoveTemporariesOnStop();
             lumo::files::OutputFile open((dir / "kept.csv").string());
             open.Write("unfinished");
@@ -87,6 +96,40 @@ TEST(TemporaryName, AStopSignalRemovesTheTemporaryFilesAndEndsByTheSignal) {
         EXPECT_EQ(names, (std::vector<std::string>{"given.csv.incomplete", "kept.csv", "moved.csv",
                                                     "other.csv.partial-1-1"}));
     }
+    fs::remove_all(dir);
+}
+
+// A stop signal the process inherited as ignored (nohup, a script's
+// background job) stays ignored: the run goes on and ends by itself. SIGPIPE
+// is ignored whatever it was: a write to a closed pipe fails, nothing more.
+TEST(TemporaryName, InheritedIgnoredSignalsStayIgnoredAndSigpipeIsIgnored) {
+    const fs::path dir = fs::temp_directory_path() / ("ignored_signals_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (const int signal : {SIGINT, SIGHUP}) ::signal(signal, SIG_IGN);
+        ::signal(SIGPIPE, SIG_DFL);
+        lumo::files::RemoveTemporariesOnStop();
+        lumo::files::OutputFile file((dir / "kept.csv").string());
+        file.Write("whole\n");
+        for (const int signal : {SIGINT, SIGHUP, SIGPIPE}) ::raise(signal);
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) ::_exit(3);
+        ::close(pipeEnds[0]);
+        const bool failed = ::write(pipeEnds[1], "x", 1) < 0 && errno == EPIPE;
+        file.Commit();
+        ::_exit(failed ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "kept.csv");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "whole");
     fs::remove_all(dir);
 }
 
@@ -193,18 +236,44 @@ TEST_F(Leftovers, ATakenTemporaryNameIsNeverReused) {
     EXPECT_EQ(text, "another process's");
 }
 
+// When every temporary name that this process would try is taken (runs of
+// other process namespaces with the same id), no file is made and none of
+// those files is cut or written: the output cannot be written.
+TEST_F(Leftovers, WhenEveryTemporaryNameIsTakenNoneIsWrittenOver) {
+    const std::string next = lumo::files::TemporaryPathFor(P("c.csv"));
+    const std::size_t dash = next.rfind('-');
+    const unsigned long first = std::stoul(next.substr(dash + 1)) + 1;
+    for (unsigned long n = first; n < first + 100; ++n)
+        std::ofstream(next.substr(0, dash + 1) + std::to_string(n)) << "another process's\n";
+    try {
+        lumo::files::OutputFile file(P("c.csv"));
+        ADD_FAILURE() << "wrote " << file.Path();
+    } catch (const lumo::files::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + P("c.csv") + ": File exists");
+    }
+    for (unsigned long n = first; n < first + 100; ++n) {
+        std::ifstream in(next.substr(0, dash + 1) + std::to_string(n));
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "another process's") << n;
+    }
+    EXPECT_FALSE(fs::exists(P("c.csv")));
+}
+
 // A stop signal that comes while the files take their final names waits
 // for the last rename: the process then ends by it, its temporary files
 // removed, and the files moved meanwhile are all in place.
 TEST(StopSignalsHeld, ASignalDuringTheHoldTakesEffectWhenItEnds) {
     const fs::path dir = fs::temp_directory_path() / ("stop_held_test_" + std::to_string(::getpid()));
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         fs::remove_all(dir);
         fs::create_directories(dir);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const struct rlimit noCore = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             lumo::files::RemoveTemporariesOnStop();
             lumo::files::OutputFile left((dir / "left.csv").string());
             lumo::files::PendingFile a((dir / "a.csv").string());
@@ -213,15 +282,19 @@ TEST(StopSignalsHeld, ASignalDuringTheHoldTakesEffectWhenItEnds) {
             std::ofstream(b.Path()) << "b";
             {
                 lumo::files::StopSignalsHeld held;
-                lumo::files::CommitTransaction transaction;
-                transaction.Move(a);
+                lumo::files::CommitTransaction first;
+                first.Move(a);
+                first.Apply();
                 ::raise(signal);
                 {
                     lumo::files::StopSignalsHeld nested;
                 }
+                first.Finish();
                 std::ofstream(dir / "still running") << "";
-                transaction.Move(b);
-                transaction.Finish();
+                lumo::files::CommitTransaction second;
+                second.Move(b);
+                second.Apply();
+                second.Finish();
             }
             std::ofstream(dir / "not reached") << "";
             ::_exit(0);

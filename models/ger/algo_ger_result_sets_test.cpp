@@ -252,7 +252,7 @@ TEST_F(AmortisationFile, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
         c.algo.getWAGL_AM(1);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Cannot write file Amortisation ResultsAAA.csv");
+        EXPECT_STREQ(e.what(), "Cannot write file Amortisation ResultsAAA.csv: Is a directory");
     }
     // Without the list of scenarios there is no name.
     Chunk bare;

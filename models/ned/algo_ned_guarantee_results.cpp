@@ -109,6 +109,8 @@ void AlgoNED::WriteGuaranteeFile(const std::string& path, const char* title, con
         lumo::files::OutputFile& file = OutputFiles().Replace(path);
         file.Write(text);
         file.Close();
+    } catch (const lumo::files::FileError& e) {
+        throw std::runtime_error("Cannot write file " + path + e.Detail());
     } catch (const std::runtime_error&) {
         throw std::runtime_error("Cannot write file " + path);
     }

@@ -163,7 +163,7 @@ TEST_F(AlgoNEDGuaranteeResults, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
         c.algo.WriteScenarioResults({1});
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Cannot write file Result_NHG_RR.csv");
+        EXPECT_STREQ(e.what(), "Cannot write file Result_NHG_RR.csv: Is a directory");
     }
 }
 
