@@ -22,12 +22,15 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text;
+  dates (`(aDateRun - loanDateOrig).days`), flags as lumorun reads them
+  (True for a cell starting with 1, Y, y, S or s), every other column as
+  its text;
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
-  (`aDefaultTable[2][3]`), a map by key, a MATRIX1DSPECTRUM as a dictionary
-  of its bands, (lower bound, value) pairs;
+  (`aDefaultTable[2][3]`; a cell that holds a name, a servicer rating say,
+  as its text), a map by key, a MATRIX1DSPECTRUM as a dictionary of its
+  bands, (lower bound, value) pairs;
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
@@ -85,6 +88,20 @@ def number(text, whole=False):
     return int(value) if whole else value
 
 
+def tape_typed(text, datatype):
+    """A tape cell as lumorun reads it: a flag by its first character (true
+    for 1, Y, y, S or s, so "TRUE" is false), every other type as typed()."""
+    if (datatype or "").upper() == "BOOLEAN":
+        return (text or "")[:1] in ("1", "Y", "y", "S", "s")
+    return typed(text, datatype)
+
+
+def number_or_name(text):
+    """A table cell: its number, or its text where it holds a name (the
+    rating of a servicer code, say)."""
+    return text.strip() if re.fullmatch(r"\s*[A-Za-z][^,]*", text or "") else number(text)
+
+
 def typed(text, datatype):
     datatype = (datatype or "").upper()
     if datatype == "DECIMAL":
@@ -138,7 +155,7 @@ class Configuration:
                 place = table
                 for index in indexes[:-1]:
                     place = place.setdefault(index, {})
-                place[indexes[-1]] = number(cell.findtext("Value"))
+                place[indexes[-1]] = number_or_name(cell.findtext("Value"))
             return table
         if datatype == "MATRIX1DSPECTRUM":
             table = {}
@@ -180,7 +197,7 @@ def loan_columns(configuration, folder, tape_name, loan):
             cells = line.rstrip("\r\n").split(",")
             if not cells or not cells[0].strip().lstrip("-").isdigit() or int(cells[0]) != loan:
                 continue
-            return {code: typed(cells[i] if i < len(cells) else "", datatype)
+            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
 
