@@ -31,6 +31,9 @@ or a text in backticks). The names a formula may use:
   (`aDefaultTable[2][3]`; a cell that holds a name, a servicer rating say,
   as its text), a map by key, a MATRIX1DSPECTRUM as a dictionary of its
   bands, (lower bound, value) pairs;
+- the calculated columns that the calculated override file supplies for the
+  loan (`FileNameCalculatedOverride`, the codes under
+  `OverriddenFields`/`CalculatedFields`), as numbers;
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
@@ -145,6 +148,8 @@ class Configuration:
             types[code] = datatype
             self.assumptions[code] = self.assumption_value(element, datatype.upper())
         self.data_files = list(self.country.iter("DataFile"))
+        self.supplied = [f.findtext("Code")
+                         for f in self.country.findall("Model/OverriddenFields/CalculatedFields/Field")]
 
     @staticmethod
     def assumption_value(element, datatype):
@@ -200,6 +205,22 @@ def loan_columns(configuration, folder, tape_name, loan):
             return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
+
+
+def supplied_columns(configuration, folder, tape_name, loan):
+    """The calculated columns that the calculated override file supplies for
+    the loan whose rowNumber is `loan`, as numbers: line n of the file
+    belongs to line n of the tape, its fields after the key are the
+    columns listed under OverriddenFields/CalculatedFields, in order."""
+    override = configuration.data_files[0].findtext("FileNameCalculatedOverride") if configuration.data_files \
+        else None
+    if not override or not configuration.supplied:
+        return {}
+    with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
+        at = next((n for n, line in enumerate(tape) if line.split(",", 1)[0].strip() == str(loan)), None)
+    with open(os.path.join(folder, override), encoding="utf-8") as lines:
+        fields = next((line.rstrip("\r\n").split(",") for n, line in enumerate(lines) if n == at), [])
+    return {code: number(fields[i + 1]) for i, code in enumerate(configuration.supplied) if i + 1 < len(fields)}
 
 
 def printed_value(cell):
@@ -281,6 +302,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             return
         names = dict(configuration.assumptions)
         names.update(loan_columns(configuration, folder, configuration.tape_file(), loan))
+        names.update(supplied_columns(configuration, folder, configuration.tape_file(), loan))
 
         def band(code, x):
             bands = sorted(configuration.spectra[code])
