@@ -38,8 +38,10 @@ or a text in backticks). The names a formula may use:
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
-  which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
-  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
+  which x lies; `bound(code, id)`: the lower bound of the band `id` of the
+  spectrum `code`; `item(code, name)`: the ID of a list's item;
+  `date(text)`; `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`,
+  `exp`, `log`.
 
 Checked: each figure, as computed, rounds to the value printed (to the
 printed digits); and where the figure's name is a result column of the run,
@@ -322,7 +324,10 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
+        def bound(code, identifier):
+            return next(lower for lower, band_id in configuration.spectra[code] if band_id == identifier)
+
+        helpers = {"band": band, "banded": banded, "item": item, "bound": bound, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
                    "exp": math.exp, "log": math.log}
         for row in rows:
