@@ -61,10 +61,11 @@ void AlgoCountryBase::CalcBaseFoF(int row) {
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
         priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, RoundToInt(oltvBand)), RoundToInt(dtiClass)));
         baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
-        if (arrearsClasses != nullptr)
-            withArrears.SetNumber(
-                row, CheckedAt(CheckedAt(a.aDefaultTableArrears, arrearsClasses->GetBandIDInt(arrears)), s));
     });
+    // The arrears table is a table of its own: a read outside it names it.
+    if (arrearsClasses != nullptr)
+        withArrears.SetNumber(row, TableEntry(a.aDefaultTableArrears, arrearsClasses->GetBandIDInt(arrears), s,
+                                              "aDefaultTableArrears", row));
 }
 
 void AlgoCountryBase::CalcUnderwriterHit(int row) {

@@ -524,6 +524,15 @@ TEST_F(FoFTest, LookUpsOutsideTheTablesNameTheAssumptionAndTheRow) {
     ExpectFailure(&TestAlgo::CalcBaseFoF, 7, "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 7", true);
     SetNumber(table->cOLTVBand, 6, -1);
     ExpectFailure(&TestAlgo::CalcBaseFoF, 6, "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 6", true);
+    // A loan in arrears whose arrears table is missing, or too short for its
+    // band, is told by that table's name, not by the default table's.
+    SetNumber(table->cOLTVBand, 5, 1);
+    SetNumber(table->cDTIClass, 5, 1);
+    Set("loanArrsMonths", 5, "3");
+    assumptions.aDefaultTableArrears = {{0, 0, 0, 0}, {0, 0, 0, 0.3}};
+    ExpectFailure(&TestAlgo::CalcBaseFoF, 5, "ASSUMPTION,aDefaultTableArrears,Loan: 5", true);
+    assumptions.aDefaultTableArrears.clear();
+    ExpectFailure(&TestAlgo::CalcBaseFoF, 5, "ASSUMPTION,aDefaultTableArrears,Loan: 5", true);
     assumptions.aUnderwriterHit = {{1, 1, 1, 1}};
     Set("loanOriginator", 2, "1");
     ExpectFailure(&TestAlgo::CalcUnderwriterHit, 2, "ASSUMPTION,aUnderwriterHit,Loan: 2", true);

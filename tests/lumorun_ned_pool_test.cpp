@@ -22,6 +22,15 @@ const std::vector<std::string> kPoolColumns = {
 
 const char* const kRunFiles[] = {"res_AAA.csv", "res_AA.csv", "Result_NHG_LS.csv", "Result_NHG_RR.csv"};
 
+// The configuration without the Assumption element of `name`.
+std::string WithoutAssumption(const std::string& config, const std::string& name) {
+    const std::size_t at = config.find("<Assumption><Code>" + name + "</Code>");
+    const std::string close = "</Assumption>";
+    const std::size_t end = config.find(close, at);
+    if (at == std::string::npos || end == std::string::npos) return config;
+    return config.substr(0, at) + config.substr(end + close.size());
+}
+
 class NedPoolRun : public NedRun {
 protected:
     void SetUp() override {
@@ -81,6 +90,29 @@ TEST_F(NedPoolRun, TheBinaryLoanCacheChangesNothing) {
     const auto read = RunFiles();
     EXPECT_EQ(plain, written);
     EXPECT_EQ(plain, read);
+}
+
+TEST_F(NedPoolRun, ATableTheConfigurationLeavesOutIsNamedInTheErrorRecord) {
+    // Each is read only for some loans: the guarantee factor for a fully
+    // guaranteed borrower, the arrears table for a loan in arrears, the
+    // rating tables for a loan with a servicer. The run ends at the first
+    // such loan, and its record names the table, not another one.
+    const struct {
+        const char* name;
+        const char* record;
+    } cases[] = {
+        {"aNHGPDadj", "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1"},
+        {"aDefaultTableArrears", "ASSUMPTION,aDefaultTableArrears,Loan: 5,tape row 6"},
+        {"aPrimaryServicerRating", "ASSUMPTION,aPrimaryServicerRating,Loan: 5,tape row 6"},
+        {"aSpecialServicerRating", "ASSUMPTION,aSpecialServicerRating,Loan: 5,tape row 6"},
+    };
+    const std::string whole = config;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        config = WithoutAssumption(whole, k.name);
+        ASSERT_NE(config, whole);
+        ExpectError(Lumorun(), k.record);
+    }
 }
 
 TEST_F(NedRun, AGuaranteeFileThatCannotBeWrittenEndsTheRunInError) {

@@ -330,7 +330,9 @@ def configuration_section(path):
     companion = path[:-len(".md")] + "-configuration.md"
     if os.path.isfile(companion):
         section += "\n" + open(companion, encoding="utf-8").read()
-    return section
+    # The table of what the model reads is the model's own list, not the
+    # example's: tests/assumption_list_pages_test.py holds it to the list.
+    return re.sub(r"^## Assumptions the model reads\n.*?(?=^## |\Z)", "", section, flags=re.S | re.M)
 
 
 # Pages that must show the amortisation reports of their example in full.

@@ -34,6 +34,9 @@ public:
     // The Belgian names, and the base's substitution and payout vectors,
     // which the Belgian hooks bind.
     static const AssumptionBinder<AssumptionsBEL>& Binder();
+    // Every assumption a Belgian step reads, with what a run takes when the
+    // configuration leaves it out (assumption_list_bel.cpp).
+    static const AssumptionList& List();
 
 #define LUMO_BEL_DECLARE_DECIMAL(name) double name = 0.0;
     LUMO_BEL_DECIMALS(LUMO_BEL_DECLARE_DECIMAL)

@@ -96,11 +96,15 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
     const DataFieldBase& special = LUMO_COLUMN(dc, loanSpecialServicer, row);
     DataFieldDecimal& credit = LUMO_COLUMN(dc, cServicerCredit, row);
     const int s = a.aScenario;
+    // A servicer code outside its rating table names that table; the two
+    // credit tables share one text.
+    const int p = primary.IsNull(row) ? a.aPrimServicerRatingIfMissing
+                                      : TableEntry(a.aPrimaryServicerRating, primary.GetInt(row),
+                                                   "aPrimaryServicerRating", row);
+    const int q = special.IsNull(row) ? a.aSpecServicerRatingIfMissing
+                                      : TableEntry(a.aSpecialServicerRating, special.GetInt(row),
+                                                   "aSpecialServicerRating", row);
     Guarded("aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit", row, [&] {
-        const int p = primary.IsNull(row) ? a.aPrimServicerRatingIfMissing
-                                          : CheckedAt(a.aPrimaryServicerRating, primary.GetInt(row));
-        const int q = special.IsNull(row) ? a.aSpecServicerRatingIfMissing
-                                          : CheckedAt(a.aSpecialServicerRating, special.GetInt(row));
         credit.SetNumber(row, (CheckedAt(CheckedAt(a.aSpecialServicerCredit, q), s) +
                                CheckedAt(CheckedAt(a.aPrimaryServicerCredit, p), s)) *
                                   0.5);

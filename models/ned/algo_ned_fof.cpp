@@ -44,14 +44,17 @@ void AlgoNED::CalcBaseFoF(int row) {
     DataFieldDecimal& baseFoF = LUMO_COLUMN(dc, cBaseFoF, row);
     DataFieldDecimal& withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row);
 
+    // A read outside the guarantee factor or the arrears table names that
+    // table; the default table and its stress share one text.
+    const double factor = guaranteed ? TableEntry(a.aNHGPDadj, s, "aNHGPDadj", row) : 1.0;
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        const double factor = guaranteed ? CheckedAt(a.aNHGPDadj, s) : 1.0;
         priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, oltvBand), dtiClass) * factor);
         baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
-        if (arrearsClasses != nullptr)
-            withArrears.SetNumber(
-                row, CheckedAt(CheckedAt(a.aDefaultTableArrears, TruncatedIndex(arrearsClasses->GetBandID(arrears))), s));
     });
+    if (arrearsClasses != nullptr)
+        withArrears.SetNumber(row, TableEntry(a.aDefaultTableArrears,
+                                              TruncatedIndex(arrearsClasses->GetBandID(arrears)), s,
+                                              "aDefaultTableArrears", row));
 }
 
 void AlgoNED::CalcMortgageTypeHit(int row) {

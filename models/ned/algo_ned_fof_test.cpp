@@ -149,17 +149,24 @@ TEST(AlgoNEDFoF, BaseFoFRoundsTheBandHalfAwayFromZeroAndChecksEveryLookUp) {
     const std::string text = "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 0";
     EXPECT_EQ(failure([](Chunk& f) { f.table.cOLTVBand->SetNumber(0, -2.5); }), text);
     EXPECT_EQ(failure([](Chunk& f) { f.set.aScenario = 2; }), text);
+    // The guarantee factor and the arrears table are named themselves, so
+    // that a table the configuration left out or gave too short is told.
     EXPECT_EQ(failure([](Chunk& f) {
                   f.set.aNHGAppliedOnCredit_WAFF = true;
                   f.table.cIsNHGTotal->SetBool(0, true);
                   f.set.aNHGPDadj = {0};
               }),
-              text);
+              "ASSUMPTION,aNHGPDadj,Loan: 0");
     EXPECT_EQ(failure([](Chunk& f) {
                   f.Cell(f.table.loanArrsMonths, "4");
                   f.set.aDefaultTableArrears = {{0, 0}, {0, 0.3}};
               }),
-              text);
+              "ASSUMPTION,aDefaultTableArrears,Loan: 0");
+    EXPECT_EQ(failure([](Chunk& f) {
+                  f.Cell(f.table.loanArrsMonths, "4");
+                  f.set.aDefaultTableArrears.clear();
+              }),
+              "ASSUMPTION,aDefaultTableArrears,Loan: 0");
 }
 
 TEST(AlgoNEDFoF, InterestOnlyLoansTakeTheHitOfTheirClasses) {

@@ -49,6 +49,9 @@ public:
     // The Dutch names, and the base's substitution and payout vectors, which
     // the Dutch hooks bind.
     static const AssumptionBinder<AssumptionsNED>& Binder();
+    // Every assumption a Dutch step reads, with what a run takes when the
+    // configuration leaves it out (assumption_list_ned.cpp).
+    static const AssumptionList& List();
 
 #define LUMO_NED_DECLARE_DECIMAL(name) double name = 0.0;
     LUMO_NED_DECIMALS(LUMO_NED_DECLARE_DECIMAL)

@@ -38,6 +38,9 @@ public:
     // bind. Vectors are sized afresh for every element: a second element of a
     // name (a deal override) leaves 0.0 where it gives no cell.
     static const AssumptionBinder<AssumptionsPOR>& Binder();
+    // Every assumption a Portuguese step reads, with what a run takes when
+    // the configuration leaves it out (assumption_list_por.cpp).
+    static const AssumptionList& List();
     void SetDerivedAssumptions() override;
 
 #define LUMO_POR_DECLARE_SCALAR(name) double name = 0.0;

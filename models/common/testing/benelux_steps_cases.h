@@ -145,15 +145,31 @@ TYPED_TEST_P(BeneluxSteps, ServicerCreditIsTheMeanOfBothServicersCredits) {
         Algorithm(c).CalcServicerCredit(0);
         EXPECT_DOUBLE_EQ(c.table.cServicerCredit->GetValue(0), k.credit) << k.name;
     }
-    TypeParam outside;
-    setUp(outside);
-    outside.Cell(outside.table.loanPrimaryServicer, "2");
-    outside.Cell(outside.table.loanSpecialServicer, "1");
-    try {
-        Algorithm(outside).CalcServicerCredit(0);
-        FAIL();
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION,aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit,Loan: 0");
+    // A servicer code outside its rating table names that table, so that a
+    // rating table the configuration left out is told; a read outside the
+    // credit tables keeps their shared text.
+    struct Outside {
+        const char* primary;
+        const char* special;
+        int scenario;
+        const char* text;
+    } outside[] = {
+        {"2", "1", 1, "ASSUMPTION,aPrimaryServicerRating,Loan: 0"},
+        {"1", "2", 1, "ASSUMPTION,aSpecialServicerRating,Loan: 0"},
+        {"1", "1", 2, "ASSUMPTION,aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit,Loan: 0"},
+    };
+    for (const Outside& k : outside) {
+        TypeParam c;
+        setUp(c);
+        c.set.aScenario = k.scenario;
+        c.Cell(c.table.loanPrimaryServicer, k.primary);
+        c.Cell(c.table.loanSpecialServicer, k.special);
+        try {
+            Algorithm(c).CalcServicerCredit(0);
+            ADD_FAILURE() << "no failure for " << k.text;
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), k.text);
+        }
     }
 }
 
