@@ -61,10 +61,14 @@ void AlgoCountryBase::CalcBaseFoF(int row) {
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
         priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, RoundToInt(oltvBand)), RoundToInt(dtiClass)));
         baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
-        if (arrearsClasses != nullptr)
+    });
+    // The arrears table is named apart: a loan in arrears is often the only
+    // one that reads it, and a user looks for the table the record names.
+    if (arrearsClasses != nullptr)
+        Guarded("aDefaultTableArrears", row, [&] {
             withArrears.SetNumber(
                 row, CheckedAt(CheckedAt(a.aDefaultTableArrears, arrearsClasses->GetBandIDInt(arrears)), s));
-    });
+        });
 }
 
 void AlgoCountryBase::CalcUnderwriterHit(int row) {

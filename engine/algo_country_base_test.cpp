@@ -524,6 +524,12 @@ TEST_F(FoFTest, LookUpsOutsideTheTablesNameTheAssumptionAndTheRow) {
     ExpectFailure(&TestAlgo::CalcBaseFoF, 7, "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 7", true);
     SetNumber(table->cOLTVBand, 6, -1);
     ExpectFailure(&TestAlgo::CalcBaseFoF, 6, "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 6", true);
+    // A loan in arrears whose band the arrears table lacks names that table.
+    SetNumber(table->cOLTVBand, 5, 1);
+    SetNumber(table->cDTIClass, 5, 1);
+    assumptions.aDefaultTableArrears.clear();
+    Set("loanArrsMonths", 5, "3");
+    ExpectFailure(&TestAlgo::CalcBaseFoF, 5, "ASSUMPTION,aDefaultTableArrears,Loan: 5", true);
     assumptions.aUnderwriterHit = {{1, 1, 1, 1}};
     Set("loanOriginator", 2, "1");
     ExpectFailure(&TestAlgo::CalcUnderwriterHit, 2, "ASSUMPTION,aUnderwriterHit,Loan: 2", true);
