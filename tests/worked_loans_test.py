@@ -22,7 +22,9 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text;
+  dates (`(aDateRun - loanDateOrig).days`), flags as lumorun reads a tape
+  cell (true when it begins with 1, Y, y, S or s: `Y` is true, `TRUE` is
+  not), every other column as its text;
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
@@ -172,6 +174,14 @@ class Configuration:
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
 
 
+def tape_typed(text, datatype):
+    """A tape cell as lumorun reads it: a flag by its first character, any
+    other type as `typed` reads it."""
+    if (datatype or "").upper() == "BOOLEAN":
+        return (text or "").strip()[:1] in ("1", "Y", "y", "S", "s")
+    return typed(text, datatype)
+
+
 def loan_columns(configuration, folder, tape_name, loan):
     """The tape columns of the loan whose rowNumber is `loan`, typed."""
     codes = [code for code, _ in configuration.fields]
@@ -180,7 +190,7 @@ def loan_columns(configuration, folder, tape_name, loan):
             cells = line.rstrip("\r\n").split(",")
             if not cells or not cells[0].strip().lstrip("-").isdigit() or int(cells[0]) != loan:
                 continue
-            return {code: typed(cells[i] if i < len(cells) else "", datatype)
+            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
 
