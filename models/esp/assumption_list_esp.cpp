@@ -39,7 +39,7 @@ const AssumptionList& AssumptionsESP::List() {
          "read only for protected housing (propFlagVPO)"},
         {"aIndexCreditAppreciation", {}, kHeld, "a rise of the index raises no value"},
         {"aIndexCreditDepreciation", {}, kHeld, "a fall of the index lowers no value"},
-        {"aIndexCreditAppreciationJHTest", {}, kHeld, "a figure no Spanish result reads"},
+        {"aIndexCreditAppreciationJHTest", {}, kHeld, "the value the jumbo class bands takes no rise"},
         // Base frequency and the hits of the shared steps.
         {"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass)", kEndsRun},
         {"aDefaultScen", kByScenario, kEndsRun},
