@@ -147,6 +147,8 @@ TEST_F(LumorunSpain, EveryCellOfTheLoansRowsIsTheHandWorkedFigure) {
 }
 
 TEST_F(LumorunSpain, TheDealResultXmlCarriesThePoolFigures) {
+    // One loan: the frequency weighted by balance and the recovery rate
+    // weighted by the defaulting balance are the loan's own.
     ExpectOk(Lumorun());
     ExpectTotalBalance("120000.0000000000");
     std::vector<PoolFigure> figures;

@@ -237,12 +237,17 @@ TEST_F(LumorunItaly, TheReportShowsTheTapesLatestValueInEveryScenarioWhileTheSte
 TEST_F(LumorunItaly, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
     ExpectTotalBalance("140000.0000000000");
-    // One loan: every balance-weighted average is the loan's figure; the loss
-    // severity is weighted by the defaulted balance.
+    // One loan: every balance-weighted average is the loan's figure. The loss
+    // severity is the loan's expected loss over its defaulting balance:
+    //   BBB 0.190575 x 0.33741496598639 x 140000 = 9002.4 over
+    //       0.190575 x 140000 = 26680.5, that is the loan's 47238.095238095 /
+    //       140000 = 0.33741496598639 (the loss of the recovery above);
+    //   AAA 0.3168 x 0.51380952380952 x 140000 = 22788.48 over 0.3168 x 140000
+    //       = 44352: 71933.333333333 / 140000 = 0.51380952380952.
     ExpectPoolFigures({{"rWAFF", {0.190575, 0.3168}},
                        {"rWARRLegal", {0.87258503401361, 97466.666666666667 / 140000}},
                        {"rWARRDPO", {0.9, 105866.66666666667 / 140000}},
-                       {"rWALS", {0.33741496598639 / 0.190575, 71933.333333333333 / 140000 / 0.3168}}},
+                       {"rWALS", {47238.095238095238 / 140000, 71933.333333333333 / 140000}}},
                       6e-11, Within::kAbsolute);
 }
 

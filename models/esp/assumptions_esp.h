@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/assumption_binding.h"
+#include "config/assumption_list.h"
 
 // Decimal scalars.
 #define LUMO_ESP_SCALARS(X) \
@@ -57,6 +58,9 @@ public:
     void SetDerivedAssumptions() override;
     // The Spanish names, and the base vectors the Spanish hooks bind.
     static const AssumptionBinder<AssumptionsESP>& Binder();
+    // Every assumption a Spanish step reads, the base's names among them,
+    // with what a run takes when the configuration leaves one out.
+    static const AssumptionList& List();
 
     // "aGeoConcentrationHit" as the configuration gave it, before any entry
     // was raised.

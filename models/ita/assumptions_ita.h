@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/assumption_binding.h"
+#include "config/assumption_list.h"
 
 // Decimal scalars ("DECIMAL" only).
 #define LUMO_ITA_DECIMALS(X) \
@@ -75,6 +76,9 @@ public:
     // Italian hooks bind. The tables are sized by the count of distinct
     // indexes, so a gap in the indexes (1, 2, 5) leaves the highest outside.
     static const AssumptionBinder<AssumptionsITA>& Binder();
+    // Every assumption an Italian step reads, the base's names among them,
+    // with what a run takes when the configuration leaves one out.
+    static const AssumptionList& List();
     // Builds the per-scenario maxima; an empty "aMVDTable", "aCMBSRVDTableNew"
     // or "aCMBSRVDTableOld", or a table without the cells the maxima read,
     // fails with std::out_of_range "invalid vector<T> subscript".
