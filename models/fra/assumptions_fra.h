@@ -11,6 +11,7 @@
 // French member; the default steps the French model keeps read the base one,
 // reached as `Assumptions::aDefaultTable`.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,11 @@ public:
     // the French spectra get a copy of their own; the base keeps its binding
     // of "lstOLTVClass" to the first.
     static const AssumptionBinder<AssumptionsFRA>& Binder();
+    // What the French steps read of the assumptions (assumption_list_fra.cpp).
+    static const AssumptionList& List();
+    // The binder's description, with what an index map holds, which the
+    // hooks take.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
     // aToday takes the run date.
     void SetDerivedAssumptions() override;
     // Every store is checked: an index outside the sized table ends the load
