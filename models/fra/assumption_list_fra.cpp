@@ -47,8 +47,7 @@ const AssumptionList& AssumptionsFRA::List() {
         {"aJumboOffset", "IDX1 band of the region key (lstPostCodeJumboClass)", kEnds,
          "the value is the jumbo column plus 1"},
         {"aRatingScenarioPercentile", "IDX1 scenario value, IDX2 percentile 1 to 4", kHeld,
-         "loading stops at the first cell of aJumboHits3DFRA with ASSUMPTION MatrixIndex,Assumption: "
-         "aJumboHits3DFRA"},
+         "loading stops at the first cell of aJumboHits3DFRA, whose record names it"},
         {"aJumboHits3DFRA",
          "IDX1 jumbo band (lstFrenchJumboAndMiniFactorClass), IDX2 jumbo column (aJumboOffset - 1), IDX3 scenario "
          "value",

@@ -120,7 +120,9 @@ public:
     // with "ASSUMPTION MatrixIndex,Assumption: <name> [IDX1][IDX2]", any other
     // failure (a cell of another shape than the table's) with
     // "ASSUMPTION Loading,Assumption:: <name>". A cell of "aJumboHits3DFRA"
-    // rebuilds that whole table from "aRatingScenarioPercentile".
+    // rebuilds that whole table from "aRatingScenarioPercentile"; when that
+    // table falls short, the MatrixIndex text of the cell is followed by
+    // ",assumption aRatingScenarioPercentile".
     void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
                               int idx3) override;
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
@@ -170,5 +172,8 @@ public:
 private:
     // Rebuilds aJumboHits3DFRA from aRatingScenarioPercentile.
     void RebuildJumboHits();
+    // Whether aRatingScenarioPercentile holds the four percentiles of every
+    // scenario the rebuild reads.
+    bool PercentilesBuildJumboHits() const;
     TextDoubleMap* IndexMap(const std::string& name);
 };

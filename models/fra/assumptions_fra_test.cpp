@@ -220,12 +220,15 @@ TEST_F(AssumptionsFRATest, OneJumboCellRebuildsTheWholeTableFromThePercentiles) 
     EXPECT_TRUE(std::holds_alternative<const Matrix3D*>(set.FindAssumption("aJumboHits3DFRA")));
 }
 
-TEST_F(AssumptionsFRATest, AJumboCellBeforeTheSixthScenarioOfPercentilesIsRefused) {
-    // Nothing loaded yet, then only five scenarios.
-    EXPECT_EQ(Failure(Jumbo3D({{2, 3, 4}})), "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [2][3]");
+TEST_F(AssumptionsFRATest, AJumboCellBeforeTheSixthScenarioOfPercentilesIsRefusedNamingThem) {
+    // Nothing loaded yet (a configuration without the percentiles), then
+    // only five scenarios: the cell's record, then the table it lacks.
+    EXPECT_EQ(Failure(Jumbo3D({{2, 3, 4}})),
+              "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [2][3],assumption aRatingScenarioPercentile");
     Percentiles(5);
     bool outOfRange = false;
-    EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}}), &outOfRange), "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [1][1]");
+    EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}}), &outOfRange),
+              "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [1][1],assumption aRatingScenarioPercentile");
     EXPECT_TRUE(outOfRange);
     Percentiles(6);
     EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}, {20, 2, 9}})), "no failure");

@@ -20,7 +20,8 @@ constexpr WhenAbsent kUnread = WhenAbsent::kNotRead;
 const AssumptionList& AssumptionsNOR::List() {
     static const AssumptionList list({
         // Preparation: the region, the defaults of missing tape values, rates.
-        {"aDateRun"},
+        {"aDateRun", "", kHeld,
+         "the run date's index row lies before aIndexTable: the run ends with ASSUMPTION,aIndexTable"},
         {"aPropRegionDef", "", kHeld, "read only for a loan without propRegion2 and propPostCode"},
         {"aPropValueLatestDef", "", kHeld, "read only for a loan without a positive propValueLatest"},
         {"aLoanIRMarginDef", "", kHeld, "read only for a loan without loanIRMargin"},
@@ -61,10 +62,11 @@ const AssumptionList& AssumptionsNOR::List() {
         {"aAVMAdj2", "IDX1 band of the automated value in the jumbo region's bands of aJRegions", kEnds,
          "read only for an automated latest valuation"},
         {"aMaxAVMHaircut", "", kHeld, "read only for an automated latest valuation"},
-        {"aAVMAdjOrig", "IDX1 valuation provider code (propAVMProvider, propAVMProviderLatest), bands of the confidence",
-         kEnds, "read only for an automated latest valuation with a provider"},
+        {"aAVMAdjOrig",
+         "IDX1 valuation provider code (propAVMProvider, propAVMProviderLatest), bands of the confidence", kEnds, "read only for an automated latest valuation with a provider"},
         {"aIndexTable", "IDX1 quarter (1 the quarter of aIndexStartDate), IDX2 region (cRegionIndex)", kEnds},
-        {"aIndexStartDate", "", kHeld},
+        {"aIndexStartDate", "", kHeld,
+         "the index rows lie past aIndexTable: the run ends with ASSUMPTION,aIndexTable"},
         {"aIndexEndDate", "", kHeld, "the index ends at aIndexStartDate"},
         {"aIndexEndDateLimit", "", kHeld, "the index ends at aIndexStartDate"},
         {"aPropertyHaircutCLTV", "IDX1 originator code (loanOriginator), IDX2 valuation type code", kEnds,
