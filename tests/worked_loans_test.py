@@ -26,11 +26,14 @@ or a text in backticks). The names a formula may use:
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
-  (`aDefaultTable[2][3]`), a map by key, a MATRIX1DSPECTRUM as a dictionary
-  of its bands, (lower bound, value) pairs;
+  (`aDefaultTable[2][3]`), a map by key (its keys as written, a MAP2D by
+  the first key, then the second; a map given by an ExternalSource is read
+  from its file in the run's LargeAssumptionFilesPath), a MATRIX1DSPECTRUM as
+  a dictionary of its bands, (lower bound, value) pairs;
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
+  `bound(code, id)`: the lower bound of the band `id` of the spectrum `code`;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
   which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
   `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
@@ -42,6 +45,7 @@ nine significant digits).
 
     tests/worked_loans_test.py <source folder> <lumorun> [page ...]"""
 
+import csv
 import datetime
 import glob
 import importlib.util
@@ -102,8 +106,9 @@ class Configuration:
     """What a worked loan reads of a configuration: its running Country's
     field definitions, lists, spectra, assumptions and result files."""
 
-    def __init__(self, text, codes):
+    def __init__(self, text, codes, folder=None):
         root = ET.fromstring(text)
+        self.folder = folder
         self.country = None
         for country in root.findall("Country"):
             if any(s.findtext("Run") == "TRUE" for s in country.iter("StressScenario")):
@@ -120,6 +125,8 @@ class Configuration:
         for element in self.country.iter("Spectrum"):
             self.spectra[element.findtext("Code")] = [(float(i.findtext("MinInclusive")), int(i.findtext("ID")))
                                                       for i in element.iter("Item")]
+        large = (root.findtext(".//LargeAssumptionFilesPath") or "").strip()
+        self.large_folder = os.path.join(folder, large) if folder is not None and large else None
         self.assumptions = {}
         types = {}
         for element in self.country.iter("Assumption"):
@@ -129,8 +136,7 @@ class Configuration:
             self.assumptions[code] = self.assumption_value(element, datatype.upper())
         self.data_files = list(self.country.iter("DataFile"))
 
-    @staticmethod
-    def assumption_value(element, datatype):
+    def assumption_value(self, element, datatype):
         if datatype in ("MATRIX1D", "MATRIX2D", "MATRIX3D"):
             table = {}
             for cell in element.iter("Cell"):
@@ -149,6 +155,15 @@ class Configuration:
         if datatype in ("MAP1D", "MAP2D"):
             cell_type = element.findtext(".//CellDatatype") or "DECIMAL"
             table = {}
+            source = element.findtext(".//ExternalSource/File")
+            if source and self.large_folder is not None:
+                with open(os.path.join(self.large_folder, source), encoding="utf-8", newline="") as lines:
+                    for fields in csv.reader(lines):
+                        if datatype == "MAP1D" and len(fields) >= 2:
+                            table[fields[0]] = typed(fields[-1] if len(fields) > 2 else fields[1], cell_type)
+                        elif datatype == "MAP2D" and len(fields) >= 3:
+                            table.setdefault(fields[0], {})[fields[1]] = typed(fields[2], cell_type)
+                return table
             key1 = key2 = None
             for entry in element.iter("KeyValue"):
                 key1 = entry.findtext("Key1") if entry.find("Key1") is not None else key1
@@ -242,7 +257,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                 command = [sys.executable] + command
             subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
         config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
-        configuration = Configuration(config_text, codes)
+        configuration = Configuration(config_text, codes, folder)
         run = subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, capture_output=True, text=True)
         log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read() if os.path.exists(
             os.path.join(folder, "log.csv")) else ""
@@ -280,10 +295,13 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                     found = value
             return found
 
+        def bound(code, identifier):
+            return next(lower for lower, band in configuration.spectra[code] if band == identifier)
+
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
+        helpers = {"band": band, "bound": bound, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
                    "exp": math.exp, "log": math.log}
         for row in rows:
