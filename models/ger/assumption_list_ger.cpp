@@ -65,7 +65,7 @@ const AssumptionList& AssumptionsGER::List() {
         {"aPriorChargeHit", "", WhenAbsent::kHeld,
          "a loan with prior charges above aPriorChargeThres has a hit of 0 or below: the run ends with "
          "CALC,cFoFHitTotal<=0"},
-        {"aJumboThres", "", WhenAbsent::kHeld, "every loan takes aJumboHit"},
+        {"aJumboThres"},
         {"aJumboHit", "", WhenAbsent::kHeld,
          "a loan whose market value is above aJumboThres has a hit product of 0: the run ends with "
          "CALC,cFoFHitTotal<=0"},
