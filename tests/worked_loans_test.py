@@ -26,7 +26,7 @@ or a text in backticks). The names a formula may use:
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
-  (`aDefaultTable[2][3]`), a map by key (its keys as written, a MAP2D by
+  (`aDefaultTable[2][3]`; a cell that is not a number as its text), a map by key (its keys as written, a MAP2D by
   the first key, then the second; a map given by an ExternalSource is read
   from its file in the run's LargeAssumptionFilesPath), a MATRIX1DSPECTRUM as
   a dictionary of its bands, (lower bound, value) pairs;
@@ -36,7 +36,7 @@ or a text in backticks). The names a formula may use:
   `bound(code, id)`: the lower bound of the band `id` of the spectrum `code`;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
   which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
-  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
+  `int`, `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
 
 Checked: each figure, as computed, rounds to the value printed (to the
 printed digits); and where the figure's name is a result column of the run,
@@ -78,6 +78,10 @@ def date(text):
         return datetime.date(*map(int, match.groups()))
     except ValueError:
         return None
+
+
+# A text that starts with a number.
+NUMBER = re.compile(r"\s*[-+]?(\d+\.?\d*|\.\d+)")
 
 
 def number(text, whole=False):
@@ -144,7 +148,8 @@ class Configuration:
                 place = table
                 for index in indexes[:-1]:
                     place = place.setdefault(index, {})
-                place[indexes[-1]] = number(cell.findtext("Value"))
+                text = cell.findtext("Value")
+                place[indexes[-1]] = number(text) if NUMBER.match(text or "") else text
             return table
         if datatype == "MATRIX1DSPECTRUM":
             table = {}
@@ -301,8 +306,8 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "bound": bound, "banded": banded, "item": item, "date": date, "min": min, "max": max,
-                   "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
+        helpers = {"band": band, "bound": bound, "banded": banded, "item": item, "date": date, "int": int, "min": min,
+                   "max": max, "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
                    "exp": math.exp, "log": math.log}
         for row in rows:
             if len(row) != 3:
