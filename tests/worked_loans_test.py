@@ -22,7 +22,9 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text;
+  dates (`(aDateRun - loanDateOrig).days`), flags as lumorun reads a
+  BOOLEAN column (true when the text starts with 1, Y, y, S or s), every
+  other column as its text;
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
@@ -104,6 +106,13 @@ def typed(text, datatype):
     if datatype == "BOOLEAN":
         return (text or "").strip().upper() == "TRUE"
     return text
+
+
+def tape_typed(text, datatype):
+    """A tape cell as lumorun reads its column's Datatype."""
+    if (datatype or "").upper() == "BOOLEAN":
+        return (text or "")[:1] in ("1", "Y", "y", "S", "s")
+    return typed(text, datatype)
 
 
 class Configuration:
@@ -200,7 +209,7 @@ def loan_columns(configuration, folder, tape_name, loan):
             cells = line.rstrip("\r\n").split(",")
             if not cells or not cells[0].strip().lstrip("-").isdigit() or int(cells[0]) != loan:
                 continue
-            return {code: typed(cells[i] if i < len(cells) else "", datatype)
+            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
 
