@@ -169,7 +169,7 @@ def assumptions(config_xml):
     # columns 3 to 6 (INDEX, DESKTOP, DRIVEBY, OTHER) from the Norwegian
     # tables.
     for code in ("aPropertyHaircutCLTV", "aPropertyHaircutOLTV"):
-        table(code, [(o, [(1, 0.0), (2, 0.05), (3, 0), (4, 0), (5, 0), (6, 0)]) for o in (1, 2, 3)])
+        table(code, [(o, [(1, 0.02 * o), (2, 0.05), (3, 0), (4, 0), (5, 0), (6, 0)]) for o in (1, 2, 3)])
     for code in ("aPropertyHaircutCLTVNOR", "aPropertyHaircutOLTVNOR"):
         table(code, [(o, [(1, 0.1), (2, 0.08), (3, 0.06), (4, 0.15)]) for o in (1, 2, 3)])
     scalar("aIndexCreditAppreciation", "DECIMAL", 0.5)
