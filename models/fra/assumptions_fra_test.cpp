@@ -257,6 +257,15 @@ TEST_F(AssumptionsFRATest, IndexTablesAreKeyedByTheTextsAsWritten) {
     EXPECT_EQ(set.aIndexTable.count("4.4"), 0u);
 }
 
+TEST_F(AssumptionsFRATest, TheIndexMapsAreDescribedWithWhatTheyHold) {
+    // The hooks take the maps: the list gives their type, the set their size.
+    EXPECT_EQ(set.DescribeAssumption("aIndexTable")->value, "an empty map");
+    Load(fratest::Map("aIndexTableParisCorseDomTom", {{"1", "5", "1.3"}, {"2", "5", "1.4"}}));
+    EXPECT_EQ(set.DescribeAssumption("aIndexTableParisCorseDomTom")->value, "a map of 2 keys");
+    EXPECT_EQ(AssumptionsFRA::List().Find("aIndexTable")->datatype, "MAP2D");
+    EXPECT_TRUE(set.DescribeAssumption("aEURIBOR").has_value());  // a base name of the list
+}
+
 TEST_F(AssumptionsFRATest, TheIndexTablesGoThroughTheBinaryCacheOfLargeTables) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumo_fra_large";
     std::filesystem::remove_all(folder);
