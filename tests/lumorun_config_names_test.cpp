@@ -314,8 +314,11 @@ TEST(LumorunConfigNamesGerman, AMisspeltJumboThresholdIsNamedAndSoIsTheThreshold
     ASSERT_NE(at, std::string::npos);
     config.replace(at, 24, "<Code>aJumboThreshold</Code>");
     e2e::WriteFile(dir / "config.xml", config);
+    // The misspelt name takes no effect, and the threshold the model reads is
+    // left out: both are counted.
     ExpectPlainRun(e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir), dir,
-                   "1 name in config.xml took no effect: run with -dlog true to list it\n");
+                   "1 name in config.xml took no effect and it leaves out 1 assumption the model reads: run with "
+                   "-dlog true to list them\n");
     const e2e::RunResult debug = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir);
     ExpectDebugRunOk(debug, dir);
     EXPECT_EQ(WarningTexts(ReadFile(dir / "log.csv")),

@@ -289,4 +289,41 @@ TEST_F(LumorunGermany, FailuresThatEndAGermanRun) {
     ExpectError("The German post-code column propPostCodeGer must be defined as INTEGER");
 }
 
+TEST_F(LumorunGermany, UnderTheDebugLogAFailedIndexOrDIAReadNamesItsTable) {
+    // The records of these failures name no table of the configuration; the
+    // -dlog log says which one lacks the cell, before the record.
+    const auto debugLog = [this] {
+        Lumorun();  // writes the configuration
+        e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir.path());
+        return Read("log.csv");
+    };
+    const auto lastLine = [](const std::string& log) {
+        const std::vector<std::string> lines = SplitLines(log);
+        return lines.empty() ? std::string() : lines.back();
+    };
+
+    // Valued in 2021 with the index ending in 2021: column 2021 - 2015 + 1 =
+    // 7 of the house table, which holds the years 1 to 5.
+    config = std::regex_replace(config, std::regex("(<Code>aIndexEndDate</Code><Datatype>DATE</Datatype><Value>)2019-12-31"),
+                                "$012021-12-31");
+    WriteFile(dir / "tape.csv", TapeWith(e2e::TapeColumn(config, "propValueDateLatest"), "2021-06-30"));
+    std::string log = debugLog();
+    EXPECT_NE(log.find(",Warning,AlgoGER::CalcPropIndex,"), std::string::npos) << log;
+    EXPECT_NE(log.find("assumption aIndexTableHouse has no index of the valuation year column 7 and the house-price "
+                       "region 2"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(lastLine(log).find(",Error,ASSUMPTION,aIndexTablePropType,Loan: 0"), std::string::npos) << log;
+
+    // The DIA adjustment stops at month 19 of a curve of 24 months.
+    config = FixtureConfig();
+    WriteFile(dir / "tape.csv", TapeWith(0, "1"));
+    settings["@DIA@"] = DIA(19);
+    log = debugLog();
+    EXPECT_NE(log.find("assumption aDIAAdj has no entry for month 20 of the long-term average curve"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(lastLine(log).find(",Error,REPORTCALC,rAmortCommon"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -74,8 +74,24 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
 
 void AssumptionsFRA::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
                                           int idx2, int idx3) {
-    StoreMatrixCell(name, idx1, idx2,
-                    [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
+    try {
+        StoreMatrixCell(name, idx1, idx2,
+                        [&] { BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3); });
+    } catch (const std::out_of_range& failure) {
+        // A jumbo cell fails for want of the percentiles it is built from,
+        // which loading has not reached or the configuration left out: the
+        // record names them after the cell.
+        if (name == "aJumboHits3DFRA" && !PercentilesBuildJumboHits())
+            throw std::out_of_range(std::string(failure.what()) + ",assumption aRatingScenarioPercentile");
+        throw;
+    }
+}
+
+bool AssumptionsFRA::PercentilesBuildJumboHits() const {
+    if (aRatingScenarioPercentile.size() <= static_cast<std::size_t>(kJumboScenarios)) return false;
+    for (int scenario = 1; scenario <= kJumboScenarios; ++scenario)
+        if (aRatingScenarioPercentile[static_cast<std::size_t>(scenario)].size() <= 4) return false;
+    return true;
 }
 
 void AssumptionsFRA::SetDerivedAssumptions() { aToday = aDateRun; }

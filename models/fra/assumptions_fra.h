@@ -11,6 +11,7 @@
 // French member; the default steps the French model keeps read the base one,
 // reached as `Assumptions::aDefaultTable`.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,13 +109,20 @@ public:
     // the French spectra get a copy of their own; the base keeps its binding
     // of "lstOLTVClass" to the first.
     static const AssumptionBinder<AssumptionsFRA>& Binder();
+    // What the French steps read of the assumptions (assumption_list_fra.cpp).
+    static const AssumptionList& List();
+    // The binder's description, with what an index map holds, which the
+    // hooks take.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
     // aToday takes the run date.
     void SetDerivedAssumptions() override;
     // Every store is checked: an index outside the sized table ends the load
     // with "ASSUMPTION MatrixIndex,Assumption: <name> [IDX1][IDX2]", any other
     // failure (a cell of another shape than the table's) with
     // "ASSUMPTION Loading,Assumption:: <name>". A cell of "aJumboHits3DFRA"
-    // rebuilds that whole table from "aRatingScenarioPercentile".
+    // rebuilds that whole table from "aRatingScenarioPercentile"; when that
+    // table falls short, the MatrixIndex text of the cell is followed by
+    // ",assumption aRatingScenarioPercentile".
     void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
                               int idx3) override;
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
@@ -164,5 +172,8 @@ public:
 private:
     // Rebuilds aJumboHits3DFRA from aRatingScenarioPercentile.
     void RebuildJumboHits();
+    // Whether aRatingScenarioPercentile holds the four percentiles of every
+    // scenario the rebuild reads.
+    bool PercentilesBuildJumboHits() const;
     TextDoubleMap* IndexMap(const std::string& name);
 };

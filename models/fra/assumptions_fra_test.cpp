@@ -220,12 +220,15 @@ TEST_F(AssumptionsFRATest, OneJumboCellRebuildsTheWholeTableFromThePercentiles) 
     EXPECT_TRUE(std::holds_alternative<const Matrix3D*>(set.FindAssumption("aJumboHits3DFRA")));
 }
 
-TEST_F(AssumptionsFRATest, AJumboCellBeforeTheSixthScenarioOfPercentilesIsRefused) {
-    // Nothing loaded yet, then only five scenarios.
-    EXPECT_EQ(Failure(Jumbo3D({{2, 3, 4}})), "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [2][3]");
+TEST_F(AssumptionsFRATest, AJumboCellBeforeTheSixthScenarioOfPercentilesIsRefusedNamingThem) {
+    // Nothing loaded yet (a configuration without the percentiles), then
+    // only five scenarios: the cell's record, then the table it lacks.
+    EXPECT_EQ(Failure(Jumbo3D({{2, 3, 4}})),
+              "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [2][3],assumption aRatingScenarioPercentile");
     Percentiles(5);
     bool outOfRange = false;
-    EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}}), &outOfRange), "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [1][1]");
+    EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}}), &outOfRange),
+              "ASSUMPTION MatrixIndex,Assumption: aJumboHits3DFRA [1][1],assumption aRatingScenarioPercentile");
     EXPECT_TRUE(outOfRange);
     Percentiles(6);
     EXPECT_EQ(Failure(Jumbo3D({{1, 1, 1}, {20, 2, 9}})), "no failure");
@@ -252,6 +255,15 @@ TEST_F(AssumptionsFRATest, IndexTablesAreKeyedByTheTextsAsWritten) {
     EXPECT_EQ(set.aIndexTable.at("4.2"), 2.0);
     EXPECT_EQ(set.aIndexTable.at("4.3"), 0.75);
     EXPECT_EQ(set.aIndexTable.count("4.4"), 0u);
+}
+
+TEST_F(AssumptionsFRATest, TheIndexMapsAreDescribedWithWhatTheyHold) {
+    // The hooks take the maps: the list gives their type, the set their size.
+    EXPECT_EQ(set.DescribeAssumption("aIndexTable")->value, "an empty map");
+    Load(fratest::Map("aIndexTableParisCorseDomTom", {{"1", "5", "1.3"}, {"2", "5", "1.4"}}));
+    EXPECT_EQ(set.DescribeAssumption("aIndexTableParisCorseDomTom")->value, "a map of 2 keys");
+    EXPECT_EQ(AssumptionsFRA::List().Find("aIndexTable")->datatype, "MAP2D");
+    EXPECT_TRUE(set.DescribeAssumption("aEURIBOR").has_value());  // a base name of the list
 }
 
 TEST_F(AssumptionsFRATest, TheIndexTablesGoThroughTheBinaryCacheOfLargeTables) {

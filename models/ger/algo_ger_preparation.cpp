@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/debug_log.h"
 #include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
@@ -116,12 +119,23 @@ void AlgoGER::CalcPropIndex(int row) {
     const int startYear = a.aIndexStartDate.GetYear();
     const int column = std::min(YearOfDayNumber(day) - startYear + 1, a.aIndexEndDate.GetYear() - startYear + 1);
 
-    const Matrix2D& table = LUMO_COLUMN(dc, cPropertyIndex, row).GetValue(row) == 1.0 ? a.aIndexTableFlat
-                                                                                       : a.aIndexTableHouse;
+    const bool flat = LUMO_COLUMN(dc, cPropertyIndex, row).GetValue(row) == 1.0;
+    const Matrix2D& table = flat ? a.aIndexTableFlat : a.aIndexTableHouse;
     const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
     DataFieldDecimal& indexation = LUMO_COLUMN(dc, cIndexation, row);
-    Guarded("aIndexTablePropType", row,
-            [&] { indexation.SetNumber(row, CheckedAt(CheckedAt(table, column), region)); });
+    try {
+        Guarded("aIndexTablePropType", row,
+                [&] { indexation.SetNumber(row, CheckedAt(CheckedAt(table, column), region)); });
+    } catch (const std::exception&) {
+        // The record's text names both tables as one; the log says which
+        // one lacks the cell.
+        rmbs::logWriter::WriteDebugRecordOnce(
+            "Warning", "AlgoGER::CalcPropIndex", __LINE__,
+            std::string("assumption ") + (flat ? "aIndexTableFlat" : "aIndexTableHouse") +
+                " has no index of the valuation year column " + std::to_string(column) + " and the house-price region " +
+                std::to_string(region));
+        throw;
+    }
 }
 
 void AlgoGER::CalcLTV(int row) {

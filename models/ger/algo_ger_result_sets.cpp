@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "config/assumptions.h"
+#include "core/debug_log.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
 #include "core/commit/run_files.h"
@@ -93,8 +94,13 @@ double AlgoGER::CalcMarginalDefaultsDIA() {
     for (int k = 0; k < months; ++k) {
         double entry = 0.0;
         if (k >= 1) {
-            if (static_cast<std::size_t>(k) >= adjustment.size())
+            if (static_cast<std::size_t>(k) >= adjustment.size()) {
+                // Raised inside a report, whose record names only the report.
+                rmbs::logWriter::WriteDebugRecordOnce(
+                    "Warning", "AlgoGER::CalcMarginalDefaultsDIA", __LINE__,
+                    "assumption aDIAAdj has no entry for month " + IntToString(k) + " of the long-term average curve");
                 throw std::out_of_range("ASSUMPTION,aDIAAdj,Month: " + IntToString(k));
+            }
             entry = (At(state.portfolioFFCurve_, k) - At(state.portfolioFFCurve_, k - 1)) *
                     adjustment[static_cast<std::size_t>(k)];
         }

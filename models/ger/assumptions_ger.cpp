@@ -73,6 +73,10 @@ IntIntMap* AssumptionsGER::MapMember(const std::string& name) {
     return nullptr;
 }
 
+const IntIntMap* AssumptionsGER::MapMember(const std::string& name) const {
+    return const_cast<AssumptionsGER*>(this)->MapMember(name);
+}
+
 int AssumptionsGER::RegionIndexRow(const std::string& regionName) const {
     return GetLookupList("lstRegionIndex").GetIndex(regionName, 0) + 1;
 }

@@ -11,6 +11,7 @@
 // German members only. The base flag name "aRptStressScenario" is bound here
 // (it is declared in the base for the report bindings).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ public:
     // and tables are sized afresh for every element of their name, from the
     // distinct indexes of its cells.
     static const AssumptionBinder<AssumptionsGER>& Binder();
+    // What the German steps read of the assumptions (assumption_list_ger.cpp).
+    static const AssumptionList& List();
+    // The binder's description, with the value a map or the report scenario
+    // holds, which the hooks take.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
     // Refuses a prior-charge threshold that is not above 0: the prior-charge
     // hit divides by it.
     void SetDerivedAssumptions() override;
@@ -138,6 +144,7 @@ public:
 
 private:
     IntIntMap* MapMember(const std::string& name);
+    const IntIntMap* MapMember(const std::string& name) const;
     // The value a map stores for a value text of its configuration cells.
     int MapValue(const std::string& name, const std::string& value) const;
 };

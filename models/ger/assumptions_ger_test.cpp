@@ -114,6 +114,27 @@ TEST_F(AssumptionsGERTest, TheReportScenarioIsTheValueCodeOfAnItemOfItsList) {
     EXPECT_EQ(set.aRptStressScenario, 1);
 }
 
+TEST_F(AssumptionsGERTest, TheNamesTheHooksTakeAreDescribedWithWhatTheyHold) {
+    // The binder knows neither type nor value of a map or of the report
+    // scenario: the list gives the type, the set the value.
+    const auto described = [this](const char* name) {
+        const auto description = set.DescribeAssumption(name);
+        return description ? description->value : std::string("(not described)");
+    };
+    EXPECT_EQ(described("aMapZipToHPI"), "an empty map");
+    EXPECT_EQ(described("aRptStressScenario"), "the list value 0");
+    Map("aMapZipToPPI", {{"01067", "2"}, {"20095", "3"}});
+    Value("aRptStressScenario", "LIST", "AA", "lstStressScenarios");
+    EXPECT_EQ(described("aMapZipToPPI"), "a map of 2 post codes");
+    EXPECT_EQ(described("aRptStressScenario"), "the list value 2");
+    EXPECT_EQ(AssumptionsGER::List().Find("aMapZipToPPI")->datatype, "MAP1D");
+    EXPECT_EQ(AssumptionsGER::List().Find("aRptStressScenario")->datatype, "LIST");
+    // A name of the binder's own keeps the binder's description.
+    Value("aJumboHit", "DECIMAL", "1.1");
+    EXPECT_EQ(set.DescribeAssumption("aJumboHit")->datatype, "DECIMAL");
+    EXPECT_EQ(described("aJumboHit"), "1.1");
+}
+
 TEST_F(AssumptionsGERTest, VectorsAndTablesAreSizedByTheirIndexesAndRefuseCellsOutsideThem) {
     Vector("aDIAAdj", {{1, "1"}, {2, "1.5"}, {3, "1"}});
     EXPECT_EQ(set.aDIAAdj, (std::vector<double>{0, 1, 1.5, 1}));

@@ -82,6 +82,9 @@ public:
     // Tables are sized afresh for every element: a second element of a name
     // (a deal override) leaves 0.0 where it gives no cell.
     static const AssumptionBinder<AssumptionsNOR>& Binder();
+    // What the Norwegian steps read of the assumptions
+    // (assumption_list_nor.cpp).
+    static const AssumptionList& List();
 
     // The employment group (1 to 3) of the employment type codes 1 to 10.
     static int EmploymentGroup(int employmentType);
