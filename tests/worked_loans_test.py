@@ -31,9 +31,22 @@ or a text in backticks). The names a formula may use:
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
+  `band_name(code, x)`: that band's name;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
-  which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
-  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
+  which x lies; `item(code, name)`: the ID of a list's item;
+  `shown(code, ID)`: the display text (`Value`) of a list's item of that ID;
+  `date(text)`; `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`,
+  `log`;
+- `total(formula)`: the sum over every loan of the tape of `formula` (a
+  text), worked out for each loan with its tape columns and the rows above
+  worked out again for it (a row above that takes a total itself keeps its
+  value; one that cannot be worked out for a loan is left out for it): a
+  pool's balance, or a part of it
+  (`total("cExposure * (province == 'GP')")`).
+
+A map read from an external file (`ExternalSource`) is read as lumorun reads
+it, from the large-assumption folder of the run (`LargeAssumptionFilesPath`,
+else `FilesPath`): each line `key1,key2,value` (`key,value` for a MAP1D).
 
 Checked: each figure, as computed, rounds to the value printed (to the
 printed digits); and where the figure's name is a result column of the run,
@@ -114,12 +127,17 @@ class Configuration:
         self.fields = [(f.findtext("Code"), f.findtext("Datatype")) for f in
                        self.country.iter("Field") if f.find("Datatype") is not None]
         self.lists, self.spectra = {}, {}
+        self.shown_texts, self.band_names = {}, {}
         for element in self.country.iter("List"):
             self.lists[element.findtext("Code")] = [(i.findtext("Name"), int(i.findtext("ID"))) for i in
                                                     element.iter("Item")]
+            self.shown_texts[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Value")
+                                                          for i in element.iter("Item")}
         for element in self.country.iter("Spectrum"):
             self.spectra[element.findtext("Code")] = [(float(i.findtext("MinInclusive")), int(i.findtext("ID")))
                                                       for i in element.iter("Item")]
+            self.band_names[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Name")
+                                                         for i in element.iter("Item")}
         self.assumptions = {}
         types = {}
         for element in self.country.iter("Assumption"):
@@ -171,6 +189,28 @@ class Configuration:
     def tape_file(self):
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
 
+    def read_external_maps(self, folder):
+        """Reads the maps the configuration takes from files into the
+        assumptions, from the run's large-assumption folder."""
+        options = self.country.find("RunOptions")
+        base = None
+        if options is not None:
+            base = options.findtext("LargeAssumptionFilesPath") or options.findtext("FilesPath")
+        for element in self.country.iter("Assumption"):
+            datatype = (element.findtext("Datatype") or "").upper()
+            source = element.find(".//ExternalSource/File")
+            if datatype not in ("MAP1D", "MAP2D") or source is None:
+                continue
+            table = {}
+            with open(os.path.join(folder, base or ".", source.text.strip()), encoding="utf-8") as lines:
+                for line in lines:
+                    cells = [cell.strip() for cell in line.rstrip("\r\n").split(",")]
+                    if datatype == "MAP1D" and len(cells) >= 2:
+                        table[cells[0]] = number(cells[1])
+                    elif len(cells) >= 3:
+                        table.setdefault(cells[0], {})[cells[1]] = number(cells[2])
+            self.assumptions[element.findtext("Code")] = table
+
 
 def loan_columns(configuration, folder, tape_name, loan):
     """The tape columns of the loan whose rowNumber is `loan`, typed."""
@@ -183,6 +223,14 @@ def loan_columns(configuration, folder, tape_name, loan):
             return {code: typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
+
+
+def every_loan(configuration, folder, tape_name):
+    """The tape columns of every loan of the tape, typed, in tape order."""
+    with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
+        return [{code: typed(cells[i] if i < len(cells) else "", datatype)
+                 for i, (code, datatype) in enumerate(configuration.fields)}
+                for cells in (line.rstrip("\r\n").split(",") for line in tape) if cells and cells[0].strip()]
 
 
 def printed_value(cell):
@@ -243,6 +291,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
         config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
         configuration = Configuration(config_text, codes)
+        configuration.read_external_maps(folder)
         run = subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, capture_output=True, text=True)
         log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read() if os.path.exists(
             os.path.join(folder, "log.csv")) else ""
@@ -283,9 +332,36 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
+        def band_name(code, x):
+            return configuration.band_names[code].get(band(code, x))
+
+        def shown_text(code, identifier):
+            return configuration.shown_texts[code].get(identifier)
+
+        loans = []
+        above = []  # (name, formula) of the rows worked out so far
+
+        def total(formula):
+            if not loans:
+                loans.extend(every_loan(configuration, folder, configuration.tape_file()))
+            rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
+            summed = 0
+            for loan_cells in loans:
+                local = {**helpers, **configuration.assumptions, **loan_cells}
+                for name, code, pooled in rows_above:
+                    if pooled:
+                        local[name] = names[name]
+                        continue
+                    try:
+                        local[name] = eval(code, {"__builtins__": {}}, local)
+                    except Exception:  # a row this loan cannot take is left out for it
+                        local.pop(name, None)
+                summed += eval(formula, {"__builtins__": {}}, local)
+            return summed
+
         helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log}
+                   "exp": math.exp, "log": math.log, "band_name": band_name, "shown": shown_text, "total": total}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
@@ -302,6 +378,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                 problems.append(f"{where}: {name} = {formula.group(1)} cannot be worked out: {error!r}")
                 continue
             names[name] = value
+            above.append((name, formula.group(1)))
             try:
                 shown, places = printed_value(row[2])
             except ValueError as error:
