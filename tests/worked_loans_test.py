@@ -36,7 +36,7 @@ or a text in backticks). The names a formula may use:
   which x lies; `item(code, name)`: the ID of a list's item;
   `shown(code, ID)`: the display text (`Value`) of a list's item of that ID;
   `date(text)`; `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`,
-  `log`;
+  `log`, `int` (a display text read as a number: `int(shown(...))`);
 - `total(formula)`: the sum over every loan of the tape of `formula` (a
   text), worked out for each loan with its tape columns and the rows above
   worked out again for it (a row above that takes a total itself keeps its
@@ -361,7 +361,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
 
         helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log, "band_name": band_name, "shown": shown_text, "total": total}
+                   "exp": math.exp, "log": math.log, "band_name": band_name, "shown": shown_text, "total": total, "int": int}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
