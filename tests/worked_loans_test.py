@@ -361,7 +361,8 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
 
         helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log, "band_name": band_name, "shown": shown_text, "total": total, "int": int}
+                   "exp": math.exp, "log": math.log, "band_name": band_name, "shown": shown_text, "total": total,
+                   "int": int}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
