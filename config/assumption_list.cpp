@@ -16,16 +16,19 @@ const AssumptionListEntry* AssumptionList::Find(std::string_view name) const {
 }
 
 std::string AssumptionList::AbsentText(const AssumptionListEntry& entry, const std::string& held) {
+    // The binders cannot tell what a map that a hook of the set takes holds;
+    // one the configuration does not give holds nothing.
+    const std::string value = held.empty() && entry.datatype.starts_with("MAP") ? "an empty map" : held;
     std::string text;
     switch (entry.absent) {
         case WhenAbsent::kHeld:
-            text = "it is " + held;
+            text = "it is " + value;
             break;
         case WhenAbsent::kEndsRun:
-            text = "it is " + held + ": the run ends at its first read, naming it";
+            text = "it is " + value + ": the run ends at its first read, naming it";
             break;
         case WhenAbsent::kModelSets:
-            text = "the model works it out: it is " + held;
+            text = "the model works it out: it is " + value;
             break;
         case WhenAbsent::kNotRead:
             text = "no step reads it";

@@ -100,6 +100,8 @@ TEST(AssumptionList, SaysWhatARunTakesForAnAbsentAssumption) {
         {{"aTestAVM", "", WhenAbsent::kNotRead}, "FALSE", "no step reads it"},
         {{"aLIBOR", "", WhenAbsent::kHeld, "entry 3 of aInterestRateIndexRate sets it"}, "0",
          "it is 0, entry 3 of aInterestRateIndexRate sets it"},
+        // A map that a hook takes: the binder holds no value text for it.
+        {{"aHighRiskPostcodeToZone", "Key1 postcode", WhenAbsent::kHeld, "", "MAP1D"}, "", "it is an empty map"},
     };
     for (const Case& c : cases) EXPECT_EQ(AssumptionList::AbsentText(c.entry, c.held), c.text) << c.entry.name;
 }

@@ -475,7 +475,7 @@ def ratio_of_sums(code, numerator, denominator, scenarios=None, *, codes=("num",
 
 
 def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVIndexed", dti="cDTIBorr",
-                 fof="cFoFAdjperLoan", mvd="cMVDAdj", rr="cLoanRR", rr_weight=None, loss=None):
+                 fof="cFoFAdjperLoan", mvd="cMVDAdj", rr="cLoanRR", rr_weight=None, loss=None, rr_value=None):
     """The pool figures every bundled example reports, under the same names
     and in the same units: counts as integers, amounts in the tape's currency,
     shares and rates as fractions. `scenarios` are the scenario values of the
@@ -484,7 +484,9 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
     argument, by default the column cLoanLoss); rr_weight is the defaulting
     balance the recovery rate is weighted by (an operator argument, by
     default FoF x balance; a model whose recovery is a borrower's figure
-    weights it by the borrower's).
+    weights it by the borrower's); rr_value is the recovery rate as an
+    operator argument, for a model that has no column of it (by default the
+    column rr).
 
     - rLoanCount, rPoolBalance: loans and their current balance.
     - rWAOLTV, rWACLTVIndexed, rWADTI: balance-weighted original LTV, indexed
@@ -511,7 +513,8 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
     reports += [
         ratio_of_sums("rWAFoF", defaulting, balance, scenarios),
         ratio_of_sums("rWAMVD", weighted(mvd, balance), balance, scenarios),
-        ratio_of_sums("rWARR", weighted(rr, rr_weight), rr_weight, scenarios),
+        ratio_of_sums("rWARR", weighted(rr, rr_weight) if rr_value is None else op("*", rr_value, rr_weight),
+                      rr_weight, scenarios),
         ratio_of_sums("rWALS", loss, defaulting, scenarios),
         ratio_of_sums("rExpectedLoss", loss, balance, scenarios),
         sum_report("rExpectedLossAmount", loss, scenarios),

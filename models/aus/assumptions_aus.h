@@ -81,6 +81,9 @@ public:
     // The Australian names but the index tables, which the Australian hooks
     // bind, and the concentration lists the reports read by name.
     static const AssumptionBinder<AssumptionsAUS>& Binder();
+    // What the Australian steps read of the assumptions, the base's names
+    // among them (assumption_list_aus.cpp).
+    static const AssumptionList& List();
     // Resets the global adjustments and clamps aIndexEndDate into
     // aIndexStartDate .. aIndexEndDateLimit.
     void SetDerivedAssumptions() override;

@@ -64,6 +64,8 @@ public:
     // registered every spectrum already; a Brazilian band set is registered
     // once more as the set's own copy and takes its code over.
     static const AssumptionBinder<AssumptionsBRA>& Binder();
+    // What the Brazilian step reads of the assumptions (assumption_list_bra.cpp).
+    static const AssumptionList& List();
     // Brazil derives nothing after loading.
     void SetDerivedAssumptions() override;
 

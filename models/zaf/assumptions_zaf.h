@@ -119,6 +119,9 @@ public:
     // has registered every spectrum already; a South African band set is
     // registered once more as the set's own copy and takes its code over.
     static const AssumptionBinder<AssumptionsZAF>& Binder();
+    // What the South African steps read of the assumptions, the base's names
+    // among them (assumption_list_zaf.cpp).
+    static const AssumptionList& List();
     // Holds the index end date between the start date and its limit, sets
     // today to the run date and copies the South African hit values into the
     // base vectors.
