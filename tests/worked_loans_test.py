@@ -33,7 +33,16 @@ or a text in backticks). The names a formula may use:
   lies (the band with the largest lower bound at or below x);
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
   which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
-  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
+  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`,
+  `erf`; `number(text)`: the number a text starts with, as lumorun reads
+  it (0 without one);
+- the assumptions read from files of the large-assumption folder
+  ("ExternalSource"): `external(code)`, the file as a dictionary (a map's
+  first field to its value as its CellDatatype reads, a table's line
+  number, from 1, to the value of its first field, "[value]" or "value");
+  `listed(code, first, second)`, the cell of such a table indexed by the
+  items named first and second of its two lists, which lies on line
+  (ID of first - 1) x (items of the second list) + ID of second.
 
 Checked: each figure, as computed, rounds to the value printed (to the
 printed digits); and where the figure's name is a result column of the run,
@@ -121,12 +130,20 @@ class Configuration:
             self.spectra[element.findtext("Code")] = [(float(i.findtext("MinInclusive")), int(i.findtext("ID")))
                                                       for i in element.iter("Item")]
         self.assumptions = {}
+        # code -> (file, cell datatype, the lists of the two indexes) of
+        # an assumption read from the large-assumption folder.
+        self.externals = {}
+        self.large_files = self.country.findtext("RunOptions/LargeAssumptionFilesPath") or "."
         types = {}
         for element in self.country.iter("Assumption"):
             code = element.findtext("Code")
             datatype = element.findtext("Datatype") or types.get(code, "")
             types[code] = datatype
             self.assumptions[code] = self.assumption_value(element, datatype.upper())
+            source = element.find(".//ExternalSource/File")
+            if source is not None:
+                self.externals[code] = (source.text, element.findtext(".//CellDatatype") or "DECIMAL",
+                                        [d.findtext("ListCode") for d in element.findall(".//Indexes/*")])
         self.data_files = list(self.country.iter("DataFile"))
 
     @staticmethod
@@ -283,9 +300,28 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
+        def external(code):
+            file_name, cell_type, _ = configuration.externals[code]
+            table = {}
+            path = os.path.join(folder, configuration.large_files, file_name)
+            with open(path, encoding="utf-8") as lines:
+                for line_number, line in enumerate(lines, 1):
+                    fields = line.rstrip("\r\n").split(",")
+                    if len(fields) > 1:
+                        table[fields[0]] = typed(fields[1], cell_type)
+                    else:
+                        table[line_number] = number(fields[0].strip("[]"))
+            return table
+
+        def listed(code, first, second):
+            _, _, (rows, columns) = configuration.externals[code]
+            line = (item(rows, first) - 1) * len(configuration.lists[columns]) + item(columns, second)
+            return external(code)[line]
+
         helpers = {"band": band, "banded": banded, "item": item, "date": date, "min": min, "max": max,
                    "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log}
+                   "exp": math.exp, "log": math.log, "erf": math.erf, "number": number, "external": external,
+                   "listed": listed}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
