@@ -480,8 +480,10 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
     and in the same units: counts as integers, amounts in the tape's currency,
     shares and rates as fractions. `scenarios` are the scenario values of the
     run; per-scenario figures have one cell per value. The keywords name the
-    model's columns; loss is a loan's expected loss as an amount (an operator
-    argument, by default the column cLoanLoss); rr_weight is the defaulting
+    model's columns (a column's name, or an operator argument for a figure
+    the model keeps in no column of its own); loss is a loan's expected loss
+    as an amount (an operator argument, by default the column cLoanLoss);
+    rr_weight is the defaulting
     balance the recovery rate is weighted by (an operator argument, by
     default FoF x balance; a model whose recovery is a borrower's figure
     weights it by the borrower's); rr_value is the recovery rate as an
@@ -499,13 +501,16 @@ def pool_reports(scenarios, *, balance="loanBalCurr", oltv="cOLTV", cltv="cCLTVI
       balance, so that rExpectedLoss = rWAFoF x rWALS.
     - rExpectedLoss: per scenario, the loans' expected losses over the pool
       balance; rExpectedLossAmount: the same losses as an amount."""
+    def figure(column):
+        return column if column.startswith("<Arg>") else var(column)
+
     balance = var(balance)
-    defaulting = op("*", var(fof), balance)
+    defaulting = op("*", figure(fof), balance)
     rr_weight = defaulting if rr_weight is None else rr_weight
     loss = var("cLoanLoss") if loss is None else loss
 
     def weighted(column, weight):
-        return op("*", var(column), weight)
+        return op("*", figure(column), weight)
 
     reports = [sum_report("rLoanCount", val(1), datatype="INTEGER"), sum_report("rPoolBalance", balance)]
     reports += [ratio_of_sums(code, weighted(column, balance), balance)

@@ -23,6 +23,9 @@ public:
     // subscript", one outside any other table "ASSUMPTION
     // MatrixIndex,Assumption: <name> [i][j]".
     static const AssumptionBinder<AssumptionsEDW>& Binder();
+    // Every name the family binds, with what an EDW step reads of it
+    // (families/edw/assumption_list_edw.cpp).
+    static const AssumptionList& List();
 
     // UsableIndexQuarters_; ScenarioMultiplierAdj_ made 8 entries long,
     // keeping the entries it holds.

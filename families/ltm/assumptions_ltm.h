@@ -25,6 +25,9 @@ public:
     // Cell stores are checked: outside the sized table, "ASSUMPTION
     // MatrixIndex,Assumption: <name> [i][j]".
     static const AssumptionBinder<AssumptionsLTM>& Binder();
+    // Every name the family binds, with what an LTM step reads of it
+    // (families/ltm/assumption_list_ltm.cpp).
+    static const AssumptionList& List();
 
     // Keeps "lstPropRegion" and "lstOriginator".
     void SetLookupList(LookupList* list) override;

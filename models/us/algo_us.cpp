@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "core/debug_log.h"
 #include "models/common/program_lock.h"
 
 AlgoUS::AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state)
@@ -38,6 +39,14 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
     };
     qmCodes_ = {code("NQM"), code("HPQM"), code("SHQM")};
     PrepareProjections(isFirstScenario);
+}
+
+void AlgoUS::WarnTableReadPast(std::string_view step, const void* vector) const {
+    const std::string table = assumptions_->TableHolding(vector);
+    if (table.empty()) return;
+    // Once: every thread that reads past the table fails alike.
+    rmbs::logWriter::WriteDebugRecordOnce("Warning", "AlgoUS::" + std::string(step), __LINE__,
+                                          "a read past the assumption table " + table + " ends the run");
 }
 
 std::string AlgoUS::GetLogicalGroupKey(int row) {

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/checked_read.h"
 #include "engine/algo_country_base.h"
 #include "models/us/algo_state_us.h"
+#include "models/us/algo_us_support.h"
 #include "models/us/assumptions_us.h"
 #include "models/us/data_container_us.h"
 #include "models/us/payment_shock_memo.h"
@@ -147,6 +149,25 @@ public:
 
     // The small-pool adjustment A(x, p), uncapped or capped at N defaults.
     double SmallPoolRate(double x, double p, bool capped) const;
+
+    // Guarded (engine/algo_step_checks.h) for a step whose failure text
+    // names the step: when a read past an assumption table fails it, a
+    // -dlog warning before the run's Error record names the table.
+    template <class LookUps>
+    void GuardedNamingTables(std::string_view step, int row, LookUps&& lookUps) const {
+        Guarded(step, row, [&] {
+            try {
+                lookUps();
+            } catch (const VectorSubscriptError& failure) {
+                WarnTableReadPast(step, failure.Vector());
+                throw;
+            }
+        });
+    }
+    void WarnTableReadPast(std::string_view step, const void* vector) const;
+
+    // The name of a variant table for the failures of its reads.
+    us::StemName Stem(std::string_view stem) const { return {stem, assumptions_->VariantSuffix()}; }
 
     AlgoStateUS& State() const { return *state_; }
     DataContainerUS& Us() const { return *container_; }

@@ -49,7 +49,7 @@ double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, co
     const int second = CodeOf(table.columns, key2);
     if (first < 0 || second < 0) return fallback;
     const long position = static_cast<long>(second) + static_cast<long>(first - 1) * table.columnCount;
-    if (position < 0) ThrowVectorSubscriptError();
+    if (position < 0) ThrowVectorSubscriptError(&table.values);
     return CheckedAt(table.values, static_cast<std::size_t>(position));
 }
 
@@ -202,7 +202,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
     thread_local std::string postcode;
     thread_local std::string scratch;
     postcode.assign(t.text.propPostCode.Get(row, scratch));
-    Guarded("set_rtt_adjustment", row, [&] {
+    GuardedNamingTables("set_rtt_adjustment", row, [&] {
         const auto msa = a.aMapZipToCBSA.find(postcode);
         const LookupList& regions = Required(lists_.regionsStateAndMsa);
         const std::string& region =
@@ -212,7 +212,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
         // A region the list does not hold reads as its first item.
         const double byRegion = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(regions.GetIndex(region, 0)));
         const int stateAndMsa = t.cRptStateAndMSA->GetInt(row);
-        if (stateAndMsa < 0) ThrowVectorSubscriptError();
+        if (stateAndMsa < 0) ThrowVectorSubscriptError(&a.aMVDSensitivity);
         const double byCode = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(stateAndMsa));
         double adjustment;
         if (byRegion > 0 && byCode > 0) {
@@ -226,7 +226,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
         }
         t.cRTTAdjustment->SetNumber(row, std::min(adjustment, 1.0) - a.aAdditionalBaseMVDStress);
     });
-    Guarded("set_rtt_adjustment", row, [&] {
+    GuardedNamingTables("set_rtt_adjustment", row, [&] {
         const int valued = Clamped(t.cPropValueDateLatest->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         const int run = Clamped(t.cRunDate->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         std::string_view region;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "core/debug_log.h"
+#include "core/log_writer.h"
+#include "core/testing/loan_table_test_support.h"
 #include "models/us/testing/us_test_support.h"
 
 namespace {
@@ -235,27 +238,43 @@ TEST(UsDerivedColumns, SensitivityReplacesTheRttIndex) {
     EXPECT_TRUE(c.set().aRptMVDSensitivity);
 }
 
-TEST(UsDerivedColumns, IndexAdjustmentFailuresNameTheStep) {
-    {
-        Chunk c;
-        c.set().aMVDSensitivity.clear();
+// The record names the step; under -dlog a warning before it names the
+// table read past (the suffix of the variant's stem included). A warning is
+// written once a process: each case reads past another table.
+TEST(UsDerivedColumns, IndexAdjustmentFailuresNameTheStepAndWarnOfTheTable) {
+    struct Case {
+        const char* what;
+        void (*shorten)(AssumptionsUS&);
+        const char* table;
+    };
+    const Case cases[] = {
+        {"no sensitivity table", [](AssumptionsUS& a) { a.aMVDSensitivity.clear(); }, "aMVDSensitivity_P"},
+        {"an index table shorter than its lists", [](AssumptionsUS& a) { a.aRttIndex.values.resize(100); },
+         "aRttIndex"},
+        {"a house-price table shorter than its lists", [](AssumptionsUS& a) { a.aCswRawIndex.values.resize(100); },
+         "aCswRawIndex"},
+    };
+    // One log for the process: each case reads it after its run.
+    loantabletest::TempFolder folder("us_read_past");
+    const std::string path = folder.Path("log.csv");
+    rmbs::logWriter::CreateWriter(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DebugLogEnabled = true;
+        Chunk chunk;
+        c.shorten(chunk.set());
         try {
-            c.Prepare();
+            chunk.Prepare();
             ADD_FAILURE();
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,set_rtt_adjustment,Loan: 0");
         }
-    }
-    {
-        // A house-price table shorter than its lists.
-        Chunk c(2);
-        c.set().aCswRawIndex.values.resize(100);
-        try {
-            c.Prepare();
-            ADD_FAILURE();
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "ASSUMPTION,set_rtt_adjustment,Loan: 0");
-        }
+        DebugLogEnabled = false;
+        const std::string log = ustest::ReadText(path);
+        EXPECT_NE(log.find(",Warning,AlgoUS::set_rtt_adjustment,"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("a read past the assumption table ") + c.table + " ends the run"),
+                  std::string::npos)
+            << log;
     }
 }
 

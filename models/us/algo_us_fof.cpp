@@ -68,8 +68,8 @@ std::string_view ItemName(const LookupList* list, std::string_view name) {
 void AlgoUS::CalcDocScore(int row, double& x) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto code = [&](const std::vector<double>& table, const DataFieldBase* column, const char* name) {
-        return std::trunc(us::Entry(table, column->GetInt(row), name, row));
+    const auto code = [&](const std::vector<double>& table, const DataFieldBase* column, const char* stem) {
+        return std::trunc(us::Entry(table, column->GetInt(row), Stem(stem), row));
     };
     const double reserves = t.borrLiquidCashReserves->GetNumber(row);
     const double payments = t.loanPayInstallmentCurr->GetNumber(row) + t.borrCurrOtherMthPmt->GetNumber(row);
@@ -80,7 +80,8 @@ void AlgoUS::CalcDocScore(int row, double& x) {
         code(a.aDocIncomeVerif, t.borrCertificationType, "aDocIncomeVerif"),
         code(a.aDocAssetsVerif, t.borrPrimAssetVerif, "aDocAssetsVerif"),
         reserves < 2 * payments ? 2.0 : 1.0,
-        std::trunc(us::Entry(a.aDocEmployVerif, t.borrPrimEmploymentVerif->GetInt(row), band, "aDocEmployVerif", row)),
+        std::trunc(
+            us::Entry(a.aDocEmployVerif, t.borrPrimEmploymentVerif->GetInt(row), band, Stem("aDocEmployVerif"), row)),
     };
     double score = 0;
     for (int k = 1; k <= 4; ++k)
@@ -121,10 +122,10 @@ void AlgoUS::CalcBaseFoF(int row) {
     CalcDocScore(row, x);
     // 5. Categories through their codes.
     const auto category = [&](DataFieldDecimal* column, const std::vector<double>& coefficients,
-                              const std::vector<double>& codes, const DataFieldBase* tape, const char* codesName,
-                              const char* name) {
-        const double quarn = std::trunc(us::Entry(codes, tape->GetInt(row), codesName, row));
-        column->SetNumber(row, us::Entry(coefficients, quarn, name, row));
+                              const std::vector<double>& codes, const DataFieldBase* tape, const char* codesStem,
+                              const char* stem) {
+        const double quarn = std::trunc(us::Entry(codes, tape->GetInt(row), Stem(codesStem), row));
+        column->SetNumber(row, us::Entry(coefficients, quarn, Stem(stem), row));
         x += column->GetNumber(row);
     };
     category(t.cPropPropertyTypeCoeff, a.aPropPropertyTypeCoeff, a.aPropPropertyTypeToQuarnCode, t.propPropertyType,
@@ -140,7 +141,7 @@ void AlgoUS::CalcBaseFoF(int row) {
         const int band =
             TruncatedIndex(BoundSpectrum(a.lstLoanTermOrigClass, "lstLoanTermOrigClass", row).GetBandID(term));
         if ((band == 1 && amortisation <= term) || (band == 2 && amortisation > term) || band == 3) {
-            t.cOrigTermCoeff->SetNumber(row, us::Entry(a.aOrigTermCoeff, band, "aOrigTermCoeff", row));
+            t.cOrigTermCoeff->SetNumber(row, us::Entry(a.aOrigTermCoeff, band, Stem("aOrigTermCoeff"), row));
             x += t.cOrigTermCoeff->GetNumber(row);
         }
     }
@@ -150,7 +151,7 @@ void AlgoUS::CalcBaseFoF(int row) {
     if (state < kFirstNonState) {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClass, "lstVintageClass", row).GetBandID(originationYear));
-        if (vintage < 0 || state < 0) ThrowVectorSubscriptError();
+        if (vintage < 0 || state < 0) ThrowVectorSubscriptError(&a.aPropertyMedianPrices2D);
         const double median = CheckedAt(CheckedAt(a.aPropertyMedianPrices2D, static_cast<std::size_t>(vintage)),
                                         static_cast<std::size_t>(state));
         t.cPropRatio->SetNumber(row, (t.cPropRatioPropValue->GetNumber(row) - median) / median);
@@ -298,16 +299,17 @@ void AlgoUS::CalcBaseFoF(int row) {
     const std::string yearMonth = FormatYearMonth(month);
     t.cNRI->SetNumber(row, ValueAt(a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10))));
     // 17. Unemployment factor by postcode, else by state.
+    double factor = -1.0;
     Guarded("aUfa_zip", row, [&] {
-        double factor = LookupIndexTable(t.text.propPostCode.Get(row, scratch), yearMonth, a.aUfa_zip, -1.0);
-        t.cPropHasUfaZip->SetBool(row, factor != -1.0);
-        if (factor == -1.0) {
-            scratch.clear();
-            t.propRegion1->AppendText(row, scratch);
-            factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0);
-        }
-        t.cDefaultMultiplier->SetNumber(row, factor);
+        factor = LookupIndexTable(t.text.propPostCode.Get(row, scratch), yearMonth, a.aUfa_zip, -1.0);
     });
+    t.cPropHasUfaZip->SetBool(row, factor != -1.0);
+    if (factor == -1.0) {
+        scratch.clear();
+        t.propRegion1->AppendText(row, scratch);
+        Guarded("aUfa_state", row, [&] { factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0); });
+    }
+    t.cDefaultMultiplier->SetNumber(row, factor);
 
     // 18. Base case, then the run's scenario.
     CalcScenarioFoF(row, kBaseCase);

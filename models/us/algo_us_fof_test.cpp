@@ -554,3 +554,63 @@ TEST(UsFoF, PoolSumsDoNotDependOnTheThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of the product variant that the configuration leaves out (or
+// gives too short) ends the run naming it as the configuration writes it,
+// the variant's suffix included; a table read by address is named by the
+// set that holds it.
+TEST(UsFoF, ATableReadPastIsNamedWithTheVariantsSuffix) {
+    struct Case {
+        const char* what;
+        void (*empty)(AssumptionsUS&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"income documentation", [](AssumptionsUS& a) { a.aDocIncomeVerif.clear(); },
+         "ASSUMPTION,aDocIncomeVerif_P,Loan: 0"},
+        {"employment documentation", [](AssumptionsUS& a) { a.aDocEmployVerif.clear(); },
+         "ASSUMPTION,aDocEmployVerif_P,Loan: 0"},
+        {"property type codes", [](AssumptionsUS& a) { a.aPropPropertyTypeToQuarnCode.clear(); },
+         "ASSUMPTION,aPropPropertyTypeToQuarnCode_P,Loan: 0"},
+        {"timeline of a clean current loan", [](AssumptionsUS& a) { a.aActualBTimelineCC.clear(); },
+         "ASSUMPTION,aActualBTimelineCC_P,Loan: 0"},
+        {"stress table", [](AssumptionsUS& a) { a.aFoFRatingStresses.resize(3); },
+         "ASSUMPTION,aFoFRatingStresses_P,Loan: 0"},
+        {"credit-risk assessment", [](AssumptionsUS& a) { a.aCRA.clear(); }, "ASSUMPTION,aCRA_P,Loan: 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chunk chunk;
+        c.empty(chunk.set());
+        try {
+            chunk.Frequency(1);
+            ADD_FAILURE();
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+    }
+    // The median prices read by address: the record's text, then the run
+    // names the table that holds the vector read past.
+    Chunk medians;
+    medians.set().aPropertyMedianPrices2D.clear();
+    try {
+        medians.Frequency(1);
+        ADD_FAILURE();
+    } catch (const VectorSubscriptError& e) {
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_EQ(medians.set().TableHolding(e.Vector()), "aPropertyMedianPrices2D");
+    }
+    // The severity's stem tables alike.
+    Chunk taxes;
+    taxes.set().aTaxesAndInsurance.clear();
+    try {
+        taxes.Run(1);
+        ADD_FAILURE();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "ASSUMPTION,aTaxesAndInsurance_P,Loan: 0");
+    }
+}
+
+}  // namespace

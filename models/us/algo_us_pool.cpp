@@ -30,7 +30,7 @@ constexpr std::size_t kGeoBaseRow = 12;
 constexpr std::size_t kGeoSlopeRow = 13;
 
 double Cell(const Matrix2D& table, std::size_t r, int column) {
-    if (column < 0) ThrowVectorSubscriptError();
+    if (column < 0) ThrowVectorSubscriptError(&table);
     return CheckedAt(CheckedAt(table, r), static_cast<std::size_t>(column));
 }
 

@@ -60,7 +60,7 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     // 2. Value after the index, taxes and insurance, balance.
     t.cPropertyValuePostCSW->SetNumber(row, t.cPropValueLatest->GetNumber(row) * t.cCswRawAdj->GetNumber(row));
     t.cTaxesAndInsurance->SetNumber(
-        row, t.cPropValueLatest->GetNumber(row) * us::Entry(a.aTaxesAndInsurance, stateCode, "aTaxesAndInsurance", row));
+        row, t.cPropValueLatest->GetNumber(row) * us::Entry(a.aTaxesAndInsurance, stateCode, Stem("aTaxesAndInsurance"), row));
     t.cBalanceLS->SetNumber(row, balance);
     // 3. One month of interest.
     const double io = number(t.loanOrigIntOnlyTerm);

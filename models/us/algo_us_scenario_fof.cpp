@@ -32,10 +32,10 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const auto fs = [&](int r, int column) {
-        return us::Entry(a.aFoFRatingStresses, r, column, "aFoFRatingStresses", row);
+        return us::Entry(a.aFoFRatingStresses, r, column, Stem("aFoFRatingStresses"), row);
     };
     const auto ls = [&](int r, int column) {
-        return us::Entry(a.aLSRatingStresses, r, column, "aLSRatingStresses", row);
+        return us::Entry(a.aLSRatingStresses, r, column, Stem("aLSRatingStresses"), row);
     };
     const bool baseCase = s == kBaseCase;
     const bool npl = t.cIsNpl->GetBool(row);
@@ -54,7 +54,7 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     w = std::max(w, 0.0);
     double decline = 1 - (1 - w) * fs(8, s);
     if (status != "0" && !npl)
-        decline = std::min(decline, us::Entry(a.aFoFRatingStressesDQMVDAdj, dq, s, "aFoFRatingStressesDQMVDAdj", row) *
+        decline = std::min(decline, us::Entry(a.aFoFRatingStressesDQMVDAdj, dq, s, Stem("aFoFRatingStressesDQMVDAdj"), row) *
                                         std::min(timeline - arrears, t.cRemainingTermToMaturity->GetNumber(row)));
     t.cMVD->SetNumber(row, decline);
     // 4. Stressed CLTV (percent).
@@ -75,7 +75,7 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     double u = t.cNRI->GetNumber(row) * t.cDefaultMultiplier->GetNumber(row);
     if (a.productVariant_ == AssumptionsUS::kNonPrime) u += 0.5;
     const double floor =
-        us::Entry(a.aFoFRatingStressesDQUFACompFloor, dq, s, "aFoFRatingStressesDQUFACompFloor", row);
+        us::Entry(a.aFoFRatingStressesDQUFACompFloor, dq, s, Stem("aFoFRatingStressesDQUFACompFloor"), row);
     t.cFoFCompFloor->SetNumber(row, floor > u ? 1 : 0);
     if (baseCase) t.cFoFCompFloorBase->SetNumber(row, floor > u ? 1 : 0);
     t.cUfaComposite->SetNumber(row, std::min(std::max(floor, u), fs(4, s)));
@@ -116,7 +116,7 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
         const double rounded =
             std::min(RoundDecimals(0, t.cLoanOCLTV->GetNumber(row) / (1 - t.cMVD->GetNumber(row))), fs(9, s));
         const double band = BoundSpectrum(a.lstSLTVClassForCRA, "lstSLTVClassForCRA", row).GetBandID(rounded);
-        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) * (1 - us::Entry(a.aCRA, band, "aCRA", row)));
+        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) * (1 - us::Entry(a.aCRA, band, Stem("aCRA"), row)));
     }
     // 14. Due diligence and credit override of AltA loans.
     if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
@@ -145,7 +145,7 @@ double AlgoUS::CalcDelinquentFoF(int row, int s) {
     const AssumptionsUS& a = *assumptions_;
     const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
     const double base = t.cFof_base_case_wo_dq->GetNumber(row);
-    const auto shift = [&] { return us::Entry(a.aFoFRatingStresses, 6, s, "aFoFRatingStresses", row); };
+    const auto shift = [&] { return us::Entry(a.aFoFRatingStresses, 6, s, Stem("aFoFRatingStresses"), row); };
     const auto link = [](double z) { return std::min(Logistic(z), 1.0); };
     if (status == "0") {
         if (t.cMonthsNotClean->GetInt(row) <= 0) return t.cFoF->GetNumber(row);

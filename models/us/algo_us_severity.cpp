@@ -35,13 +35,13 @@ bool AlgoUS::DueDiligenceAddOn(int row) const {
     const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
     if (grade == "C") return true;
     return grade == "HCU" &&
-           us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), "aHCU", row) != "HCU";
+           us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), Stem("aHCU"), row) != "HCU";
 }
 
 void AlgoUS::BoundSeverity(int row, int s, double& x) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, "aLSRatingStresses", row); };
+    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, Stem("aLSRatingStresses"), row); };
     if (CapsSeverity(t.loanMIProvider->GetInt(row))) {
         x = std::max(std::min(x, ls(5)), ls(3));
         return;
@@ -52,7 +52,7 @@ void AlgoUS::BoundSeverity(int row, int s, double& x) const {
         if (grade == "HC")
             x = std::max(x, 2.0);
         else if (grade == "NR" ||
-                 (grade == "HCU" && us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), "aHCU", row) == "HCU"))
+                 (grade == "HCU" && us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), Stem("aHCU"), row) == "HCU"))
             x = std::max(x, 1.0);
     }
     x = std::max(x, ls(4));
@@ -62,7 +62,7 @@ double AlgoUS::CalcQmAdjustment(int row) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const int state = t.propRegion1->GetInt(row);
-    if (state < 0) ThrowVectorSubscriptError();
+    if (state < 0) ThrowVectorSubscriptError(&a.aFCType);
     const bool judicial = CheckedAt(a.aFCType, static_cast<std::size_t>(state)) == "J";
     thread_local std::string scratch;
     if (ParseDateYYYYMMDD(t.text.applicationDate.Get(row, scratch)) < kQualifiedMortgageRuleDay) return 0;
@@ -86,7 +86,7 @@ double AlgoUS::CalcQmAdjustment(int row) const {
 void AlgoUS::CalcSeverity(int row, int s, double decline) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, "aLSRatingStresses", row); };
+    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, Stem("aLSRatingStresses"), row); };
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
     const double rtm = t.cRemainingTermToMaturity->GetNumber(row);
     const double balance = number(t.loanBalCurr);
@@ -264,7 +264,7 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
     if (ls(4) > z) {
         t.cRptLSFloor->SetNumber(row, 1);
         if (s == 1) {
-            const double floor = us::Entry(a.aLSRatingStresses, 4, 1, "aLSRatingStresses", row);
+            const double floor = us::Entry(a.aLSRatingStresses, 4, 1, Stem("aLSRatingStresses"), row);
             const double credit = t.cAmortizationCredit->GetNumber(row);
             t.cAmortizationCredit->SetNumber(row, credit - (floor - std::max(z, floor - credit)));
         }

@@ -4,6 +4,7 @@
 // tables that fail with the step's assumption text.
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,38 @@ inline double Entry(const std::vector<std::vector<double>>& table, double i, dou
 inline const std::string& TextEntry(const std::vector<std::string>& table, int index, std::string_view name,
                                     int row) {
     return TableEntry(table, index, name, row);
+}
+
+// The name of a table of the product variant's: its stem and the suffix
+// of the set's variant. A failure names the table as the configuration
+// writes it ("aCRA_P"), so that a user finds the table that is missing.
+struct StemName {
+    std::string_view stem;
+    std::string_view suffix;
+};
+
+// std::out_of_range "ASSUMPTION,<stem><suffix>,Loan: <row>".
+[[noreturn]] inline void ThrowStemFailure(const StemName& name, int row) {
+    std::string full(name.stem);
+    full.append(name.suffix);
+    throw std::out_of_range(AssumptionFailureText(full, row));
+}
+
+template <class T>
+const T& StemEntry(const std::vector<T>& table, int index, const StemName& name, int row) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size()) ThrowStemFailure(name, row);
+    return table[static_cast<std::size_t>(index)];
+}
+inline double Entry(const std::vector<double>& table, double index, const StemName& name, int row) {
+    return StemEntry(table, TruncatedIndex(index), name, row);
+}
+inline double Entry(const std::vector<std::vector<double>>& table, double i, double j, const StemName& name,
+                    int row) {
+    return StemEntry(StemEntry(table, TruncatedIndex(i), name, row), TruncatedIndex(j), name, row);
+}
+inline const std::string& TextEntry(const std::vector<std::string>& table, int index, const StemName& name,
+                                    int row) {
+    return StemEntry(table, index, name, row);
 }
 
 // The last character of a text; 0 for an empty text.

@@ -17,8 +17,8 @@ void AlgoUS::CalcForeclosureTimeline(int row) {
     const double rtm = t.cRemainingTermToMaturity->GetNumber(row);
     const double arrears = t.loanArrsNumPayments->GetNumber(row);
     const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
-    const auto months = [&](const std::vector<double>& table, const char* name) {
-        return RoundDecimals(0, us::Entry(table, state, name, row));
+    const auto months = [&](const std::vector<double>& table, const char* stem) {
+        return RoundDecimals(0, us::Entry(table, state, Stem(stem), row));
     };
 
     double toCome = 0;  // f: months to come
@@ -45,7 +45,7 @@ void AlgoUS::CalcForeclosureTimeline(int row) {
         inAll = status[0] >= '1' && status[0] <= '4' ? arrears + toCome : toCome;
     }
 
-    if (state < 0) ThrowVectorSubscriptError();
+    if (state < 0) ThrowVectorSubscriptError(&a.aFCType);
     const std::string& foreclosureType = CheckedAt(a.aFCType, static_cast<std::size_t>(state));
     const int qm = t.qmType->GetInt(row);
     double extension = 0;

@@ -149,6 +149,67 @@ const AssumptionBinder<AssumptionsUS>& AssumptionsUS::Binder() {
     return binder;
 }
 
+std::optional<AssumptionDescription> AssumptionsUS::DescribeAssumption(const std::string& name) const {
+    // The list values that SetCountryValueAssumption decodes itself.
+    const auto listValue = [&](std::string held) {
+        AssumptionDescription description;
+        description.name = name;
+        description.datatype = "LIST";
+        description.value = std::move(held);
+        return description;
+    };
+    if (name == "aRunType") return listValue("the list value " + std::to_string(productVariant_));
+    if (name == "aAdvancingCap") return listValue(NumberText(aAdvancingCap));
+    if (name == "aAggregator") return listValue(aAggregator.empty() ? "an empty text" : "the text " + aAggregator);
+    std::optional<AssumptionDescription> bound = BoundAssumptions::DescribeAssumption(name);
+    if (!bound || !bound->datatype.empty()) return bound;
+    // A map or a list-indexed table that the hooks fill: the binder cannot
+    // tell its Datatype or its size.
+    const std::string_view stem = bound->variantStem ? std::string_view(bound->name)
+                                                     : VariantStem(bound->name, VariantSuffix());
+    const std::string_view own = stem.empty() ? std::string_view(bound->name) : stem;
+    const auto sized = [](std::size_t size, const char* kind) {
+        return size == 0 ? std::string("an empty ") + kind
+                         : "a " + std::string(kind) + " of " + std::to_string(size) + " entries";
+    };
+    bound->table = true;
+#define LUMO_US_DESCRIBE_INDEXED(member)                 \
+    if (own == #member) {                                 \
+        bound->datatype = "MATRIX2D";                     \
+        bound->value = sized(member.values.size(), "table"); \
+        return bound;                                     \
+    }
+    LUMO_US_INDEXED_TABLES(LUMO_US_DESCRIBE_INDEXED)
+#undef LUMO_US_DESCRIBE_INDEXED
+    const auto map = [&](std::size_t size) {
+        bound->datatype = "MAP1D";
+        bound->value = sized(size, "map");
+        return bound;
+    };
+    if (own == "aMapStateToStateSF") return map(aMapStateToStateSF.size());
+    if (own == "aMapZipToStateSF") return map(aMapZipToStateSF.size());
+    if (own == "aMapZipToCBSA") return map(aMapZipToCBSA.size());
+    if (own == "aMapZipToGeo") return map(aMapZipToGeo.size());
+    if (own == "aMapOrigIssuerQuality") return map(aMapOrigIssuerQuality.size());
+    if (own == "aMapOrigIssuerAggregator") return map(aMapOrigIssuerAggregator.size());
+    if (own == "aMapOrigIssuerQualityRev") return map(aMapOrigIssuerQualityRev.size());
+    if (own == "aMapOrigIssuerAggregatorRev") return map(aMapOrigIssuerAggregatorRev.size());
+    if (own == "aMapOrigIssuerReservesHaircut") return map(aMapOrigIssuerReservesHaircut.size());
+    if (own == "aRptMERS_ID2Names") return map(aRptMERS_ID2Names.size());
+    if (own == "aFOFDQIdx") return map(aFOFDQIdx.size());
+    if (own == "aNRI") return map(aNRI.size());
+    bound->table = false;
+    return bound;
+}
+
+std::string AssumptionsUS::TableHolding(const void* vector) const {
+#define LUMO_US_HOLDING_INDEXED(member) \
+    if (vector == &member.values) return #member;
+    LUMO_US_INDEXED_TABLES(LUMO_US_HOLDING_INDEXED)
+#undef LUMO_US_HOLDING_INDEXED
+    return BoundAssumptions::TableHolding(vector);
+}
+
 void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                               const std::string& listCode) {
     BoundAssumptions::SetCountryValueAssumption(name, code, value, listCode);

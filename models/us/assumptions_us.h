@@ -17,6 +17,7 @@
 // the set's own hooks: the list values that do more than take an item's code,
 // the list-indexed tables and the text of a failed cell.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,6 +122,15 @@ public:
     // The US names, the stems under the current variant's suffix, and the
     // base's report flags and stress scenario, which the US hooks bind.
     static const AssumptionBinder<AssumptionsUS>& Binder();
+    // Every assumption a US step reads (models/us/assumption_list_us.cpp):
+    // the stems once, which the set reads under the variant's suffix.
+    static const AssumptionList& List();
+    // The names the set's hooks take (the maps, the list-indexed tables and
+    // the list values aRunType, aAdvancingCap and aAggregator) described
+    // with their Datatype and what the set holds; the others as bound.
+    std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
+    // The list-indexed tables as well as the tables the binder holds.
+    std::string TableHolding(const void* vector) const override;
     void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;

@@ -332,6 +332,64 @@ TEST(AssumptionsUS, TheFixtureDealBindsThePrimeVariant) {
     EXPECT_EQ(std::get<const std::string*>(a.FindAssumption("aAggregator")), &a.aAggregator);
 }
 
+// What the hooks take is described as the list of what the model reads says
+// it: the list values the set decodes itself, the maps and the list-indexed
+// tables, each with its Datatype and what the set holds; the variant's
+// stems under the variant's name.
+TEST(AssumptionsUS, TheNamesTheHooksTakeAreDescribed) {
+    AssumptionsUS empty;
+    struct Case {
+        const char* name;
+        const char* described;
+        const char* datatype;
+        bool table;
+        const char* value;
+    };
+    const Case fresh[] = {
+        {"aRunType", "aRunType", "LIST", false, "the list value 0"},
+        {"aAdvancingCap", "aAdvancingCap", "LIST", false, "0"},
+        {"aAggregator", "aAggregator", "LIST", false, "an empty text"},
+        {"aMapZipToCBSA", "aMapZipToCBSA", "MAP1D", true, "an empty map"},
+        {"aRttIndex", "aRttIndex", "MATRIX2D", true, "an empty table"},
+        {"aNRI", "aNRI", "MAP1D", true, "an empty map"},
+        {"aIntercept", "aIntercept", "DECIMAL", false, "0"},
+    };
+    for (const Case& c : fresh) {
+        SCOPED_TRACE(c.name);
+        const auto described = empty.DescribeAssumption(c.name);
+        ASSERT_TRUE(described.has_value());
+        EXPECT_EQ(described->name, c.described);
+        EXPECT_EQ(described->datatype, c.datatype);
+        EXPECT_EQ(described->table, c.table);
+        EXPECT_EQ(described->value, c.value);
+    }
+    ustest::Deal deal;
+    const AssumptionsUS& a = deal.set;
+    const Case bound[] = {
+        {"aRunType", "aRunType", "LIST", false, "the list value 1"},
+        {"aAdvancingCap", "aAdvancingCap", "LIST", false, "999"},
+        {"aNRI", "aNRI_P", "MAP1D", true, "a map of 132 entries"},
+        {"aNRI_P", "aNRI_P", "MAP1D", true, "a map of 132 entries"},
+        {"aFOFDQIdx", "aFOFDQIdx_P", "MAP1D", true, "a map of 7 entries"},
+        {"aCswRawIndex", "aCswRawIndex", "MATRIX2D", true, "a table of 529 entries"},
+        {"aIntercept", "aIntercept_P", "DECIMAL", false, "2.40343"},
+    };
+    for (const Case& c : bound) {
+        SCOPED_TRACE(std::string("bound ") + c.name);
+        const auto described = a.DescribeAssumption(c.name);
+        ASSERT_TRUE(described.has_value());
+        EXPECT_EQ(described->name, c.described);
+        EXPECT_EQ(described->datatype, c.datatype);
+        EXPECT_EQ(described->table, c.table);
+        EXPECT_EQ(described->value, c.value);
+    }
+    EXPECT_FALSE(a.DescribeAssumption("aNoSuchName").has_value());
+    // A read past a list-indexed table is named as well.
+    EXPECT_EQ(a.TableHolding(&a.aUfa_state.values), "aUfa_state");
+    EXPECT_EQ(a.TableHolding(&a.aCRA), "aCRA_P");
+    EXPECT_EQ(a.TableHolding(&a.aMIIFSRPercent), "aMIIFSRPercent");
+}
+
 // ---- The deal override re-read ----
 
 struct OverrideFile {

@@ -1,0 +1,175 @@
+// Every assumption a step of the US model reads, in the order of the
+// example's configuration page: the values, the regression coefficients,
+// the vectors, the tables, then the maps and the list-indexed tables of the
+// large-assumption files. A stem ("aIntercept") stands for its name under
+// the suffix of the set's product variant ("aIntercept_P").
+
+#include "models/us/assumptions_us.h"
+
+namespace {
+
+constexpr WhenAbsent kHeld = WhenAbsent::kHeld;
+constexpr WhenAbsent kEndsRun = WhenAbsent::kEndsRun;
+constexpr WhenAbsent kModelSets = WhenAbsent::kModelSets;
+constexpr WhenAbsent kNotRead = WhenAbsent::kNotRead;
+
+constexpr const char* kState = "IDX1 state ID (lstRegionIndex)";
+
+}  // namespace
+
+const AssumptionList& AssumptionsUS::List() {
+    static const AssumptionList list({
+        // ---- Values ----
+        {"aRunType", "", kHeld, "no product variant: no name with a suffix binds, and the first read of a variant "
+                                "table ends the run"},
+        {"aDateRun"},
+        {"aIndexStartDate", "", kNotRead},
+        {"aIndexEndDate", "", kNotRead},
+        {"aIndexEndDateLimit", "", kNotRead},
+        {"aCswRawIndexDateMin"},
+        {"aRttIndexDateMin"},
+        {"aUFAIndexDateMin"},
+        {"aCswRawIndexDateMax", "", kHeld, "every month read of aCswRawIndex is day 0, which it does not hold: the "
+                                           "indexed values are not numbers"},
+        {"aRttIndexDateMax", "", kHeld, "every month read of aRttIndex is day 0, which it does not hold: the "
+                                        "adjustment is 1"},
+        {"aUFAIndexDateMax", "", kHeld, "every origination month read is day 0, which aNRI, aUfa_zip and aUfa_state "
+                                        "do not hold"},
+        {"aRptStressScenario", "", kModelSets, "the loss-severity step sets it to the scenario of each chunk's first "
+                                               "scenario run"},
+        {"aQualifyPaymentType", "", kHeld, "a value other than 1 qualifies over loanTermOrig"},
+        {"aCrtDealTermToMaturity", "", kHeld, "less 30 for each aCrtCreditEventType Actual Loss"},
+        {"aCrtCreditEventType", "", kHeld, "a value other than 1 (None) lowers a current loan's frequency by the "
+                                           "credit-risk transfer"},
+        {"aAdvancingCap", "", kHeld, "no interest is advanced"},
+        {"aAggregator", "", kHeld, "a loan without loanAggregatorRefills counts as below average"},
+        {"aPoolDiligenceExpectedPct", "", kHeld, "read only when aPoolDueDiligence is TRUE"},
+        {"aBackEndRatioIfMissing", "", kHeld, "the back-end ratio of a loan without borrDTI"},
+        {"aAdditionalBaseMVDStress"},
+        {"aRptGeographicConcentrationOVRVal", "", kHeld, "read only when aRptGeographicConcentrationOVR is TRUE"},
+        {"aRptWAN", "", kHeld, "no small-pool adjustment"},
+        {"aFofCounterLimit", "", kHeld, "a pool whose loans all share one frequency ends the run"},
+        {"aMinLoanCount", "", kHeld, "no pool is too small"},
+        {"aPoolDueDiligence"},
+        {"aRptGeographicConcentration"},
+        {"aRptGeographicConcentrationOVR"},
+        {"aRptLoanConcentration"},
+        {"aQualifyPaymentBool"},
+        {"aRptMVDSensitivity", "", kNotRead, "the run sets it TRUE where aMVDSensitivity applies; only reports read it"},
+        {"aRunLoanExclusionRules", "", kHeld, "no loan is excluded"},
+        {"aLegacyLoan"},
+        {"aIncludeUnpaidInterest"},
+        {"aRptLogicalGroup", "", kHeld, "no deal result of each logical group"},
+        // ---- Regression coefficients, by stem ----
+        {"aIntercept"},
+        {"aFico_coeff"},
+        {"aDTICoeff"},
+        {"aPropertyValueCoeff", "", kHeld, "read in variants 1 and 2"},
+        {"aReserves_ratio_coeff", "", kHeld, "read in variants 1 and 2"},
+        {"aRtt_cltv_coeff"},
+        {"aUfa_composite_coeff"},
+        {"aIntercept_dq"},
+        {"aIntercept_dq_dc"},
+        {"aFof_coeff_dq"},
+        {"aFof_coeff_dq_dc"},
+        {"aDq_60_coeff"},
+        {"aDq_dc_mod_coeff"},
+        {"aDq_sector_coeff"},
+        {"aDq_dc_payment_change_coeff"},
+        {"aDq_dc_months_clean_coeff"},
+        {"aNoDocCoeff"},
+        {"aBorrower_2_coeff", "", kHeld, "read in variants 1 and 2"},
+        {"aBorrower_missing_coeff", "", kHeld, "read in variants 1 and 2"},
+        {"aNon_retail_coeff", "", kHeld, "read in variants 1 and 2"},
+        {"aChannel_missing_coeff", "", kHeld, "read in variants 1 and 2"},
+        {"aDSAIntercept"},
+        {"aDSAprop_value_transform_coeff"},
+        {"aDSAinvestor"},
+        {"aDefaultFico"},
+        {"aDefaultFicoLegacy"},
+        {"aDefaultFicoGSE"},
+        {"aDefaultFicoRPL_NPL"},
+        // ---- Vectors ----
+        {"aARMInfoCPR", "IDX1 month 0 to 120 of the projection", kEndsRun,
+         "read for an adjustable-rate or interest-only loan"},
+        {"aARMInfoBRate", "IDX1 month 1 to 120 of the projection", kEndsRun,
+         "read for an adjustable-rate or interest-only loan"},
+        {"aARMInfoShock", "IDX1 payment shock in thousandths, 0 to 750", kEndsRun,
+         "read for an adjustable-rate or interest-only loan"},
+        {"aDocIncomeVerif", "IDX1 borrCertificationType", kEndsRun},
+        {"aDocAssetsVerif", "IDX1 borrPrimAssetVerif", kEndsRun},
+        {"aDocMatrixFwkWeight", "IDX1 documentation item 1 to 4 (income, assets, reserves, employment)", kEndsRun},
+        {"aPropPropertyTypeToQuarnCode", "IDX1 propPropertyType", kEndsRun},
+        {"aPropPropertyTypeCoeff", "IDX1 class of aPropPropertyTypeToQuarnCode", kEndsRun},
+        {"aLoanPurposeTypeToQuarnCode", "IDX1 loanPurposeType", kEndsRun},
+        {"aLoanPurposeTypeCoeff", "IDX1 class of aLoanPurposeTypeToQuarnCode", kEndsRun},
+        {"aPropPurposeTypeToQuarnCode", "IDX1 propPurposeType", kEndsRun},
+        {"aPropPurposeTypeCoeff", "IDX1 class of aPropPurposeTypeToQuarnCode", kEndsRun},
+        {"aOrigTermCoeff", "IDX1 band of lstLoanTermOrigClass", kEndsRun, "read only for a modified Alt-A loan"},
+        {"aMVDSensitivity",
+         "IDX1 place of the region in lstRptRegionsStateAndMSAGeo, and the report code of the state or MSA",
+         kEndsRun, "in a warning before the record ASSUMPTION,set_rtt_adjustment"},
+        {"aActualBTimelineCC", kState, kEndsRun, "read for a current loan with a clean history"},
+        {"aActualBTimelineDCurrent", kState, kEndsRun, "read for a delinquent loan, or a current one with late months"},
+        {"aActualBTimelineFC", kState, kEndsRun, "read for a loan in foreclosure (status 5)"},
+        {"aActualBTimelineREO", kState, kEndsRun, "read for a property taken back (status 6)"},
+        {"aFCType", kState, kEndsRun},
+        {"aHCU", kState, kEndsRun, "read only for an Alt-A loan graded HCU"},
+        {"aTaxesAndInsurance", kState, kEndsRun},
+        {"aCRA", "IDX1 band of lstSLTVClassForCRA", kEndsRun,
+         "read for a first lien unless aCrtCreditEventType is Fixed Severity"},
+        {"aOrigIssuerAdj", "IDX1 originator quality ID (lstOriginatorQuality)", kEndsRun,
+         "read for a reviewed originator"},
+        {"aOrigIssuerDDAdj", "IDX1 1 not reviewed, 2 reviewed", kEndsRun},
+        {"aAggregatorQualityAdj", "IDX1 aggregator quality ID (lstAggregatorQuality)", kEndsRun},
+        {"aOrigVintageAdj", "IDX1 band of lstVintageClassUW", kEndsRun,
+         "read in variants 1 and 2 unless the governing quality is below average"},
+        {"aMIHaircut", "IDX1 band of lstMIHaircutClass", kEndsRun,
+         "read for lender-paid cover (loanMIProvider 38 or 39)"},
+        {"aVACoveragePerCent", "IDX1 band of lstExposure", kEndsRun, "read for a VA loan (loanMIProvider 35)"},
+        {"aVACoverageDollar", "IDX1 band of lstExposure", kEndsRun, "read for a VA loan (loanMIProvider 35)"},
+        {"aMIRating", "IDX1 loanMIProvider", kEndsRun, "read for a loan with cover"},
+        {"aMIQALevel", "IDX1 loanMIProvider", kEndsRun, "read for a loan with cover"},
+        {"aRptAppraisal", "IDX1 propValuationTypeLatest, else propValuationTypeOrig", kEndsRun},
+        {"aRptLoanPurposeType", "IDX1 loanPurposeType", kEndsRun},
+        {"aRptLoanPurposeTypeMain", "IDX1 report code of aRptLoanPurposeType", kEndsRun},
+        {"aRptUWSource", "IDX1 loanUWSource", kEndsRun},
+        {"aRptPropPropertyType", "IDX1 propPropertyType", kEndsRun},
+        // ---- Tables ----
+        {"aDocEmployVerif", "IDX1 borrPrimEmploymentVerif, IDX2 band of lstEmplLenClass", kEndsRun},
+        {"aDocMatrixFwkScore", "IDX1 documentation code 1 to 3, IDX2 documentation item 1 to 4", kEndsRun},
+        {"aPropertyMedianPrices2D", "IDX1 band of lstVintageClass, IDX2 state ID (lstRegionIndex)", kEndsRun},
+        {"aFoFRatingStresses", "IDX1 figure (row 1 to 13), IDX2 scenario value (7 the base case)", kEndsRun},
+        {"aLSRatingStresses", "IDX1 figure (row 1 to 12), IDX2 scenario value (7 the base case)", kEndsRun},
+        {"aFoFRatingStressesDQMVDAdj", "IDX1 delinquency index (aFOFDQIdx), IDX2 scenario value (7 the base case)",
+         kEndsRun, "read for a delinquent loan"},
+        {"aFoFRatingStressesDQUFACompFloor",
+         "IDX1 delinquency index (aFOFDQIdx), IDX2 scenario value (7 the base case)", kEndsRun},
+        {"aRWAdj", "IDX1 rw_Tier, IDX2 counterparty rating ID (lstSSComplete; 22 unrated)", kEndsRun},
+        {"aMIIFSRPercent", "IDX1 rating row (aMIRating), IDX2 scenario value (7 the base case)", kEndsRun,
+         "read for a loan with cover"},
+        {"aMIORQPercent", "IDX1 QA level (aMIQALevel), IDX2 scenario value (7 the base case)", kEndsRun,
+         "read for a loan with cover"},
+        // ---- Maps and list-indexed tables ----
+        {"aMapOrigIssuerQuality", "KEY originator code (lstMersID)", kHeld, "no originator has a quality"},
+        {"aMapOrigIssuerAggregator", "KEY aggregator code (lstMersID)", kHeld, "no aggregator has a quality"},
+        {"aMapOrigIssuerQualityRev", "KEY originator code (lstMersID)", kHeld, "no originator is reviewed"},
+        {"aMapOrigIssuerAggregatorRev", "KEY aggregator code (lstMersID)", kHeld, "no aggregator is reviewed"},
+        {"aMapOrigIssuerReservesHaircut", "KEY place of the originator in lstMersID", kHeld, "no haircut"},
+        {"aRptMERS_ID2Names", "KEY originator or servicer number", kHeld, "every number has report code 1"},
+        {"aMapZipToCBSA", "KEY postcode", kHeld, "every postcode counts under its state"},
+        {"aMapZipToGeo", "KEY postcode", kHeld, "every postcode counts under its state"},
+        {"aMapZipToStateSF", "KEY postcode", kHeld, "the region of aCswRawIndex comes from aMapStateToStateSF"},
+        {"aMapStateToStateSF", "KEY state name (lstRegionIndex)", kHeld,
+         "a state outside aMapZipToStateSF has no region: aCswRawIndex reads 0"},
+        {"aCswRawIndex", "IDX1 month (lstIndexMonths), IDX2 region (lstCswRegions)", kHeld,
+         "every cell reads 0: the indexed values are not numbers"},
+        {"aRttIndex", "IDX1 month (lstIndexMonths), IDX2 region (lstRttRegions)", kHeld, "every cell reads 1"},
+        {"aUfa_zip", "IDX1 postcode (lstUfaZips), IDX2 month (lstIndexMonths)", kHeld,
+         "every postcode takes aUfa_state"},
+        {"aUfa_state", "IDX1 state (lstUfaStates), IDX2 month (lstIndexMonths)", kHeld, "every cell reads 1"},
+        {"aNRI", "KEY origination month (yyyymm)", kHeld, "every month reads 0, raised to row 1 of aFoFRatingStresses"},
+        {"aFOFDQIdx", "KEY delinquency status", kHeld, "every status takes index 1"},
+    });
+    return list;
+}
