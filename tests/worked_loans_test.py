@@ -22,21 +22,47 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text
-  (the loan is the tape line whose `rowNumber` column, wherever the field
-  definitions put it, holds the block's loan);
+  dates (`(aDateRun - loanDateOrig).days`), flags as lumorun reads a tape
+  cell (true when it begins with 1, Y, y, S or s: `Y` is true, `TRUE` is
+  not), every other column as its text (the loan is the tape line whose
+  `rowNumber` column, wherever the field definitions put it, holds the
+  block's loan);
+- the calculated columns that the calculated override file supplies for the
+  loan (`FileNameCalculatedOverride`, the codes under
+  `OverriddenFields`/`CalculatedFields`), as numbers;
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
-  (`aDefaultTable[2][3]`), a map by key, a MATRIX1DSPECTRUM as a dictionary
-  of its bands, (lower bound, value) pairs;
+  (`aDefaultTable[2][3]`; a cell that holds a name, a servicer rating say,
+  as its text), a map by key (a MAP2D by the first key, then the second),
+  a MATRIX1DSPECTRUM as a dictionary of its bands, (lower bound, value)
+  pairs; a map given by an `ExternalSource` is read from its file as
+  lumorun reads it (`key,value` or `key1,key2,value` lines) in the run's
+  large-assumption folder (`LargeAssumptionFilesPath`);
 - the figures of the rows above;
 - `band(code, x)`: the ID of the band of the spectrum `code` in which x
   lies (the band with the largest lower bound at or below x);
-  `lower(code, x)`: that band's lower bound;
+  `lower(code, x)`: that band's lower bound; `band_name(code, x)`: its name;
+  `bound(code, id)`: the lower bound of the band `id` of the spectrum `code`;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
-  which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
-  `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
+  which x lies; `item(code, name)`: the ID of a list's item;
+  `shown(code, id)`: the display text (`Value`) of a list's item of that ID;
+  `date(text)`; `number(text)`: the number a text starts with, as lumorun
+  reads it (0 without one); `int`, `min`, `max`, `abs`, `round`, `floor`,
+  `ceil`, `sqrt`, `exp`, `log`, `erf`;
+- the tables read from files of the large-assumption folder: `external(code)`,
+  the file as a dictionary (a map's first field to its value as its
+  CellDatatype reads, a table's line number, from 1, to the value of its
+  first field, "[value]" or "value"); `listed(code, first, second)`, the
+  cell of such a table indexed by the items named first and second of its
+  two lists, which lies on line (ID of first - 1) x (items of the second
+  list) + ID of second;
+- `total(formula)`: the sum over every loan of the tape of `formula` (a
+  text), worked out for each loan with its tape columns and the rows above
+  worked out again for it (a row above that takes a total itself keeps its
+  value; one that cannot be worked out for a loan is left out for it): a
+  pool's balance, or a part of it
+  (`total("cExposure * (province == 'GP')")`).
 
 Checked: each figure, as computed, rounds to the value printed (to the
 printed digits); and where the figure's name is a result column of the run,
@@ -45,6 +71,7 @@ nine significant digits).
 
     tests/worked_loans_test.py <source folder> <lumorun> [page ...]"""
 
+import csv
 import datetime
 import glob
 import importlib.util
@@ -101,11 +128,25 @@ def typed(text, datatype):
     return text
 
 
+def tape_typed(text, datatype):
+    """A tape cell as lumorun reads it: a flag by its first character (true
+    for 1, Y, y, S or s, so "TRUE" is false), every other type as typed()."""
+    if (datatype or "").upper() == "BOOLEAN":
+        return (text or "")[:1] in ("1", "Y", "y", "S", "s")
+    return typed(text, datatype)
+
+
+def number_or_name(text):
+    """A table cell: its number, or its text where it holds a name (the
+    rating of a servicer code, say)."""
+    return text.strip() if re.match(r"\s*[A-Za-z]", text or "") else number(text)
+
+
 class Configuration:
     """What a worked loan reads of a configuration: its running Country's
     field definitions, lists, spectra, assumptions and result files."""
 
-    def __init__(self, text, codes):
+    def __init__(self, text, codes, folder=None):
         root = ET.fromstring(text)
         self.country = None
         for country in root.findall("Country"):
@@ -117,23 +158,42 @@ class Configuration:
         self.fields = [(f.findtext("Code"), f.findtext("Datatype")) for f in
                        self.country.iter("Field") if f.find("Datatype") is not None]
         self.lists, self.spectra = {}, {}
+        self.shown_texts, self.band_names = {}, {}
         for element in self.country.iter("List"):
             self.lists[element.findtext("Code")] = [(i.findtext("Name"), int(i.findtext("ID"))) for i in
                                                     element.iter("Item")]
+            self.shown_texts[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Value")
+                                                          for i in element.iter("Item")}
         for element in self.country.iter("Spectrum"):
             self.spectra[element.findtext("Code")] = [(float(i.findtext("MinInclusive")), int(i.findtext("ID")))
                                                       for i in element.iter("Item")]
+            self.band_names[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Name")
+                                                         for i in element.iter("Item")}
+        # lumorun's large-assumption folder: the one the run names, else the
+        # one beside its files.
+        large = (self.country.findtext(".//LargeAssumptionFilesPath") or "").strip()
+        files = (self.country.findtext(".//FilesPath") or ".").strip()
+        self.large_folder = None if folder is None else os.path.join(
+            folder, large if large else os.path.join(files, "..", "..", "xml", "LargeAssumptions"))
         self.assumptions = {}
+        # code -> (file, cell datatype, the lists of the two indexes) of an
+        # assumption read from the large-assumption folder.
+        self.externals = {}
         types = {}
         for element in self.country.iter("Assumption"):
             code = element.findtext("Code")
             datatype = element.findtext("Datatype") or types.get(code, "")
             types[code] = datatype
             self.assumptions[code] = self.assumption_value(element, datatype.upper())
+            source = element.find(".//ExternalSource/File")
+            if source is not None:
+                self.externals[code] = (source.text.strip(), element.findtext(".//CellDatatype") or "DECIMAL",
+                                        [d.findtext("ListCode") for d in element.findall(".//Indexes/*")])
         self.data_files = list(self.country.iter("DataFile"))
+        self.supplied = [f.findtext("Code")
+                         for f in self.country.findall("Model/OverriddenFields/CalculatedFields/Field")]
 
-    @staticmethod
-    def assumption_value(element, datatype):
+    def assumption_value(self, element, datatype):
         if datatype in ("MATRIX1D", "MATRIX2D", "MATRIX3D"):
             table = {}
             for cell in element.iter("Cell"):
@@ -141,7 +201,7 @@ class Configuration:
                 place = table
                 for index in indexes[:-1]:
                     place = place.setdefault(index, {})
-                place[indexes[-1]] = number(cell.findtext("Value"))
+                place[indexes[-1]] = number_or_name(cell.findtext("Value"))
             return table
         if datatype == "MATRIX1DSPECTRUM":
             table = {}
@@ -152,6 +212,17 @@ class Configuration:
         if datatype in ("MAP1D", "MAP2D"):
             cell_type = element.findtext(".//CellDatatype") or "DECIMAL"
             table = {}
+            source = element.findtext(".//ExternalSource/File")
+            if source and self.large_folder is not None:
+                # A map line's value is its third field where it has one
+                # (a MAP1D), else its second.
+                with open(os.path.join(self.large_folder, source.strip()), encoding="utf-8", newline="") as lines:
+                    for fields in csv.reader(lines):
+                        if datatype == "MAP1D" and len(fields) >= 2:
+                            table[fields[0]] = typed(fields[2] if len(fields) > 2 else fields[1], cell_type)
+                        elif datatype == "MAP2D" and len(fields) >= 3:
+                            table.setdefault(fields[0], {})[fields[1]] = typed(fields[2], cell_type)
+                return table
             key1 = key2 = None
             for entry in element.iter("KeyValue"):
                 key1 = entry.findtext("Key1") if entry.find("Key1") is not None else key1
@@ -185,9 +256,36 @@ def loan_columns(configuration, folder, tape_name, loan):
             cells = line.rstrip("\r\n").split(",")
             if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit() or int(cells[at]) != loan:
                 continue
-            return {code: typed(cells[i] if i < len(cells) else "", datatype)
+            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
+
+
+def every_loan(configuration, folder, tape_name):
+    """The tape columns of every loan of the tape, typed, in tape order."""
+    with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
+        return [{code: tape_typed(cells[i] if i < len(cells) else "", datatype)
+                 for i, (code, datatype) in enumerate(configuration.fields)}
+                for cells in (line.rstrip("\r\n").split(",") for line in tape) if cells and cells[0].strip()]
+
+
+def supplied_columns(configuration, folder, tape_name, loan):
+    """The calculated columns that the calculated override file supplies for
+    the loan whose rowNumber is `loan`, as numbers: line n of the file
+    belongs to line n of the tape, its fields after the key are the
+    columns listed under OverriddenFields/CalculatedFields, in order."""
+    override = configuration.data_files[0].findtext("FileNameCalculatedOverride") if configuration.data_files \
+        else None
+    if not override or not configuration.supplied:
+        return {}
+    codes = [code for code, _ in configuration.fields]
+    at_column = codes.index("rowNumber") if "rowNumber" in codes else 0
+    with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
+        at = next((n for n, line in enumerate(tape)
+                   if (line.split(",") + [""] * at_column)[at_column].strip() == str(loan)), None)
+    with open(os.path.join(folder, override), encoding="utf-8") as lines:
+        fields = next((line.rstrip("\r\n").split(",") for n, line in enumerate(lines) if n == at), [])
+    return {code: number(fields[i + 1]) for i, code in enumerate(configuration.supplied) if i + 1 < len(fields)}
 
 
 def printed_value(cell):
@@ -247,7 +345,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                 command = [sys.executable] + command
             subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
         config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
-        configuration = Configuration(config_text, codes)
+        configuration = Configuration(config_text, codes, folder)
         run = subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, capture_output=True, text=True)
         log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read() if os.path.exists(
             os.path.join(folder, "log.csv")) else ""
@@ -269,6 +367,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             return
         names = dict(configuration.assumptions)
         names.update(loan_columns(configuration, folder, configuration.tape_file(), loan))
+        names.update(supplied_columns(configuration, folder, configuration.tape_file(), loan))
 
         def band(code, x):
             bands = sorted(configuration.spectra[code])
@@ -295,9 +394,58 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "lower": lower, "banded": banded, "item": item, "date": date, "min": min, "max": max,
-                   "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log}
+        def bound(code, identifier):
+            return next(lower for lower, band_id in configuration.spectra[code] if band_id == identifier)
+
+        def band_name(code, x):
+            return configuration.band_names[code].get(band(code, x))
+
+        def shown_text(code, identifier):
+            return configuration.shown_texts[code].get(identifier)
+
+        def external(code):
+            file_name, cell_type, _ = configuration.externals[code]
+            table = {}
+            with open(os.path.join(configuration.large_folder, file_name), encoding="utf-8") as lines:
+                for line_number, line in enumerate(lines, 1):
+                    fields = line.rstrip("\r\n").split(",")
+                    if len(fields) > 1:
+                        table[fields[0]] = typed(fields[1], cell_type)
+                    else:
+                        table[line_number] = number(fields[0].strip("[]"))
+            return table
+
+        def listed(code, first, second):
+            _, _, (rows_list, columns_list) = configuration.externals[code]
+            line = (item(rows_list, first) - 1) * len(configuration.lists[columns_list]) + item(columns_list, second)
+            return external(code)[line]
+
+        loans = []
+        above = []  # (name, formula) of the rows worked out so far
+
+        def total(formula):
+            if not loans:
+                loans.extend(every_loan(configuration, folder, configuration.tape_file()))
+            rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
+            summed = 0
+            for loan_cells in loans:
+                local = {**helpers, **configuration.assumptions, **loan_cells}
+                for name, code, pooled in rows_above:
+                    if pooled:
+                        local[name] = names[name]
+                        continue
+                    try:
+                        local[name] = eval(code, {"__builtins__": {}}, local)
+                    except Exception:  # a row this loan cannot take is left out for it
+                        local.pop(name, None)
+                summed += eval(formula, {"__builtins__": {}}, local)
+            return summed
+
+        helpers = {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
+                   "item": item, "shown": shown_text, "date": date, "number": number, "int": int, "min": min,
+                   "max": max, "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
+                   "exp": math.exp, "log": math.log, "erf": math.erf, "external": external, "listed": listed,
+                   "total": total}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
@@ -314,6 +462,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
                 problems.append(f"{where}: {name} = {formula.group(1)} cannot be worked out: {error!r}")
                 continue
             names[name] = value
+            above.append((name, formula.group(1)))
             try:
                 shown, places = printed_value(row[2])
             except ValueError as error:
