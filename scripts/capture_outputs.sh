@@ -41,7 +41,7 @@ fi
 rm -f "$out"/e2e_shard_*.log
 
 lumorun="$build/engine/lumorun"
-for example in uk irl ned ger aus edw us ukp; do
+for example in uk irl ned ger aus edw us ukp ita esp por bel zaf fra nor bra ltm; do
     for threads in 1 8; do
         dir="$out/examples/$example-$threads"
         mkdir -p "$dir"

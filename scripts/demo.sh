@@ -209,6 +209,15 @@ run_lumorun_example edw 2000
 run_lumorun_example aus 10000
 run_lumorun_example us 2000
 run_lumorun_example ukp 2000
+run_lumorun_example ita 2000
+run_lumorun_example esp 2000
+run_lumorun_example por 2000
+run_lumorun_example bel 2000
+run_lumorun_example zaf 2000
+run_lumorun_example fra 2000
+run_lumorun_example nor 2000
+run_lumorun_example bra 2000
+run_lumorun_example ltm 2000
 run_checked_uk_example 10000
 run_tapevet_example
 run_partell_example 150000

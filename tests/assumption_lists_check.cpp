@@ -36,6 +36,13 @@ std::vector<ModelSet> EveryModel() {
     return models;
 }
 
+TEST(AssumptionLists, EveryModelHasOne) {
+    const std::vector<ModelSet> models = EveryModel();
+    ASSERT_GE(models.size(), 17u);
+    for (const ModelSet& model : models)
+        EXPECT_FALSE(model.set->ModelAssumptionList().Empty()) << "model code " << model.code << " lists nothing";
+}
+
 TEST(AssumptionLists, ListEveryNameTheModelBindsAndNoOther) {
     for (const ModelSet& model : EveryModel()) {
         const Assumptions& set = *model.set;

@@ -22,7 +22,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us", "ukp"]
+EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us", "ukp", "ita", "esp", "por", "bel", "zaf", "fra", "nor",
+            "bra", "ltm"]
 LOANS = 300
 POOL = ["rLoanCount", "rPoolBalance", "rWAOLTV", "rWACLTVIndexed", "rWADTI"]
 PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]

@@ -94,8 +94,8 @@ def main():
     code = (running.findtext("Code") or "").strip() if running is not None else ""
     listed = subprocess.run([dump, code], capture_output=True, text=True).stdout
     if not listed.strip():
-        print(f"{folder}: the model of {code} lists no assumptions yet")
-        sys.exit(77)
+        print(f"{folder}: the model of {code} lists no assumptions")
+        sys.exit(1)
     work = tempfile.mkdtemp(prefix="lumo-missing-")
     try:
         base = os.path.join(work, "source")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the worked loan of every model page (docs/models/*.md) against the
-page's own formulas and against lumorun's run of it.
+page's own formulas and against lumorun's run of it. Every model page works
+at least one loan through (a `-configuration.md` companion need not).
 
 A page works a loan through in a section that holds a ```worked-loan block
 and, after it, one table headed `| figure | formula | value |`:
@@ -491,7 +492,10 @@ def main():
     for path in pages:
         text = open(path, encoding="utf-8").read()
         page = os.path.relpath(path, source)
-        for settings, rows in blocks(text):
+        found = blocks(text)
+        if not found and not path.endswith("-configuration.md"):
+            problems.append(f"{page}: the model page works no loan through")
+        for settings, rows in found:
             check_block(source, lumorun, codes, pages_module, page, settings, rows, problems)
             checked += 1
     for problem in problems:
