@@ -75,15 +75,18 @@ FIELDS = [
 ]
 
 # The calculated columns of each result row, after the row number, in the
-# order the steps work them out.
-OUTPUT = ["cExposureForDefaultProb", "cExposureForRecoveryRate", "cStressRateForDTI", "cOTM", "cStressDebtInstalment",
-          "cAdjustedIncome", "cStressDTI", "cDTIBorr", "cOLTV", "cOLTVClass", "cDTIClass", "cBaseFoF",
-          "cEmploymentHit", "cSelfEmplFollowingRevolving", "cLoanPurposeHit", "cRemortgageFollowingRevolving",
-          "cPropertyPurposeHit", "cNonOwnerOccupiedFollowingRevolving", "cVintageHit", "cFoFHitTotal",
-          "cBSceDefaultProbabilityBeforeRollRate", "cDefaultProbabilityBeforeRollRate", "cCurrArrearsMonths",
-          "cRatingSceRollRate", "cRatingSceFinalDefProb", "cIndexation", "cIndexedPropValue", "cJumboAdj",
-          "cOverallAVMAdj", "cMVD", "cForeClosureProceeds", "cAccruedInterestPerc", "cLoanRRBeforeCap",
-          "cCLTVIndexed", "cLoanRRAfterCap", "cLoanRR", "cLoanLS", "cLoanLossPerc"]
+# order the steps work them out: the preparation (the term from advance to
+# maturity is worked out before the instalments), the DTI class, the
+# indexation, the loan-to-value, the default probability and the recovery.
+OUTPUT = ["cExposureForDefaultProb", "cStressRateForDTI", "cOTM", "cStressDebtInstalment", "cAdjustedIncome",
+          "cStressDTI", "cExposureForRecoveryRate", "cDTIBorr", "cDTIClass", "cIndexation", "cIndexedPropValue",
+          "cOLTV", "cOLTVClass", "cBaseFoF", "cEmploymentHit", "cSelfEmplFollowingRevolving", "cLoanPurposeHit",
+          "cRemortgageFollowingRevolving", "cCurrArrearsMonths", "cPropertyPurposeHit",
+          "cNonOwnerOccupiedFollowingRevolving", "cVintageHit", "cFoFHitTotal",
+          "cBSceDefaultProbabilityBeforeRollRate", "cDefaultProbabilityBeforeRollRate", "cRatingSceRollRate",
+          "cRatingSceFinalDefProb", "cJumboAdj", "cOverallAVMAdj", "cMVD", "cForeClosureProceeds",
+          "cAccruedInterestPerc", "cLoanRRBeforeCap", "cCLTVIndexed", "cLoanRRAfterCap", "cLoanRR", "cLoanLS",
+          "cLoanLossPerc"]
 
 
 def day_number(day):

@@ -106,9 +106,9 @@ const AssumptionList& AssumptionsAUS::List() {
         // ---- Vectors by code ----
         {.name = "aDTIClass", .indexes = "IDX1 DTI class (cDTIClass)", .absent = kEndsRun},
         {.name = "aBorrArrears", .indexes = "IDX1 whole months of loanArrsMonthsList", .absent = kEndsRun,
-         .note = "read only for a loan in arrears"},
+         .note = "read only where loanArrsMonthsList is not empty"},
         {.name = "aSeasoningAusHit", .indexes = "IDX1 band of lstSeasoningDistrib", .absent = kEndsRun,
-         .note = "read only for a seasoned loan neither interest-only nor in arrears"},
+         .note = "read only for a seasoned loan, not interest-only, loanArrsMonthsList empty"},
         {.name = "aBankruptcyDischarge", .indexes = "IDX1 band of lstBankruptcyDischarge (2 without months)",
          .absent = kEndsRun, .note = "read only for a bankrupt borrower (borrFlagBOIVA)"},
         {.name = "aCraaMonthSinceLast", .indexes = "IDX1 band of lstCraaMonthSinceLast", .absent = kEndsRun,
@@ -136,7 +136,8 @@ const AssumptionList& AssumptionsAUS::List() {
         {.name = "aDefaultTableHighLTV", .indexes = kHighLTVBandAndSlot, .absent = kEndsRun,
          .note = "read only for a non-conforming prime loan of a current LTV from 0.95"},
         {.name = "aMinDefaultProbability",
-         .indexes = "IDX1 arrears row (1 without arrears, else the whole months + 2), IDX2 scenario slot",
+         .indexes = "IDX1 arrears row (1 for an empty loanArrsMonthsList, else its whole months + 2), "
+                    "IDX2 scenario slot",
          .absent = kEndsRun},
         {.name = "aMVDTable", .indexes = "IDX1 MVD area (cMVDAreaClass), IDX2 scenario slot", .absent = kEndsRun,
          .note = "the B slot 6 is read in every scenario"},
