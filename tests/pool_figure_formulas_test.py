@@ -80,7 +80,8 @@ PRODUCT_COLUMNS = {
     "cBorrTotalForRecDenominator": (("*", ("var", "cLoanAdjustedFoF"), ("var", "cLoanCurrentBalance")),
                                     "models/fra/algo_fra_recovery.cpp"),
     "cBorrRecoveriesPerBorrowerWeighted": (
-        ("*", ("var", "cBorrRecoveriesPerBorrower"), ("*", ("var", "cLoanAdjustedFoF"), ("var", "cLoanCurrentBalance"))),
+        ("*", ("var", "cBorrRecoveriesPerBorrower"),
+         ("*", ("var", "cLoanAdjustedFoF"), ("var", "cLoanCurrentBalance"))),
         "models/fra/algo_fra_recovery.cpp"),
     # South Africa: the loss severity times the final default probability
     # (models/zaf/algo_zaf_recovery.cpp).
