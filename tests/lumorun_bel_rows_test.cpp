@@ -200,7 +200,8 @@ TEST_F(LumorunBelgium, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     ExpectOk(Lumorun());
     ExpectTotalBalance("180000.0000000000");
     ExpectPoolFigures({{"rWAFF", {0.1584, 0.2376}},
-                       // One borrower: its recovery rate.
+                       // One borrower: its recovery rate, whatever the weight
+                       // (its defaulting balance, frequency x balance).
                        {"rWARR", {161164.0 / 180000, 153956.0 / 180000}},
                        {"rNHGCover", {34524, 24176}}},
                       1e-9, Within::kAbsolute, false);

@@ -356,16 +356,22 @@ TEST_F(LumorunIrish, TheDealResultXmlCarriesThePoolFiguresPerScenario) {
     // Frequency times balance, BBB: 2700 + 18144 + 54000 + 67490.28 + 2700 +
     // 1080 + 0 + 3325; AAA: 5400 + 36288 + 81000 + 134980.56 + 5400 + 2160 + 0 + 6650.
     const double defaulted[2] = {149439.28, 271878.56};
-    // Recovery rate times balance (the recovered amounts of the rows above).
-    const double recovered[2] = {156562.5 + 107156 + 92050 + 395050 + 103500 + 41400 + 0 + 83450.5,
-                                 140900 + 93888 + 78800 + 340128 + 99040 + 41600 + 0 + 71348};
+    // Recovery rate times the defaulting balance: the recovered amounts of
+    // the rows above (recovery rate times balance) times each loan's
+    // frequency, BBB 0.018, 0.12096, 0.6, 67490.28 / 380000 = 0.177606,
+    // 0.027, 0.027, loan 7 owing nothing, 0.035; AAA 0.036, 0.24192, 0.9,
+    // 0.355212, 0.054, 0.054, 0.07.
+    const double recovered[2] = {156562.5 * 0.018 + 107156 * 0.12096 + 92050 * 0.6 + 395050 * 0.177606 +
+                                     103500 * 0.027 + 41400 * 0.027 + 83450.5 * 0.035,
+                                 140900 * 0.036 + 93888 * 0.24192 + 78800 * 0.9 + 340128 * 0.355212 +
+                                     99040 * 0.054 + 41600 * 0.054 + 71348 * 0.07};
     const double loss[2] = {0.12096 * 50719 + 187.5 + 0.035 * 16537,
                             597.6 + 0.24192 * 65112 + 12510 + 0.355212 * 57072 + 0.054 * 4960 + 0.07 * 29352};
 
     ExpectTotalBalance("1005000.0000000000");
     // Ten fixed decimals.
     ExpectPoolFigures({{"rWAFF", {defaulted[0] / balance, defaulted[1] / balance}},
-                       {"rWARR", {recovered[0] / balance, recovered[1] / balance}},
+                       {"rWARR", {recovered[0] / defaulted[0], recovered[1] / defaulted[1]}},
                        {"rWALS", {loss[0] / defaulted[0], loss[1] / defaulted[1]}},
                        {"rLoss", {loss[0], loss[1]}}},
                       6e-11, Within::kAbsolute);

@@ -45,7 +45,7 @@ TEST_F(LumorunUSPool, DealResultsOfL1) {
     EXPECT_EQ(DealValues("rBalance"), Values{"180000.0000000000"});
     EXPECT_EQ(DealValues("rWAFF"), (Values{"0.0149755676", "0.0059319343"}));
     EXPECT_EQ(DealValues("rWALS"), (Values{"0.3916441207", "0.0918114370"}));
-    EXPECT_EQ(DealValues("rExpectedLoss"), (Values{"1055.7167392184", "98.0314946265"}));
+    EXPECT_EQ(DealValues("rExpectedLossAmount"), (Values{"1055.7167392184", "98.0314946265"}));
     EXPECT_EQ(DealValues("rWAN"), Values{"1.0000000000"});
     EXPECT_EQ(DealValues("rGeoMultiple"), Values{"1.0000000000"});
     EXPECT_EQ(DealValues("rFOFLoanConc"), (Values{"0.2692673434", "0.0775611397"}));

@@ -21,14 +21,23 @@ from model to model, the structure may not:
     rExpectedLoss                     SUM(L) / SUM(B)        per scenario
     rExpectedLossAmount               SUM(L)                 per scenario
 
-B is the configuration's balance column, F its frequency column (rWAFF is
-the name several deals give rWAFoF), W the defaulting balance: F * B, or the
-model's own frequency times balance where its recovery is a borrower's; L a
-loan's expected loss as an amount: a loss column, or a product that takes
-the frequency (F, or the frequency of W). Within one configuration every
-figure takes the same B, F, W and L. A SUM runs at the end of each loan's
-row ("EndDatarow"); a figure once for the pool is worked out for the first
-scenario, one per scenario for every scenario (a MATRIX1D).
+B is the configuration's balance column, F its frequency (rWAFF is the name
+several deals give rWAFoF), W the defaulting balance: F * B, or the model's
+own frequency times balance where its recovery is a borrower's (a product
+of two columns); L a loan's expected loss as an amount: a loss column, or a
+product that takes the frequency (F, or the frequency of W). X, and F where
+the model keeps its frequency in no column of its own, may be an operator
+argument over columns (`pool_reports` in examples/config_xml.py takes such a
+figure); B is a column. Within one configuration every figure takes the
+same B, F, W and L. A SUM runs at the end of each loan's row ("EndDatarow");
+a figure once for the pool is worked out for the first scenario, one per
+scenario for every scenario (a MATRIX1D).
+
+Some models keep a product of these in a column of their own; the test
+reads such a column as the product the model's step writes into it
+(PRODUCT_COLUMNS), so that a figure over it is checked as the product. A
+model's column that counts a loan it keeps (COUNT_COLUMNS) may stand for
+the 1 of rLoanCount.
 
 A report of a standard code whose value is one of the model's own pool
 results (it reads an AlgoMethod and sums no loan's row) is the model's
@@ -63,6 +72,32 @@ FORMS = {
 }
 LEAVES = ("Var", "Val", "Assumption", "AlgoMethod", "Result")
 
+# Columns a model fills with a product of the figures' columns, read as that
+# product: (the product, where the model writes it).
+PRODUCT_COLUMNS = {
+    # France: the current balance times the frequency, and times the
+    # borrower's recovery rate (models/fra/algo_fra_recovery.cpp).
+    "cBorrTotalForRecDenominator": (("*", ("var", "cLoanAdjustedFoF"), ("var", "cLoanCurrentBalance")),
+                                    "models/fra/algo_fra_recovery.cpp"),
+    "cBorrRecoveriesPerBorrowerWeighted": (
+        ("*", ("var", "cBorrRecoveriesPerBorrower"),
+         ("*", ("var", "cLoanAdjustedFoF"), ("var", "cLoanCurrentBalance"))),
+        "models/fra/algo_fra_recovery.cpp"),
+    # South Africa: the loss severity times the final default probability
+    # (models/zaf/algo_zaf_recovery.cpp).
+    "cLoanLossPerc": (("*", ("var", "cLoanLS"), ("var", "cRatingSceFinalDefProb")), "models/zaf/algo_zaf_recovery.cpp"),
+    # Every model of the shared steps: the frequency times the loan's balance
+    # with its associated loans, cTotalBalCurrLoan, which is not loanBalCurr
+    # (engine/algo_country_base_fof.cpp, models/ger/algo_ger_fof.cpp).
+    "cFoFAmtperLoan": (("*", ("var", "cFoFAdjperLoan"), ("var", "cTotalBalCurrLoan")),
+                       "engine/algo_country_base_fof.cpp"),
+}
+
+# Columns that hold 1 for each loan the model keeps: the US model writes 0
+# for a loan its exclusion rules drop, whose row holds only the diagnostics
+# (models/us/algo_us_checks.cpp), so their sum is the number of loans.
+COUNT_COLUMNS = {"cLoanCount"}
+
 
 class Unreadable(Exception):
     pass
@@ -94,6 +129,8 @@ def argument(element, calculations):
                 return ("val", float(text))
             except ValueError:
                 return ("val", text)
+        if kind == "Var" and text in PRODUCT_COLUMNS:
+            return PRODUCT_COLUMNS[text][0]
         return (kind.lower(), text)
     if len(children) == 1 and children[0].tag == "SubResult":
         name = (children[0].text or "").strip()
@@ -159,43 +196,73 @@ def show(node):
     return f"{node[0]}({', '.join(show(child) for child in node[1:])})"
 
 
-def match(form, node, bound):
-    """Whether `node` has the structure of `form`; the letters of the form
-    are bound to the columns (or products) they stand for in `bound`. A
-    product matches in either order."""
+def is_column(node):
+    return isinstance(node, tuple) and node[:1] == ("var",)
+
+
+def is_figure(node):
+    """A column, or an operator argument over columns that sums nothing."""
+    return is_column(node) or (isinstance(node, tuple) and bool(node) and not sums_rows(node)
+                               and bool(leaves(node, "var")))
+
+
+def bindings(form, node, bound):
+    """Every binding of the letters of `form` (extending `bound`) under which
+    `node` has the structure of `form`. A product matches in either order."""
     if isinstance(form, tuple) and form[:1] == ("val",):
-        return node == form
+        if node == form or (form == ("val", 1.0) and is_column(node) and node[1] in COUNT_COLUMNS):
+            yield bound
+        return
     if isinstance(form, str):
         if form == "X":
-            return isinstance(node, tuple) and node[:1] == ("var",)
-        if form in ("B", "F"):
-            if not (isinstance(node, tuple) and node[:1] == ("var",)):
-                return False
+            if is_figure(node):
+                yield bound
+            return
+        if form == "B" and not is_column(node):
+            return
+        if form == "F" and not is_figure(node):
+            return
         if form in bound:
-            return bound[form] == node
-        bound[form] = node
-        return True
+            if bound[form] == node:
+                yield bound
+            return
+        yield {**bound, form: node}
+        return
     if not (isinstance(node, tuple) and len(node) == len(form) and node[0] == form[0]):
-        return False
+        return
     if form[0] == "*":
-        for order in ((node[1], node[2]), (node[2], node[1])):
-            trial = dict(bound)
-            if match(form[1], order[0], trial) and match(form[2], order[1], trial):
-                bound.update(trial)
-                return True
-        return False
-    trial = dict(bound)
-    for part, child in zip(form[1:], node[1:]):
-        if not match(part, child, trial):
-            return False
-    bound.update(trial)
-    return True
+        orders = [(node[1], node[2])] + ([(node[2], node[1])] if node[1] != node[2] else [])
+        for first, second in orders:
+            for after_first in bindings(form[1], first, bound):
+                yield from bindings(form[2], second, after_first)
+        return
+
+    def parts(index, current):
+        if index == len(form):
+            yield current
+            return
+        for after in bindings(form[index], node[index], current):
+            yield from parts(index + 1, after)
+
+    yield from parts(1, bound)
 
 
-def is_defaulting_balance(weight):
-    """Frequency x balance: a product of two columns."""
+def match(form, node, bound):
+    """Whether `node` has the structure of `form`; the letters of the form
+    are bound to the columns (or products) they stand for in `bound`."""
+    for found in bindings(form, node, bound):
+        bound.update(found)
+        return True
+    return False
+
+
+def is_defaulting_balance(weight, bound):
+    """Frequency x balance: the configuration's F x B, or a product of two
+    columns (a borrower's frequency and balance)."""
     parts = factors(weight)
-    return len(parts) == 2 and all(isinstance(p, tuple) and p[:1] == ("var",) for p in parts)
+    if "F" in bound and "B" in bound and sorted(map(repr, parts)) == sorted(map(repr, [bound["F"], bound["B"]])):
+        return True
+    return len(parts) == 2 and all(is_column(p) for p in parts)
 
 
 def is_expected_loss(loss, bound):
@@ -248,7 +315,7 @@ def check_configuration(path, root, problems, notes):
                                 f"runs for {when}")
             if when == PER_SCENARIO and datatype != "MATRIX1D":
                 problems.append(f"{path}: {code} is a {datatype}; a figure per scenario is a MATRIX1D")
-            if "W" in trial and "W" not in bound and not is_defaulting_balance(trial["W"]):
+            if "W" in trial and "W" not in bound and not is_defaulting_balance(trial["W"], trial):
                 problems.append(f"{path}: {code} weights the recovery rate by {show(trial['W'])}; the standard "
                                 "figure weights it by the defaulting balance, frequency x balance")
             if "L" in trial and "L" not in bound and not is_expected_loss(trial["L"], trial):
