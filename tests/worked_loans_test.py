@@ -22,9 +22,10 @@ figure as the page prints it (a number, commas allowed, or a percentage,
 or a text in backticks). The names a formula may use:
 
 - the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), every other column as its text
-  (the loan is the tape line whose `rowNumber` column, wherever the field
-  definitions put it, holds the block's loan);
+  dates (`(aDateRun - loanDateOrig).days`), a BOOLEAN column as lumorun
+  reads a tape cell (true when it starts with 1, Y, y, S or s), every other
+  column as its text (the loan is the tape line whose `rowNumber` column,
+  wherever the field definitions put it, holds the block's loan);
 - the assumptions of the configuration, by their codes, as lumorun reads the
   document (a later element of a name counts): a value as its Datatype reads
   (a LIST value as its text), a table as nested dictionaries by index
@@ -35,7 +36,10 @@ or a text in backticks). The names a formula may use:
   lies (the band with the largest lower bound at or below x);
   `lower(code, x)`: that band's lower bound;
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
-  which x lies; `item(code, name)`: the ID of a list's item; `date(text)`;
+  which x lies; `item(code, name)`: the ID of a list's item;
+  `tape(n)`: the typed tape columns of the loan whose rowNumber is n, by
+  their codes (`tape(13)['iCurr_bal']`: another loan of the borrower);
+  `date(text)`;
   `min`, `max`, `abs`, `round`, `floor`, `ceil`, `sqrt`, `exp`, `log`.
 
 Checked: each figure, as computed, rounds to the value printed (to the
@@ -175,6 +179,13 @@ class Configuration:
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
 
 
+def tape_typed(text, datatype):
+    """A tape cell as lumorun reads it: a BOOLEAN cell by its first character."""
+    if (datatype or "").upper() == "BOOLEAN":
+        return (text or " ")[0] in "1YySs"
+    return typed(text, datatype)
+
+
 def loan_columns(configuration, folder, tape_name, loan):
     """The tape columns of the loan whose rowNumber is `loan`, typed."""
     codes = [code for code, _ in configuration.fields]
@@ -185,7 +196,7 @@ def loan_columns(configuration, folder, tape_name, loan):
             cells = line.rstrip("\r\n").split(",")
             if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit() or int(cells[at]) != loan:
                 continue
-            return {code: typed(cells[i] if i < len(cells) else "", datatype)
+            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
                     for i, (code, datatype) in enumerate(configuration.fields)}
     raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
 
@@ -295,9 +306,12 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
         def item(code, name):
             return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
 
-        helpers = {"band": band, "lower": lower, "banded": banded, "item": item, "date": date, "min": min, "max": max,
-                   "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log}
+        def tape(other):
+            return loan_columns(configuration, folder, configuration.tape_file(), other)
+
+        helpers = {"band": band, "lower": lower, "banded": banded, "item": item, "tape": tape, "date": date,
+                   "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil,
+                   "sqrt": math.sqrt, "exp": math.exp, "log": math.log}
         for row in rows:
             if len(row) != 3:
                 problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
