@@ -48,6 +48,8 @@ or a text in backticks). The names a formula may use:
   `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
   which x lies; `item(code, name)`: the ID of a list's item;
   `shown(code, id)`: the display text (`Value`) of a list's item of that ID;
+  `tape(n)`: the typed tape columns of the loan whose rowNumber is n, by
+  their codes (`tape(13)['iCurr_bal']`: another loan of the borrower);
   `date(text)`; `number(text)`: the number a text starts with, as lumorun
   reads it (0 without one); `int`, `min`, `max`, `abs`, `round`, `floor`,
   `ceil`, `sqrt`, `exp`, `log`, `erf`;
@@ -421,6 +423,9 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             line = (item(rows_list, first) - 1) * len(configuration.lists[columns_list]) + item(columns_list, second)
             return external(code)[line]
 
+        def tape(other):
+            return loan_columns(configuration, folder, configuration.tape_file(), other)
+
         loans = []
         above = []  # (name, formula) of the rows worked out so far
 
@@ -443,7 +448,7 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             return summed
 
         helpers = {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
-                   "item": item, "shown": shown_text, "date": date, "number": number, "int": int, "min": min,
+                   "item": item, "shown": shown_text, "tape": tape, "date": date, "number": number, "int": int, "min": min,
                    "max": max, "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
                    "exp": math.exp, "log": math.log, "erf": math.erf, "external": external, "listed": listed,
                    "total": total}
