@@ -25,11 +25,16 @@ import xml.etree.ElementTree as ET
 INPUTS = {"config.xml", "log.csv", "stdout.txt"}
 
 
+# The runs go side by side and their outputs do not depend on the number of
+# threads: one thread each spares the cores the waiting of idle ones.
+ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
+
+
 def run(lumorun, folder, extra=()):
     """Runs lumorun on config.xml in `folder`; returns the log's text."""
     with open(os.path.join(folder, "stdout.txt"), "w") as out:
         subprocess.run([lumorun, "config.xml", "log.csv", *extra], cwd=folder, stdout=out,
-                       stderr=subprocess.STDOUT, timeout=600, check=False)
+                       stderr=subprocess.STDOUT, timeout=600, check=False, env=ONE_THREAD)
     with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
         return log.read()
 
