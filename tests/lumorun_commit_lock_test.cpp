@@ -251,6 +251,34 @@ TEST_F(LumorunCommitLock, AKillAfterTheCommitStoodIsFinishedByTheNextRun) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+// The folder cannot be written out to disk after the last rename (fsync
+// fails): the new set stands with its OK log, but nothing says that its
+// names would outlive a power cut, so the previous files stay aside with
+// the journal, byte for byte. The next run finds the commit's log in place,
+// removes them without a word, and ends with its own set.
+TEST_F(LumorunCommitLock, ACommitWhoseFolderIsNotOnDiskKeepsThePreviousFiles) {
+    OutputsOf(TapeOff("002"));
+    const std::map<std::string, std::string> before = Finals();
+    const std::map<std::string, std::string> after = OutputsOf(kTape);
+    Restore(before, kTape);
+    const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
+                                      LockShim({{"LUMO_FAULT_FOLDER_SYNC_FAIL", "5"}}));
+    ASSERT_TRUE(e2e::EndedOk(r, dir.path()));
+    EXPECT_EQ(Outputs(), after);
+    std::map<std::string, std::string> aside;
+    for (const std::string& name : Leftovers()) {
+        if (name.find(".previous-") == std::string::npos) continue;
+        aside[name.substr(0, name.find(".previous-"))] = Read(name);
+    }
+    EXPECT_EQ(aside, before);
+    EXPECT_TRUE(fs::exists(dir / ".lumo-commit"));
+
+    EXPECT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK"))) << Read("log.csv");
+    EXPECT_EQ(Outputs(), after);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 // A rename of the commit fails and the previous files cannot be put back
 // either: the Error record names each file not put back and where its
 // previous copy lies, which holds it byte for byte; the next run puts them
