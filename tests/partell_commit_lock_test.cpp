@@ -218,6 +218,28 @@ TEST_F(PartellCommitLock, AFailedCommitThatCannotBeUndoneNamesWhatItLeftAside) {
     EXPECT_TRUE(Parts() == first);
 }
 
+// A stop signal that the split inherited as ignored (nohup, a script's
+// background job) stays ignored, in the middle of the split and of the
+// commit alike: the split ends by itself with all its parts.
+TEST_F(PartellCommitLock, InheritedIgnoredStopSignalsStayIgnored) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        for (const bool inCommit : {false, true}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + (inCommit ? " at rename 2" : " while writing"));
+            Restore();
+            background_run::Setting setting;
+            setting.ignored = {signal};
+            setting.environment = PartellLockShim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)}});
+            setting.environment.push_back(inCommit ? std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_AT_RENAME", "2"}
+                                                   : std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_WRITE_MATCH",
+                                                                                         "tape_1.csv.partial-"});
+            const int status = background_run::RunInSetting(kExe, {"tape.csv"}, dir.path(), setting);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(Parts() == first);
+        }
+    }
+}
+
 // Started without descriptors 0, 1 and 2, a split that fails writes its
 // message into no part: what it kept is exactly the lines it wrote. A
 // standard error that nobody reads, and SIGPIPE in the middle of a split,

@@ -307,6 +307,30 @@ TEST_F(TapevetCommitLock, ClosedOrUnreadConsoleStreamsAreOnlyFailedWrites) {
     EXPECT_EQ(Outputs(), first);
 }
 
+// A stop signal that the run inherited as ignored (nohup, a script's
+// background job) stays ignored, in the middle of the run and of the
+// commit alike: the run ends by itself with its whole set and its OK log.
+TEST_F(TapevetCommitLock, InheritedIgnoredStopSignalsStayIgnored) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        for (const bool inCommit : {false, true}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + (inCommit ? " at rename 2" : " while writing"));
+            Restore();
+            background_run::Setting setting;
+            setting.ignored = {signal};
+            setting.environment = LockTapevetShim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)}});
+            setting.environment.push_back(inCommit ? std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_AT_RENAME", "2"}
+                                                   : std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_WRITE_MATCH",
+                                                                                         "tapeNorm.csv.partial-"});
+            const int status = background_run::RunInSetting(kLockTapevet, kLockArgs, dir.path(), setting);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(std::regex_match(Log(), std::regex(kTimestamp + ",OK\n"))) << Log();
+            EXPECT_EQ(Outputs(), first);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
+    }
+}
+
 // A file system whose locks fail: the run is refused before it starts, with
 // the system's reason, and the previous files stand.
 TEST_F(TapevetCommitLock, AFileSystemWithoutLocksRefusesTheRun) {
