@@ -376,11 +376,15 @@ int main(int argc, char* argv[]) {
     }
     if (app) lumo::files::KeepAsInputs(app->InputPaths());
     // A commit of these outputs that was stopped in its middle is undone (or
-    // finished) before anything else: the previous set is whole again.
+    // finished) before anything else: the previous set is whole again. So is
+    // one of the inputs' folders, so that no input (a cache's chunk) is read
+    // from half of two sets.
     std::vector<std::string> outputs;
     if (!log.InPlace()) outputs.push_back(log.Target());
-    if (app)
+    if (app) {
         for (const std::string& path : app->OutputPaths()) outputs.push_back(path);
+        for (const std::string& path : app->InputPaths()) outputs.push_back(path);
+    }
     lumo::files::PutBackStoppedCommits(outputs);
     if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
 

@@ -318,12 +318,14 @@ int RunTapevet(int argc, char* argv[]) {
         return 2;
     }
     // A commit of these outputs that was stopped in its middle is undone (or
-    // finished) before anything else: the previous set is whole again.
-    // The documentation, when there is one, goes in the working folder.
+    // finished) before anything else: the previous set is whole again. So is
+    // one of the inputs' folders, so that no input is read from half of two
+    // sets. The documentation, when there is one, goes in the working folder.
     if (!clash)
         lumo::files::PutBackStoppedCommits({log.InPlace() ? "./" : log.Pending().Target(), paths.result,
                                             lumo::files::ReplacedPath(paths.result), paths.normalised,
-                                            lumo::files::ReplacedPath(paths.normalised), "./"});
+                                            lumo::files::ReplacedPath(paths.normalised), "./", paths.config,
+                                            paths.data, paths.header});
     if (clash) return Refuse(paths, log, clash->text);
     if (!HasCsvExtension(paths.data)) return Refuse(paths, log, WrongFormatException(paths.data).what());
 

@@ -2,8 +2,9 @@
 // The flushes, renames and removals of a program run in the order the fault
 // library records them (LUMO_FAULT_EVENT_LOG, tests/fault_shim.cpp), and the
 // check that a commit puts each output on disk before it takes its name, its
-// journal before the first rename, and the folder and the journal's done
-// mark after the last rename, before any previous file goes.
+// journal before the first rename, the folders before the commit point (the
+// file moved in last), and the folder and the journal's done mark after the
+// last rename, before any previous file goes.
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,19 @@ inline ::testing::AssertionResult FlushedInOrder(const std::vector<Event>& event
         if (folder && IsJournalFlush(events[j])) done = true;
     }
     if (!folder) return ::testing::AssertionFailure() << "the folder was not flushed before the previous files went";
+    // The commit point, the file moved in last, takes its name only once
+    // every rename before its own step (the setting aside of the file it
+    // replaces) is on disk.
+    std::size_t point = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (IsMoveIn(events[i])) point = i;
+    std::size_t before = events.size();
+    for (std::size_t i = 0; i < point; ++i)
+        if (events[i].kind == "rename" && events[i].path != events[point].to) before = i;
+    bool beforePoint = before == events.size();
+    for (std::size_t j = before + 1; j < point && !beforePoint; ++j) beforePoint = events[j].kind == "syncfolder";
+    if (!beforePoint)
+        return ::testing::AssertionFailure() << "the renames before the commit point were not on disk before it";
     if (!done) return ::testing::AssertionFailure() << "the journal was not marked done before the previous files went";
     return ::testing::AssertionSuccess();
 }

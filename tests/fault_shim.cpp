@@ -27,12 +27,18 @@
 //       before the k-th rename the thread doing it makes <file> of NOTE,
 //       then waits until the file of UNTIL exists (which the test makes
 //       when what it waits for has happened), then renames.
+//   LUMO_FAULT_PAUSE_WRITE_MATCH=<text> with LUMO_FAULT_PAUSE_NOTE=<file>
+//   and LUMO_FAULT_PAUSE_UNTIL=<file>
+//       the same pause, once, right after the first write to a file whose
+//       path holds <text>: the program holds in the middle of its run.
 //   LUMO_FAULT_LOCK_WAIT_NOTE=<file>
 //       before a flock() that may wait (an exclusive lock without LOCK_NB)
 //       <file> is made: the process is about to wait for a lock.
 //   LUMO_FAULT_FLOCK_FAIL=<errno>
 //       every flock() fails with that error number (a file system without
 //       locks: ENOLCK is 37).
+//   LUMO_FAULT_FOLDER_SYNC_FAIL=<errno>
+//       every fsync() of a folder fails with that error number (EIO is 5).
 //   LUMO_FAULT_FLOCK_NEEDS_WRITE=1
 //       flock() with LOCK_EX on a descriptor not open for writing fails with
 //       EBADF, as on a network file system.
@@ -87,6 +93,7 @@ F Next(const char* name) {
 std::atomic<long long> writtenToMatch{0};
 std::atomic<long> renames{0};
 std::atomic<bool> signalledAtWrite{false};
+std::atomic<bool> pausedAtWrite{false};
 std::atomic<long> unlinks{0};
 
 const char* Setting(const char* name) { return std::getenv(name); }
@@ -108,8 +115,40 @@ bool PathOf(int fd, char (&path)[4096]) {
     return true;
 }
 
-// After a write to `fd`: the signal of LUMO_FAULT_SIGNAL_WRITE_MATCH, once.
+bool Exists(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0;
+}
+
+void MakeFile(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+}
+
+// Makes the file of LUMO_FAULT_PAUSE_NOTE, then waits until the file of
+// LUMO_FAULT_PAUSE_UNTIL exists.
+void Pause() {
+    const char* note = Setting("LUMO_FAULT_PAUSE_NOTE");
+    const char* until = Setting("LUMO_FAULT_PAUSE_UNTIL");
+    if (!note || !until) return;
+    MakeFile(note);
+    const timespec step{0, 1000000};
+    while (!Exists(until)) nanosleep(&step, nullptr);
+}
+
+// After a write to `fd`: the pause of LUMO_FAULT_PAUSE_WRITE_MATCH, once.
+void PauseAfterWrite(int fd) {
+    const char* match = Setting("LUMO_FAULT_PAUSE_WRITE_MATCH");
+    if (!match || fd <= 2 || pausedAtWrite.load()) return;
+    char path[4096];
+    if (!PathOf(fd, path) || !std::strstr(path, match) || pausedAtWrite.exchange(true)) return;
+    Pause();
+}
+
+// After a write to `fd`: the signal of LUMO_FAULT_SIGNAL_WRITE_MATCH, once,
+// and the pause of LUMO_FAULT_PAUSE_WRITE_MATCH.
 void AfterWrite(int fd) {
+    PauseAfterWrite(fd);
     const char* match = Setting("LUMO_FAULT_SIGNAL_WRITE_MATCH");
     const char* signal = Setting("LUMO_FAULT_SIGNAL");
     if (!match || !signal || fd <= 2 || signalledAtWrite.load()) return;
@@ -200,26 +239,11 @@ void LogUnlink(const char* path) {
     if (n > 0 && static_cast<size_t>(n) < sizeof line) LogEvent(line, static_cast<size_t>(n));
 }
 
-bool Exists(const char* path) {
-    struct stat status {};
-    return stat(path, &status) == 0;
-}
-
-void MakeFile(const char* path) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) close(fd);
-}
-
 // Before the rename of LUMO_FAULT_PAUSE_AT_RENAME: says so, then waits for
 // the test's go.
 void PauseAt(long k) {
     const char* at = Setting("LUMO_FAULT_PAUSE_AT_RENAME");
-    const char* note = Setting("LUMO_FAULT_PAUSE_NOTE");
-    const char* until = Setting("LUMO_FAULT_PAUSE_UNTIL");
-    if (!at || !note || !until || std::atol(at) != k) return;
-    MakeFile(note);
-    const timespec step{0, 1000000};
-    while (!Exists(until)) nanosleep(&step, nullptr);
+    if (at && std::atol(at) == k) Pause();
 }
 
 void LogRename(const char* from, const char* to) {
@@ -294,6 +318,13 @@ int fdatasync(int fd) {
 int fsync(int fd) {
     static const SyncFn real = Next<SyncFn>("fsync");
     LogSync(fd);
+    if (const char* fail = Setting("LUMO_FAULT_FOLDER_SYNC_FAIL")) {
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = std::atoi(fail);
+            return -1;
+        }
+    }
     return real(fd);
 }
 

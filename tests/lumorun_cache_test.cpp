@@ -3,8 +3,9 @@
 // that fails keeps them as ".incomplete" files and names them. The binary
 // loan cache is written whole (no chunk of an earlier, longer tape stays
 // beside it), and a run reads it only for the tape (to its last byte), chunk
-// size, loan selection and field definitions it was written for; from the
-// cache, the results are those of the tape at any number of threads.
+// size, loan selection and field definitions it was written for, and only
+// once a commit of it that was stopped is put back; from the cache, the
+// results are those of the tape at any number of threads.
 #include <gtest/gtest.h>
 #include <xxhash.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -519,6 +521,61 @@ TEST_F(LumorunExampleCache, TheCacheGivesTheTapesResultsAtAnyNumberOfThreads) {
         }
         ASSERT_TRUE(e2e::EndedOk(Lumorun("tape", 8), dir.path()));
         EXPECT_EQ(Results(), fromTape) << "from the tape on 8";
+    }
+}
+
+// The cache written again, killed before the last of its renames: some of
+// its files are the new tape's, the others the previous one's, and the
+// journal of the stopped commit lies in the cache's folder. A run that reads
+// the cache puts the previous cache back before it reads a chunk, says so in
+// its log, and writes the rows of the previous tape. (Both tapes have the
+// same bytes and loans, so that the record accepts either.)
+TEST_F(LumorunCache, AReadOfTheCacheFirstPutsBackACommitOfItThatWasStopped) {
+    const std::string previousTape = std::regex_replace(kTape, std::regex("000,"), "002,");
+    const std::string newTape = std::regex_replace(kTape, std::regex("000,"), "001,");
+    // The renames of writing the cache, and which of them moves a file into
+    // the cache's folder last.
+    const std::string renameLog = dir.path().string() + "_renames";
+    WriteFile(dir / "tape.csv", newTape);
+    settings["@SERIALIZE@"] = "TRUE";
+    settings["@USEBIN@"] = "FALSE";
+    Lumorun({"config.xml", "log.csv"}, {{"LD_PRELOAD", FAULT_SHIM},
+                                        {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                        {"LUMO_FAULT_RENAME_LOG", renameLog}});
+    std::size_t k = 0;
+    const std::vector<std::string> renames = SplitLines(ReadFile(renameLog));
+    fs::remove(renameLog);
+    for (std::size_t i = 0; i < renames.size(); ++i) {
+        const std::string to = renames[i].substr(renames[i].find('\t') + 1);
+        if (to.find("/lumobin/") != std::string::npos && to.find(".previous-") == std::string::npos) k = i + 1;
+    }
+    ASSERT_GT(k, 0u);
+
+    WriteCache(previousTape);
+    ASSERT_TRUE(e2e::EndedOk(ReadCache(), dir.path()));
+    const std::string previousRows = Read("res_AAA.csv");
+    WriteFile(dir / "tape.csv", newTape);
+    settings["@SERIALIZE@"] = "TRUE";
+    settings["@USEBIN@"] = "FALSE";
+    const e2e::RunResult killed = Lumorun({"config.xml", "log.csv"},
+                                          {{"LD_PRELOAD", FAULT_SHIM},
+                                           {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                           {"LUMO_FAULT_KILL_AT_RENAME", std::to_string(k)}});
+    ASSERT_EQ(killed.exitCode, -1) << "not killed";
+    ASSERT_TRUE(fs::exists(dir / "lumobin" / ".lumo-commit"));
+
+    WriteFile(dir / "tape.csv", previousTape);
+    const e2e::RunResult read = ReadCache();
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(std::regex_match(Read("log.csv"),
+                                 std::regex(e2e::kTimestamp + e2e::kSeconds +
+                                            ",Warning,Put back the previous files of a commit that was stopped: "
+                                            "[^\n]*/lumobin/[^\n]*\n,OK")))
+        << Read("log.csv");
+    EXPECT_EQ(Read("res_AAA.csv"), previousRows);
+    for (const auto& [name, text] : FilesBelow(dir.path())) {
+        EXPECT_EQ(name.find(".previous-"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".lumo-commit"), std::string::npos) << name;
     }
 }
 

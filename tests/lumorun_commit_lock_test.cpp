@@ -114,20 +114,29 @@ protected:
     e2e::ScratchDir side;  // the notes of the fault library and the test
 };
 
-// Two runs of one configuration on two tapes end together: the first stops
-// at a rename of its commit until the second has reached a rename or waits
-// for the commit lock. Each trial, whichever rename, leaves the second run's
-// whole set (it commits last), each run's OK log (one log shared, or one
-// each) and nothing else. Without the lock the second run committed in the
-// middle of the first one's commit and removed files that it had put aside.
+// Two runs of one configuration on two tapes end together. The first holds
+// before rename k of its commit, with the folder's commit lock. In most
+// trials the second has got past its start before (it holds after its first
+// write until then) and now reaches its own commit, where it waits for the
+// lock; in the others it starts while the first commits, and waits at its
+// start. Each trial leaves the second run's whole set (it commits last), each
+// run's OK log (one log shared, or one each) and nothing else. Without the
+// lock the second run committed in the middle of the first one's commit and
+// removed files that it had put aside.
 TEST_F(LumorunCommitLock, TwoRunsThatEndTogetherCommitOneAfterTheOther) {
     const std::map<std::string, std::string> previous = OutputsOf(TapeOff("002"));
     const std::map<std::string, std::string> second = OutputsOf(TapeOff("001"));
     const std::map<std::string, std::string> first = OutputsOf(kTape);
     for (const auto& [name, text] : first) ASSERT_NE(second.at(name), text) << name;
-    for (int trial = 1; trial <= 6; ++trial) {
-        const bool oneLog = trial % 2 == 1;
-        SCOPED_TRACE("trial " + std::to_string(trial) + (oneLog ? ", one log" : ", two logs"));
+    const struct {
+        int rename;        // the first run's rename before which it holds
+        bool oneLog;       // both runs write log A
+        bool secondFirst;  // the second run started before the first one's commit
+    } trials[] = {{1, true, true},  {2, false, true}, {3, true, true},   {4, false, true},
+                  {5, true, true},  {6, false, true}, {2, true, false},  {5, false, false}};
+    for (const auto& trial : trials) {
+        SCOPED_TRACE("rename " + std::to_string(trial.rename) + (trial.oneLog ? ", one log" : ", two logs") +
+                     (trial.secondFirst ? ", the second run waits at its commit" : ", the second run waits at its start"));
         std::map<std::string, std::string> before = previous;
         before["logA.csv"] = e2e::kEarlierLog;
         before["logB.csv"] = e2e::kEarlierLog;
@@ -136,17 +145,32 @@ TEST_F(LumorunCommitLock, TwoRunsThatEndTogetherCommitOneAfterTheOther) {
         WriteFile(dir / "tapeB.csv", TapeOff("001"));
         WriteFile(dir / "configB.xml", Config());
         settings["@TAPE@"] = "tape.csv";
-        for (const char* note : {"A_paused", "B_waits", "go"}) fs::remove(side / note);
-
-        // The first run stops before rename `trial` of its commit.
-        auto a = Start({"config.xml", "logA.csv"}, {{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial)},
+        for (const char* note : {"A_paused", "B_paused", "B_waits", "go", "B_go"}) fs::remove(side / note);
+        const std::vector<std::string> argsB = {"configB.xml", trial.oneLog ? "logA.csv" : "logB.csv"};
+        e2e::Environment settingsB = {{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}};
+        std::unique_ptr<background_run::Background> b;
+        if (trial.secondFirst) {
+            // Held after its first write to a result file: past its start.
+            settingsB.push_back({"LUMO_FAULT_PAUSE_WRITE_MATCH", "res_AAA.csv.partial-"});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_NOTE", (side / "B_paused").string()});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_UNTIL", (side / "B_go").string()});
+            b = Start(argsB, settingsB);
+            WaitUntil([&] { return fs::exists(side / "B_paused") || b->Ended(); });
+            ASSERT_TRUE(fs::exists(side / "B_paused")) << "the second run ended before its first write";
+        }
+        auto a = Start({"config.xml", "logA.csv"}, {{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial.rename)},
                                                     {"LUMO_FAULT_PAUSE_NOTE", (side / "A_paused").string()},
                                                     {"LUMO_FAULT_PAUSE_UNTIL", (side / "go").string()}});
         WaitUntil([&] { return fs::exists(side / "A_paused") || a->Ended(); });
         ASSERT_TRUE(fs::exists(side / "A_paused")) << "the first run ended before its rename";
-        auto b = Start({"configB.xml", oneLog ? "logA.csv" : "logB.csv"},
-                       {{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}});
+        if (trial.secondFirst) {
+            WriteFile(side / "B_go", "");
+        } else {
+            b = Start(argsB, settingsB);
+        }
+        // The second run waits for the lock that the first one holds.
         WaitUntil([&] { return fs::exists(side / "B_waits") || b->Ended(); });
+        EXPECT_FALSE(b->Ended()) << "the second run did not wait for the first one's commit";
         WriteFile(side / "go", "");
         EXPECT_EQ(a->Wait(), 0);
         EXPECT_EQ(b->Wait(), 0);
@@ -154,7 +178,7 @@ TEST_F(LumorunCommitLock, TwoRunsThatEndTogetherCommitOneAfterTheOther) {
         EXPECT_EQ(Outputs(), second);
         const std::regex ok(kTimestamp + ",OK");
         EXPECT_TRUE(std::regex_match(Read("logA.csv"), ok)) << Read("logA.csv");
-        if (!oneLog) {
+        if (!trial.oneLog) {
             EXPECT_TRUE(std::regex_match(Read("logB.csv"), ok)) << Read("logB.csv");
         }
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
@@ -248,6 +272,34 @@ TEST_F(LumorunCommitLock, AKillAfterTheCommitStoodIsFinishedByTheNextRun) {
     EXPECT_TRUE(std::regex_match(Read("other_log.csv"), std::regex(kTimestamp + ",OK"))) << Read("other_log.csv");
     EXPECT_EQ(Outputs(), after);
     EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK")));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// The folder cannot be written out to disk after the last rename (fsync
+// fails): the new set stands with its OK log, but nothing says that its
+// names would outlive a power cut, so the previous files stay aside with
+// the journal, byte for byte. The next run finds the commit's log in place,
+// removes them without a word, and ends with its own set.
+TEST_F(LumorunCommitLock, ACommitWhoseFolderIsNotOnDiskKeepsThePreviousFiles) {
+    OutputsOf(TapeOff("002"));
+    const std::map<std::string, std::string> before = Finals();
+    const std::map<std::string, std::string> after = OutputsOf(kTape);
+    Restore(before, kTape);
+    const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
+                                      LockShim({{"LUMO_FAULT_FOLDER_SYNC_FAIL", "5"}}));
+    ASSERT_TRUE(e2e::EndedOk(r, dir.path()));
+    EXPECT_EQ(Outputs(), after);
+    std::map<std::string, std::string> aside;
+    for (const std::string& name : Leftovers()) {
+        if (name.find(".previous-") == std::string::npos) continue;
+        aside[name.substr(0, name.find(".previous-"))] = Read(name);
+    }
+    EXPECT_EQ(aside, before);
+    EXPECT_TRUE(fs::exists(dir / ".lumo-commit"));
+
+    EXPECT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK"))) << Read("log.csv");
+    EXPECT_EQ(Outputs(), after);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 

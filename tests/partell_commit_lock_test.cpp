@@ -94,25 +94,55 @@ protected:
     std::map<std::string, std::string> previous, first, second;
 };
 
-// Two splits end together: the first stops at a rename of its commit until
-// the second has reached a rename or waits for the commit lock. Whichever
-// rename, the second split's parts stand whole (it commits last), and
-// nothing else is left; without the lock the second split committed in the
-// middle of the first one's commit.
+// Two splits end together. The first holds before rename k of its commit,
+// with the folder's commit lock. In most trials the second has got past its
+// start before (it holds after its first write until then) and now reaches
+// its own commit, where it waits for the lock; in the others it starts while
+// the first commits, and waits at its start. Whichever, the second split's
+// parts stand whole (it commits last), and nothing else is left; without the
+// lock the second split committed in the middle of the first one's commit.
 TEST_F(PartellCommitLock, TwoSplitsThatEndTogetherCommitOneAfterTheOther) {
-    for (int trial = 1; trial <= 6; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
+    const struct {
+        int rename;
+        bool secondFirst;  // the second split started before the first one's commit
+    } trials[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}, {2, false}, {5, false}};
+    for (const auto& trial : trials) {
+        SCOPED_TRACE("rename " + std::to_string(trial.rename) +
+                     (trial.secondFirst ? ", the second split waits at its commit" : ", the second split waits at its start"));
         Restore();
-        for (const char* note : {"A_paused", "B_waits", "go"}) fs::remove(side / note);
-        auto a = Start({{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial)},
+        for (const char* note : {"A_paused", "B_paused", "B_waits", "go", "B_go"}) fs::remove(side / note);
+        e2e::Environment settingsB = {{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}};
+        std::unique_ptr<background_run::Background> b;
+        if (trial.secondFirst) {
+            // The second split reads the second input and holds after its
+            // first write to a part; the first split then reads the first
+            // input under the same name, a new file, while the second one
+            // goes on reading its own.
+            WriteFile(dir / "tape.csv", Tape(DistinctLines(13, 130022)));
+            settingsB.push_back({"LUMO_FAULT_PAUSE_WRITE_MATCH", "tape_1.csv.partial-"});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_NOTE", (side / "B_paused").string()});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_UNTIL", (side / "B_go").string()});
+            b = Start(settingsB);
+            WaitForIt([&] { return fs::exists(side / "B_paused") || b->Ended(); });
+            ASSERT_TRUE(fs::exists(side / "B_paused")) << "the second split ended before its first write";
+            WriteFile(side / "tape.csv", Tape(DistinctLines(7, 130016)));
+            fs::rename(side / "tape.csv", dir / "tape.csv");
+        }
+        auto a = Start({{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial.rename)},
                         {"LUMO_FAULT_PAUSE_NOTE", (side / "A_paused").string()},
                         {"LUMO_FAULT_PAUSE_UNTIL", (side / "go").string()}});
         WaitForIt([&] { return fs::exists(side / "A_paused") || a->Ended(); });
         ASSERT_TRUE(fs::exists(side / "A_paused")) << "the first split ended before its rename";
-        // The first split has read its input: the second reads the next one.
-        WriteFile(dir / "tape.csv", Tape(DistinctLines(13, 130022)));
-        auto b = Start({{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}});
+        if (trial.secondFirst) {
+            WriteFile(side / "B_go", "");
+        } else {
+            // The first split has read its input: the second reads the next one.
+            WriteFile(dir / "tape.csv", Tape(DistinctLines(13, 130022)));
+            b = Start(settingsB);
+        }
+        // The second split waits for the lock that the first one holds.
         WaitForIt([&] { return fs::exists(side / "B_waits") || b->Ended(); });
+        EXPECT_FALSE(b->Ended()) << "the second split did not wait for the first one's commit";
         WriteFile(side / "go", "");
         EXPECT_EQ(a->Wait(), 0);
         EXPECT_EQ(b->Wait(), 0);
@@ -186,6 +216,28 @@ TEST_F(PartellCommitLock, AFailedCommitThatCannotBeUndoneNamesWhatItLeftAside) {
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_EQ(next.err, "Put back the previous files of a commit that was stopped: tape_2.csv; tape_1.csv\n");
     EXPECT_TRUE(Parts() == first);
+}
+
+// A stop signal that the split inherited as ignored (nohup, a script's
+// background job) stays ignored, in the middle of the split and of the
+// commit alike: the split ends by itself with all its parts.
+TEST_F(PartellCommitLock, InheritedIgnoredStopSignalsStayIgnored) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        for (const bool inCommit : {false, true}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + (inCommit ? " at rename 2" : " while writing"));
+            Restore();
+            background_run::Setting setting;
+            setting.ignored = {signal};
+            setting.environment = PartellLockShim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)}});
+            setting.environment.push_back(inCommit ? std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_AT_RENAME", "2"}
+                                                   : std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_WRITE_MATCH",
+                                                                                         "tape_1.csv.partial-"});
+            const int status = background_run::RunInSetting(kExe, {"tape.csv"}, dir.path(), setting);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(Parts() == first);
+        }
+    }
 }
 
 // Started without descriptors 0, 1 and 2, a split that fails writes its

@@ -131,33 +131,65 @@ protected:
     std::map<std::string, std::string> previous, first, second;
 };
 
-// Two runs on two tapes end together: the first stops at a rename of its
-// commit until the second has reached a rename or waits for the commit
-// lock. Whichever rename, the second run's whole set stands (it commits
-// last), each run's log says OK, and nothing else is left.
+// Two runs on two tapes end together. The first holds before rename k of
+// its commit, with the folder's commit lock. In most trials the second has
+// got past its start before (it holds after its first write until then) and
+// now reaches its own commit, where it waits for the lock; in the others it
+// starts while the first commits, and waits at its start. Whichever, the
+// second run's whole set stands (it commits last), each run's log says OK,
+// and nothing else is left.
 TEST_F(TapevetCommitLock, TwoRunsThatEndTogetherCommitOneAfterTheOther) {
-    for (int trial = 1; trial <= 6; ++trial) {
-        const bool oneLog = trial % 2 == 1;
-        SCOPED_TRACE("trial " + std::to_string(trial) + (oneLog ? ", one log" : ", two logs"));
+    const struct {
+        int rename;
+        bool oneLog;
+        bool secondFirst;  // the second run started before the first one's commit
+    } trials[] = {{1, true, true},  {2, false, true}, {3, true, true},  {4, false, true},
+                  {5, true, true},  {6, false, true}, {2, true, false}, {5, false, false}};
+    for (const auto& trial : trials) {
+        SCOPED_TRACE("rename " + std::to_string(trial.rename) + (trial.oneLog ? ", one log" : ", two logs") +
+                     (trial.secondFirst ? ", the second run waits at its commit" : ", the second run waits at its start"));
         Restore();
-        for (const char* note : {"A_paused", "B_waits", "go"}) fs::remove(side / note);
-        auto a = Start(kLockArgs, {{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial)},
+        for (const char* note : {"A_paused", "B_paused", "B_waits", "go", "B_go"}) fs::remove(side / note);
+        const std::vector<std::string> argsB = {"config.xml", "tape.csv", "result.xml", trial.oneLog ? "log.csv" : "logB.csv"};
+        e2e::Environment settingsB = {{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}};
+        std::unique_ptr<background_run::Background> b;
+        if (trial.secondFirst) {
+            // The second run reads the second tape and holds after its first
+            // write to the normalised tape; the first run then reads the
+            // first tape under the same name, a new file, while the second
+            // one goes on reading its own.
+            WriteFile(dir / "tape.csv", LockTape(20, ".7"));
+            settingsB.push_back({"LUMO_FAULT_PAUSE_WRITE_MATCH", "tapeNorm.csv.partial-"});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_NOTE", (side / "B_paused").string()});
+            settingsB.push_back({"LUMO_FAULT_PAUSE_UNTIL", (side / "B_go").string()});
+            b = Start(argsB, settingsB);
+            WaitTill([&] { return fs::exists(side / "B_paused") || b->Ended(); });
+            ASSERT_TRUE(fs::exists(side / "B_paused")) << "the second run ended before its first write";
+            WriteFile(side / "tape.csv", LockTape(20, ".6"));
+            fs::rename(side / "tape.csv", dir / "tape.csv");
+        }
+        auto a = Start(kLockArgs, {{"LUMO_FAULT_PAUSE_AT_RENAME", std::to_string(trial.rename)},
                                    {"LUMO_FAULT_PAUSE_NOTE", (side / "A_paused").string()},
                                    {"LUMO_FAULT_PAUSE_UNTIL", (side / "go").string()}});
         WaitTill([&] { return fs::exists(side / "A_paused") || a->Ended(); });
         ASSERT_TRUE(fs::exists(side / "A_paused")) << "the first run ended before its rename";
-        // The first run has read its tape: the second reads the second one
-        // under the same name, so that it writes the same outputs.
-        WriteFile(dir / "tape.csv", LockTape(20, ".7"));
-        auto b = Start({"config.xml", "tape.csv", "result.xml", oneLog ? "log.csv" : "logB.csv"},
-                       {{"LUMO_FAULT_LOCK_WAIT_NOTE", (side / "B_waits").string()}});
+        if (trial.secondFirst) {
+            WriteFile(side / "B_go", "");
+        } else {
+            // The first run has read its tape: the second reads the second
+            // one under the same name, so that it writes the same outputs.
+            WriteFile(dir / "tape.csv", LockTape(20, ".7"));
+            b = Start(argsB, settingsB);
+        }
+        // The second run waits for the lock that the first one holds.
         WaitTill([&] { return fs::exists(side / "B_waits") || b->Ended(); });
+        EXPECT_FALSE(b->Ended()) << "the second run did not wait for the first one's commit";
         WriteFile(side / "go", "");
         EXPECT_EQ(a->Wait(), 0);
         EXPECT_EQ(b->Wait(), 0);
         EXPECT_EQ(Outputs(), second);
         EXPECT_TRUE(std::regex_match(Log(), std::regex(kTimestamp + ",OK\n"))) << Log();
-        if (!oneLog) {
+        if (!trial.oneLog) {
             EXPECT_TRUE(std::regex_match(Log("logB.csv"), std::regex(kTimestamp + ",OK\n"))) << Log("logB.csv");
         }
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
@@ -273,6 +305,30 @@ TEST_F(TapevetCommitLock, ClosedOrUnreadConsoleStreamsAreOnlyFailedWrites) {
     EXPECT_NE(outcome.writtenPath.find("/tapeNorm.csv.partial-"), std::string::npos) << outcome.writtenPath;
     EXPECT_TRUE(std::regex_match(Log(), std::regex(kTimestamp + ",OK\n"))) << Log();
     EXPECT_EQ(Outputs(), first);
+}
+
+// A stop signal that the run inherited as ignored (nohup, a script's
+// background job) stays ignored, in the middle of the run and of the
+// commit alike: the run ends by itself with its whole set and its OK log.
+TEST_F(TapevetCommitLock, InheritedIgnoredStopSignalsStayIgnored) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        for (const bool inCommit : {false, true}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + (inCommit ? " at rename 2" : " while writing"));
+            Restore();
+            background_run::Setting setting;
+            setting.ignored = {signal};
+            setting.environment = LockTapevetShim({{"LUMO_FAULT_SIGNAL", std::to_string(signal)}});
+            setting.environment.push_back(inCommit ? std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_AT_RENAME", "2"}
+                                                   : std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_WRITE_MATCH",
+                                                                                         "tapeNorm.csv.partial-"});
+            const int status = background_run::RunInSetting(kLockTapevet, kLockArgs, dir.path(), setting);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(std::regex_match(Log(), std::regex(kTimestamp + ",OK\n"))) << Log();
+            EXPECT_EQ(Outputs(), first);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
+    }
 }
 
 // A file system whose locks fail: the run is refused before it starts, with

@@ -148,7 +148,12 @@ Journal DecodeJournal(const std::string& text) {
 
 ReplayOutcome Replay(const std::string& folder, const Journal& journal) {
     ReplayOutcome outcome;
-    const bool stands = journal.done || (journal.point.known && IdentityAt(journal.pointPath) == journal.point);
+    // Without the done mark, the renames were not all known to be on disk:
+    // the commit point in place stands for them only where every file moved
+    // in holds its name, whatever order the disk kept them in.
+    bool stands = journal.done || (journal.point.known && IdentityAt(journal.pointPath) == journal.point);
+    for (const JournalStep& step : journal.steps)
+        if (!journal.done && step.moved.known && IdentityAt(Join(folder, step.name)) != step.moved) stands = false;
     if (stands) {
         for (const JournalStep& step : journal.steps) {
             if (step.aside.empty()) continue;

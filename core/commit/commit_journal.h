@@ -60,8 +60,9 @@ struct ReplayOutcome {
 };
 
 // Finishes or undoes the commit that `journal` describes in `folder`: when
-// it is done, or its commit point holds the file the commit moved there,
-// the commit stands and the files it moved aside go; otherwise every step
+// it is done, or its commit point holds the file the commit moved there and
+// every file of `folder` that it moved in holds its name, the commit stands
+// and the files it moved aside go; otherwise every step
 // is undone, the last first: each previous file goes back to its name (the
 // new one there gives way), and a new file where there was none goes. Safe
 // to repeat after a replay stopped half way.

@@ -80,44 +80,56 @@ TEST_F(CommitJournal, NamesSurviveTheRoundTripAndACutJournalEndsAtItsLastWholeLi
 // A commit whose point does not hold the file it moved there is undone, the
 // last step first: the previous files go back over the new ones, a new file
 // where there was none goes, a step that never ran is left; replaying again
-// changes nothing. One whose point holds its file, or that is done, stands:
-// the files aside go.
+// changes nothing. So is one whose point holds its file while a name it
+// moved a file into does not (a disk that kept the last rename and lost an
+// earlier one). One whose point and every moved file hold their names, or
+// that is done, stands: the files aside go.
 TEST_F(CommitJournal, AReplayUndoesACommitThatDidNotStandAndFinishesOneThatDid) {
-    for (const bool stands : {false, true}) {
-        SCOPED_TRACE(stands ? "stood" : "stopped");
+    enum class Cut { kBeforeThePoint, kAfterAll, kEarlierRenameLost };
+    for (const Cut cut : {Cut::kBeforeThePoint, Cut::kAfterAll, Cut::kEarlierRenameLost}) {
+        SCOPED_TRACE(static_cast<int>(cut));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        // Killed after a.csv and the new b.csv took their names, before c.csv
-        // and the log moved.
+        // Killed after a.csv and the new b.csv took their names; c.csv moved
+        // only in kAfterAll, the log in kAfterAll and kEarlierRenameLost.
         Put("log.csv.previous-9-1", "previous log");
         Put("a.csv.previous-9-2", "previous a");
         Put("a.csv", "new a");
         Put("b.csv", "new b");
-        Put("c.csv", "previous c");
         Put("log.csv", "the new log");
+        Put("c.csv.partial-9-4", "new c");
+        const FileIdentity newC = lumo::files::IdentityAt(P("c.csv.partial-9-4"));
+        if (cut == Cut::kAfterAll) {
+            Put("c.csv.previous-9-3", "previous c");
+            fs::rename(P("c.csv.partial-9-4"), P("c.csv"));
+        } else {
+            Put("c.csv", "previous c");
+        }
         Journal journal;
         journal.pointPath = P("log.csv");
-        journal.point = stands ? lumo::files::IdentityAt(P("log.csv")) : FileIdentity{1, 1, true};
+        journal.point = cut != Cut::kBeforeThePoint ? lumo::files::IdentityAt(P("log.csv")) : FileIdentity{1, 1, true};
         journal.steps = {{"log.csv", "log.csv.previous-9-1", {}},
                          {"a.csv", "a.csv.previous-9-2", lumo::files::IdentityAt(P("a.csv"))},
                          {"b.csv", "", lumo::files::IdentityAt(P("b.csv"))},
-                         {"c.csv", "c.csv.previous-9-3", {7, 7, true}}};
-        if (!stands) fs::remove(P("log.csv"));
+                         {"c.csv", "c.csv.previous-9-3", newC}};
+        if (cut == Cut::kBeforeThePoint) fs::remove(P("log.csv"));
         for (int replay = 1; replay <= 2; ++replay) {
             const lumo::files::ReplayOutcome outcome = lumo::files::Replay(dir_.string(), journal);
             EXPECT_TRUE(outcome.whole);
             EXPECT_TRUE(outcome.notPutBack.empty());
-            if (replay == 1 && !stands) {
+            if (replay == 1 && cut != Cut::kAfterAll) {
                 EXPECT_EQ(outcome.putBack, (std::vector<std::string>{P("b.csv"), P("a.csv"), P("log.csv")}));
             } else {
                 EXPECT_TRUE(outcome.putBack.empty());
             }
         }
-        if (stands) {
+        if (cut == Cut::kAfterAll) {
             EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv", "c.csv", "log.csv"}));
             EXPECT_EQ(Read("a.csv"), "new a");
+            EXPECT_EQ(Read("c.csv"), "new c");
         } else {
-            EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "c.csv", "log.csv"}));
+            // The stopped run's temporary file stays for the leftovers' removal.
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "c.csv", "c.csv.partial-9-4", "log.csv"}));
             EXPECT_EQ(Read("a.csv"), "previous a");
             EXPECT_EQ(Read("c.csv"), "previous c");
             EXPECT_EQ(Read("log.csv"), "previous log");

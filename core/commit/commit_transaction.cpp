@@ -138,6 +138,17 @@ void CommitTransaction::WriteJournals(bool withPoint) {
     }
 }
 
+std::map<std::pair<unsigned long long, unsigned long long>, std::string> CommitTransaction::FoldersByKey() const {
+    std::map<std::pair<unsigned long long, unsigned long long>, std::string> byKey;
+    for (const std::string& path : Folders()) byKey.emplace(FolderKey(FolderOf(path)), path);
+    return byKey;
+}
+
+void CommitTransaction::SyncFolders() {
+    for (const auto& [key, path] : FoldersByKey())
+        if (SyncFolder(FolderOf(path)) != 0) onDisk_ = false;
+}
+
 void CommitTransaction::Apply() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (applied_ || ended_) return;
@@ -159,7 +170,14 @@ void CommitTransaction::Apply() {
         lock_.reset();
         throw;
     }
-    for (Step& step : steps_) {
+    // The commit point, the file moved in last, stands for the whole commit
+    // once on disk: every rename before it is on disk first.
+    std::size_t point = steps_.size();
+    for (std::size_t i = 0; i < steps_.size(); ++i)
+        if (steps_[i].file) point = i;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        Step& step = steps_[i];
+        if (i == point && i > 0) SyncFolders();
         int error = 0;
         if (!step.aside.empty()) {
             error = RenameNoReplace(step.target, step.aside);
@@ -235,19 +253,22 @@ void CommitTransaction::Finish() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!applied_ || ended_) return;
     const StopSignalsHeld held;
-    const std::vector<std::string> folders = Folders();
     // Every rename on disk before the commit is marked done, and marked done
     // before the previous files go.
-    std::map<std::pair<unsigned long long, unsigned long long>, std::string> byKey;
-    for (const std::string& path : folders) byKey.emplace(FolderKey(FolderOf(path)), path);
-    for (const auto& [key, path] : byKey) SyncFolder(FolderOf(path));
-    for (const auto& [key, path] : byKey) CommitLock::AppendJournal(path, DoneMark());
+    SyncFolders();
+    bool onDisk = onDisk_;
+    const auto byKey = FoldersByKey();
+    for (const auto& [key, path] : byKey) onDisk = onDisk && CommitLock::AppendJournal(path, DoneMark()) == 0;
     for (Step& step : steps_) {
-        if (!step.aside.empty()) ::unlink(step.aside.c_str());
+        // A commit that may not be on disk keeps the previous files and its
+        // journal: the next run finds its log there and removes them, or,
+        // after a power cut that lost the renames, puts them back.
+        if (!step.aside.empty() && onDisk) ::unlink(step.aside.c_str());
         if (step.file) step.file->ReleaseLock();
     }
-    for (const std::string& path : obsolete_) ::unlink(path.c_str());
-    for (const auto& [key, path] : byKey) CommitLock::EndJournal(path, true);
+    if (onDisk)
+        for (const std::string& path : obsolete_) ::unlink(path.c_str());
+    for (const auto& [key, path] : byKey) CommitLock::EndJournal(path, onDisk);
     lock_.reset();
     steps_.clear();
     obsolete_.clear();

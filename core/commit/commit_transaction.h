@@ -27,32 +27,38 @@
 //    commit point: the file moved in last, the log where there is one) is
 //    written and flushed; then the file at each final name is moved aside
 //    as "<final>.previous-<pid>-<n>" and the new file moved in, both by
-//    renames that never replace a file (renameat2 RENAME_NOREPLACE). A step
-//    that fails undoes every step before it, the last first; a file that
-//    cannot be put back is named in the failure with where its previous
-//    copy lies, and its journal stays for the next run.
-// 6. After the last rename every folder is flushed (fsync), the journals
-//    are marked done and flushed, and only then do the files moved aside,
-//    and the ".incomplete" files of earlier failed runs, go (Finish). The
-//    lock is given back; the lock file goes with it.
+//    renames that never replace a file (renameat2 RENAME_NOREPLACE). Every
+//    folder is flushed (fsync) before the commit point moves in, so that
+//    the point on disk means every rename before it is. A step that fails
+//    undoes every step before it, the last first; a file that cannot be put
+//    back is named in the failure with where its previous copy lies, and
+//    its journal stays for the next run.
+// 6. After the last rename every folder is flushed again, the journals are
+//    marked done and flushed, and only then do the files moved aside, and
+//    the ".incomplete" files of earlier failed runs, go (Finish). The lock
+//    is given back; the lock file goes with it. Where a folder cannot be
+//    flushed, the files aside and the journals stay, as after a power cut.
 // 7. A commit stopped in its middle (SIGKILL, a power cut) leaves its journal.
 //    The next run that takes the folder's lock replays it before anything
-//    else, and the programs do so when they start too: when the journal is
-//    done, or its commit point holds the file the commit put there, the
-//    commit stands and the files moved aside go; otherwise every previous
-//    file goes back to its name and the stopped run's new files go. The run
-//    says in its log what it put back.
+//    else, and the programs do so when they start too, for the folders of
+//    their outputs and inputs: when the journal is done, or its commit
+//    point holds the file the commit put there and so does every name it
+//    moved a file into, the commit stands and the files moved aside go;
+//    otherwise every previous file goes back to its name and the stopped
+//    run's new files go. The run says in its log what it put back.
 // 8. A failed run commits no output: each is kept as "<final>.incomplete",
 //    and its log alone takes its name, in one replacing rename under the
 //    lock (run_end.h).
 //
 // What a power cut leaves: before the journal is on disk, the previous set
-// with its temporary files (leftovers, step 2); from then until the
-// journal is marked done, a set that the next run puts back; after that,
-// the new set whole, and perhaps files aside that the next run removes.
+// with its temporary files (leftovers, step 2); from then until the commit
+// point is on disk, a set that the next run puts back; after that, the new
+// set whole (every file's data and every rename on disk), and perhaps files
+// aside that the next run removes.
 //
 // Linux: renameat2, O_TMPFILE and flock.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,6 +120,11 @@ private:
     // be undone, only the previous files left aside.
     void WriteJournals(bool withPoint);
     std::vector<std::string> Folders() const;
+    // A path in each folder of the plan, by the folder's identity.
+    std::map<std::pair<unsigned long long, unsigned long long>, std::string> FoldersByKey() const;
+    // Writes the names of every folder of the plan to the disk; a folder
+    // that cannot be written out clears onDisk_.
+    void SyncFolders();
 
     std::mutex mutex_;
     std::vector<Step> steps_;
@@ -121,6 +132,9 @@ private:
     std::unique_ptr<CommitLock> lock_;
     bool applied_ = false;
     bool ended_ = false;
+    // Every folder was written out when asked: a commit that may not be on
+    // disk keeps its previous files and its journal for the next run.
+    bool onDisk_ = true;
 };
 
 }  // namespace lumo::files

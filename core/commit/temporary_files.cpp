@@ -202,14 +202,6 @@ int CreateLockedFile(const std::string& path) {
     return fd;
 }
 
-bool IsLocked(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
-}
-
 void KeepAsInputs(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         struct stat status {};

@@ -64,13 +64,9 @@ public:
 // file cannot be locked (it is removed then).
 int CreateLockedFile(const std::string& path);
 
-// Whether the file at `path` is locked by some process (flock). False for a
-// file that cannot be opened.
-
 // Whether `path` is the name of a live TemporaryName of this process (its
 // file name compared: the numbers of this process's names never repeat).
 bool IsOwnLiveTemporary(const std::string& path);
-bool IsLocked(const std::string& path);
 
 // The run's inputs: never removed as leftovers, whatever their names. Kept
 // for the life of the process; a path that does not exist is ignored.

@@ -1,7 +1,9 @@
 #include "core/commit/temporary_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the file at `path` is locked by some process (flock).
+bool IsLocked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
 
 TEST(TemporaryName, SplitsOnlyNamesOfTheScheme) {
     struct Case {
@@ -179,8 +190,8 @@ TEST_F(Leftovers, ALockedFileIsKeptWhateverItsProcessIdAndAnUnlockedOneGoes) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, 'y');
     std::ofstream(P(Foreign("a.csv", 2))) << "left by a killed run";
-    EXPECT_TRUE(lumo::files::IsLocked(P(Foreign("a.csv", 1))));
-    EXPECT_FALSE(lumo::files::IsLocked(P(Foreign("a.csv", 2))));
+    EXPECT_TRUE(IsLocked(P(Foreign("a.csv", 1))));
+    EXPECT_FALSE(IsLocked(P(Foreign("a.csv", 2))));
     {
         lumo::files::RunFiles files;
         files.Open(P("a.csv")).Write("new");
