@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e_support.h"
+
 namespace background_run {
 
 // A run of `exe args` in `cwd`, its standard output and error written to
@@ -39,6 +41,7 @@ public:
             const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
             ::dup2(out, 2);
+            e2e::DefaultSignalsInChild();
             if (start == Start::Stopped) ::raise(SIGSTOP);
             std::vector<char*> argv{const_cast<char*>(exe.c_str())};
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -111,6 +114,7 @@ inline int RunInSetting(const std::string& exe, const std::vector<std::string>& 
             ::close(pipeEnds[1]);
         }
         for (const int fd : setting.closed) ::close(fd);
+        e2e::DefaultSignalsInChild();
         for (const int signal : setting.ignored) ::signal(signal, SIG_IGN);
         for (const auto& [name, value] : setting.environment) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};

@@ -1,6 +1,7 @@
 #include "tests/e2e_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,10 @@ std::string FindPython() {
 
 namespace fs = std::filesystem;
 
+void DefaultSignalsInChild() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(signal, SIG_DFL);
+}
+
 RunResult Run(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
               const std::string& argv0, const Environment& environment) {
     ScratchDir capture;
@@ -48,6 +53,7 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args, cons
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        DefaultSignalsInChild();
         execv(exe.c_str(), argv.data());
         _exit(127);
     }

@@ -28,6 +28,13 @@ struct RunResult {
 // Environment variables set for one run, name and value.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// In a child process about to run a program: the stop signals and SIGPIPE
+// back to their default actions, as a program started from a terminal has
+// them, whatever the test program inherited (a script's background job
+// ignores SIGINT and SIGQUIT, and the programs keep a signal they inherit
+// as ignored).
+void DefaultSignalsInChild();
+
 // Runs `exe` with `args` (argv[1..]) in `cwd`, with `environment` added to the
 // test's own. argv[0] is `exe` itself unless `argv0` is given.
 RunResult Run(const std::string& exe, const std::vector<std::string>& args,

@@ -24,6 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In a forked child: the stop signals back to their default actions,
+// whatever the test program inherited (a script's background job ignores
+// SIGINT and SIGQUIT, and RemoveTemporariesOnStop keeps an ignored signal).
+void DefaultStopSignals() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
+}
+
 // Whether the file at `path` is locked by some process (flock).
 bool IsLocked(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -82,6 +89,7 @@ TEST(TemporaryName, AStopSignalRemovesTheTemporaryFilesAndEndsByTheSignal) {
         if (child == 0) {
             const struct rlimit noCore = {0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
+            DefaultStopSignals();
             lumo::files::RemoveTemporariesOnStop();
             lumo::files::OutputFile open((dir / "kept.csv").string());
             open.Write("unfinished");
@@ -285,6 +293,7 @@ TEST(StopSignalsHeld, ASignalDuringTheHoldTakesEffectWhenItEnds) {
         if (child == 0) {
             const struct rlimit noCore = {0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
+            DefaultStopSignals();
             lumo::files::RemoveTemporariesOnStop();
             lumo::files::OutputFile left((dir / "left.csv").string());
             lumo::files::PendingFile a((dir / "a.csv").string());
