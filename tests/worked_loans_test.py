@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Checks the worked loan of every model page (docs/models/*.md) against the
-page's own formulas and against lumorun's run of it. Every model page works
-at least one loan through (a `-configuration.md` companion need not).
+"""Checks the worked loans of every model page (docs/models/*.md) against
+the page's own formulas and against lumorun's runs: the worked loan itself,
+and every loan of a tape whose loans take every branch the formulas
+describe. Every model page works at least one loan through and names the
+tape its formulas are worked on (a `-configuration.md` companion need
+not).
 
 A page works a loan through in a section that holds a ```worked-loan block
 and, after it, one table headed `| figure | formula | value |`:
@@ -11,6 +14,7 @@ and, after it, one table headed `| figure | formula | value |`:
     tape: generate_tape.py 20   optional: a command run in the copy first
     loan: 3                     the loan's rowNumber
     scenario: AAA               the scenario whose result file holds its row
+    every-loan: tests/fixtures/pages/ita/tape.py
     ```
 
     | figure | formula | value |
@@ -20,60 +24,30 @@ and, after it, one table headed `| figure | formula | value |`:
 Each row binds its figure (a name in backticks) to the value of its formula
 (a Python expression in backticks), in order; the value column is the
 figure as the page prints it (a number, commas allowed, or a percentage,
-or a text in backticks). The names a formula may use:
+or a text in backticks). The names a formula may use and the helpers it
+may call are those docs/models/README.md defines ("The formulas"); this
+test holds its helpers to that list.
 
-- the loan's tape columns, by their codes: numbers as numbers, dates as
-  dates (`(aDateRun - loanDateOrig).days`), flags as lumorun reads a tape
-  cell (true when it begins with 1, Y, y, S or s: `Y` is true, `TRUE` is
-  not), every other column as its text (the loan is the tape line whose
-  `rowNumber` column, wherever the field definitions put it, holds the
-  block's loan);
-- the calculated columns that the calculated override file supplies for the
-  loan (`FileNameCalculatedOverride`, the codes under
-  `OverriddenFields`/`CalculatedFields`), as numbers;
-- the assumptions of the configuration, by their codes, as lumorun reads the
-  document (a later element of a name counts): a value as its Datatype reads
-  (a LIST value as its text), a table as nested dictionaries by index
-  (`aDefaultTable[2][3]`; a cell that holds a name, a servicer rating say,
-  as its text), a map by key (a MAP2D by the first key, then the second),
-  a MATRIX1DSPECTRUM as a dictionary of its bands, (lower bound, value)
-  pairs; a map given by an `ExternalSource` is read from its file as
-  lumorun reads it (`key,value` or `key1,key2,value` lines) in the run's
-  large-assumption folder (`LargeAssumptionFilesPath`);
-- the figures of the rows above;
-- `band(code, x)`: the ID of the band of the spectrum `code` in which x
-  lies (the band with the largest lower bound at or below x);
-  `lower(code, x)`: that band's lower bound; `band_name(code, x)`: its name;
-  `bound(code, id)`: the lower bound of the band `id` of the spectrum `code`;
-  `banded(bands, x)`: the value of the band of a MATRIX1DSPECTRUM entry in
-  which x lies; `item(code, name)`: the ID of a list's item;
-  `shown(code, id)`: the display text (`Value`) of a list's item of that ID;
-  `tape(n)`: the typed tape columns of the loan whose rowNumber is n, by
-  their codes (`tape(13)['iCurr_bal']`: another loan of the borrower);
-  `date(text)`; `number(text)`: the number a text starts with, as lumorun
-  reads it (0 without one); `int`, `min`, `max`, `abs`, `round`, `floor`,
-  `ceil`, `sqrt`, `exp`, `log`, `erf`;
-- the tables read from files of the large-assumption folder: `external(code)`,
-  the file as a dictionary (a map's first field to its value as its
-  CellDatatype reads, a table's line number, from 1, to the value of its
-  first field, "[value]" or "value"); `listed(code, first, second)`, the
-  cell of such a table indexed by the items named first and second of its
-  two lists, which lies on line (ID of first - 1) x (items of the second
-  list) + ID of second;
-- `total(formula)`: the sum over every loan of the tape of `formula` (a
-  text), worked out for each loan with its tape columns and the rows above
-  worked out again for it (a row above that takes a total itself keeps its
-  value; one that cannot be worked out for a loan is left out for it): a
-  pool's balance, or a part of it
-  (`total("cExposure * (province == 'GP')")`).
+Checked for the worked loan: each figure, as computed, rounds to the value
+printed (to the printed digits); and where the figure's name is a result
+column of the run, the loan's row in the scenario's result file holds the
+computed value (to nine significant digits).
 
-Checked: each figure, as computed, rounds to the value printed (to the
-printed digits); and where the figure's name is a result column of the run,
-the loan's row in the scenario's result file holds the computed value (to
-nine significant digits).
+Checked on every loan: `every-loan` names a script, run with Python in a
+second copy of the folder after the block's `tape` command, that writes
+the tape the configuration reads (and may set assumptions of the copy's
+configuration); its loans, listed in it with the branches each takes, are
+chosen to take every branch of the formulas. Every row is worked out for
+every loan of that tape and each figure that is a result column is held to
+the loan's row of the run (to nine significant digits): a formula that is
+wrong for any loan, or that cannot be worked out for one, fails. So does a
+branch that no loan takes: each arm of an `x if test else y` and each
+argument of a `min` or `max` of several must be taken (the arm, or the one
+argument strictly beyond the others) by at least one loan.
 
     tests/worked_loans_test.py <source folder> <lumorun> [page ...]"""
 
+import ast
 import csv
 import datetime
 import glob
@@ -88,6 +62,8 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 HEADER = "| figure | formula | value |"
+# The first loans of a wrong formula that a report names.
+NAMED_LOANS = 3
 
 
 def load_pages_module(source):
@@ -145,6 +121,70 @@ def number_or_name(text):
     return text.strip() if re.match(r"\s*[A-Za-z]", text or "") else number(text)
 
 
+def result_number(text):
+    """A result cell as a number ("inf", "-nan" and the like included)."""
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def same_number(written, computed):
+    if math.isnan(written) or math.isnan(computed):
+        return math.isnan(written) and math.isnan(computed)
+    return math.isclose(written, computed, rel_tol=1e-9, abs_tol=1e-12)
+
+
+class Spectrum:
+    """A spectrum's bands as lumorun reads them: in the order written, each
+    with a lower bound (inclusive for MinInclusive, exclusive for
+    MinExclusive), an ID and a name; an item flagged IsNull (no bound) is
+    the band of values below the first bound."""
+
+    TOLERANCE = 1e-14
+
+    def __init__(self, element):
+        self.bounds, self.ids, self.names = [], [], []
+        self.inclusive, self.null_band = True, False
+        for item in element.iter("Item"):
+            self.names.append(item.findtext("Name") or "")
+            self.ids.append(number(item.findtext("ID"), whole=True))
+            for tag in ("MinInclusive", "MinExclusive"):
+                if item.find(tag) is not None:
+                    self.bounds.append(number(item.findtext(tag)))
+                    self.inclusive = tag == "MinInclusive"
+            if item.findtext("IsNull") == "TRUE":
+                self.null_band = True
+
+    def entry(self, x):
+        """The position of x's band: below every bound the first band (the
+        null band where there is one)."""
+        if self.inclusive:
+            reached = sum(1 for _ in _leading(self.bounds, lambda b: not (b > x + self.TOLERANCE)))
+        else:
+            reached = sum(1 for _ in _leading(self.bounds, lambda b: not (b + self.TOLERANCE >= x)))
+        if reached == 0:
+            at = 0
+        elif not self.null_band:
+            at = reached - 1
+        else:
+            at = reached if reached < len(self.ids) else reached - 1
+        return min(at, len(self.ids) - 1)
+
+    def bound_at(self, at):
+        """The lower bound of the band at a position (None for the null band)."""
+        if self.null_band:
+            return self.bounds[at - 1] if at > 0 else None
+        return self.bounds[at]
+
+
+def _leading(values, holds):
+    for value in values:
+        if not holds(value):
+            return
+        yield value
+
+
 class Configuration:
     """What a worked loan reads of a configuration: its running Country's
     field definitions, lists, spectra, assumptions and result files."""
@@ -160,24 +200,31 @@ class Configuration:
             raise ValueError("no Country selects a scenario")
         self.fields = [(f.findtext("Code"), f.findtext("Datatype")) for f in
                        self.country.iter("Field") if f.find("Datatype") is not None]
-        self.lists, self.spectra = {}, {}
-        self.shown_texts, self.band_names = {}, {}
-        for element in self.country.iter("List"):
-            self.lists[element.findtext("Code")] = [(i.findtext("Name"), int(i.findtext("ID"))) for i in
-                                                    element.iter("Item")]
-            self.shown_texts[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Value")
-                                                          for i in element.iter("Item")}
-        for element in self.country.iter("Spectrum"):
-            self.spectra[element.findtext("Code")] = [(float(i.findtext("MinInclusive")), int(i.findtext("ID")))
-                                                      for i in element.iter("Item")]
-            self.band_names[element.findtext("Code")] = {int(i.findtext("ID")): i.findtext("Name")
-                                                         for i in element.iter("Item")}
         # lumorun's large-assumption folder: the one the run names, else the
         # one beside its files.
         large = (self.country.findtext(".//LargeAssumptionFilesPath") or "").strip()
         files = (self.country.findtext(".//FilesPath") or ".").strip()
         self.large_folder = None if folder is None else os.path.join(
             folder, large if large else os.path.join(files, "..", "..", "xml", "LargeAssumptions"))
+        # code -> [(name, ID)], aliases as names of their item; code -> {ID: display text}
+        self.lists, self.shown_texts = {}, {}
+        for element in self.country.iter("List"):
+            code = element.findtext("Code")
+            items = []
+            for item in element.iter("Item"):
+                identifier = number(item.findtext("ID"), whole=True)
+                items.append((item.findtext("Name"), identifier))
+                items.extend((alias.text or "", identifier) for alias in item.iter("AliasName"))
+            if element.find(".//ExternalSource") is not None and self.large_folder is not None:
+                path = os.path.join(self.large_folder, code + ".csv")
+                if os.path.exists(path):
+                    with open(path, encoding="utf-8", newline="") as lines:
+                        items.extend((fields[0], number(fields[1], whole=True))
+                                     for fields in csv.reader(lines) if len(fields) >= 2)
+            self.lists[code] = items
+            self.shown_texts[code] = {number(i.findtext("ID"), whole=True): i.findtext("Value")
+                                      for i in element.iter("Item")}
+        self.spectra = {element.findtext("Code"): Spectrum(element) for element in self.country.iter("Spectrum")}
         self.assumptions = {}
         # code -> (file, cell datatype, the lists of the two indexes) of an
         # assumption read from the large-assumption folder.
@@ -198,18 +245,24 @@ class Configuration:
 
     def assumption_value(self, element, datatype):
         if datatype in ("MATRIX1D", "MATRIX2D", "MATRIX3D"):
-            table = {}
+            # Indexes carry over from one cell to the next, as lumorun reads them.
+            depth = {"MATRIX1D": 1, "MATRIX2D": 2, "MATRIX3D": 3}[datatype]
+            table, indexes = {}, [0, 0, 0]
             for cell in element.iter("Cell"):
-                indexes = [int(cell.findtext(tag)) for tag in ("IDX1", "IDX2", "IDX3") if cell.find(tag) is not None]
+                for at, tag in enumerate(("IDX1", "IDX2", "IDX3")):
+                    if cell.find(tag) is not None:
+                        indexes[at] = number(cell.findtext(tag), whole=True)
                 place = table
-                for index in indexes[:-1]:
+                for index in indexes[:depth - 1]:
                     place = place.setdefault(index, {})
-                place[indexes[-1]] = number_or_name(cell.findtext("Value"))
+                place[indexes[depth - 1]] = number_or_name(cell.findtext("Value"))
             return table
         if datatype == "MATRIX1DSPECTRUM":
-            table = {}
+            table, index = {}, 0
             for cell in element.iter("Cell"):
-                table.setdefault(int(cell.findtext("IDX1")), []).append(
+                if cell.find("IDX1") is not None:
+                    index = number(cell.findtext("IDX1"), whole=True)
+                table.setdefault(index, []).append(
                     (number(cell.findtext("MinInclusive")), number(cell.findtext("Value"))))
             return table
         if datatype in ("MAP1D", "MAP2D"):
@@ -249,34 +302,28 @@ class Configuration:
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
 
 
-def loan_columns(configuration, folder, tape_name, loan):
-    """The tape columns of the loan whose rowNumber is `loan`, typed."""
+def tape_loans(configuration, folder, tape_name):
+    """(rowNumber, typed columns) of every loan of a tape, in tape order; the
+    rowNumber is read from the tape's own rowNumber column, wherever the
+    field definitions put it."""
     codes = [code for code, _ in configuration.fields]
-    # The tape's own rowNumber column, wherever the field definitions put it.
     at = codes.index("rowNumber") if "rowNumber" in codes else 0
+    loans = []
     with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
         for line in tape:
             cells = line.rstrip("\r\n").split(",")
-            if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit() or int(cells[at]) != loan:
+            if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit():
                 continue
-            return {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
-                    for i, (code, datatype) in enumerate(configuration.fields)}
-    raise ValueError(f"the tape {tape_name} has no loan with rowNumber {loan}")
+            loans.append((int(cells[at]), {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
+                                           for i, (code, datatype) in enumerate(configuration.fields)}))
+    return loans
 
 
-def every_loan(configuration, folder, tape_name):
-    """The tape columns of every loan of the tape, typed, in tape order."""
-    with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
-        return [{code: tape_typed(cells[i] if i < len(cells) else "", datatype)
-                 for i, (code, datatype) in enumerate(configuration.fields)}
-                for cells in (line.rstrip("\r\n").split(",") for line in tape) if cells and cells[0].strip()]
-
-
-def supplied_columns(configuration, folder, tape_name, loan):
-    """The calculated columns that the calculated override file supplies for
-    the loan whose rowNumber is `loan`, as numbers: line n of the file
-    belongs to line n of the tape, its fields after the key are the
-    columns listed under OverriddenFields/CalculatedFields, in order."""
+def supplied_columns(configuration, folder, tape_name):
+    """rowNumber -> the calculated columns that the calculated override file
+    supplies for the loan, as numbers: line n of the file belongs to line n
+    of the tape, its fields after the key are the columns listed under
+    OverriddenFields/CalculatedFields, in order."""
     override = configuration.data_files[0].findtext("FileNameCalculatedOverride") if configuration.data_files \
         else None
     if not override or not configuration.supplied:
@@ -284,11 +331,15 @@ def supplied_columns(configuration, folder, tape_name, loan):
     codes = [code for code, _ in configuration.fields]
     at_column = codes.index("rowNumber") if "rowNumber" in codes else 0
     with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
-        at = next((n for n, line in enumerate(tape)
-                   if (line.split(",") + [""] * at_column)[at_column].strip() == str(loan)), None)
+        keys = [(line.split(",") + [""] * at_column)[at_column].strip() for line in tape]
     with open(os.path.join(folder, override), encoding="utf-8") as lines:
-        fields = next((line.rstrip("\r\n").split(",") for n, line in enumerate(lines) if n == at), [])
-    return {code: number(fields[i + 1]) for i, code in enumerate(configuration.supplied) if i + 1 < len(fields)}
+        overrides = [line.rstrip("\r\n").split(",") for line in lines]
+    supplied = {}
+    for key, fields in zip(keys, overrides):
+        if key.lstrip("-").isdigit():
+            supplied[int(key)] = {code: number(fields[i + 1]) for i, code in enumerate(configuration.supplied)
+                                  if i + 1 < len(fields)}
+    return supplied
 
 
 def printed_value(cell):
@@ -330,6 +381,325 @@ def blocks(text):
     return found
 
 
+def run_command(text, folder, source=None):
+    """Runs a block's command in a run's folder: a Python script with the
+    interpreter that runs this test, found in the folder or, given a source,
+    under it."""
+    command = text.split()
+    if command[0].endswith(".py"):
+        if source is not None:
+            command[0] = os.path.join(source, command[0])
+        command = [sys.executable] + command
+    subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
+
+
+class Run:
+    """One lumorun run of a copy of a block's configuration folder: its
+    configuration, its tape's loans and the rows of a scenario's result
+    file."""
+
+    def __init__(self, source, lumorun, codes, pages, settings, folder, fixture=None):
+        self.folder = folder
+        self.failure = None
+        shutil.copytree(os.path.join(source, settings["folder"]), folder)
+        if settings.get("tape"):
+            run_command(settings["tape"], folder)
+        if fixture:
+            run_command(fixture, folder, source)
+        config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
+        self.configuration = Configuration(config_text, codes, folder)
+        run = subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, capture_output=True, text=True)
+        log_path = os.path.join(folder, "log.csv")
+        log = open(log_path, encoding="utf-8").read() if os.path.exists(log_path) else ""
+        if not log.rstrip().endswith(",OK"):
+            self.failure = f"the run did not end OK: {log[-300:]} {run.stderr[-300:]}"
+            return
+        tape_name = self.configuration.tape_file()
+        self.loans = tape_loans(self.configuration, folder, tape_name)
+        self.by_row = dict(self.loans)
+        self.supplied = supplied_columns(self.configuration, folder, tape_name)
+        columns = ["rowNumber"] + (pages.output_columns(config_text, codes) or [])
+        self.result_name = self.configuration.result_file(settings["scenario"])
+        self.results = {}
+        if self.result_name and os.path.exists(os.path.join(folder, self.result_name)):
+            for line in open(os.path.join(folder, self.result_name), encoding="utf-8"):
+                cells = line.rstrip("\r\n").split(",")
+                if cells and cells[0].strip().lstrip("-").isdigit():
+                    self.results.setdefault(int(cells[0]), dict(zip(columns, cells)))
+
+    def names(self, loan):
+        """The names a formula reads for a loan, before the rows."""
+        names = dict(self.configuration.assumptions)
+        names.update(self.by_row[loan])
+        names.update(self.supplied.get(loan, {}))
+        return names
+
+
+def helpers(run):
+    """The helpers of the formulas, as docs/models/README.md defines them
+    (their names alone without a run)."""
+    configuration = run.configuration if run else None
+
+    def spectrum(code):
+        return configuration.spectra[code]
+
+    def band(code, x):
+        bands = spectrum(code)
+        return bands.ids[bands.entry(x)] if bands.ids else 0
+
+    def lower(code, x):
+        bands = spectrum(code)
+        return bands.bound_at(bands.entry(x))
+
+    def band_name(code, x):
+        bands = spectrum(code)
+        return bands.names[bands.entry(x)] if bands.names else ""
+
+    def bound(code, identifier):
+        bands = spectrum(code)
+        return bands.bound_at(bands.ids.index(identifier))
+
+    def banded(bands, x):
+        reached = [value for lower_bound, value in _leading(bands, lambda band: not (band[0] > x + Spectrum.TOLERANCE))]
+        return reached[-1] if reached else bands[0][1]
+
+    def item(code, name):
+        items = configuration.lists[code]
+        return next((identifier for item_name, identifier in items if item_name == name),
+                    items[0][1] if items else 0)
+
+    def known(code, name):
+        return any(item_name == name for item_name, _ in configuration.lists[code])
+
+    def shown(code, identifier):
+        return configuration.shown_texts[code].get(identifier)
+
+    def external(code):
+        file_name, cell_type, _ = configuration.externals[code]
+        table = {}
+        with open(os.path.join(configuration.large_folder, file_name), encoding="utf-8") as lines:
+            for line_number, line in enumerate(lines, 1):
+                fields = line.rstrip("\r\n").split(",")
+                if len(fields) > 1:
+                    table[fields[0]] = typed(fields[1], cell_type)
+                else:
+                    table[line_number] = number(fields[0].strip("[]"))
+        return table
+
+    def listed(code, first, second):
+        _, _, (rows_list, columns_list) = configuration.externals[code]
+        line = (item(rows_list, first) - 1) * len(configuration.lists[columns_list]) + item(columns_list, second)
+        return external(code)[line]
+
+    def tape(other):
+        return run.by_row[other]
+
+    return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
+            "item": item, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
+            "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
+            "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf}
+
+
+class Branches:
+    """The branches of a table's formulas and the loans that take them: each
+    arm of a conditional expression, each argument of a min or max of
+    several (taken where it is strictly beyond the others)."""
+
+    def __init__(self):
+        self.described = []  # (figure, what the branch is)
+        self.taken = []  # the loans that take it
+
+    def add(self, figure, description):
+        self.described.append((figure, description))
+        self.taken.append(0)
+        return len(self.described) - 1
+
+    def took(self, branch, test):
+        self.taken[branch + (0 if test else 1)] += 1
+        return test
+
+    def picked(self, branch, function, *values):
+        chosen = function(*values)
+        winners = [i for i, value in enumerate(values) if value == chosen]
+        if len(winners) == 1:
+            self.taken[branch + winners[0]] += 1
+        return chosen
+
+    def untaken(self):
+        return [self.described[i] for i, count in enumerate(self.taken) if count == 0]
+
+
+class Instrumented(ast.NodeTransformer):
+    """Rewrites a formula so that each branch it takes is counted."""
+
+    def __init__(self, text, figure, branches):
+        self.text, self.figure, self.branches = text, figure, branches
+
+    def segment(self, node):
+        return ast.get_source_segment(self.text, node)
+
+    def visit_IfExp(self, node):
+        test, body, orelse = self.segment(node.test), self.segment(node.body), self.segment(node.orelse)
+        branch = self.branches.add(self.figure, f"`{body}` where `{test}` holds")
+        self.branches.add(self.figure, f"`{orelse}` where `{test}` does not hold")
+        self.generic_visit(node)
+        node.test = ast.Call(ast.Name("__took", ast.Load()), [ast.Constant(branch), node.test], [])
+        return node
+
+    def visit_Call(self, node):
+        name = node.func.id if isinstance(node.func, ast.Name) else None
+        several = len(node.args) >= 2 and not node.keywords and not any(isinstance(a, ast.Starred) for a in node.args)
+        if name not in ("min", "max") or not several:
+            self.generic_visit(node)
+            return node
+        whole = self.segment(node)
+        branch = None
+        for argument in node.args:
+            at = self.branches.add(self.figure, f"`{self.segment(argument)}` as the {name}imum of `{whole}`")
+            branch = at if branch is None else branch
+        self.generic_visit(node)
+        return ast.Call(ast.Name("__picked", ast.Load()), [ast.Constant(branch), node.func] + node.args, [])
+
+
+def instrumented(text, figure, branches):
+    tree = ast.parse(text, mode="eval")
+    tree = ast.fix_missing_locations(Instrumented(text, figure, branches).visit(tree))
+    return compile(tree, figure, "eval")
+
+
+def parse_rows(rows, where, problems):
+    """(figure, formula) of a table's rows, each problem of a row named."""
+    parsed = []
+    for row in rows:
+        if len(row) != 3:
+            problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
+            continue
+        figure = re.fullmatch(r"`([A-Za-z_]\w*)`", row[0])
+        formula = re.fullmatch(r"`([^`]+)`", row[1])
+        if not figure or not formula:
+            problems.append(f"{where}: a row without a `figure` and a `formula`: {row}")
+            continue
+        parsed.append((figure.group(1), formula.group(1), row[2]))
+    return parsed
+
+
+def total_helper(run, given, above, names):
+    """`total(formula)`: the sum over every loan of the tape of a formula,
+    worked out for each loan with its columns and the rows above worked out
+    again for it (a row above that takes a total itself keeps its value; one
+    that cannot be worked out for a loan is left out for it)."""
+
+    def total(formula):
+        rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
+        summed = 0
+        for loan, _ in run.loans:
+            local = {**given, **run.names(loan)}
+            for name, code, pooled in rows_above:
+                if pooled:
+                    local[name] = names[name]
+                    continue
+                try:
+                    local[name] = eval(code, {"__builtins__": {}}, local)
+                except Exception:  # a row this loan cannot take is left out for it
+                    local.pop(name, None)
+            summed += eval(formula, {"__builtins__": {}}, local)
+        return summed
+
+    return total
+
+
+def check_worked_loan(run, loan, rows, where, problems):
+    result = run.results.get(loan)
+    if result is None:
+        problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
+        return
+    names = run.names(loan)
+    given = helpers(run)
+    above = []
+    given["total"] = total_helper(run, given, above, names)
+    for name, formula, printed in rows:
+        try:
+            value = eval(formula, {"__builtins__": {}}, {**given, **names})
+        except Exception as error:  # the page's formula is at fault, whatever the error
+            problems.append(f"{where}: {name} = {formula} cannot be worked out: {error!r}")
+            continue
+        names[name] = value
+        above.append((name, formula))
+        try:
+            shown, places = printed_value(printed)
+        except ValueError as error:
+            problems.append(f"{where}: {name}: {error}")
+            continue
+        if places is None:
+            if str(value) != shown:
+                problems.append(f"{where}: {name} is {value!r}, the page prints `{shown}`")
+        elif isinstance(value, bool) or not isinstance(value, (int, float)):
+            problems.append(f"{where}: {name} is {value!r}, the page prints {printed}")
+        elif abs(value - shown) > 0.5 * 10 ** -places * (1 + 1e-9) + 1e-12:
+            problems.append(f"{where}: {name} = {formula} is {value!r}, the page prints {printed}")
+        if name in result and places is not None:
+            written = result_number(result[name])
+            if written is None or not same_number(written, float(value)):
+                problems.append(f"{where}: {name} is {value!r} by the page's formula, the run writes {result[name]}")
+
+
+def check_every_loan(run, rows, where, problems):
+    """Works every row out for every loan of the run's tape, holds each
+    result column to the run and each branch to the loans that take it."""
+    branches = Branches()
+    compiled = []
+    for name, formula, _ in rows:
+        try:
+            compiled.append((name, formula, instrumented(formula, name, branches)))
+        except SyntaxError as error:
+            problems.append(f"{where}: {name} = {formula} is no formula: {error}")
+    wrong = {}  # figure -> [(loan, computed, written)]
+    unworkable = {}  # figure -> [(loan, error)]
+    totals = {}
+    for loan, _ in run.loans:
+        result = run.results.get(loan)
+        if result is None:
+            problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
+            continue
+        names = run.names(loan)
+        given = helpers(run)
+        above = []
+        pool_total = total_helper(run, given, above, names)
+
+        def total(formula, pool_total=pool_total, above=above):
+            # A pool's sum is the same for every loan: worked out once.
+            key = (formula, len(above))
+            if key not in totals:
+                totals[key] = pool_total(formula)
+            return totals[key]
+
+        given.update({"total": total, "__took": branches.took, "__picked": branches.picked})
+        for name, formula, code in compiled:
+            try:
+                value = eval(code, {"__builtins__": {}}, {**given, **names})
+            except Exception as error:  # the page's formula is at fault, whatever the error
+                unworkable.setdefault(name, []).append((loan, repr(error)))
+                names.pop(name, None)
+                above.append((name, formula))
+                continue
+            names[name] = value
+            above.append((name, formula))
+            if name in result and isinstance(value, (int, float)) and not isinstance(value, bool):
+                written = result_number(result[name])
+                if written is None or not same_number(written, float(value)):
+                    wrong.setdefault(name, []).append((loan, value, result[name]))
+    formulas = {name: formula for name, formula, _ in rows}
+    for name, failures in unworkable.items():
+        named = ", ".join(f"loan {loan} ({error})" for loan, error in failures[:NAMED_LOANS])
+        problems.append(f"{where}: {name} = {formulas[name]} cannot be worked out for {len(failures)} loans: {named}")
+    for name, failures in wrong.items():
+        named = ", ".join(f"loan {loan}: {value!r} by the formula, {written} by the run"
+                          for loan, value, written in failures[:NAMED_LOANS])
+        problems.append(f"{where}: {name} = {formulas[name]} is wrong for {len(failures)} loans: {named}")
+    for name, description in branches.untaken():
+        problems.append(f"{where}: {name}: no loan of the tape takes {description}")
+
+
 def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
     where = f"{page}, worked loan {settings.get('loan')} ({settings.get('scenario')})"
     for key in ("folder", "loan", "scenario"):
@@ -339,152 +709,28 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
     if not rows:
         problems.append(f"{where}: no table headed {HEADER} follows its block")
         return
+    parsed = parse_rows(rows, where, problems)
     with tempfile.TemporaryDirectory() as scratch:
-        folder = os.path.join(scratch, "run")
-        shutil.copytree(os.path.join(source, settings["folder"]), folder)
-        if settings.get("tape"):
-            command = settings["tape"].split()
-            if command[0].endswith(".py"):
-                command = [sys.executable] + command
-            subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
-        config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
-        configuration = Configuration(config_text, codes, folder)
-        run = subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, capture_output=True, text=True)
-        log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read() if os.path.exists(
-            os.path.join(folder, "log.csv")) else ""
-        if not log.rstrip().endswith(",OK"):
-            problems.append(f"{where}: the run did not end OK: {log[-300:]} {run.stderr[-300:]}")
+        run = Run(source, lumorun, codes, pages, settings, os.path.join(scratch, "run"))
+        if run.failure:
+            problems.append(f"{where}: {run.failure}")
+        else:
+            check_worked_loan(run, int(settings["loan"]), parsed, where, problems)
+        if not settings.get("every-loan"):
             return
-        loan = int(settings["loan"])
-        columns = ["rowNumber"] + (pages.output_columns(config_text, codes) or [])
-        result_name = configuration.result_file(settings["scenario"])
-        result = {}
-        if result_name and os.path.exists(os.path.join(folder, result_name)):
-            for line in open(os.path.join(folder, result_name), encoding="utf-8"):
-                cells = line.rstrip("\r\n").split(",")
-                if cells and cells[0] == str(loan):
-                    result = dict(zip(columns, cells))
-                    break
-        if not result:
-            problems.append(f"{where}: no row of loan {loan} in {result_name}")
+        every = f"{page}, every loan of {settings['every-loan']} ({settings['scenario']})"
+        run = Run(source, lumorun, codes, pages, settings, os.path.join(scratch, "every"), settings["every-loan"])
+        if run.failure:
+            problems.append(f"{every}: {run.failure}")
             return
-        names = dict(configuration.assumptions)
-        names.update(loan_columns(configuration, folder, configuration.tape_file(), loan))
-        names.update(supplied_columns(configuration, folder, configuration.tape_file(), loan))
+        check_every_loan(run, parsed, every, problems)
 
-        def band(code, x):
-            bands = sorted(configuration.spectra[code])
-            found = None
-            for lower, identifier in bands:
-                if x >= lower:
-                    found = identifier
-            return found
 
-        def lower(code, x):
-            found = None
-            for bound, _ in sorted(configuration.spectra[code]):
-                if x >= bound:
-                    found = bound
-            return found
-
-        def banded(bands, x):
-            found = None
-            for lower, value in sorted(bands):
-                if x >= lower:
-                    found = value
-            return found
-
-        def item(code, name):
-            return next(identifier for item_name, identifier in configuration.lists[code] if item_name == name)
-
-        def bound(code, identifier):
-            return next(lower for lower, band_id in configuration.spectra[code] if band_id == identifier)
-
-        def band_name(code, x):
-            return configuration.band_names[code].get(band(code, x))
-
-        def shown_text(code, identifier):
-            return configuration.shown_texts[code].get(identifier)
-
-        def external(code):
-            file_name, cell_type, _ = configuration.externals[code]
-            table = {}
-            with open(os.path.join(configuration.large_folder, file_name), encoding="utf-8") as lines:
-                for line_number, line in enumerate(lines, 1):
-                    fields = line.rstrip("\r\n").split(",")
-                    if len(fields) > 1:
-                        table[fields[0]] = typed(fields[1], cell_type)
-                    else:
-                        table[line_number] = number(fields[0].strip("[]"))
-            return table
-
-        def listed(code, first, second):
-            _, _, (rows_list, columns_list) = configuration.externals[code]
-            line = (item(rows_list, first) - 1) * len(configuration.lists[columns_list]) + item(columns_list, second)
-            return external(code)[line]
-
-        def tape(other):
-            return loan_columns(configuration, folder, configuration.tape_file(), other)
-
-        loans = []
-        above = []  # (name, formula) of the rows worked out so far
-
-        def total(formula):
-            if not loans:
-                loans.extend(every_loan(configuration, folder, configuration.tape_file()))
-            rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
-            summed = 0
-            for loan_cells in loans:
-                local = {**helpers, **configuration.assumptions, **loan_cells}
-                for name, code, pooled in rows_above:
-                    if pooled:
-                        local[name] = names[name]
-                        continue
-                    try:
-                        local[name] = eval(code, {"__builtins__": {}}, local)
-                    except Exception:  # a row this loan cannot take is left out for it
-                        local.pop(name, None)
-                summed += eval(formula, {"__builtins__": {}}, local)
-            return summed
-
-        helpers = {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
-                   "item": item, "shown": shown_text, "tape": tape, "date": date, "number": number, "int": int, "min": min,
-                   "max": max, "abs": abs, "round": round, "floor": math.floor, "ceil": math.ceil, "sqrt": math.sqrt,
-                   "exp": math.exp, "log": math.log, "erf": math.erf, "external": external, "listed": listed,
-                   "total": total}
-        for row in rows:
-            if len(row) != 3:
-                problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
-                continue
-            figure = re.fullmatch(r"`([A-Za-z_]\w*)`", row[0])
-            formula = re.fullmatch(r"`([^`]+)`", row[1])
-            if not figure or not formula:
-                problems.append(f"{where}: a row without a `figure` and a `formula`: {row}")
-                continue
-            name = figure.group(1)
-            try:
-                value = eval(formula.group(1), {"__builtins__": {}}, {**helpers, **names})
-            except Exception as error:  # the page's formula is at fault, whatever the error
-                problems.append(f"{where}: {name} = {formula.group(1)} cannot be worked out: {error!r}")
-                continue
-            names[name] = value
-            above.append((name, formula.group(1)))
-            try:
-                shown, places = printed_value(row[2])
-            except ValueError as error:
-                problems.append(f"{where}: {name}: {error}")
-                continue
-            if places is None:
-                if str(value) != shown:
-                    problems.append(f"{where}: {name} is {value!r}, the page prints `{shown}`")
-            elif isinstance(value, bool) or not isinstance(value, (int, float)):
-                problems.append(f"{where}: {name} is {value!r}, the page prints {row[2]}")
-            elif abs(value - shown) > 0.5 * 10 ** -places * (1 + 1e-9) + 1e-12:
-                problems.append(f"{where}: {name} = {formula.group(1)} is {value!r}, the page prints {row[2]}")
-            if name in result and places is not None:
-                written = float(result[name])
-                if not math.isclose(written, float(value), rel_tol=1e-9, abs_tol=1e-12):
-                    problems.append(f"{where}: {name} is {value!r} by the page's formula, the run writes {written!r}")
+def defined_helpers(source):
+    """The helpers docs/models/README.md defines: the names of its helper
+    table's rows."""
+    text = open(os.path.join(source, "docs", "models", "README.md"), encoding="utf-8").read()
+    return set(re.findall(r"^\| `([a-z_]+)\(", text, re.M))
 
 
 def main():
@@ -493,8 +739,18 @@ def main():
     codes = pages_module.code_table(source)
     pages = sys.argv[3:] or sorted(glob.glob(os.path.join(source, "docs", "models", "*.md")))
     problems = []
+    # The helpers the formulas may call are the ones the README defines.
+    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf"}
+    offered = set(helpers(None)) | {"total"}
+    documented = defined_helpers(source)
+    for name in sorted(offered - builtin - documented):
+        problems.append(f"docs/models/README.md defines no helper `{name}()` that the formulas may call")
+    for name in sorted(documented - offered):
+        problems.append(f"docs/models/README.md defines `{name}()`, which this test does not offer")
     checked = 0
     for path in pages:
+        if os.path.basename(path) == "README.md":
+            continue
         text = open(path, encoding="utf-8").read()
         page = os.path.relpath(path, source)
         found = blocks(text)
