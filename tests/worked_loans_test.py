@@ -303,9 +303,9 @@ class Configuration:
 
 
 def tape_loans(configuration, folder, tape_name):
-    """(rowNumber, typed columns) of every loan of a tape, in tape order; the
-    rowNumber is read from the tape's own rowNumber column, wherever the
-    field definitions put it."""
+    """(rowNumber, typed columns, cell texts) of every loan of a tape, in tape
+    order; the rowNumber is read from the tape's own rowNumber column,
+    wherever the field definitions put it."""
     codes = [code for code, _ in configuration.fields]
     at = codes.index("rowNumber") if "rowNumber" in codes else 0
     loans = []
@@ -314,8 +314,9 @@ def tape_loans(configuration, folder, tape_name):
             cells = line.rstrip("\r\n").split(",")
             if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit():
                 continue
-            loans.append((int(cells[at]), {code: tape_typed(cells[i] if i < len(cells) else "", datatype)
-                                           for i, (code, datatype) in enumerate(configuration.fields)}))
+            texts = {code: cells[i] if i < len(cells) else "" for i, (code, _) in enumerate(configuration.fields)}
+            loans.append((int(cells[at]), {code: tape_typed(texts[code], datatype)
+                                           for code, datatype in configuration.fields}, texts))
     return loans
 
 
@@ -363,11 +364,15 @@ def blocks(text):
     """(settings, rows) of every worked loan of a page."""
     found = []
     for match in re.finditer(r"^```worked-loan\n(.*?)^```$", text, re.S | re.M):
-        settings = {}
+        settings = {"every-loan": []}
         for line in match.group(1).splitlines():
             if ":" in line:
                 key, value = line.split(":", 1)
-                settings[key.strip()] = value.split("  ")[0].strip()
+                value = value.split("  ")[0].strip()
+                if key.strip() == "every-loan":
+                    settings["every-loan"].append(value)
+                else:
+                    settings[key.strip()] = value
         rest = text[match.end():].splitlines()
         rows = []
         at = next((i for i, line in enumerate(rest) if line.strip() == HEADER), None)
@@ -416,7 +421,8 @@ class Run:
             return
         tape_name = self.configuration.tape_file()
         self.loans = tape_loans(self.configuration, folder, tape_name)
-        self.by_row = dict(self.loans)
+        self.by_row = {loan: columns for loan, columns, _ in self.loans}
+        self.texts = {loan: texts for loan, _, texts in self.loans}
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
         columns = ["rowNumber"] + (pages.output_columns(config_text, codes) or [])
         self.result_name = self.configuration.result_file(settings["scenario"])
@@ -432,6 +438,8 @@ class Run:
         names = dict(self.configuration.assumptions)
         names.update(self.by_row[loan])
         names.update(self.supplied.get(loan, {}))
+        texts = self.texts[loan]
+        names["given"] = lambda code: texts[code] != ""
         return names
 
 
@@ -497,7 +505,7 @@ def helpers(run):
     return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
             "item": item, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
             "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
-            "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf}
+            "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan}
 
 
 class Branches:
@@ -584,15 +592,18 @@ def parse_rows(rows, where, problems):
 
 
 def total_helper(run, given, above, names):
-    """`total(formula)`: the sum over every loan of the tape of a formula,
-    worked out for each loan with its columns and the rows above worked out
-    again for it (a row above that takes a total itself keeps its value; one
-    that cannot be worked out for a loan is left out for it)."""
+    """`total(formula, by)`: the sum over every loan of the tape (or, given
+    `by`, over the loans for which the formula `by` gives what it gives for
+    this loan) of a formula, worked out for each loan with its columns and
+    the rows above worked out again for it (a row above that takes a total
+    itself keeps its value; one that cannot be worked out for a loan is left
+    out for it)."""
 
-    def total(formula):
+    def total(formula, by=None):
         rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
+        mine = None if by is None else eval(by, {"__builtins__": {}}, {**given, **names})
         summed = 0
-        for loan, _ in run.loans:
+        for loan, _, _ in run.loans:
             local = {**given, **run.names(loan)}
             for name, code, pooled in rows_above:
                 if pooled:
@@ -602,7 +613,8 @@ def total_helper(run, given, above, names):
                     local[name] = eval(code, {"__builtins__": {}}, local)
                 except Exception:  # a row this loan cannot take is left out for it
                     local.pop(name, None)
-            summed += eval(formula, {"__builtins__": {}}, local)
+            if by is None or eval(by, {"__builtins__": {}}, local) == mine:
+                summed += eval(formula, {"__builtins__": {}}, local)
         return summed
 
     return total
@@ -643,20 +655,24 @@ def check_worked_loan(run, loan, rows, where, problems):
                 problems.append(f"{where}: {name} is {value!r} by the page's formula, the run writes {result[name]}")
 
 
-def check_every_loan(run, rows, where, problems):
-    """Works every row out for every loan of the run's tape, holds each
-    result column to the run and each branch to the loans that take it."""
-    branches = Branches()
+def compiled_rows(rows, branches, where, problems):
+    """(figure, formula, code counting its branches) of each row."""
     compiled = []
     for name, formula, _ in rows:
         try:
             compiled.append((name, formula, instrumented(formula, name, branches)))
         except SyntaxError as error:
             problems.append(f"{where}: {name} = {formula} is no formula: {error}")
+    return compiled
+
+
+def check_every_loan(run, compiled, branches, where, problems):
+    """Works every row out for every loan of the run's tape and holds each
+    result column to the run; the rows count the branches each loan takes."""
     wrong = {}  # figure -> [(loan, computed, written)]
     unworkable = {}  # figure -> [(loan, error)]
     totals = {}
-    for loan, _ in run.loans:
+    for loan, _, _ in run.loans:
         result = run.results.get(loan)
         if result is None:
             problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
@@ -666,11 +682,12 @@ def check_every_loan(run, rows, where, problems):
         above = []
         pool_total = total_helper(run, given, above, names)
 
-        def total(formula, pool_total=pool_total, above=above):
-            # A pool's sum is the same for every loan: worked out once.
-            key = (formula, len(above))
+        def total(formula, by=None, pool_total=pool_total, above=above, names=names, given=given):
+            # A sum is the same for every loan of the same `by`: worked out once.
+            mine = None if by is None else eval(by, {"__builtins__": {}}, {**given, **names})
+            key = (formula, by, repr(mine), len(above))
             if key not in totals:
-                totals[key] = pool_total(formula)
+                totals[key] = pool_total(formula, by)
             return totals[key]
 
         given.update({"total": total, "__took": branches.took, "__picked": branches.picked})
@@ -684,11 +701,12 @@ def check_every_loan(run, rows, where, problems):
                 continue
             names[name] = value
             above.append((name, formula))
-            if name in result and isinstance(value, (int, float)) and not isinstance(value, bool):
+            if name in result:
                 written = result_number(result[name])
-                if written is None or not same_number(written, float(value)):
+                numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
+                if written is None or not numeric or not same_number(written, float(value)):
                     wrong.setdefault(name, []).append((loan, value, result[name]))
-    formulas = {name: formula for name, formula, _ in rows}
+    formulas = {name: formula for name, formula, _ in compiled}
     for name, failures in unworkable.items():
         named = ", ".join(f"loan {loan} ({error})" for loan, error in failures[:NAMED_LOANS])
         problems.append(f"{where}: {name} = {formulas[name]} cannot be worked out for {len(failures)} loans: {named}")
@@ -696,8 +714,6 @@ def check_every_loan(run, rows, where, problems):
         named = ", ".join(f"loan {loan}: {value!r} by the formula, {written} by the run"
                           for loan, value, written in failures[:NAMED_LOANS])
         problems.append(f"{where}: {name} = {formulas[name]} is wrong for {len(failures)} loans: {named}")
-    for name, description in branches.untaken():
-        problems.append(f"{where}: {name}: no loan of the tape takes {description}")
 
 
 def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
@@ -716,14 +732,20 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
             problems.append(f"{where}: {run.failure}")
         else:
             check_worked_loan(run, int(settings["loan"]), parsed, where, problems)
-        if not settings.get("every-loan"):
+        if not settings["every-loan"]:
             return
-        every = f"{page}, every loan of {settings['every-loan']} ({settings['scenario']})"
-        run = Run(source, lumorun, codes, pages, settings, os.path.join(scratch, "every"), settings["every-loan"])
-        if run.failure:
-            problems.append(f"{every}: {run.failure}")
-            return
-        check_every_loan(run, parsed, every, problems)
+        # The branches are counted over the loans of every tape.
+        branches = Branches()
+        compiled = compiled_rows(parsed, branches, where, problems)
+        for number, command in enumerate(settings["every-loan"]):
+            every = f"{page}, every loan of {command} ({settings['scenario']})"
+            run = Run(source, lumorun, codes, pages, settings, os.path.join(scratch, f"every{number}"), command)
+            if run.failure:
+                problems.append(f"{every}: {run.failure}")
+                continue
+            check_every_loan(run, compiled, branches, every, problems)
+        for name, description in branches.untaken():
+            problems.append(f"{page}, every loan ({settings['scenario']}): {name}: no loan takes {description}")
 
 
 def defined_helpers(source):
@@ -740,8 +762,8 @@ def main():
     pages = sys.argv[3:] or sorted(glob.glob(os.path.join(source, "docs", "models", "*.md")))
     problems = []
     # The helpers the formulas may call are the ones the README defines.
-    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf"}
-    offered = set(helpers(None)) | {"total"}
+    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan"}
+    offered = set(helpers(None)) | {"total", "given"}
     documented = defined_helpers(source)
     for name in sorted(offered - builtin - documented):
         problems.append(f"docs/models/README.md defines no helper `{name}()` that the formulas may call")
