@@ -29,8 +29,10 @@ void AlgoESP::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
         total += value;
     }
 
-    // Entries are only ever raised, never lowered: a region concentrated in
-    // one chunk or scenario keeps the hit for the rest of the run.
+    // A concentrated region's entry is set to the concentration hit, whatever
+    // it was configured (an entry above the hit comes down to it), and
+    // nothing puts the configured entry back: a region concentrated in one
+    // chunk or scenario keeps the hit for the rest of the run.
     const double threshold = a.aGeoConcHitThreshold * total;
     for (const auto& [code, share] : regions) {
         if (!(share.sum > threshold)) continue;

@@ -54,6 +54,15 @@ TEST_F(AlgoESPConcentration, ARegionAboveTheThresholdIsRaisedAndStaysRaised) {
     EXPECT_EQ(c.Get("cGeoConcentrationHit", 1), 1.0);
 }
 
+TEST_F(AlgoESPConcentration, AConcentratedRegionTakesTheHitEvenBelowItsConfiguredEntry) {
+    // Region 1 is configured above the concentration hit of 1.2 and holds
+    // 60 %: its entry becomes 1.2; region 2, not concentrated, keeps 1.05.
+    c.set.aGeoConcentrationHit = {1.0, 1.5, 1.05, 1.0};
+    SetRows(c, {{1, 300}, {2, 200}, {1, 300}, {2, 200}});
+    c.algo.CalcPoolConcentration(4, true);
+    EXPECT_EQ(c.set.aGeoConcentrationHit, (std::vector<double>{1.0, 1.2, 1.05, 1.0}));
+}
+
 TEST_F(AlgoESPConcentration, AShareOfExactlyTheThresholdIsNotConcentrated) {
     SetRows(c, {{1, 250}, {2, 250}, {3, 0}, {3, 0}});
     c.algo.CalcPoolConcentration(4, true);
