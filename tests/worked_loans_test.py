@@ -12,9 +12,10 @@ and, after it, one table headed `| figure | formula | value |`:
     ```worked-loan
     folder: examples/ita        the configuration folder of the run (copied)
     tape: generate_tape.py 20   optional: a command run in the copy first
-    loan: 3                     the loan's rowNumber
+    loan: 3                     the loan's rowNumber (or several: 3, 7)
     scenario: AAA               the scenario whose result file holds its row
     every-loan: tests/fixtures/pages/ita/tape.py
+    every-loan: tests/fixtures/pages/ita/tape.py --other   (as many as needed)
     ```
 
     | figure | formula | value |
@@ -24,7 +25,9 @@ and, after it, one table headed `| figure | formula | value |`:
 Each row binds its figure (a name in backticks) to the value of its formula
 (a Python expression in backticks), in order; the value column is the
 figure as the page prints it (a number, commas allowed, or a percentage,
-or a text in backticks). The names a formula may use and the helpers it
+or a text in backticks). A block of several loans has a value column for
+each, in the order of its `loan` line (`| figure | formula | loan 3 | loan
+7 |`). The names a formula may use and the helpers it
 may call are those docs/models/README.md defines ("The formulas"); this
 test holds its helpers to that list.
 
@@ -33,17 +36,18 @@ printed (to the printed digits); and where the figure's name is a result
 column of the run, the loan's row in the scenario's result file holds the
 computed value (to nine significant digits).
 
-Checked on every loan: `every-loan` names a script, run with Python in a
-second copy of the folder after the block's `tape` command, that writes
-the tape the configuration reads (and may set assumptions of the copy's
-configuration); its loans, listed in it with the branches each takes, are
-chosen to take every branch of the formulas. Every row is worked out for
-every loan of that tape and each figure that is a result column is held to
-the loan's row of the run (to nine significant digits): a formula that is
-wrong for any loan, or that cannot be worked out for one, fails. So does a
-branch that no loan takes: each arm of an `x if test else y` and each
-argument of a `min` or `max` of several must be taken (the arm, or the one
-argument strictly beyond the others) by at least one loan.
+Checked on every loan: each `every-loan` line names a script (and its
+arguments), run with Python in a copy of the folder of its own after the
+block's `tape` command, that writes the tape the configuration reads (and
+may set assumptions of the copy's configuration); its loans, listed in it
+with the branches each takes, are chosen to take every branch of the
+formulas. Every row is worked out for every loan of each such tape and
+each figure that is a result column is held to the loan's row of the run
+(to nine significant digits): a formula that is wrong for any loan, or
+that cannot be worked out for one, fails. So does a branch that no loan of
+the runs takes: each arm of an `x if test else y` and each argument of a
+`min` or `max` of several must be taken (the arm, or the one argument
+strictly beyond the others) by at least one loan.
 
     tests/worked_loans_test.py <source folder> <lumorun> [page ...]"""
 
@@ -62,6 +66,8 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 HEADER = "| figure | formula | value |"
+# The head of a table that works several loans through, a value column each.
+HEADER_START = "| figure | formula |"
 # The first loans of a wrong formula that a report names.
 NAMED_LOANS = 3
 
@@ -375,7 +381,7 @@ def blocks(text):
                     settings[key.strip()] = value
         rest = text[match.end():].splitlines()
         rows = []
-        at = next((i for i, line in enumerate(rest) if line.strip() == HEADER), None)
+        at = next((i for i, line in enumerate(rest) if line.strip().startswith(HEADER_START)), None)
         if at is not None and not any(line.startswith("## ") or line.startswith("```worked-loan")
                                       for line in rest[:at]):
             for line in rest[at + 2:]:
@@ -575,19 +581,20 @@ def instrumented(text, figure, branches):
     return compile(tree, figure, "eval")
 
 
-def parse_rows(rows, where, problems):
-    """(figure, formula) of a table's rows, each problem of a row named."""
+def parse_rows(rows, values, where, problems):
+    """(figure, formula, printed values) of a table's rows, each problem of a
+    row named; a row has a value for each of the `values` loans."""
     parsed = []
     for row in rows:
-        if len(row) != 3:
-            problems.append(f"{where}: a row that is not | figure | formula | value |: {row}")
+        if len(row) != 2 + values:
+            problems.append(f"{where}: a row that is not | figure | formula | and {values} values: {row}")
             continue
         figure = re.fullmatch(r"`([A-Za-z_]\w*)`", row[0])
         formula = re.fullmatch(r"`([^`]+)`", row[1])
         if not figure or not formula:
             problems.append(f"{where}: a row without a `figure` and a `formula`: {row}")
             continue
-        parsed.append((figure.group(1), formula.group(1), row[2]))
+        parsed.append((figure.group(1), formula.group(1), row[2:]))
     return parsed
 
 
@@ -621,6 +628,8 @@ def total_helper(run, given, above, names):
 
 
 def check_worked_loan(run, loan, rows, where, problems):
+    """The loan's figures against the values printed (rows of figure,
+    formula and the printed value) and against the run."""
     result = run.results.get(loan)
     if result is None:
         problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
@@ -725,13 +734,16 @@ def check_block(source, lumorun, codes, pages, page, settings, rows, problems):
     if not rows:
         problems.append(f"{where}: no table headed {HEADER} follows its block")
         return
-    parsed = parse_rows(rows, where, problems)
+    loans = [int(loan) for loan in settings["loan"].split(",")]
+    parsed = parse_rows(rows, len(loans), where, problems)
     with tempfile.TemporaryDirectory() as scratch:
         run = Run(source, lumorun, codes, pages, settings, os.path.join(scratch, "run"))
         if run.failure:
             problems.append(f"{where}: {run.failure}")
         else:
-            check_worked_loan(run, int(settings["loan"]), parsed, where, problems)
+            for at, loan in enumerate(loans):
+                check_worked_loan(run, loan, [(name, formula, printed[at]) for name, formula, printed in parsed],
+                                  f"{page}, worked loan {loan} ({settings['scenario']})", problems)
         if not settings["every-loan"]:
             return
         # The branches are counted over the loans of every tape.
