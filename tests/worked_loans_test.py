@@ -135,6 +135,11 @@ def result_number(text):
         return None
 
 
+def result_text(cell):
+    """A result cell that holds a text, as the result file quotes it."""
+    return cell[1:-1] if len(cell) >= 2 and cell[0] == cell[-1] == '"' else cell
+
+
 def same_number(written, computed):
     if math.isnan(written) or math.isnan(computed):
         return math.isnan(written) and math.isnan(computed)
@@ -654,6 +659,8 @@ def check_worked_loan(run, loan, rows, where, problems):
         if places is None:
             if str(value) != shown:
                 problems.append(f"{where}: {name} is {value!r}, the page prints `{shown}`")
+            if name in result and isinstance(value, str) and value != result_text(result[name]):
+                problems.append(f"{where}: {name} is {value!r} by the page's formula, the run writes {result[name]}")
         elif isinstance(value, bool) or not isinstance(value, (int, float)):
             problems.append(f"{where}: {name} is {value!r}, the page prints {printed}")
         elif abs(value - shown) > 0.5 * 10 ** -places * (1 + 1e-9) + 1e-12:
@@ -711,9 +718,13 @@ def check_every_loan(run, compiled, branches, where, problems):
             names[name] = value
             above.append((name, formula))
             if name in result:
-                written = result_number(result[name])
-                numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
-                if written is None or not numeric or not same_number(written, float(value)):
+                if isinstance(value, str):
+                    right = value == result_text(result[name])
+                else:
+                    written = result_number(result[name])
+                    numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
+                    right = written is not None and numeric and same_number(written, float(value))
+                if not right:
                     wrong.setdefault(name, []).append((loan, value, result[name]))
     formulas = {name: formula for name, formula, _ in compiled}
     for name, failures in unworkable.items():
@@ -792,7 +803,7 @@ def main():
             problems.append(f"{page}: the model page works no loan through")
         for settings, rows in found:
             check_block(source, lumorun, codes, pages_module, page, settings, rows, problems)
-            checked += 1
+            checked += len(settings.get("loan", "").split(","))
     for problem in problems:
         print(problem)
     if problems:
