@@ -603,33 +603,68 @@ def parse_rows(rows, values, where, problems):
     return parsed
 
 
-def total_helper(run, given, above, names):
-    """`total(formula, by)`: the sum over every loan of the tape (or, given
-    `by`, over the loans for which the formula `by` gives what it gives for
-    this loan) of a formula, worked out for each loan with its columns and
-    the rows above worked out again for it (a row above that takes a total
-    itself keeps its value; one that cannot be worked out for a loan is left
-    out for it)."""
+POOLED = ("total", "largest")
 
-    def total(formula, by=None):
-        rows_above = [(name, compile(text, name, "eval"), "total(" in text) for name, text in above]
-        mine = None if by is None else eval(by, {"__builtins__": {}}, {**given, **names})
-        summed = 0
-        for loan, _, _ in run.loans:
-            local = {**given, **run.names(loan)}
-            for name, code, pooled in rows_above:
-                if pooled:
-                    local[name] = names[name]
-                    continue
+
+def work_out(run, rows, loans=None, extra=None):
+    """Works the rows (figure, formula, code to evaluate) out row by row for
+    every loan of the run, so that a pool helper of a row reads the rows
+    above it as every loan has them: `total(formula, by)` sums a formula (a
+    text) over every loan of the tape, or, given `by`, over the loans for
+    which the formula `by` gives what it gives for this loan;
+    `largest(formula, by)` takes their largest value. A loan for which the
+    formula or `by` cannot be worked out is left out of the pool. Returns
+    {loan: names} and {loan: {figure: error}}; only the `loans` given, when
+    no row takes a pool helper. `extra` names join the helpers."""
+    base = {**helpers(run), **(extra or {})}
+    pooled = any(helper + "(" in formula for _, formula, _ in rows for helper in POOLED)
+    every = [loan for loan, _, _ in run.loans]
+    worked = every if pooled or loans is None else loans
+    names = {loan: {**base, **run.names(loan)} for loan in worked}
+    errors = {loan: {} for loan in worked}
+    groups = {}
+
+    def pool(kind, formula, by, row, mine):
+        key = (kind, formula, by, row)
+        if key not in groups:
+            code, by_code = compile(formula, formula, "eval"), compile(by or "None", by or "None", "eval")
+            found = {}
+            for other in every:
+                local = names[other]
                 try:
-                    local[name] = eval(code, {"__builtins__": {}}, local)
-                except Exception:  # a row this loan cannot take is left out for it
-                    local.pop(name, None)
-            if by is None or eval(by, {"__builtins__": {}}, local) == mine:
-                summed += eval(formula, {"__builtins__": {}}, local)
-        return summed
+                    value, group = eval(code, {"__builtins__": {}}, local), eval(by_code, {"__builtins__": {}}, local)
+                except Exception:  # a loan whose figures cannot be worked out is left out
+                    continue
+                group = repr(group)
+                if group not in found:
+                    found[group] = value
+                elif kind == "total":
+                    found[group] += value
+                else:
+                    found[group] = max(found[group], value)
+            groups[key] = found
+        return groups[key].get(repr(mine), 0)
 
-    return total
+    for loan in worked:
+        local = names[loan]
+
+        def total(formula, by=None, local=local):
+            return pool("total", formula, by, local["__row"], None if by is None else eval(by, {"__builtins__": {}}, local))
+
+        def largest(formula, by=None, local=local):
+            return pool("largest", formula, by, local["__row"], None if by is None else eval(by, {"__builtins__": {}}, local))
+
+        local.update({"total": total, "largest": largest})
+    for row, (name, formula, code) in enumerate(rows):
+        for loan in worked:
+            local = names[loan]
+            local["__row"] = row
+            try:
+                local[name] = eval(code, {"__builtins__": {}}, local)
+            except Exception as error:  # the page's formula is at fault, whatever the error
+                errors[loan][name] = error
+                local.pop(name, None)
+    return names, errors
 
 
 def check_worked_loan(run, loan, rows, where, problems):
@@ -639,18 +674,14 @@ def check_worked_loan(run, loan, rows, where, problems):
     if result is None:
         problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
         return
-    names = run.names(loan)
-    given = helpers(run)
-    above = []
-    given["total"] = total_helper(run, given, above, names)
+    worked, errors = work_out(run, [(name, formula, compile(formula, name, "eval")) for name, formula, _ in rows],
+                              [loan])
+    names, errors = worked[loan], errors[loan]
     for name, formula, printed in rows:
-        try:
-            value = eval(formula, {"__builtins__": {}}, {**given, **names})
-        except Exception as error:  # the page's formula is at fault, whatever the error
-            problems.append(f"{where}: {name} = {formula} cannot be worked out: {error!r}")
+        if name in errors:
+            problems.append(f"{where}: {name} = {formula} cannot be worked out: {errors[name]!r}")
             continue
-        names[name] = value
-        above.append((name, formula))
+        value = names[name]
         try:
             shown, places = printed_value(printed)
         except ValueError as error:
@@ -687,45 +718,29 @@ def check_every_loan(run, compiled, branches, where, problems):
     result column to the run; the rows count the branches each loan takes."""
     wrong = {}  # figure -> [(loan, computed, written)]
     unworkable = {}  # figure -> [(loan, error)]
-    totals = {}
+    for loan, _, _ in run.loans:
+        if loan not in run.results:
+            problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
+    worked, errors = work_out(run, compiled, extra={"__took": branches.took, "__picked": branches.picked})
     for loan, _, _ in run.loans:
         result = run.results.get(loan)
         if result is None:
-            problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
             continue
-        names = run.names(loan)
-        given = helpers(run)
-        above = []
-        pool_total = total_helper(run, given, above, names)
-
-        def total(formula, by=None, pool_total=pool_total, above=above, names=names, given=given):
-            # A sum is the same for every loan of the same `by`: worked out once.
-            mine = None if by is None else eval(by, {"__builtins__": {}}, {**given, **names})
-            key = (formula, by, repr(mine), len(above))
-            if key not in totals:
-                totals[key] = pool_total(formula, by)
-            return totals[key]
-
-        given.update({"total": total, "__took": branches.took, "__picked": branches.picked})
-        for name, formula, code in compiled:
-            try:
-                value = eval(code, {"__builtins__": {}}, {**given, **names})
-            except Exception as error:  # the page's formula is at fault, whatever the error
-                unworkable.setdefault(name, []).append((loan, repr(error)))
-                names.pop(name, None)
-                above.append((name, formula))
+        for name, formula, _ in compiled:
+            if name in errors[loan]:
+                unworkable.setdefault(name, []).append((loan, repr(errors[loan][name])))
                 continue
-            names[name] = value
-            above.append((name, formula))
-            if name in result:
-                if isinstance(value, str):
-                    right = value == result_text(result[name])
-                else:
-                    written = result_number(result[name])
-                    numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
-                    right = written is not None and numeric and same_number(written, float(value))
-                if not right:
-                    wrong.setdefault(name, []).append((loan, value, result[name]))
+            if name not in result:
+                continue
+            value = worked[loan][name]
+            if isinstance(value, str):
+                right = value == result_text(result[name])
+            else:
+                written = result_number(result[name])
+                numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
+                right = written is not None and numeric and same_number(written, float(value))
+            if not right:
+                wrong.setdefault(name, []).append((loan, value, result[name]))
     formulas = {name: formula for name, formula, _ in compiled}
     for name, failures in unworkable.items():
         named = ", ".join(f"loan {loan} ({error})" for loan, error in failures[:NAMED_LOANS])
@@ -786,7 +801,7 @@ def main():
     problems = []
     # The helpers the formulas may call are the ones the README defines.
     builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan"}
-    offered = set(helpers(None)) | {"total", "given"}
+    offered = set(helpers(None)) | {"total", "largest", "given"}
     documented = defined_helpers(source)
     for name in sorted(offered - builtin - documented):
         problems.append(f"docs/models/README.md defines no helper `{name}()` that the formulas may call")
