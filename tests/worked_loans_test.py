@@ -233,8 +233,12 @@ class Configuration:
                         items.extend((fields[0], number(fields[1], whole=True))
                                      for fields in csv.reader(lines) if len(fields) >= 2)
             self.lists[code] = items
-            self.shown_texts[code] = {number(i.findtext("ID"), whole=True): i.findtext("Value")
-                                      for i in element.iter("Item")}
+            # The text lumorun prints for a value: the display text where the
+            # list has them, else the item's name.
+            displayed = any(i.find("Value") is not None for i in element.iter("Item"))
+            self.shown_texts[code] = [(number(i.findtext("ID"), whole=True),
+                                       (i.findtext("Value") or "") if displayed else (i.findtext("Name") or ""))
+                                      for i in element.iter("Item")]
         self.spectra = {element.findtext("Code"): Spectrum(element) for element in self.country.iter("Spectrum")}
         self.assumptions = {}
         # code -> (file, cell datatype, the lists of the two indexes) of an
@@ -491,7 +495,8 @@ def helpers(run):
         return any(item_name == name for item_name, _ in configuration.lists[code])
 
     def shown(code, identifier):
-        return configuration.shown_texts[code].get(identifier)
+        texts = configuration.shown_texts[code]
+        return next((text for found, text in texts if found == identifier), texts[0][1] if texts else "")
 
     def external(code):
         file_name, cell_type, _ = configuration.externals[code]
@@ -632,7 +637,7 @@ def work_out(run, rows, loans=None, extra=None):
             for other in every:
                 local = names[other]
                 try:
-                    value, group = eval(code, {"__builtins__": {}}, local), eval(by_code, {"__builtins__": {}}, local)
+                    value, group = eval(code, local), eval(by_code, local)
                 except Exception:  # a loan whose figures cannot be worked out is left out
                     continue
                 group = repr(group)
@@ -649,18 +654,20 @@ def work_out(run, rows, loans=None, extra=None):
         local = names[loan]
 
         def total(formula, by=None, local=local):
-            return pool("total", formula, by, local["__row"], None if by is None else eval(by, {"__builtins__": {}}, local))
+            return pool("total", formula, by, local["__row"], None if by is None else eval(by, local))
 
         def largest(formula, by=None, local=local):
-            return pool("largest", formula, by, local["__row"], None if by is None else eval(by, {"__builtins__": {}}, local))
+            return pool("largest", formula, by, local["__row"], None if by is None else eval(by, local))
 
-        local.update({"total": total, "largest": largest})
+        # The names are the formulas' globals, so that a comprehension in a
+        # formula sees them too; no builtins beyond the helpers.
+        local.update({"total": total, "largest": largest, "__builtins__": {}})
     for row, (name, formula, code) in enumerate(rows):
         for loan in worked:
             local = names[loan]
             local["__row"] = row
             try:
-                local[name] = eval(code, {"__builtins__": {}}, local)
+                local[name] = eval(code, local)
             except Exception as error:  # the page's formula is at fault, whatever the error
                 errors[loan][name] = error
                 local.pop(name, None)
