@@ -640,7 +640,9 @@ def work_out(run, rows, loans=None, extra=None):
                     value, group = eval(code, local), eval(by_code, local)
                 except Exception:  # a loan whose figures cannot be worked out is left out
                     continue
-                group = repr(group)
+                # A group is a value (8 and 8.0 are one group), or the text
+                # of one that cannot key a dictionary.
+                group = group if group.__hash__ else repr(group)
                 if group not in found:
                     found[group] = value
                 elif kind == "total":
@@ -648,7 +650,7 @@ def work_out(run, rows, loans=None, extra=None):
                 else:
                     found[group] = max(found[group], value)
             groups[key] = found
-        return groups[key].get(repr(mine), 0)
+        return groups[key].get(mine if mine.__hash__ else repr(mine), 0)
 
     for loan in worked:
         local = names[loan]
