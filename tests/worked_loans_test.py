@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Checks the worked loans of every model page (docs/models/*.md) against
 the page's own formulas and against lumorun's runs: the worked loan itself,
-and every loan of a tape whose loans take every branch the formulas
-describe. Every model page works at least one loan through and names the
-tape its formulas are worked on (a `-configuration.md` companion need
-not).
+and every loan of the tapes, whose loans take every branch the formulas
+describe, that the block names (`every-loan`). Every model page works at
+least one loan through (a `-configuration.md` companion need not).
 
 A page works a loan through in a section that holds a ```worked-loan block
 and, after it, one table headed `| figure | formula | value |`:
