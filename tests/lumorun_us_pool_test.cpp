@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/lumorun_us_support.h"
@@ -62,15 +64,41 @@ TEST_F(LumorunUSPool, DealResultsOfL1) {
     EXPECT_EQ(DealValues("rLossTotal"), Values{"0.3131198321"});
 }
 
-// L2, excluded after the loss severity of the first scenario, counts in the
-// first-scenario records: 360000 and two loans; its zero balance then keeps
-// it out of the pool balances (N = 1).
-TEST_F(LumorunUSPool, AnExcludedLoanCountsInTheFirstScenarioRecords) {
-    settings["@TAPE@"] = "tape_l2.csv";
+// L3, a non-qualified adjustable-rate loan whose current coupon is written
+// as a percent (4 for 0.04) in its fixed years, and L4, owing more than was
+// lent without a modification, beside L1: the checks exclude both in AAA
+// and again in B (L4 with the findings of AAA, though its balance, set to 0
+// by the exclusion, passes the balance check in B). Every pool figure is
+// L1's alone: the excluded loans are in no report sum (L3's severity over
+// its zero balance in B is no number) and in none of the getters' sums.
+TEST_F(LumorunUSPool, ExcludedLoansAreInNoPoolFigure) {
+    const char* const codes[] = {"rBalance", "rWAFF", "rWALS", "rExpectedLossAmount", "rWAN", "rGeoMultiple",
+                                 "rFOFLoanConc", "rELLoanConc", "rFOFLoanGeoConc", "rBLossMultiple",
+                                 "rFOFLoanConcBase", "rOrigBalance", "rOrigLoans", "rOrigHit", "rStressScenario",
+                                 "rWAFFAM", "rWARRAM", "rLossTotal"};
     ExpectOk(Lumorun());
-    EXPECT_EQ(DealValues("rOrigBalance"), (Values{"360000.0000000000", "0.0000000000"}));
-    EXPECT_EQ(DealValues("rOrigLoans"), (Values{"2.0000000000", "0.0000000000"}));
-    EXPECT_EQ(DealValues("rWAN"), Values{"1.0000000000"});
+    std::map<std::string, Values> alone;
+    for (const char* code : codes) alone[code] = DealValues(code);
+    settings["@TAPE@"] = "tape_excluded.csv";
+    ExpectOk(Lumorun());
+    for (const char* code : codes) EXPECT_EQ(DealValues(code), alone[code]) << code;
+    EXPECT_EQ(DealValues("rWALS"), (Values{"0.3916441207", "0.0918114370"}));
+    // The diagnostic rows; in B the warnings see the balance of 0.
+    const std::string rate =
+        "1. Current Rate (Field 36) isn't equal to Initial Rate (Field 27) for ARM loans (Amortization Type=2) and "
+        "(Run Date - First Payment Date (Field 30)) (in months) is less than initial fixed rate reset (Field 45) "
+        "with Number of Modifications (Field 157) = 0  ,";
+    const std::string balance =
+        "1. Current Loan Amount is greater than Original Loan Amount and loan hasn't been modified (Number of "
+        "Modifications (Field 157) = 0) or Negam.  ,";
+    for (const auto& [file, warning] : {std::pair<std::string, std::string>{"result_AAA.csv", ""},
+                                        {"result_B.csv", "1. Current Loan Amount Outside acceptable Range  "}}) {
+        const std::vector<std::string> rows = e2e::SplitLines(Read(file));
+        ASSERT_EQ(rows.size(), 3u) << file;
+        EXPECT_EQ(rows[0].substr(0, 2), "1,") << file;
+        EXPECT_EQ(rows[1], rate + warning + ",L3") << file;
+        EXPECT_EQ(rows[2], balance + warning + ",L4") << file;
+    }
 }
 
 // "loanGroup" A (180000), B (90000) and empty (180000): the whole pool, then

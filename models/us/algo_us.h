@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/checked_read.h"
 #include "engine/algo_country_base.h"
@@ -51,6 +52,9 @@ public:
     void CalcLoanPre(int row) override;
     void CalcLoanPreCountryEnd(int row) override;
     void CheckLoanEligibility(int row, bool isFirstScenario) override;
+    // What a loan that the checks include adds to the run state's pool
+    // figures (the FoF and loss-severity sums), in the checks' loop.
+    void AddToPoolSums(int row, bool isFirstScenario);
     // Borrower-group markers of the pre-loan phase.
     void CalcGroupTotalBalBorr(const LoanGroup& group) override;
 
@@ -222,6 +226,11 @@ private:
     DataContainerUS* container_ = nullptr;
     Lists lists_;
     QmCodes qmCodes_;
+    // The findings that excluded each row of the chunk in an earlier
+    // scenario (empty for a row not excluded). Its zero balance would let
+    // such a row pass the balance checks in a later scenario: it stays
+    // excluded with these findings.
+    std::vector<std::string> exclusionsOfChunk_;
     // The monthly decay factor (1 - c)^0.08333 of the prepayment rate c of
     // each month of the payment-shock projection, the same for every loan:
     // taken at the start of each scenario run; empty when "aARMInfoCPR"
