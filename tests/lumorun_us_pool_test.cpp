@@ -64,6 +64,52 @@ TEST_F(LumorunUSPool, DealResultsOfL1) {
     EXPECT_EQ(DealValues("rLossTotal"), Values{"0.3131198321"});
 }
 
+// The getters that adjust for the pool's size read one concentration factor
+// per scenario, A(x) / x, worked out from the run's sums: the figures are
+// those of DealResultsOfL1 whether the reports call the adjusted top
+// frequency first and the figures that read the factor before the small-pool
+// frequency, or in the fixture's order. (G = 1, so the adjusted top
+// frequency is A(x) itself.)
+TEST_F(LumorunUSPool, ThePoolFiguresDoNotDependOnTheOrderOfTheReports) {
+    const std::vector<std::string> lines = e2e::SplitLines(e2e::ReadFile(ustest::kUsFixtures + "reports.xml"));
+    auto line = [&](const std::string& code) {
+        for (const std::string& l : lines)
+            if (l.find("<Code>" + code + "</Code>") != std::string::npos) return l;
+        ADD_FAILURE() << code;
+        return std::string();
+    };
+    std::string top = line("rFOFLoanConc");
+    top.replace(top.find("rFOFLoanConc"), 12, "rFOFAdjustedTop");
+    top.replace(top.find("getUS_rFOFLoanConc"), 18, "getUS_rFOFAdjustedTop");
+    const std::vector<std::string> readers = {"rFOFLoanGeoConc", "rELLoanConc", "rBLossMultiple"};
+    std::string fixtureOrder, readersFirst = top + "\n";
+    for (const std::string& code : readers) readersFirst += line(code) + "\n";
+    for (const std::string& l : lines) {
+        fixtureOrder += l + "\n";
+        bool reader = false;
+        for (const std::string& code : readers) reader = reader || l.find("<Code>" + code + "<") != std::string::npos;
+        if (!reader) readersFirst += l + "\n";
+    }
+    fixtureOrder += top + "\n";
+    const char* const codes[] = {"rFOFLoanConc", "rELLoanConc", "rFOFLoanGeoConc", "rBLossMultiple", "rFOFAdjustedTop"};
+    std::map<std::string, Values> first;
+    for (const std::string* reports : {&fixtureOrder, &readersFirst}) {
+        settings["@REPORTS@"] = *reports;
+        ExpectOk(Lumorun());
+        EXPECT_EQ(DealValues("rFOFLoanConc"), (Values{"0.2692673434", "0.0775611397"}));
+        EXPECT_EQ(DealValues("rELLoanConc"), (Values{"7.0419348969", "1.2004515397"}));
+        EXPECT_EQ(DealValues("rFOFLoanGeoConc"), (Values{"1.0000000000", "1.0000000000"}));
+        EXPECT_EQ(DealValues("rBLossMultiple"), (Values{"4.2657443715", "1.0000000000"}));
+        EXPECT_EQ(DealValues("rFOFAdjustedTop"), (Values{"0.2692673434", "0.0775611397"}));
+        for (const char* code : codes) {
+            if (reports == &fixtureOrder)
+                first[code] = DealValues(code);
+            else
+                EXPECT_EQ(DealValues(code), first[code]) << code;
+        }
+    }
+}
+
 // L3, a non-qualified adjustable-rate loan whose current coupon is written
 // as a percent (4 for 0.04) in its fixed years, and L4, owing more than was
 // lent without a modification, beside L1: the checks exclude both in AAA

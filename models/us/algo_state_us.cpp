@@ -49,7 +49,6 @@ void AlgoStateUS::Reset() {
     lossTotal_ = 0.0;
     fofBalanceByScenario_ = {};
     balanceByScenario_ = {};
-    concentrationFactorByScenario_ = {};
     expectedLossByScenario_ = {};
     baseFofBalance_ = 0.0;
     balanceByStateName_.clear();

@@ -63,7 +63,6 @@ public:
     double lossTotal_ = 0.0;
     ScenarioFigures fofBalanceByScenario_{};
     ScenarioFigures balanceByScenario_{};
-    ScenarioFigures concentrationFactorByScenario_{};
     ScenarioFigures expectedLossByScenario_{};
     double baseFofBalance_ = 0.0;
     std::map<std::string, double> balanceByStateName_;

@@ -212,7 +212,8 @@ private:
     // The quantile probability of a scenario column of the FoF stress table.
     double Quantile(int scenario) const;
     // x(i): the balance-weighted FoF of scenario i (0 without balance);
-    // e(i): its expected loss over its FoF balance; the concentration factor.
+    // e(i): its expected loss over its FoF balance; the concentration factor
+    // A(x(i), p(i)) / x(i) (0 when x(i) is not above 0).
     double ScenarioRate(int index) const;
     double ExpectedLossRate(int index) const;
     double Factor(int index) const;

@@ -142,7 +142,12 @@ double AlgoUS::ExpectedLossRate(int index) const {
 }
 
 double AlgoUS::Factor(int index) const {
-    return InScenarios(index) ? state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] : 0.0;
+    // Worked out from the run's sums whenever a getter needs it, not kept by
+    // the getter that reported it last: the figures that read it are the
+    // same in whatever order the reports call the getters.
+    const double x = ScenarioRate(index);
+    if (!(x > 0)) return 0.0;
+    return SmallPoolRate(x, Quantile(index), true) / x;
 }
 
 void AlgoUS::AmortSet(double a1, double a2, double a3, double /*a4*/, double a5) {
@@ -167,50 +172,33 @@ double AlgoUS::getUS_FOFAdjusted(double x) {
 }
 
 double AlgoUS::getUS_rFOFAdjustedTop(int index) {
-    // The getters that keep a factor may be called by reports on several
-    // threads at once.
-    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!assumptions_->aRptLoanConcentration || !(x > 0)) return x;
-    const double r = GeoOdds(SmallPoolRate(x, Quantile(index), true));
-    state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] = r;
-    return r;
+    return GeoOdds(SmallPoolRate(x, Quantile(index), true));
 }
 
 double AlgoUS::getUS_rFOFLoanConcAt(int index) {
-    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!(x > 0)) return 0;
-    const double adjusted = SmallPoolRate(x, Quantile(index), true);
-    state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] = adjusted / x;
-    return adjusted;
+    return SmallPoolRate(x, Quantile(index), true);
 }
 
 double AlgoUS::getUS_rFOFLoanConc() {
     if (!assumptions_->aRptLoanConcentration) return 0;
-    ProgramLock::Guard lock;
-    const int s = assumptions_->aRptStressScenario;
-    const double x = ScenarioRate(s);
-    if (!(x > 0)) return 0;
-    double& factor = state_->concentrationFactorByScenario_[static_cast<std::size_t>(s)];
-    factor = SmallPoolRate(x, Quantile(s), true) / x;
-    return factor;
+    return Factor(assumptions_->aRptStressScenario);
 }
 
 double AlgoUS::getUS_rFOFLoanGeoConc(int index) {
-    ProgramLock::Guard lock;
     return std::min(Factor(index) * GeoFactor(), 1.0);
 }
 
 double AlgoUS::getUS_rELLoanConc(int index) {
-    ProgramLock::Guard lock;
     return Factor(index) * ExpectedLossRate(index);
 }
 
 double AlgoUS::getUS_rELLoanGeoConc(int index) { return getUS_rELLoanConc(index); }
 
 double AlgoUS::getUS_rBLossMultiple(int index) {
-    ProgramLock::Guard lock;
     constexpr int kScenarioB = 6;
     if (!InScenarios(index)) return 0;
     const auto& fof = state_->fofBalanceByScenario_;

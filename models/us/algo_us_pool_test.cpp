@@ -66,19 +66,29 @@ TEST(UsPoolResults, GeographicOddsAndTheBaseRate) {
     EXPECT_EQ(c.algo().getUS_rFOFLoanConc(), 0);
 }
 
-TEST(UsPoolResults, FactorsComeFromTheLastConcentrationCall) {
+// The factor of a scenario is the run's, whichever getters the reports call
+// before: the figures that read it are the same first, after the
+// concentration getter and after the adjusted top frequency (which once left
+// its own rate in the factor's place).
+TEST(UsPoolResults, FactorsDoNotDependOnTheOrderOfTheGetters) {
     Chunk c;
     c.Run(1);
     AlgoUS& a = c.algo();
-    // Before any concentration getter: factor 0.
-    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), 0);
-    EXPECT_EQ(a.getUS_rELLoanConc(1), 0);
+    const double geo = a.getUS_rFOFLoanGeoConc(1);
+    const double loss = a.getUS_rELLoanConc(1);
+    EXPECT_EQ(geo, 1);  // factor 17.98 x 1, capped
+    EXPECT_NEAR(loss, 7.0419348969459, 5e-13);
+    a.getUS_rFOFAdjustedTop(1);
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), geo);
+    EXPECT_EQ(a.getUS_rELLoanConc(1), loss);
     a.getUS_rFOFLoanConcAt(1);
-    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), 1);
-    // Indexes outside the scenarios answer 0 and store nothing.
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), geo);
+    EXPECT_EQ(a.getUS_rELLoanConc(1), loss);
+    // Indexes outside the scenarios answer 0.
     EXPECT_EQ(a.getUS_rFOFLoanConcAt(9), 0);
     EXPECT_EQ(a.getUS_rFOFAdjustedTop(-1), 0);
     EXPECT_EQ(a.getUS_rBLossMultiple(7), 0);
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(9), 0);
 }
 
 TEST(UsPoolResults, LossMultipleAgainstScenarioB) {
@@ -86,11 +96,7 @@ TEST(UsPoolResults, LossMultipleAgainstScenarioB) {
     c.Run(1, true);
     c.Run(6, false);
     AlgoUS& a = c.algo();
-    // Without a factor of scenario B the multiple is 0, not a division by 0.
-    EXPECT_EQ(a.getUS_rBLossMultiple(6), 0);
-    a.getUS_rFOFLoanConcAt(6);
     EXPECT_EQ(a.getUS_rBLossMultiple(6), 1);
-    a.getUS_rFOFLoanConcAt(1);
     // Both factors capped at 1 with G: the ratio of the severities.
     EXPECT_NEAR(a.getUS_rBLossMultiple(1), c.Number("cLs_aaa") / c.Number("cLs_b"), 1e-14);
 }
