@@ -171,6 +171,38 @@ TEST_F(LumorunUSPool, LogicalGroupsStartFromAFreshState) {
     EXPECT_FALSE(std::filesystem::exists(dir / "result_AAA_.csv"));
 }
 
+// Four loans, copies of L1, the fourth owing 120000 (its reserves credit,
+// and so its frequency, differ), in one chunk and in chunks of three lines
+// and one (PoolSizeThresholdGUI 2), against a minimum of 3.5 effective loans
+// and the same-FoF limit 0.5. The first chunk is three loans of one
+// frequency and 540000, the second one loan; the pool, N = 1 / (3 x (18 /
+// 66)^2 + (12 / 66)^2) = 121 / 31 = 3.9032258065, is neither too small nor
+// of one frequency: both runs end OK with the same files. A minimum of 4
+// stops the pool at either chunk size.
+TEST_F(LumorunUSPool, ThePoolChecksJudgeTheWholePoolWhateverTheChunks) {
+    WriteNamedLoans({{}, {}, {}, {{"loanBalCurr", "120000"}}});
+    settings["@MINCOUNT@"] = "3.5";
+    settings["@FOFLIMIT@"] = "0.5";
+    const std::vector<std::string> files = {"result_AAA.csv", "result_B.csv"};
+    const std::vector<std::string> oneChunk = RunAndRead(0, files);
+    EXPECT_EQ(DealValues("rWAN"), Values{"3.9032258065"});
+    settings["@CHUNK@"] = "2";
+    EXPECT_EQ(RunAndRead(0, files), oneChunk);
+    EXPECT_EQ(DealValues("rWAN"), Values{"3.9032258065"});
+    EXPECT_EQ(e2e::SplitLines(oneChunk[0]).size(), 4u);
+    settings["@MINCOUNT@"] = "4";
+    for (const char* chunk : {"300000", "2"}) {
+        settings["@CHUNK@"] = chunk;
+        const std::string log = (Lumorun(), Read("log.csv"));
+        // In chunks, the first chunk's rows are written before the second
+        // chunk stops the run: the record names the incomplete files.
+        EXPECT_NE(log.find(",Error,Unable to create Pool Memo report. The pool doesn\x92t meet the minimum loan count "
+                           "requirements"),
+                  std::string::npos)
+            << chunk;
+    }
+}
+
 // A pool of one loan is all one frequency: 1 / 1 = 1 above the limit 0.5.
 TEST_F(LumorunUSPool, TooManyLoansWithOneFrequencyStopTheRun) {
     settings["@FOFLIMIT@"] = "0.5";

@@ -44,7 +44,9 @@ public:
     void AmortSetCommon(double x) override;
 
     // Pool checks: the effective number of loans and the geographic
-    // multiple, with the two pool exceptions.
+    // multiple, with the two pool exceptions, which judge the whole pool;
+    // the first pass counts its loans.
+    void PrepareLoan(int row) override;
     void CheckPoolEligibility(int loanCount) override;
 
     // Loan checks: the tape warnings and defaults of the pre-loan step, then

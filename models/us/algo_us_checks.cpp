@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -139,6 +140,8 @@ void AlgoUS::CheckLoanEligibility(int row, bool isFirstScenario) {
     included.SetInt(row, 1);
     // Set by PrepareScenario before the loop: the loans of a loop never write it.
     if (assumptions_->isFirstScenario_ != isFirstScenario) assumptions_->isFirstScenario_ = isFirstScenario;
+    // The pool checks wait for the last of the loans the first pass counted.
+    if (isFirstScenario) OrderedPoolSum::Add(state_->checkedLoans_, 1.0);
     if (!assumptions_->aRunLoanExclusionRules) {
         AddToPoolSums(row, isFirstScenario);
         return;

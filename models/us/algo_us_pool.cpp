@@ -16,6 +16,7 @@
 
 #include "core/checked_read.h"
 #include "core/inverse_normal.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "models/common/program_lock.h"
 #include "models/us/algo_us.h"
@@ -46,22 +47,23 @@ long long Bucket(double fof) {
 
 }  // namespace
 
+void AlgoUS::PrepareLoan(int /*row*/) { OrderedPoolSum::Add(state_->poolLoans_, 1.0); }
+
 void AlgoUS::CheckPoolEligibility(int loanCount) {
     const AssumptionsUS& a = *assumptions_;
     AlgoStateUS& state = *state_;
     DataContainerUS& t = *container_;
+    // The pool is judged as a whole, once the first scenario of its last
+    // chunk has added that chunk's rows to the sums: a chunk before it holds
+    // only part of the pool, which may be smaller or more uniform than the
+    // pool, whatever the chunk size.
+    const bool wholePool = !(state.checkedLoans_ < state.poolLoans_);
     bool sameFof = false;
     {
         ProgramLock::Guard lock;
         if (a.isFirstScenario_) {
             std::string postcode;
             std::string scratch;
-            // The count of a row's bucket over the loan count is a whole
-            // number: 1 only at the last row when every row shares the first
-            // row's bucket, else 0. So the rows need no count per bucket, only
-            // whether they all still share the first one.
-            bool oneBucket = true;
-            const long long firstBucket = loanCount > 0 ? Bucket(t.cFoF->GetNumber(0)) : 0;
             state.loanBalances_.reserve(state.loanBalances_.size() + static_cast<std::size_t>(std::max(loanCount, 0)));
             for (int row = 0; row < loanCount; ++row) {
                 const double balance = t.loanBalCurr->GetNumber(row);
@@ -73,13 +75,18 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
                     state.balanceByState_[t.propRegion1->GetInt(row)] += balance;
                 else
                     state.balanceByGeo_[geo->second] += balance;
-                if (oneBucket && row > 0) oneBucket = Bucket(t.cFoF->GetNumber(row)) == firstBucket;
-                const int quotient = oneBucket && row + 1 == loanCount ? 1 : 0;
-                if (static_cast<double>(quotient) > a.aFofCounterLimit) {
-                    sameFof = true;
-                    break;
-                }
+                // The count of a bucket over the pool's rows is a whole
+                // number: 1 when every row shares the first row's bucket,
+                // else 0. So the rows need no count per bucket, only whether
+                // they all still share the first one.
+                const long long bucket = Bucket(t.cFoF->GetNumber(row));
+                if (state.loanBalances_.size() == 1)
+                    state.firstBucket_ = bucket;
+                else if (bucket != state.firstBucket_)
+                    state.oneBucket_ = false;
             }
+            const int quotient = state.oneBucket_ && !state.loanBalances_.empty() ? 1 : 0;
+            sameFof = wholePool && static_cast<double>(quotient) > a.aFofCounterLimit;
             if (!sameFof) {
                 double squares = 0;
                 for (double balance : state.loanBalances_) squares += std::pow(balance / state.poolBalance_, 2.0);
@@ -88,7 +95,7 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
         }
     }
     if (sameFof) throw new SameFofException();
-    if (a.aMinLoanCount > state.effectiveLoanCount_) throw new MinLoanCountException();
+    if (wholePool && a.aMinLoanCount > state.effectiveLoanCount_) throw new MinLoanCountException();
     {
         ProgramLock::Guard lock;
         if (a.aRptGeographicConcentration && a.isFirstScenario_) {

@@ -112,6 +112,55 @@ TEST(UsPoolChecks, OneRowIsTheSameFrequencyEverywhere) {
     }
 }
 
+// The pool checks judge the pool, not a chunk: a pool of four copies of L1
+// (equal balances, N = 4) read in two chunks of two. After the first chunk
+// its sums hold two loans (N = 2, one bucket), and nothing stops; after the
+// second, the whole pool: a minimum of 4.5 stops it, 3 does not; with the
+// limit 0.5 it stops when all four share one frequency bucket, not when only
+// each chunk does.
+TEST(UsPoolChecks, ThePoolIsJudgedWholeOverItsChunks) {
+    enum Stop { kNone, kMinCount, kSameFof };
+    struct Case {
+        const char* minimum;
+        const char* limit;
+        double fof[2][2];
+        Stop stop;
+    };
+    const Case cases[] = {
+        {"3", "1", {{0.05, 0.05}, {0.05, 0.05}}, kNone},
+        {"4.5", "1", {{0.05, 0.05}, {0.05, 0.06}}, kMinCount},
+        {"0", "0.5", {{0.05, 0.05}, {0.06, 0.06}}, kNone},
+        {"0", "0.5", {{0.05, 0.05}, {0.05, 0.05}}, kSameFof},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.minimum) + " " + k.limit + " " + std::to_string(k.stop));
+        Chunk c(2, {{"@MINCOUNT@", k.minimum}, {"@FOFLIMIT@", k.limit}});
+        for (int chunk = 0; chunk < 2; ++chunk)
+            for (int row = 0; row < 2; ++row) c.algo().PrepareLoan(row);  // the first pass
+        for (int chunk = 0; chunk < 2; ++chunk) {
+            c.Frequency(1, true);
+            for (int row = 0; row < 2; ++row) {
+                c.table().cFoF->SetNumber(row, k.fof[chunk][row]);
+                c.algo().CheckLoanEligibility(row, true);
+            }
+            Stop stopped = kNone;
+            try {
+                c.algo().CheckPoolEligibility(2);
+            } catch (MinLoanCountException* e) {
+                delete e;
+                stopped = kMinCount;
+            } catch (SameFofException* e) {
+                delete e;
+                stopped = kSameFof;
+            }
+            EXPECT_EQ(stopped, chunk == 0 ? kNone : k.stop) << chunk;
+            if (stopped != kSameFof) {
+                EXPECT_EQ(c.state().effectiveLoanCount_, chunk == 0 ? 2 : 4) << chunk;
+            }
+        }
+    }
+}
+
 TEST(UsPoolChecks, BucketsOfAMillionth) {
     // 0.0500004 and 0.0500009 share bucket 50000: 2 / 2 = 1 > 0.9.
     Chunk c(2, {{"@FOFLIMIT@", "0.9"}});
@@ -137,9 +186,9 @@ TEST(UsPoolChecks, BucketsOfAMillionth) {
 }
 
 // Whether three rows stop the pool as sharing one frequency: the count of a
-// row's bucket over the loan count, a whole number, must exceed the limit.
-// It is 1 only at the last row when all three share the bucket, else 0; a
-// limit below 0 stops at the first row, before the others are added.
+// bucket over the pool's rows, a whole number, must exceed the limit. It is
+// 1 only when all three share the bucket, else 0, so a limit below 0 stops
+// any pool; the rows are added to the pool's sums first.
 TEST(UsPoolChecks, SameFrequencyAcrossThreeRows) {
     const double nan = std::nan("");
     struct Case {
@@ -156,7 +205,7 @@ TEST(UsPoolChecks, SameFrequencyAcrossThreeRows) {
         {"0.9", {nan, nan, nan}, true, 540000},
         {"0.9", {nan, 0.05, nan}, false, 540000},
         {"1", {0.05, 0.05, 0.05}, false, 540000},
-        {"-1", {0.01, 0.02, 0.03}, true, 180000},
+        {"-1", {0.01, 0.02, 0.03}, true, 540000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.limit) + " " + std::to_string(k.fof[0]) + " " + std::to_string(k.fof[2]));
