@@ -51,6 +51,9 @@ void AlgoManager::RunAlongsideEndOfRowReports(int count, std::function<void(int)
 
 void AlgoManager::PrepareLoans(int dataFileIndex) {
     algorithm_->CheckRequiredAssumptions();
+    // A preparation step that works a loan's columns out sees the overridden
+    // ones as the scenario runs will.
+    dataContainer_->LockOverriddenFields();
     ForEachGroupInOrder(borrowerGroups_, [this](const LoanGroup& group) {
         for (int row : group) algorithm_->PrepareLoan(row);
     });
