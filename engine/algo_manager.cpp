@@ -32,8 +32,10 @@ AlgoManager::AlgoManager(Assumptions* assumptions, AlgoCountryBaseSuper* algorit
       algorithm_(algorithm),
       modelCode_(modelCode),
       firstConfiguredModelCode_(modelCode) {
-    if (const CountryClasses* classes = country_registry::Find(modelCode))
+    if (const CountryClasses* classes = country_registry::Find(modelCode)) {
         groupStepsInParallel_ = classes->groupStepsRunInParallel;
+        reportsLeaveOutExcluded_ = classes->reportsLeaveOutRowsItsChecksExclude;
+    }
     dataContainer_->CreateCalculatedFields(assumptions_->runMode_);
     // A chunk has at most one group per row. The rows filed all at once
     // reserve room only in the maps that keep groups of their own.

@@ -127,6 +127,9 @@ protected:
     // on a thread of its own, beside `alongside` (for a model whose group
     // steps run in parallel); failures as the row-by-row form gives them.
     void RunEndOfRowReports(const GroupMap& order, AlongsideWork alongside);
+    // Whether the reports' end-of-row calculations take the row: not a row
+    // that the model's checks excluded, where the model asks so.
+    bool ReportsTakeRow(int row) const;
 
     GroupMap dtiGroups_;
     GroupMap borrowerGroups_;
@@ -142,6 +145,8 @@ protected:
     int modelCode_;
     int firstConfiguredModelCode_;
     bool groupStepsInParallel_ = false;
+    // The country's reportsLeaveOutRowsItsChecksExclude.
+    bool reportsLeaveOutExcluded_ = false;
     AlongsideWork alongsideReports_;
     loan_cache::FieldDefinitions fieldDefinitions_;
 };

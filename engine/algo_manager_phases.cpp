@@ -12,6 +12,7 @@
 #include "core/debug_log.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
+#include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
 #include "engine/loan_fof_steps.h"
 #include "core/parallel_groups.h"
@@ -50,6 +51,9 @@ void AlgoManager::RunAlongsideEndOfRowReports(int count, std::function<void(int)
 
 void AlgoManager::PrepareLoans(int dataFileIndex) {
     algorithm_->CheckRequiredAssumptions();
+    // A preparation step that works a loan's columns out sees the overridden
+    // ones as the scenario runs will.
+    dataContainer_->LockOverriddenFields();
     ForEachGroupInOrder(borrowerGroups_, [this](const LoanGroup& group) {
         for (int row : group) algorithm_->PrepareLoan(row);
     });
@@ -79,11 +83,17 @@ void AlgoManager::CalculateRecoveryForGroup(const LoanGroup& group, bool isFirst
     for (int row : group) algorithm_->CalcLoanRRAndLS(row);
 }
 
+bool AlgoManager::ReportsTakeRow(int row) const {
+    return !reportsLeaveOutExcluded_ || LUMO_COLUMN(*dataContainer_, cLoanCount, row).GetInt(row) != 0;
+}
+
 void AlgoManager::RunEndOfRowReports(const GroupMap& order, AlongsideWork alongside) {
     std::vector<int> rows;
     if (resultCatalog_) {
         rows.reserve(static_cast<std::size_t>(std::max(rowCount_, 0)));
-        for (const LoanGroup& group : order) rows.insert(rows.end(), group.begin(), group.end());
+        for (const LoanGroup& group : order)
+            for (int row : group)
+                if (ReportsTakeRow(row)) rows.push_back(row);
     }
     std::optional<ResultCatalog::EndOfRowPass> reports;
     if (resultCatalog_) reports.emplace(*resultCatalog_, std::move(rows));
@@ -214,7 +224,7 @@ void AlgoManager::Run(bool isFirstScenario, int /*dataFileIndex*/) {
         for (const LoanGroup& group : propertyGroups_)
             for (int row : group) {
                 algo.CalcLoanAmortisation(row, isFirstScenario);
-                if (resultCatalog_) resultCatalog_->NotifyEndDatarow(row);
+                if (resultCatalog_ && ReportsTakeRow(row)) resultCatalog_->NotifyEndDatarow(row);
             }
     }
     TimeProfiler::Leave();

@@ -51,6 +51,10 @@ struct CountryClasses {
     // reports' end-of-row calculations on all threads, and builds the result
     // rows of a scenario beside those calculations.
     bool groupStepsRunInParallel = false;
+    // True when a row that the model's own checks exclude after the row was
+    // filed (they set its cLoanCount to 0) is to be in no report figure: the
+    // reports' end-of-row calculations then leave it out.
+    bool reportsLeaveOutRowsItsChecksExclude = false;
 
     // What a model asks of the run beyond the common pipeline, by name.
     // The whole tape is read as one chunk: a tape of more loans than the

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/lumorun_us_support.h"
@@ -62,15 +64,87 @@ TEST_F(LumorunUSPool, DealResultsOfL1) {
     EXPECT_EQ(DealValues("rLossTotal"), Values{"0.3131198321"});
 }
 
-// L2, excluded after the loss severity of the first scenario, counts in the
-// first-scenario records: 360000 and two loans; its zero balance then keeps
-// it out of the pool balances (N = 1).
-TEST_F(LumorunUSPool, AnExcludedLoanCountsInTheFirstScenarioRecords) {
-    settings["@TAPE@"] = "tape_l2.csv";
+// The getters that adjust for the pool's size read one concentration factor
+// per scenario, A(x) / x, worked out from the run's sums: the figures are
+// those of DealResultsOfL1 whether the reports call the adjusted top
+// frequency first and the figures that read the factor before the small-pool
+// frequency, or in the fixture's order. (G = 1, so the adjusted top
+// frequency is A(x) itself.)
+TEST_F(LumorunUSPool, ThePoolFiguresDoNotDependOnTheOrderOfTheReports) {
+    const std::vector<std::string> lines = e2e::SplitLines(e2e::ReadFile(ustest::kUsFixtures + "reports.xml"));
+    auto line = [&](const std::string& code) {
+        for (const std::string& l : lines)
+            if (l.find("<Code>" + code + "</Code>") != std::string::npos) return l;
+        ADD_FAILURE() << code;
+        return std::string();
+    };
+    std::string top = line("rFOFLoanConc");
+    top.replace(top.find("rFOFLoanConc"), 12, "rFOFAdjustedTop");
+    top.replace(top.find("getUS_rFOFLoanConc"), 18, "getUS_rFOFAdjustedTop");
+    const std::vector<std::string> readers = {"rFOFLoanGeoConc", "rELLoanConc", "rBLossMultiple"};
+    std::string fixtureOrder, readersFirst = top + "\n";
+    for (const std::string& code : readers) readersFirst += line(code) + "\n";
+    for (const std::string& l : lines) {
+        fixtureOrder += l + "\n";
+        bool reader = false;
+        for (const std::string& code : readers) reader = reader || l.find("<Code>" + code + "<") != std::string::npos;
+        if (!reader) readersFirst += l + "\n";
+    }
+    fixtureOrder += top + "\n";
+    const char* const codes[] = {"rFOFLoanConc", "rELLoanConc", "rFOFLoanGeoConc", "rBLossMultiple", "rFOFAdjustedTop"};
+    std::map<std::string, Values> first;
+    for (const std::string* reports : {&fixtureOrder, &readersFirst}) {
+        settings["@REPORTS@"] = *reports;
+        ExpectOk(Lumorun());
+        EXPECT_EQ(DealValues("rFOFLoanConc"), (Values{"0.2692673434", "0.0775611397"}));
+        EXPECT_EQ(DealValues("rELLoanConc"), (Values{"7.0419348969", "1.2004515397"}));
+        EXPECT_EQ(DealValues("rFOFLoanGeoConc"), (Values{"1.0000000000", "1.0000000000"}));
+        EXPECT_EQ(DealValues("rBLossMultiple"), (Values{"4.2657443715", "1.0000000000"}));
+        EXPECT_EQ(DealValues("rFOFAdjustedTop"), (Values{"0.2692673434", "0.0775611397"}));
+        for (const char* code : codes) {
+            if (reports == &fixtureOrder)
+                first[code] = DealValues(code);
+            else
+                EXPECT_EQ(DealValues(code), first[code]) << code;
+        }
+    }
+}
+
+// L3, a non-qualified adjustable-rate loan whose current coupon is written
+// as a percent (4 for 0.04) in its fixed years, and L4, owing more than was
+// lent without a modification, beside L1: the checks exclude both in AAA
+// and again in B (L4 with the findings of AAA, though its balance, set to 0
+// by the exclusion, passes the balance check in B). Every pool figure is
+// L1's alone: the excluded loans are in no report sum (L3's severity over
+// its zero balance in B is no number) and in none of the getters' sums.
+TEST_F(LumorunUSPool, ExcludedLoansAreInNoPoolFigure) {
+    const char* const codes[] = {"rBalance", "rWAFF", "rWALS", "rExpectedLossAmount", "rWAN", "rGeoMultiple",
+                                 "rFOFLoanConc", "rELLoanConc", "rFOFLoanGeoConc", "rBLossMultiple",
+                                 "rFOFLoanConcBase", "rOrigBalance", "rOrigLoans", "rOrigHit", "rStressScenario",
+                                 "rWAFFAM", "rWARRAM", "rLossTotal"};
     ExpectOk(Lumorun());
-    EXPECT_EQ(DealValues("rOrigBalance"), (Values{"360000.0000000000", "0.0000000000"}));
-    EXPECT_EQ(DealValues("rOrigLoans"), (Values{"2.0000000000", "0.0000000000"}));
-    EXPECT_EQ(DealValues("rWAN"), Values{"1.0000000000"});
+    std::map<std::string, Values> alone;
+    for (const char* code : codes) alone[code] = DealValues(code);
+    settings["@TAPE@"] = "tape_excluded.csv";
+    ExpectOk(Lumorun());
+    for (const char* code : codes) EXPECT_EQ(DealValues(code), alone[code]) << code;
+    EXPECT_EQ(DealValues("rWALS"), (Values{"0.3916441207", "0.0918114370"}));
+    // The diagnostic rows; in B the warnings see the balance of 0.
+    const std::string rate =
+        "1. Current Rate (Field 36) isn't equal to Initial Rate (Field 27) for ARM loans (Amortization Type=2) and "
+        "(Run Date - First Payment Date (Field 30)) (in months) is less than initial fixed rate reset (Field 45) "
+        "with Number of Modifications (Field 157) = 0  ,";
+    const std::string balance =
+        "1. Current Loan Amount is greater than Original Loan Amount and loan hasn't been modified (Number of "
+        "Modifications (Field 157) = 0) or Negam.  ,";
+    for (const auto& [file, warning] : {std::pair<std::string, std::string>{"result_AAA.csv", ""},
+                                        {"result_B.csv", "1. Current Loan Amount Outside acceptable Range  "}}) {
+        const std::vector<std::string> rows = e2e::SplitLines(Read(file));
+        ASSERT_EQ(rows.size(), 3u) << file;
+        EXPECT_EQ(rows[0].substr(0, 2), "1,") << file;
+        EXPECT_EQ(rows[1], rate + warning + ",L3") << file;
+        EXPECT_EQ(rows[2], balance + warning + ",L4") << file;
+    }
 }
 
 // "loanGroup" A (180000), B (90000) and empty (180000): the whole pool, then
@@ -95,6 +169,38 @@ TEST_F(LumorunUSPool, LogicalGroupsStartFromAFreshState) {
     EXPECT_EQ(e2e::SplitLines(Read("result_AAA_B.csv")).size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir / "deal_.xml"));
     EXPECT_FALSE(std::filesystem::exists(dir / "result_AAA_.csv"));
+}
+
+// Four loans, copies of L1, the fourth owing 120000 (its reserves credit,
+// and so its frequency, differ), in one chunk and in chunks of three lines
+// and one (PoolSizeThresholdGUI 2), against a minimum of 3.5 effective loans
+// and the same-FoF limit 0.5. The first chunk is three loans of one
+// frequency and 540000, the second one loan; the pool, N = 1 / (3 x (18 /
+// 66)^2 + (12 / 66)^2) = 121 / 31 = 3.9032258065, is neither too small nor
+// of one frequency: both runs end OK with the same files. A minimum of 4
+// stops the pool at either chunk size.
+TEST_F(LumorunUSPool, ThePoolChecksJudgeTheWholePoolWhateverTheChunks) {
+    WriteNamedLoans({{}, {}, {}, {{"loanBalCurr", "120000"}}});
+    settings["@MINCOUNT@"] = "3.5";
+    settings["@FOFLIMIT@"] = "0.5";
+    const std::vector<std::string> files = {"result_AAA.csv", "result_B.csv"};
+    const std::vector<std::string> oneChunk = RunAndRead(0, files);
+    EXPECT_EQ(DealValues("rWAN"), Values{"3.9032258065"});
+    settings["@CHUNK@"] = "2";
+    EXPECT_EQ(RunAndRead(0, files), oneChunk);
+    EXPECT_EQ(DealValues("rWAN"), Values{"3.9032258065"});
+    EXPECT_EQ(e2e::SplitLines(oneChunk[0]).size(), 4u);
+    settings["@MINCOUNT@"] = "4";
+    for (const char* chunk : {"300000", "2"}) {
+        settings["@CHUNK@"] = chunk;
+        const std::string log = (Lumorun(), Read("log.csv"));
+        // In chunks, the first chunk's rows are written before the second
+        // chunk stops the run: the record names the incomplete files.
+        EXPECT_NE(log.find(",Error,Unable to create Pool Memo report. The pool doesn\x92t meet the minimum loan count "
+                           "requirements"),
+                  std::string::npos)
+            << chunk;
+    }
 }
 
 // A pool of one loan is all one frequency: 1 / 1 = 1 above the limit 0.5.

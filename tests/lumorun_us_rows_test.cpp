@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/lumorun_us_support.h"
@@ -99,6 +100,47 @@ TEST_F(LumorunUS, AnExcludedLoanGivesItsDiagnosticRow) {
     EXPECT_EQ(b[1],
               "1. Original CLTV Missing  2. Original Term to Maturity Missing  3. Difference between cLoanOCLTV and "
               "loanOCLTV > 1%    ,1. Current Loan Amount Outside acceptable Range  ,L2");
+}
+
+// An actual-loss deal of 60 months to maturity: the credit-risk transfer
+// counts 60 - 30 = 30 months, 2.5 years against the horizon of 10 years
+// (row 11 of the FoF stresses, both scenarios), so L1's frequency is lowered
+// by (10 - 2.5) x 0.04 = 0.3: AAA 0.7 x 0.014975567577237, B 0.7 x
+// 0.0059319343241817. The same whether the event type comes after the term
+// or before it, and with a deal override that repeats the event type.
+TEST_F(LumorunUS, AnActualLossDealsTermIsShortenedOnce) {
+    settings["@OUTPUTS@"] = e2e::VisibleFields({"cCRTMaturityAdjustment", "cFoF"});
+    const std::string term =
+        "<Assumption><Code>aCrtDealTermToMaturity</Code><Datatype>DECIMAL</Datatype><Value>360</Value></Assumption>";
+    const std::string event =
+        "<Assumption><Code>aCrtCreditEventType</Code><Datatype>LIST</Datatype><ListCode>lstCrtCreditEventType"
+        "</ListCode><Value>Actual Loss</Value></Assumption>";
+    const std::string term60 =
+        "<Assumption><Code>aCrtDealTermToMaturity</Code><Datatype>DECIMAL</Datatype><Value>60</Value></Assumption>";
+    const auto replaced = [](std::string text, const std::string& what, const std::string& with) {
+        const auto at = text.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        if (at != std::string::npos) text.replace(at, what.size(), with);
+        return text;
+    };
+    const std::string termFirst = replaced(config, term, term60);
+    const std::string eventFirst = replaced(replaced(config, term, ""), event, event + term60);
+    const std::string repeated =
+        replaced(termFirst, "</ModelAssumptions>",
+                 "</ModelAssumptions><DealAssumptions><AllowedToOverrideAssumptions><Assumption><Code>"
+                 "aCrtCreditEventType</Code><IsOverridden>TRUE</IsOverridden><Value>Actual Loss</Value></Assumption>"
+                 "</AllowedToOverrideAssumptions></DealAssumptions>");
+    for (const std::string* document : {&termFirst, &eventFirst, &repeated}) {
+        config = *document;
+        ExpectOk(Lumorun());
+        for (const auto& [file, fof] : {std::pair<std::string, double>{"result_AAA.csv", 0.014975567577237},
+                                        {"result_B.csv", 0.0059319343241817}}) {
+            const std::vector<std::string> cells = e2e::Cells(e2e::SplitLines(Read(file)).at(0));
+            ASSERT_EQ(cells.size(), 3u) << file;
+            EXPECT_NEAR(e2e::Number(cells[1]), 0.3, 1e-14) << file;
+            EXPECT_NEAR(e2e::Number(cells[2]), 0.7 * fof, 0.7 * fof * e2e::kFourteenDigits * 10) << file;
+        }
+    }
 }
 
 TEST_F(LumorunUS, OneAndEightThreadsWriteTheSameFiles) {

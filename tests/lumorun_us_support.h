@@ -19,7 +19,7 @@ inline const std::string kUsFixtures = std::string(FIXTURES_DIR) + "/us/";
 class LumorunUS : public e2e::ModelFixture {
 protected:
     LumorunUS()
-        : ModelFixture("us", {"tape.csv", "tape_l2.csv", "tape_groups.csv"},
+        : ModelFixture("us", {"tape.csv", "tape_l2.csv", "tape_excluded.csv", "tape_groups.csv"},
                        {{"@SERLARGE@", "FALSE"},
                         {"@USELARGE@", "FALSE"},
                         {"@BRUN@", "TRUE"},

@@ -165,10 +165,34 @@ TEST_F(LumorunSouthAfrica, AProvinceTheIndexLacksEndsTheRunNamingTheIndex) {
     ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
 }
 
+// Five copies of the loan, the first two self-employed, in one chunk and in
+// chunks of three lines and two (PoolSizeThresholdGUI 2). The pool's
+// self-employed share is 2 of 5 equal recovery exposures, 0.4, above the
+// limit 0.2: no loan takes the composition hit, 1, in either run (the
+// second chunk alone, without a self-employed loan, would give its loans
+// 0.3 x 0.2 + 1 = 1.06). The province share is the pool's too, all GP.
+TEST_F(LumorunSouthAfrica, APoolReadInChunksHasTheWholePoolsShares) {
+    WriteLoans({{{kEmployment, "SELFEMPLOYED"}}, {{kEmployment, "SELFEMPLOYED"}}, {}, {}, {}});
+    settings["@COLUMNS@"] = ZafVisible({"cSelfEmplFollowingRevolving", "cMVD", "cRatingSceFinalDefProb"});
+    ExpectOk(Lumorun());
+    const std::string oneChunk = Read("result_AAA.csv");
+    settings["@CHUNK@"] = "2";
+    ExpectOk(Lumorun());
+    EXPECT_EQ(Read("result_AAA.csv"), oneChunk);
+    const std::vector<std::string> rows = SplitLines(oneChunk);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const std::string& row : rows) {
+        const std::vector<std::string> cells = Cells(row);
+        ASSERT_EQ(cells.size(), 4u) << row;
+        EXPECT_EQ(Number(cells[1]), 1) << row;
+        EXPECT_EQ(Number(cells[2]), 0.325) << row;  // 1.3 x 0.25: all of the pool in GP
+    }
+}
+
 TEST_F(LumorunSouthAfrica, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {
     // Two hundred copies of the loan with varied balances, borrowers,
     // properties, purposes, arrears, debt review and valuations, in chunks
-    // of 70 (the pool shares and province factors are each chunk's own).
+    // of 70.
     std::vector<std::map<int, std::string>> loans;
     const char* employment[] = {"EMPLOYED", "PENSIONER", "OTHER", "SELFEMPLOYED"};
     for (int copy = 0; copy < 200; ++copy)

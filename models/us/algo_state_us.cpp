@@ -43,13 +43,16 @@ void AlgoStateUS::Reset() {
     poolBalance_ = 0.0;
     loanBalances_.clear();
     effectiveLoanCount_ = 0.0;
+    poolLoans_ = 0.0;
+    checkedLoans_ = 0.0;
+    firstBucket_ = 0;
+    oneBucket_ = true;
     balanceByState_.clear();
     balanceByGeo_.clear();
     geoMultiple_ = 1.0;
     lossTotal_ = 0.0;
     fofBalanceByScenario_ = {};
     balanceByScenario_ = {};
-    concentrationFactorByScenario_ = {};
     expectedLossByScenario_ = {};
     baseFofBalance_ = 0.0;
     balanceByStateName_.clear();

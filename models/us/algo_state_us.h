@@ -57,13 +57,19 @@ public:
     double poolBalance_ = 0.0;
     std::vector<double> loanBalances_;
     double effectiveLoanCount_ = 0.0;
+    // The pool checks judge the whole pool: the loans the first pass counts,
+    // the loans whose first-scenario checks have run, and whether every row
+    // the pool sums have taken shares the first row's frequency bucket.
+    double poolLoans_ = 0.0;
+    double checkedLoans_ = 0.0;
+    long long firstBucket_ = 0;
+    bool oneBucket_ = true;
     std::map<int, double> balanceByState_;
     std::map<int, double> balanceByGeo_;
     double geoMultiple_ = 1.0;
     double lossTotal_ = 0.0;
     ScenarioFigures fofBalanceByScenario_{};
     ScenarioFigures balanceByScenario_{};
-    ScenarioFigures concentrationFactorByScenario_{};
     ScenarioFigures expectedLossByScenario_{};
     double baseFofBalance_ = 0.0;
     std::map<std::string, double> balanceByStateName_;

@@ -39,6 +39,9 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
     };
     qmCodes_ = {code("NQM"), code("HPQM"), code("SHQM")};
     PrepareProjections(isFirstScenario);
+    // A chunk's first scenario starts with no loan excluded.
+    if (isFirstScenario && container_ != nullptr)
+        exclusionsOfChunk_.assign(static_cast<std::size_t>(std::max(container_->RowCount(), 0)), std::string());
 }
 
 void AlgoUS::WarnTableReadPast(std::string_view step, const void* vector) const {

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/checked_read.h"
 #include "engine/algo_country_base.h"
@@ -43,7 +44,9 @@ public:
     void AmortSetCommon(double x) override;
 
     // Pool checks: the effective number of loans and the geographic
-    // multiple, with the two pool exceptions.
+    // multiple, with the two pool exceptions, which judge the whole pool;
+    // the first pass counts its loans.
+    void PrepareLoan(int row) override;
     void CheckPoolEligibility(int loanCount) override;
 
     // Loan checks: the tape warnings and defaults of the pre-loan step, then
@@ -51,6 +54,9 @@ public:
     void CalcLoanPre(int row) override;
     void CalcLoanPreCountryEnd(int row) override;
     void CheckLoanEligibility(int row, bool isFirstScenario) override;
+    // What a loan that the checks include adds to the run state's pool
+    // figures (the FoF and loss-severity sums), in the checks' loop.
+    void AddToPoolSums(int row, bool isFirstScenario);
     // Borrower-group markers of the pre-loan phase.
     void CalcGroupTotalBalBorr(const LoanGroup& group) override;
 
@@ -208,7 +214,8 @@ private:
     // The quantile probability of a scenario column of the FoF stress table.
     double Quantile(int scenario) const;
     // x(i): the balance-weighted FoF of scenario i (0 without balance);
-    // e(i): its expected loss over its FoF balance; the concentration factor.
+    // e(i): its expected loss over its FoF balance; the concentration factor
+    // A(x(i), p(i)) / x(i) (0 when x(i) is not above 0).
     double ScenarioRate(int index) const;
     double ExpectedLossRate(int index) const;
     double Factor(int index) const;
@@ -222,6 +229,11 @@ private:
     DataContainerUS* container_ = nullptr;
     Lists lists_;
     QmCodes qmCodes_;
+    // The findings that excluded each row of the chunk in an earlier
+    // scenario (empty for a row not excluded). Its zero balance would let
+    // such a row pass the balance checks in a later scenario: it stays
+    // excluded with these findings.
+    std::vector<std::string> exclusionsOfChunk_;
     // The monthly decay factor (1 - c)^0.08333 of the prepayment rate c of
     // each month of the payment-shock projection, the same for every loan:
     // taken at the start of each scenario run; empty when "aARMInfoCPR"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/dates.h"
+#include "core/parallel_groups.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -139,7 +140,12 @@ void AlgoUS::CheckLoanEligibility(int row, bool isFirstScenario) {
     included.SetInt(row, 1);
     // Set by PrepareScenario before the loop: the loans of a loop never write it.
     if (assumptions_->isFirstScenario_ != isFirstScenario) assumptions_->isFirstScenario_ = isFirstScenario;
-    if (!assumptions_->aRunLoanExclusionRules) return;
+    // The pool checks wait for the last of the loans the first pass counted.
+    if (isFirstScenario) OrderedPoolSum::Add(state_->checkedLoans_, 1.0);
+    if (!assumptions_->aRunLoanExclusionRules) {
+        AddToPoolSums(row, isFirstScenario);
+        return;
+    }
 
     const auto null = [row](const DataFieldBase* column) { return column->IsNull(row); };
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
@@ -238,12 +244,23 @@ void AlgoUS::CheckLoanEligibility(int row, bool isFirstScenario) {
             ". Original Amortization Term (Field 28) + Original Interest Only Term (Field 32) is lower Original Term "
             "to Maturity (Field 29)  ");
 
-    t.cErrorMessage->SetString(row, f.Text());
-    if (f.Count() > 0) {
+    // A row that an earlier scenario of the chunk excluded stays excluded:
+    // its balance, set to 0 then, would pass checks 15 and 33 now.
+    std::string* excludedBefore = static_cast<std::size_t>(row) < exclusionsOfChunk_.size()
+                                      ? &exclusionsOfChunk_[static_cast<std::size_t>(row)]
+                                      : nullptr;
+    if (f.Count() == 0 && excludedBefore != nullptr && !excludedBefore->empty()) {
+        t.cErrorMessage->SetString(row, *excludedBefore);
+    } else {
+        t.cErrorMessage->SetString(row, f.Text());
+        if (f.Count() > 0 && excludedBefore != nullptr && excludedBefore->empty()) excludedBefore->assign(f.Text());
+    }
+    if (f.Count() > 0 || (excludedBefore != nullptr && !excludedBefore->empty())) {
         // Not undone: later scenarios of the chunk see the row with balance 0.
         included.SetInt(row, 0);
         us::StoreNumber(*t.loanBalCurr, row, 0.0);
     } else {
         included.SetInt(row, 1);
+        AddToPoolSums(row, isFirstScenario);
     }
 }

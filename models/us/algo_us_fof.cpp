@@ -319,14 +319,6 @@ void AlgoUS::CalcBaseFoF(int row) {
     CalcScenarioFoF(row, a.aScenario);
     t.cRptFoF->SetNumber(row, t.cFoF->GetNumber(row));
 
-    // 19. Pool sums of the scenario, added in group order whatever the
-    // threads. A row without balance (excluded earlier in the chunk) or
-    // without a finite frequency adds nothing.
-    const double balance = number(t.loanBalCurr);
-    const double weighted = t.cFoF->GetNumber(row) * balance;
-    if (balance != 0 && std::isfinite(weighted) && std::isfinite(balance)) {
-        const auto s = static_cast<std::size_t>(AlgoStateUS::ScenarioEntry(a.aScenario));
-        OrderedPoolSum::Add(state_->fofBalanceByScenario_[s], weighted);
-        OrderedPoolSum::Add(state_->balanceByScenario_[s], balance);
-    }
+    // 19. The pool sums of the scenario are added once the loan checks
+    // include the loan (AddToPoolSums).
 }

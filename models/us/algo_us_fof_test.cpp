@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/parallel_groups.h"
 #include "models/us/testing/us_test_support.h"
 
 namespace {
@@ -90,9 +89,8 @@ TEST(UsFoF, TheFixtureLoanL1) {
     EXPECT_EQ(c.Number("cCRTMaturityAdjustment"), 0);
     EXPECT_EQ(c.Number("cRWAdjustment"), c.Number("cFoF"));
     EXPECT_EQ(c.Number("cFoFCompFloor"), 0);
-    // The pool sums of scenario 1.
-    EXPECT_NEAR(c.state().fofBalanceByScenario_[1], 0.014975567577237 * 180000, 1e-10);
-    EXPECT_EQ(c.state().balanceByScenario_[1], 180000);
+    // The pool sums wait for the loan checks (algo_us_pool_sums_test.cpp).
+    EXPECT_EQ(c.state().balanceByScenario_[1], 0);
 }
 
 struct TimelineCase {
@@ -504,9 +502,9 @@ TEST(UsFoFScore, AggregatorsAndOriginators) {
 }
 
 // A loan excluded in an earlier scenario reaches the score with balance 0
-// and zero reserves: the ratio 0 / 0 clamps to the lower bound and the pool
-// sums skip the row, so they stay finite.
-TEST(UsFoF, AnExcludedRowKeepsThePoolSumsFinite) {
+// and zero reserves: the ratio 0 / 0 clamps to the lower bound, and the
+// frequency stays a number.
+TEST(UsFoF, AnExcludedRowKeepsAFiniteFrequency) {
     Chunk c(ustest::TapeLines("tape_l2.csv"));
     c.Cell("borrLiquidCashReserves", "0", 1);
     c.Cell("loanBalCurr", "0", 1);
@@ -514,43 +512,6 @@ TEST(UsFoF, AnExcludedRowKeepsThePoolSumsFinite) {
     EXPECT_TRUE(std::isnan(c.Number("cReserves_ratio", 1)));  // the row keeps the ratio's 0 / 0
     EXPECT_NEAR(c.Number("cReserves_credit", 1), 0.2446, 1e-15);
     EXPECT_TRUE(std::isfinite(c.Number("cFoF", 1)));
-    EXPECT_TRUE(std::isfinite(c.state().fofBalanceByScenario_[6]));
-    EXPECT_EQ(c.state().balanceByScenario_[6], 180000);
-    EXPECT_NEAR(c.state().fofBalanceByScenario_[6], c.Number("cFoF", 0) * 180000, 1e-12);
-}
-
-// The additions go through the ordered pool sum: the same totals on one
-// thread and on eight.
-TEST(UsFoF, PoolSumsDoNotDependOnTheThreads) {
-    std::vector<std::string> lines;
-    for (int k = 0; k < 64; ++k) {
-        std::string line = ustest::TapeLines().front();
-        // Balances 100000 + 997 k through the current balance cell (30th).
-        std::vector<std::string> cells;
-        std::string cell;
-        for (char ch : line + ",") {
-            if (ch == ',') {
-                cells.push_back(cell);
-                cell.clear();
-            } else {
-                cell += ch;
-            }
-        }
-        cells[29] = std::to_string(100000 + 997 * k);
-        line.clear();
-        for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + cells[i];
-        lines.push_back(line);
-    }
-    double sums[2];
-    for (int run = 0; run < 2; ++run) {
-        parallel_groups::SetThreadCount(run == 0 ? 1 : 8);
-        Chunk c(lines);
-        c.Prepare(1, true);
-        parallel_groups::ForEachGroup(c.Rows(), [&](int row) { c.algo().CalcBaseFoF(row); });
-        sums[run] = c.state().fofBalanceByScenario_[1];
-    }
-    parallel_groups::SetThreadCount(0);
-    EXPECT_EQ(sums[0], sums[1]);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "core/checked_read.h"
 #include "core/inverse_normal.h"
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "models/common/program_lock.h"
 #include "models/us/algo_us.h"
@@ -46,22 +47,23 @@ long long Bucket(double fof) {
 
 }  // namespace
 
+void AlgoUS::PrepareLoan(int /*row*/) { OrderedPoolSum::Add(state_->poolLoans_, 1.0); }
+
 void AlgoUS::CheckPoolEligibility(int loanCount) {
     const AssumptionsUS& a = *assumptions_;
     AlgoStateUS& state = *state_;
     DataContainerUS& t = *container_;
+    // The pool is judged as a whole, once the first scenario of its last
+    // chunk has added that chunk's rows to the sums: a chunk before it holds
+    // only part of the pool, which may be smaller or more uniform than the
+    // pool, whatever the chunk size.
+    const bool wholePool = !(state.checkedLoans_ < state.poolLoans_);
     bool sameFof = false;
     {
         ProgramLock::Guard lock;
         if (a.isFirstScenario_) {
             std::string postcode;
             std::string scratch;
-            // The count of a row's bucket over the loan count is a whole
-            // number: 1 only at the last row when every row shares the first
-            // row's bucket, else 0. So the rows need no count per bucket, only
-            // whether they all still share the first one.
-            bool oneBucket = true;
-            const long long firstBucket = loanCount > 0 ? Bucket(t.cFoF->GetNumber(0)) : 0;
             state.loanBalances_.reserve(state.loanBalances_.size() + static_cast<std::size_t>(std::max(loanCount, 0)));
             for (int row = 0; row < loanCount; ++row) {
                 const double balance = t.loanBalCurr->GetNumber(row);
@@ -73,13 +75,18 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
                     state.balanceByState_[t.propRegion1->GetInt(row)] += balance;
                 else
                     state.balanceByGeo_[geo->second] += balance;
-                if (oneBucket && row > 0) oneBucket = Bucket(t.cFoF->GetNumber(row)) == firstBucket;
-                const int quotient = oneBucket && row + 1 == loanCount ? 1 : 0;
-                if (static_cast<double>(quotient) > a.aFofCounterLimit) {
-                    sameFof = true;
-                    break;
-                }
+                // The count of a bucket over the pool's rows is a whole
+                // number: 1 when every row shares the first row's bucket,
+                // else 0. So the rows need no count per bucket, only whether
+                // they all still share the first one.
+                const long long bucket = Bucket(t.cFoF->GetNumber(row));
+                if (state.loanBalances_.size() == 1)
+                    state.firstBucket_ = bucket;
+                else if (bucket != state.firstBucket_)
+                    state.oneBucket_ = false;
             }
+            const int quotient = state.oneBucket_ && !state.loanBalances_.empty() ? 1 : 0;
+            sameFof = wholePool && static_cast<double>(quotient) > a.aFofCounterLimit;
             if (!sameFof) {
                 double squares = 0;
                 for (double balance : state.loanBalances_) squares += std::pow(balance / state.poolBalance_, 2.0);
@@ -88,7 +95,7 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
         }
     }
     if (sameFof) throw new SameFofException();
-    if (a.aMinLoanCount > state.effectiveLoanCount_) throw new MinLoanCountException();
+    if (wholePool && a.aMinLoanCount > state.effectiveLoanCount_) throw new MinLoanCountException();
     {
         ProgramLock::Guard lock;
         if (a.aRptGeographicConcentration && a.isFirstScenario_) {
@@ -142,7 +149,12 @@ double AlgoUS::ExpectedLossRate(int index) const {
 }
 
 double AlgoUS::Factor(int index) const {
-    return InScenarios(index) ? state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] : 0.0;
+    // Worked out from the run's sums whenever a getter needs it, not kept by
+    // the getter that reported it last: the figures that read it are the
+    // same in whatever order the reports call the getters.
+    const double x = ScenarioRate(index);
+    if (!(x > 0)) return 0.0;
+    return SmallPoolRate(x, Quantile(index), true) / x;
 }
 
 void AlgoUS::AmortSet(double a1, double a2, double a3, double /*a4*/, double a5) {
@@ -167,50 +179,33 @@ double AlgoUS::getUS_FOFAdjusted(double x) {
 }
 
 double AlgoUS::getUS_rFOFAdjustedTop(int index) {
-    // The getters that keep a factor may be called by reports on several
-    // threads at once.
-    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!assumptions_->aRptLoanConcentration || !(x > 0)) return x;
-    const double r = GeoOdds(SmallPoolRate(x, Quantile(index), true));
-    state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] = r;
-    return r;
+    return GeoOdds(SmallPoolRate(x, Quantile(index), true));
 }
 
 double AlgoUS::getUS_rFOFLoanConcAt(int index) {
-    ProgramLock::Guard lock;
     const double x = ScenarioRate(index);
     if (!(x > 0)) return 0;
-    const double adjusted = SmallPoolRate(x, Quantile(index), true);
-    state_->concentrationFactorByScenario_[static_cast<std::size_t>(index)] = adjusted / x;
-    return adjusted;
+    return SmallPoolRate(x, Quantile(index), true);
 }
 
 double AlgoUS::getUS_rFOFLoanConc() {
     if (!assumptions_->aRptLoanConcentration) return 0;
-    ProgramLock::Guard lock;
-    const int s = assumptions_->aRptStressScenario;
-    const double x = ScenarioRate(s);
-    if (!(x > 0)) return 0;
-    double& factor = state_->concentrationFactorByScenario_[static_cast<std::size_t>(s)];
-    factor = SmallPoolRate(x, Quantile(s), true) / x;
-    return factor;
+    return Factor(assumptions_->aRptStressScenario);
 }
 
 double AlgoUS::getUS_rFOFLoanGeoConc(int index) {
-    ProgramLock::Guard lock;
     return std::min(Factor(index) * GeoFactor(), 1.0);
 }
 
 double AlgoUS::getUS_rELLoanConc(int index) {
-    ProgramLock::Guard lock;
     return Factor(index) * ExpectedLossRate(index);
 }
 
 double AlgoUS::getUS_rELLoanGeoConc(int index) { return getUS_rELLoanConc(index); }
 
 double AlgoUS::getUS_rBLossMultiple(int index) {
-    ProgramLock::Guard lock;
     constexpr int kScenarioB = 6;
     if (!InScenarios(index)) return 0;
     const auto& fof = state_->fofBalanceByScenario_;

@@ -66,19 +66,29 @@ TEST(UsPoolResults, GeographicOddsAndTheBaseRate) {
     EXPECT_EQ(c.algo().getUS_rFOFLoanConc(), 0);
 }
 
-TEST(UsPoolResults, FactorsComeFromTheLastConcentrationCall) {
+// The factor of a scenario is the run's, whichever getters the reports call
+// before: the figures that read it are the same first, after the
+// concentration getter and after the adjusted top frequency (which once left
+// its own rate in the factor's place).
+TEST(UsPoolResults, FactorsDoNotDependOnTheOrderOfTheGetters) {
     Chunk c;
     c.Run(1);
     AlgoUS& a = c.algo();
-    // Before any concentration getter: factor 0.
-    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), 0);
-    EXPECT_EQ(a.getUS_rELLoanConc(1), 0);
+    const double geo = a.getUS_rFOFLoanGeoConc(1);
+    const double loss = a.getUS_rELLoanConc(1);
+    EXPECT_EQ(geo, 1);  // factor 17.98 x 1, capped
+    EXPECT_NEAR(loss, 7.0419348969459, 5e-13);
+    a.getUS_rFOFAdjustedTop(1);
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), geo);
+    EXPECT_EQ(a.getUS_rELLoanConc(1), loss);
     a.getUS_rFOFLoanConcAt(1);
-    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), 1);
-    // Indexes outside the scenarios answer 0 and store nothing.
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(1), geo);
+    EXPECT_EQ(a.getUS_rELLoanConc(1), loss);
+    // Indexes outside the scenarios answer 0.
     EXPECT_EQ(a.getUS_rFOFLoanConcAt(9), 0);
     EXPECT_EQ(a.getUS_rFOFAdjustedTop(-1), 0);
     EXPECT_EQ(a.getUS_rBLossMultiple(7), 0);
+    EXPECT_EQ(a.getUS_rFOFLoanGeoConc(9), 0);
 }
 
 TEST(UsPoolResults, LossMultipleAgainstScenarioB) {
@@ -86,11 +96,7 @@ TEST(UsPoolResults, LossMultipleAgainstScenarioB) {
     c.Run(1, true);
     c.Run(6, false);
     AlgoUS& a = c.algo();
-    // Without a factor of scenario B the multiple is 0, not a division by 0.
-    EXPECT_EQ(a.getUS_rBLossMultiple(6), 0);
-    a.getUS_rFOFLoanConcAt(6);
     EXPECT_EQ(a.getUS_rBLossMultiple(6), 1);
-    a.getUS_rFOFLoanConcAt(1);
     // Both factors capped at 1 with G: the ratio of the severities.
     EXPECT_NEAR(a.getUS_rBLossMultiple(1), c.Number("cLs_aaa") / c.Number("cLs_b"), 1e-14);
 }
@@ -103,6 +109,55 @@ TEST(UsPoolChecks, OneRowIsTheSameFrequencyEverywhere) {
     } catch (SameFofException* e) {
         std::unique_ptr<SameFofException> owned(e);
         EXPECT_STREQ(e->what(), "Unable to create Pool Memo report. Too many loans with similar attributes");
+    }
+}
+
+// The pool checks judge the pool, not a chunk: a pool of four copies of L1
+// (equal balances, N = 4) read in two chunks of two. After the first chunk
+// its sums hold two loans (N = 2, one bucket), and nothing stops; after the
+// second, the whole pool: a minimum of 4.5 stops it, 3 does not; with the
+// limit 0.5 it stops when all four share one frequency bucket, not when only
+// each chunk does.
+TEST(UsPoolChecks, ThePoolIsJudgedWholeOverItsChunks) {
+    enum Stop { kNone, kMinCount, kSameFof };
+    struct Case {
+        const char* minimum;
+        const char* limit;
+        double fof[2][2];
+        Stop stop;
+    };
+    const Case cases[] = {
+        {"3", "1", {{0.05, 0.05}, {0.05, 0.05}}, kNone},
+        {"4.5", "1", {{0.05, 0.05}, {0.05, 0.06}}, kMinCount},
+        {"0", "0.5", {{0.05, 0.05}, {0.06, 0.06}}, kNone},
+        {"0", "0.5", {{0.05, 0.05}, {0.05, 0.05}}, kSameFof},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.minimum) + " " + k.limit + " " + std::to_string(k.stop));
+        Chunk c(2, {{"@MINCOUNT@", k.minimum}, {"@FOFLIMIT@", k.limit}});
+        for (int chunk = 0; chunk < 2; ++chunk)
+            for (int row = 0; row < 2; ++row) c.algo().PrepareLoan(row);  // the first pass
+        for (int chunk = 0; chunk < 2; ++chunk) {
+            c.Frequency(1, true);
+            for (int row = 0; row < 2; ++row) {
+                c.table().cFoF->SetNumber(row, k.fof[chunk][row]);
+                c.algo().CheckLoanEligibility(row, true);
+            }
+            Stop stopped = kNone;
+            try {
+                c.algo().CheckPoolEligibility(2);
+            } catch (MinLoanCountException* e) {
+                delete e;
+                stopped = kMinCount;
+            } catch (SameFofException* e) {
+                delete e;
+                stopped = kSameFof;
+            }
+            EXPECT_EQ(stopped, chunk == 0 ? kNone : k.stop) << chunk;
+            if (stopped != kSameFof) {
+                EXPECT_EQ(c.state().effectiveLoanCount_, chunk == 0 ? 2 : 4) << chunk;
+            }
+        }
     }
 }
 
@@ -131,9 +186,9 @@ TEST(UsPoolChecks, BucketsOfAMillionth) {
 }
 
 // Whether three rows stop the pool as sharing one frequency: the count of a
-// row's bucket over the loan count, a whole number, must exceed the limit.
-// It is 1 only at the last row when all three share the bucket, else 0; a
-// limit below 0 stops at the first row, before the others are added.
+// bucket over the pool's rows, a whole number, must exceed the limit. It is
+// 1 only when all three share the bucket, else 0, so a limit below 0 stops
+// any pool; the rows are added to the pool's sums first.
 TEST(UsPoolChecks, SameFrequencyAcrossThreeRows) {
     const double nan = std::nan("");
     struct Case {
@@ -150,7 +205,7 @@ TEST(UsPoolChecks, SameFrequencyAcrossThreeRows) {
         {"0.9", {nan, nan, nan}, true, 540000},
         {"0.9", {nan, 0.05, nan}, false, 540000},
         {"1", {0.05, 0.05, 0.05}, false, 540000},
-        {"-1", {0.01, 0.02, 0.03}, true, 180000},
+        {"-1", {0.01, 0.02, 0.03}, true, 540000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.limit) + " " + std::to_string(k.fof[0]) + " " + std::to_string(k.fof[2]));

@@ -1,11 +1,10 @@
 // The US loss-severity step: the inputs of the severity, the base-case and
-// scenario severities, the report codes of the pool memo, and the run-state
-// aggregates (balance by state, base-case default balance, originator
-// records, expected loss by scenario).
+// scenario severities and the report codes of the pool memo. What a loan
+// adds to the run state's aggregates waits for the loan checks
+// (algo_us_pool_sums.cpp).
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 
 #include "core/int_text.h"
@@ -17,10 +16,6 @@ namespace {
 
 constexpr int kAdjustable = 2;
 
-// An addition to a pool figure: a row without balance (excluded earlier in
-// the chunk) or a value that is no number adds nothing.
-bool Adds(double balance, double value) { return balance != 0 && std::isfinite(value); }
-
 void SetInt(void* target, long long value) { *static_cast<int*>(target) = static_cast<int>(value); }
 
 }  // namespace
@@ -28,34 +23,17 @@ void SetInt(void* target, long long value) { *static_cast<int*>(target) = static
 void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     DataContainerUS& t = *container_;
     AssumptionsUS& a = *assumptions_;
-    AlgoStateUS& state = *state_;
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
     const auto code = [row](const DataFieldBase* column) { return column->GetInt(row); };
     const double balance = number(t.loanBalCurr);
     const int stateCode = code(t.propRegion1);
     thread_local std::string scratch;
 
-    // 1. Aggregates counted once per loan, in the chunk's first scenario, in
-    // loan order: the originator records list the names in the order they
-    // are first met and keep the hit of the last loan of each.
-    if (isFirstScenario) {
-        OrderedPoolSum::DeferSet(&assumptions_->aRptStressScenario, SetInt, a.aScenario);
-        if (Adds(balance, balance)) {
-            thread_local std::string name;
-            name.clear();
-            t.propRegion1->AppendText(row, name);
-            OrderedPoolSum::Add(state.StateBalanceOf(name), balance);
-        }
-        const double defaulted = balance * t.cBaseFoF->GetNumber(row);
-        if (Adds(balance, defaulted)) OrderedPoolSum::Add(state.baseFofBalance_, defaulted);
-        OriginatorFigures& origin = state.OriginatorFiguresOf(t.cOrigination->GetTextRef(row));
-        const bool finite = std::isfinite(balance);
-        if (finite) OrderedPoolSum::Add(origin.balance, balance);
-        OrderedPoolSum::Add(origin.loanCount, 1.0);
-        const double hit = t.cOriginatorQualityAdj->GetNumber(row);
-        OrderedPoolSum::Assign(std::span<double>(&origin.hit, 1), std::span<const double>(&hit, 1));
-        OrderedPoolSum::DeferSet(&origin, AlgoStateUS::FileOriginator, finite ? 1 : 0);
-    }
+    // 1. The scenario the pool getters report. The aggregates of the chunk's
+    // first scenario (balance by state, base-case default balance,
+    // originator records) are added once the loan checks include the loan
+    // (AddToPoolSums).
+    if (isFirstScenario) OrderedPoolSum::DeferSet(&assumptions_->aRptStressScenario, SetInt, a.aScenario);
 
     // 2. Value after the index, taxes and insurance, balance.
     t.cPropertyValuePostCSW->SetNumber(row, t.cPropValueLatest->GetNumber(row) * t.cCswRawAdj->GetNumber(row));
@@ -245,14 +223,8 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
         t.cRptPMFixedDetailProduct->SetNumber(row, termOrig <= 240 ? 1 : (termOrig <= 360 ? 2 : 3));
     }
 
-    // 10. Expected loss of the scenario, in every scenario run, in loan order.
-    {
-        const double loss = t.cLS->GetNumber(row) * t.cFoF->GetNumber(row) * balance;
-        if (Adds(balance, loss)) {
-            const auto entry = static_cast<std::size_t>(AlgoStateUS::ScenarioEntry(a.aScenario));
-            OrderedPoolSum::Add(state.expectedLossByScenario_[entry], loss);
-        }
-    }
+    // 10. The expected loss of the scenario is added once the loan checks
+    // include the loan (AddToPoolSums).
     // 11. Balloon term and reserves.
     t.cBaloon->SetNumber(row, fixedPeriod + io);
     t.cReservesx->SetNumber(row, number(t.borrLiquidCashReserves) / balance);

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/parallel_groups.h"
 #include "models/us/testing/us_test_support.h"
 
 namespace {
@@ -353,125 +348,6 @@ TEST(UsScenarioSeverity, AFloorInScenarioOneLowersTheCredit) {
     b.algo().CalcSeverity(0, 7, b.Number("cBaseMVD"));
     EXPECT_EQ(b.Number("cRptLSFloor"), 1);
     EXPECT_NEAR(b.Number("cAmortizationCredit"), 0.0236482945205, 1e-12);
-}
-
-// A cost clock that moves on 100 us at every reading, as if every block of a
-// loop took that long: the team takes every loop after its first block.
-std::atomic<long long> slowClockNow{0};
-long long SlowClock() { return slowClockNow.fetch_add(100000) + 100000; }
-
-// The first scenario's recovery of every loan, run by the team at that many
-// threads.
-void FirstScenarioRecoveryOnTheTeam(Chunk& c, int loans, int threads) {
-    parallel_groups::SetThreadCount(threads);
-    parallel_groups::SetCostClock(SlowClock);
-    parallel_groups::ForEachGroup(loans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
-    parallel_groups::SetCostClock(nullptr);
-    parallel_groups::SetThreadCount(0);
-}
-
-// The expected loss of the scenario adds up in loan order whatever the
-// threads. Loan L1 at 180000 loses 1055.7167392184 in AAA (worked above);
-// 600 copies at other balances, run by the team at 1, 2 and 8 threads,
-// leave exactly the sum that adds each loan's loss to the one before.
-TEST(UsLossSeverity, ExpectedLossAddsUpInLoanOrderOnAnyThreads) {
-    constexpr int kLoans = 600;
-    for (int threads : {1, 2, 8}) {
-        SCOPED_TRACE(threads);
-        Chunk c(kLoans);
-        for (int row = 1; row < kLoans; ++row)
-            c.Cell("loanBalCurr", std::to_string(100000 + 173.37 * row), row);
-        c.Frequency(1, true);
-        FirstScenarioRecoveryOnTheTeam(c, kLoans, threads);
-        double inOrder = 0;
-        for (int row = 0; row < kLoans; ++row)
-            inOrder += c.Number("cLS", row) * c.Number("cFoF", row) * c.Number("loanBalCurr", row);
-        EXPECT_NEAR(c.Number("cLS", 0) * c.Number("cFoF", 0) * c.Number("loanBalCurr", 0), 1055.7167392184, 5e-10);
-        EXPECT_EQ(c.state().expectedLossByScenario_[1], inOrder);
-        EXPECT_EQ(c.state().expectedLossByScenario_[6], 0.0);
-    }
-}
-
-// The first scenario's balances by state name, base-case default balance and
-// originator records add up in loan order whatever the threads: 600 loans in
-// four states and three originations, run by the team at 1, 2 and 8 threads,
-// leave exactly the figures of adding each loan to the one before, and the
-// records list the names in the order the loans first meet them.
-TEST(UsLossSeverity, FirstScenarioFiguresAddUpInLoanOrderOnAnyThreads) {
-    constexpr int kLoans = 600;
-    const char* const states[] = {"NY", "CA", "TX", "FL"};
-    // Row 0 (Summit Home Loans) meets its name first, row 1 the tape's own
-    // aggregator name, row 2 First Coast Lending.
-    const char* const originators[] = {"1002", "", "1001"};
-    for (int threads : {1, 2, 8}) {
-        SCOPED_TRACE(threads);
-        Chunk c(kLoans);
-        for (int row = 0; row < kLoans; ++row) {
-            // Balances of ten significant digits, whose sums round at
-            // every addition.
-            char balance[32];
-            std::snprintf(balance, sizeof balance, "%.10g", 50000 + 9973.123456789 * ((row * 7919) % 601) / 7);
-            c.Cell("loanBalCurr", balance, row);
-            c.Cell("propRegion1", states[(row / 3 + row / 50) % 4], row);
-            if (*originators[row % 3] != '\0') c.Cell("loanOriginatorID", originators[row % 3], row);
-        }
-        c.Frequency(1, true);
-        FirstScenarioRecoveryOnTheTeam(c, kLoans, threads);
-
-        std::map<std::string, double> byState;
-        double defaulted = 0;
-        std::vector<OriginatorAggregate> records{{"", 0.0, 0, 0.0}};
-        for (int row = 0; row < kLoans; ++row) {
-            const double balance = c.Number("loanBalCurr", row);
-            byState[c.Text("propRegion1", row)] += balance;
-            defaulted += balance * c.Number("cBaseFoF", row);
-            const std::string name = c.Text("cOrigination", row);
-            auto record = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.name == name; });
-            if (record == records.end()) {
-                records.push_back({name, balance, 1, c.Number("cOriginatorQualityAdj", row)});
-            } else {
-                record->balance += balance;
-                record->loanCount += 1;
-                record->hit = c.Number("cOriginatorQualityAdj", row);
-            }
-        }
-        EXPECT_EQ(c.state().balanceByStateName_, byState);
-        EXPECT_EQ(c.state().balanceByStateName_.size(), 4u);
-        EXPECT_EQ(c.state().baseFofBalance_, defaulted);
-        EXPECT_EQ(c.set().aRptStressScenario, 1);
-        const auto& filed = c.state().originatorRecords_;
-        ASSERT_EQ(filed.size(), 4u);
-        EXPECT_EQ(filed[1].name, "Summit Home Loans");
-        EXPECT_EQ(filed[3].name, "First Coast Lending");
-        for (std::size_t k = 0; k < filed.size(); ++k) {
-            EXPECT_EQ(filed[k].name, records[k].name) << k;
-            EXPECT_EQ(filed[k].balance, records[k].balance) << k;
-            EXPECT_EQ(filed[k].loanCount, records[k].loanCount) << k;
-            EXPECT_EQ(filed[k].hit, records[k].hit) << k;
-        }
-        EXPECT_EQ(filed[1].loanCount + filed[2].loanCount + filed[3].loanCount, kLoans);
-        EXPECT_EQ(filed[3].hit, -0.05);
-
-        // A second chunk's loans add to the same entries, and the records
-        // stay with their names after the deal results sort them.
-        c.algo().CalcDealResults();
-        const double first = c.state().balanceByStateName_.at("CA");
-        const std::map<std::string, double> before = c.state().balanceByStateName_;
-        parallel_groups::SetThreadCount(threads);
-        parallel_groups::ForEachGroup(kLoans, [&](int row) { c.algo().CalcLoanRecovery(row, true); });
-        parallel_groups::SetThreadCount(0);
-        double again = first;
-        for (int row = 0; row < kLoans; ++row)
-            if (c.Text("propRegion1", row) == "CA") again += c.Number("loanBalCurr", row);
-        EXPECT_EQ(c.state().balanceByStateName_.at("CA"), again);
-        EXPECT_EQ(c.state().balanceByStateName_.size(), before.size());
-        for (const OriginatorAggregate& record : c.state().originatorRecords_) {
-            const auto was = std::find_if(records.begin(), records.end(),
-                                          [&](const auto& r) { return r.name == record.name; });
-            ASSERT_NE(was, records.end()) << record.name;
-            EXPECT_EQ(record.loanCount, 2 * was->loanCount) << record.name;
-        }
-    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ const AssumptionList& AssumptionsUS::List() {
         {"aRptStressScenario", "", kModelSets, "the loss-severity step sets it to the scenario of each chunk's first "
                                                "scenario run"},
         {"aQualifyPaymentType", "", kHeld, "a value other than 1 qualifies over loanTermOrig"},
-        {"aCrtDealTermToMaturity", "", kHeld, "less 30 for each aCrtCreditEventType Actual Loss"},
+        {"aCrtDealTermToMaturity", "", kHeld, "less 30 when aCrtCreditEventType is Actual Loss"},
         {"aCrtCreditEventType", "", kHeld, "a value other than 1 (None) lowers a current loan's frequency by the "
                                            "credit-risk transfer"},
         {"aAdvancingCap", "", kHeld, "no interest is advanced"},

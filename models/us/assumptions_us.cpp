@@ -213,6 +213,10 @@ std::string AssumptionsUS::TableHolding(const void* vector) const {
 void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                               const std::string& listCode) {
     BoundAssumptions::SetCountryValueAssumption(name, code, value, listCode);
+    if (name == "aCrtDealTermToMaturity" && code == assumption_code::kDecimal) {
+        crtTermAsGiven_ = aCrtDealTermToMaturity;
+        aCrtDealTermToMaturity = CrtTermToMaturity();
+    }
     if (code != assumption_code::kList) return;
     if (name == "aRunType") {
         LookupList* list = ChooseAssumptionList(name, listCode);
@@ -227,11 +231,16 @@ void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code,
     } else if (name == "aAggregator") {
         aAggregator = value;
     } else if (name == "aCrtCreditEventType") {
-        // Each binding of an actual-loss deal shortens the term once more.
-        if (value == "Actual Loss") aCrtDealTermToMaturity -= 30;
+        // An actual-loss deal's term is 30 months shorter, once, whether the
+        // event type comes before the term or after it, and however often a
+        // deal override repeats it.
+        actualLoss_ = value == "Actual Loss";
+        aCrtDealTermToMaturity = CrtTermToMaturity();
         fixedSeverity_ = value == "Fixed Severity";
     }
 }
+
+double AssumptionsUS::CrtTermToMaturity() const { return actualLoss_ ? crtTermAsGiven_ - 30 : crtTermAsGiven_; }
 
 ListIndexedMatrix* AssumptionsUS::IndexedTable(const std::string& name) {
 #define LUMO_US_FIND_INDEXED(member) \

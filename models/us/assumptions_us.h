@@ -152,6 +152,10 @@ public:
     // none or the document cannot be read.
     std::string ReadDealOverride(const std::string& name) const;
 
+    // The credit-risk-transfer deal's term to maturity: the term as given,
+    // 30 months shorter for an actual-loss deal.
+    double CrtTermToMaturity() const;
+
     // The variant suffix of the current product variant; empty for none.
     std::string_view VariantSuffix() const;
     bool IsVariant(int variant) const { return productVariant_ == variant; }
@@ -160,6 +164,11 @@ public:
 
     int productVariant_ = 0;
     bool fixedSeverity_ = false;
+    // "aCrtDealTermToMaturity" as the configuration gives it, and whether
+    // "aCrtCreditEventType" is "Actual Loss": the member of the term holds
+    // the first less 30 months for the second, whichever is read first.
+    double crtTermAsGiven_ = 0.0;
+    bool actualLoss_ = false;
     // Written by the loan checks, read by the pool checks.
     bool isFirstScenario_ = true;
 

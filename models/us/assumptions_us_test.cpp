@@ -69,23 +69,33 @@ TEST(AssumptionsUS, TheVariantGatesTheNamesMetAfterIt) {
     EXPECT_EQ(s.set.GetAssumptionDatatype("aSomethingElse"), 0);
 }
 
-TEST(AssumptionsUS, CreditEventsShortenTheDealTermAndSetTheFixedSeverity) {
+// An actual-loss deal's term is 30 months shorter than the configuration
+// gives it: once, whichever of the two comes first and however often a deal
+// override repeats the event type; the term follows the last event type.
+TEST(AssumptionsUS, CreditEventsShortenTheDealTermOnceAndSetTheFixedSeverity) {
     Set s;
     s.Load(Scalar("aCrtDealTermToMaturity", "DECIMAL", "360"));
     s.Load(Scalar("aCrtCreditEventType", "LIST", "Actual Loss", "lstCrt"));
     EXPECT_EQ(s.set.aCrtDealTermToMaturity, 330.0);
     EXPECT_EQ(s.set.aCrtCreditEventType, 2);
     EXPECT_FALSE(s.set.fixedSeverity_);
-    // Bound again by a deal override: another 30 months.
     s.Load(Override("aCrtCreditEventType", "TRUE", "Actual Loss"), true);
-    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 300.0);
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 330.0);
+    s.Load(Override("aCrtDealTermToMaturity", "TRUE", "240"), true);
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 210.0);
     s.Load(Override("aCrtCreditEventType", "TRUE", "Fixed Severity"), true);
-    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 300.0);
+    EXPECT_EQ(s.set.aCrtDealTermToMaturity, 240.0);
     EXPECT_TRUE(s.set.fixedSeverity_);
     EXPECT_EQ(s.set.aCrtCreditEventType, 3);
     // A text that is no item takes the first item's code.
     s.Load(Scalar("aCrtCreditEventType", "LIST", "Unknown", "lstCrt"));
     EXPECT_EQ(s.set.aCrtCreditEventType, 1);
+
+    Set reversed;
+    reversed.Load(Scalar("aCrtCreditEventType", "LIST", "Actual Loss", "lstCrt"));
+    EXPECT_EQ(reversed.set.aCrtDealTermToMaturity, -30.0);  // no term yet
+    reversed.Load(Scalar("aCrtDealTermToMaturity", "DECIMAL", "360"));
+    EXPECT_EQ(reversed.set.aCrtDealTermToMaturity, 330.0);
 }
 
 TEST(AssumptionsUS, AdvancingCapAndOtherListTexts) {

@@ -20,8 +20,7 @@ void AlgoZAF::SetCountryDataContainer(DataContainer* table) {
 
 void AlgoZAF::ResetState() {
     selfEmployedShare_ = nonOwnerOccupiedShare_ = remortgageShare_ = 0.0;
-    std::fill(state_->provinceLoanShare_.begin(), state_->provinceLoanShare_.end(), 0.0);
-    std::fill(state_->provinceConcFactor_.begin(), state_->provinceConcFactor_.end(), 0.0);
+    state_->Clear();
 }
 
 void AlgoZAF::PrepareScenario(bool isFirstScenario) { southAfrica_->isFirstScenario_ = isFirstScenario ? 1 : 0; }

@@ -9,7 +9,8 @@
 // haircuts and foreclosure costs, with accrued interest and a recovery cap.
 //
 // Each step writes only its own loan's row and reads pool figures that only
-// the pool concentration step writes, before the loops: no step takes a lock.
+// the pool concentration step writes, before the loops: no step takes a
+// lock. The first pass adds each loan to the pool's sums in loan order.
 
 #include <string>
 #include <string_view>
@@ -39,8 +40,10 @@ public:
     std::string GetPropertyGroupKey(int row) override;
 
     // Preparation: exposures, rates, instalments, income, DTIs, province and
-    // months; the chunk's pool shares and province factors.
+    // months; the pool's sums in the first pass, over every loan of the run;
+    // from them the pool shares and province factors.
     void CalcLoanPreCountry(int row) override;
+    void PrepareLoan(int row) override;
     void CalcPoolConcentration(int rowCount, bool isFirstScenario) override;
 
     // Affordability.
@@ -92,7 +95,7 @@ public:
     // The composition hit of a pool share: (hit - 1) x max(limit - share, 0) + 1.
     static double CompositionHit(double hit, double limit, double share);
 
-    // The three pool shares of the current chunk.
+    // The three pool shares.
     double SelfEmployedShare() const { return selfEmployedShare_; }
     double NonOwnerOccupiedShare() const { return nonOwnerOccupiedShare_; }
     double RemortgageShare() const { return remortgageShare_; }

@@ -1,8 +1,10 @@
-// The pool shares and province factors of a chunk.
+// The pool shares and province factors: the pool's, from the sums of the
+// first pass over every loan of the run, whatever the chunks.
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +33,15 @@ void FourLoans(Chunk& c) {
     c.set.aIndexTable.resize(5, c.set.aIndexTable[1]);
     c.set.aJRegions.resize(5, c.set.aJRegions[1]);
     for (int row = 0; row < 4; ++row) c.algo.CalcLoanPreCountry(row);
+    // As a calculated override would give it.
     c.table.cExposureForRecoveryRate->SetNumber(1, 1000000);
+    c.table.cExposureForRecoveryRate->SetReadOnly();
 }
 
 TEST(AlgoZAFPool, SharesOfExposureAndOfLoansWithTheirProvinceFactors) {
     Chunk c(4);
     FourLoans(c);
+    c.FirstPass();
     c.algo.PrepareScenario(true);
     c.algo.CalcPoolConcentration(4, true);
     // S = 3 x 1128750 + 1000000 = 4386250.
@@ -64,6 +69,7 @@ TEST(AlgoZAFPool, SharesOfExposureAndOfLoansWithTheirProvinceFactors) {
 TEST(AlgoZAFPool, OnlyAChunksFirstScenarioWorksTheSharesOut) {
     Chunk c(4);
     FourLoans(c);
+    c.FirstPass();
     c.algo.PrepareScenario(true);
     c.algo.CalcPoolConcentration(4, true);
     const double share = c.algo.SelfEmployedShare();
@@ -74,33 +80,40 @@ TEST(AlgoZAFPool, OnlyAChunksFirstScenarioWorksTheSharesOut) {
     EXPECT_EQ(c.state.provinceLoanShare_[1], 0.75);
 }
 
-TEST(AlgoZAFPool, ASecondChunksSharesAndFactorsHoldItsOwnRowsOnly) {
-    // Chunk 1: four loans, three in province 1. Chunk 2: two loans, one in
-    // province 1. Carried over, province 1 would count (0.75 + 1) / 2 = 0.875;
-    // its own share is 0.5, within the limit 0.6.
+// A pool read in two chunks: the four loans above, then two loans of the
+// worked example (exposure 1128750 each), one in province 1, one in
+// province 5. Both chunks' scenario runs take the whole pool's figures:
+// province 1 holds 4 of 6 loans, above its 0.6: (1.6 x (2/3 - 0.6) + 0.6) /
+// (2/3) = 1.06; province 4 and 5 one each; the self-employed exposure
+// 1128750 of 4386250 + 2 x 1128750 = 6643750. Each chunk's own shares
+// (0.75 and 0.5 in province 1) would give other factors.
+TEST(AlgoZAFPool, APoolReadInTwoChunksHasTheWholePoolsShares) {
     AlgoStateZAF state;
     Chunk first(4);
     FourLoans(first);
     AlgoZAF algo(&first.set, &state);
-    algo.SetDataContainer(&first.table);
-    algo.PrepareScenario(true);
-    algo.CalcPoolConcentration(4, true);
-    EXPECT_EQ(state.provinceLoanShare_[1], 0.75);
-
     Chunk second(2);
     zaftest::WorkedExampleAssumptions(second);
     for (int row = 0; row < 2; ++row) zaftest::WorkedExampleLoan(second, row);
     second.Cell(second.table.province, "5", 1);
-    for (int row = 0; row < 2; ++row) second.algo.CalcLoanPreCountry(row);
+    second.set.aBorrowerConcMax = first.set.aBorrowerConcMax;
+    // The first pass over both chunks, then each chunk's first scenario.
+    algo.SetDataContainer(&first.table);
+    for (int row = 0; row < 4; ++row) algo.PrepareLoan(row);
     algo.SetDataContainer(&second.table);
-    algo.PrepareScenario(true);
-    algo.CalcPoolConcentration(2, true);
-    EXPECT_EQ(state.provinceLoanShare_[1], 0.5);
-    EXPECT_EQ(state.provinceLoanShare_[4], 0.0);
-    EXPECT_EQ(state.provinceLoanShare_[5], 0.5);
-    EXPECT_EQ(state.provinceConcFactor_[1], 1.0);
-    EXPECT_EQ(state.provinceConcFactor_[4], 1.0);
-    for (double s : state.provinceLoanShare_) EXPECT_LE(s, 1.0);
+    for (int row = 0; row < 2; ++row) algo.PrepareLoan(row);
+    for (Chunk* chunk : {&first, &second}) {
+        algo.SetDataContainer(&chunk->table);
+        algo.PrepareScenario(true);
+        algo.CalcPoolConcentration(chunk->table.RowCount(), true);
+        EXPECT_DOUBLE_EQ(state.provinceLoanShare_[1], 4 / 6.0);
+        EXPECT_DOUBLE_EQ(state.provinceLoanShare_[4], 1 / 6.0);
+        EXPECT_DOUBLE_EQ(state.provinceLoanShare_[5], 1 / 6.0);
+        EXPECT_NEAR(state.provinceConcFactor_[1], 1.06, 1e-15);
+        EXPECT_EQ(state.provinceConcFactor_[4], 1.0);
+        EXPECT_DOUBLE_EQ(algo.SelfEmployedShare(), 1128750 / 6643750.0);
+        EXPECT_DOUBLE_EQ(algo.NonOwnerOccupiedShare(), 1000000 / 6643750.0);
+    }
 }
 
 TEST(AlgoZAFPool, AProvinceOutsideTheStateOrTheLimitsIsNamed) {
@@ -116,9 +129,8 @@ TEST(AlgoZAFPool, AProvinceOutsideTheStateOrTheLimitsIsNamed) {
         for (int row = 0; row < 2; ++row) zaftest::WorkedExampleLoan(c, row);
         c.Cell(c.table.province, k.province, 1);
         c.set.aBorrowerConcMax.resize(k.limits);
-        c.algo.PrepareScenario(true);
         try {
-            c.algo.CalcPoolConcentration(2, true);
+            c.FirstPass();
             ADD_FAILURE() << k.text;
         } catch (const std::out_of_range& e) {
             EXPECT_EQ(std::string(e.what()), k.text);
@@ -135,9 +147,14 @@ TEST(AlgoZAFPool, AProvinceOutsideTheStateOrTheLimitsIsNamed) {
 TEST(AlgoZAFPool, ALogicalGroupStartsFromClearedFigures) {
     Chunk c(4);
     FourLoans(c);
+    c.FirstPass();
     c.algo.PrepareScenario(true);
     c.algo.CalcPoolConcentration(4, true);
     c.algo.ResetState();
+    EXPECT_EQ(c.state.poolExposure_, 0);
+    EXPECT_EQ(c.state.poolLoans_, 0);
+    EXPECT_EQ(c.state.selfEmployedExposure_, 0);
+    EXPECT_EQ(c.state.provinceLoans_, std::vector<double>(AlgoStateZAF::kProvinces, 0.0));
     EXPECT_EQ(c.algo.SelfEmployedShare(), 0);
     EXPECT_EQ(c.algo.NonOwnerOccupiedShare(), 0);
     EXPECT_EQ(c.algo.RemortgageShare(), 0);

@@ -1,8 +1,11 @@
 // Loan preparation (exposures, stress rate, instalments, income, DTIs,
-// province and months) and the chunk's pool shares and province factors.
+// province and months), the pool's sums of the first pass and the pool
+// shares and province factors.
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "models/zaf/algo_zaf.h"
 
@@ -82,36 +85,38 @@ void AlgoZAF::CalcLoanPreCountry(int row) {
     LUMO_COLUMN(dc, cSeasoning, row).SetNumber(row, otm.GetValue(row) - rtm.GetValue(row));
 }
 
-void AlgoZAF::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
-    // The shares are the chunk's, worked out once in its first scenario.
-    if (SouthAfrica().isFirstScenario_ == 0) return;
+void AlgoZAF::PrepareLoan(int row) {
+    // The first pass: the loan's recovery exposure, as the pre-loan step of
+    // the scenario runs will have it, added to the pool's sums in loan order.
+    CalcLoanPreCountry(row);
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
     AlgoStateZAF& state = State();
+    const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
+    const int code = LUMO_COLUMN(dc, province, row).GetInt(row);
+    if (code < 0 || code >= AlgoStateZAF::kProvinces) throw std::out_of_range(AssumptionFailureText("province", row));
+    if (code >= static_cast<int>(a.aBorrowerConcMax.size()))
+        throw std::out_of_range(AssumptionFailureText("aBorrowerConcMax", row));
+    OrderedPoolSum::Add(state.poolExposure_, e);
+    if (LUMO_COLUMN(dc, borrEmplType, row).GetInt(row) == kSelfEmployed) OrderedPoolSum::Add(state.selfEmployedExposure_, e);
+    if (LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row) == kNonOwnerOccupied)
+        OrderedPoolSum::Add(state.nonOwnerOccupiedExposure_, e);
+    if (LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row) == kRemortgage) OrderedPoolSum::Add(state.remortgageExposure_, e);
+    OrderedPoolSum::Add(state.provinceLoans_[static_cast<std::size_t>(code)], 1);
+    OrderedPoolSum::Add(state.poolLoans_, 1);
+}
 
-    // A province's share counts this chunk's rows only: the shares of an
-    // earlier chunk are not carried into it.
-    std::vector<double>& shares = state.provinceLoanShare_;
-    std::fill(shares.begin(), shares.end(), 0.0);
-    double total = 0, selfEmployed = 0, nonOwnerOccupied = 0, remortgage = 0;
-    for (int row = 0; row < rowCount; ++row) {
-        const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
-        total += e;
-        if (LUMO_COLUMN(dc, borrEmplType, row).GetInt(row) == kSelfEmployed) selfEmployed += e;
-        if (LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row) == kNonOwnerOccupied) nonOwnerOccupied += e;
-        if (LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row) == kRemortgage) remortgage += e;
-        const int code = LUMO_COLUMN(dc, province, row).GetInt(row);
-        if (code < 0 || code >= AlgoStateZAF::kProvinces) throw std::out_of_range(AssumptionFailureText("province", row));
-        if (code >= static_cast<int>(a.aBorrowerConcMax.size()))
-            throw std::out_of_range(AssumptionFailureText("aBorrowerConcMax", row));
-        shares[static_cast<std::size_t>(code)] += 1;
-    }
-    selfEmployedShare_ = selfEmployed / total;
-    nonOwnerOccupiedShare_ = nonOwnerOccupied / total;
-    remortgageShare_ = remortgage / total;
-
-    for (std::size_t j = 0; j < shares.size(); ++j) {
-        const double s = shares[j] /= rowCount;
+void AlgoZAF::CalcPoolConcentration(int /*rowCount*/, bool /*isFirstScenario*/) {
+    // The shares are the pool's, of every loan the first pass has summed,
+    // whatever chunk the scenario runs on and however the tape is cut.
+    if (SouthAfrica().isFirstScenario_ == 0) return;
+    const AssumptionsZAF& a = SouthAfrica();
+    AlgoStateZAF& state = State();
+    selfEmployedShare_ = state.selfEmployedExposure_ / state.poolExposure_;
+    nonOwnerOccupiedShare_ = state.nonOwnerOccupiedExposure_ / state.poolExposure_;
+    remortgageShare_ = state.remortgageExposure_ / state.poolExposure_;
+    for (std::size_t j = 0; j < state.provinceLoanShare_.size(); ++j) {
+        const double s = state.provinceLoanShare_[j] = state.provinceLoans_[j] / state.poolLoans_;
         // A province without loans has no limit to exceed (and may have no
         // entry in the limits).
         const double c = j < a.aBorrowerConcMax.size() ? a.aBorrowerConcMax[j] : s;

@@ -38,6 +38,8 @@ std::string RunOn(int threads) {
     }
     ThreadCount count(threads);
     AlgoCountryBaseSuper& a = c.algo;
+    // The first pass adds the loans to the pool's sums in loan order.
+    parallel_groups::ForEachGroup(kLoans, [&](int row) { a.PrepareLoan(row); });
     a.PrepareScenario(true);
     parallel_groups::ForEachGroup(kLoans, [&](int row) {
         a.CalcLoanPre(row);

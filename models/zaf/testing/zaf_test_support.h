@@ -58,10 +58,19 @@ struct Chunk : modeltest::ChunkSet<AssumptionsZAF> {
         column->SetText(text, row);
     }
 
-    // One scenario over every row, as the chunk manager runs it.
+    // The first pass of a pool run of this chunk alone: the pool's sums
+    // start over and take every row.
+    void FirstPass() {
+        algo.ResetState();
+        for (int row = 0; row < table.RowCount(); ++row) algo.PrepareLoan(row);
+    }
+
+    // One scenario over every row, as the chunk manager runs it; the first
+    // scenario of a pool run of this chunk alone starts with its first pass.
     void RunScenario(bool first = true) {
         AlgoCountryBaseSuper& a = algo;
         const int n = table.RowCount();
+        if (first) FirstPass();
         a.PrepareScenario(first);
         for (int row = 0; row < n; ++row) {
             a.CalcLoanPre(row);
