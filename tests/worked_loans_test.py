@@ -520,7 +520,8 @@ def helpers(run):
     return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
             "item": item, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
             "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
-            "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan}
+            "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan,
+            "inf": math.inf}
 
 
 class Branches:
@@ -808,7 +809,7 @@ def main():
     pages = sys.argv[3:] or sorted(glob.glob(os.path.join(source, "docs", "models", "*.md")))
     problems = []
     # The helpers the formulas may call are the ones the README defines.
-    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan"}
+    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan", "inf"}
     offered = set(helpers(None)) | {"total", "largest", "given"}
     documented = defined_helpers(source)
     for name in sorted(offered - builtin - documented):
