@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "config/assumption_binding.h"
 #include "config/name_findings.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 
@@ -60,6 +62,27 @@ TEST_F(ListedFindings, EveryListedAssumptionLeftOutIsNamedWithWhatTheRunTakes) {
     // configuration that take no effect are none here.
     EXPECT_EQ(name_findings::Count(), 0u);
     EXPECT_EQ(name_findings::CountAbsent(), 3u);
+}
+
+TEST_F(ListedFindings, AGivenAssumptionTheModelWorksOutIsNamedAndNotCounted) {
+    ListedSet set;
+    assumptions_test::Fragments xml;
+    set.LoadAssumption(xml.Parse("<Assumption><Code>aMVDTable</Code><Datatype>MATRIX2D</Datatype><Matrix2D><Cell>"
+                                 "<IDX1>1</IDX1><IDX2>1</IDX2><Value>0.3</Value></Cell></Matrix2D></Assumption>"),
+                       false);
+    set.LoadAssumption(
+        xml.Parse("<Assumption><Code>ownRate</Code><Datatype>DECIMAL</Datatype><Value>0.2</Value></Assumption>"),
+        false);
+    set.ReportNamesWithoutEffect("Country XX");
+    const std::vector<std::string> texts = name_findings::Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Country XX: assumption aMVDTable is in the configuration, but the model works it out: its "
+                        "value is not read"),
+              texts.end());
+    // A given name the model reads is not named; neither is counted.
+    for (const std::string& text : texts) EXPECT_EQ(text.find("ownRate"), std::string::npos) << text;
+    EXPECT_EQ(name_findings::Count(), 0u);
+    EXPECT_EQ(name_findings::CountAbsent(), 2u);
 }
 
 TEST_F(ListedFindings, ABaseNameIsDescribedByTheBaseAndAnOwnTableNamedWhenReadPast) {

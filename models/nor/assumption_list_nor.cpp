@@ -17,6 +17,8 @@ const AssumptionList& AssumptionsNOR::List() {
         AssumptionSplice(algo_country_base_reads::LoanAge())
             .Note("aDateRun",
                   "the run date's index row lies before aIndexTable: the run ends with ASSUMPTION,aIndexTable"),
+        {"aToday", "", WhenAbsent::kModelSets,
+         "the model sets it to aDateRun: an origination or a valuation after the run date is not believed"},
         {"aPropRegionDef", "", WhenAbsent::kHeld, "read only for a loan without propRegion2 and propPostCode"},
         {"aPropValueLatestDef", "", WhenAbsent::kHeld, "read only for a loan without a positive propValueLatest"},
         {"aLoanIRMarginDef", "", WhenAbsent::kHeld, "read only for a loan without loanIRMargin"},
