@@ -34,7 +34,8 @@ const T& CountryMember(const Assumptions& set, std::string_view name, std::strin
 void Fill(Assumptions& set, std::string_view suffix, std::initializer_list<std::string_view> vectors,
           std::initializer_list<std::string_view> tables, ShortVectorNames names) {
     for (const std::string_view name : vectors)
-        set.FillVector(CountryMember<double>(set, name, suffix), set.*BaseMember<std::vector<double> Assumptions::*>(name));
+        set.FillVector(CountryMember<double>(set, name, suffix),
+                       set.*BaseMember<std::vector<double> Assumptions::*>(name));
     for (const std::string_view name : tables) {
         const std::string failureName =
             names == ShortVectorNames::kCountryVector ? std::string(name).append(suffix) : std::string(name);
