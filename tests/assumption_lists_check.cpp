@@ -33,7 +33,8 @@ std::vector<ModelSet> EveryModel() {
         const CountryClasses* classes = country_registry::Find(code);
         if (classes == nullptr || !classes->makeAssumptions) continue;
         std::unique_ptr<Assumptions> set = classes->makeAssumptions();
-        if (!seen.insert(typeid(*set).name()).second) continue;
+        const Assumptions& made = *set;
+        if (!seen.insert(typeid(made).name()).second) continue;
         models.push_back({code, std::move(set)});
     }
     return models;
