@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/assumption_binding.h"
 #include "config/name_findings.h"
+#include "config/testing/assumptions_test_support.h"
 
 namespace {
 
@@ -17,9 +20,9 @@ public:
     std::string GetMissingAssumptions() override { return {}; }
     void SetDerivedAssumptions() override {}
     static const AssumptionBinder<ListedSet>& Binder() {
-        static const AssumptionBinder<ListedSet> binder(
-            {LUMO_BIND(ListedSet, Decimal, ownRate), LUMO_BIND(ListedSet, Table, ownTable),
-             LUMO_BIND(ListedSet, Boolean, ownUnread)});
+        static const AssumptionBinder<ListedSet> binder({LUMO_BIND(ListedSet, Decimal, ownRate),
+                                                         LUMO_BIND(ListedSet, Table, ownTable),
+                                                         LUMO_BIND(ListedSet, Boolean, ownUnread)});
         return binder;
     }
     static const AssumptionList& List() {
@@ -61,6 +64,27 @@ TEST_F(ListedFindings, EveryListedAssumptionLeftOutIsNamedWithWhatTheRunTakes) {
     EXPECT_EQ(name_findings::CountAbsent(), 3u);
 }
 
+TEST_F(ListedFindings, AGivenAssumptionTheModelWorksOutIsNamedAndNotCounted) {
+    ListedSet set;
+    assumptions_test::Fragments xml;
+    set.LoadAssumption(xml.Parse("<Assumption><Code>aMVDTable</Code><Datatype>MATRIX2D</Datatype><Matrix2D><Cell>"
+                                 "<IDX1>1</IDX1><IDX2>1</IDX2><Value>0.3</Value></Cell></Matrix2D></Assumption>"),
+                       false);
+    set.LoadAssumption(
+        xml.Parse("<Assumption><Code>ownRate</Code><Datatype>DECIMAL</Datatype><Value>0.2</Value></Assumption>"),
+        false);
+    set.ReportNamesWithoutEffect("Country XX");
+    const std::vector<std::string> texts = name_findings::Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Country XX: assumption aMVDTable is in the configuration, but the model works it out: its "
+                        "value is not read"),
+              texts.end());
+    // A given name the model reads is not named; neither is counted.
+    for (const std::string& text : texts) EXPECT_EQ(text.find("ownRate"), std::string::npos) << text;
+    EXPECT_EQ(name_findings::Count(), 0u);
+    EXPECT_EQ(name_findings::CountAbsent(), 2u);
+}
+
 TEST_F(ListedFindings, ABaseNameIsDescribedByTheBaseAndAnOwnTableNamedWhenReadPast) {
     ListedSet set;
     const auto base = set.DescribeAssumption("aTaxBasicRate");
@@ -93,17 +117,102 @@ TEST(AssumptionList, SaysWhatARunTakesForAnAbsentAssumption) {
     };
     const Case cases[] = {
         {{"aTaxBasicRate"}, "0", "it is 0"},
-        {{"aMVDTable", "IDX1 region", WhenAbsent::kEndsRun}, "an empty table",
+        {{"aMVDTable", "IDX1 region", WhenAbsent::kEndsRun},
+         "an empty table",
          "it is an empty table: the run ends at its first read, naming it"},
-        {{"aSustainableDiscount", "IDX1 region", WhenAbsent::kModelSets}, "a table of 13 entries as the model made it",
+        {{"aSustainableDiscount", "IDX1 region", WhenAbsent::kModelSets},
+         "a table of 13 entries as the model made it",
          "the model works it out: it is a table of 13 entries as the model made it"},
         {{"aTestAVM", "", WhenAbsent::kNotRead}, "FALSE", "no step reads it"},
-        {{"aLIBOR", "", WhenAbsent::kHeld, "entry 3 of aInterestRateIndexRate sets it"}, "0",
+        {{"aLIBOR", "", WhenAbsent::kHeld, "entry 3 of aInterestRateIndexRate sets it"},
+         "0",
          "it is 0, entry 3 of aInterestRateIndexRate sets it"},
         // A map that a hook takes: the binder holds no value text for it.
         {{"aHighRiskPostcodeToZone", "Key1 postcode", WhenAbsent::kHeld, "", "MAP1D"}, "", "it is an empty map"},
     };
     for (const Case& c : cases) EXPECT_EQ(AssumptionList::AbsentText(c.entry, c.held), c.text) << c.entry.name;
+}
+
+// Two shared steps: one describes the run date and a table with a slot for
+// what the model puts in its first index; the other reads the run date too.
+const AssumptionFragment& AgeStep() {
+    static const AssumptionFragment fragment(
+        "Base::Age", {
+                         {"aDateRun", "", WhenAbsent::kHeld, "every loan is aged from day 0"},
+                         {"aAgeTable", "IDX1 age band ({band}), IDX2 scenario value", WhenAbsent::kEndsRun},
+                         {"aAgeUnread", "", WhenAbsent::kNotRead},
+                     });
+    return fragment;
+}
+const AssumptionFragment& IndexStep() {
+    static const AssumptionFragment fragment("Common::Index", {{"aIndexTable", "IDX1 month", WhenAbsent::kEndsRun}},
+                                             {{"aDateRun", "the run month falls before aIndexTable"}});
+    return fragment;
+}
+
+TEST(AssumptionList, SplicesASharedStepsEntriesWithTheModelsSlotsAndNotes) {
+    const AssumptionList list({
+        {"ownRate", "", WhenAbsent::kHeld},
+        AssumptionSplice(AgeStep())
+            .Only({"aDateRun", "aAgeTable"})
+            .Slot("band", "lstAgeClass")
+            .Note("aAgeTable", "its hit is no factor of the product"),
+        IndexStep(),
+        ReadOtherwise{{"aFXHit", "IDX1 currency", WhenAbsent::kEndsRun, "read by the model's own hit step"}},
+    });
+    std::vector<std::string> names;
+    for (const AssumptionListEntry& entry : list.Entries()) names.emplace_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ownRate", "aDateRun", "aAgeTable", "aIndexTable", "aFXHit"}));
+    // The run date is described by the step that ages the loans; the index
+    // step adds what it does with a missing one.
+    EXPECT_EQ(list.Find("aDateRun")->note, "every loan is aged from day 0, the run month falls before aIndexTable");
+    EXPECT_EQ(list.Find("aAgeTable")->indexes, "IDX1 age band (lstAgeClass), IDX2 scenario value");
+    EXPECT_EQ(list.Find("aAgeTable")->note, "its hit is no factor of the product");
+    EXPECT_EQ(list.OriginOf(0).shared, nullptr);
+    EXPECT_EQ(list.OriginOf(1).shared, &AgeStep());
+    EXPECT_EQ(list.OriginOf(3).shared, &IndexStep());
+    EXPECT_TRUE(list.OriginOf(4).readOtherwise);
+    EXPECT_FALSE(list.OriginOf(0).readOtherwise);
+    EXPECT_EQ(list.Fragments(), (std::vector<const AssumptionFragment*>{&AgeStep(), &IndexStep()}));
+
+    // A slot no model fills reads as its name.
+    const AssumptionList unfilled({AgeStep()});
+    EXPECT_EQ(unfilled.Find("aAgeTable")->indexes, "IDX1 age band (band), IDX2 scenario value");
+    EXPECT_EQ(unfilled.Find("aDateRun")->note, "every loan is aged from day 0");
+}
+
+TEST(AssumptionList, RefusesAnAssumptionDescribedTwiceAndNotesOrSlotsThatStandForNothing) {
+    const AssumptionFragment otherAge("Other::Age", {{"aDateRun", "", WhenAbsent::kHeld, "the run's day"}});
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+    };
+    const Case cases[] = {
+        {"an own entry of a name a spliced step describes",
+         [] {
+             AssumptionList({{"aDateRun", "", WhenAbsent::kHeld}, AgeStep()});
+         }},
+        {"two steps that describe one name",
+         [&] {
+             AssumptionList({AgeStep(), otherAge});
+         }},
+        {"a step's note on a name the list does not hold", [] { AssumptionList({IndexStep()}); }},
+        {"a model's note on a name the step does not read",
+         [] { AssumptionList({AssumptionSplice(AgeStep()).Note("aIndexTable", "x")}); }},
+        {"a model's note on a name left out with Only",
+         [] { AssumptionList({AssumptionSplice(AgeStep()).Only({"aDateRun"}).Note("aAgeTable", "x")}); }},
+        {"a slot no text holds", [] { AssumptionList({AssumptionSplice(AgeStep()).Slot("region", "x")}); }},
+        {"Only of a name the step does not read", [] { AssumptionSplice(AgeStep()).Only({"aMVDTable"}); }},
+        {"a fragment that describes one name twice",
+         [] {
+             AssumptionFragment("S", {{"aX", "", WhenAbsent::kHeld}, {"aX", "", WhenAbsent::kHeld}});
+         }},
+        {"a fragment that describes and notes one name",
+         [] {
+             AssumptionFragment("S", {{"aX", "", WhenAbsent::kHeld}}, {{"aX", "y"}});
+         }},
+    };
+    for (const Case& c : cases) EXPECT_THROW(c.build(), std::logic_error) << c.what;
 }
 
 }  // namespace

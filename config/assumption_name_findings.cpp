@@ -92,7 +92,19 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
         if (entry.absent == WhenAbsent::kNotRead) continue;
         const std::optional<AssumptionDescription> bound = DescribeAssumption(std::string(entry.name));
         // A variant stem while the set is of no variant reads nothing.
-        if (!bound || bound->variantStem || given.count(bound->name) != 0) continue;
+        if (!bound || bound->variantStem) continue;
+        if (given.count(bound->name) != 0) {
+            // A value the model works out itself replaces the configuration's:
+            // said, like its absence, and not counted.
+            if (entry.absent == WhenAbsent::kModelSets)
+                name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                         prefix + "assumption " + bound->name +
+                                             " is in the configuration, but the model works it out: its value is "
+                                             "not read" +
+                                             (entry.note.empty() ? std::string() : ", " + std::string(entry.note)),
+                                         false);
+            continue;
+        }
         name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
                                  prefix + "assumption " + bound->name + " is not in the configuration: " +
                                      AssumptionList::AbsentText(entry, bound->value),

@@ -105,6 +105,19 @@ protected:
     static constexpr int kOtherHitCount = 5;
     void CalcFlaggedOtherHits(int row, int count);
 
+    // Whose gross income CalcNetIncome takes the tax from.
+    enum class Earner { kPrimary, kSecondary, kGuarantor };
+    // The gross income of `earner` on the loan's row: the tape's column
+    // ("borrPrimaryGrossIncome", "borrSecondaryGrossIncome",
+    // "guarGrossIncome"). A model that adjusts the incomes before the tax
+    // gives its adjusted ones here and keeps the base's net incomes.
+    virtual double GrossIncome(Earner earner, int row);
+
+    // Whether the borrower totals of CalcGroupTotalBalBorr ("cTotalBalOrigBorr"
+    // and the others) sum the balances of the borrower's loans; a model that
+    // weighs every loan alone keeps each loan's own figures in them.
+    virtual bool SumsBalancesOverBorrower() const { return true; }
+
     // The property values after the market value decline, with the jumbo
     // adjustment `jumboAdj`: CalcPropValuePostMVDAdj takes the property's
     // weighted "cWAJumboAdj", a model may take the loan's own "cJumboAdj".

@@ -91,27 +91,36 @@ void AlgoCountryBase::CalcGroupTotalBalBorr(const LoanGroup& group) {
         const DataFieldDecimal& balCurr = LUMO_COLUMN(dc, cTotalBalCurrLoan, first);
         const DataFieldBase& assoOrig = LUMO_COLUMN(dc, loanAssoLoanBalOrig, first);
         const DataFieldBase& assoCurr = LUMO_COLUMN(dc, loanAssoLoanBalCurr, first);
-        double sumBalOrig = 0, sumPriorCharge = 0, sumBalCurr = 0, sumAssoOrig = 0, sumAssoCurr = 0;
-        for (int row : group) {
-            sumBalOrig += balOrig.GetValue(row);
-            sumPriorCharge += priorCharge.GetNumber(row);
-            sumBalCurr += balCurr.GetValue(row);
-            sumAssoOrig += assoOrig.GetNumber(row);
-            sumAssoCurr += assoCurr.GetNumber(row);
-        }
         DataFieldDecimal& totalBalOrig = LUMO_COLUMN(dc, cTotalBalOrigBorr, first);
         DataFieldDecimal& totalPriorCharge = LUMO_COLUMN(dc, cTotalPriorChargeAmtBorr, first);
         DataFieldDecimal& totalBalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
         DataFieldDecimal& totalAssoOrig = LUMO_COLUMN(dc, cTotalAssoLoanBalOrig, first);
         DataFieldDecimal& totalAssoCurr = LUMO_COLUMN(dc, cTotalAssoLoanBalCurr, first);
         DataFieldDecimal& maxCreditLine = LUMO_COLUMN(dc, cMaxCreditLine, first);
-        for (int row : group) {
+        const auto set = [&](int row, double sumBalOrig, double sumPriorCharge, double sumBalCurr, double sumAssoOrig,
+                             double sumAssoCurr) {
             totalBalOrig.SetNumber(row, sumBalOrig);
             totalPriorCharge.SetNumber(row, sumPriorCharge);
             totalBalCurr.SetNumber(row, sumBalCurr);
             totalAssoOrig.SetNumber(row, sumAssoOrig);
             totalAssoCurr.SetNumber(row, sumAssoCurr);
             maxCreditLine.SetNumber(row, totalBalOrig.GetValue(row));
+        };
+        if (SumsBalancesOverBorrower()) {
+            double sumBalOrig = 0, sumPriorCharge = 0, sumBalCurr = 0, sumAssoOrig = 0, sumAssoCurr = 0;
+            for (int row : group) {
+                sumBalOrig += balOrig.GetValue(row);
+                sumPriorCharge += priorCharge.GetNumber(row);
+                sumBalCurr += balCurr.GetValue(row);
+                sumAssoOrig += assoOrig.GetNumber(row);
+                sumAssoCurr += assoCurr.GetNumber(row);
+            }
+            for (int row : group) set(row, sumBalOrig, sumPriorCharge, sumBalCurr, sumAssoOrig, sumAssoCurr);
+        } else {
+            // Each loan's own figures, as read: no sum that would turn a -0 into 0.
+            for (int row : group)
+                set(row, balOrig.GetValue(row), priorCharge.GetNumber(row), balCurr.GetValue(row),
+                    assoOrig.GetNumber(row), assoCurr.GetNumber(row));
         }
     }
     CalcGroupTotalBalBorrCountry(group);
@@ -162,14 +171,24 @@ void AlgoCountryBase::CalcNetIncome(int row) {
     CalcIncomeTax(row);
     DataContainer& dc = Table();
     LUMO_COLUMN(dc, cNetPriBorrIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, borrPrimaryGrossIncome, row).GetNumber(row) -
-                            LUMO_COLUMN(dc, cPriBorrTax, row).GetValue(row));
+        .SetNumber(row, GrossIncome(Earner::kPrimary, row) - LUMO_COLUMN(dc, cPriBorrTax, row).GetValue(row));
     LUMO_COLUMN(dc, cNetSecBorrIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, borrSecondaryGrossIncome, row).GetNumber(row) -
-                            LUMO_COLUMN(dc, cSecBorrTax, row).GetValue(row));
+        .SetNumber(row, GrossIncome(Earner::kSecondary, row) - LUMO_COLUMN(dc, cSecBorrTax, row).GetValue(row));
     LUMO_COLUMN(dc, cNetGuarIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, guarGrossIncome, row).GetNumber(row) -
-                            LUMO_COLUMN(dc, cGuarTax, row).GetValue(row));
+        .SetNumber(row, GrossIncome(Earner::kGuarantor, row) - LUMO_COLUMN(dc, cGuarTax, row).GetValue(row));
+}
+
+double AlgoCountryBase::GrossIncome(Earner earner, int row) {
+    DataContainer& dc = Table();
+    switch (earner) {
+        case Earner::kPrimary:
+            return LUMO_COLUMN(dc, borrPrimaryGrossIncome, row).GetNumber(row);
+        case Earner::kSecondary:
+            return LUMO_COLUMN(dc, borrSecondaryGrossIncome, row).GetNumber(row);
+        case Earner::kGuarantor:
+            break;
+    }
+    return LUMO_COLUMN(dc, guarGrossIncome, row).GetNumber(row);
 }
 
 void AlgoCountryBase::CalcIncomeTax(int row) {

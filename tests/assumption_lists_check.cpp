@@ -1,10 +1,13 @@
 // Every model's list of the assumptions it reads (config/assumption_list.h)
 // against what the model binds: each listed name is one the model's set
 // binds, each name the set binds for the configuration is listed (read or
-// not), and a table says how it is indexed while a value does not.
+// not), and a table says how it is indexed while a value does not. And
+// against the fragments of the shared steps: an assumption a shared step
+// reads is described once, by the step's fragment, in every list.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,7 +33,8 @@ std::vector<ModelSet> EveryModel() {
         const CountryClasses* classes = country_registry::Find(code);
         if (classes == nullptr || !classes->makeAssumptions) continue;
         std::unique_ptr<Assumptions> set = classes->makeAssumptions();
-        if (!seen.insert(typeid(*set).name()).second) continue;
+        const Assumptions& made = *set;
+        if (!seen.insert(typeid(made).name()).second) continue;
         models.push_back({code, std::move(set)});
     }
     return models;
@@ -64,6 +68,63 @@ TEST(AssumptionLists, ListEveryNameTheModelBindsAndNoOther) {
                                            << name << " is bound but not listed";
                                    });
     }
+}
+
+// ---- One home for each shared entry ----
+
+struct NamedList {
+    std::string model;
+    const AssumptionList* list;
+};
+
+// Where an entry of a model's own describes an assumption that a shared
+// step reads, which that step's fragment describes: the finding names both,
+// unless the model says that it reads the name otherwise (ReadOtherwise) or
+// lists it as read by no step.
+std::vector<std::string> SharedEntriesDescribedAgain(const std::vector<NamedList>& lists) {
+    std::map<std::string, std::set<std::string>, std::less<>> steps;  // name -> the steps describing it
+    for (const NamedList& named : lists)
+        for (const AssumptionFragment* fragment : named.list->Fragments())
+            for (const AssumptionListEntry& entry : fragment->Entries())
+                steps[std::string(entry.name)].insert(std::string(fragment->Step()));
+    std::vector<std::string> findings;
+    for (const NamedList& named : lists) {
+        const AssumptionList& list = *named.list;
+        for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+            const AssumptionListEntry& entry = list.Entries()[i];
+            const AssumptionList::Origin& origin = list.OriginOf(i);
+            if (origin.shared != nullptr || origin.readOtherwise || entry.absent == WhenAbsent::kNotRead) continue;
+            const auto shared = steps.find(entry.name);
+            if (shared == steps.end()) continue;
+            findings.push_back(named.model + " describes " + std::string(entry.name) + ", which " +
+                               *shared->second.begin() + " reads and describes");
+        }
+    }
+    return findings;
+}
+
+TEST(AssumptionLists, AnAssumptionASharedStepReadsIsDescribedOnce) {
+    std::vector<ModelSet> models = EveryModel();
+    std::vector<NamedList> lists;
+    for (const ModelSet& model : models)
+        lists.push_back({"model code " + std::to_string(model.code), &model.set->ModelAssumptionList()});
+    for (const std::string& finding : SharedEntriesDescribedAgain(lists)) ADD_FAILURE() << finding;
+}
+
+const AssumptionFragment& HitStep() {
+    static const AssumptionFragment fragment("Base::CalcHit", {{"aHit", "IDX1 scenario value", WhenAbsent::kEndsRun}});
+    return fragment;
+}
+
+TEST(AssumptionLists, AModelThatDescribesASharedStepsAssumptionAgainIsFound) {
+    const AssumptionList splicing({HitStep()});
+    const AssumptionList copying({{"aHit", "IDX1 scenario value", WhenAbsent::kEndsRun, "copied"}});
+    const AssumptionList ownStep({ReadOtherwise{{"aHit", "IDX1 region", WhenAbsent::kEndsRun, "its own step"}}});
+    const AssumptionList unread({{"aHit", "IDX1 scenario value", WhenAbsent::kNotRead}});
+    EXPECT_EQ(SharedEntriesDescribedAgain({{"A", &splicing}, {"B", &copying}, {"C", &ownStep}, {"D", &unread}}),
+              (std::vector<std::string>{"B describes aHit, which Base::CalcHit reads and describes"}));
+    // Within one list a second description does not get as far.
+    EXPECT_THROW(AssumptionList({HitStep(), {"aHit", "IDX1 scenario value", WhenAbsent::kEndsRun}}), std::logic_error);
 }
 
 }  // namespace

@@ -6,35 +6,88 @@
 // One line per assumption, tab-separated: the name, its Datatype, how its
 // cells are indexed (empty for a value), and what a run takes when the
 // configuration leaves it out, with the value a set holds before any
-// configuration is read. Exit 1 for a code without a model.
+// configuration is read.
+//
+//   assumption_lists_dump --bound <Country code>
+//
+// Every name the model's set takes from a configuration (the model's own
+// names and the base names it binds), for the tests that give them in turn:
+// the name, its Datatype, the value the set holds before any configuration
+// is read, and how the list holds it: "read", "modelsets" (the model works
+// it out), "notread" or "unlisted". Exit 1 for a code without a model.
 
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "config/assumption_list.h"
+#include "config/assumption_names.h"
 #include "config/assumptions.h"
 #include "core/codes.h"
 #include "engine/country_registry.h"
 
+namespace {
+
+std::string ListedAs(const AssumptionList& list, const std::string& name) {
+    const AssumptionListEntry* entry = list.Find(name);
+    if (entry == nullptr) return "unlisted";
+    switch (entry->absent) {
+        case WhenAbsent::kModelSets:
+            return "modelsets";
+        case WhenAbsent::kNotRead:
+            return "notread";
+        default:
+            return "read";
+    }
+}
+
+void PrintBound(const Assumptions& set) {
+    const AssumptionList& list = set.ModelAssumptionList();
+    std::set<std::string> printed;
+    const auto print = [&](const std::string& name) {
+        const auto bound = set.DescribeAssumption(name);
+        if (!bound || bound->variantStem || bound->datatype.empty() || !printed.insert(bound->name).second) return;
+        // A name the set binds under its name, but whose element it leaves
+        // alone (a base name of a family), is not the set's.
+        const int code = DataTypeCode(bound->datatype);
+        const AssumptionTaking taking = set.TakesAssumption(bound->name, code, bound->table, "TRUE");
+        if (taking.kind != AssumptionTaking::kTaken) return;
+        std::cout << bound->name << '\t' << bound->datatype << '\t' << bound->value << '\t'
+                  << ListedAs(list, bound->name) << '\n';
+    };
+    set.ForEachUnsetAssumption([](const std::string&) { return false; },
+                               [&](const std::string& name, const std::string&) { print(name); });
+    for (const auto& entry : assumption_names::Binder().Entries()) print(std::string(entry.name));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: assumption_lists_dump <Country code>\n";
+    const bool bound = argc == 3 && std::string(argv[1]) == "--bound";
+    if (argc != 2 && !bound) {
+        std::cerr << "usage: assumption_lists_dump [--bound] <Country code>\n";
         return 2;
     }
-    const CountryClasses* classes = country_registry::Find(CountryModelCode(argv[1]));
+    const char* country = argv[argc - 1];
+    const CountryClasses* classes = country_registry::Find(CountryModelCode(country));
     if (classes == nullptr || !classes->makeAssumptions) {
-        std::cerr << "no model for " << argv[1] << "\n";
+        std::cerr << "no model for " << country << "\n";
         return 1;
     }
     const std::unique_ptr<Assumptions> set = classes->makeAssumptions();
+    if (bound) {
+        PrintBound(*set);
+        return 0;
+    }
     for (const AssumptionListEntry& entry : set->ModelAssumptionList().Entries()) {
-        const auto bound = set->DescribeAssumption(std::string(entry.name));
+        const auto described = set->DescribeAssumption(std::string(entry.name));
         const std::string datatype = !entry.datatype.empty() ? std::string(entry.datatype)
-                                     : bound                ? bound->datatype
+                                     : described            ? described->datatype
                                                             : std::string();
-        std::cout << (bound ? bound->name : std::string(entry.name)) << '\t' << datatype << '\t' << entry.indexes
-                  << '\t' << AssumptionList::AbsentText(entry, bound ? bound->value : std::string()) << '\n';
+        std::cout << (described ? described->name : std::string(entry.name)) << '\t' << datatype << '\t'
+                  << entry.indexes << '\t'
+                  << AssumptionList::AbsentText(entry, described ? described->value : std::string()) << '\n';
     }
     return 0;
 }

@@ -43,7 +43,6 @@ public:
     void CalcLoanPreCountry(int row) override;
     void CalcLoanPreCountryEnd(int row) override;
     void CalcMDI(int row) override;
-    void CalcGroupTotalBalBorr(const LoanGroup& group) override;
     void CalcPoolConcentration(int rowCount, bool isFirstScenario) override;
 
     // Debt-to-income class.
@@ -71,6 +70,9 @@ public:
     void CalcLoanRRAndLS(int row) override;
 
 protected:
+    // Every loan is weighed alone: the borrower totals hold its own figures.
+    bool SumsBalancesOverBorrower() const override { return false; }
+
     DataContainerESP& Esp() const { return *espTable_; }
     AssumptionsESP& Spanish() const { return *spanish_; }
 

@@ -107,29 +107,3 @@ void AlgoESP::CalcMDI(int row) {
         (LUMO_COLUMN(dc, loanIRMargin, row).GetNumber(row) + Spanish().aEURIBOR) / 12, months, balance);
     LUMO_COLUMN(dc, cMDI, row).SetNumber(row, std::max(atLoanRate, atReference));
 }
-
-void AlgoESP::CalcGroupTotalBalBorr(const LoanGroup& group) {
-    if (group.empty()) return;
-    DataContainerESP& dc = Esp();
-    const int first = group.front();
-    // Every loan keeps its own figures: no sums over the borrower.
-    const DataFieldDecimal& balOrig = LUMO_COLUMN(dc, cTotalBalOrigLoan, first);
-    const DataFieldDecimal& balCurr = LUMO_COLUMN(dc, cTotalBalCurrLoan, first);
-    const DataFieldBase& priorCharge = LUMO_COLUMN(dc, loanPriorChargeAmt, first);
-    const DataFieldBase& assoOrig = LUMO_COLUMN(dc, loanAssoLoanBalOrig, first);
-    const DataFieldBase& assoCurr = LUMO_COLUMN(dc, loanAssoLoanBalCurr, first);
-    DataFieldDecimal& totalBalOrig = LUMO_COLUMN(dc, cTotalBalOrigBorr, first);
-    DataFieldDecimal& totalPriorCharge = LUMO_COLUMN(dc, cTotalPriorChargeAmtBorr, first);
-    DataFieldDecimal& totalBalCurr = LUMO_COLUMN(dc, cTotalBalCurrBorr, first);
-    DataFieldDecimal& totalAssoOrig = LUMO_COLUMN(dc, cTotalAssoLoanBalOrig, first);
-    DataFieldDecimal& totalAssoCurr = LUMO_COLUMN(dc, cTotalAssoLoanBalCurr, first);
-    DataFieldDecimal& maxCreditLine = LUMO_COLUMN(dc, cMaxCreditLine, first);
-    for (int row : group) {
-        totalBalOrig.SetNumber(row, balOrig.GetValue(row));
-        totalPriorCharge.SetNumber(row, priorCharge.GetNumber(row));
-        totalBalCurr.SetNumber(row, balCurr.GetValue(row));
-        totalAssoOrig.SetNumber(row, assoOrig.GetNumber(row));
-        totalAssoCurr.SetNumber(row, assoCurr.GetNumber(row));
-        maxCreditLine.SetNumber(row, totalBalOrig.GetValue(row));
-    }
-}

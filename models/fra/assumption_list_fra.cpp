@@ -6,117 +6,115 @@
 
 #include <string>
 
+#include "engine/algo_country_base_reads.h"
+#include "models/common/common_step_reads.h"
 #include "models/fra/assumptions_fra.h"
-
-namespace {
-
-constexpr WhenAbsent kEnds = WhenAbsent::kEndsRun;
-constexpr WhenAbsent kHeld = WhenAbsent::kHeld;
-constexpr WhenAbsent kUnread = WhenAbsent::kNotRead;
-
-// The note of a hit that a French condition selects.
-constexpr std::string_view kZeroProduct = "a loan it applies to has a hit product of 0";
-
-}  // namespace
 
 const AssumptionList& AssumptionsFRA::List() {
     static const AssumptionList list({
         // Preparation.
-        {"aDateRun", "", kHeld, "the maturity dates and the index date band are taken from day 0"},
-        {"aMVDbyDistrictParis", "", kHeld, "the region key is the post code's"},
-        {"aMVDTableRegion", "IDX1 region band of the region key (lstRegionIndexKeyClass)", kEnds},
-        {"aIndexingPropertyValueSystem", "", kHeld, "no loan is revalued: both indexes are 1"},
-        {"aIndexTableParisCorseDomTom", "Key1 index column, Key2 date band (lstDateIndexClass)", kHeld,
-         "read only when aIndexingPropertyValueSystem is TRUE, for a region of the Paris group: its indexes are 0 "
-         "and its revaluation factor nan",
+        AssumptionSplice(algo_country_base_reads::LoanAge())
+            .Note("aDateRun", "the maturity dates and the index date band are taken from day 0"),
+        {"aMVDbyDistrictParis", "", WhenAbsent::kHeld, "the region key is the post code's"},
+        {"aMVDTableRegion", "IDX1 region band of the region key (lstRegionIndexKeyClass)", WhenAbsent::kEndsRun},
+        {"aIndexingPropertyValueSystem", "", WhenAbsent::kHeld, "no loan is revalued: both indexes are 1"},
+        {"aIndexTableParisCorseDomTom", "Key1 index column, Key2 date band (lstDateIndexClass)", WhenAbsent::kHeld,
+         "read only when aIndexingPropertyValueSystem is TRUE, for a region of the Paris group: its indexes are 0 and "
+         "its revaluation factor nan",
          "MAP2D"},
-        {"aIndexTable", "Key1 index column, Key2 date band (lstDateIndexClass)", kHeld,
-         "read only when aIndexingPropertyValueSystem is TRUE, for a region outside the Paris group: its indexes are "
-         "0 and its revaluation factor nan",
-         "MAP2D"},
-        {"aNumberIndexTableParis", "IDX1 band of the region key (lstPostCodeParisCorseDomTomClass)", kEnds,
-         "read only when aIndexingPropertyValueSystem is TRUE, for a region of the Paris group"},
-        {"aNumberIndexTable", "IDX1 band of the region key (lstRegionIndexKeyMVDClass)", kEnds,
+        ReadOtherwise{{"aIndexTable", "Key1 index column, Key2 date band (lstDateIndexClass)", WhenAbsent::kHeld,
+                       "read only when aIndexingPropertyValueSystem is TRUE, for a region outside the Paris group: its "
+                       "indexes are 0 "
+                       "and its revaluation factor nan",
+                       "MAP2D"}},
+        {"aNumberIndexTableParis", "IDX1 band of the region key (lstPostCodeParisCorseDomTomClass)",
+         WhenAbsent::kEndsRun, "read only when aIndexingPropertyValueSystem is TRUE, for a region of the Paris group"},
+        {"aNumberIndexTable", "IDX1 band of the region key (lstRegionIndexKeyMVDClass)", WhenAbsent::kEndsRun,
          "read only when aIndexingPropertyValueSystem is TRUE, for a region outside the Paris group"},
-        {"aIndexStartDate", "", kHeld,
-         "read only when aIndexingPropertyValueSystem is TRUE: no valuation falls before the index tables"},
-        {"aIndexCreditAppreciation", "", kHeld, "a rise of the index revalues nothing"},
-        {"aIndexCreditDepreciation", "", kHeld, "a fall of the index revalues nothing"},
-        {"aMVDTable", "IDX1 region band of the region key (lstRegionIndexKeyClass), IDX2 scenario value", kEnds,
-         "the default decline step reads its row 0"},
-        {"aJumboOffset", "IDX1 band of the region key (lstPostCodeJumboClass)", kEnds,
+        ReadOtherwise{
+            {"aIndexStartDate", "", WhenAbsent::kHeld,
+             "read only when aIndexingPropertyValueSystem is TRUE: no valuation falls before the index tables"}},
+        ReadOtherwise{{"aIndexCreditAppreciation", "", WhenAbsent::kHeld, "a rise of the index revalues nothing"}},
+        ReadOtherwise{{"aIndexCreditDepreciation", "", WhenAbsent::kHeld, "a fall of the index revalues nothing"}},
+        AssumptionSplice(algo_country_base_reads::BaseMVD())
+            .Slot("cRegionMVD", "the band of the region key in lstRegionIndexKeyClass")
+            .Note("aMVDTable", "the default decline step reads its row 0"),
+        {"aJumboOffset", "IDX1 band of the region key (lstPostCodeJumboClass)", WhenAbsent::kEndsRun,
          "the value is the jumbo column plus 1"},
-        {"aRatingScenarioPercentile", "IDX1 scenario value, IDX2 percentile 1 to 4", kHeld,
+        {"aRatingScenarioPercentile", "IDX1 scenario value, IDX2 percentile 1 to 4", WhenAbsent::kHeld,
          "loading stops at the first cell of aJumboHits3DFRA, whose record names it"},
         {"aJumboHits3DFRA",
          "IDX1 jumbo band (lstFrenchJumboAndMiniFactorClass), IDX2 jumbo column (aJumboOffset - 1), IDX3 scenario "
          "value",
-         kEnds, "any one cell builds the whole table from aRatingScenarioPercentile, whatever its value"},
+         WhenAbsent::kEndsRun,
+         "any one cell builds the whole table from aRatingScenarioPercentile, whatever its value"},
         // The default hit steps the model keeps: their hits are no factors of
         // the French product.
-        {"aUnderwriterHit", "IDX1 originator code (loanOriginator), IDX2 scenario value", kEnds,
-         "its hit is no factor of the French product"},
-        {"aFXHit", "IDX1 currency code (loanDenominationCurrency), IDX2 scenario value", kEnds,
-         "its hit is no factor of the French product"},
-        {"aPayFreqHit", "IDX1 payment frequency code (loanPayFreq), IDX2 scenario value", kEnds,
-         "the French step writes its hit over"},
-        {"aArrearHit", "IDX1 arrears class of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value", kEnds,
-         "its hit is no factor of the French product"},
-        {"aIRHit", "IDX1 rate type code (loanIRType), IDX2 scenario value", kEnds,
-         "its hit is no factor of the French product"},
-        {"aPaymethodHit", "IDX1 scenario value", kEnds, "its hit is no factor of the French product"},
-        {"aPropValuerHit", "IDX1 scenario value", kEnds, "its hit is no factor of the French product"},
-        {"aSeasoningHit", "IDX1 band of loanTermOrig - loanTermMaturity (lstSeasoning), IDX2 scenario value", kEnds,
-         "its hit is no factor of the French product"},
-        {"aAggressiveLendingHit", "IDX1 scenario value", kEnds, "its hit is no factor of the French product"},
+        AssumptionSplice(algo_country_base_reads::UnderwriterHit())
+            .Note("aUnderwriterHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::FXHit()).Note("aFXHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::PayFreqHit())
+            .Note("aPayFreqHit", "the French step writes its hit over"),
+        AssumptionSplice(algo_country_base_reads::ArrearHit())
+            .Note("aArrearHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::IRHit()).Note("aIRHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::PaymethodHit())
+            .Note("aPaymethodHit", "its hit is no factor of the French product")
+            .Note("aPropValuerHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::SeasoningHit())
+            .Note("aSeasoningHit", "its hit is no factor of the French product"),
+        AssumptionSplice(algo_country_base_reads::AggressiveLendingHit())
+            .Note("aAggressiveLendingHit", "its hit is no factor of the French product"),
         // The French hits.
-        {"aUnderWritingServicingQualityHit", "", kHeld, "every loan has a hit product of 0"},
-        {"aUnderWritingCautions", "", kHeld, "a guaranteed loan has a hit product of 0"},
-        {"aEmployeeHit", "", kHeld, kZeroProduct},
-        {"aSelfEmployeeHit", "", kHeld, kZeroProduct},
-        {"aCivilServantHit", "", kHeld, kZeroProduct},
-        {"aForeignResidentHit", "", kHeld, kZeroProduct},
-        {"aUnemployedHit", "", kHeld, kZeroProduct},
-        {"aNocappedFloatersHit", "", kHeld, kZeroProduct},
-        {"aIOHit", "", kHeld, kZeroProduct},
-        {"aPaymentQuarterlyHit", "", kHeld, kZeroProduct},
-        {"aPaymentSemiAnnualHit", "", kHeld, kZeroProduct},
-        {"aPaymentAnnualHit", "", kHeld, kZeroProduct},
-        {"aFirstLienMortgageHit", "", kHeld, kZeroProduct},
-        {"aSecondLienMortgageHit", "", kHeld, kZeroProduct},
-        {"aInsuranceGuaranteeHit", "", kHeld, kZeroProduct},
-        {"aFirstHomeHit", "", kHeld, kZeroProduct},
-        {"aSecondHomeHit", "", kHeld, kZeroProduct},
-        {"aInvestmentPropHit", "", kHeld, kZeroProduct},
+        {"aUnderWritingServicingQualityHit", "", WhenAbsent::kHeld, "every loan has a hit product of 0"},
+        {"aUnderWritingCautions", "", WhenAbsent::kHeld, "a guaranteed loan has a hit product of 0"},
+        {"aEmployeeHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aSelfEmployeeHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aCivilServantHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aForeignResidentHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aUnemployedHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aNocappedFloatersHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aIOHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aPaymentQuarterlyHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aPaymentSemiAnnualHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aPaymentAnnualHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aFirstLienMortgageHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aSecondLienMortgageHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aInsuranceGuaranteeHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aFirstHomeHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aSecondHomeHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
+        {"aInvestmentPropHit", "", WhenAbsent::kHeld, "a loan it applies to has a hit product of 0"},
         // Frequency.
-        {"aDefaultTable", "IDX1 OLTV class of cOLTV (the French lstOLTVClass), IDX2 DTI class (lstDTIClass)",
-         kEnds},
-        {"aRatingScenarioMultiple", "IDX1 scenario value", kEnds},
-        {"aFFoFLoansInArrears", "IDX1 scenario value, IDX2 arrears status 1 to 4", kEnds,
+        ReadOtherwise{{"aDefaultTable",
+                       "IDX1 OLTV class of cOLTV (the French lstOLTVClass), IDX2 DTI class (lstDTIClass)",
+                       WhenAbsent::kEndsRun}},
+        {"aRatingScenarioMultiple", "IDX1 scenario value", WhenAbsent::kEndsRun},
+        {"aFFoFLoansInArrears", "IDX1 scenario value, IDX2 arrears status 1 to 4", WhenAbsent::kEndsRun,
          "read only for a loan in arrears"},
         // The default decline steps the model keeps.
-        {"aJRegions", "IDX1 jumbo region (0: the model sets none), bands of cIndexedPropValueForJH", kEnds,
-         "its adjustment is no factor of the French recovery"},
-        {"aJumboAdj", "IDX1 jumbo class (aJRegions), IDX2 scenario value", kEnds,
-         "its adjustment is no factor of the French recovery"},
+        AssumptionSplice(algo_country_base_reads::JumboAdj())
+            .Slot("cRegionJumbo", "0: the model sets none")
+            .Note("aJRegions", "its adjustment is no factor of the French recovery")
+            .Note("aJumboAdj", "its adjustment is no factor of the French recovery"),
         // Recovery.
-        {"aDelayForAccruedInterest", "IDX1 scenario value", kEnds},
-        {"aEURIBOR", "", kHeld, "read only for a loan without loanIRFixed"},
-        {"aForeclCost1", "", kHeld, "no fixed foreclosure cost"},
-        {"aForeclCost2", "", kHeld, "no foreclosure cost in proportion to the value"},
-        {"aCreditGivenToCL", "IDX1 scenario value", kEnds,
+        {"aDelayForAccruedInterest", "IDX1 scenario value", WhenAbsent::kEndsRun},
+        {"aEURIBOR", "", WhenAbsent::kHeld, "read only for a loan without loanIRFixed"},
+        {"aForeclCost1", "", WhenAbsent::kHeld, "no fixed foreclosure cost"},
+        {"aForeclCost2", "", WhenAbsent::kHeld, "no foreclosure cost in proportion to the value"},
+        {"aCreditGivenToCL", "IDX1 scenario value", WhenAbsent::kEndsRun,
          "read only for a guaranteed loan (loanSecurityType 3) whose guarantor is CL"},
-        {"aUnsecuredPortion", "IDX1 scenario value", kEnds,
+        {"aUnsecuredPortion", "IDX1 scenario value", WhenAbsent::kEndsRun,
          "read only for a guaranteed loan of a borrower profile other than 2"},
-        {"aCautionsForeclosurePeriod", "IDX1 scenario value", kEnds, "read only for a guaranteed loan"},
-        {"aCautionsForeclosurePeriodPercent", "IDX1 scenario value", kEnds, "read only for a guaranteed loan"},
-        {"aUnsecuredRecovery", "IDX1 scenario value", kEnds, "read only for a guaranteed loan"},
+        {"aCautionsForeclosurePeriod", "IDX1 scenario value", WhenAbsent::kEndsRun, "read only for a guaranteed loan"},
+        {"aCautionsForeclosurePeriodPercent", "IDX1 scenario value", WhenAbsent::kEndsRun,
+         "read only for a guaranteed loan"},
+        {"aUnsecuredRecovery", "IDX1 scenario value", WhenAbsent::kEndsRun, "read only for a guaranteed loan"},
         // Taken, read by no step.
-        {"aFreeInterestRatesHit", "", kUnread},
-        {"aIndexEndDate", "", kUnread},
-        {"aMVDTriggerDate", "", kUnread},
-        {"aFFHitsAssumptions", "IDX1 as the reports read it", kUnread},
-        {"aStressScenarioOffset", "IDX1 as the reports read it", kUnread},
+        {"aFreeInterestRatesHit", "", WhenAbsent::kNotRead},
+        {"aIndexEndDate", "", WhenAbsent::kNotRead},
+        {"aMVDTriggerDate", "", WhenAbsent::kNotRead},
+        {"aFFHitsAssumptions", "IDX1 as the reports read it", WhenAbsent::kNotRead},
+        {"aStressScenarioOffset", "IDX1 as the reports read it", WhenAbsent::kNotRead},
     });
     return list;
 }

@@ -26,7 +26,6 @@ public:
     void CalcMDI(int row) override;
 
     // Income, taxes and debt-to-income.
-    void CalcNetIncome(int row) override;
     void CalcIncomeTax(int row) override;
     void CalcDTIClass(int row) override;
 
@@ -61,6 +60,11 @@ public:
     static constexpr double kDaysPerMonthIRL = 30.42;
 
 protected:
+    // The net incomes are the base's, of the incomes the preparation adjusts
+    // ("cBorrPrimaryGrossIncomeAdj", "cBorrSecondaryGrossIncomeAdj"); the
+    // guarantor's is the tape's.
+    double GrossIncome(Earner earner, int row) override;
+
     DataContainerIRL& Irl() const { return *irlTable_; }
     AssumptionsIRL& Irish() const { return *irish_; }
 

@@ -113,18 +113,17 @@ void AlgoIRL::CalcIncomeTax(int row) {
     LUMO_COLUMN(dc, cPriGuarTax, row).SetNumber(row, 0.0);
 }
 
-void AlgoIRL::CalcNetIncome(int row) {
-    CalcIncomeTax(row);
+double AlgoIRL::GrossIncome(Earner earner, int row) {
     DataContainerIRL& dc = Irl();
-    LUMO_COLUMN(dc, cNetPriBorrIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, cBorrPrimaryGrossIncomeAdj, row).GetValue(row) -
-                            LUMO_COLUMN(dc, cPriBorrTax, row).GetValue(row));
-    LUMO_COLUMN(dc, cNetSecBorrIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, cBorrSecondaryGrossIncomeAdj, row).GetValue(row) -
-                            LUMO_COLUMN(dc, cSecBorrTax, row).GetValue(row));
-    LUMO_COLUMN(dc, cNetGuarIncome, row)
-        .SetNumber(row, LUMO_COLUMN(dc, guarGrossIncome, row).GetNumber(row) -
-                            LUMO_COLUMN(dc, cGuarTax, row).GetValue(row));
+    switch (earner) {
+        case Earner::kPrimary:
+            return LUMO_COLUMN(dc, cBorrPrimaryGrossIncomeAdj, row).GetValue(row);
+        case Earner::kSecondary:
+            return LUMO_COLUMN(dc, cBorrSecondaryGrossIncomeAdj, row).GetValue(row);
+        case Earner::kGuarantor:
+            break;
+    }
+    return AlgoCountryBase::GrossIncome(earner, row);
 }
 
 void AlgoIRL::CalcDTIClass(int row) {

@@ -3,18 +3,16 @@
 // property values, the foreclosure frequency (the Irish vectors first, then
 // the base tables they fill), the market value decline and the recovery.
 
+#include "engine/algo_country_base_reads.h"
+#include "models/common/common_step_reads.h"
 #include "models/irl/assumptions_irl.h"
-
-// The note of a base table whose every cell the model fills from an Irish
-// vector: only its size comes from the configuration.
-#define LUMO_IRL_FILLED(source) "the model fills it from " source "; the configuration gives its size"
 
 const AssumptionList& AssumptionsIRL::List() {
     static const AssumptionList list({
         // ---- Dates, rates and regions ----
-        {"aDateRun", "", WhenAbsent::kHeld, "every loan is aged from day 0: the run ends naming aIndexTable"},
+        AssumptionSplice(algo_country_base_reads::LoanAge()).Note("aDateRun", "the run ends naming aIndexTable"),
         {"aEURIBOR", "", WhenAbsent::kHeld, "the reference rate is 0 above aEURIBORFLOOR"},
-        {"aEURIBORFLOOR"},
+        {"aEURIBORFLOOR", "", WhenAbsent::kHeld},
         {"aLoanIRMarginDef", "", WhenAbsent::kHeld, "read for a loan without loanIRMargin"},
         {"aFirstChargeStablisedMargin", "", WhenAbsent::kHeld, "a prior charge runs at the reference rate"},
         {"aRegionsToJRegions", "IDX1 region (propRegion2)", WhenAbsent::kEndsRun},
@@ -55,27 +53,26 @@ const AssumptionList& AssumptionsIRL::List() {
         {"aPropertyHaircutOLTVIRL", "IDX1 originator, IDX2 valuation type", WhenAbsent::kNotRead},
         {"aPropertyHaircutCLTVIRL", "IDX1 originator, IDX2 valuation type", WhenAbsent::kNotRead},
         {"aAVMAdj2", "IDX1 AVM provider", WhenAbsent::kNotRead},
-        {"aIndexStartDate", "", WhenAbsent::kHeld, "every quarter counts from day 0: the run ends naming aIndexTable"},
-        {"aIndexEndDate", "", WhenAbsent::kHeld, "every valuation and the run date count as day 0: the run ends naming aIndexTable"},
-        {"aIndexTable", "IDX1 quarter (1 is the quarter of aIndexStartDate), IDX2 region (cRegionIndex)",
-         WhenAbsent::kEndsRun},
-        {"aIndexCreditAppreciation", "", WhenAbsent::kHeld, "a rise of the index counts not at all"},
-        {"aIndexCreditDepreciation", "", WhenAbsent::kHeld, "a fall of the index counts not at all"},
-        {"aIndexCreditAppreciationJHTest", "", WhenAbsent::kHeld,
-         "a rise of the index counts not at all in the value the jumbo class bands"},
+        ReadOtherwise{{"aIndexStartDate", "", WhenAbsent::kHeld,
+                       "every quarter counts from day 0: the run ends naming aIndexTable"}},
+        ReadOtherwise{{"aIndexEndDate", "", WhenAbsent::kHeld,
+                       "every valuation and the run date count as day 0: the run ends naming aIndexTable"}},
+        ReadOtherwise{{"aIndexTable", "IDX1 quarter (1 is the quarter of aIndexStartDate), IDX2 region (cRegionIndex)",
+                       WhenAbsent::kEndsRun}},
+        algo_country_base_reads::Indexation(),
         {"aMaxOLTV", "", WhenAbsent::kHeld, "every cOLTV is capped at 0"},
         {"aMaxCLTV", "", WhenAbsent::kHeld, "every cCLTV is capped at 0"},
         {"aLoanPriorChargeAmtDef", "", WhenAbsent::kHeld, "a loan without loanPriorChargeAmt has none"},
-        {"aDrawnToMaxDrawAmt", "", WhenAbsent::kHeld, "a loan counts at its current balance"},
+        common_step_reads::BalanceExclPrior(),
         {"aFadvMaxLTV", "", WhenAbsent::kHeld, "read only when aDrawnToMaxDrawAmt is TRUE"},
         {"aCLTVAbove90Threshold", "", WhenAbsent::kNotRead},
         {"aMIAttachmentFloorDef", "", WhenAbsent::kNotRead},
         // ---- Foreclosure frequency ----
-        {"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass or lstICRClass)",
-         WhenAbsent::kEndsRun},
-        {"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun},
-        {"aDefaultTableArrears", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value",
-         WhenAbsent::kEndsRun, "read for a loan in arrears"},
+        ReadOtherwise{{"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass or lstICRClass)",
+                       WhenAbsent::kEndsRun}},
+        ReadOtherwise{{"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun}},
+        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value",
+                       WhenAbsent::kEndsRun, "read for a loan in arrears"}},
         {"aUnderwriterHitIRL", "IDX1 originator (loanOriginator)", WhenAbsent::kEndsRun,
          "the model fills aUnderwriterHit from it"},
         {"aMortgageRepaymentTypeIRL", "IDX1 mortgage type ID (lstMortgageType)", WhenAbsent::kEndsRun,
@@ -96,87 +93,89 @@ const AssumptionList& AssumptionsIRL::List() {
          "the model fills aDebtConsHit, aRTBHit and aPayHolidayHit from it"},
         {"aEmplCertifHitIRL", "IDX1 certification type (borrCertificationType), IDX2 employment column 1 to 3",
          WhenAbsent::kEndsRun, "the model fills aCertificationTypeHit from it"},
-        {"aOther1HitIRL", "", WhenAbsent::kHeld, "the model fills aOther1Hit with it: a loan flagged loanOther1 gets 0"},
-        {"aOther2HitIRL", "", WhenAbsent::kHeld, "the model fills aOther2Hit with it: a loan flagged loanOther2 gets 0"},
-        {"aOther3HitIRL", "", WhenAbsent::kHeld, "the model fills aOther3Hit with it: a loan flagged loanOther3 gets 0"},
-        {"aOther4HitIRL", "", WhenAbsent::kHeld, "the model fills aOther4Hit with it: a loan flagged loanOther4 gets 0"},
+        {"aOther1HitIRL", "", WhenAbsent::kHeld,
+         "the model fills aOther1Hit with it: a loan flagged loanOther1 gets 0"},
+        {"aOther2HitIRL", "", WhenAbsent::kHeld,
+         "the model fills aOther2Hit with it: a loan flagged loanOther2 gets 0"},
+        {"aOther3HitIRL", "", WhenAbsent::kHeld,
+         "the model fills aOther3Hit with it: a loan flagged loanOther3 gets 0"},
+        {"aOther4HitIRL", "", WhenAbsent::kHeld,
+         "the model fills aOther4Hit with it: a loan flagged loanOther4 gets 0"},
         {"aFTBHitIRL", "", WhenAbsent::kHeld, "the model fills aFTBHit with it: a first-time buyer gets 0"},
         {"aAdverseInfoMissingHitIRL", "", WhenAbsent::kNotRead},
-        {"aUnderwriterHit", "IDX1 originator (loanOriginator), IDX2 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aUnderwriterHitIRL")},
-        {"aMortgageRepaymentType", "IDX1 mortgage type ID (lstMortgageType), IDX2 scenario value",
-         WhenAbsent::kEndsRun, LUMO_IRL_FILLED("aMortgageRepaymentTypeIRL")},
+        AssumptionSplice(algo_country_base_reads::UnderwriterHit())
+            .Note("aUnderwriterHit", "the model fills it from aUnderwriterHitIRL; the configuration gives its size"),
+        AssumptionSplice(algo_country_base_reads::MortgageTypeHit())
+            .Note("aMortgageRepaymentType",
+                  "the model fills it from aMortgageRepaymentTypeIRL; the configuration gives its size"),
         {"aBalloonRiskHit", "IDX1 interest-only class (lstIOHitClass), IDX2 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aBalloonRiskHitIRL")},
+         "the model fills it from aBalloonRiskHitIRL; the configuration gives its size"},
         {"aCCJAmountHit", "IDX1 judgement amount class (lstCCJAmtClass), IDX2 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aCCJAmountHitIRL")},
+         "the model fills it from aCCJAmountHitIRL; the configuration gives its size"},
         {"aCCJTimingHit", "IDX1 judgement years class (lstCCJTimingClass), IDX2 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aCCJTimingHitIRL") ", read for a borrower with judgements"},
+         "the model fills it from aCCJTimingHitIRL; the configuration gives its size, read for a borrower with "
+         "judgements"},
         {"aBOTimingHit", "IDX1 bankruptcy years class (lstBOTimingClass), IDX2 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aBOTimingHitIRL") ", read for a bankrupt borrower"},
-        {"aPriorMtgArrs1to6Hit", "IDX1 prior arrears band (lstPriorArrsClass1to6Class), IDX2 scenario value",
-         WhenAbsent::kEndsRun, LUMO_IRL_FILLED("aPriorMtgArrs1to6HitIRL")},
-        {"aPriorMtgArrs7to12Hit", "IDX1 prior arrears band (lstPriorArrsClass7to12Class), IDX2 scenario value",
-         WhenAbsent::kEndsRun, LUMO_IRL_FILLED("aPriorMtgArrs7to12HitIRL")},
-        {"aCertificationTypeHit", "IDX1 certification type, IDX2 employment type (borrEmplType), IDX3 scenario value",
-         WhenAbsent::kEndsRun, LUMO_IRL_FILLED("aEmplCertifHitIRL")},
+         "the model fills it from aBOTimingHitIRL; the configuration gives its size, read for a bankrupt borrower"},
+        AssumptionSplice(algo_country_base_reads::PriorMortgArrHitOfArrearsBands())
+            .Note("aPriorMtgArrs1to6Hit",
+                  "the model fills it from aPriorMtgArrs1to6HitIRL; the configuration gives its size")
+            .Note("aPriorMtgArrs7to12Hit",
+                  "the model fills it from aPriorMtgArrs7to12HitIRL; the configuration gives its size"),
+        AssumptionSplice(algo_country_base_reads::EmploymentHit())
+            .Note("aCertificationTypeHit",
+                  "the model fills it from aEmplCertifHitIRL; the configuration gives its size"),
         {"aDebtConsHit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("entry 1 of aMortgageTypeIRL") ", read for a debt-consolidation loan"},
-        {"aPayHolidayHit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("entry 3 of aMortgageTypeIRL") ", read for a loan with a payment holiday"},
+         "the model fills it from entry 1 of aMortgageTypeIRL; the configuration gives its size, read for a "
+         "debt-consolidation loan"},
+        AssumptionSplice(algo_country_base_reads::FTBHit())
+            .Note("aFTBHit", "the model fills it from aFTBHitIRL; the configuration gives its size")
+            .Note("aPayHolidayHit",
+                  "the model fills it from entry 3 of aMortgageTypeIRL; the configuration gives its size"),
         {"aRTBHit", "IDX1 scenario value", WhenAbsent::kNotRead},
-        {"aFTBHit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aFTBHitIRL") ", read for a first-time buyer"},
-        {"aOther1Hit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aOther1HitIRL") ", read for a loan flagged loanOther1"},
-        {"aOther2Hit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aOther2HitIRL") ", read for a loan flagged loanOther2"},
-        {"aOther3Hit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aOther3HitIRL") ", read for a loan flagged loanOther3"},
-        {"aOther4Hit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         LUMO_IRL_FILLED("aOther4HitIRL") ", read for a loan flagged loanOther4"},
-        {"aOther5Hit", "IDX1 scenario value", WhenAbsent::kEndsRun, "read for a loan flagged loanOther5"},
+        AssumptionSplice(algo_country_base_reads::FlaggedOtherHits())
+            .Note("aOther1Hit", "the model fills it from aOther1HitIRL; the configuration gives its size")
+            .Note("aOther2Hit", "the model fills it from aOther2HitIRL; the configuration gives its size")
+            .Note("aOther3Hit", "the model fills it from aOther3HitIRL; the configuration gives its size")
+            .Note("aOther4Hit", "the model fills it from aOther4HitIRL; the configuration gives its size"),
         {"aAdverseInfoMissingHit", "IDX1 scenario value", WhenAbsent::kNotRead},
-        {"aEmploymentTypeHit", "IDX1 employment type (borrEmplType), IDX2 scenario value", WhenAbsent::kEndsRun},
-        {"aLoanPurposeHit", "IDX1 loan purpose (loanPurposeType), IDX2 scenario value", WhenAbsent::kEndsRun},
+        ReadOtherwise{
+            {"aLoanPurposeHit", "IDX1 loan purpose (loanPurposeType), IDX2 scenario value", WhenAbsent::kEndsRun}},
         {"aLoanPurposeHitIRL", "IDX1 loan purpose", WhenAbsent::kNotRead},
         {"aMortgageTypeBTLIRL", "", WhenAbsent::kHeld, "the hit of a buy-to-let loan"},
         {"aIMHit", "", WhenAbsent::kHeld, "sets cIMHit, which the Irish product leaves out"},
         {"aConstructionHit", "", WhenAbsent::kHeld, "the hit of a construction loan"},
-        {"aRestructureHit", "IDX1 restructuring code (propRestructuredLoan, lstRestructureType)",
-         WhenAbsent::kEndsRun, "read for a restructured loan"},
-        {"aGoodPerformanceAdjUse", "", WhenAbsent::kHeld, "no loan gets the good-performance adjustment"},
-        {"aGoodPerformanceAdj", "IDX1 seasoning band (lstSeasoningGoodPerf)", WhenAbsent::kEndsRun,
-         "read when aGoodPerformanceAdjUse is TRUE"},
+        {"aRestructureHit", "IDX1 restructuring code (propRestructuredLoan, lstRestructureType)", WhenAbsent::kEndsRun,
+         "read for a restructured loan"},
+        common_step_reads::GoodPerformance(),
         {"aVintageHit", "IDX1 vintage band", WhenAbsent::kNotRead},
-        {"aServicerCreditRatioFoF", "", WhenAbsent::kHeld, "written to the servicer credit columns only"},
-        {"aServicerCreditRatioLS", "", WhenAbsent::kHeld, "written to the servicer credit columns only"},
+        ReadOtherwise{
+            {"aServicerCreditRatioFoF", "", WhenAbsent::kHeld, "written to the servicer credit columns only"}},
+        ReadOtherwise{{"aServicerCreditRatioLS", "", WhenAbsent::kHeld, "written to the servicer credit columns only"}},
         // The shared hit steps run for Ireland too; its product leaves their
         // hits out, but a loan whose code has no row ends the run.
-        {"aFXHit", "IDX1 currency (loanDenominationCurrency), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aPayFreqHit", "IDX1 payment frequency (loanPayFreq), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aArrearHit", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aIRHit", "IDX1 rate type (loanIRType), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aPropertyPurposeHit", "IDX1 property purpose (propPurposeType), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aSeasoningHit", "IDX1 seasoning band (lstSeasoning), IDX2 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
-        {"aPaymethodHit", "IDX1 scenario value", WhenAbsent::kEndsRun, "its hit is left out of the Irish product"},
-        {"aPropValuerHit", "IDX1 scenario value", WhenAbsent::kEndsRun, "its hit is left out of the Irish product"},
-        {"aAggressiveLendingHit", "IDX1 scenario value", WhenAbsent::kEndsRun,
-         "its hit is left out of the Irish product"},
+        AssumptionSplice(algo_country_base_reads::FXHit()).Note("aFXHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::PayFreqHit())
+            .Note("aPayFreqHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::ArrearHit())
+            .Note("aArrearHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::IRHit()).Note("aIRHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::PropPurposeTypeHit())
+            .Note("aPropertyPurposeHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::SeasoningHit())
+            .Note("aSeasoningHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::PaymethodHit())
+            .Note("aPaymethodHit", "its hit is left out of the Irish product")
+            .Note("aPropValuerHit", "its hit is left out of the Irish product"),
+        AssumptionSplice(algo_country_base_reads::AggressiveLendingHit())
+            .Note("aAggressiveLendingHit", "its hit is left out of the Irish product"),
         {"aRTBDefaultCurve1to6", "", WhenAbsent::kNotRead},
         {"aRTBDefaultCurve7to18", "", WhenAbsent::kNotRead},
         {"aRTBDefaultCurve19to30", "", WhenAbsent::kNotRead},
         {"aRTBDefaultCurve31to42", "", WhenAbsent::kNotRead},
         // ---- Market value decline and recovery ----
-        {"aMVDTable", "IDX1 region (cRegionMVD), IDX2 scenario value", WhenAbsent::kEndsRun},
-        {"aJRegions", "IDX1 jumbo region (cRegionJumbo), bands of the indexed value", WhenAbsent::kEndsRun},
-        {"aJumboAdj", "IDX1 jumbo class (band of aJRegions), IDX2 scenario value", WhenAbsent::kEndsRun},
+        algo_country_base_reads::BaseMVD(),
+        algo_country_base_reads::JumboAdj(),
         {"aVolSurrender", "IDX1 scenario value", WhenAbsent::kEndsRun},
         {"aForeclosureFixedLegal", "IDX1 scenario value", WhenAbsent::kEndsRun},
         {"aForeclosureFixedSurrender", "IDX1 scenario value", WhenAbsent::kEndsRun},
@@ -189,5 +188,3 @@ const AssumptionList& AssumptionsIRL::List() {
     });
     return list;
 }
-
-#undef LUMO_IRL_FILLED

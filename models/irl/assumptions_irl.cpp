@@ -8,6 +8,7 @@
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/country_hit_fill.h"
 
 AssumptionsIRL::AssumptionsIRL() = default;
 
@@ -60,21 +61,11 @@ void AssumptionsIRL::SetDerivedAssumptions() {
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
     aToday = aDateRun;
 
-    FillVector(aOther1HitIRL, aOther1Hit);
-    FillVector(aOther2HitIRL, aOther2Hit);
-    FillVector(aOther3HitIRL, aOther3Hit);
-    FillVector(aOther4HitIRL, aOther4Hit);
-    FillVector(aFTBHitIRL, aFTBHit);
-    FillVector(aAdverseInfoMissingHitIRL, aAdverseInfoMissingHit);
-
-    FillMatrixRows(aUnderwriterHitIRL, aUnderwriterHit, "aUnderwriterHitIRL");
-    FillMatrixRows(aMortgageRepaymentTypeIRL, aMortgageRepaymentType, "aMortgageRepaymentTypeIRL");
-    FillMatrixRows(aBalloonRiskHitIRL, aBalloonRiskHit, "aBalloonRiskHitIRL");
-    FillMatrixRows(aCCJAmountHitIRL, aCCJAmountHit, "aCCJAmountHitIRL");
-    FillMatrixRows(aCCJTimingHitIRL, aCCJTimingHit, "aCCJTimingHitIRL");
-    FillMatrixRows(aBOTimingHitIRL, aBOTimingHit, "aBOTimingHitIRL");
-    FillMatrixRows(aPriorMtgArrs1to6HitIRL, aPriorMtgArrs1to6Hit, "aPriorMtgArrs1to6HitIRL");
-    FillMatrixRows(aPriorMtgArrs7to12HitIRL, aPriorMtgArrs7to12Hit, "aPriorMtgArrs7to12HitIRL");
+    country_hit_fill::Fill(*this, "IRL",
+                           {"aOther1Hit", "aOther2Hit", "aOther3Hit", "aOther4Hit", "aFTBHit", "aAdverseInfoMissingHit"},
+                           {"aUnderwriterHit", "aMortgageRepaymentType", "aBalloonRiskHit", "aCCJAmountHit",
+                            "aCCJTimingHit", "aBOTimingHit", "aPriorMtgArrs1to6Hit", "aPriorMtgArrs7to12Hit"},
+                           country_hit_fill::ShortVectorNames::kCountryVector);
 
     FillVector(DerivationEntry(aMortgageTypeIRL, 1, "aMortgageTypeIRL"), aDebtConsHit);
     FillVector(DerivationEntry(aMortgageTypeIRL, 2, "aMortgageTypeIRL"), aRTBHit);

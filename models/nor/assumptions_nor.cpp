@@ -6,6 +6,7 @@
 #include "config/assumption_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "models/common/country_hit_fill.h"
 #include "models/common/index_end_date.h"
 
 AssumptionsNOR::AssumptionsNOR() = default;
@@ -77,25 +78,14 @@ void AssumptionsNOR::SetDerivedAssumptions() {
     DeriveIndexEndDate(*this);
     aToday = aDateRun;
 
-    FillVector(aOther1HitNOR, aOther1Hit);
-    FillVector(aOther2HitNOR, aOther2Hit);
-    FillVector(aOther3HitNOR, aOther3Hit);
-    FillVector(aOther4HitNOR, aOther4Hit);
-    FillVector(aFTBHitNOR, aFTBHit);
-    FillVector(aAdverseInfoMissingHitNOR, aAdverseInfoMissingHit);
-    FillVector(aArrsMonthsforDefaultNOR, aArrsMonthsforDefault);
-
     // One hit per class, the same in every rating scenario.
-    FillMatrixRows(aUnderwriterHitNOR, aUnderwriterHit, "aUnderwriterHit");
-    FillMatrixRows(aLoanPurposeHitNOR, aLoanPurposeHit, "aLoanPurposeHit");
-    FillMatrixRows(aMortgageRepaymentTypeNOR, aMortgageRepaymentType, "aMortgageRepaymentType");
-    FillMatrixRows(aBalloonRiskHitNOR, aBalloonRiskHit, "aBalloonRiskHit");
-    FillMatrixRows(aCCJAmountHitNOR, aCCJAmountHit, "aCCJAmountHit");
-    FillMatrixRows(aCCJTimingHitNOR, aCCJTimingHit, "aCCJTimingHit");
-    FillMatrixRows(aBOTimingHitNOR, aBOTimingHit, "aBOTimingHit");
-    FillMatrixRows(aPriorMtgArrs1to6HitNOR, aPriorMtgArrs1to6Hit, "aPriorMtgArrs1to6Hit");
-    FillMatrixRows(aPriorMtgArrs7to12HitNOR, aPriorMtgArrs7to12Hit, "aPriorMtgArrs7to12Hit");
-    FillMatrixRows(aArrearHitNOR, aArrearHit, "aArrearHit");
+    country_hit_fill::Fill(*this, "NOR",
+                           {"aOther1Hit", "aOther2Hit", "aOther3Hit", "aOther4Hit", "aFTBHit", "aAdverseInfoMissingHit",
+                            "aArrsMonthsforDefault"},
+                           {"aUnderwriterHit", "aLoanPurposeHit", "aMortgageRepaymentType", "aBalloonRiskHit",
+                            "aCCJAmountHit", "aCCJTimingHit", "aBOTimingHit", "aPriorMtgArrs1to6Hit",
+                            "aPriorMtgArrs7to12Hit", "aArrearHit"},
+                           country_hit_fill::ShortVectorNames::kBaseTable);
 
     // The Norwegian haircuts go to columns 3 to 6; the others keep theirs.
     const struct {

@@ -1,0 +1,29 @@
+// What the pool steps of the family frame (algo_family_country.h) read.
+
+#include "config/assumption_list.h"
+#include "families/common/family_step_reads.h"
+
+namespace family_step_reads {
+
+const AssumptionFragment& GeoConcentration() {
+    static const AssumptionFragment fragment("AlgoFamilyCountry::CalcGeoConcentration",
+                                             {
+                                                 {"aPopulationDistrib", "IDX1 area (lstQuarnGeoArea)",
+                                                  WhenAbsent::kEndsRun, "read for every area of lstQuarnGeoArea"},
+                                                 {"aGeoConcThresholdFactor", "", WhenAbsent::kHeld,
+                                                  "every area with loans counts in the geographic concentration"},
+                                             });
+    return fragment;
+}
+
+const AssumptionFragment& ScenarioFloor() {
+    static const AssumptionFragment fragment(
+        "AlgoFamilyCountry::SetScenarioFloor",
+        {
+            {"aLossFloorScalingFactor", "IDX1 scenario value", WhenAbsent::kEndsRun},
+            {"aPortfolioLossFloorAAA", "", WhenAbsent::kHeld, "no loss floor"},
+        });
+    return fragment;
+}
+
+}  // namespace family_step_reads
