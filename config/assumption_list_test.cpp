@@ -55,11 +55,9 @@ TEST_F(ListedFindings, EveryListedAssumptionLeftOutIsNamedWithWhatTheRunTakes) {
                   "Country XX: assumption ownTable is not in the configuration: it is an empty table: the run ends "
                   "at its first read, naming it",
                   "Country XX: assumption aTaxBasicRate is not in the configuration: it is 0",
-                  "Country XX: assumption aMVDTable is not in the configuration: the model works it out: it is an "
-                  "empty table",
               }));
-    // What the model works out itself is not counted; names of the
-    // configuration that take no effect are none here.
+    // What the model works out itself is neither named nor counted when left
+    // out; names of the configuration that take no effect are none here.
     EXPECT_EQ(name_findings::Count(), 0u);
     EXPECT_EQ(name_findings::CountAbsent(), 3u);
 }

@@ -95,7 +95,7 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
         if (!bound || bound->variantStem) continue;
         if (given.count(bound->name) != 0) {
             // A value the model works out itself replaces the configuration's:
-            // said, like its absence, and not counted.
+            // said, and not counted.
             if (entry.absent == WhenAbsent::kModelSets)
                 name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
                                          prefix + "assumption " + bound->name +
@@ -105,9 +105,12 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
                                          false);
             continue;
         }
+        // Nothing is missing where the model works the value out whatever the
+        // configuration says: leaving it out is how such a name is meant to be.
+        if (entry.absent == WhenAbsent::kModelSets) continue;
         name_findings::AddAbsent("Assumptions::ReportNamesWithoutEffect", __LINE__,
                                  prefix + "assumption " + bound->name + " is not in the configuration: " +
                                      AssumptionList::AbsentText(entry, bound->value),
-                                 entry.absent != WhenAbsent::kModelSets);
+                                 true);
     }
 }

@@ -38,7 +38,7 @@ for code, value in [("aAssumedRefRate", 0.035), ("aAssumedLoanMargin", 0.012), (
 # and limited documentation (on a twentieth).
 portfolio_hits(assumptions, [(1.2, 0.1), (1.3, 0.05), (1.0, 0.0), (1.0, 0.0), (1.0, 0.0)])
 for code, value in [("aIndexStartDate", "2005-01-01"), ("aMVDIndexDate", "2024-03-31"),
-                    ("aClosingDate", "2024-07-15"), ("aDateRun", "2024-06-30")]:
+                    ("aClosingDate", "2024-07-15")]:
     scalar(code, "DATE", value)
 scalar("aLoanType", "LIST", "Prime", "lstLoanType")
 

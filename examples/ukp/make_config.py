@@ -109,7 +109,7 @@ def build():
     # limited documentation (a twentieth).
     portfolio_hits(assumptions, [(1.15, 0.1), (1.25, 0.05), (1.0, 0.0), (1.0, 0.0), (1.0, 0.0)])
     for code, value in [("aIndexStartDate", "2000-01-01"), ("aMVDIndexDate", "2024-03-31"),
-                        ("aClosingDate", "2024-07-15"), ("aDateRun", "2024-06-30")]:
+                        ("aClosingDate", "2024-07-15")]:
         scalar(code, "DATE", value)
 
     # ---- Areas, values and the index ----

@@ -159,7 +159,6 @@ def build():
         scalar(code, "DATE", "2000-01-01")
     for code in ("aCswRawIndexDateMax", "aRttIndexDateMax", "aUFAIndexDateMax"):
         scalar(code, "DATE", "2024-06-30")
-    scalar("aRptStressScenario", "LIST", "AAA", "lstStressScenarios")
     scalar("aQualifyPaymentType", "LIST", "Amortization Term", "lstQualifyPaymentType")
     scalar("aCrtDealTermToMaturity", "DECIMAL", 360)
     scalar("aCrtCreditEventType", "LIST", "None", "lstCrtCreditEventType")

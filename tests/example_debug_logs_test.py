@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Runs every bundled example deal with `-dlog true` on a small tape and
+checks that its debug log holds no Warning record an analyst would have to
+act on: the only ones allowed are the two the model's own loan table writes
+for a column it holds twice under one name (`key already in map: <column>`,
+`key is not in map: <column>`), and each such column must be one that
+docs/lumorun.md names, so that the page explains every record a clean
+example writes.
+
+    tests/example_debug_logs_test.py <source folder> <lumorun>"""
+
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+LOANS = "300"
+TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
+
+
+def warnings_of(lumorun, example, scratch):
+    """The Warning texts of the example's run under -dlog true, or a
+    problem if the run does not end OK."""
+    folder = os.path.join(scratch, os.path.basename(example))
+    shutil.copytree(example, folder)
+    subprocess.run([sys.executable, "generate_tape.py", LOANS], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run([lumorun, "config.xml", "log.csv", "-dlog", "true"], cwd=folder, timeout=600,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
+                   env={**os.environ, "OMP_NUM_THREADS": "1"})
+    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
+        lines = log.read().splitlines()
+    if not lines or not lines[-1].endswith(",OK"):
+        return None, f"does not end OK: {lines[-1] if lines else 'no log'}"
+    # time,mode,function,line,text: the text may hold commas.
+    return [line.split(",", 4)[4] for line in lines if line.split(",", 2)[1:2] == ["Warning"]], None
+
+
+def main():
+    source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
+    with open(os.path.join(source, "docs", "lumorun.md"), encoding="utf-8") as page:
+        explained = set(re.findall(r"`(c\w+)`", page.read()))
+    examples = sorted(os.path.join(source, "examples", name) for name in os.listdir(os.path.join(source, "examples"))
+                      if os.path.exists(os.path.join(source, "examples", name, "config.xml"))
+                      and os.path.exists(os.path.join(source, "examples", name, "generate_tape.py")))
+    problems = []
+    with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(4) as pool:
+        runs = {example: pool.submit(warnings_of, lumorun, example, scratch) for example in examples}
+        for example, future in runs.items():
+            name = os.path.basename(example)
+            warnings, failure = future.result()
+            if failure:
+                problems.append(f"examples/{name}: {failure}")
+                continue
+            for text in warnings:
+                table = TABLE_RECORD.match(text)
+                if not table:
+                    problems.append(f"examples/{name}: a Warning under -dlog true: {text}")
+                elif table.group(1) not in explained:
+                    problems.append(f"examples/{name}: docs/lumorun.md does not name the column of: {text}")
+    if not examples:
+        problems.append("no example deal found")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
