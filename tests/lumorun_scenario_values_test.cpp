@@ -78,7 +78,7 @@ TEST_F(LumorunScenarioValues, AClashOfValuesIsRefusedBeforeAnyLoanAndWritesNothi
         const e2e::RunResult r = Lumorun();
         ExpectOnlyError(r, c.error);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(ReadAll(kIrishFiles), earlier);
+        EXPECT_TRUE(ReadAll(kIrishFiles) == earlier) << "a file of the earlier run changed";
         EXPECT_EQ(Folder(), folder);
     }
 
@@ -89,7 +89,7 @@ TEST_F(LumorunScenarioValues, AClashOfValuesIsRefusedBeforeAnyLoanAndWritesNothi
                    "<StressScenario><Code>AA_PLS</Code><Value>5</Value><Run>FALSE</Run></StressScenario>"
                    "<StressScenario><Code>AA_MNS</Code><Value>5</Value><Run>FALSE</Run></StressScenario>" + end);
     ExpectOk(Lumorun());
-    EXPECT_EQ(ReadAll(kIrishFiles), earlier);
+    EXPECT_TRUE(ReadAll(kIrishFiles) == earlier) << "a scenario that does not run changed the files";
 }
 
 }  // namespace
