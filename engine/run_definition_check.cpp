@@ -16,8 +16,9 @@
 
 namespace {
 
-// One finding for every column `declared` that the run reads and the
-// definitions leave out, with what the run does without it.
+// One finding listing every column of `declared` that the run's settings have
+// the model read and the definitions leave out, each once, with what the run
+// does without it.
 void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource* settings,
                               const std::vector<FieldDefinition>& definitions, const std::string& where) {
     std::set<std::string> defined;
@@ -26,8 +27,9 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
     std::size_t count = 0;
     std::set<std::string_view> named;
     for (const TapeColumnRead& column : declared) {
-        if (defined.count(std::string(column.name)) != 0 || !named.insert(column.name).second) continue;
+        if (defined.count(std::string(column.name)) != 0) continue;
         if (column.readIn != nullptr && !column.readIn(settings)) continue;
+        if (!named.insert(column.name).second) continue;
         list += (count == 0 ? "" : ", ") + std::string(column.name) + " (" + std::string(WithoutText(column)) + ")";
         ++count;
     }

@@ -71,18 +71,21 @@ TEST(LumorunTapeColumns, FiveSpanishColumnsLeftOutAreNamedInOneRecordBeforeAnyLo
     EXPECT_LT(warning, FirstRunRecord(debugLog));
 }
 
-TEST(LumorunTapeColumns, AColumnTheUkModelReadsAsOptionalIsNamedWithWhatTheRunTakesInstead) {
+TEST(LumorunTapeColumns, ColumnsTheUkModelReadsAsOptionalAreNamedWithWhatTheRunTakesInstead) {
     e2e::ExampleDeal deal("uk", 20);
     deal.LeaveOut("propPostCode", "Pool_UKExample.csv");
+    // Read as optional by the first tape template, needed by the second.
+    deal.LeaveOut("propAVMValue", "Pool_UKExample.csv");
     const e2e::RunResult plain = deal.Run(false);
     EXPECT_EQ(plain.exitCode, 0);
     ASSERT_FALSE(deal.LogLines().empty());
     EXPECT_TRUE(std::regex_search(deal.LogLines().back(), std::regex(",OK$"))) << deal.LogLines().back();
-    EXPECT_EQ(plain.err, "config.xml leaves out 1 tape column the model reads: run with -dlog true to list it\n");
+    EXPECT_EQ(plain.err, "config.xml leaves out 2 tape columns the model reads: run with -dlog true to list them\n");
     deal.Run(true);
     EXPECT_EQ(ColumnWarnings(deal.LogLines()),
-              std::vector<std::string>{"Country UK, RezaDedi: the field definitions leave out 1 tape column the "
-                                       "model reads: propPostCode (every loan takes its region from geoRegion)"});
+              std::vector<std::string>{"Country UK, RezaDedi: the field definitions leave out 2 tape columns the "
+                                       "model reads: propPostCode (every loan takes its region from geoRegion), "
+                                       "propAVMValue (no loan counts as having an automated valuation of its own)"});
 }
 
 TEST(LumorunTapeColumns, TheUkBankOfEnglandTemplateAsksForItsOwnColumns) {
