@@ -108,7 +108,10 @@ public:
     // <resultPath>".
     static void SaveDocumentText(const std::string& text, const std::string& resultPath,
                                  const std::function<lumo::files::OutputFile&()>& open);
-    static void WriteResultSection(DealResultValues* values, xercesc::DOMElement* section);
+    // Fills one report section; with `names`, a figure that is not a finite
+    // number is kept as a finding (config/name_findings.h).
+    static void WriteResultSection(DealResultValues* values, xercesc::DOMElement* section,
+                                   const DealFigureNames* names = nullptr);
     // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
     static bool SerialiseDocument(const xercesc::DOMNode* node, std::string& text);

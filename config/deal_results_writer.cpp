@@ -3,6 +3,7 @@
 
 #include "config/deal_results_writer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "config/assumption_text.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
+#include "config/execute_for.h"
+#include "config/name_findings.h"
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
 #include "core/time_profiler.h"
@@ -29,7 +32,47 @@ using namespace xercesc;
 struct SectionState {
     DealResultValues* values;
     std::string code, dataType, cellDataType, idx1, idx2;
+    const DealFigureNames* names;
+    // The "ExecuteFor" of the Result's Calculations; empty without one.
+    std::string executeFor;
 };
+
+// "nan" or "inf" as printf writes them, with a sign or not.
+bool IsNonFiniteText(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.size() > 8) return false;
+    std::string lower;
+    for (const char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
+// "scenario AA": the name lstStressScenarios gives the Value, else the Value.
+std::string ScenarioName(const DealFigureNames& names, int value) {
+    const auto name = names.scenarios.find(value);
+    return "scenario " + (name == names.scenarios.end() ? std::to_string(value) : name->second);
+}
+
+// A figure the run could not work out a number for is named with its place
+// (config/name_findings.h): a division by a sum of 0, or a loan whose cell
+// is itself no number, gives no figure an analyst can use. `cell` is the
+// cell's place in its matrix (empty for a Value), `cellScenario` the
+// scenario Value the cell stands for in a figure of every scenario. A text
+// figure is a text whatever it reads.
+void CheckFigure(const SectionState& s, const std::string& text, const std::string& cell, int cellScenario) {
+    const std::string& type = cell.empty() ? s.dataType : s.cellDataType;
+    if (s.names == nullptr || type == "TEXT" || !IsNonFiniteText(text)) return;
+    std::string place = "Pool figure " + s.code + " of " + s.names->resultPath + ", ";
+    if (s.executeFor == "AllScenarios" && !cell.empty()) {
+        place += ScenarioName(*s.names, cellScenario) + " (" + cell + ")";
+    } else {
+        const std::string executeFor = s.executeFor.empty() ? "FirstScenario" : s.executeFor;
+        if (!cell.empty()) place += cell + ", ";
+        place += ScenarioName(*s.names, ExecuteForScenario(executeFor, s.names->scenarioCount)) + " (ExecuteFor " +
+                 executeFor + ")";
+    }
+    name_findings::AddNonFiniteFigure("ConfigParser::WriteDealResults", __LINE__,
+                                      place + ": " + text + ", not a finite number");
+}
 
 void WriteMatrix1D(SectionState& s, DOMElement* matrix) {
     for (DOMElement* child : xmldom::Children(matrix)) {
@@ -55,10 +98,13 @@ void WriteMatrix1D(SectionState& s, DOMElement* matrix) {
                 if (text.starts_with("SORT")) {
                     s.idx1 = text.substr(4);
                     if (idx1Element) xmldom::SetFirstChildText(idx1Element, s.idx1);
-                    xmldom::SetFirstChildText(
-                        part, s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType));
+                    const std::string sorted =
+                        s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType);
+                    xmldom::SetFirstChildText(part, sorted);
+                    CheckFigure(s, sorted, "IDX1 " + s.idx1, AtoiLike(s.idx1));
                 } else if (!text.empty()) {
                     xmldom::SetFirstChildText(part, text);
+                    CheckFigure(s, text, "IDX1 " + s.idx1, AtoiLike(s.idx1));
                 }
             }
         }
@@ -75,9 +121,25 @@ void WriteMatrix2D(SectionState& s, DOMElement* matrix) {
             } else if (tag == "IDX2") {
                 s.idx2 = xmldom::FirstChildText(part);
             } else if (tag == "Value" && s.values) {
-                xmldom::SetFirstChildText(part, s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code));
+                const std::string text = s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code);
+                xmldom::SetFirstChildText(part, text);
+                CheckFigure(s, text, "IDX1 " + s.idx1 + ", IDX2 " + s.idx2, AtoiLike(s.idx2));
             }
         }
+    }
+}
+
+// The scenario names of "lstStressScenarios" by their IDs, and their number.
+void ReadScenarioNames(const DOMElement* lists, DealFigureNames& names) {
+    for (const DOMElement* list : xmldom::Children(lists, "List")) {
+        if (xmldom::ChildText(list, "Code") != "lstStressScenarios") continue;
+        names.scenarios.clear();
+        names.scenarioCount = 0;
+        for (const DOMElement* items : xmldom::Children(list, "Items"))
+            for (const DOMElement* item : xmldom::Children(items, "Item")) {
+                names.scenarios.emplace(AtoiLike(xmldom::ChildText(item, "ID")), xmldom::ChildText(item, "Name"));
+                ++names.scenarioCount;
+            }
     }
 }
 
@@ -97,9 +159,11 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
     DOMElement* lists = nullptr;
     DOMElement* reports = nullptr;
+    DealFigureNames names{resultPath, {}, 0};
     ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
         if (tag == "Lists") {
             lists = child;
+            ReadScenarioNames(child, names);
         } else if (tag == "Model") {
             // Only the first Reports of a Model is filled.
             DOMElement* first = xmldom::FirstChild(child, "Reports");
@@ -107,7 +171,8 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
             for (DOMElement* section : xmldom::Children(first))
                 // The sections a run mode fills are the report sets it reads; other
                 // sections are written out as the configuration has them.
-                if (report_sets::IsSelected(runMode, xmldom::Name(section))) WriteResultSection(values, section);
+                if (report_sets::IsSelected(runMode, xmldom::Name(section)))
+                    WriteResultSection(values, section, &names);
             reports = first;
         }
     });
@@ -152,9 +217,13 @@ void ConfigParser::SaveDocumentText(const std::string& text, const std::string& 
 }
 
 
-void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* section) {
-    SectionState s{values, {}, {}, {}, {}, {}};
+void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* section, const DealFigureNames* names) {
+    SectionState s{values, {}, {}, {}, {}, {}, names, {}};
     for (DOMElement* result : xmldom::Children(section, "Result")) {
+        s.executeFor.clear();
+        if (const DOMElement* calculations = xmldom::FirstChild(result, "Calculations"))
+            if (const DOMElement* executeFor = xmldom::FirstChild(calculations, "ExecuteFor"))
+                s.executeFor = xmldom::FirstChildText(executeFor);
         for (DOMElement* child : xmldom::Children(result)) {
             const std::string tag = xmldom::Name(child);
             if (tag == "Code") {
@@ -164,7 +233,10 @@ void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* sect
             } else if (tag == "Run") {
                 if (!IsTrueSetting(xmldom::FirstChildText(child))) break;
             } else if (tag == "Value") {
-                if (values) xmldom::SetFirstChildText(child, values->FormatResult(s.code, s.dataType));
+                if (!values) continue;
+                const std::string text = values->FormatResult(s.code, s.dataType);
+                xmldom::SetFirstChildText(child, text);
+                CheckFigure(s, text, "", -1);
             } else if (tag == "Matrix1D") {
                 WriteMatrix1D(s, child);
                 break;

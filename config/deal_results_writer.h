@@ -2,7 +2,17 @@
 // What the deal result XML writer (ConfigParser::WriteDealResults) asks of the
 // run's report results.
 
+#include <map>
 #include <string>
+
+// What names a pool figure that is not a finite number: the deal result
+// file, and the scenarios of "lstStressScenarios" (name by Value, and how
+// many items the list has).
+struct DealFigureNames {
+    std::string resultPath;
+    std::map<int, std::string> scenarios;
+    int scenarioCount = 0;
+};
 
 // The report values of a run as the deal result writer asks for them (the
 // run-level result catalogue; see CatalogDealResults).

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "config/config_parser.h"
+#include "config/name_findings.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
 #include "core/xml_dom.h"
@@ -208,6 +213,76 @@ TEST(DealResultsWriter, AnUnreadableConfigurationWritesNoFile) {
     EXPECT_THROW(ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml")), ConfigReadError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
+}
+
+// Figures that came out as no number: one per cell asked for, by code and
+// cell, the others numbers.
+class NoNumberResults : public DealResultValues {
+public:
+    std::string FormatResult(const std::string& code, const std::string&) override {
+        if (code == "rSLTV") return "inf";
+        return code == "rLast" ? "-nan" : "0.5000000000";
+    }
+    std::string FormatResultCell(int idx1, const std::string& code, const std::string&) override {
+        if (code == "rWALS" && idx1 == 2) return "-nan";
+        if (code == "rVector" && idx1 == 3) return "nan";
+        if (code == "rText") return "nan";  // a text cell that reads "nan" is a text like any other
+        return "0.2500000000";
+    }
+    std::string FormatSortedResultCell(int, const std::string&, const std::string&) override { return "1"; }
+    std::string FormatResultCell2D(int idx1, int idx2, const std::string&) override {
+        return idx1 == 1 && idx2 == 2 ? "-inf" : "0.1250000000";
+    }
+};
+
+TEST(DealResultsWriter, AFigureThatIsNoNumberIsNamedWithItsScenario) {
+    name_findings::Clear();
+    ScratchDir dir;
+    const auto cells = [](int n) {
+        std::string xml;
+        for (int i = 1; i <= n; ++i) xml += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value/></Cell>";
+        return xml;
+    };
+    const std::string config = dir.Write(
+        "config.xml",
+        "<Root><Country><Code>IRL</Code><Lists><List><Code>lstStressScenarios</Code><Items>"
+        "<Item><Name>AAA</Name><ID>1</ID></Item><Item><Name>AA</Name><ID>2</ID></Item>"
+        "<Item><Name>BBB</Name><ID>3</ID></Item></Items></List></Lists>"
+        "<Model><Reports><MainResults>"
+        "<Result><Code>rSLTV</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
+        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor></Calculations><Value/></Result>"
+        "<Result><Code>rLast</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
+        "<Calculations><ExecuteFor>LastScenario</ExecuteFor></Calculations><Value/></Result>"
+        "<Result><Code>rWALS</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor></Calculations>"
+        "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(3) + "</Matrix1D></Result>"
+        "<Result><Code>rVector</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+        "<Calculations><ExecuteFor>SecondScenario</ExecuteFor></Calculations>"
+        "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(4) + "</Matrix1D></Result>"
+        "<Result><Code>rText</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor></Calculations>"
+        "<Matrix1D><CellDatatype>TEXT</CellDatatype>" + cells(1) + "</Matrix1D></Result>"
+        "<Result><Code>rGrid</Code><Run>TRUE</Run><Datatype>MATRIX2D</Datatype>"
+        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor></Calculations>"
+        "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value/></Cell><Cell><IDX1>2</IDX1><IDX2>2</IDX2><Value/>"
+        "</Cell></Matrix2D></Result>"
+        "</MainResults></Reports></Model></Country></Root>");
+    NoNumberResults results;
+    const std::string out = dir.File("deal.xml");
+    ConfigParser(config).WriteDealResults(&results, 0, kIrlCode, out);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "Pool figure rSLTV of " + out + ", scenario AAA (ExecuteFor FirstScenario): inf, not a finite number",
+                  "Pool figure rLast of " + out + ", scenario BBB (ExecuteFor LastScenario): -nan, not a finite number",
+                  "Pool figure rWALS of " + out + ", scenario AA (IDX1 2): -nan, not a finite number",
+                  "Pool figure rVector of " + out + ", IDX1 3, scenario AA (ExecuteFor SecondScenario): nan, not a "
+                  "finite number",
+                  "Pool figure rGrid of " + out + ", scenario AA (IDX1 1, IDX2 2): -inf, not a finite number"}));
+    EXPECT_EQ(name_findings::CountNonFiniteFigures(), 5u);
+    // The file holds the figures as they came out.
+    const auto leaves = Leaves(out);
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "Reports/MainResults/Result/Value=inf"), leaves.end());
+    name_findings::Clear();
 }
 
 }  // namespace

@@ -12,14 +12,21 @@ namespace name_findings {
 
 namespace {
 
+enum class Kind {
+    kName,               // a name of the configuration that takes no effect
+    kAbsent,             // an assumption it lacks, not counted
+    kCountedAbsent,      // an assumption it lacks, counted
+    kAbsentColumns,      // the tape columns it lacks, counted by their number
+    kNonFiniteFigure,    // a pool figure that is not a finite number
+};
+
 struct Finding {
     std::string function;
     int line = 0;
     std::string text;
-    // A name of the configuration, not one it lacks.
-    bool inConfiguration = true;
-    // One it lacks that the summary line counts.
-    bool countedAbsent = false;
+    Kind kind = Kind::kName;
+    // What the finding counts for in its kind's number.
+    std::size_t weight = 1;
 };
 
 struct Store {
@@ -42,21 +49,40 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
     return true;
 }
 
-void Keep(std::string_view function, int line, std::string text, bool inConfiguration, bool countedAbsent) {
+void Keep(std::string_view function, int line, std::string text, Kind kind, std::size_t weight = 1) {
     Store& store = TheStore();
     std::lock_guard guard(store.lock);
     if (!store.texts.insert(text).second) return;
-    store.findings.push_back({std::string(function), line, std::move(text), inConfiguration, countedAbsent});
+    store.findings.push_back({std::string(function), line, std::move(text), kind, weight});
+}
+
+std::size_t CountOf(Kind kind) {
+    Store& store = TheStore();
+    std::lock_guard guard(store.lock);
+    std::size_t count = 0;
+    for (const Finding& finding : store.findings) count += finding.kind == kind ? finding.weight : 0;
+    return count;
+}
+
+// "1 <one>" or "<n> <many>".
+std::string Counted(std::size_t n, const std::string& one, const std::string& many) {
+    return LongToString(static_cast<long>(n)) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
 
-void Add(std::string_view function, int line, std::string text) {
-    Keep(function, line, std::move(text), true, false);
-}
+void Add(std::string_view function, int line, std::string text) { Keep(function, line, std::move(text), Kind::kName); }
 
 void AddAbsent(std::string_view function, int line, std::string text, bool counted) {
-    Keep(function, line, std::move(text), false, counted);
+    Keep(function, line, std::move(text), counted ? Kind::kCountedAbsent : Kind::kAbsent);
+}
+
+void AddAbsentColumns(std::string_view function, int line, std::string text, std::size_t columns) {
+    Keep(function, line, std::move(text), Kind::kAbsentColumns, columns);
+}
+
+void AddNonFiniteFigure(std::string_view function, int line, std::string text) {
+    Keep(function, line, std::move(text), Kind::kNonFiniteFigure);
 }
 
 std::vector<std::string> Texts() {
@@ -68,21 +94,13 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
-std::size_t Count() {
-    Store& store = TheStore();
-    std::lock_guard guard(store.lock);
-    std::size_t count = 0;
-    for (const Finding& finding : store.findings) count += finding.inConfiguration ? 1 : 0;
-    return count;
-}
+std::size_t Count() { return CountOf(Kind::kName); }
 
-std::size_t CountAbsent() {
-    Store& store = TheStore();
-    std::lock_guard guard(store.lock);
-    std::size_t count = 0;
-    for (const Finding& finding : store.findings) count += finding.countedAbsent ? 1 : 0;
-    return count;
-}
+std::size_t CountAbsent() { return CountOf(Kind::kCountedAbsent); }
+
+std::size_t CountAbsentColumns() { return CountOf(Kind::kAbsentColumns); }
+
+std::size_t CountNonFiniteFigures() { return CountOf(Kind::kNonFiniteFigure); }
 
 void WritePending() {
     Store& store = TheStore();
@@ -107,17 +125,27 @@ void Clear() {
 std::string SummaryLine(const std::string& configPath) {
     const std::size_t names = Count();
     const std::size_t absent = CountAbsent();
-    if (names == 0 && absent == 0) return std::string();
-    std::string line;
-    if (names > 0)
-        line = LongToString(static_cast<long>(names)) + (names == 1 ? " name in " : " names in ") + configPath +
-               " took no effect";
-    if (absent > 0) {
-        line += names > 0 ? " and it leaves out " : configPath + " leaves out ";
-        line += LongToString(static_cast<long>(absent)) +
-                (absent == 1 ? " assumption the model reads" : " assumptions the model reads");
+    const std::size_t columns = CountAbsentColumns();
+    const std::size_t figures = CountNonFiniteFigures();
+    std::string text;
+    if (names > 0 || absent > 0 || columns > 0) {
+        if (names > 0) text = Counted(names, "name in ", "names in ") + configPath + " took no effect";
+        if (absent > 0 || columns > 0) {
+            text += names > 0 ? " and it leaves out " : configPath + " leaves out ";
+            if (absent > 0) text += Counted(absent, "assumption", "assumptions");
+            if (absent > 0 && columns > 0) text += " and ";
+            if (columns > 0) text += Counted(columns, "tape column", "tape columns");
+            text += " the model reads";
+        }
+        text += std::string(": run with -dlog true to list ") + (names + absent + columns == 1 ? "it" : "them");
     }
-    return line + ": run with -dlog true to list " + (names + absent == 1 ? "it" : "them");
+    if (figures > 0) {
+        if (!text.empty()) text += "\n";
+        text += Counted(figures, "pool figure of the deal result XML is not a finite number",
+                        "pool figures of the deal result XML are not finite numbers") +
+                ": run with -dlog true to list " + (figures == 1 ? "it" : "them");
+    }
+    return text;
 }
 
 std::string CountryPlace(const std::string& code) { return code.empty() ? "Country" : "Country " + code; }

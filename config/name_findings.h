@@ -28,12 +28,24 @@ void Add(std::string_view function, int line, std::string text);
 // `counted` (what the model works out itself is not).
 void AddAbsent(std::string_view function, int line, std::string text, bool counted = true);
 
+// One finding that lists the `columns` tape columns the model reads and the
+// field definitions leave out: written to the log like the others, counted
+// by its columns (CountAbsentColumns).
+void AddAbsentColumns(std::string_view function, int line, std::string text, std::size_t columns);
+// A pool figure of a deal result XML that is not a finite number (nan or
+// inf): written to the log like the others, counted apart.
+void AddNonFiniteFigure(std::string_view function, int line, std::string text);
+
 // The texts kept, in the order first found.
 std::vector<std::string> Texts();
 // The number of findings on names of the configuration (not AddAbsent's).
 std::size_t Count();
 // The number of AddAbsent's findings that count.
 std::size_t CountAbsent();
+// The columns of AddAbsentColumns's findings.
+std::size_t CountAbsentColumns();
+// The number of AddNonFiniteFigure's findings.
+std::size_t CountNonFiniteFigures();
 
 // Writes every finding not written before as a Warning debug record (none
 // while the debug log is off).
@@ -47,7 +59,12 @@ void Clear();
 // true to list them" (or "1 name ... list it"), "<config> leaves out <m>
 // assumptions the model reads: run with -dlog true to list them", or both:
 // "<n> names in <config> took no effect and it leaves out <m> assumptions
-// the model reads: ..."; empty when there are none.
+// the model reads: ..."; the tape columns the definitions leave out join the
+// assumptions ("... leaves out <m> assumptions and <k> tape columns the
+// model reads: ..."). Then, on a line of its own, "<p> pool figures of the
+// deal result XML are not finite numbers: run with -dlog true to list them"
+// (or "1 pool figure ... is not a finite number: ... list it"). Empty when
+// there are none.
 std::string SummaryLine(const std::string& configPath);
 
 // "Country <code>", the place of the findings in a Country; "Country" when

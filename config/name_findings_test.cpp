@@ -55,6 +55,43 @@ TEST_F(NameFindings, TheSummaryCountsNamesThatTookNoEffectAndAssumptionsLeftOut)
     }
 }
 
+TEST_F(NameFindings, TapeColumnsLeftOutJoinTheAssumptionsAndFiguresThatAreNoNumbersHaveALineOfTheirOwn) {
+    struct Case {
+        int names;
+        int absent;
+        std::size_t columns;  // in one finding
+        int figures;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, "config.xml leaves out 1 tape column the model reads: run with -dlog true to list it"},
+        {0, 0, 5, 0, "config.xml leaves out 5 tape columns the model reads: run with -dlog true to list them"},
+        {0, 2, 1, 0,
+         "config.xml leaves out 2 assumptions and 1 tape column the model reads: run with -dlog true to list them"},
+        {1, 1, 3, 0,
+         "1 name in config.xml took no effect and it leaves out 1 assumption and 3 tape columns the model reads: "
+         "run with -dlog true to list them"},
+        {0, 0, 0, 1,
+         "1 pool figure of the deal result XML is not a finite number: run with -dlog true to list it"},
+        {2, 0, 0, 3,
+         "2 names in config.xml took no effect: run with -dlog true to list them\n"
+         "3 pool figures of the deal result XML are not finite numbers: run with -dlog true to list them"},
+    };
+    for (const Case& c : cases) {
+        name_findings::Clear();
+        for (int i = 0; i < c.names; ++i) name_findings::Add("f", 1, "name " + std::to_string(i));
+        for (int i = 0; i < c.absent; ++i) name_findings::AddAbsent("f", 1, "absent " + std::to_string(i));
+        if (c.columns > 0) name_findings::AddAbsentColumns("f", 1, "columns", c.columns);
+        for (int i = 0; i < c.figures; ++i) name_findings::AddNonFiniteFigure("f", 1, "figure " + std::to_string(i));
+        // The same finding again, from the next chunk's reading, counts once.
+        if (c.columns > 0) name_findings::AddAbsentColumns("f", 1, "columns", c.columns);
+        EXPECT_EQ(name_findings::CountAbsentColumns(), c.columns);
+        EXPECT_EQ(name_findings::CountNonFiniteFigures(), static_cast<std::size_t>(c.figures));
+        EXPECT_EQ(name_findings::Count(), static_cast<std::size_t>(c.names));
+        EXPECT_EQ(name_findings::SummaryLine("config.xml"), c.text);
+    }
+}
+
 TEST_F(NameFindings, ASwitchTextMisleadsWhenItReadsOffAndIsNoFalse) {
     struct Case {
         const char* text;

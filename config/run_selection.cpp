@@ -13,7 +13,9 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
     // A "Run" selects the Value read last, so "Value" must precede "Run"; a
     // Run before any Value of this element converts the empty text and fails.
     std::string valueText;
+    std::vector<StressScenarioEntry> entries;
     for (const xercesc::DOMElement* scenario : xmldom::Children(scenarios, "StressScenario")) {
+        bool selectedHere = false;
         for (const xercesc::DOMElement* part : xmldom::Children(scenario)) {
             const std::string tag = xmldom::Name(part);
             if (tag == "Code") {
@@ -33,6 +35,7 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
                                            text == "TRUE", "the scenario does not run");
                 if (text != "TRUE") continue;
                 const int value = Stoi(valueText);
+                selectedHere = true;
                 if (!selected) {
                     selected = true;
                     countryCodes.push_back(modelCode);
@@ -41,5 +44,12 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
                 selectedScenarios.back().push_back(value);
             }
         }
+        StressScenarioEntry entry{code, !valueText.empty(), 0, selectedHere};
+        if (entry.hasValue) entry.value = Stoi(valueText);
+        entries.push_back(std::move(entry));
+    }
+    if (selected) {
+        scenarioEntries.push_back(std::move(entries));
+        scenarioPlaces.push_back(where);
     }
 }

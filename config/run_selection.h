@@ -11,6 +11,16 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
+// One "StressScenario" as the run reads it: the Code and the Value in force
+// at its end (both carry over from the scenario before when it lacks them),
+// and whether its Run selected it.
+struct StressScenarioEntry {
+    std::string code;
+    bool hasValue = false;
+    int value = 0;
+    bool selected = false;
+};
+
 struct RunSelection {
     std::string auditFilePath;
     std::string loansSelected = "ALL";
@@ -24,6 +34,10 @@ struct RunSelection {
     std::map<std::string, int> scenarioValues;
     // Per entry of countryCodes, the Values whose "Run" is "TRUE", in order.
     std::vector<std::vector<int>> selectedScenarios;
+    // Per entry of countryCodes, every StressScenario of its element, in
+    // document order, and the place of the element ("Country UK").
+    std::vector<std::vector<StressScenarioEntry>> scenarioEntries;
+    std::vector<std::string> scenarioPlaces;
 
     // Reads the "StressScenario" children of a "StressScenarios" element; at
     // the first selected one the country's model code joins countryCodes.

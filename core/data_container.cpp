@@ -119,6 +119,10 @@ void DataContainer::CreateCountryCalculatedFields(int /*runMode*/) {}
 int DataContainer::ReservedFieldPosition(const std::string& /*name*/) { return -1; }
 int DataContainer::ReservedFieldCount() { return 0; }
 void DataContainer::InputFieldsBound() {}
+TapeColumnsRead DataContainer::TapeColumnsTheModelReads() const {
+    // Every result row begins with it.
+    return {{"rowNumber", "the run ends when it writes the first result row"}};
+}
 
 void DataContainer::CreateCalculatedFields(int runMode) {
 #define LUMO_ADD_DATE(member) member = AddCalculatedFieldDate(true, #member, "");

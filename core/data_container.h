@@ -24,6 +24,7 @@
 #include "core/data_field.h"
 #include "core/data_field_columns.h"
 #include "core/list_source.h"
+#include "core/tape_columns_read.h"
 
 class DataContainer {
 public:
@@ -93,6 +94,9 @@ public:
     // Nothing in the base; a column set that cannot run without a column it
     // reads throws a std::runtime_error naming it.
     virtual void InputFieldsBound();
+    // The tape columns the model's steps read (core/tape_columns_read.h);
+    // the base's: "rowNumber", which the result rows begin with.
+    virtual TapeColumnsRead TapeColumnsTheModelReads() const;
 
     // --- Building ---------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
 #include "engine/model.h"
+#include "engine/run_definition_check.h"
 
 void Model::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode) {
     selection_.ReadStressScenarios(scenarios, modelCode);
@@ -51,6 +52,7 @@ void Model::ReadCountrySettings(int modelCode) {
     // Registered here, so that the check of the run's files knows the
     // cache files of the large tables before any is written.
     assumptions_->RegisterLargeAssumptions();
+    CheckRunDefinition(configPath_, modelCode, selection_, *assumptions_, *classes);
     countryCode_ = modelCode;
     settingsReadFor_ = modelCode;
 }

@@ -1,5 +1,6 @@
 #include "results/result_catalog.h"
 
+#include "config/execute_for.h"
 #include "core/xml_dom.h"
 
 #include <cmath>
@@ -56,14 +57,7 @@ ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report, const xer
 }
 
 int ResultCatalog::ScenarioNumber(const std::string& executeFor) {
-    static const char* const kNames[] = {
-        "FirstScenario",    "SecondScenario",     "ThirdScenario",    "FourthScenario",   "FifthScenario",
-        "SixthScenario",    "SeventhScenario",    "EighthScenario",   "NinthScenario",    "TenthScenario",
-        "EleventhScenario", "TwelfthScenario",    "ThirteenthScenario", "FourteenthScenario", "FifteenthScenario"};
-    for (int i = 0; i < 15; ++i)
-        if (executeFor == kNames[i]) return i + 1;
-    if (executeFor == "LastScenario") return context_->StressScenarioCount();
-    return 1;
+    return ExecuteForScenario(executeFor, context_->StressScenarioCount());
 }
 
 void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSection) {

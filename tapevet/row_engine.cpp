@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tapevet/tape_engine.h"
+#include "tapevet/tape_values.h"
 #include "tapevet/transformation_catalogue.h"
 
 namespace {
@@ -291,11 +292,16 @@ void TapeEngine::BuildNormalisedLine() {
     BuildLine(own_.row, own_.normalised);
 }
 
-void TapeEngine::BuildLine(const RowValues& row, std::string& out) {
+void TapeEngine::BuildLine(const RowValues& row, std::string& out) const {
     const int n = row.Size();
     for (int i = 0; i < n; ++i) {
         const std::string& value = row.At(i);
-        if (value.find(',') != std::string::npos) {
+        if (IsTrueReadFalseByLumorun(value) && static_cast<std::size_t>(i) < booleanSlots_.size() &&
+            booleanSlots_[static_cast<std::size_t>(i)]) {
+            // lumorun reads a flag by its first character and takes "T" for
+            // false: the tape it is given says true as the check read it.
+            out += '1';
+        } else if (value.find(',') != std::string::npos) {
             out += '"';
             out += value;
             out += '"';

@@ -73,6 +73,33 @@ TEST_F(TapevetRowEngine, HeaderOrderAndNormalisedLine) {
     EXPECT_EQ(engine->NoFieldResult().Rows(Severity::Error, finding::FieldCount), (std::vector<std::int32_t>{2}));
 }
 
+TEST_F(TapevetRowEngine, ABooleanTheCheckReadsAsTrueIsWrittenSoThatLumorunReadsItTrue) {
+    // lumorun reads a flag by its first character and takes only 1, Y, y, S
+    // and s for true: "T" and "t", true to the check, are written "1".
+    engine = std::make_unique<TapeEngine>();
+    for (const auto& [code, type] : {std::pair{"flag", EDatatype::Boolean}, std::pair{"text", EDatatype::Text}})
+        engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, type, nullptr)));
+    struct Case {
+        std::string line;
+        std::string normalised;
+    };
+    const Case cases[] = {
+        {"T,T", "1,T"},    {"t,t", "1,t"},    // a text column keeps its T
+        {"1,x", "1,x"},    {"Y,x", "Y,x"},    {"y,x", "y,x"}, {"S,x", "S,x"}, {"s,x", "s,x"},
+        {"0,x", "0,x"},    {"N,x", "N,x"},    {"n,x", "n,x"}, {"F,x", "F,x"}, {"f,x", "f,x"},
+        {",x", ",x"},                         // empty: missing to both programs
+        {"TRUE,x", "TRUE,x"}, {"yes,x", "yes,x"},  // no boolean: a format error, kept as written
+        {"Tt,x", "Tt,x"},
+    };
+    for (const Case& c : cases) {
+        const std::string* line = engine->NormaliseRow(TapeLine{c.line, true}, 1);
+        ASSERT_TRUE(line) << c.line;
+        EXPECT_EQ(*line, c.normalised) << c.line;
+        // The check reads the value as the tape has it.
+        EXPECT_EQ(engine->Row().At(0), c.line.substr(0, c.line.find(','))) << c.line;
+    }
+}
+
 TEST_F(TapevetRowEngine, HeaderErrors) {
     struct Case {
         TapeLine line;

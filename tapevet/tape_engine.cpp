@@ -193,6 +193,7 @@ std::shared_ptr<FieldDef> TapeEngine::DefineField(const std::string& code, const
     field->SetSlot(static_cast<int>(configOrder_.size()));
     results_.emplace(code, std::make_unique<FieldResult>(field));
     configOrder_.push_back(code);
+    booleanSlots_.push_back(datatype == EDatatype::Boolean);
     return field;
 }
 

@@ -140,7 +140,7 @@ private:
     void ReadField(const xercesc::DOMElement* fieldElement, const ListRegistry& lists);
     bool Split(const TapeLine& line, RowState& state) const;
     void Transform(std::int32_t row, RowState& state, RowBatch& batch);
-    static void BuildLine(const RowValues& row, std::string& out);
+    void BuildLine(const RowValues& row, std::string& out) const;
     void CheckInto(std::int32_t row, RowState& state, RowBatch& batch);
     // What the row engine does with a line before its values are checked:
     // false when the line is no row to write and check (a header line, a
@@ -150,6 +150,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<FieldResult>> results_;
     std::vector<int> headerOrder_;  // row positions in the order of the tape's columns
     std::vector<std::string> configOrder_;
+    // Per slot, whether the field is a BOOLEAN (see BuildLine).
+    std::vector<bool> booleanSlots_;
     std::vector<std::shared_ptr<FieldRule>> fieldRules_;
     std::vector<std::unique_ptr<TransformationRule>> transformations_;
     std::vector<std::shared_ptr<BaseBusinessRule>> businessRules_;

@@ -71,6 +71,8 @@ bool ParseBoolean(const std::string& text, bool& value) {
     }
 }
 
+bool IsTrueReadFalseByLumorun(std::string_view text) { return text == "T" || text == "t"; }
+
 int DateToDayNumber(const std::string& text) { return ParseDate(text); }
 
 bool IsValidDay(int year, int month, int day) { return IsValidDayOfMonth(year, month, day); }

@@ -2,6 +2,7 @@
 // Reading tape cells as typed values, and the tape's date arithmetic.
 
 #include <string>
+#include <string_view>
 
 // The date functions are the core calendar under the names the validation rules use.
 
@@ -17,6 +18,11 @@ bool ParseDecimal(const std::string& text, double& value);
 bool ParseTapeDate(const std::string& text, int& dayNumber);
 // "1", "Y", "y", "S", "s", "T", "t" are true; "0", "N", "n", "F", "f" false.
 bool ParseBoolean(const std::string& text, bool& value);
+// Whether ParseBoolean reads the text as true while lumorun, which reads a
+// flag by its first character ("1", "Y", "y", "S", "s" true, anything else
+// false), reads it as false: "T" and "t". The normalised tape writes them
+// as "1", so that the tape lumorun is given says what was checked.
+bool IsTrueReadFalseByLumorun(std::string_view text);
 
 // Year-month-day (numbers without or with leading zeros, optionally followed
 // by a blank and anything) as a Julian day number; 0 when the text is no date.

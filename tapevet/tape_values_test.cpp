@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/data_field_columns.h"
 #include "tapevet/tape_values.h"
 #include "tapevet/text_numbers.h"
 
@@ -86,6 +88,25 @@ TEST(TapevetValues, BooleanCells) {
         bool v = false;
         EXPECT_FALSE(ParseBoolean(t, v)) << t;
     }
+}
+
+TEST(TapevetValues, EveryBooleanTheCheckReadsLumorunReadsAlikeFromTheNormalisedTape) {
+    // Every one-character text, and the texts no boolean: what the check
+    // reads as a boolean, lumorun's flag column reads the same from the
+    // text the normalised tape writes for it.
+    std::vector<std::string> texts = {"yes", "TRUE", "True", "No", "Tt", "-1"};
+    for (int c = 1; c < 256; ++c) texts.emplace_back(1, static_cast<char>(c));
+    int booleans = 0;
+    for (const std::string& text : texts) {
+        bool checked = false;
+        if (!ParseBoolean(text, checked)) continue;
+        ++booleans;
+        DataFieldBoolean flag(1, false, "", "flag");
+        flag.SetText(IsTrueReadFalseByLumorun(text) ? "1" : text, 0);
+        EXPECT_EQ(flag.GetNumber(0), checked ? 1.0 : 0.0) << text;
+        EXPECT_EQ(IsTrueReadFalseByLumorun(text), text == "T" || text == "t") << text;
+    }
+    EXPECT_EQ(booleans, 12);
 }
 
 TEST(TapevetValues, DateCells) {

@@ -34,6 +34,11 @@ LTV = [(16, ",East of England,407000,", ",East of England,40700,")]          # 2
 FLOOR = [(12, ",2006-01-10,128000,", ",2006-01-10,128,")]          # the latest valuation in thousands
 COMPACT = [(14, ",2020-05-11,DRIVEBY,", ",20200511,DRIVEBY,")]     # the latest valuation's date without dashes
 LONG_ROW = [(10, ",61500,20232.56,", ",61,500,20232.56,")]         # a thousands separator: a field more
+# The latest automated valuation's confidence written as a percent on five
+# rows (81 for 0.81): the AVM provider and confidence, original and latest.
+CONFIDENCE = [(6, ",1,0.81,1,0.81,", ",1,0.81,1,81,"), (10, ",3,0.78,3,0.78,", ",3,0.78,3,78,"),
+              (33, ",2,0.62,2,0.62,", ",2,0.62,2,62,"), (41, ",2,0.86,2,0.86,", ",2,0.86,2,86,"),
+              (56, ",1,0.91,1,0.91,", ",1,0.91,1,91,")]
 
 # Per case: the edits (row, text, replacement), whether the column names
 # come first, and what the first findings must say.
@@ -49,6 +54,8 @@ CASES = [
     ("a compact date", COMPACT, False,
      ["row 14: RuleDateDefaultNull emptied the propValueDateLatest value '20200511', which it does not read"]),
     ("a field more", LONG_ROW, False, ["row 10 has 126 fields; the definitions have 125"]),
+    ("a confidence in percent", CONFIDENCE, False,
+     ["error    propAVMValuationConfidLatest MaxInclusive                 5  rows 6 10 33 41 56"]),
     ("a header line", [], True,
      ["row 1 is a header line: its cells are the names of fields (rowNumber, loanID, loanPartID, ...); "
       "it is not checked and not written to the normalised tape"]),

@@ -262,6 +262,30 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
           "loan"},
          {},
          false},
+        // The names of the field definitions and scenarios that point nowhere.
+        {"a ListCode that names no list",
+         "<ListCode>lstEmplType</ListCode>",
+         "<ListCode>lstEmplTyp</ListCode>",
+         {"Country IRL, RezaDedi/FieldsAndBaseValidation/Field borrEmplType: ListCode lstEmplTyp names no list of "
+          "Lists: the column reads its texts as value codes, a text that is no number as 0"},
+         {},
+         false},
+        {"a value by omission of no field",
+         "<Model>",
+         "<Model><ValuesByOmission><ValueByOmission><Code>loanIRMargn</Code><Value>0.01</Value></ValueByOmission>"
+         "</ValuesByOmission>",
+         {"Country IRL, Model/ValuesByOmission, Code loanIRMargn: no field of RezaDedi has this Code: no column "
+          "takes the value 0.01"},
+         {},
+         true},
+        {"a scenario Code that no result-file key names",
+         "<Code>AAA</Code><Value>2</Value><Run>TRUE</Run>",
+         "<Code>Aaa</Code><Value>2</Value><Run>TRUE</Run>",
+         {"Country IRL, RunOptions/StressScenarios/StressScenario Aaa: the Code is none of AAA, AA_PLS, AA, AA_MNS, "
+          "A_PLS, A, A_MNS, BBB_PLS, BBB, BBB_MNS, BB_PLS, BB, BB_MNS, B_PLS, B, B_MNS, EXP: no result-file key "
+          "names the scenario, it writes no result file"},
+         {},
+         false},
         {"an unknown element under the root",
          "</General>",
          "</General><Contry><Code>UK</Code></Contry>",

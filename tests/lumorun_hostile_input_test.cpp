@@ -82,6 +82,10 @@ TEST_F(HostileInput, BlankTapeLinesAreNoLoans) {
 // scenario of value 8 once ended with "invalid vector<T> subscript".
 TEST_F(HostileInput, ANotchedScenarioWithoutAUKRowEndsTheRunNamingIt) {
     EditConfig("<Code>BBB</Code><Value>4</Value>", "<Code>BBB_PLS</Code><Value>8</Value>");
+    // A scenario list with the notched scenarios admits the Value: the UK
+    // model's own figures are what stop it.
+    const std::string last = "<Item><Name>EXP</Name><ID>7</ID></Item>";
+    config_.replace(config_.find(last), last.size(), last + "<Item><Name>AA_PLS</Name><ID>8</ID></Item>");
     settings["@AAARUN@"] = "FALSE";
     ExpectError(Run(), "UK model: scenario 8 has no row in the UK pool figures (rows 0 to 7)");
 }

@@ -122,6 +122,13 @@ TEST_F(NedRun, AGuaranteeFileThatCannotBeWrittenEndsTheRunInError) {
 
 TEST_F(NedRun, AScenarioValueBeyondTheDutchFiguresEndsTheRunInError) {
     settings["@BADRUN@"] = "TRUE";
+    // A scenario list of seven admits the Value 7: the Dutch figures are
+    // what stop it.
+    const std::string last = "<Item><Name>AA</Name><ID>2</ID></Item>";
+    std::string items;
+    for (int value = 3; value <= 7; ++value)
+        items += "<Item><Name>S" + std::to_string(value) + "</Name><ID>" + std::to_string(value) + "</ID></Item>";
+    config.replace(config.find(last), last.size(), last + items);
     ExpectError(Lumorun(), "NED model: scenario 7 has no entry in the Dutch guarantee figures (scenario values 0 to 6)");
 }
 

@@ -43,7 +43,8 @@ NAMES = {
     "propValueLatest": "Latest valuation", "propValueDateLatest": "Latest valuation date",
     "propValuationTypeLatest": "Latest valuation type", "propAVMValue": "AVM value",
     "propAVMValuationDate": "AVM date", "propAVMProvider": "AVM provider",
-    "propAVMValuationConfidence": "AVM confidence", "borrPrimaryGrossIncome": "Primary gross income",
+    "propAVMValuationConfidence": "AVM confidence", "propAVMProviderLatest": "Latest AVM provider",
+    "propAVMValuationConfidLatest": "Latest AVM confidence", "borrPrimaryGrossIncome": "Primary gross income",
     "borrSecondaryGrossIncome": "Secondary gross income", "borrRentalIncome": "Rental income",
     "borrEmplType": "Employment type", "borrCertificationType": "Income certification",
 }
@@ -110,6 +111,9 @@ RULES = {
     "propAVMProvider": ([], [bound("MinInclusive", 1), bound("MaxInclusive", 3)], []),
     "propAVMValuationConfidence": ([], [bound("MinInclusive", 0), bound("MaxInclusive", 1)],
                                    [bound("MinInclusive", 0.7)]),
+    "propAVMProviderLatest": ([], [bound("MinInclusive", 1), bound("MaxInclusive", 3)], []),
+    "propAVMValuationConfidLatest": ([], [bound("MinInclusive", 0), bound("MaxInclusive", 1)],
+                                     [bound("MinInclusive", 0.7)]),
     "borrPrimaryGrossIncome": ([], [bound("MinInclusive", 0)], [bound("MinInclusive", 5000)]),
     "borrSecondaryGrossIncome": ([], [bound("MinInclusive", 0)], []),
     "borrRentalIncome": ([], [bound("MinInclusive", 0)], []),
@@ -120,6 +124,13 @@ RULES = {
     "borrPriorMortgageArr_upto6MUK": ([], [bound("MinInclusive", 0)], []),
     "borrPriorMortgageArr_above6MUK": ([], [bound("MinInclusive", 0)], []),
 }
+
+# Columns the UK model reads that no rule checks, each with the reason, which
+# tapevet.xml writes into the column's Field as a comment "Not checked: ...".
+# Every other column the model reads has a rule, or a type whose values are
+# checked against a set (a LIST, a BOOLEAN): tests/uk_tapevet_columns_test.py
+# holds tapevet.xml to that.
+NOT_CHECKED = {}
 
 # The lists of the coded columns, as config.xml holds them.
 LISTS = {
@@ -148,6 +159,8 @@ def field(spec):
     head += f"<Datatype>{datatype}</Datatype>"
     transformations, errors, warnings = RULES.get(code, ([], [], []))
     parts = []
+    if code in NOT_CHECKED:
+        parts.append(f"<!-- Not checked: {NOT_CHECKED[code]} -->")
     if transformations:
         parts.append("<Transformation>" + "".join(f"<{r}>TRUE</{r}>" for r in transformations) + "</Transformation>")
     if errors:

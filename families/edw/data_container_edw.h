@@ -27,6 +27,8 @@ public:
     // Binds the EDW name's member (exact, case-sensitive name) to the input
     // column at the position, then calls BindCountryInputField.
     void BindInputField(const std::string& name, int position) override;
+    // The tape columns the steps read (core/tape_columns_read.h).
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     // Creates the EDW calculated columns in their order, then calls
     // CreateCountryCalculatedFields. The run mode changes nothing.
     void CreateCalculatedFields(int runMode) override;

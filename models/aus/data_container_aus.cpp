@@ -1,6 +1,7 @@
 #include "models/aus/data_container_aus.h"
 
 #include <string>
+#include <string_view>
 
 void DataContainerAUS::BindCountryInputField(const std::string& name, int position) {
 #define LUMO_AUS_BIND(member)             \
@@ -24,4 +25,29 @@ void DataContainerAUS::CreateCountryCalculatedFields(int /*runMode*/) {
 #undef LUMO_AUS_ADD_B
 #undef LUMO_AUS_ADD_T
 #undef LUMO_AUS_ADD_A
+}
+
+namespace {
+
+// The tape columns the Australian steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kAusColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanBalOrig",
+    "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanAssoLoanBalOrig", "loanAssoLoanBalCurr", "loanPayFreq",
+    "loanPayInstallment", "loanIREffective", "loanOLTV", "loanCLTV", "loanMIProvider", "loanOther1", "loanOther2",
+    "loanOther3", "propPropertyType", "propPurposeType", "propValueOrig", "propValueLatest",
+    "borrPrimaryGrossIncome", "borrSecondaryGrossIncome", "guarGrossIncome", "borrFlagBOIVA", "borrResident",
+    "loanCertificationType", "borrSelfEmployed", "loanArrsMonthsList", "loanPrincGracePeriodEndDate",
+    "borrBOIVAMonthDischarged", "borrCraaMonthSinceLast", "borrCraaDefaultJudgement", "propPostCodeInt",
+    "loanFTBType", "loanTextOther1", "loanTextOther2", "loanTextOther3", "loanConforming", "loanStaff",
+    "loanValuationDate", "loanLMIIssuer", "loanMVDAdj", "borrSalary"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerAUS::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kAusColumnsRead) columns.push_back({name});
+    return columns;
 }

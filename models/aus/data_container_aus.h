@@ -12,6 +12,10 @@ public:
     DataContainerAUS(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     // The run mode has no effect on the Australian columns.
     void CreateCountryCalculatedFields(int runMode) override;
 

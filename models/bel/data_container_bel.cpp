@@ -1,5 +1,7 @@
 #include "models/bel/data_container_bel.h"
 
+#include <string_view>
+
 #define LUMO_BEL_COUNT(...) +1
 static_assert(0 LUMO_BEL_INPUT_FIELDS(LUMO_BEL_COUNT) == DataContainerBEL::kInputFieldCount,
               "the count of the Belgian tape columns");
@@ -27,4 +29,29 @@ void DataContainerBEL::CreateCountryCalculatedFields(int /*runMode*/) {
     LUMO_BEL_CALC_FIELDS(LUMO_BEL_ADD_D, LUMO_BEL_ADD_T)
 #undef LUMO_BEL_ADD_D
 #undef LUMO_BEL_ADD_T
+}
+
+namespace {
+
+// The tape columns the Belgian steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kBelColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanTermMaturity",
+    "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanAssoLoanBalOrig",
+    "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType", "loanPurposeType",
+    "loanFlagFTB", "loanPayHoliday", "loanIRType", "loanInterestResetDate", "loanOriginator", "loanArrsMonths",
+    "loanIsFlexible", "loanWorstArrearsLast5yAmt", "loanOther1", "loanOther2", "loanPrimaryServicer",
+    "loanSpecialServicer", "borrEmplType", "borrCertificationType", "borrPrimaryGrossIncome",
+    "borrSecondaryGrossIncome", "guarGrossIncome", "propPurposeType", "propValueOrig", "propValueLatest",
+    "propValueDateLatest", "propForeclosureValue", "propNewOld", "propPostCodeL", "loanAmortFlag",
+    "loanConstructionDeposit", "loanNHGguarantee", "loanNumericOther1"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerBEL::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kBelColumnsRead) columns.push_back({name});
+    return columns;
 }

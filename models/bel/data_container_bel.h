@@ -50,6 +50,10 @@ public:
     DataContainerBEL(const ListSource* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     static constexpr int kInputFieldCount = 16;

@@ -1,5 +1,7 @@
 #include "models/bra/data_container_bra.h"
 
+#include <string_view>
+
 DataContainerBRA::DataContainerBRA(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
 void DataContainerBRA::BindCountryInputField(const std::string& name, int position) {
@@ -54,4 +56,25 @@ void DataContainerBRA::CreateCountryCalculatedFields(int /*runMode*/) {
     cCprY3 = AddCalculatedFieldDecimal(false, true, "cCprY3", "0");
     cCprY4 = AddCalculatedFieldDecimal(false, true, "cCprY4", "0");
     cMVD = AddCalculatedFieldDecimal(false, true, "cMVD", "0");
+}
+
+namespace {
+
+// The tape columns the Brazilian steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kBraColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanBalOrig", "loanBalCurr",
+    "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanAssoLoanBalOrig", "loanAssoLoanBalCurr",
+    "loanPayInstallment", "loanMIProvider", "loanPrimaryServicer", "propValueOrig", "borrPrimaryGrossIncome",
+    "loanAssetType", "loanOccupancyType", "loanAmortizationType", "FiduciaryLien", "loanLumpyInstallment",
+    "loanTermOrigDecim", "loanTermMaturityDecim", "PropCountryState", "borrCreditBureau", "loanArrsMonthsList"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerBRA::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kBraColumnsRead) columns.push_back({name});
+    return columns;
 }

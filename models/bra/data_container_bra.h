@@ -38,6 +38,10 @@ public:
     DataContainerBRA(Assumptions* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
 #define LUMO_BRA_DECLARE_INPUT(name) DataFieldBase* name = nullptr;

@@ -1,5 +1,7 @@
 #include "models/fra/data_container_fra.h"
 
+#include <string_view>
+
 #define LUMO_FRA_COUNT_INPUT(member) +1
 static_assert(0 LUMO_FRA_INPUT_FIELDS(LUMO_FRA_COUNT_INPUT) == DataContainerFRA::kInputFieldCount,
               "the count of the French tape columns");
@@ -52,4 +54,29 @@ void DataContainerFRA::CreateCountryCalculatedFields(int /*runMode*/) {
 #define LUMO_FRA_CREATE_CALC(member, type, defaultText) member = Create(*this, member, #member, defaultText);
     LUMO_FRA_CALC_FIELDS(LUMO_FRA_CREATE_CALC)
 #undef LUMO_FRA_CREATE_CALC
+}
+
+namespace {
+
+// The tape columns the French steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kFraColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanTermMaturity",
+    "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanAssoLoanBalOrig",
+    "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanPurposeType", "loanIRType", "loanOriginator",
+    "loanDenominationCurrency", "loanArrsMonths", "loanArrsBalance", "loanOLTV", "loanCLTV", "loanSecurityType",
+    "loanProductType", "propValueOrig", "propValueLatest", "propAVMValue", "propAVMValuationDate",
+    "propPurposeType", "borrPostCode", "borrDTI", "borrPrimaryGrossIncome", "borrSecondaryGrossIncome",
+    "guarGrossIncome", "loanIRFixed", "loanGuarantorID", "loanRTM", "borrResident", "loanIRMargin", "loanIsCapped",
+    "loanNonAmortising", "borrProfile", "specificFFIncrease", "specificRecHaircut", "loanPariPassu",
+    "lienPriorAmounts"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerFRA::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kFraColumnsRead) columns.push_back({name});
+    return columns;
 }

@@ -23,6 +23,10 @@ public:
     DataContainerFRA(const ListSource* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     static constexpr int kInputFieldCount = 21;

@@ -1,6 +1,7 @@
 #include "models/ger/data_container_ger.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <string>
 #include <utility>
 
@@ -44,4 +45,27 @@ void DataContainerGER::InputFieldsBound() {
             throw std::runtime_error(std::string("The German post-code column ") + name +
                                      " must be defined as INTEGER");
     }
+}
+
+namespace {
+
+// The tape columns the German steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kGerColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanBalOrig",
+    "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanAssoLoanBalOrig",
+    "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType", "loanPurposeType", "loanIRType",
+    "loanIREffective", "loanOriginator", "loanArrsMonths", "loanCLTV", "propPropertyType", "propValueOrig",
+    "propValueLatest", "propValueDateLatest", "borrPrimaryGrossIncome", "borrSecondaryGrossIncome",
+    "guarGrossIncome", "borrDTI", "borrEmplType", "loanInternalPriorCharge", "loanArrsDays", "propValueOrigLender",
+    "propUse", "borrPostCodeGer", "propPostCodeGer"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerGER::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kGerColumnsRead) columns.push_back({name});
+    return columns;
 }

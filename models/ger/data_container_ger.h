@@ -71,6 +71,10 @@ public:
     DataContainerGER(const ListSource* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
     // The post-code maps are keyed by the post code as a number: a post-code
     // column of another type would send every loan to the default regions,

@@ -1,5 +1,7 @@
 #include "models/irl/data_container_irl.h"
 
+#include <string_view>
+
 #include "config/assumptions.h"
 
 DataContainerIRL::DataContainerIRL(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
@@ -35,4 +37,35 @@ void DataContainerIRL::CreateCountryCalculatedFields(int /*runMode*/) {
     cAdverseCredit = AddCalculatedFieldDecimal(false, true, "cAdverseCredit", "0.0");
     cPropRestructuredLoanRpt = AddCalculatedFieldList(true, "cPropRestructuredLoanRpt", "0.0");
     cCCJTimingHit = AddCalculatedFieldDecimal(false, true, "cCCJTimingHit", "0.0");
+}
+
+namespace {
+
+// The tape columns the Irish steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kIrlColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanBalOrig",
+    "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanIsFlexible", "loanMaxDrawableAmt",
+    "loanAssoLoanBalOrig", "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType",
+    "loanPurposeType", "loanFlagBTL", "loanFlagFTB", "loanFlagDebtConsolidation", "loanIRMargin", "loanCurrCoupon",
+    "loanOriginator", "loanICR", "loanArrsMonths", "propValueLatest", "propValueDateLatest",
+    "propValuationTypeLatest", "propRegion2", "borrPrimaryGrossIncome", "borrSecondaryGrossIncome", "borrEmplType",
+    "borrCertificationType", "guarGrossIncome", "borrFlagBOIVA", "borrPriorMortgageArr_upto6M",
+    "borrPriorMortgageArr_above6M", "loanOther1", "loanOther2", "loanOther3", "loanOther4", "loanOther5",
+    "borrJudgYears", "borrSatisfiedJudgYears", "dateRestructureEnded", "propConstructionLoan",
+    "worstArrearsSinceRestructureEnded", "loanTermMaturity", "loanDenominationCurrency", "loanPayHoliday",
+    "loanIRType", "propPurposeType", "propValueOrig", "borrDTI", "borrBOIVAYearDischarged"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerIRL::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kIrlColumnsRead) columns.push_back({name});
+    columns.push_back({"loanWorstArrearsLast5yAmt", "no loan takes the good-performance adjustment"});
+    columns.push_back({"borrJudgValue_satisfied", "no loan adds satisfied judgement amounts"});
+    columns.push_back({"propRestructuredLoan", "every loan counts as not restructured"});
+    columns.push_back({"borrJudgValue_unsatisfied", "no loan adds unsatisfied judgement amounts"});
+    return columns;
 }

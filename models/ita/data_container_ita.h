@@ -107,6 +107,10 @@ public:
     DataContainerITA(const ListSource* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     // The latest property value the tape gave the row. The preparation step

@@ -1,5 +1,7 @@
 #include "models/ned/data_container_ned.h"
 
+#include <string_view>
+
 DataContainerNED::DataContainerNED(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
 void DataContainerNED::BindCountryInputField(const std::string& name, int position) {
@@ -37,4 +39,30 @@ void DataContainerNED::CreateCountryCalculatedFields(int /*runMode*/) {
 #undef LUMO_NED_ADD_T
 #undef LUMO_NED_ADD_B
 #undef LUMO_NED_ADD_A
+}
+
+namespace {
+
+// The tape columns the Dutch steps read, in the order of the example's
+// field definitions; a step that reads one the definitions leave out ends
+// the run at the first loan it reads it for.
+constexpr std::string_view kNedColumnsRead[] = {
+    "loanID", "borrowerID", "propertyID", "loanDateOrig", "loanMaturityDate", "loanTermOrig", "loanTermMaturity",
+    "loanBalOrig", "loanBalCurr", "loanBalOrigAdj", "loanBalCurrAdj", "loanPriorChargeAmt", "loanAssoLoanBalOrig",
+    "loanAssoLoanBalCurr", "loanPayFreq", "loanPayInstallment", "loanMortgageType", "loanPurposeType",
+    "loanFlagFTB", "loanPayHoliday", "loanIRType", "loanInterestResetDate", "loanIREffective", "loanOriginator",
+    "loanArrsMonths", "loanIsFlexible", "loanDenominationCurrency", "loanWorstArrearsLast5yAmt", "loanOther1",
+    "loanOther2", "loanPrimaryServicer", "loanSpecialServicer", "borrEmplType", "borrCertificationType",
+    "borrPrimaryGrossIncome", "borrSecondaryGrossIncome", "guarGrossIncome", "borrAge", "propPurposeType",
+    "propValueOrig", "propValueLatest", "propValueDateLatest", "propForeclosureValue", "propRegion2", "propNewOld",
+    "loanConstructionDeposit", "loanNHGguarantee", "loanSaving", "borrBKRCode", "borrSavingDepositWithOrigAmt",
+    "loanOtherClaimsAmt"
+};
+
+}  // namespace
+
+TapeColumnsRead DataContainerNED::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
+    for (const std::string_view name : kNedColumnsRead) columns.push_back({name});
+    return columns;
 }

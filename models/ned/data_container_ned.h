@@ -21,6 +21,10 @@ public:
     DataContainerNED(Assumptions* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     // Tape columns; empty when the configuration defines no column of the name.

@@ -90,6 +90,10 @@ public:
     DataContainerPOR(const ListSource* assumptions, int rowCount);
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     // The number of Portuguese calculated columns.

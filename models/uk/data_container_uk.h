@@ -17,6 +17,10 @@ public:
     DataContainerUK(Assumptions* assumptions, int rowCount) : DataContainer(assumptions, rowCount) {}
 
     void BindCountryInputField(const std::string& name, int position) override;
+
+    // The tape columns the steps read (core/tape_columns_read.h).
+
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
     void CreateCountryCalculatedFields(int runMode) override;
 
     // Tape columns; empty when the tape has no column of the name.

@@ -1,6 +1,9 @@
 #include "models/us/data_container_us.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #define LUMO_US_COUNT_INPUT(member) +1
 static_assert(0 LUMO_US_INPUT_FIELDS(LUMO_US_COUNT_INPUT) == DataContainerUS::kInputFieldCount,
@@ -81,28 +84,58 @@ void DataContainerUS::CreateCalculatedFields(int /*runMode*/) {
     }
 }
 
-void DataContainerUS::InputFieldsBound() {
-    auto require = [](const DataFieldBase* column, const char* name) {
-        if (column == nullptr)
-            throw std::runtime_error(std::string("The US loan tape has no column ") + name +
-                                     ", which the US model reads");
-    };
-    // Every US name but the optional ones.
-#define LUMO_US_OPTIONAL_NAME(member) || name == #member
-#define LUMO_US_REQUIRE_INPUT(member)                                                 \
-    {                                                                                 \
-        const std::string_view name = #member;                                        \
-        if (!(false LUMO_US_OPTIONAL_INPUTS(LUMO_US_OPTIONAL_NAME))) require(member, #member); \
+namespace {
+
+// "The US loan tape has no column a, which the US model reads", or "... no
+// columns a, b and c, which ...": every one the run needs, named at once.
+std::string NoColumnsText(const std::vector<std::string_view>& missing) {
+    std::string names;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
+        names += missing[i];
     }
-    LUMO_US_INPUT_FIELDS(LUMO_US_REQUIRE_INPUT)
-#undef LUMO_US_REQUIRE_INPUT
+    return std::string("The US loan tape has no ") + (missing.size() == 1 ? "column " : "columns ") + names +
+           ", which the US model reads";
+}
+
+constexpr std::string_view kUsBeforeAnyLoan = "the run ends before any loan is read";
+
+}  // namespace
+
+// Every US name but the optional ones, then the base names the US steps read.
+std::vector<std::pair<const DataFieldBase*, std::string_view>> DataContainerUS::RequiredColumns() const {
+    std::vector<std::pair<const DataFieldBase*, std::string_view>> columns;
+#define LUMO_US_OPTIONAL_NAME(member) || name == #member
+#define LUMO_US_REQUIRED_INPUT(member)                                                      \
+    {                                                                                       \
+        const std::string_view name = #member;                                              \
+        if (!(false LUMO_US_OPTIONAL_INPUTS(LUMO_US_OPTIONAL_NAME))) columns.emplace_back(member, name); \
+    }
+    LUMO_US_INPUT_FIELDS(LUMO_US_REQUIRED_INPUT)
+#undef LUMO_US_REQUIRED_INPUT
 #undef LUMO_US_OPTIONAL_NAME
-#define LUMO_US_REQUIRE_BASE(member) require(DataContainer::member, #member);
-    LUMO_US_BASE_INPUTS(LUMO_US_REQUIRE_BASE)
-#undef LUMO_US_REQUIRE_BASE
+#define LUMO_US_REQUIRED_BASE(member) columns.emplace_back(DataContainer::member, #member);
+    LUMO_US_BASE_INPUTS(LUMO_US_REQUIRED_BASE)
+#undef LUMO_US_REQUIRED_BASE
+    return columns;
+}
+
+void DataContainerUS::InputFieldsBound() {
+    std::vector<std::string_view> missing;
+    for (const auto& [column, name] : RequiredColumns())
+        if (column == nullptr) missing.push_back(name);
+    if (!missing.empty()) throw std::runtime_error(NoColumnsText(missing));
 #define LUMO_US_BIND_TEXT(member) text.member.Bind(member);
     LUMO_US_TEXT_INPUTS(LUMO_US_BIND_TEXT)
 #undef LUMO_US_BIND_TEXT
+}
+
+TapeColumnsRead DataContainerUS::TapeColumnsTheModelReads() const {
+    TapeColumnsRead columns;
+    for (const auto& [column, name] : RequiredColumns()) columns.push_back({name, kUsBeforeAnyLoan});
+    columns.push_back({"loanID", "the diagnostic rows of excluded loans leave the loan's identifier empty"});
+    columns.push_back({"loanGroup", "every loan is of one logical group, without a name"});
+    return columns;
 }
 
 std::string DataContainerUS::GetRowText(int row) {

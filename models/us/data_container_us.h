@@ -11,6 +11,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/data_container.h"
 #include "core/list_source.h"
@@ -52,9 +54,11 @@ public:
     void CreateCalculatedFields(int runMode) override;
     std::string GetRowText(int row) override;
     void AppendRowText(int row, std::string& text) const override;
-    // Every tape column that a US step reads must be defined: a missing one
-    // ends the run naming it. Resolves the text columns.
+    // Every tape column that a US step reads must be defined: missing ones
+    // end the run, all named at once. Resolves the text columns.
     void InputFieldsBound() override;
+    // The tape columns the steps read (core/tape_columns_read.h).
+    TapeColumnsRead TapeColumnsTheModelReads() const override;
 
     // Tape columns; empty when the configuration defines no column of the name.
 #define LUMO_US_DECLARE_INPUT(name) DataFieldBase* name = nullptr;
@@ -90,4 +94,9 @@ public:
     static constexpr int kPaymentColumns = 13;
     DataFieldDecimal* monthlyPayment[kPaymentColumns] = {};
     DataFieldDecimal* paymentShock[kPaymentColumns] = {};
+
+private:
+    // The columns the run cannot go without, by name, in the order of the
+    // US names and then the base names.
+    std::vector<std::pair<const DataFieldBase*, std::string_view>> RequiredColumns() const;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -127,11 +130,12 @@ TEST(DataContainerUS, ExcludedRowGivesItsMessagesAndLoanUnquoted) {
 
 TEST(DataContainerUS, EveryColumnAUsStepReadsMustBeDefined) {
     ustest::Deal deal;
-    auto build = [&deal](const std::string& without) {
+    auto build = [&deal](const std::string& without, const std::vector<std::string>& alsoWithout = {}) {
         DataContainerUS table(&deal.set, 1);
         table.CreateCalculatedFields(0);
         for (const ustest::FieldDefinition& f : deal.fields)
-            if (f.code != without) Define(table, f.datatype, f.code, "", f.listCode);
+            if (f.code != without && std::find(alsoWithout.begin(), alsoWithout.end(), f.code) == alsoWithout.end())
+                Define(table, f.datatype, f.code, "", f.listCode);
         table.InputFieldsBound();
     };
     EXPECT_NO_THROW(build(""));
@@ -147,6 +151,33 @@ TEST(DataContainerUS, EveryColumnAUsStepReadsMustBeDefined) {
                       std::string("The US loan tape has no column ") + required + ", which the US model reads");
         }
     }
+    // Every missing one is named at once, in the order of the US names and
+    // then the base names; the optional ones are not among them.
+    try {
+        build("borrowerID", {"propPostCode", "loanGroup", "loanTimelineToDate", "loanBalCurr"});
+        ADD_FAILURE() << "four columns missing";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The US loan tape has no columns loanBalCurr, propPostCode, loanTimelineToDate and borrowerID, "
+                  "which the US model reads");
+    }
+}
+
+TEST(DataContainerUS, TheDeclaredColumnsAreTheOnesTheRunRefusesToGoWithoutAndTheOptionalOnesItReads) {
+    ustest::Deal deal;
+    const DataContainerUS table(&deal.set, 1);
+    std::vector<std::string> optional;
+    std::size_t required = 0;
+    for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
+        EXPECT_TRUE(column.when.empty()) << column.name;
+        if (column.without == "the run ends before any loan is read")
+            ++required;
+        else
+            optional.emplace_back(column.name);
+    }
+    // 93 US names less the 12 optional ones, and the 6 base names.
+    EXPECT_EQ(required, 87u);
+    EXPECT_EQ(optional, (std::vector<std::string>{"loanID", "loanGroup"}));
 }
 
 TEST(DataContainerUS, TextColumnsOfAnotherTypeGiveTheirPrintedCell) {

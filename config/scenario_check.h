@@ -1,0 +1,24 @@
+#pragma once
+// The rating scenarios of the run checked before any loan is read. Two
+// scenarios of one Value would run as one (the later result-file key takes
+// the file of both, the deal result XML fills one scenario's cells twice and
+// the other's not at all), and a Value the per-scenario reports have no
+// cell for runs the model on figures the configuration never gave (a table
+// entry 0 is 0): both are refused. A Code that no result-file key names is
+// reported (config/name_findings.h).
+
+#include <string>
+
+struct RunSelection;
+
+// Throws std::runtime_error "CONFIG,<place>: ..." for the first clash among
+// the scenarios of every StressScenarios element of `selection` that selects
+// one: two scenarios with one Value where at least one of them runs, then a
+// selected Value outside 1 to `scenarioCount`, the number of items of
+// "lstStressScenarios" (-1: the configuration has no such list, and the
+// Values are not bounded by it).
+void CheckScenarioValues(const RunSelection& selection, int scenarioCount);
+
+// Keeps a finding for every StressScenario of those elements whose Code
+// names none of the result-file keys' scenarios.
+void ReportUnknownScenarioCodes(const RunSelection& selection);

@@ -1,0 +1,28 @@
+#pragma once
+// What a model declares of the tape columns its steps read, where it lists
+// its columns (its loan table): the run names every one that the field
+// definitions leave out before any loan is read, and the model's page lists
+// them. A step that reads a column the definitions lack ends the run at
+// that read, unless the model reads the column as optional.
+
+#include <string_view>
+#include <vector>
+
+class ListSource;
+
+struct TapeColumnRead {
+    std::string_view name;
+    // What the steps take when the definitions leave the column out; empty
+    // when the run ends at the first loan a step reads it for.
+    std::string_view without = {};
+    // When the model reads the column: empty for every run, else the
+    // setting that has it read ("with aBOEFlag TRUE").
+    std::string_view when = {};
+    // Whether the run's settings have the model read it; null: every run.
+    bool (*readIn)(const ListSource* settings) = nullptr;
+};
+
+using TapeColumnsRead = std::vector<TapeColumnRead>;
+
+// "the run ends at the first loan a step reads it for", or `without`.
+std::string_view WithoutText(const TapeColumnRead& column);

@@ -1,0 +1,60 @@
+#include "engine/run_definition_check.h"
+
+#include <memory>
+#include <set>
+
+#include "config/assumptions.h"
+#include "config/config_document.h"
+#include "config/definition_names.h"
+#include "config/field_definition_list.h"
+#include "config/name_findings.h"
+#include "config/scenario_check.h"
+#include "core/data_container.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
+#include "engine/country_registry.h"
+
+namespace {
+
+// One finding listing every column of `declared` that the run's settings have
+// the model read and the definitions leave out, each once, with what the run
+// does without it.
+void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource* settings,
+                              const std::vector<FieldDefinition>& definitions, const std::string& where) {
+    std::set<std::string> defined;
+    for (const FieldDefinition& definition : definitions) defined.insert(definition.code);
+    std::string list;
+    std::size_t count = 0;
+    std::set<std::string_view> named;
+    for (const TapeColumnRead& column : declared) {
+        if (defined.count(std::string(column.name)) != 0) continue;
+        if (column.readIn != nullptr && !column.readIn(settings)) continue;
+        if (!named.insert(column.name).second) continue;
+        list += (count == 0 ? "" : ", ") + std::string(column.name) + " (" + std::string(WithoutText(column)) + ")";
+        ++count;
+    }
+    if (count == 0) return;
+    name_findings::AddAbsentColumns("CheckRunDefinition", __LINE__,
+                                    where + ", RezaDedi: the field definitions leave out " +
+                                        LongToString(static_cast<long>(count)) +
+                                        (count == 1 ? " tape column" : " tape columns") + " the model reads: " + list,
+                                    count);
+}
+
+}  // namespace
+
+void CheckRunDefinition(const std::string& configPath, int modelCode, const RunSelection& selection,
+                        Assumptions& assumptions, const CountryClasses& classes) {
+    const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
+    CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
+    ReportUnknownScenarioCodes(selection);
+
+    const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
+    const std::vector<FieldDefinition> definitions =
+        ReadFieldDefinitionList(ConfigDocument::FromFile(configPath), modelCode);
+    ReportDefinitionNames(definitions, assumptions, where);
+    if (classes.makeDataContainer) {
+        const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);
+        ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
+    }
+}

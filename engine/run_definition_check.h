@@ -1,0 +1,16 @@
+#pragma once
+// The checks of the run's configuration that need the model set up, made
+// before any loan is read: the rating scenarios (a clash ends the run,
+// config/scenario_check.h), the names of the field definitions, the values
+// by omission and the scenarios that point nowhere, and the tape columns the
+// model reads that the field definitions leave out, all named in one finding
+// (config/name_findings.h).
+
+#include <string>
+
+struct CountryClasses;
+struct RunSelection;
+class Assumptions;
+
+void CheckRunDefinition(const std::string& configPath, int modelCode, const RunSelection& selection,
+                        Assumptions& assumptions, const CountryClasses& classes);
