@@ -563,7 +563,8 @@ TEST_F(LumorunExampleCache, ChunksSwappedAreRefusedNamingTheFirst) {
 }
 
 // Each chunk of a small cache (12 UK loans in chunks of 7 and 5) with a bit
-// changed in its loan count, in a cell and in each item of its identity,
+// changed in its loan count, in a cell, in the first loan's current balance
+// (once read as half or twice it, with OK) and in each item of its identity,
 // cut short by a byte, or put in from the cache of another deal's tape
 // (every flag N of the tape Y there): each ends the run with an Error naming
 // the chunk and leaves every file as it was, never OK with other figures.
@@ -587,11 +588,39 @@ TEST_F(LumorunExampleCache, AChunkChangedCutShortOrOfAnotherCacheIsRefusedNaming
     const std::string record = ReadFile(cache / "rmbs_0.lumobin");
     ASSERT_FALSE(fs::exists(cache / "rmbs_0_2.lumobin"));
 
+    // Where the first cell of the DECIMAL column `field` lies in a chunk of
+    // `loans` loans: after the index entry's name, position and 0 (a column
+    // stands there), the column's type code 3 and name, its no-default flag,
+    // its missing marks (a count and a byte a loan), its reset flag, its
+    // default and its cells' count.
+    const auto firstDecimalCell = [](const std::string& bytes, const std::string& field, std::uint32_t loans) {
+        const std::string named = std::string(1, static_cast<char>(field.size())) + '\0' + field;
+        std::size_t at = bytes.find(named);
+        EXPECT_NE(at, std::string::npos) << field;
+        if (at == std::string::npos) return std::size_t{0};
+        at += named.size() + 4 + 1;
+        EXPECT_EQ(bytes.compare(at, 4 + named.size(), std::string("\x03\0\0\0", 4) + named), 0);
+        at += 4 + named.size() + 1;
+        std::uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + at, 4);
+        EXPECT_EQ(count, loans);
+        at += 4 + count + 1 + 8;
+        std::memcpy(&count, bytes.data() + at, 4);
+        EXPECT_EQ(count, loans);
+        return at + 4;
+    };
+    // Chunk 0 holds tape lines 1 to 7, chunk 1 lines 8 to 12.
+    const std::uint32_t loans[] = {7, 5};
+    const double firstBalance[] = {286900.00, 148174.92};
     for (const int c : {0, 1}) {
         const std::string name = "rmbs_0_" + std::to_string(c) + ".lumobin";
         const std::string good = ReadFile(cache / name);
         const std::size_t size = good.size();
         ASSERT_GT(size, 100u);
+        const std::size_t balance = firstDecimalCell(good, "loanBalCurr", loans[c]);
+        double stored = 0;
+        std::memcpy(&stored, good.data() + balance, sizeof stored);
+        ASSERT_EQ(stored, firstBalance[c]);
         const auto flipped = [&good](std::size_t at, int bit) {
             std::string bytes = good;
             bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
@@ -617,6 +646,8 @@ TEST_F(LumorunExampleCache, AChunkChangedCutShortOrOfAnotherCacheIsRefusedNaming
         } cases[] = {
             {"a bit of the loan count", flipped(0, 0), changed(flipped(0, 0))},
             {"a bit of a cell", flipped(size / 2, 4), changed(flipped(size / 2, 4))},
+            // The exponent's lowest bit: the balance halved or doubled.
+            {"a bit of the first loan's balance", flipped(balance + 6, 4), changed(flipped(balance + 6, 4))},
             {"a bit of the marker", flipped(size - 32, 1), cut},
             {"a bit of the chunk's number", flipped(size - 20, 0), changed(flipped(size - 20, 0))},
             {"a bit of the commit", flipped(size - 16, 3), changed(flipped(size - 16, 3))},
