@@ -210,6 +210,22 @@ void ChunkFiles() {
             loan_cache::WriteChunkIdentity(forged, 0, 0, commit);
             forged.close();
             Regression(harness, "missing_marks_count_int_max", fuzz::ReadFile(forged.getCurrentFileName()));
+            // Sealed whole, but as another chunk or with another record: a
+            // mutation cannot reach these refusals past the checksum.
+            const struct {
+                const char* name;
+                int chunk;
+                std::uint64_t commit;
+            } elsewhere[] = {{"chunk_1_in_the_place_of_chunk_0", 1, commit},
+                             {"chunk_of_another_record", 0, commit ^ 1}};
+            for (const auto& other : elsewhere) {
+                rmbs::global::OutputSerialisedStream sealed(50, base);
+                sealed.getFileName(0, 0);
+                sealed.write(bytes.data(), bytes.size() - 32);
+                loan_cache::WriteChunkIdentity(sealed, 0, other.chunk, other.commit);
+                sealed.close();
+                Seed(harness, other.name, fuzz::ReadFile(sealed.getCurrentFileName()));
+            }
         }
     }
 }
