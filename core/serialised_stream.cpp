@@ -2,9 +2,11 @@
 
 #include <boost/interprocess/file_mapping.hpp>
 #include <boost/interprocess/mapped_region.hpp>
+#include <xxhash.h>
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -35,8 +37,15 @@ std::string FolderOfPath(const std::string& path) {
 
 // ---------------------------------------------------------------- writer
 
+void OutputSerialisedStream::DigestState::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
+
 OutputSerialisedStream::OutputSerialisedStream(int number, const std::string& basePath)
-    : SerialisedStream(basePath), number_(number), exceptionsAtStart_(std::uncaught_exceptions()) {
+    : SerialisedStream(basePath),
+      number_(number),
+      exceptionsAtStart_(std::uncaught_exceptions()),
+      digest_(XXH3_createState()) {
+    if (!digest_) throw std::bad_alloc();
+    XXH3_64bits_reset(digest_.get());
     const std::string folder = FolderOfPath(basePath);
     if (folder.empty()) return;
     std::error_code error;
@@ -69,6 +78,7 @@ void OutputSerialisedStream::openIfClosed() {
         if (opened_) return;
         opened_ = &opener_(getCurrentFileName());
         buffered_ = 0;
+        XXH3_64bits_reset(digest_.get());
         if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
         return;
     }
@@ -85,12 +95,15 @@ void OutputSerialisedStream::openIfClosed() {
         return;
     }
     file_.open(pending_->Path(), std::ios::out | std::ios::binary | std::ios::trunc);
+    XXH3_64bits_reset(digest_.get());
 }
 
 void OutputSerialisedStream::drain() {
     if (buffered_ == 0) return;
     const std::size_t bytes = buffered_;
     buffered_ = 0;
+    // Digested in the pieces the file takes: the values come a few bytes each.
+    XXH3_64bits_update(digest_.get(), buffer_.get(), bytes);
     opened_->Write(std::string_view(buffer_.get(), bytes));
 }
 
@@ -98,12 +111,14 @@ void OutputSerialisedStream::write(const void* bytes, std::size_t n) {
     openIfClosed();
     if (n == 0) return;
     if (!opened_) {
+        XXH3_64bits_update(digest_.get(), bytes, n);
         file_.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
         return;
     }
     // Values of a few bytes each are gathered: the file takes large pieces.
     if (n > kWriteBufferBytes - buffered_) drain();
     if (n >= kWriteBufferBytes) {
+        XXH3_64bits_update(digest_.get(), bytes, n);
         opened_->Write(std::string_view(static_cast<const char*>(bytes), n));
         return;
     }
@@ -124,7 +139,10 @@ void OutputSerialisedStream::close() {
         opened_ = nullptr;
         const std::size_t bytes = buffered_;
         buffered_ = 0;
-        if (bytes) file->Write(std::string_view(buffer_.get(), bytes));
+        if (bytes) {
+            XXH3_64bits_update(digest_.get(), buffer_.get(), bytes);
+            file->Write(std::string_view(buffer_.get(), bytes));
+        }
         file->Close();
         return;
     }
@@ -140,6 +158,11 @@ void OutputSerialisedStream::close() {
         }
     }
     pending_.reset();
+}
+
+std::uint64_t OutputSerialisedStream::digest() {
+    if (opened_) drain();
+    return XXH3_64bits_digest(digest_.get());
 }
 
 // ---------------------------------------------------------------- reader
@@ -179,6 +202,12 @@ bool InputSerialisedStream::open() {
 
 void InputSerialisedStream::close() {
     if (file_.is_open()) file_.close();
+}
+
+void InputSerialisedStream::endAt(std::size_t end) {
+    if (end > size_ || end < position_)
+        throw std::logic_error("InputSerialisedStream::endAt beyond the file or before the read position");
+    size_ = end;
 }
 
 void InputSerialisedStream::ensureAvailable(std::uint64_t n) const {

@@ -11,9 +11,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/commit/output_file.h"
+
+struct XXH3_state_s;
 
 namespace boost::interprocess {
 class file_mapping;
@@ -86,10 +89,17 @@ public:
     // u16 length, then the bytes; only the low 16 bits of the length count.
     void writeString(const std::string& text);
     void close() override;
+    // The XXH3 digest (64 bits) of every byte written to the current chunk
+    // so far, so that a chunk can end in a checksum of what precedes it.
+    std::uint64_t digest();
 
     int number() const { return number_; }
 
 private:
+    struct DigestState {
+        void operator()(XXH3_state_s* state) const;
+    };
+
     void openIfClosed();
     // Hands the buffered bytes to the opened file.
     void drain();
@@ -103,6 +113,7 @@ private:
     FileOpener opener_;
     lumo::files::OutputFile* opened_ = nullptr;
     std::size_t buffered_ = 0;
+    std::unique_ptr<XXH3_state_s, DigestState> digest_;
 };
 
 // Reads one chunk file through a read-only memory mapping.
@@ -126,6 +137,12 @@ public:
 
     std::size_t position() const { return position_; }
     std::size_t size() const { return size_; }
+    // The open file's bytes up to its end (endAt), whatever the read position.
+    std::string_view bytes() const { return {data_, size_}; }
+    // Reads end at `end` bytes from the file's start, which must not lie
+    // beyond the end: what follows is not read through the stream (a chunk's
+    // identity after its table).
+    void endAt(std::size_t end);
 
 private:
     std::shared_ptr<boost::interprocess::file_mapping> mapping_;

@@ -1,11 +1,13 @@
 #include "core/serialised_stream.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
@@ -189,6 +191,69 @@ TEST_F(SerialisedStreams, ThroughARunsFilesAChunkTakesItsNameWithTheCommit) {
     EXPECT_EQ(files.KeepIncomplete(), std::vector<std::string>{chunk + ".incomplete"});
     EXPECT_FALSE(fs::exists(chunk));
     EXPECT_EQ(Bytes(chunk + ".incomplete"), bulk);
+}
+
+// The digest is that of the chunk's bytes written so far, whether they wait
+// in the write buffer, went past it or filled it many times over; each chunk
+// starts a digest of its own.
+TEST_F(SerialisedStreams, TheDigestIsXxh3OfTheChunksBytesSoFar) {
+    const std::string bulk(3 << 20, 'x');  // past the write buffer
+    std::string small;
+    for (int i = 0; i < 300000; ++i) small += static_cast<char>('a' + i % 26);  // a few bytes at a time
+    lumo::files::RunFiles files;
+    OutputSerialisedStream through(50, Base(), [&](const std::string& path) -> lumo::files::OutputFile& {
+        return files.Open(path);
+    });
+    OutputSerialisedStream alone(50, Base());
+    for (OutputSerialisedStream* out : {&through, &alone}) {
+        SCOPED_TRACE(out == &through ? "through a run's files" : "alone");
+        out->getFileName(out == &through ? 0 : 1, 0);
+        // Nothing written: the digest of no bytes (xxhsum -H3 of an empty file).
+        EXPECT_EQ(out->digest(), 0x2d06800538d394c2u);
+        std::string written;
+        for (std::size_t at = 0; at < small.size(); at += 3) {
+            const std::string piece = small.substr(at, 3);
+            out->write(piece.data(), piece.size());
+            written += piece;
+        }
+        EXPECT_EQ(out->digest(), XXH3_64bits(written.data(), written.size()));
+        out->write(bulk.data(), bulk.size());
+        out->writeString("ab");
+        written += bulk + std::string("\x02\x00" "ab", 4);
+        EXPECT_EQ(out->digest(), XXH3_64bits(written.data(), written.size()));
+        out->close();
+        // The next chunk's digest starts afresh.
+        out->getFileName(out == &through ? 0 : 1, 1);
+        writeInt32(*out, 7);
+        EXPECT_EQ(out->digest(), XXH3_64bits("\x07\x00\x00\x00", 4));
+        out->close();
+    }
+    files.Commit();
+    EXPECT_EQ(Bytes(Base() + "_0_0.lumobin"), Bytes(Base() + "_1_0.lumobin"));
+}
+
+// A reader can see every byte of the file and stop its reads before the
+// bytes that are the caller's own.
+TEST_F(SerialisedStreams, TheReaderShowsTheFilesBytesAndEndsWhereItIsTold) {
+    {
+        OutputSerialisedStream out(50, Base());
+        out.getFileName(0, 0);
+        writeInt32(out, 42);
+        out.write("tail", 4);
+    }
+    InputSerialisedStream in(Base());
+    ASSERT_TRUE(in.open());
+    EXPECT_EQ(in.bytes(), std::string_view("\x2a\x00\x00\x00" "tail", 8));
+    in.endAt(4);
+    EXPECT_EQ(in.size(), 4u);
+    EXPECT_EQ(in.bytes(), std::string_view("\x2a\x00\x00\x00", 4));
+    int value = 0;
+    readInt32(in, value);
+    EXPECT_EQ(value, 42);
+    bool flag = false;
+    EXPECT_THROW(readFlag(in, flag), std::runtime_error);
+    EXPECT_THROW(in.endAt(5), std::logic_error);
+    EXPECT_THROW(in.endAt(3), std::logic_error);  // before what was read
 }
 
 TEST_F(SerialisedStreams, ThroughARunsFilesAWriteThatFailsThrowsNamingTheFile) {

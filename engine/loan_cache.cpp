@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/lookup_list.h"
+#include "core/serialised_stream.h"
 
 namespace loan_cache {
 
@@ -22,8 +23,14 @@ namespace {
 
 constexpr char kMarker[] = "LUMOLOAN";
 constexpr std::size_t kMarkerBytes = sizeof kMarker - 1;
-constexpr std::uint32_t kFormat = 2;
+// Format 3: each chunk ends in its identity.
+constexpr std::uint32_t kFormat = 3;
 constexpr std::size_t kRecordBytes = kMarkerBytes + 4 + 4 + 8 * 8;
+constexpr char kChunkMarker[] = "LUMOCHNK";
+constexpr std::size_t kChunkMarkerBytes = sizeof kChunkMarker - 1;
+// The checksum is the identity's last item: it covers the others.
+constexpr std::size_t kChecksumBytes = 8;
+constexpr std::size_t kIdentityBytes = kChunkMarkerBytes + 4 + 4 + 8 + kChecksumBytes;
 
 template <class T>
 void Put(std::string& bytes, T value) {
@@ -158,6 +165,57 @@ void Check(const Record& stored, const Record& now, const std::string& recordPat
     throw std::runtime_error("Binary loan cache " + recordPath + " was not written for the tape " + tapePath +
                              " (cache: " + Figures(stored, now) + "; now: " + Figures(now, stored) +
                              "): write the cache again");
+}
+
+std::uint64_t Commit(const Record& record) {
+    const std::string bytes = Encode(record);
+    return XXH3_64bits(bytes.data(), bytes.size());
+}
+
+void WriteChunkIdentity(rmbs::global::OutputSerialisedStream& stream, int dataFile, int chunk, std::uint64_t commit) {
+    std::string identity(kChunkMarker, kChunkMarkerBytes);
+    Put(identity, static_cast<std::uint32_t>(dataFile));
+    Put(identity, static_cast<std::uint32_t>(chunk));
+    Put(identity, commit);
+    stream.write(identity.data(), identity.size());
+    const std::uint64_t checksum = stream.digest();
+    stream.write(&checksum, sizeof checksum);
+}
+
+void OpenChunk(rmbs::global::InputSerialisedStream& stream, int dataFile, int chunk, std::uint64_t commit,
+               const std::string& recordPath, bool checksum) {
+    const std::string path = stream.getFileName(dataFile, chunk);
+    auto refuse = [&path](const std::string& why) {
+        throw std::runtime_error("Binary loan cache file " + path + " " + why + ": write the cache again");
+    };
+    if (!stream.open()) refuse("is missing");
+    const std::string_view bytes = stream.bytes();
+    if (bytes.size() < kIdentityBytes ||
+        bytes.compare(bytes.size() - kIdentityBytes, kChunkMarkerBytes, kChunkMarker) != 0)
+        refuse("is cut short or is not a chunk of this program");
+    const std::string identity(bytes.substr(bytes.size() - kIdentityBytes + kChunkMarkerBytes));
+    std::size_t at = 0;
+    const auto storedFile = Take<std::uint32_t>(identity, at);
+    const auto storedChunk = Take<std::uint32_t>(identity, at);
+    const auto storedCommit = Take<std::uint64_t>(identity, at);
+    const auto storedChecksum = Take<std::uint64_t>(identity, at);
+    const bool placed = storedFile == static_cast<std::uint32_t>(dataFile) &&
+                        storedChunk == static_cast<std::uint32_t>(chunk) && storedCommit == commit;
+    // A changed byte of the identity is named as a change, not as the chunk
+    // or cache it would make the file.
+    if (checksum || !placed) {
+        const std::uint64_t digest = XXH3_64bits(bytes.data(), bytes.size() - kChecksumBytes);
+        if (digest != storedChecksum)
+            refuse("was changed after it was written (its bytes give the checksum " + Hex(digest) + ", it holds " +
+                   Hex(storedChecksum) + ")");
+    }
+    if (storedFile != static_cast<std::uint32_t>(dataFile) || storedChunk != static_cast<std::uint32_t>(chunk))
+        refuse("holds chunk " + std::to_string(storedChunk) + " of data file " + std::to_string(storedFile) +
+               " where chunk " + std::to_string(chunk) + " of data file " + std::to_string(dataFile) + " is read");
+    if (storedCommit != commit)
+        refuse("was written with another record than " + recordPath + " (commit " + Hex(storedCommit) +
+               " where the record's is " + Hex(commit) + ")");
+    stream.endAt(bytes.size() - kIdentityBytes);
 }
 
 void FieldDefinitions::Add(const std::string& text) {

@@ -20,6 +20,15 @@
 // (u64), its loans (u64), its digest (u64), the selected tape line (i64, 0
 // for every loan), the key column (i64), the definitions' digest (u64) and
 // the input override's digest (u64, 0 without one); 80 bytes in all.
+//
+// Each chunk file ends in the chunk's identity, which a run checks before it
+// reads a byte of the chunk's table: a chunk put in another chunk's place,
+// one of another cache, one cut short or one with a byte changed is refused
+// by name instead of being read as loans. The identity's bytes: the marker
+// "LUMOCHNK", then little-endian the data file (u32), the chunk (u32), the
+// commit of the record written with the chunk (u64: the XXH3 digest of the
+// record's bytes, which the run knows before it writes the first chunk) and
+// the XXH3 digest of every byte of the file before it (u64); 32 bytes.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +36,11 @@
 #include <vector>
 
 class LookupList;
+
+namespace rmbs::global {
+class InputSerialisedStream;
+class OutputSerialisedStream;
+}  // namespace rmbs::global
 
 namespace loan_cache {
 
@@ -88,6 +102,33 @@ std::optional<Record> TryRead(const std::string& path);
 // digits>", "loan selection <line or ALL>", "key column <n>", "field
 // definitions <16 hex digits>", "input override <16 hex digits or none>".
 void Check(const Record& stored, const Record& now, const std::string& recordPath, const std::string& tapePath);
+
+// The commit of the record: the XXH3 digest of its bytes (Encode).
+std::uint64_t Commit(const Record& record);
+
+// Ends the chunk `chunk` of data file `dataFile`, whose table `stream` has
+// written, with the chunk's identity.
+void WriteChunkIdentity(rmbs::global::OutputSerialisedStream& stream, int dataFile, int chunk, std::uint64_t commit);
+
+// Opens on `stream` the chunk `chunk` of data file `dataFile` of the cache
+// whose record, at `recordPath`, has the commit `commit`, and checks the
+// chunk's identity; the stream then reads the chunk's table and ends where
+// the identity starts. Without `checksum` the chunk's bytes are digested only
+// when its identity is not the one looked for (a chunk that holds the loan
+// count read before the chunk is, and is checked whole when read). Throws,
+// naming the chunk file and ending ": write the cache again":
+// - "Binary loan cache file <chunk> is missing" when it cannot be opened;
+// - "... is cut short or is not a chunk of this program" when it does not
+//   end in an identity;
+// - "... was changed after it was written (its bytes give the checksum <16
+//   hex digits>, it holds <16 hex digits>)";
+// - "... holds chunk <c> of data file <f> where chunk <c> of data file <f>
+//   is read" for a chunk in another's place;
+// - "... was written with another record than <recordPath> (commit <16 hex
+//   digits> where the record's is <16 hex digits>)" for a chunk of another
+//   cache.
+void OpenChunk(rmbs::global::InputSerialisedStream& stream, int dataFile, int chunk, std::uint64_t commit,
+               const std::string& recordPath, bool checksum = true);
 
 // The size in bytes of the file at `path`; 0 when it cannot be known.
 std::uint64_t FileBytes(const std::string& path);

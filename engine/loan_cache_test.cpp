@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/lookup_list.h"
@@ -29,6 +34,16 @@ protected:
     std::string Base() const { return (dir_ / "lumobin" / "rmbs").string(); }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / "lumobin" / name, std::ios::binary) << bytes;
+    }
+    // The bytes of a file of the cache folder (or of `folder`).
+    std::string Bytes(const std::string& name, const std::string& folder = "lumobin") const {
+        std::ifstream in(folder.empty() ? name : (dir_ / folder / name).string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::string Hex(std::uint64_t value) {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+        return text;
     }
     // The failure text of `read`, or "" when it does not throw.
     template <class Read>
@@ -64,7 +79,7 @@ TEST_F(LoanCache, TheRecordsBytes) {
     record.inputOverrideDigest = 0xA0B0C0D0E0F00010;
     const std::string bytes = loan_cache::Encode(record);
     EXPECT_EQ(bytes, std::string("LUMOLOAN"
-                                 "\x02\x00\x00\x00"
+                                 "\x03\x00\x00\x00"
                                  "\x03\x00\x00\x00"
                                  "\x50\xC3\x00\x00\x00\x00\x00\x00"
                                  "\x05\x04\x03\x02\x01\x00\x00\x00"
@@ -95,6 +110,8 @@ TEST_F(LoanCache, TheRecordsBytes) {
         {"another marker", "LUMOLOAF" + bytes.substr(8)},
         {"another format", bytes.substr(0, 8) + std::string("\x01\x00\x00\x00", 4) + bytes.substr(12)},
         {"a record of the earlier format", formerRecord},
+        // Format 2 had chunks without an identity.
+        {"a record of format 2", bytes.substr(0, 8) + std::string("\x02\x00\x00\x00", 4) + bytes.substr(12)},
         {"a chunk file", std::string(80, '\0')},
     };
     for (const auto& c : refused) EXPECT_FALSE(loan_cache::Decode(c.bytes)) << c.what;
@@ -268,6 +285,171 @@ TEST_F(LoanCache, TheDigestOfTheFieldDefinitionsSeesEveryPartOfThem) {
         Definitions other;
         c.read(other);
         EXPECT_NE(other.Digest(), first.Digest()) << c.what;
+    }
+}
+
+// A chunk ends in its data file, its number, the commit of its record and a
+// checksum of all that precedes it; it then reads as the table it holds.
+TEST_F(LoanCache, AChunkEndsInItsIdentity) {
+    loan_cache::Record record;
+    record.chunks = 3;
+    record.tapeLoans = 5;
+    const std::string recordBytes = loan_cache::Encode(record);
+    EXPECT_EQ(loan_cache::Commit(record), XXH3_64bits(recordBytes.data(), recordBytes.size()));
+    record.tapeLoans = 6;
+    EXPECT_NE(loan_cache::Commit(record), XXH3_64bits(recordBytes.data(), recordBytes.size()));
+
+    {
+        rmbs::global::OutputSerialisedStream out(50, Base());
+        out.getFileName(1, 2);
+        out.write("table", 5);
+        loan_cache::WriteChunkIdentity(out, 1, 2, 0x1122334455667788);
+    }
+    const std::string bytes = Bytes("rmbs_1_2.lumobin");
+    const std::string checked = std::string("table" "LUMOCHNK"
+                                            "\x01\x00\x00\x00"
+                                            "\x02\x00\x00\x00"
+                                            "\x88\x77\x66\x55\x44\x33\x22\x11",
+                                            29);
+    const std::uint64_t checksum = XXH3_64bits(checked.data(), checked.size());
+    EXPECT_EQ(bytes, checked + std::string(reinterpret_cast<const char*>(&checksum), 8));
+
+    rmbs::global::InputSerialisedStream in(Base());
+    loan_cache::OpenChunk(in, 1, 2, 0x1122334455667788, "r");
+    EXPECT_EQ(in.size(), 5u);
+    std::string table(5, '\0');
+    in.read(table.data(), 5);
+    EXPECT_EQ(table, "table");
+    EXPECT_THROW(in.read(table.data(), 1), std::runtime_error);
+}
+
+// A chunk that is not the one written in its place with the record is
+// refused, naming it and what is wrong with it.
+TEST_F(LoanCache, AChunkOfAnotherPlaceOrCacheOrChangedIsRefusedNamingIt) {
+    const auto chunk = [this](int file, int number, std::uint64_t commit) {
+        rmbs::global::OutputSerialisedStream out(50, (dir_ / "other").string());
+        const std::string path = out.getFileName(file, number);
+        writeInt32(out, 7);
+        out.write("cells", 5);
+        loan_cache::WriteChunkIdentity(out, file, number, commit);
+        out.close();
+        return Bytes(path, "");
+    };
+    const std::uint64_t commit = 0x0123456789abcdef;
+    const std::string good = chunk(0, 2, commit);
+    ASSERT_EQ(good.size(), 9u + 32u);
+    // The checksum that bytes give, and the one they hold, in hex.
+    const auto gives = [](const std::string& bytes) {
+        return Hex(XXH3_64bits(bytes.data(), bytes.size() - 8));
+    };
+    const auto holds = [](const std::string& bytes) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes.data() + bytes.size() - 8, 8);
+        return Hex(value);
+    };
+    const auto flipped = [&good](std::size_t at, int bit) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+        return bytes;
+    };
+    const std::string name = Base() + "_0_2.lumobin";
+    const std::string head = "Binary loan cache file " + name + " ";
+    const std::string tail = ": write the cache again";
+    const std::string cut = head + "is cut short or is not a chunk of this program" + tail;
+    const auto changed = [&](const std::string& bytes) {
+        return head + "was changed after it was written (its bytes give the checksum " + gives(bytes) +
+               ", it holds " + holds(bytes) + ")" + tail;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;  // none: no file
+        std::string error;
+    } cases[] = {
+        {"as written", good, ""},
+        {"missing", "", head + "is missing" + tail},
+        {"a byte short", good.substr(0, good.size() - 1), cut},
+        {"a byte more", good + "x", cut},
+        {"the identity alone, a byte short", good.substr(10), cut},
+        {"without an identity (a chunk of format 2)", good.substr(0, 9), cut},
+        {"a cell's bit", flipped(5, 3), changed(flipped(5, 3))},
+        {"the loan count's bit", flipped(0, 0), changed(flipped(0, 0))},
+        {"the marker's bit", flipped(9, 1), cut},
+        {"the data file's bit", flipped(17, 0), changed(flipped(17, 0))},
+        {"the chunk number's bit", flipped(21, 0), changed(flipped(21, 0))},
+        {"the commit's bit", flipped(25, 6), changed(flipped(25, 6))},
+        {"the checksum's bit", flipped(40, 7), changed(flipped(40, 7))},
+        {"chunk 3 in the place of chunk 2", chunk(0, 3, commit),
+         head + "holds chunk 3 of data file 0 where chunk 2 of data file 0 is read" + tail},
+        {"chunk 2 of data file 1", chunk(1, 2, commit),
+         head + "holds chunk 2 of data file 1 where chunk 2 of data file 0 is read" + tail},
+        {"chunk 2 of another cache", chunk(0, 2, 0xfedcba9876543210),
+         head + "was written with another record than lumobin/rmbs_0.lumobin (commit fedcba9876543210 where "
+                "the record's is 0123456789abcdef)" + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(name);
+        if (c.error != head + "is missing" + tail) Write("rmbs_0_2.lumobin", c.bytes);
+        rmbs::global::InputSerialisedStream in(Base());
+        EXPECT_EQ(Failure([&] { loan_cache::OpenChunk(in, 0, 2, commit, "lumobin/rmbs_0.lumobin"); }), c.error);
+        if (!c.error.empty()) continue;
+        std::int32_t count = 0;
+        rmbs::global::readInt32(in, count);
+        EXPECT_EQ(count, 7);
+    }
+}
+
+// The loan count is read before a chunk is: its identity alone is checked
+// then, and its bytes only when it is not the one looked for, so that a
+// changed byte of the identity is named as a change all the same.
+TEST_F(LoanCache, WithoutTheChecksumTheIdentityAloneIsChecked) {
+    {
+        rmbs::global::OutputSerialisedStream out(50, Base());
+        out.getFileName(0, 1);
+        rmbs::global::writeInt32(out, 7);
+        loan_cache::WriteChunkIdentity(out, 0, 1, 42);
+    }
+    const std::string good = Bytes("rmbs_0_1.lumobin");
+    const std::string name = Base() + "_0_1.lumobin";
+    const auto open = [&](const std::string& bytes, bool checksum) {
+        Write("rmbs_0_1.lumobin", bytes);
+        rmbs::global::InputSerialisedStream in(Base());
+        return Failure([&] { loan_cache::OpenChunk(in, 0, 1, 42, "r", checksum); });
+    };
+    std::string count = good;
+    count[0] = '\x08';
+    EXPECT_EQ(open(count, false), "");
+    EXPECT_EQ(open(count, true).rfind("Binary loan cache file " + name + " was changed after it was written", 0), 0u);
+    std::string number = good;
+    number[4 + 12] ^= 2;  // chunk 3
+    EXPECT_EQ(open(number, false).rfind("Binary loan cache file " + name + " was changed after it was written", 0), 0u);
+    EXPECT_EQ(open(good, false), "");
+    // Whole, in another chunk's place.
+    Write("rmbs_0_2.lumobin", good);
+    rmbs::global::InputSerialisedStream in(Base());
+    EXPECT_EQ(Failure([&] { loan_cache::OpenChunk(in, 0, 2, 42, "r", false); }),
+              "Binary loan cache file " + Base() + "_0_2.lumobin holds chunk 1 of data file 0 where chunk 2 of data "
+              "file 0 is read: write the cache again");
+}
+
+// Every byte of a chunk counts: a one-bit change anywhere leaves no chunk
+// that reads (each byte a bit of its own, so that every bit of a field of
+// the identity is changed somewhere).
+TEST_F(LoanCache, AOneBitChangeAnywhereInAChunkIsRefused) {
+    {
+        rmbs::global::OutputSerialisedStream out(50, Base());
+        out.getFileName(0, 0);
+        for (int i = 0; i < 5; ++i) rmbs::global::writeDouble(out, i * 0.25);
+        loan_cache::WriteChunkIdentity(out, 0, 0, 42);
+    }
+    const std::string good = Bytes("rmbs_0_0.lumobin");
+    ASSERT_EQ(good.size(), 40u + 32u);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << at % 8));
+        Write("rmbs_0_0.lumobin", bytes);
+        rmbs::global::InputSerialisedStream in(Base());
+        EXPECT_NE(Failure([&] { loan_cache::OpenChunk(in, 0, 0, 42, "r"); }), "") << "byte " << at;
     }
 }
 

@@ -116,8 +116,9 @@ public:
     std::vector<std::string> KeepIncompleteOutputs();
 
     // From the binary loan cache (engine/loan_cache.h), the chunks are those
-    // its record counts; a chunk it counts that is missing, or whose loans
-    // are not those of the tape's chunk, ends the run with an error naming it.
+    // its record counts; a chunk it counts that is missing, is not the one
+    // written in its place with the record, or whose loans are not those of
+    // the tape's chunk, ends the run with an error naming it.
     bool HasChunk(int dataFileIndex, int chunkIndex, int mode);
     int GetChunkLoanCount(int dataFileIndex, int chunkIndex, int mode);
     // Writing the cache: each chunk file and, after the last, the data file's
@@ -148,6 +149,11 @@ public:
 private:
     void PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,
                   const std::map<int, std::vector<LinePosition>>* groupLoans, int mode, bool& firstChunk);
+    // Opens chunk c of data file f of the binary loan cache on `reader`,
+    // refusing a chunk that is not the one written with the record read
+    // (loan_cache::OpenChunk, its checksum checked when `checksum`).
+    void OpenChunk(rmbs::global::InputSerialisedStream& reader, int dataFileIndex, int chunkIndex,
+                   bool checksum) const;
     // Reads the loan cache record of the indexed data file and refuses a
     // cache that was not written for its tape, chunk size, loan selection,
     // key column, input override and, once the first chunk's table has

@@ -158,16 +158,28 @@ int Model::GetChunkLoanCount(int f, int c, int mode) {
     if (!assumptions_->useBinaryLoanData_) return dataManagers_.at(f)->ChunkLoanCount(c);
     rmbs::global::InputSerialisedStream reader(LoanCacheBasePath());
     const std::string chunk = reader.getFileName(f, c);
-    if (!reader.open()) throw std::runtime_error("Binary loan cache file " + chunk + " is missing: write the cache again");
+    // Only the identity: every byte is checked as the chunk is read.
+    OpenChunk(reader, f, c, false);
     std::int32_t count = 0;
     rmbs::global::readInt32(reader, count);
     reader.close();
     // The tape's chunk gives the loans' companion lines and logical groups.
     const int tapeLoans = dataManagers_.at(f)->ChunkLoanCount(c);
-    if (count != tapeLoans)
+    if (count != tapeLoans) {
+        // A count that a changed byte made is named as that change.
+        rmbs::global::InputSerialisedStream whole(LoanCacheBasePath());
+        OpenChunk(whole, f, c, true);
         throw std::runtime_error("Binary loan cache file " + chunk + " holds " + std::to_string(count) +
                                  " loans where the tape's chunk holds " + std::to_string(tapeLoans) + ": write the cache again");
+    }
     return count;
+}
+
+void Model::OpenChunk(rmbs::global::InputSerialisedStream& reader, int f, int c, bool checksum) const {
+    // Only a chunk written with the record read is one of its chunks, in
+    // its place, as written.
+    loan_cache::OpenChunk(reader, f, c, loan_cache::Commit(loanCacheRecords_.at(f)),
+                          loan_cache::RecordPath(LoanCacheBasePath(), f), checksum);
 }
 
 loan_cache::Record Model::LoanCacheRecordOfTape(int f) const {
@@ -212,12 +224,14 @@ void Model::serialiseChunk(int mode, int f, int c) {
     if (!assumptions_->serializeBinaryLoanData_ || mode == 1) return;
     // A chunk is an output like the others: a run that fails keeps it as
     // "<chunk>.incomplete". Another country of the run that writes the
-    // same cache writes it anew.
+    // same cache writes it anew. The chunk ends in its identity, with the
+    // commit of the record written after the last chunk.
     rmbs::global::OutputSerialisedStream stream(
         50, LoanCacheBasePath(),
         [this](const std::string& path) -> lumo::files::OutputFile& { return outputs_.Replace(path); });
     stream.getFileName(f, c);
     algorithm_->serialiseInputFields(stream);
+    loan_cache::WriteChunkIdentity(stream, f, c, loan_cache::Commit(LoanCacheRecordOfTape(f)));
     stream.close();
 }
 
@@ -246,8 +260,7 @@ void Model::RemoveStaleLoanCacheChunks() {
 
 bool Model::deserialiseChunk(int mode, int f, int c) {
     if (!assumptions_->useBinaryLoanData_ || mode == 1 || !binaryReader_) return false;
-    binaryReader_->getFileName(f, c);
-    if (!binaryReader_->open()) return false;
+    OpenChunk(*binaryReader_, f, c, true);
     algorithm_->deserialiseInputFields(*binaryReader_);
     runManager_->AddAllDataRows();
     dataManagers_.at(f)->ReadCompanionData(f, c, &logicalGroups_, *runManager_);

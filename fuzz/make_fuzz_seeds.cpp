@@ -15,6 +15,7 @@
 
 #include "config/assumptions.h"
 #include "core/serialised_stream.h"
+#include "engine/loan_cache.h"
 #include "fuzz/fuzz_loan_table.h"
 #include "fuzz/fuzz_support.h"
 
@@ -189,18 +190,42 @@ void ChunkFiles() {
         const auto lines = Lines(Fixture(tape), 3);
         for (int row = 0; row < 3; ++row) loans.table->ParseDataRow(lines.at(static_cast<std::size_t>(row)), row);
         loans.table->ParseInputOverrideRow("k,77.5,East\n", 1);
+        // Each ends in the identity the harness reads: chunk 0 of data file 0
+        // of the cache of an empty record.
+        const std::uint64_t commit = loan_cache::Commit(loan_cache::Record{});
         rmbs::global::OutputSerialisedStream out(50, base);
         out.getFileName(0, ++n);
         loans.table->serialiseInputFields(out);
+        loan_cache::WriteChunkIdentity(out, 0, 0, commit);
         out.close();
         const std::string bytes = fuzz::ReadFile(out.getCurrentFileName());
         Seed(harness, std::string("chunk_of_") + (n == 1 ? "test_model_tape" : "uk_tape"), bytes);
         if (n == 2) {
             // A missing-marks count far beyond the file: it must fail before
             // anything is allocated for it.
-            std::string forged = bytes.substr(0, 48);
-            forged += std::string("\xff\xff\xff\x7f", 4);
-            Regression(harness, "missing_marks_count_int_max", forged);
+            rmbs::global::OutputSerialisedStream forged(50, base);
+            forged.getFileName(0, 0);
+            forged.write(bytes.data(), 48);
+            forged.write("\xff\xff\xff\x7f", 4);
+            loan_cache::WriteChunkIdentity(forged, 0, 0, commit);
+            forged.close();
+            Regression(harness, "missing_marks_count_int_max", fuzz::ReadFile(forged.getCurrentFileName()));
+            // Sealed whole, but as another chunk or with another record: a
+            // mutation cannot reach these refusals past the checksum.
+            const struct {
+                const char* name;
+                int chunk;
+                std::uint64_t commit;
+            } elsewhere[] = {{"chunk_1_in_the_place_of_chunk_0", 1, commit},
+                             {"chunk_of_another_record", 0, commit ^ 1}};
+            for (const auto& other : elsewhere) {
+                rmbs::global::OutputSerialisedStream sealed(50, base);
+                sealed.getFileName(0, 0);
+                sealed.write(bytes.data(), bytes.size() - 32);
+                loan_cache::WriteChunkIdentity(sealed, 0, other.chunk, other.commit);
+                sealed.close();
+                Seed(harness, other.name, fuzz::ReadFile(sealed.getCurrentFileName()));
+            }
         }
     }
 }

@@ -83,6 +83,20 @@ void WriteTapeUnderLoanCache(const fs::path& folder, const fs::path& tape, const
     const std::uint64_t digest = XXH3_64bits(text.data(), text.size());
     std::memcpy(bytes.data() + kDigestAt, &digest, sizeof digest);
     WriteFile(record, bytes);
+    // Each chunk ends in the commit of its record (the record's XXH3) and the
+    // XXH3 of its bytes before that checksum: both follow the record.
+    const std::uint64_t commit = XXH3_64bits(bytes.data(), bytes.size());
+    for (int c = 0;; ++c) {
+        const fs::path chunk =
+            folder / "lumobin" / ("rmbs_" + std::to_string(dataFile) + "_" + std::to_string(c) + ".lumobin");
+        if (!fs::exists(chunk)) break;
+        std::string chunkBytes = ReadFile(chunk);
+        ASSERT_GE(chunkBytes.size(), 32u) << chunk;
+        std::memcpy(chunkBytes.data() + chunkBytes.size() - 16, &commit, sizeof commit);
+        const std::uint64_t checksum = XXH3_64bits(chunkBytes.data(), chunkBytes.size() - 8);
+        std::memcpy(chunkBytes.data() + chunkBytes.size() - 8, &checksum, sizeof checksum);
+        WriteFile(chunk, chunkBytes);
+    }
 }
 
 std::string VisibleFields(const std::vector<std::string>& columns, const std::string& separator) {

@@ -42,9 +42,10 @@ std::string KeysOnly(const std::string& tape, std::size_t keys = 4);
 
 // Writes `text` as the tape `tape` and makes the binary loan cache record of
 // data file `dataFile` below `folder`/lumobin take it for the tape it was
-// written for (its digest), so that a run reads the cache's rows with a tape
-// that lacks them: every figure then comes from the cache. A run refuses a
-// cache written for another tape otherwise.
+// written for (its digest), and each of its chunks the record so changed,
+// so that a run reads the cache's rows with a tape that lacks them: every
+// figure then comes from the cache. A run refuses a cache written for
+// another tape otherwise.
 void WriteTapeUnderLoanCache(const std::filesystem::path& folder, const std::filesystem::path& tape,
                              const std::string& text, int dataFile = 0);
 

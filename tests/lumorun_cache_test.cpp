@@ -10,7 +10,9 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -186,9 +188,9 @@ TEST_F(LumorunCache, ACacheThatDoesNotFitTheTapeEndsTheRunNamingIt) {
 }
 
 // A cache written for every loan, read for one selected loan, is refused
-// naming it; so is a chunk whose loans are not those of the tape's chunk
-// (here a chunk written for the selected loan, behind the record of every
-// loan).
+// naming it; so is a chunk written with another record (here a chunk written
+// for the selected loan, behind the record of every loan), which was once
+// refused only because it held fewer loans than the tape's chunk.
 TEST_F(LumorunCache, AChunkOfOtherLoansIsRefusedNamingIt) {
     settings["@CHUNK@"] = "10";
     WriteCache(kTape);
@@ -202,10 +204,13 @@ TEST_F(LumorunCache, AChunkOfOtherLoansIsRefusedNamingIt) {
 
     const std::string everyLoan = ReadFile(dir / "lumobin" / "rmbs_0.lumobin");
     WriteCache(kTape);
+    const std::string oneLoan = ReadFile(dir / "lumobin" / "rmbs_0.lumobin");
     WriteFile(dir / "lumobin" / "rmbs_0.lumobin", everyLoan);
     settings["@SELECTED@"] = "ALL";
     ExpectError(ReadCache(), "Binary loan cache file " + Cached("rmbs_0_0.lumobin") +
-                                 " holds 1 loans where the tape's chunk holds 5: write the cache again");
+                                 " was written with another record than " + Cached("rmbs_0.lumobin") + " (commit " +
+                                 CacheDigestHex(oneLoan) + " where the record's is " + CacheDigestHex(everyLoan) +
+                                 "): write the cache again");
 }
 
 // A run that fails after it wrote (part of) the cache leaves the previous
@@ -250,9 +255,14 @@ TEST_F(LumorunCache, ARunThatFailsAfterWritingTheCacheLeavesThePreviousOne) {
         edits = c.edits;
         ExpectError(Lumorun(), c.error);
         EXPECT_EQ(Outputs(dir.path()), before);
-        // What the failed run wrote of its first chunk is whole.
+        // What the failed run wrote of its first chunk is whole: the loans'
+        // table and the chunk's number; the commit and the checksum that
+        // end it are those of the failed run's tape.
         if (c.sameFirstChunk) {
-            EXPECT_EQ(ReadFile(chunk0), before.at("lumobin/rmbs_0_0.lumobin"));
+            const std::string kept = ReadFile(chunk0);
+            const std::string previous = before.at("lumobin/rmbs_0_0.lumobin");
+            ASSERT_EQ(kept.size(), previous.size());
+            EXPECT_EQ(kept.substr(0, kept.size() - 16), previous.substr(0, previous.size() - 16));
         }
         for (const auto& [name, text] : FilesBelow(dir.path()))
             if (name.find(".incomplete") != std::string::npos) fs::remove(dir / name);
@@ -348,6 +358,25 @@ protected:
             if (entry.is_regular_file() && name.rfind("Result_", 0) == 0) results[name] = ReadFile(entry.path());
         }
         return results;
+    }
+    // Every file of the folder but the log and the configuration, which
+    // each run writes.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files = FilesBelow(dir.path());
+        files.erase("log.csv");
+        files.erase("config.xml");
+        return files;
+    }
+    // The folder holds the files `before`, byte for byte; the names of those
+    // that differ otherwise (the files are too large to show).
+    void ExpectFilesAsBefore(const std::map<std::string, std::string>& before) const {
+        const std::map<std::string, std::string> now = Files();
+        std::string differ;
+        for (const auto& [name, text] : before)
+            if (!now.count(name) || now.at(name) != text) differ += " " + name;
+        for (const auto& [name, text] : now)
+            if (!before.count(name)) differ += " " + name + " (new)";
+        EXPECT_EQ(differ, "");
     }
     std::string Tape() const { return ReadFile(dir / tape_); }
     void SetTape(const std::string& text) const { WriteFile(dir / tape_, text); }
@@ -484,6 +513,161 @@ TEST_F(LumorunExampleCache, RowsSwappedInAChunkOfLogicalGroupsAreRefused) {
     SetTape(swapped);
     ExpectCacheError(Lumorun("read"), TapeError(grouped, "loans 2000, bytes " + std::to_string(grouped.size()) +
                                                              ", chunk size 500, chunks 4"));
+    EXPECT_EQ(Results(), written);
+}
+
+// The UK example's cache of 2,000 loans, in chunks of 502, 500, 499 and 499
+// loans. Its chunks 2 and 3 swapped once gave OK with chunk 3's rows first,
+// and with a calculated override file (whose lines go with the tape's
+// chunk, not the cache's) the overrides on other loans and other figures.
+// The swap now ends the run with an Error naming the chunk, before any file
+// is touched.
+TEST_F(LumorunExampleCache, ChunksSwappedAreRefusedNamingTheFirst) {
+    Prepare("uk", "Pool_UKExample.csv", 2000);
+    // The DTI class of each loan from an override line of its own: 1 to 5 in
+    // turn.
+    std::string overrides;
+    for (int line = 1; line <= 2000; ++line)
+        overrides += "k" + std::to_string(line) + "," + std::to_string(line % 5 + 1) + "\n";
+    WriteFile(dir / "dti.csv", overrides);
+    const std::string plain = config_;
+    std::string overridden = config_;
+    Replace(overridden, "</DataFile>", "<FileNameCalculatedOverride>dti.csv</FileNameCalculatedOverride></DataFile>");
+    Replace(overridden, "<Reports>",
+            "<OverriddenFields><CalculatedFields><Field><Code>cDTIClass</Code></Field></CalculatedFields>"
+            "</OverriddenFields><Reports>");
+    const fs::path cache = dir / "lumobin";
+    const auto chunk = [&cache](int c) { return cache / ("rmbs_0_" + std::to_string(c) + ".lumobin"); };
+    for (const auto& [what, config] : {std::pair<std::string, std::string>{"without overrides", plain},
+                                       std::pair<std::string, std::string>{"with a calculated override file",
+                                                                           overridden}}) {
+        SCOPED_TRACE(what);
+        config_ = config;
+        ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+        // Each chunk starts with its loan count.
+        for (const auto& [c, loans] : std::map<int, std::int32_t>{{0, 502}, {1, 500}, {2, 499}, {3, 499}}) {
+            const std::string bytes = ReadFile(chunk(c));
+            ASSERT_GE(bytes.size(), 4u);
+            std::int32_t count = 0;
+            std::memcpy(&count, bytes.data(), sizeof count);
+            EXPECT_EQ(count, loans) << c;
+        }
+        fs::rename(chunk(2), cache / "swap");
+        fs::rename(chunk(3), chunk(2));
+        fs::rename(cache / "swap", chunk(3));
+        const std::map<std::string, std::string> before = Files();
+        ExpectCacheError(Lumorun("read"), "Binary loan cache file ./lumobin/rmbs_0_2.lumobin holds chunk 3 of data "
+                                          "file 0 where chunk 2 of data file 0 is read: write the cache again");
+        ExpectFilesAsBefore(before);
+    }
+}
+
+// Each chunk of a small cache (12 UK loans in chunks of 7 and 5) with a bit
+// changed in its loan count, in a cell, in the first loan's current balance
+// (once read as half or twice it, with OK) and in each item of its identity,
+// cut short by a byte, or put in from the cache of another deal's tape
+// (every flag N of the tape Y there): each ends the run with an Error naming
+// the chunk and leaves every file as it was, never OK with other figures.
+// The chunks put back, the cache gives the figures it was written with.
+TEST_F(LumorunExampleCache, AChunkChangedCutShortOrOfAnotherCacheIsRefusedNamingIt) {
+    Prepare("uk", "Pool_UKExample.csv", 12);
+    Replace(config_, "<PoolSizeThresholdGUI>500<", "<PoolSizeThresholdGUI>6<");
+    const fs::path cache = dir / "lumobin";
+    const std::string clean = Tape();
+    std::string otherDeal = clean;
+    for (std::size_t i = 0; i + 2 < otherDeal.size(); ++i)
+        if (otherDeal.compare(i, 3, ",N,") == 0) otherDeal[i + 1] = 'Y';
+    ASSERT_NE(otherDeal, clean);
+    SetTape(otherDeal);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+    const std::string otherRecord = ReadFile(cache / "rmbs_0.lumobin");
+    const std::string otherChunks[] = {ReadFile(cache / "rmbs_0_0.lumobin"), ReadFile(cache / "rmbs_0_1.lumobin")};
+    SetTape(clean);
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("write"), dir.path()));
+    const std::map<std::string, std::string> written = Results();
+    const std::string record = ReadFile(cache / "rmbs_0.lumobin");
+    ASSERT_FALSE(fs::exists(cache / "rmbs_0_2.lumobin"));
+
+    // Where the first cell of the DECIMAL column `field` lies in a chunk of
+    // `loans` loans: after the index entry's name, position and 0 (a column
+    // stands there), the column's type code 3 and name, its no-default flag,
+    // its missing marks (a count and a byte a loan), its reset flag, its
+    // default and its cells' count.
+    const auto firstDecimalCell = [](const std::string& bytes, const std::string& field, std::uint32_t loans) {
+        const std::string named = std::string(1, static_cast<char>(field.size())) + '\0' + field;
+        std::size_t at = bytes.find(named);
+        EXPECT_NE(at, std::string::npos) << field;
+        if (at == std::string::npos) return std::size_t{0};
+        at += named.size() + 4 + 1;
+        EXPECT_EQ(bytes.compare(at, 4 + named.size(), std::string("\x03\0\0\0", 4) + named), 0);
+        at += 4 + named.size() + 1;
+        std::uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + at, 4);
+        EXPECT_EQ(count, loans);
+        at += 4 + count + 1 + 8;
+        std::memcpy(&count, bytes.data() + at, 4);
+        EXPECT_EQ(count, loans);
+        return at + 4;
+    };
+    // Chunk 0 holds tape lines 1 to 7, chunk 1 lines 8 to 12.
+    const std::uint32_t loans[] = {7, 5};
+    const double firstBalance[] = {286900.00, 148174.92};
+    for (const int c : {0, 1}) {
+        const std::string name = "rmbs_0_" + std::to_string(c) + ".lumobin";
+        const std::string good = ReadFile(cache / name);
+        const std::size_t size = good.size();
+        ASSERT_GT(size, 100u);
+        const std::size_t balance = firstDecimalCell(good, "loanBalCurr", loans[c]);
+        double stored = 0;
+        std::memcpy(&stored, good.data() + balance, sizeof stored);
+        ASSERT_EQ(stored, firstBalance[c]);
+        const auto flipped = [&good](std::size_t at, int bit) {
+            std::string bytes = good;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            return bytes;
+        };
+        // What a run says of these bytes: their checksum and the one they
+        // hold, in hex.
+        const auto changed = [size](const std::string& bytes) {
+            std::uint64_t holds = 0;
+            std::memcpy(&holds, bytes.data() + size - 8, sizeof holds);
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(holds));
+            return "was changed after it was written (its bytes give the checksum " +
+                   CacheDigestHex(bytes.substr(0, size - 8)) + ", it holds " + hex + ")";
+        };
+        const std::string cut = "is cut short or is not a chunk of this program";
+        // The identity: marker (8 bytes), data file, chunk (4 each), commit,
+        // checksum (8 each).
+        const struct {
+            const char* what;
+            std::string bytes;
+            std::string why;
+        } cases[] = {
+            {"a bit of the loan count", flipped(0, 0), changed(flipped(0, 0))},
+            {"a bit of a cell", flipped(size / 2, 4), changed(flipped(size / 2, 4))},
+            // The exponent's lowest bit: the balance halved or doubled.
+            {"a bit of the first loan's balance", flipped(balance + 6, 4), changed(flipped(balance + 6, 4))},
+            {"a bit of the marker", flipped(size - 32, 1), cut},
+            {"a bit of the chunk's number", flipped(size - 20, 0), changed(flipped(size - 20, 0))},
+            {"a bit of the commit", flipped(size - 16, 3), changed(flipped(size - 16, 3))},
+            {"a bit of the checksum", flipped(size - 1, 7), changed(flipped(size - 1, 7))},
+            {"a byte short", good.substr(0, size - 1), cut},
+            {"the chunk of another deal's cache", otherChunks[c],
+             "was written with another record than ./lumobin/rmbs_0.lumobin (commit " + CacheDigestHex(otherRecord) +
+                 " where the record's is " + CacheDigestHex(record) + ")"},
+        };
+        for (const auto& spoilt : cases) {
+            SCOPED_TRACE(name + ", " + spoilt.what);
+            WriteFile(cache / name, spoilt.bytes);
+            const std::map<std::string, std::string> before = Files();
+            ExpectCacheError(Lumorun("read"),
+                             "Binary loan cache file ./lumobin/" + name + " " + spoilt.why + ": write the cache again");
+            ExpectFilesAsBefore(before);
+        }
+        WriteFile(cache / name, good);
+    }
+    ASSERT_TRUE(e2e::EndedOk(Lumorun("read"), dir.path()));
     EXPECT_EQ(Results(), written);
 }
 
