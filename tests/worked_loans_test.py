@@ -3,7 +3,8 @@
 the page's own formulas and against lumorun's runs: the worked loan itself,
 and every loan of the tapes, whose loans take every branch the formulas
 describe, that the block names (`every-loan`). Every model page works at
-least one loan through (a `-configuration.md` companion need not).
+least one loan through and names at least one every-loan tape (a
+`-configuration.md` companion need neither).
 
 A page works a loan through in a section that holds a ```worked-loan block
 and, after it, one table headed `| figure | formula | value |`:
@@ -825,6 +826,11 @@ def main():
         found = blocks(text)
         if not found and not path.endswith("-configuration.md"):
             problems.append(f"{page}: the model page works no loan through")
+        # One loan shows a formula on one branch: a model page's formulas are
+        # also worked on every loan of a tape that takes their branches.
+        elif found and not any(settings["every-loan"] for settings, _ in found) \
+                and not path.endswith("-configuration.md"):
+            problems.append(f"{page}: no worked-loan block names an every-loan tape")
         for settings, rows in found:
             check_block(source, lumorun, codes, pages_module, page, settings, rows, problems)
             checked += len(settings.get("loan", "").split(","))
