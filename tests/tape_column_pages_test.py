@@ -62,7 +62,7 @@ def main():
     problems = []
     checked = 0
     for path in sorted(glob.glob(os.path.join(source, "docs", "models", "*.md"))):
-        if path.endswith("-configuration.md"):
+        if path.endswith("-configuration.md") or os.path.basename(path) == "README.md":
             continue
         page = os.path.relpath(path, source)
         text = open(path, encoding="utf-8").read()
