@@ -118,7 +118,7 @@ std::vector<std::string> SplitKeys(const std::vector<std::string>& keys, std::ui
         input += "l" + std::to_string(i + 1) + ",,,,," + keys[i] + "\n";
     }
     WriteBytes(folder / "in.csv", input);
-    CsvSplitter(linesPerPart).Split(folder / "in.csv");
+    EXPECT_EQ(SplitFile(folder / "in.csv", linesPerPart), 0);
     std::vector<std::string> parts;
     for (int n = 1; std::filesystem::exists(folder / MakePartFileName("in.csv", n)); ++n) {
         parts.push_back(ReadBytes(folder / MakePartFileName("in.csv", n)));
