@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -188,6 +189,64 @@ inline std::string UkConfig(const std::string& files, const std::string& tape, c
 
 // The log's last record says OK.
 inline bool EndsOk(const std::string& log) { return log.size() >= 3 && log.compare(log.size() - 3, 3, ",OK") == 0; }
+
+// One of the three programs run in a folder of its own, on inputs there,
+// with a log there where it keeps one.
+struct ProgramInFolder {
+    std::string name;
+    int refusedCode;  // the exit code of a run refused before it changes anything
+    std::string log;  // the log's name in the folder, empty for partell
+    // Writes the inputs into `folder`; `next` gives outputs that differ from
+    // those of the first inputs.
+    std::function<void(const fs::path& folder, bool next)> prepare;
+    std::function<Result(const fs::path& folder, const Options& options)> run;
+};
+
+inline std::vector<ProgramInFolder> ThreePrograms() {
+    const std::string tapevetTape = ReadFile(std::string(EXAMPLES_DIR) + "/tapevet/tape.csv");
+    return {
+        {"lumorun", 1, "log.csv",
+         [](const fs::path& folder, bool next) {
+             WriteFile(folder / "config.xml", UkConfig(".", "tape.csv"));
+             WriteFile(folder / "tape.csv", UkTape(next ? 21 : 20));
+         },
+         [](const fs::path& folder, const Options& options) {
+             return RunProgram(kLumorun, {"config.xml", "log.csv"}, folder, options);
+         }},
+        {"tapevet", 2, "log.csv",
+         [tapevetTape](const fs::path& folder, bool next) {
+             WriteFile(folder / "config.xml", ReadFile(std::string(EXAMPLES_DIR) + "/tapevet/config.xml"));
+             // The next tape lacks the last loan.
+             const std::string tape = tapevetTape.substr(0, tapevetTape.rfind('\n', tapevetTape.size() - 2) + 1);
+             WriteFile(folder / "tape.csv", next ? tape : tapevetTape);
+         },
+         [](const fs::path& folder, const Options& options) {
+             return RunProgram(kTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, folder, options);
+         }},
+        {"partell", 255, "",
+         [](const fs::path& folder, bool next) {
+             WriteFile(folder / "split.csv", next ? "h\n1,a,,,,k1\n2,b,,,,k2\n" : "h\n1,a,,,,k1\n");
+         },
+         [](const fs::path& folder, const Options& options) {
+             return RunProgram(kPartell, {"split.csv"}, folder, options);
+         }},
+    };
+}
+
+// A journal written by hand in the commit's format: the header, `body`
+// (its lines), and the checksum line, as a colleague who read the format
+// would write one (FNV-1a of everything before the sum line).
+inline std::string HandJournal(const std::string& body) {
+    const std::string text = "lumo commit journal 2\n" + body;
+    unsigned long long hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char sum[17];
+    std::snprintf(sum, sizeof sum, "%016llx", hash);
+    return text + "sum\t" + sum + "\n";
+}
 
 // Runs `count` cases on up to `threads` threads at once; each case works in
 // folders of its own.
