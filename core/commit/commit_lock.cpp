@@ -405,8 +405,10 @@ void CommitLock::Take(std::vector<std::string> folders) {
             // these, in the one order, before it is replayed.
             std::map<FolderKey, std::string> more;
             for (const FolderKey& key : taken) {
-                const HeldFolder& held = Held().at(key);
+                HeldFolder& held = Held().at(key);
                 const DecodedJournal decoded = DecodeJournal(ReadAll(held.fd));
+                // A journal stays while its folders are taken again in order.
+                held.keepJournal = decoded.kind != DecodedJournal::Kind::kNone;
                 if (decoded.kind != DecodedJournal::Kind::kJournal) continue;
                 const Journal& journal = decoded.journal;
                 for (std::size_t i = 0; i < journal.folders.size(); ++i) {
@@ -416,7 +418,6 @@ void CommitLock::Take(std::vector<std::string> folders) {
                 }
             }
             if (more.empty() || round + 1 == kPartnerRounds) break;
-            for (const FolderKey& key : taken) Held().at(key).keepJournal = true;
             dropTaken();
             wanted.insert(more.begin(), more.end());
         }

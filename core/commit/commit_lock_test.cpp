@@ -120,7 +120,8 @@ TEST_F(CommitLockTest, TheLockFileGoesWithItsLastHolderUnlessItsJournalStays) {
 
 // A commit stopped in two folders is replayed as one from either: taking
 // the lock of one takes the other's and acts on both. Before its point both
-// are put back; once its point stood both are finished.
+// are put back; once its point stood both are finished. A folder taken
+// with them keeps no lock file.
 TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
     for (const bool logMovedIn : {false, true}) {
         for (const char* from : {"a/any.csv", "b/any.csv"}) {
@@ -128,8 +129,11 @@ TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
             for (const char* folder : {"a", "b"})
                 for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
             StopCommitInTwoFolders(logMovedIn);
-            lumo::files::PutBackStoppedCommits({P(from)});
-            std::map<std::string, std::string> expected = {{"a", "<folder>"}, {"b", "<folder>"}};
+            fs::create_directories(P("c"));
+            {
+                const CommitLock lock({P("c/any.csv"), P(from)});
+            }
+            std::map<std::string, std::string> expected = {{"a", "<folder>"}, {"b", "<folder>"}, {"c", "<folder>"}};
             if (logMovedIn) {
                 expected["a/x.csv"] = "new x";
                 expected["b/log.csv"] = "new log";
