@@ -320,11 +320,12 @@ private:
 };
 
 // Replays the stopped commits of the folders of `paths`
-// (lumo::files::PutBackStoppedCommits); `replayed` tells whether a lock
-// file was found. A refusal is told on standard error: false then.
-bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool* replayed = nullptr) {
+// (lumo::files::PutBackStoppedCommits; `inputs`: folders the run only
+// reads); `replayed` tells whether a lock file was found. A refusal is told
+// on standard error: false then.
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false, bool* replayed = nullptr) {
     try {
-        const bool found = lumo::files::PutBackStoppedCommits(paths);
+        const bool found = lumo::files::PutBackStoppedCommits(paths, inputs);
         if (replayed) *replayed = found;
         return true;
     } catch (const lumo::files::CommitRefused& refused) {
@@ -383,7 +384,9 @@ int main(int argc, char* argv[]) {
     // A commit stopped in its middle in the folder of the log or of the
     // configuration is undone (or finished) before either is looked at;
     // one whose journal is not acted on refuses the run, nothing changed.
-    if (!PutBackStoppedCommits({cl.finalLogPath, lumo::files::ReplacedPath(cl.finalLogPath), cl.configPath})) return 1;
+    if (!PutBackStoppedCommits({cl.finalLogPath, lumo::files::ReplacedPath(cl.finalLogPath)}) ||
+        !PutBackStoppedCommits({cl.configPath}, true))
+        return 1;
     std::string error;
     std::unique_ptr<Application> app;
     // The log is written beside its final name under a name of this run, so
@@ -409,11 +412,12 @@ int main(int argc, char* argv[]) {
         // their folders is undone (or finished) before they are checked
         // again, so that no input (a tape aside, a cache's chunk) is read
         // from half of two sets.
-        std::vector<std::string> files = app->InputPaths();
-        for (const std::string& path : app->OutputPaths()) files.push_back(path);
         bool replayed = false;
-        if (!PutBackStoppedCommits(files, &replayed)) return 1;
-        if (replayed) {
+        bool inputsReplayed = false;
+        if (!PutBackStoppedCommits(app->OutputPaths(), false, &replayed) ||
+            !PutBackStoppedCommits(app->InputPaths(), true, &inputsReplayed))
+            return 1;
+        if (replayed || inputsReplayed) {
             logClash = false;
             error = CheckFiles(*app, cl, logClash);
         }

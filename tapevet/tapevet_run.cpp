@@ -303,8 +303,8 @@ int RunTapevet(int argc, char* argv[]) {
     try {
         lumo::files::PutBackStoppedCommits({paths.log, lumo::files::ReplacedPath(paths.log), paths.result,
                                             lumo::files::ReplacedPath(paths.result), paths.normalised,
-                                            lumo::files::ReplacedPath(paths.normalised), "./", paths.config,
-                                            paths.data, paths.header});
+                                            lumo::files::ReplacedPath(paths.normalised), "./"});
+        lumo::files::PutBackStoppedCommits({paths.config, paths.data, paths.header}, true);
     } catch (const lumo::files::CommitRefused& refused) {
         std::cerr << refused.what() << std::endl;
         return 2;

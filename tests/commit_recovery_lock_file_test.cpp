@@ -72,5 +72,39 @@ TEST(CommitRecoveryLockFile, ALockFileThatIsNoLockOfThisUserIsRefusedBeforeAnyth
     }
 }
 
+// A folder the run only reads (the deal's tape in tapes/, its results in a
+// folder of the user who runs) may hold another user's lock file: without a
+// journal it is no obstacle; with one, which this user cannot replay, the
+// run refuses before anything changes: the tape may be half of two commits.
+TEST(CommitRecoveryLockFile, AnotherUsersLockInAFolderTheRunOnlyReadsStopsItOnlyWithAJournal) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's lock file";
+    e2e::ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    fs::create_directories(dir / "tapes");
+    fs::create_directories(dir / "deal");
+    WriteFile(dir / "tapes/tape.csv", UkTape(20));
+    WriteFile(dir / "deal.xml", UkConfig("deal", "../tapes/tape.csv"));
+    GiveAway(dir / "deal");
+    const fs::path lock = dir / "tapes/.lumo-commit";
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "with a journal" : "without a journal");
+        WriteFile(lock, journal ? HandJournal("commit\t" + std::string(32, 'a') + "\n") : "");
+        const std::map<std::string, std::string> tapes = Files(dir / "tapes");
+        const std::map<std::string, std::string> deal = Files(dir / "deal");
+        const Result r = RunProgram(kLumorun, {"deal.xml", "deal/log.csv"}, dir.path(), {{}, 0, kOtherUser});
+        EXPECT_EQ(Files(dir / "tapes"), tapes);
+        if (journal) {
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_TRUE(Holds(r.err, "Not committed: the commit journal deal/../tapes/.lumo-commit is not acted on: "
+                                     "this user cannot replay it"))
+                << r.err;
+            EXPECT_EQ(Files(dir / "deal"), deal);
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_TRUE(EndsOk(ReadFile(dir / "deal/log.csv"))) << ReadFile(dir / "deal/log.csv");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace commit_recovery_lock_file

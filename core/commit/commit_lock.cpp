@@ -558,7 +558,7 @@ CommitReadLock::~CommitReadLock() {
     ::close(fd_);
 }
 
-bool PutBackStoppedCommits(const std::vector<std::string>& paths) {
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
     bool found = false;
     std::set<FolderKey> seen;
     for (const std::string& path : paths) {
@@ -569,7 +569,10 @@ bool PutBackStoppedCommits(const std::vector<std::string>& paths) {
             continue;
         found = true;
         try {
-            const CommitLock lock({path});
+            if (inputs)
+                const CommitReadLock lock(path);
+            else
+                const CommitLock lock({path});
         } catch (const FileError&) {
         }
     }

@@ -111,8 +111,10 @@ private:
 // taken and given back at once. Throws CommitRefused as CommitLock does, so
 // that a run refuses before it starts; a lock that cannot be taken for
 // another reason is passed over: the commit's own lock reports it. Returns
-// whether a lock file was found in any of the folders.
-bool PutBackStoppedCommits(const std::vector<std::string>& paths);
+// whether a lock file was found in any of the folders. `inputs`: folders
+// the run only reads, whose locks are taken as CommitReadLock takes them,
+// so that another user's lock file without a journal is no obstacle.
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false);
 
 // What the replays of this process have done since the last call, for the
 // run's log: "Put back the previous files of a commit that was stopped:
