@@ -17,38 +17,61 @@ namespace commit_recovery_inputs {
 using namespace commit_recovery;
 namespace {
 
+// Killed right after its normalised tape went aside, tapevet leaves the
+// tape's previous copy aside; lumorun on that tape puts it back first. A
+// replay whose folder cannot be written out keeps its journal: the run
+// reads the tape as the replay put it back and says so once.
 TEST(CommitRecoveryInputs, AnInputsFolderIsPutBackBeforeTheInputIsChecked) {
-    e2e::ScratchDir dir;
-    WriteFile(dir / "tapevet.xml", ReadFile(std::string(EXAMPLES_DIR) + "/uk/tapevet.xml"));
-    WriteFile(dir / "config.xml", UkConfig(".", "tapeNorm.csv"));
-    WriteFile(dir / "tape.csv", UkTape(20));
-    const std::vector<std::string> tapevet = {"tapevet.xml", "tape.csv", "result.xml", "tv.csv"};
-    ASSERT_EQ(RunProgram(kTapevet, tapevet, dir.path()).exitCode, 0);
-    const std::string normalised = ReadFile(dir / "tapeNorm.csv");
-    WriteFile(dir / "tape.csv", UkTape(21));
-    // Killed right after its normalised tape went aside.
-    const fs::path trial = dir.path().string() + "_trial";
-    fs::copy(dir.path(), trial, fs::copy_options::recursive);
-    const fs::path renameLog = dir.path().string() + "_renames";
-    RunProgram(kTapevet, tapevet, trial, {Shim({{"LUMO_FAULT_RENAME_LOG", renameLog.string()}})});
-    fs::remove_all(trial);
-    std::size_t k = 0;
-    const std::vector<std::string> renames = e2e::SplitLines(ReadFile(renameLog));
-    fs::remove(renameLog);
-    for (std::size_t i = 0; i < renames.size(); ++i)
-        if (renames[i].rfind("tapeNorm.csv\t", 0) == 0) k = i + 1;
-    ASSERT_GT(k, 0u);
-    ASSERT_TRUE(RunProgram(kTapevet, tapevet, dir.path(), {Shim({{"LUMO_FAULT_KILL_AT_RENAME", std::to_string(k + 1)}})}).killed);
-    ASSERT_FALSE(fs::exists(dir / "tapeNorm.csv"));
+    for (const bool flushFails : {false, true}) {
+        SCOPED_TRACE(flushFails ? "no folder flush works" : "the folder flushes work");
+        e2e::ScratchDir dir;
+        WriteFile(dir / "tapevet.xml", ReadFile(std::string(EXAMPLES_DIR) + "/uk/tapevet.xml"));
+        WriteFile(dir / "config.xml", UkConfig(".", "tapeNorm.csv"));
+        WriteFile(dir / "tape.csv", UkTape(20));
+        const std::vector<std::string> tapevet = {"tapevet.xml", "tape.csv", "result.xml", "tv.csv"};
+        ASSERT_EQ(RunProgram(kTapevet, tapevet, dir.path()).exitCode, 0);
+        const std::string normalised = ReadFile(dir / "tapeNorm.csv");
+        WriteFile(dir / "tape.csv", UkTape(21));
+        const fs::path trial = dir.path().string() + "_trial";
+        fs::copy(dir.path(), trial, fs::copy_options::recursive);
+        const fs::path renameLog = dir.path().string() + "_renames";
+        RunProgram(kTapevet, tapevet, trial, {Shim({{"LUMO_FAULT_RENAME_LOG", renameLog.string()}})});
+        fs::remove_all(trial);
+        std::size_t k = 0;
+        const std::vector<std::string> renames = e2e::SplitLines(ReadFile(renameLog));
+        fs::remove(renameLog);
+        for (std::size_t i = 0; i < renames.size(); ++i)
+            if (renames[i].rfind("tapeNorm.csv\t", 0) == 0) k = i + 1;
+        ASSERT_GT(k, 0u);
+        ASSERT_TRUE(RunProgram(kTapevet, tapevet, dir.path(),
+                               {Shim({{"LUMO_FAULT_KILL_AT_RENAME", std::to_string(k + 1)}})})
+                        .killed);
+        ASSERT_FALSE(fs::exists(dir / "tapeNorm.csv"));
 
-    const Result r = RunProgram(kLumorun, {"config.xml", "log.csv"}, dir.path());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string log = ReadFile(dir / "log.csv");
-    EXPECT_TRUE(std::regex_match(log, std::regex(e2e::kTimestamp + e2e::kSeconds +
-                                                 ",Warning,Put back the previous files of a commit that was stopped: "
-                                                 "[^\n]*tapeNorm\\.csv[^\n]*\n,OK")))
-        << log;
-    EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), normalised);
+        const Result r = RunProgram(kLumorun, {"config.xml", "log.csv"}, dir.path(),
+                                    {flushFails ? Shim({{"LUMO_FAULT_FOLDER_SYNC_FAIL", "5"}}) : e2e::Environment{}});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), normalised);
+        const std::string log = ReadFile(dir / "log.csv");
+        EXPECT_TRUE(std::regex_search(log, std::regex("^" + e2e::kTimestamp + e2e::kSeconds +
+                                                      ",Warning,Put back the previous files of a commit that was "
+                                                      "stopped: [^\n,]*tapeNorm\\.csv")))
+            << log;
+        EXPECT_FALSE(Holds(log, "Cannot open file")) << log;
+        const std::string unflushed = ". (not written to disk: Input/output error; its journal stays)";
+        const std::size_t at = log.find(unflushed);
+        if (!flushFails) {
+            EXPECT_TRUE(EndsOk(log)) << log;
+            EXPECT_EQ(at, std::string::npos) << log;
+            continue;
+        }
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(unflushed, at + 1), std::string::npos) << log;
+        EXPECT_TRUE(Holds(r.err, unflushed)) << r.err;
+        // Its own results cannot be put on disk either: that is its outcome.
+        EXPECT_TRUE(Holds(log, ",Error,Cannot write folder .: Input/output error")) << log;
+        EXPECT_FALSE(fs::exists(dir / "Result_UKExample_AAA.csv"));
+    }
 }
 
 // The reader holds after its first result rows, with a chunk of the cache

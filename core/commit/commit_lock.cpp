@@ -56,6 +56,14 @@ std::set<std::string>& OutputFolders() {
     return folders;
 }
 
+// The commits whose replay by this process could not write a folder out:
+// their journals stay for the next run, and this one does not replay them
+// again (a replay that cannot be put on disk is said once).
+std::set<std::string>& LeftUnflushed() {
+    static std::set<std::string> commits;
+    return commits;
+}
+
 std::mutex reportMutex;
 std::vector<std::string> putBack;
 std::vector<std::string> notPutBack;
@@ -180,6 +188,16 @@ std::string ReadAll(int fd) {
     }
 }
 
+// The journal in the lock file at `lockPath` as it is now (empty when
+// there is none).
+std::string JournalLeftIn(const std::string& lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string text = ReadAll(fd);
+    ::close(fd);
+    return text;
+}
+
 int WriteAt(int fd, const std::string& text, off_t at) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, at + static_cast<off_t>(done));
@@ -281,7 +299,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
     std::set<std::string> replayed;
     for (const Found& first : journals) {
         const Journal& journal = first.decoded.journal;
-        if (!replayed.insert(journal.commit).second) continue;
+        if (!replayed.insert(journal.commit).second || LeftUnflushed().count(journal.commit)) continue;
         // The folders of this commit among those held, by their place in it.
         std::vector<ReplayFolder> folders;
         std::vector<const Found*> sources;
@@ -330,7 +348,10 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
                 Report(unflushed);
             }
         }
-        if (!onDisk) continue;
+        if (!onDisk) {
+            LeftUnflushed().insert(journal.commit);
+            continue;
+        }
         // The journal of the commit point's folder goes last, once the
         // others are cleared on disk: while any journal of the commit
         // stays, the one that decides it stays too.
@@ -347,6 +368,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
                 onDisk = false;
             }
         }
+        if (!onDisk) LeftUnflushed().insert(journal.commit);
         if (pointAt && onDisk) ClearJournal(Held().at(sources[*pointAt]->key), false);
     }
 }
@@ -505,6 +527,9 @@ CommitReadLock::CommitReadLock(const std::string& path) {
         }
     }
     const std::string lockPath = LockPathIn(folder);
+    // The journal a replay of this reader left: one whose folder could not
+    // be written out stays as it was, and is not replayed again and again.
+    std::optional<std::string> leftByReplay;
     for (;;) {
         bool found = false;
         const int fd = OpenLocked(lockPath, LOCK_SH, found, true);
@@ -530,7 +555,7 @@ CommitReadLock::CommitReadLock(const std::string& path) {
             return;
         }
         struct stat status {};
-        if (::fstat(fd, &status) == 0 && status.st_size == 0) {
+        if ((::fstat(fd, &status) == 0 && status.st_size == 0) || (leftByReplay && ReadAll(fd) == *leftByReplay)) {
             fd_ = fd;
             lockPath_ = lockPath;
             return;
@@ -538,6 +563,7 @@ CommitReadLock::CommitReadLock(const std::string& path) {
         // A stopped commit: replayed under the exclusive lock first.
         ::close(fd);
         const CommitLock replay({path});
+        leftByReplay = JournalLeftIn(lockPath);
     }
 }
 

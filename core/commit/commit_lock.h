@@ -92,7 +92,8 @@ private:
 // (the chunks of a loan cache) is read whole from one commit. A stopped
 // commit there is replayed first. Never taken while this process holds the
 // same folder's lock as a CommitLock in another object, nor the other way
-// round. A folder this user cannot write and that holds no lock file is
+// round. A replay that cannot write the folder out to disk leaves its
+// journal for the next run; the files are then read as it put them. A folder this user cannot write and that holds no lock file is
 // read without a lock. Throws like CommitLock.
 class CommitReadLock {
 public:
