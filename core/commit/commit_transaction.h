@@ -90,8 +90,11 @@
 //    it lies, and both are named; a previous copy that is gone is said.
 //  - Every folder acted on is flushed before its journal is cleared; the
 //    journal of the commit point's folder is cleared last, after the
-//    others are cleared on disk. The run says in its log what the replay
-//    put back and what it left (TakeReplayReport).
+//    others are cleared on disk; where a folder cannot be written out,
+//    the journals stay for the next run and this process does not replay
+//    that commit again (a reader reads the files as the replay left them).
+//    The run says in its log what the replay put back and what it left
+//    (TakeReplayReport).
 // 8. A failed run commits no output: each is kept as "<final>.incomplete",
 //    and its log alone takes its name, in one replacing rename under the
 //    lock (run_end.h).
