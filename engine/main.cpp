@@ -16,6 +16,7 @@
 
 #include "core/commit/commit_lock.h"
 #include "core/commit/commit_transaction.h"
+#include "core/commit/disk_steps.h"
 #include "core/commit/output_file.h"
 #include "core/commit/run_end.h"
 #include "core/commit/standard_streams.h"
@@ -187,67 +188,81 @@ bool LogHealthy(rmbs::logWriter::Writer& writer) {
     return !writer.Stream().fail();
 }
 
-// The end of a run on disk (core/commit/commit_transaction.h), under the
-// commit locks of every folder the run writes in: waiting for another run's
-// commit there, it can still be stopped. A run that succeeded commits its
-// outputs and its log in one step; if any move fails, every file is put
-// back, and the run ends as a failed one. A failed run keeps its outputs as
-// incomplete files and commits its log with the Error record; where the
-// disk has no room for that record, the incomplete files, then the previous
-// log, give way to it. Files of a stopped commit that taking the locks put
-// back are named in a record before the outcome. Stop signals wait from
-// the moment the locks are held until the last rename. Returns the exit
-// code.
-class RunEnd {
+// Lumorun's words at the end of its run (lumo::files::EndRun): the record
+// of what replays of stopped commits did, before the outcome (and on
+// standard error where a file was not put back); "OK" after the log so far
+// where it is whole; the outputs of the application; an Error record with
+// the incomplete files otherwise.
+class LumorunEnd : public lumo::files::RunEndSteps {
 public:
-    RunEnd(const CommandLine& cl, Application* app, lumo::files::PendingFile& log, rmbs::logWriter::Writer& writer)
+    LumorunEnd(const CommandLine& cl, Application* app, lumo::files::PendingFile& log, rmbs::logWriter::Writer& writer)
         : cl_(cl), app_(app), log_(log), writer_(writer) {}
 
+    // The outcome of the run on disk, its lines on the console; the exit
+    // code.
     int Finish(std::string error, double start) {
-        std::optional<lumo::files::CommitLock> locked;
-        try {
-            locked.emplace(lumo::files::CommitLock::EveryOutput{});
-        } catch (const lumo::files::FileError& e) {
-            if (error.empty()) error = e.what();
+        std::optional<std::string> failure;
+        if (!error.empty()) failure = error;
+        const lumo::files::RunEnding end = lumo::files::EndRun(*this, &log_, cl_.finalLogPath, failure);
+        if (end.unfinished != 0) std::cerr << UnfinishedText(end.unfinished) << std::endl;
+        switch (end.kind) {
+            case lumo::files::RunEnding::Kind::kCommitted:
+                std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
+                std::cout << SecondsSinceStart() - start << std::endl;
+                return 0;
+            case lumo::files::RunEnding::Kind::kRefused:
+                std::cerr << end.failure << std::endl;
+                std::cout << SecondsSinceStart() - start << std::endl;
+                return 1;
+            case lumo::files::RunEnding::Kind::kFailed:
+                if (commitFailed_) std::cerr << end.failure << std::endl;
+                std::cout << SecondsSinceStart() - start << std::endl;
+                return 0;
+            case lumo::files::RunEnding::Kind::kNotStored:
+                break;
         }
-        lumo::files::StopSignalsHeld held;
-        const std::string putBack = lumo::files::TakeReplayReport();
-        if (!putBack.empty()) WriteWarningRecord(putBack);
-        // Where the log so far is whole, the outcome goes after it.
-        const bool logWhole = LogHealthy(writer_);
-        outcomeAt_ = logWhole ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
-        if (error.empty() && !logWhole) error = LogFailure(writer_.Error());
-        if (error.empty()) {
-            WriteSuccessRecord();
-            if (writer_.Close()) {
-                error = CommitAll();
-            } else {
-                error = LogFailure(writer_.Error());
-            }
-        }
-        if (error.empty()) {
-            std::cout << rmbs::logWriter::Timestamp() << "," << "OK" << std::endl;
-            std::cout << SecondsSinceStart() - start << std::endl;
-            return 0;
-        }
-        std::vector<std::string> incomplete;
-        if (app_) incomplete = app_->KeepIncompleteOutputs();
-        const bool stored = lumo::files::StoreFailure(log_, incomplete, [&](const std::vector<std::string>& named) {
-            return StoreError(error + IncompleteField(named));
-        });
-        if (!stored) {
-            // The log's own failure is told once, with its reason.
-            const std::string failure = LogFailure();
-            const bool logItself = error.compare(0, failure.size(), failure) == 0 &&
-                                   (error.size() == failure.size() || error[failure.size()] == ':');
-            std::cerr << (logItself ? error : LogFailure(storeError_)) << std::endl;
-            if (!logItself) std::cerr << error << std::endl;
-            if (!incomplete.empty()) std::cerr << IncompleteField(incomplete).substr(1) << std::endl;
-            std::cout << SecondsSinceStart() - start << std::endl;
-            return 1;
-        }
+        // The log's own failure is told once, with its reason.
+        const std::string failureOfLog = LogFailure();
+        const bool logItself = end.failure.compare(0, failureOfLog.size(), failureOfLog) == 0 &&
+                               (end.failure.size() == failureOfLog.size() || end.failure[failureOfLog.size()] == ':');
+        std::cerr << (logItself ? end.failure : LogFailure(storeError_)) << std::endl;
+        if (!logItself) std::cerr << end.failure << std::endl;
+        if (!incomplete_.empty()) std::cerr << IncompleteField(incomplete_).substr(1) << std::endl;
         std::cout << SecondsSinceStart() - start << std::endl;
-        return 0;
+        return 1;
+    }
+
+    void TellReplay(const std::string& report, bool problems) override {
+        WriteWarningRecord(report);
+        if (problems) std::cerr << report << std::endl;
+    }
+
+    std::string WriteSuccess() override {
+        if (!MarkOutcome()) return LogFailure(writer_.Error());
+        WriteSuccessRecord();
+        if (!writer_.Close()) return LogFailure(writer_.Error());
+        return "";
+    }
+
+    void PlanOutputs(lumo::files::CommitTransaction& transaction) override {
+        if (app_) app_->CommitOutputs(transaction);
+    }
+
+    std::string FailureText(const std::exception& failure) override {
+        // A failed commit is told on standard error too: the disk, not the
+        // run, failed.
+        commitFailed_ = true;
+        return failure.what();
+    }
+
+    std::vector<std::string> KeepIncomplete() override {
+        MarkOutcome();
+        return app_ ? app_->KeepIncompleteOutputs() : std::vector<std::string>{};
+    }
+
+    bool StoreFailure(const std::string& failure, const std::vector<std::string>& incomplete) override {
+        incomplete_ = incomplete;
+        return StoreError(failure + IncompleteField(incomplete));
     }
 
 private:
@@ -256,16 +271,20 @@ private:
         return "Cannot write file " + cl_.finalLogPath + lumo::files::ReasonField(error);
     }
 
-    // The failure text of the commit, or empty.
-    std::string CommitAll() {
-        try {
-            lumo::files::CommitWithLog(log_, cl_.finalLogPath, [this](lumo::files::CommitTransaction& transaction) {
-                if (app_) app_->CommitOutputs(transaction);
-            });
-        } catch (...) {
-            return FailureText();
+    // Where the log so far is whole, the outcome goes after it: notes where,
+    // once; whether it is whole.
+    bool MarkOutcome() {
+        if (!outcomeKnown_) {
+            outcomeKnown_ = true;
+            logWhole_ = LogHealthy(writer_);
+            outcomeAt_ = logWhole_ ? static_cast<std::uintmax_t>(writer_.Stream().tellp()) : 0;
         }
-        return "";
+        return logWhole_;
+    }
+
+    static std::string UnfinishedText(int error) {
+        return "The files set aside by the commit could not all be removed for good (" +
+               lumo::files::SystemReason(error) + "): the next run removes them";
     }
 
     // Writes `record` as the log's outcome (after the log so far, or after a
@@ -293,8 +312,27 @@ private:
     lumo::files::PendingFile& log_;
     rmbs::logWriter::Writer& writer_;
     std::uintmax_t outcomeAt_ = 0;
+    bool outcomeKnown_ = false;
+    bool logWhole_ = false;
+    bool commitFailed_ = false;
     int storeError_ = 0;  // why the outcome could not be stored
+    std::vector<std::string> incomplete_;
 };
+
+// Replays the stopped commits of the folders of `paths`
+// (lumo::files::PutBackStoppedCommits; `inputs`: folders the run only
+// reads); `replayed` tells whether a lock file was found. A refusal is told
+// on standard error: false then.
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false, bool* replayed = nullptr) {
+    try {
+        const bool found = lumo::files::PutBackStoppedCommits(paths, inputs);
+        if (replayed) *replayed = found;
+        return true;
+    } catch (const lumo::files::CommitRefused& refused) {
+        std::cerr << refused.what() << std::endl;
+        return false;
+    }
+}
 
 // Every chunk's loan table is released and the next one, of the same shape,
 // built right after it. Freed memory stays with the process, so the next
@@ -343,6 +381,12 @@ int main(int argc, char* argv[]) {
         std::cerr << "Cannot write file : the log path is empty" << std::endl;
         return 1;
     }
+    // A commit stopped in its middle in the folder of the log or of the
+    // configuration is undone (or finished) before either is looked at;
+    // one whose journal is not acted on refuses the run, nothing changed.
+    if (!PutBackStoppedCommits({cl.finalLogPath, lumo::files::ReplacedPath(cl.finalLogPath)}) ||
+        !PutBackStoppedCommits({cl.configPath}, true))
+        return 1;
     std::string error;
     std::unique_ptr<Application> app;
     // The log is written beside its final name under a name of this run, so
@@ -362,7 +406,22 @@ int main(int argc, char* argv[]) {
         app = BuildApplication(cl, log.Path(), error);
     }
     bool logClash = false;
-    if (app) error = CheckFiles(*app, cl, logClash);
+    if (app) {
+        error = CheckFiles(*app, cl, logClash);
+        // The configuration names the other files: a commit stopped in
+        // their folders is undone (or finished) before they are checked
+        // again, so that no input (a tape aside, a cache's chunk) is read
+        // from half of two sets.
+        bool replayed = false;
+        bool inputsReplayed = false;
+        if (!PutBackStoppedCommits(app->OutputPaths(), false, &replayed) ||
+            !PutBackStoppedCommits(app->InputPaths(), true, &inputsReplayed))
+            return 1;
+        if (replayed || inputsReplayed) {
+            logClash = false;
+            error = CheckFiles(*app, cl, logClash);
+        }
+    }
     if (logClash) {
         std::cerr << error << std::endl;
         return 1;
@@ -375,17 +434,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (app) lumo::files::KeepAsInputs(app->InputPaths());
-    // A commit of these outputs that was stopped in its middle is undone (or
-    // finished) before anything else: the previous set is whole again. So is
-    // one of the inputs' folders, so that no input (a cache's chunk) is read
-    // from half of two sets.
-    std::vector<std::string> outputs;
-    if (!log.InPlace()) outputs.push_back(log.Target());
-    if (app) {
-        for (const std::string& path : app->OutputPaths()) outputs.push_back(path);
-        for (const std::string& path : app->InputPaths()) outputs.push_back(path);
-    }
-    lumo::files::PutBackStoppedCommits(outputs);
     if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Target());
 
     if (app && error.empty()) {
@@ -403,7 +451,7 @@ int main(int argc, char* argv[]) {
         std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }
-    const int exitCode = RunEnd(cl, app.get(), log, *writer).Finish(error, start);
+    const int exitCode = LumorunEnd(cl, app.get(), log, *writer).Finish(error, start);
     app.reset();
     return exitCode;
 }

@@ -1,10 +1,12 @@
 // The pool run of a country: two passes over every data file and chunk, the
 // run-level result catalogue and the binary loan cache.
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "config/assumptions.h"
+#include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
@@ -23,6 +25,10 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     Assumptions& a = *assumptions_;
     if (a.useBinaryLoanData_ && a.serializeBinaryLoanData_) a.useBinaryLoanData_ = false;
     if (a.useBinaryLoanData_) binaryReader_ = std::make_shared<rmbs::global::InputSerialisedStream>(LoanCacheBasePath());
+    // The cache's record and chunks are read whole from one commit: no run
+    // commits a cache there while this one reads it.
+    std::optional<lumo::files::CommitReadLock> cacheLock;
+    if (a.useBinaryLoanData_ && mode == 0) cacheLock.emplace(LoanCacheBasePath());
     loanCacheChunks_.clear();
     loanCacheRecords_.clear();
     fieldsDigest_.reset();

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "core/commit/commit_lock.h"
+#include "core/commit/disk_steps.h"
+#include "core/commit/run_end.h"
 #include "core/commit/output_file.h"
 #include "core/file_identity.h"
 #include "core/commit/temporary_files.h"
@@ -223,61 +226,81 @@ void CsvSplitter::Split(const std::string& inputPath) {
     }
     if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     part.Close();
-    // Every part is whole: all take their names now, in one step that a
-    // stop waits for and a failed rename undoes, so that the part names
-    // never hold parts of two splits. Another split's commit there is waited
-    // for (core/commit/commit_transaction.h); a failed split keeps its parts
-    // under the same lock.
-    try {
-        lock_.emplace(lumo::files::CommitLock::EveryOutput{});
-    } catch (const lumo::files::FileError& e) {
-        throw PartFileError("cannot lock the parts' folder: '" + e.Path() + "'" + lumo::files::ReasonField(e.SystemError()));
-    }
-    lumo::files::StopSignalsHeld held;
-    try {
-        files_.Commit();
-    } catch (const lumo::files::FileError& e) {
-        std::string text = "cannot rename part file '" + e.Path() + "'" + lumo::files::ReasonField(e.SystemError());
-        if (!e.NotPutBack().empty()) text += "\n" + lumo::files::NotPutBackField(e.NotPutBack()).substr(1);
-        throw PartFileError(text);
-    }
 }
+
+void CsvSplitter::PlanCommit(lumo::files::CommitTransaction& transaction) { files_.Commit(transaction); }
 
 std::vector<std::string> CsvSplitter::KeepIncomplete() { return files_.KeepIncomplete(); }
 
 namespace {
 
-// What undoing a stopped split's commit put back, on standard error.
-void TellWhatWasPutBack() {
-    const std::string report = lumo::files::TakeReplayReport();
-    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-}
+// Partell's words at the end of a split (lumo::files::EndRun): everything on
+// standard error, as there is no log.
+class PartellEnd : public lumo::files::RunEndSteps {
+public:
+    explicit PartellEnd(CsvSplitter& splitter) : splitter_(splitter) {}
+
+    void TellReplay(const std::string& report, bool) override { std::fprintf(stderr, "%s\n", report.c_str()); }
+    std::string WriteSuccess() override { return ""; }
+    void PlanOutputs(lumo::files::CommitTransaction& transaction) override { splitter_.PlanCommit(transaction); }
+    std::string FailureText(const std::exception& failure) override {
+        const auto* file = dynamic_cast<const lumo::files::FileError*>(&failure);
+        if (!file) return failure.what();
+        const std::string reason = lumo::files::ReasonField(file->SystemError());
+        std::string text;
+        if (file->IsFolder())
+            text = "cannot write the parts' folder '" + file->Path() + "' to disk" + reason;
+        else if (lumo::files::NameOf(file->Path()) == lumo::files::kCommitLockName)
+            text = "cannot lock the parts' folder: '" + file->Path() + "'" + reason;
+        else
+            text = "cannot rename part file '" + file->Path() + "'" + reason;
+        if (!file->NotPutBack().empty()) text += "\n" + lumo::files::NotPutBackField(file->NotPutBack()).substr(1);
+        return text;
+    }
+    std::vector<std::string> KeepIncomplete() override { return splitter_.KeepIncomplete(); }
+    bool StoreFailure(const std::string& failure, const std::vector<std::string>& incomplete) override {
+        // Lines meant for a part would be lost: the analyst must know.
+        if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+        // No part of a failed split replaces one of an earlier split; what
+        // it wrote is kept under names that say so.
+        if (!incomplete.empty()) {
+            std::string line = "incomplete files:";
+            for (std::size_t i = 0; i < incomplete.size(); ++i) line += (i ? "; " : " ") + incomplete[i];
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        return true;
+    }
+
+private:
+    CsvSplitter& splitter_;
+};
 
 }  // namespace
 
-int SplitFile(const std::string& inputPath) {
+int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
     // A split of these parts that was stopped in its commit is undone (or
     // finished) before anything else: the previous parts are whole again.
-    lumo::files::PutBackStoppedCommits({MakePartFileName(inputPath, 1)});
-    CsvSplitter splitter;
+    try {
+        lumo::files::PutBackStoppedCommits({MakePartFileName(inputPath, 1)});
+    } catch (const lumo::files::CommitRefused& refused) {
+        std::fprintf(stderr, "%s\n", refused.what());
+        return -1;
+    }
+    CsvSplitter splitter(linesPerPart);
+    std::optional<std::string> failure;
     try {
         splitter.Split(inputPath);
-        TellWhatWasPutBack();
-        return 0;
     } catch (const PartFileError& e) {
-        TellWhatWasPutBack();
-        // Lines meant for this part would be lost: the analyst must know.
-        std::fprintf(stderr, "%s\n", e.what());
+        failure = e.what();
     } catch (...) {
-        TellWhatWasPutBack();
+        // An empty or unreadable input ends the split without a word.
+        failure = "";
     }
-    // No part of a failed split replaces one of an earlier split; what it
-    // wrote is kept under names that say so.
-    const std::vector<std::string> kept = splitter.KeepIncomplete();
-    if (!kept.empty()) {
-        std::string line = "incomplete files:";
-        for (std::size_t i = 0; i < kept.size(); ++i) line += (i ? "; " : " ") + kept[i];
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    return -1;
+    PartellEnd steps(splitter);
+    const lumo::files::RunEnding end = lumo::files::EndRun(steps, nullptr, "", failure);
+    if (end.unfinished != 0)
+        std::fprintf(stderr, "the parts set aside could not all be removed for good (%s): the next split removes them\n",
+                     lumo::files::SystemReason(end.unfinished).c_str());
+    if (end.kind == lumo::files::RunEnding::Kind::kRefused) std::fprintf(stderr, "%s\n", end.failure.c_str());
+    return end.kind == lumo::files::RunEnding::Kind::kCommitted ? 0 : -1;
 }

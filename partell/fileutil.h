@@ -6,12 +6,10 @@
 // comma and the input line.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/commit/commit_lock.h"
 #include "core/commit/run_files.h"
 
 class HeldLines;
@@ -37,13 +35,16 @@ public:
     // `linesPerPart` is the part size; only tests choose another one.
     explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
 
-    // Splits `inputPath` into its part files, which take their names only
-    // once the whole split has succeeded, all in one step: a rename that
-    // fails puts every previous part back. Throws std::runtime_error when
-    // the input has no line at all, PartFileError when a part file cannot be
-    // created, written, closed or renamed, and std::runtime_error on a
-    // failed read.
+    // Writes the part files of `inputPath` under temporary names, each one
+    // flushed to disk and holding no descriptor once closed. Throws
+    // std::runtime_error when the input has no line at all, PartFileError
+    // when a part file cannot be created, written or closed, and
+    // std::runtime_error on a failed read.
     void Split(const std::string& inputPath);
+    // Plans the moves of the parts to their names as steps of one commit
+    // (lumo::files::EndRun), so that the part names never hold parts of
+    // two splits.
+    void PlanCommit(lumo::files::CommitTransaction& transaction);
     // After a failed Split: keeps the parts written so far as
     // "<part>.incomplete" and returns those names, in the order of the
     // parts. Parts neither committed nor kept are removed with the object.
@@ -60,9 +61,6 @@ private:
     void WritePendingRun(PartFile& part, HeldLines&& taken);
 
     lumo::files::RunFiles files_;
-    // The parts' folder's commit lock, from the commit to the end of the
-    // split's files.
-    std::optional<lumo::files::CommitLock> lock_;
     std::uint32_t linesPerPart_;
     // The pending run: the lines of the current run when it follows others
     // in its part. They are written at once but held back in the part's
@@ -73,9 +71,13 @@ private:
     int partNumber_ = 1;
 };
 
-// Splits `inputPath`. Returns 0 after a successful split and -1 after any
+// Splits `inputPath`, and ends the split as every program ends its run
+// (lumo::files::EndRun): its parts take their names in one commit, or are
+// kept incomplete. Returns 0 after a successful split and -1 after any
 // failure. Only a part file that cannot be created, written, closed or
-// renamed, or that is the input itself, is reported, on standard error,
-// naming the file; a line "incomplete files: <part>.incomplete; ..." follows
-// when the failed split had written parts.
-int SplitFile(const std::string& inputPath);
+// renamed, or that is the input itself, a folder that cannot be written to
+// disk, and a refusal of the parts' folder (its commit lock or journal), are
+// reported, on standard error, naming the file; a line "incomplete files:
+// <part>.incomplete; ..." follows when the failed split had written parts.
+// `linesPerPart` is the part size; only tests choose another one.
+int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart = kLinesPerPart);

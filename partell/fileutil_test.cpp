@@ -1,6 +1,10 @@
 #include "partell/fileutil.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -118,7 +122,7 @@ std::vector<std::string> SplitKeys(const std::vector<std::string>& keys, std::ui
         input += "l" + std::to_string(i + 1) + ",,,,," + keys[i] + "\n";
     }
     WriteBytes(folder / "in.csv", input);
-    CsvSplitter(linesPerPart).Split(folder / "in.csv");
+    EXPECT_EQ(SplitFile(folder / "in.csv", linesPerPart), 0);
     std::vector<std::string> parts;
     for (int n = 1; std::filesystem::exists(folder / MakePartFileName("in.csv", n)); ++n) {
         parts.push_back(ReadBytes(folder / MakePartFileName("in.csv", n)));
@@ -262,6 +266,44 @@ TEST(SplitFile, ReturnsZeroOnSuccessAndMinusOneOnFailure) {
     EXPECT_EQ(ReadBytes(folder / "ok_1.csv"), "1,l\n");
     EXPECT_EQ(SplitFile(folder / "empty.csv"), -1);
     EXPECT_EQ(SplitFile(folder / "missing.csv"), -1);
+}
+
+// A split holds no descriptor per part until its commit: 2,000 parts under
+// a limit of 256 open descriptors (ulimit -n 256), each part whole.
+TEST(SplitFile, TwoThousandPartsNeedNoDescriptorEach) {
+    TestFolder scratch;
+    // On a file system in memory where one can be mounted (root): 2,000
+    // flushes of a disk take their time.
+    const std::string memory = scratch / "memory";
+    std::filesystem::create_directory(memory);
+    const bool mounted = ::mount("tmpfs", memory.c_str(), "tmpfs", 0, "size=64m") == 0;
+    struct Unmount {
+        std::string path;
+        bool mounted;
+        ~Unmount() {
+            if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+        }
+    } unmount{memory, mounted};
+    const auto folder = [&memory](const std::string& name) { return memory + "/" + name; };
+    std::string input = "h\n";
+    for (int i = 1; i <= 2000; ++i) input += "l" + std::to_string(i) + ",,,,,k" + std::to_string(i) + "\n";
+    WriteBytes(folder("many.csv"), input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const struct rlimit files = {256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::_exit(SplitFile(folder("many.csv"), 1) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const int n : {1, 999, 2000})
+        EXPECT_EQ(ReadBytes(folder(MakePartFileName("many.csv", n))),
+                  "1,l" + std::to_string(n) + ",,,,,k" + std::to_string(n) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder(MakePartFileName("many.csv", 2001))));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(memory)) ++files;
+    EXPECT_EQ(files, 2001u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/commit/commit_lock.h"
 #include "core/commit/standard_streams.h"
 #include "core/commit/temporary_files.h"
 #include "partell/fileutil.h"
@@ -26,6 +27,14 @@ int main(int argc, char* argv[]) {
     // Whatever its name, the input is never taken for a file that a killed
     // split left.
     lumo::files::KeepAsInputs({path});
+    // A split stopped in its commit is undone (or finished) before the
+    // input, which lies among the parts, is looked at.
+    try {
+        lumo::files::PutBackStoppedCommits({path});
+    } catch (const lumo::files::CommitRefused& refused) {
+        std::cerr << refused.what() << "\n";
+        return -1;
+    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {

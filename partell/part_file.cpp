@@ -231,4 +231,8 @@ void PartFile::Close() {
     } catch (const lumo::files::FileError& e) {
         Fail("close", e.SystemError());
     }
+    // A split of thousands of parts holds no descriptor per part until its
+    // commit: the part is on disk now, and recognised by its mark.
+    const int error = output_->Pending().Settle();
+    if (error != 0) Fail("close", error);
 }

@@ -18,6 +18,7 @@
 
 #include "core/commit/commit_lock.h"
 #include "core/commit/commit_transaction.h"
+#include "core/commit/disk_steps.h"
 #include "core/file_identity.h"
 #include "core/file_lines.h"
 #include "core/log_path_check.h"
@@ -141,13 +142,6 @@ bool IsLogFailure(const Paths& paths, const std::string& outcome) {
            (outcome.size() == failure.size() || outcome[failure.size()] == ':');
 }
 
-// A line of what taking the commit locks put back of a stopped commit, or
-// nothing.
-std::string PutBackLine() {
-    const std::string report = lumo::files::TakeReplayReport();
-    return report.empty() ? report : OutcomeLine(report, {});
-}
-
 // Writes `line` as the log's outcome and gives the log its final name, alone;
 // false when it is not stored. `renameFailed` tells whether the failure
 // was the rename, `error` the system's reason.
@@ -163,83 +157,95 @@ bool StoreOutcome(RunLog& log, const std::string& line, bool& renameFailed, int&
     return false;
 }
 
-// How the log of a failed run went.
-struct FailureStored {
-    bool stored = false;
-    bool renameFailed = false;
-    int error = 0;     // why the log was not stored
-    std::string line;  // the outcome line, as stored or as it would have been
-};
+// Tapevet's words at the end of its run (lumo::files::EndRun): a line of
+// what replays of stopped commits did before the outcome (on standard error
+// too where a file was not put back), the outcome line after the stage
+// lines of the log, and the run's files, or, after a failure, the files
+// kept as incomplete named in the line.
+class TapevetEnd : public lumo::files::RunEndSteps {
+public:
+    TapevetEnd(const Paths& paths, RunLog& log, lumo::files::RunFiles* files)
+        : paths_(paths), log_(log), files_(files) {}
 
-// A failed run's outcome, with the files it kept as incomplete, as the log's
-// line (lumo::files::StoreFailure: where the disk has no room for it, the
-// incomplete files give way, then the previous log).
-FailureStored StoreFailure(RunLog& log, const std::string& outcome, std::vector<std::string> incomplete,
-                           const std::string& before = "") {
-    FailureStored end;
-    end.stored = lumo::files::StoreFailure(log.Pending(), incomplete, [&](const std::vector<std::string>& named) {
-        end.line = OutcomeLine(outcome, named);
-        return StoreOutcome(log, before + end.line, end.renameFailed, end.error);
-    });
-    return end;
-}
-
-// The run's files and its log take their final names in one transaction
-// (lumo::files::CommitWithLog), the result document after the other outputs.
-// "OK", or the failure.
-std::string CommitAll(const Paths& paths, RunLog& log, lumo::files::RunFiles& files) {
-    try {
-        lumo::files::CommitWithLog(log.Pending(), paths.log,
-                                   [&files](lumo::files::CommitTransaction& transaction) { files.Commit(transaction); });
-    } catch (const lumo::files::FileError& e) {
-        return "Cannot write in file: " + e.Path() + e.Detail();
-    } catch (const std::exception& e) {
-        return e.what();
+    void TellReplay(const std::string& report, bool problems) override {
+        before_ = OutcomeLine(report, {});
+        if (problems) std::cerr << before_;
     }
-    return "OK";
-}
+    std::string WriteSuccess() override {
+        return log_.WriteOutcome(before_ + OutcomeLine("OK", {})) ? "" : LogFailure(paths_, log_.Error());
+    }
+    void PlanOutputs(lumo::files::CommitTransaction& transaction) override {
+        if (files_) files_->Commit(transaction);
+    }
+    std::string FailureText(const std::exception& failure) override {
+        const auto* file = dynamic_cast<const lumo::files::FileError*>(&failure);
+        if (!file || file->IsFolder()) return failure.what();
+        return "Cannot write in file: " + file->Path() + file->Detail();
+    }
+    std::vector<std::string> KeepIncomplete() override {
+        return files_ ? files_->KeepIncomplete() : std::vector<std::string>{};
+    }
+    bool StoreFailure(const std::string& failure, const std::vector<std::string>& incomplete) override {
+        line_ = OutcomeLine(failure, incomplete);
+        return StoreOutcome(log_, before_ + line_, renameFailed_, error_);
+    }
+
+    const std::string& Line() const { return line_; }
+    bool RenameFailed() const { return renameFailed_; }
+    int Error() const { return error_; }
+
+private:
+    const Paths& paths_;
+    RunLog& log_;
+    lumo::files::RunFiles* files_;
+    std::string before_;  // the line of what replays did, or nothing
+    std::string line_;    // the failure's outcome line, as stored or as it would have been
+    bool renameFailed_ = false;
+    int error_ = 0;  // why the log was not stored
+};
 
 // How the end of a run went on disk.
 struct RunEnd {
     bool logStored = false;
     bool logRenameFailed = false;
+    bool refused = false;
 };
 
-// The end of a run, under the commit locks of every folder it writes in
-// (core/commit/commit_transaction.h): its outcome after the stage lines of
-// the log, and before it a line naming what taking the locks put back of a
-// stopped commit; after success, the commit of every file; after a failure
-// (or a failed commit), the files kept as incomplete and the log alone, its
-// line also on standard error. Stop signals wait from the moment the locks
+// The end of a run (lumo::files::EndRun): after success, the commit of every
+// file; after a failure (or a failed commit), the files kept as incomplete
+// and the log alone, its line also on standard error; a refusal on standard
+// error alone, nothing changed. Stop signals wait from the moment the locks
 // are held until the last rename.
-RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, std::string outcome,
+RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles* files, const std::string& outcome,
                  bool stagesStored) {
-    std::optional<lumo::files::CommitLock> locked;
-    try {
-        locked.emplace(lumo::files::CommitLock::EveryOutput{});
-    } catch (const lumo::files::FileError& e) {
-        if (outcome == "OK") outcome = "Cannot write in file: " + e.Path() + e.Detail();
-    }
-    lumo::files::StopSignalsHeld held;
     log.EndStages(stagesStored);
-    const std::string putBack = PutBackLine();
-    // "OK" is written before anything moves: a log that cannot take it never
-    // stands for moved outputs.
-    if (outcome == "OK")
-        outcome = log.WriteOutcome(putBack + OutcomeLine("OK", {})) ? CommitAll(paths, log, files)
-                                                                     : LogFailure(paths, log.Error());
+    TapevetEnd steps(paths, log, files);
+    std::optional<std::string> failure;
+    if (outcome != "OK") failure = outcome;
+    const lumo::files::RunEnding ending = lumo::files::EndRun(steps, &log.Pending(), paths.log, failure);
+    if (ending.unfinished != 0)
+        std::cerr << "The files set aside by the commit could not all be removed for good ("
+                  << lumo::files::SystemReason(ending.unfinished) << "): the next run removes them\n";
     RunEnd end;
-    if (outcome == "OK") {
-        end.logStored = true;
-        return end;
+    switch (ending.kind) {
+        case lumo::files::RunEnding::Kind::kCommitted:
+            end.logStored = true;
+            return end;
+        case lumo::files::RunEnding::Kind::kRefused:
+            std::cerr << ending.failure << std::endl;
+            end.refused = true;
+            return end;
+        case lumo::files::RunEnding::Kind::kFailed:
+            end.logStored = true;
+            break;
+        case lumo::files::RunEnding::Kind::kNotStored:
+            break;
     }
-    const FailureStored failure = StoreFailure(log, outcome, files.KeepIncomplete(), putBack);
-    end.logStored = failure.stored;
-    end.logRenameFailed = failure.renameFailed;
+    end.logRenameFailed = steps.RenameFailed();
     // The log's own failure is told once, with its reason.
-    const bool logItself = IsLogFailure(paths, outcome);
-    if (!failure.stored) std::cerr << (logItself ? OneLine(outcome) : LogFailure(paths, failure.error)) << "\n";
-    if (failure.stored || !logItself) std::cerr << failure.line;
+    const bool logItself = IsLogFailure(paths, ending.failure);
+    if (!end.logStored) std::cerr << (logItself ? OneLine(ending.failure) : LogFailure(paths, steps.Error())) << "\n";
+    if (end.logStored || !logItself) std::cerr << steps.Line();
     std::cerr.flush();
     return end;
 }
@@ -248,17 +254,14 @@ RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles& files, 
 // so that an earlier run's "OK" does not stand for this one. Returns the
 // exit code.
 int Refuse(const Paths& paths, RunLog& log, const std::string& text) {
-    FailureStored failure;
-    try {
-        const lumo::files::CommitLock locked(lumo::files::CommitLock::EveryOutput{});
-        lumo::files::StopSignalsHeld held;
-        log.EndStages(true);
-        failure = StoreFailure(log, text, {}, PutBackLine());
-    } catch (const lumo::files::FileError& e) {
-        // No log can be stored where the lock cannot be taken.
-        failure.error = e.SystemError();
+    log.EndStages(true);
+    TapevetEnd steps(paths, log, nullptr);
+    const lumo::files::RunEnding ending = lumo::files::EndRun(steps, &log.Pending(), paths.log, text);
+    if (ending.kind == lumo::files::RunEnding::Kind::kRefused) {
+        std::cerr << ending.failure << std::endl;
+        return 2;
     }
-    if (!failure.stored) std::cerr << LogFailure(paths, failure.error) << std::endl;
+    if (ending.kind == lumo::files::RunEnding::Kind::kNotStored) std::cerr << LogFailure(paths, steps.Error()) << std::endl;
     std::cerr << text << std::endl;
     return 2;
 }
@@ -292,6 +295,20 @@ int RunTapevet(int argc, char* argv[]) {
         std::cerr << LogFailure(paths, EISDIR) << std::endl;
         return 2;
     }
+    // A commit stopped in its middle in the folders of the outputs, or of
+    // the inputs, is undone (or finished) before any file is looked at: the
+    // previous set is whole again, and no input is read from half of two
+    // sets. The documentation, when there is one, goes in the working
+    // folder. A journal that is not acted on refuses the run, nothing changed.
+    try {
+        lumo::files::PutBackStoppedCommits({paths.log, lumo::files::ReplacedPath(paths.log), paths.result,
+                                            lumo::files::ReplacedPath(paths.result), paths.normalised,
+                                            lumo::files::ReplacedPath(paths.normalised), "./"});
+        lumo::files::PutBackStoppedCommits({paths.config, paths.data, paths.header}, true);
+    } catch (const lumo::files::CommitRefused& refused) {
+        std::cerr << refused.what() << std::endl;
+        return 2;
+    }
     const std::optional<Clash> clash = FindClash(paths);
     if (clash && clash->involvesLog) {
         std::cerr << clash->text << std::endl;
@@ -317,15 +334,6 @@ int RunTapevet(int argc, char* argv[]) {
         std::cerr << LogFailure(paths, log.Error()) << std::endl;
         return 2;
     }
-    // A commit of these outputs that was stopped in its middle is undone (or
-    // finished) before anything else: the previous set is whole again. So is
-    // one of the inputs' folders, so that no input is read from half of two
-    // sets. The documentation, when there is one, goes in the working folder.
-    if (!clash)
-        lumo::files::PutBackStoppedCommits({log.InPlace() ? "./" : log.Pending().Target(), paths.result,
-                                            lumo::files::ReplacedPath(paths.result), paths.normalised,
-                                            lumo::files::ReplacedPath(paths.normalised), "./", paths.config,
-                                            paths.data, paths.header});
     if (clash) return Refuse(paths, log, clash->text);
     if (!HasCsvExtension(paths.data)) return Refuse(paths, log, WrongFormatException(paths.data).what());
 
@@ -342,7 +350,8 @@ int RunTapevet(int argc, char* argv[]) {
     std::cout.rdbuf(console);
     std::cout.clear();  // a log that failed leaves the stream failed
 
-    const RunEnd end = FinishRun(paths, log, files, outcome, stagesStored);
+    const RunEnd end = FinishRun(paths, log, &files, outcome, stagesStored);
+    if (end.refused) return 2;
     std::cout << "Validation: " << SecondsSinceStart() - start << "\n";
     if (end.logRenameFailed) std::cout << Timestamp() << "," << "Error renaming file" << "\n";
     std::cout << TransformationCountersText() << "\n";

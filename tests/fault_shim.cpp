@@ -32,13 +32,20 @@
 //       the same pause, once, right after the first write to a file whose
 //       path holds <text>: the program holds in the middle of its run.
 //   LUMO_FAULT_LOCK_WAIT_NOTE=<file>
-//       before a flock() that may wait (an exclusive lock without LOCK_NB)
-//       <file> is made: the process is about to wait for a lock.
+//       before a flock() that waits (an exclusive lock without LOCK_NB that
+//       another holds) <file> is made: the process is about to wait for a
+//       lock.
 //   LUMO_FAULT_FLOCK_FAIL=<errno>
 //       every flock() fails with that error number (a file system without
 //       locks: ENOLCK is 37).
 //   LUMO_FAULT_FOLDER_SYNC_FAIL=<errno>
 //       every fsync() of a folder fails with that error number (EIO is 5).
+//   LUMO_FAULT_FOLDER_SYNC_FAIL_AT=<k>
+//       the k-th fsync() of a folder (from 1) fails with EIO; the others are
+//       done.
+//   LUMO_FAULT_KILL_AT_FOLDER_SYNC_AFTER_RENAME=<k>
+//       the first fsync() of a folder after the k-th rename is not done: the
+//       process kills itself with SIGKILL instead.
 //   LUMO_FAULT_FLOCK_NEEDS_WRITE=1
 //       flock() with LOCK_EX on a descriptor not open for writing fails with
 //       EBADF, as on a network file system.
@@ -48,7 +55,8 @@
 //       fsync of a file; the path as the system names the open file),
 //       "syncfolder\t<path>" (fsync of a folder), "rename\t<dev>:<ino of
 //       from>\t<from>\t<to>", "unlink\t<path>" (each removal tried, counted
-//       as LUMO_FAULT_KILL_AT_UNLINK counts them).
+//       as LUMO_FAULT_KILL_AT_UNLINK counts them), "truncate\t<path>"
+//       (ftruncate of an open file).
 //   LUMO_FAULT_SIGNAL=<n> with LUMO_FAULT_SIGNAL_AT_RENAME=<k>
 //       before the k-th rename the thread doing it raises signal <n>; the
 //       rename is done if the process lives on.
@@ -84,6 +92,7 @@ using SyncFn = int (*)(int);
 using FlockFn = int (*)(int, int);
 using UnlinkFn = int (*)(const char*);
 using UnlinkatFn = int (*)(int, const char*, int);
+using FtruncateFn = int (*)(int, off_t);
 
 template <typename F>
 F Next(const char* name) {
@@ -95,6 +104,7 @@ std::atomic<long> renames{0};
 std::atomic<bool> signalledAtWrite{false};
 std::atomic<bool> pausedAtWrite{false};
 std::atomic<long> unlinks{0};
+std::atomic<long> folderSyncs{0};
 
 const char* Setting(const char* name) { return std::getenv(name); }
 
@@ -317,15 +327,37 @@ int fdatasync(int fd) {
 
 int fsync(int fd) {
     static const SyncFn real = Next<SyncFn>("fsync");
-    LogSync(fd);
-    if (const char* fail = Setting("LUMO_FAULT_FOLDER_SYNC_FAIL")) {
-        struct stat status {};
-        if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        const long k = folderSyncs.fetch_add(1) + 1;
+        const char* killAfter = Setting("LUMO_FAULT_KILL_AT_FOLDER_SYNC_AFTER_RENAME");
+        if (killAfter && renames.load() >= std::atol(killAfter)) kill(getpid(), SIGKILL);
+        LogSync(fd);
+        const char* failAt = Setting("LUMO_FAULT_FOLDER_SYNC_FAIL_AT");
+        if (failAt && std::atol(failAt) == k) {
+            errno = EIO;
+            return -1;
+        }
+        if (const char* fail = Setting("LUMO_FAULT_FOLDER_SYNC_FAIL")) {
             errno = std::atoi(fail);
             return -1;
         }
+        return real(fd);
     }
+    LogSync(fd);
     return real(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+    static const FtruncateFn real = Next<FtruncateFn>("ftruncate");
+    if (Setting("LUMO_FAULT_EVENT_LOG")) {
+        char path[4096];
+        char line[4200];
+        if (!PathOf(fd, path)) path[0] = '\0';
+        const int n = std::snprintf(line, sizeof line, "truncate\t%s\n", path);
+        if (n > 0 && static_cast<size_t>(n) < sizeof line) LogEvent(line, static_cast<size_t>(n));
+    }
+    return real(fd, length);
 }
 
 int flock(int fd, int operation) {
@@ -340,7 +372,10 @@ int flock(int fd, int operation) {
         return -1;
     }
     if ((operation & LOCK_EX) != 0 && (operation & LOCK_NB) == 0)
-        if (const char* note = Setting("LUMO_FAULT_LOCK_WAIT_NOTE")) MakeFile(note);
+        if (const char* note = Setting("LUMO_FAULT_LOCK_WAIT_NOTE")) {
+            if (real(fd, operation | LOCK_NB) == 0) return 0;
+            if (errno == EWOULDBLOCK) MakeFile(note);
+        }
     return real(fd, operation);
 }
 

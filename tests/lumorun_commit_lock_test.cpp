@@ -275,30 +275,29 @@ TEST_F(LumorunCommitLock, AKillAfterTheCommitStoodIsFinishedByTheNextRun) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
-// The folder cannot be written out to disk after the last rename (fsync
-// fails): the new set stands with its OK log, but nothing says that its
-// names would outlive a power cut, so the previous files stay aside with
-// the journal, byte for byte. The next run finds the commit's log in place,
-// removes them without a word, and ends with its own set.
-TEST_F(LumorunCommitLock, ACommitWhoseFolderIsNotOnDiskKeepsThePreviousFiles) {
-    OutputsOf(TapeOff("002"));
+// The folder cannot be written out to disk (every fsync of it fails): the
+// commit is undone, not left as after a power cut with an OK log. The log's
+// Error record and standard error say so with the system's reason, the
+// previous set stands byte for byte, and nothing is left aside; the next
+// run ends with its own set.
+TEST_F(LumorunCommitLock, ACommitWhoseFolderCannotBeWrittenOutIsUndoneAndSaysWhy) {
+    const std::map<std::string, std::string> previous = OutputsOf(TapeOff("002"));
     const std::map<std::string, std::string> before = Finals();
     const std::map<std::string, std::string> after = OutputsOf(kTape);
     Restore(before, kTape);
     const e2e::RunResult r = e2e::Run(LUMORUN_RUN_TESTMODEL_EXE, {"config.xml", "log.csv"}, dir.path(), "",
                                       LockShim({{"LUMO_FAULT_FOLDER_SYNC_FAIL", "5"}}));
-    ASSERT_TRUE(e2e::EndedOk(r, dir.path()));
-    EXPECT_EQ(Outputs(), after);
-    std::map<std::string, std::string> aside;
-    for (const std::string& name : Leftovers()) {
-        if (name.find(".previous-") == std::string::npos) continue;
-        aside[name.substr(0, name.find(".previous-"))] = Read(name);
-    }
-    EXPECT_EQ(aside, before);
-    EXPECT_TRUE(fs::exists(dir / ".lumo-commit"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "Cannot write folder .: Input/output error\n");
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + kSeconds +
+                                                             ",Error,Cannot write folder \\.: Input/output error,"
+                                                             "incomplete files: [^\n]*res_AAA\\.csv\\.incomplete;[^\n]*\n")))
+        << Read("log.csv");
+    EXPECT_EQ(Outputs(), previous);
+    for (const std::string& name : Leftovers()) EXPECT_EQ(name.find(".previous-"), std::string::npos) << name;
+    EXPECT_FALSE(fs::exists(dir / ".lumo-commit"));
 
     EXPECT_TRUE(e2e::EndedOk(Lumorun(), dir.path()));
-    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK"))) << Read("log.csv");
     EXPECT_EQ(Outputs(), after);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }

@@ -1,66 +1,150 @@
 #include "core/commit/commit_journal.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
-
-#include "core/commit/disk_steps.h"
 
 namespace lumo::files {
 
 namespace {
 
-constexpr std::string_view kHeader = "lumo commit journal 1";
+constexpr std::string_view kHeader = "lumo commit journal 2";
+constexpr std::size_t kCommitDigits = 32;
 
-// Tabs and line ends would cut a line of the journal; names may hold them.
+// A folder's path may hold any byte but the journal's separators: "%", tab,
+// line ends and the other control characters are written as %XX.
 std::string Escaped(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
-        if (c == '%') out += "%25";
-        else if (c == '\t') out += "%09";
-        else if (c == '\n') out += "%0A";
-        else out += c;
-    }
-    return out;
-}
-
-std::string Unescaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const std::string_view code = text.substr(i + 1, 2);
-            if (code == "25") out += '%';
-            else if (code == "09") out += '\t';
-            else if (code == "0A") out += '\n';
-            else out += text.substr(i, 3);
-            i += 2;
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || byte < 0x20 || byte == 0x7f) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
         } else {
-            out += text[i];
+            out += c;
         }
     }
     return out;
 }
 
-std::string IdentityText(const FileIdentity& identity) {
-    if (!identity.known) return "-";
-    return std::to_string(identity.device) + ":" + std::to_string(identity.number);
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-bool ReadIdentity(std::string_view text, FileIdentity& identity) {
-    identity = {};
-    if (text == "-") return true;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return false;
-    const auto device = std::from_chars(text.data(), text.data() + colon, identity.device);
-    const auto number = std::from_chars(text.data() + colon + 1, text.data() + text.size(), identity.number);
-    if (device.ec != std::errc() || device.ptr != text.data() + colon || number.ec != std::errc() ||
-        number.ptr != text.data() + text.size())
-        return false;
-    identity.known = true;
+bool Unescaped(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        const int high = HexDigit(text[i + 1]);
+        const int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
     return true;
+}
+
+template <typename Number>
+bool ReadNumber(std::string_view text, Number& number) {
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string MarkText(const FileMark& mark) {
+    if (!mark.known) return "-";
+    char nanoseconds[16];
+    std::snprintf(nanoseconds, sizeof nanoseconds, "%09ld", mark.nanoseconds);
+    return std::to_string(mark.device) + ":" + std::to_string(mark.number) + ":" + std::to_string(mark.size) + ":" +
+           std::to_string(mark.seconds) + "." + nanoseconds;
+}
+
+bool ReadMark(std::string_view text, FileMark& mark) {
+    mark = {};
+    if (text == "-") return true;
+    std::string_view parts[4];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) return false;
+        parts[i] = text.substr(0, colon);
+        text.remove_prefix(colon + 1);
+    }
+    parts[3] = text;
+    const std::size_t dot = parts[3].find('.');
+    if (dot == std::string_view::npos || parts[3].size() - dot - 1 != 9) return false;
+    if (!ReadNumber(parts[0], mark.device) || !ReadNumber(parts[1], mark.number) || !ReadNumber(parts[2], mark.size) ||
+        !ReadNumber(parts[3].substr(0, dot), mark.seconds) || !ReadNumber(parts[3].substr(dot + 1), mark.nanoseconds))
+        return false;
+    mark.known = true;
+    return true;
+}
+
+FileMark MarkOfStatus(const struct stat& status) {
+    FileMark mark;
+    mark.device = static_cast<unsigned long long>(status.st_dev);
+    mark.number = static_cast<unsigned long long>(status.st_ino);
+    mark.size = static_cast<unsigned long long>(status.st_size);
+    mark.seconds = static_cast<long long>(status.st_mtim.tv_sec);
+    mark.nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
+    mark.known = true;
+    return mark;
+}
+
+// FNV-1a: a damaged or cut journal shows; a deliberate one is kept to its
+// folder by the checks of its names.
+std::string Checksum(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+bool IsCommitNumber(std::string_view text) {
+    if (text.size() != kCommitDigits) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty() || text[0] == '0') return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// "<name>.previous-<pid>-<n>", as the commit names what it sets aside.
+bool IsAsideOf(const std::string& aside, const std::string& name) {
+    const std::string stem = name + ".previous-";
+    if (aside.compare(0, stem.size(), stem) != 0) return false;
+    const std::string_view numbers = std::string_view(aside).substr(stem.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && AllDigits(numbers.substr(0, dash)) && AllDigits(numbers.substr(dash + 1));
+}
+
+bool IsIncompleteName(const std::string& name) {
+    static const std::string kSuffix = ".incomplete";
+    return name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
 
 // The tab-separated fields of a line.
@@ -74,117 +158,213 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+DecodedJournal Refused(std::string why) {
+    DecodedJournal decoded;
+    decoded.kind = DecodedJournal::Kind::kRefused;
+    decoded.why = std::move(why);
+    return decoded;
 }
 
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
+// Reads the lines of a journal's body in their order.
+class BodyReader {
+public:
+    explicit BodyReader(std::string_view text) : rest_(text) {}
+    // The next whole line; false at the end or at a line without its end.
+    bool Next(std::string_view& line) {
+        const std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos) return false;
+        line = rest_.substr(0, end);
+        consumed_ += end + 1;
+        rest_.remove_prefix(end + 1);
+        return true;
+    }
+    std::size_t Consumed() const { return consumed_; }
+    std::string_view Rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+    std::size_t consumed_ = 0;
+};
 
 }  // namespace
 
-FileIdentity IdentityAt(const std::string& path) {
+FileMark MarkAt(const std::string& path) {
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return {};
-    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino), true};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return {};
+    return MarkOfStatus(status);
 }
 
-FileIdentity IdentityOf(int fd) {
+FileMark MarkOf(int fd) {
     struct stat status {};
     if (fd < 0 || ::fstat(fd, &status) != 0) return {};
-    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino), true};
+    return MarkOfStatus(status);
+}
+
+bool Recognised(const FileMark& recorded, const FileMark& found, bool inCopy) {
+    if (!recorded.known || !found.known) return false;
+    if (recorded.size != found.size || recorded.seconds != found.seconds || recorded.nanoseconds != found.nanoseconds)
+        return false;
+    return inCopy || (recorded.device == found.device && recorded.number == found.number);
+}
+
+bool IsBareName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) return false;
+    }
+    return true;
 }
 
 std::string EncodeJournal(const Journal& journal) {
     std::string text(kHeader);
-    text += "\npoint\t" + Escaped(journal.pointPath) + "\t" + IdentityText(journal.point) + "\n";
+    text += "\ncommit\t" + journal.commit + "\n";
+    for (const JournalFolder& folder : journal.folders)
+        text += "folder\t" + std::to_string(folder.device) + ":" + std::to_string(folder.number) + "\t" +
+                Escaped(folder.path) + "\t" + Escaped(folder.relative) + "\n";
+    text += "this\t" + std::to_string(journal.self) + "\n";
+    text += "point\t" + std::to_string(journal.pointFolder) + "\t" + journal.pointName + "\t" +
+            (journal.undone ? "undone" : "open") + "\n";
     for (const JournalStep& step : journal.steps)
-        text += "step\t" + Escaped(step.name) + "\t" + Escaped(step.aside) + "\t" + IdentityText(step.moved) + "\n";
-    for (const std::string& name : journal.obsolete) text += "obsolete\t" + Escaped(name) + "\n";
-    if (journal.done) text += DoneMark();
+        text += "step\t" + step.name + "\t" + step.aside + "\t" + MarkText(step.previous) + "\t" + MarkText(step.moved) +
+                "\n";
+    for (const JournalObsolete& file : journal.obsolete) text += "obsolete\t" + file.name + "\t" + MarkText(file.mark) + "\n";
+    text += "sum\t" + Checksum(text) + "\n";
+    if (journal.done) text += DoneMark(journal);
     return text;
 }
 
-std::string DoneMark() { return "done\n"; }
+std::string DoneMark(const Journal& journal) { return "done\t" + journal.commit + "\n"; }
 
-Journal DecodeJournal(const std::string& text) {
+DecodedJournal DecodeJournal(const std::string& text) {
+    if (text.empty()) return {};
+    BodyReader reader(text);
+    std::string_view line;
+    if (!reader.Next(line) || line != kHeader) return Refused("it is not a journal of this program's format");
     Journal journal;
-    std::string_view rest(text);
-    bool first = true;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        // A line without its end was cut short: it and what follows are none.
-        if (end == std::string_view::npos) break;
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        if (first) {
-            if (line != kHeader) return {};
-            first = false;
-            continue;
-        }
-        const std::vector<std::string_view> fields = Fields(line);
-        if (fields[0] == "point" && fields.size() == 3) {
-            journal.pointPath = Unescaped(fields[1]);
-            if (!ReadIdentity(fields[2], journal.point)) break;
-        } else if (fields[0] == "step" && fields.size() == 4) {
+    // The lines in their order: commit, folders, this, point, steps,
+    // obsolete files, sum.
+    if (!reader.Next(line)) return Refused("it is cut short");
+    std::vector<std::string_view> fields = Fields(line);
+    if (fields.size() != 2 || fields[0] != "commit" || !IsCommitNumber(fields[1]))
+        return Refused("its commit line is damaged");
+    journal.commit = std::string(fields[1]);
+    for (;;) {
+        if (!reader.Next(line)) return Refused("it is cut short");
+        fields = Fields(line);
+        if (fields[0] != "folder") break;
+        JournalFolder folder;
+        const std::size_t colon = fields.size() == 4 ? fields[1].find(':') : std::string_view::npos;
+        if (colon == std::string_view::npos || !ReadNumber(fields[1].substr(0, colon), folder.device) ||
+            !ReadNumber(fields[1].substr(colon + 1), folder.number) || !Unescaped(fields[2], folder.path) ||
+            !Unescaped(fields[3], folder.relative) || folder.path.empty() || folder.path[0] != '/' ||
+            folder.relative.empty())
+            return Refused("a folder line is damaged");
+        journal.folders.push_back(std::move(folder));
+    }
+    if (journal.folders.empty()) return Refused("it names no folder");
+    if (fields.size() != 2 || fields[0] != "this" || !ReadNumber(fields[1], journal.self) ||
+        journal.self >= journal.folders.size())
+        return Refused("its own folder is not among the commit's");
+    if (!reader.Next(line)) return Refused("it is cut short");
+    fields = Fields(line);
+    if (fields.size() != 4 || fields[0] != "point" || !ReadNumber(fields[1], journal.pointFolder) ||
+        journal.pointFolder >= journal.folders.size() || (fields[3] != "open" && fields[3] != "undone"))
+        return Refused("its commit point is damaged");
+    journal.undone = fields[3] == "undone";
+    journal.pointName = std::string(fields[2]);
+    if (!journal.pointName.empty() && !IsBareName(journal.pointName))
+        return Refused("its commit point is not a bare name in its folder: " + journal.pointName);
+    for (;;) {
+        if (!reader.Next(line)) return Refused("it is cut short");
+        fields = Fields(line);
+        if (fields[0] == "step") {
             JournalStep step;
-            step.name = Unescaped(fields[1]);
-            step.aside = Unescaped(fields[2]);
-            if (step.name.empty() || !ReadIdentity(fields[3], step.moved)) break;
+            if (fields.size() != 5) return Refused("a step line is damaged");
+            step.name = std::string(fields[1]);
+            step.aside = std::string(fields[2]);
+            if (!IsBareName(step.name) || step.name == ".lumo-commit")
+                return Refused("it names a file that is not a bare name in its folder: " + step.name);
+            if (!step.aside.empty() && !IsAsideOf(step.aside, step.name))
+                return Refused("it names a file aside that is not one of " + step.name + ": " + step.aside);
+            if (!ReadMark(fields[3], step.previous) || !ReadMark(fields[4], step.moved) ||
+                step.aside.empty() == step.previous.known)
+                return Refused("a step line is damaged");
             journal.steps.push_back(std::move(step));
-        } else if (fields[0] == "obsolete" && fields.size() == 2) {
-            journal.obsolete.push_back(Unescaped(fields[1]));
-        } else if (line == "done") {
-            journal.done = true;
+        } else if (fields[0] == "obsolete") {
+            JournalObsolete file;
+            if (fields.size() != 3) return Refused("an obsolete line is damaged");
+            file.name = std::string(fields[1]);
+            if (!IsBareName(file.name) || !IsIncompleteName(file.name))
+                return Refused("it names an obsolete file that is not an incomplete file in its folder: " + file.name);
+            if (!ReadMark(fields[2], file.mark)) return Refused("an obsolete line is damaged");
+            journal.obsolete.push_back(std::move(file));
         } else {
             break;
         }
     }
-    return journal;
+    const std::size_t sumAt = reader.Consumed() - line.size() - 1;
+    if (fields.size() != 2 || fields[0] != "sum") return Refused("a line is damaged: " + std::string(line.substr(0, 80)));
+    if (fields[1] != Checksum(std::string_view(text).substr(0, sumAt))) return Refused("its checksum does not match");
+    // After the sum, the done mark or nothing; a done mark cut short by a
+    // power cut is none.
+    const std::string done = DoneMark(journal);
+    const std::string_view rest = reader.Rest();
+    if (rest == done) {
+        journal.done = true;
+    } else if (!(rest.size() < done.size() && done.compare(0, rest.size(), rest) == 0 && rest.find('\n') == rest.npos)) {
+        return Refused("it goes on after its checksum");
+    }
+    DecodedJournal decoded;
+    decoded.kind = DecodedJournal::Kind::kJournal;
+    decoded.journal = std::move(journal);
+    return decoded;
 }
 
-ReplayOutcome Replay(const std::string& folder, const Journal& journal) {
-    ReplayOutcome outcome;
-    // Without the done mark, the renames were not all known to be on disk:
-    // the commit point in place stands for them only where every file moved
-    // in holds its name, whatever order the disk kept them in.
-    bool stands = journal.done || (journal.point.known && IdentityAt(journal.pointPath) == journal.point);
-    for (const JournalStep& step : journal.steps)
-        if (!journal.done && step.moved.known && IdentityAt(Join(folder, step.name)) != step.moved) stands = false;
-    if (stands) {
-        for (const JournalStep& step : journal.steps) {
-            if (step.aside.empty()) continue;
-            const std::string aside = Join(folder, step.aside);
-            if (::unlink(aside.c_str()) != 0 && errno != ENOENT) outcome.whole = false;
-        }
-        for (const std::string& name : journal.obsolete) ::unlink(Join(folder, name).c_str());
-        return outcome;
+std::string NewCommitNumber() {
+    unsigned char bytes[kCommitDigits / 2] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step) {
-        const std::string target = Join(folder, step->name);
-        const std::string aside = step->aside.empty() ? std::string() : Join(folder, step->aside);
-        if (!aside.empty() && Exists(aside)) {
-            // Whatever stands at the name now is the stopped run's new file.
-            if (Rename(aside, target) == 0) {
-                outcome.putBack.push_back(target);
-            } else {
-                outcome.notPutBack.push_back(target + " (previous copy " + aside + ")");
-                outcome.whole = false;
-            }
-        } else if (aside.empty() && step->moved.known && IdentityAt(target) == step->moved) {
-            // A new file where there was none: the name is empty again.
-            if (::unlink(target.c_str()) == 0) {
-                outcome.putBack.push_back(target);
-            } else {
-                outcome.whole = false;
-            }
+    if (got < sizeof bytes) {
+        // No random source: the time and the process still tell two commits apart.
+        const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        const auto pid = static_cast<unsigned long long>(::getpid());
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>((i < 8 ? now >> (8 * i) : pid >> (8 * (i - 8))) & 0xff);
+    }
+    static const char* const kHex = "0123456789abcdef";
+    std::string number;
+    for (const unsigned char byte : bytes) {
+        number += kHex[byte >> 4];
+        number += kHex[byte & 15];
+    }
+    return number;
+}
+
+std::string JournalExcerpt(const std::string& text) {
+    constexpr std::size_t kShown = 120;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\t') {
+            shown += "\\t";
+        } else if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            shown += code;
+        } else {
+            shown += text[i];
         }
     }
-    SyncFolder(folder);
-    return outcome;
+    if (text.size() > kShown) shown += "...";
+    return std::to_string(text.size()) + " bytes, \"" + shown + "\"";
 }
 
 }  // namespace lumo::files

@@ -1,10 +1,16 @@
 #pragma once
 // The journal of a commit in one folder (core/commit/commit_transaction.h
-// states the whole protocol): what a commit stopped in its middle (SIGKILL,
-// a power cut) leaves for the next run of the same outputs to undo or to
-// finish. It lives in the folder's commit lock file (core/commit/commit_lock.h)
-// and names files by their names in the folder, so that a run in another
-// working folder, or one that spells the folder otherwise, reads it alike.
+// states the protocol and the rules of its recovery): what a commit stopped
+// in its middle (SIGKILL, a power cut) leaves in each folder it changes, in
+// the folder's lock file (core/commit/commit_lock.h), for the next run to
+// undo or to finish.
+//
+// A journal describes itself: its format, the commit it belongs to (a
+// number drawn for the commit), every folder of that commit, the folder it
+// lies in, the commit point by its name in its folder, the steps taken in
+// its folder, and a checksum of all that. Files are named by bare names in
+// their folder. Decode checks every part, so that a journal that is damaged,
+// cut short, of another format or written by hand is never acted on.
 //
 // Linux and the standard library only.
 
@@ -13,59 +19,90 @@
 
 namespace lumo::files {
 
-// A file's identity on the system: device and file number.
-struct FileIdentity {
+// What recognises a file: its identity on the system (device and file
+// number), its size and the time of its last change.
+struct FileMark {
     unsigned long long device = 0;
     unsigned long long number = 0;
+    unsigned long long size = 0;
+    long long seconds = 0;
+    long nanoseconds = 0;
     bool known = false;
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileMark&) const = default;
 };
 
-// The identity of the file at `path` (links not followed); unknown when
-// there is none.
-FileIdentity IdentityAt(const std::string& path);
-// The identity of the open file `fd`.
-FileIdentity IdentityOf(int fd);
+// The mark of the file at `path` (links not followed); unknown when there is
+// none, or when it is a folder.
+FileMark MarkAt(const std::string& path);
+// The mark of the open file `fd`.
+FileMark MarkOf(int fd);
+// Whether `found` is the file `recorded` marks. In the folder the mark was
+// taken in, the identity, size and time must all agree; in a copy of that
+// folder (`inCopy`: cp -a keeps sizes and times, not identities), the size
+// and the time.
+bool Recognised(const FileMark& recorded, const FileMark& found, bool inCopy);
+
+// One folder of a commit, as every journal of the commit names it.
+struct JournalFolder {
+    unsigned long long device = 0;  // the folder's identity at the commit
+    unsigned long long number = 0;
+    std::string path;      // absolute, as the system resolved it at the commit
+    std::string relative;  // from the folder of the journal that names it
+};
 
 struct JournalStep {
-    std::string name;       // the final name moved into or taken away
-    std::string aside;      // where the previous file is kept; empty: none was there
-    FileIdentity moved;     // the new file moved in; unknown for a removal
+    std::string name;   // the final name moved into or taken away
+    std::string aside;  // "<name>.previous-<pid>-<n>" where the previous file went; empty: none was there
+    FileMark previous;  // the file that was at the name; unknown when none was
+    FileMark moved;     // the file moved in; unknown for a removal
+};
+
+struct JournalObsolete {
+    std::string name;  // "<...>.incomplete": goes once the commit stands
+    FileMark mark;     // the file that was there when the commit was planned
 };
 
 struct Journal {
-    // The commit point: the path (absolute) of the file the commit moves in
-    // last, and that file. Once it is there, the commit stands.
-    std::string pointPath;
-    FileIdentity point;
-    std::vector<JournalStep> steps;
-    std::vector<std::string> obsolete;  // names that go once the commit stands
-    bool done = false;                  // the commit stands: every rename is on disk
-
-    bool Empty() const { return steps.empty() && obsolete.empty(); }
+    std::string commit;                 // the commit's number, 32 hexadecimal digits
+    std::vector<JournalFolder> folders; // every folder of the commit
+    std::size_t self = 0;               // this journal's folder among them
+    std::size_t pointFolder = 0;        // the commit point: a name in one of them
+    std::string pointName;              // empty: the commit moves nothing in
+    // The commit failed and was taken back: it never stands, and the name of
+    // its point may hold the failed run's log (CommitLock::NoteLogStored).
+    bool undone = false;
+    std::vector<JournalStep> steps;     // the steps in this journal's folder
+    std::vector<JournalObsolete> obsolete;
+    bool done = false;  // the commit stands: every rename of every folder is on disk
 };
 
 std::string EncodeJournal(const Journal& journal);
-// The journal of `text`; empty when the text is none (a journal cut short
-// by a power cut before it reached the disk is one whose steps never ran).
-Journal DecodeJournal(const std::string& text);
-// The line that marks a journal done, appended once the commit stands.
-std::string DoneMark();
+// The line that marks `journal` done, appended once the commit stands.
+std::string DoneMark(const Journal& journal);
 
-// What a replay did in `folder`.
-struct ReplayOutcome {
-    std::vector<std::string> putBack;     // final paths that have their previous file again
-    std::vector<std::string> notPutBack;  // "<final> (previous copy <aside>)"
-    bool whole = true;                    // every step is undone or finished
+// What the text of a lock file holds.
+struct DecodedJournal {
+    enum class Kind {
+        kNone,     // an empty file: the lock of a commit that has not begun or is over
+        kJournal,  // a journal that passed every check
+        kRefused,  // anything else: never acted on
+    };
+    Kind kind = Kind::kNone;
+    Journal journal;
+    std::string why;  // kRefused: what the check found ("its checksum does not match")
 };
+DecodedJournal DecodeJournal(const std::string& text);
 
-// Finishes or undoes the commit that `journal` describes in `folder`: when
-// it is done, or its commit point holds the file the commit moved there and
-// every file of `folder` that it moved in holds its name, the commit stands
-// and the files it moved aside go; otherwise every step
-// is undone, the last first: each previous file goes back to its name (the
-// new one there gives way), and a new file where there was none goes. Safe
-// to repeat after a replay stopped half way.
-ReplayOutcome Replay(const std::string& folder, const Journal& journal);
+// Whether `name` is a bare name in a folder: not empty, not "." or "..", and
+// without "/" or a control character.
+bool IsBareName(const std::string& name);
+
+// A number for a commit, drawn from the system's random source: 32
+// hexadecimal digits.
+std::string NewCommitNumber();
+
+// What a journal holds, for a message: its size and its first bytes with
+// control characters shown as \xNN.
+std::string JournalExcerpt(const std::string& text);
 
 }  // namespace lumo::files

@@ -1,174 +1,190 @@
 #include "core/commit/commit_journal.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
-
-#include "core/commit/commit_lock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using lumo::files::FileIdentity;
+using lumo::files::DecodedJournal;
+using lumo::files::FileMark;
 using lumo::files::Journal;
 using lumo::files::JournalStep;
 
-class CommitJournal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("commit_journal_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    void Put(const std::string& name, const std::string& text) const { std::ofstream(P(name), std::ios::binary) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(P(name), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    fs::path dir_;
-};
+FileMark Mark(unsigned long long number, unsigned long long size) { return {7, number, size, 1700000000, 123456789, true}; }
 
-// Names with the journal's separators in them come back as they were; a
-// journal cut short by a power cut ends at its last whole line, and a file
-// that is no journal is an empty one.
-TEST_F(CommitJournal, NamesSurviveTheRoundTripAndACutJournalEndsAtItsLastWholeLine) {
+// A journal of two folders, as a commit in /data/deal1 with its log in
+// /data/logs writes it in deal1: names and paths with the separators of the
+// journal's lines in them.
+Journal TwoFolders() {
     Journal journal;
-    journal.pointPath = "/data/run\tone/log.csv";
-    journal.point = {12, 345, true};
-    journal.steps = {{"a%b.csv", "a%b.csv.previous-1-2", {12, 7, true}},
-                     {"line\nend.csv", "", {12, 8, true}},
-                     {"log.csv", "log.csv.previous-1-3", {}}};
-    journal.obsolete = {"a%b.csv.incomplete"};
-    journal.done = true;
-    const std::string text = lumo::files::EncodeJournal(journal);
-    const Journal back = lumo::files::DecodeJournal(text);
-    EXPECT_EQ(back.pointPath, journal.pointPath);
-    EXPECT_EQ(back.point, journal.point);
-    ASSERT_EQ(back.steps.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(back.steps[i].name, journal.steps[i].name);
-        EXPECT_EQ(back.steps[i].aside, journal.steps[i].aside);
-        EXPECT_EQ(back.steps[i].moved, journal.steps[i].moved);
-    }
-    EXPECT_EQ(back.obsolete, journal.obsolete);
-    EXPECT_TRUE(back.done);
-    // Cut in the middle of its second step: one step, not done.
-    const std::size_t cut = text.find("step\t", text.find("step\t") + 1) + 9;
-    const Journal cutShort = lumo::files::DecodeJournal(text.substr(0, cut));
-    EXPECT_EQ(cutShort.steps.size(), 1u);
-    EXPECT_FALSE(cutShort.done);
-    EXPECT_TRUE(lumo::files::DecodeJournal("2026-1-1 0:0:0,OK\n").Empty());
-    EXPECT_TRUE(lumo::files::DecodeJournal("").Empty());
+    journal.commit = "0123456789abcdef0123456789abcdef";
+    journal.folders = {{7, 100, "/data/deal\t1 %", "."}, {7, 200, "/data/lo\ngs", "../lo\ngs"}};
+    journal.self = 0;
+    journal.pointFolder = 1;
+    journal.pointName = "deal1.csv";
+    journal.steps = {{"res%1.csv", "res%1.csv.previous-42-3", Mark(1, 10), Mark(2, 11)},
+                     {"new.csv", "", {}, Mark(3, 12)},
+                     {"gone.csv", "gone.csv.previous-42-4", Mark(4, 13), {}}};
+    journal.obsolete = {{"res%1.csv.incomplete", Mark(5, 14)}};
+    return journal;
 }
 
-// A commit whose point does not hold the file it moved there is undone, the
-// last step first: the previous files go back over the new ones, a new file
-// where there was none goes, a step that never ran is left; replaying again
-// changes nothing. So is one whose point holds its file while a name it
-// moved a file into does not (a disk that kept the last rename and lost an
-// earlier one). One whose point and every moved file hold their names, or
-// that is done, stands: the files aside go.
-TEST_F(CommitJournal, AReplayUndoesACommitThatDidNotStandAndFinishesOneThatDid) {
-    enum class Cut { kBeforeThePoint, kAfterAll, kEarlierRenameLost };
-    for (const Cut cut : {Cut::kBeforeThePoint, Cut::kAfterAll, Cut::kEarlierRenameLost}) {
-        SCOPED_TRACE(static_cast<int>(cut));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        // Killed after a.csv and the new b.csv took their names; c.csv moved
-        // only in kAfterAll, the log in kAfterAll and kEarlierRenameLost.
-        Put("log.csv.previous-9-1", "previous log");
-        Put("a.csv.previous-9-2", "previous a");
-        Put("a.csv", "new a");
-        Put("b.csv", "new b");
-        Put("log.csv", "the new log");
-        Put("c.csv.partial-9-4", "new c");
-        const FileIdentity newC = lumo::files::IdentityAt(P("c.csv.partial-9-4"));
-        if (cut == Cut::kAfterAll) {
-            Put("c.csv.previous-9-3", "previous c");
-            fs::rename(P("c.csv.partial-9-4"), P("c.csv"));
-        } else {
-            Put("c.csv", "previous c");
-        }
-        Journal journal;
-        journal.pointPath = P("log.csv");
-        journal.point = cut != Cut::kBeforeThePoint ? lumo::files::IdentityAt(P("log.csv")) : FileIdentity{1, 1, true};
-        journal.steps = {{"log.csv", "log.csv.previous-9-1", {}},
-                         {"a.csv", "a.csv.previous-9-2", lumo::files::IdentityAt(P("a.csv"))},
-                         {"b.csv", "", lumo::files::IdentityAt(P("b.csv"))},
-                         {"c.csv", "c.csv.previous-9-3", newC}};
-        if (cut == Cut::kBeforeThePoint) fs::remove(P("log.csv"));
-        for (int replay = 1; replay <= 2; ++replay) {
-            const lumo::files::ReplayOutcome outcome = lumo::files::Replay(dir_.string(), journal);
-            EXPECT_TRUE(outcome.whole);
-            EXPECT_TRUE(outcome.notPutBack.empty());
-            if (replay == 1 && cut != Cut::kAfterAll) {
-                EXPECT_EQ(outcome.putBack, (std::vector<std::string>{P("b.csv"), P("a.csv"), P("log.csv")}));
-            } else {
-                EXPECT_TRUE(outcome.putBack.empty());
-            }
-        }
-        if (cut == Cut::kAfterAll) {
-            EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv", "c.csv", "log.csv"}));
-            EXPECT_EQ(Read("a.csv"), "new a");
-            EXPECT_EQ(Read("c.csv"), "new c");
-        } else {
-            // The stopped run's temporary file stays for the leftovers' removal.
-            EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "c.csv", "c.csv.partial-9-4", "log.csv"}));
-            EXPECT_EQ(Read("a.csv"), "previous a");
-            EXPECT_EQ(Read("c.csv"), "previous c");
-            EXPECT_EQ(Read("log.csv"), "previous log");
-        }
+bool Same(const Journal& a, const Journal& b) {
+    if (a.commit != b.commit || a.self != b.self || a.pointFolder != b.pointFolder || a.pointName != b.pointName ||
+        a.undone != b.undone || a.done != b.done || a.folders.size() != b.folders.size() ||
+        a.steps.size() != b.steps.size() || a.obsolete.size() != b.obsolete.size())
+        return false;
+    for (std::size_t i = 0; i < a.folders.size(); ++i)
+        if (a.folders[i].device != b.folders[i].device || a.folders[i].number != b.folders[i].number ||
+            a.folders[i].path != b.folders[i].path || a.folders[i].relative != b.folders[i].relative)
+            return false;
+    for (std::size_t i = 0; i < a.steps.size(); ++i)
+        if (a.steps[i].name != b.steps[i].name || a.steps[i].aside != b.steps[i].aside ||
+            !(a.steps[i].previous == b.steps[i].previous) || !(a.steps[i].moved == b.steps[i].moved))
+            return false;
+    for (std::size_t i = 0; i < a.obsolete.size(); ++i)
+        if (a.obsolete[i].name != b.obsolete[i].name || !(a.obsolete[i].mark == b.obsolete[i].mark)) return false;
+    return true;
+}
+
+// A journal comes back as it was written, undone or done too; the done mark
+// cut short by a power cut is no mark; an empty lock file holds no journal.
+TEST(CommitJournal, AJournalComesBackAsWritten) {
+    for (const bool undone : {false, true}) {
+        Journal journal = TwoFolders();
+        journal.undone = undone;
+        const std::string text = lumo::files::EncodeJournal(journal);
+        DecodedJournal back = lumo::files::DecodeJournal(text);
+        ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
+        EXPECT_TRUE(Same(back.journal, journal));
+        const std::string done = lumo::files::DoneMark(journal);
+        back = lumo::files::DecodeJournal(text + done);
+        ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
+        EXPECT_TRUE(back.journal.done);
+        back = lumo::files::DecodeJournal(text + done.substr(0, done.size() - 3));
+        ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
+        EXPECT_FALSE(back.journal.done);
+    }
+    EXPECT_EQ(lumo::files::DecodeJournal("").kind, DecodedJournal::Kind::kNone);
+}
+
+// Anything but a whole journal of this format with names in its folder is
+// refused, and says why: what a disk, an editor, another version or a
+// colleague may leave.
+TEST(CommitJournal, AJournalThatFailsAnyCheckIsRefused) {
+    const Journal model = TwoFolders();
+    const std::string text = lumo::files::EncodeJournal(model);
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string randomBytes;
+    std::mt19937 random(5);
+    for (int i = 0; i < 300; ++i) randomBytes += static_cast<char>(random() & 0xff);
+    std::string flipped = text;
+    flipped[flipped.find("new.csv")] = 'N';
+    const auto edited = [&model](auto edit) {
+        Journal journal = model;
+        edit(journal);
+        return lumo::files::EncodeJournal(journal);
+    };
+    const struct {
+        std::string what;
+        std::string text;
+        std::string why;  // a part of the reason given
+    } cases[] = {
+        {"the format before this one", "lumo commit journal 1\npoint\t\t-\nobsolete\t../victim.txt\ndone\n", "format"},
+        {"a header alone", "lumo commit journal 2\n", "cut short"},
+        {"random bytes", randomBytes, "format"},
+        {"CR LF line ends", crlf, "format"},
+        {"cut short", text.substr(0, text.size() / 2), "cut short"},
+        {"a byte changed", flipped, "checksum"},
+        {"a done line written by hand", text + "done\n", "goes on after its checksum"},
+        {"the done mark of another commit", text + "done\t" + std::string(32, 'f') + "\n", "goes on after"},
+        {"a step out of the folder", edited([](Journal& j) { j.steps[0].name = "../mine.txt"; }), "bare name"},
+        {"a step in a subfolder", edited([](Journal& j) { j.steps[1].name = "sub/x.csv"; }), "bare name"},
+        {"a step at the folder itself", edited([](Journal& j) { j.steps[1].name = ".."; }), "bare name"},
+        {"a step with a control character", edited([](Journal& j) { j.steps[1].name = "a\x01.csv"; }), "bare name"},
+        {"a step at the lock file", edited([](Journal& j) { j.steps[1].name = ".lumo-commit"; }), "bare name"},
+        {"an aside of another name", edited([](Journal& j) { j.steps[0].aside = "victim.txt"; }), "aside"},
+        {"an aside out of the folder",
+         edited([](Journal& j) {
+             j.steps[0].name = "x";
+             j.steps[0].aside = "x.previous-1-2/../../victim";
+         }),
+         "aside"},
+        {"an obsolete file out of the folder",
+         edited([](Journal& j) { j.obsolete[0].name = "../victim.txt.incomplete"; }), "obsolete"},
+        {"an obsolete file that is no incomplete one", edited([](Journal& j) { j.obsolete[0].name = "victim.txt"; }),
+         "obsolete"},
+        {"a point out of the folder", edited([](Journal& j) { j.pointName = "../log.csv"; }), "commit point"},
+        {"a point in no folder of the commit", edited([](Journal& j) { j.pointFolder = 2; }), "commit point"},
+        {"its own folder not among the commit's", edited([](Journal& j) { j.self = 5; }), "own folder"},
+        {"a folder that is no absolute path", edited([](Journal& j) { j.folders[1].path = "logs"; }), "folder line"},
+        {"no commit number", edited([](Journal& j) { j.commit = "42"; }), "commit line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedJournal decoded = lumo::files::DecodeJournal(c.text);
+        EXPECT_EQ(decoded.kind, DecodedJournal::Kind::kRefused);
+        EXPECT_NE(decoded.why.find(c.why), std::string::npos) << decoded.why;
     }
 }
 
-// The lock file: made when a folder's lock is taken, shared by the holders
-// of one process, removed by the last one when its journal is clear, kept
-// with a journal that the next run must replay; taking it again replays
-// that journal.
-TEST_F(CommitJournal, TheLockFileGoesWithItsLastHolderUnlessItsJournalStays) {
-    const std::string lockFile = P(lumo::files::kCommitLockName);
-    {
-        const lumo::files::CommitLock outer({P("a.csv")});
-        EXPECT_TRUE(fs::exists(lockFile));
-        {
-            const lumo::files::CommitLock inner({P("b.csv"), P("c.csv")});
-        }
-        EXPECT_TRUE(fs::exists(lockFile));
-    }
-    EXPECT_FALSE(fs::exists(lockFile));
-    Put("a.csv.previous-9-1", "previous a");
-    Put("a.csv", "new a");
-    {
-        const lumo::files::CommitLock lock({P("a.csv")});
-        Journal journal;
-        journal.steps = {{"a.csv", "a.csv.previous-9-1", lumo::files::IdentityAt(P("a.csv"))}};
-        ASSERT_EQ(lumo::files::CommitLock::WriteJournal(P("a.csv"), lumo::files::EncodeJournal(journal)), 0);
-        lumo::files::CommitLock::EndJournal(P("a.csv"), false);
-    }
-    EXPECT_TRUE(fs::exists(lockFile));
-    EXPECT_EQ(lumo::files::TakeReplayReport(), "");
-    lumo::files::PutBackStoppedCommits({P("a.csv")});
-    EXPECT_EQ(Read("a.csv"), "previous a");
-    EXPECT_FALSE(fs::exists(lockFile));
-    EXPECT_EQ(lumo::files::TakeReplayReport(),
-              "Put back the previous files of a commit that was stopped: " + P("a.csv"));
-    EXPECT_EQ(lumo::files::TakeReplayReport(), "");
+// Names a journal may give: bare names in their folder only.
+TEST(CommitJournal, OnlyBareNamesAreNamesInAFolder) {
+    for (const char* name : {"a.csv", "Result_UKExample_AAA.csv", ".hidden", "a b", "a\\b", "..a", "a..", "%09"})
+        EXPECT_TRUE(lumo::files::IsBareName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "/a", "../a", "a/", "a\tb", "a\nb", "a\x7f"})
+        EXPECT_FALSE(lumo::files::IsBareName(name)) << name;
+}
+
+// A file is recognised by its identity, size and time of last change; in a
+// copy of its folder by its size and time; a file edited since is not the
+// one marked.
+TEST(CommitJournal, AFileIsRecognisedByItsMark) {
+    const fs::path dir = fs::temp_directory_path() / ("commit_mark_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "a.csv") << "text";
+    const FileMark mark = lumo::files::MarkAt((dir / "a.csv").string());
+    ASSERT_TRUE(mark.known);
+    EXPECT_EQ(mark.size, 4u);
+    EXPECT_TRUE(lumo::files::Recognised(mark, lumo::files::MarkAt((dir / "a.csv").string()), false));
+    fs::copy_file(dir / "a.csv", dir / "copy.csv");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "a.csv").c_str(), &status), 0);
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "copy.csv").c_str(), times, 0), 0);
+    const FileMark copy = lumo::files::MarkAt((dir / "copy.csv").string());
+    EXPECT_FALSE(lumo::files::Recognised(mark, copy, false));
+    EXPECT_TRUE(lumo::files::Recognised(mark, copy, true));
+    std::ofstream(dir / "a.csv", std::ios::app) << "more";
+    EXPECT_FALSE(lumo::files::Recognised(mark, lumo::files::MarkAt((dir / "a.csv").string()), false));
+    EXPECT_FALSE(lumo::files::Recognised(mark, lumo::files::MarkAt((dir / "none.csv").string()), false));
+    EXPECT_FALSE(lumo::files::MarkAt(dir.string()).known);
+    fs::remove_all(dir);
+}
+
+// What a refusal shows of a journal: its size and its first bytes, control
+// characters spelt out.
+TEST(CommitJournal, AnExcerptShowsWhatAJournalHolds) {
+    EXPECT_EQ(lumo::files::JournalExcerpt("lumo commit journal 1\r\n\x01"),
+              "24 bytes, \"lumo commit journal 1\\x0D\\n\\x01\"");
+    const std::string excerpt = lumo::files::JournalExcerpt(std::string(500, 'x'));
+    EXPECT_EQ(excerpt, "500 bytes, \"" + std::string(120, 'x') + "...\"");
+    const std::string number = lumo::files::NewCommitNumber();
+    EXPECT_TRUE(std::regex_match(number, std::regex("[0-9a-f]{32}"))) << number;
+    EXPECT_NE(number, lumo::files::NewCommitNumber());
 }
 
 }  // namespace

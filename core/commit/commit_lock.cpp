@@ -5,14 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "core/commit/commit_journal.h"
+#include "core/commit/commit_replay.h"
 #include "core/commit/disk_steps.h"
 #include "core/commit/file_error.h"
 #include "core/commit/temporary_files.h"
@@ -23,12 +24,18 @@ namespace {
 
 using FolderKey = std::pair<unsigned long long, unsigned long long>;
 
+// Rounds of taking the other folders of the commits found: every journal
+// names every folder of its commit, so one round finds them all unless
+// several commits were stopped one after another.
+constexpr int kPartnerRounds = 4;
+
 struct HeldFolder {
     std::string folder;
     std::string lockPath;
     int fd = -1;
     int holders = 0;
     bool keepJournal = false;  // a journal the next run must replay
+    bool found = false;        // the lock file was there before this process took it
     // While the journal is clear, a stop signal that ends the process
     // removes the lock file with the temporary files.
     std::shared_ptr<TemporaryName> removable;
@@ -49,12 +56,26 @@ std::set<std::string>& OutputFolders() {
     return folders;
 }
 
+// The commits whose replay by this process could not write a folder out:
+// their journals stay for the next run, and this one does not replay them
+// again (a replay that cannot be put on disk is said once).
+std::set<std::string>& LeftUnflushed() {
+    static std::set<std::string> commits;
+    return commits;
+}
+
 std::mutex reportMutex;
 std::vector<std::string> putBack;
 std::vector<std::string> notPutBack;
+std::vector<std::string> left;
 
 std::string LockPathIn(const std::string& folder) {
     return folder == "/" ? "/" + kCommitLockName : folder + "/" + kCommitLockName;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 bool KeyOf(const std::string& folder, FolderKey& key) {
@@ -64,25 +85,93 @@ bool KeyOf(const std::string& folder, FolderKey& key) {
     return true;
 }
 
-// Opens and locks the lock file of `folder`: 0 with `fd` set, or the error.
-// A file that its last holder removed meanwhile is no lock any more: the
-// name is opened again.
-int OpenLocked(const std::string& lockPath, int& fd) {
+[[noreturn]] void RefuseLock(const std::string& lockPath, const std::string& problem) {
+    throw CommitRefused("Not committed: the commit lock " + lockPath + " " + problem +
+                            "; nothing was changed. Remove it once no run uses it, then run again",
+                        lockPath);
+}
+
+[[noreturn]] void RefuseJournal(const std::string& lockPath, const std::string& why, const std::string& text) {
+    throw CommitRefused("Not committed: the commit journal " + lockPath + " is not acted on: " + why + "; it holds " +
+                            JournalExcerpt(text) +
+                            ". Nothing was changed. Look at the files it names and at the .previous- files beside it, "
+                            "put back what you need, then remove it and run again",
+                        lockPath);
+}
+
+// Opens the lock file of a folder, made when there is none, and checks it:
+// a regular file of this user (of anyone, `forReading`) with no other name.
+// `found` says whether it was there. Refuses a lock file that is no lock;
+// -1 with errno set when none can be made, or, `forReading`, when the one
+// there cannot be opened for writing.
+int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
+    int fd = -1;
     for (;;) {
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) return errno;
-        while (::flock(fd, LOCK_EX) != 0) {
+        found = false;
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd >= 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EEXIST) return -1;
+        found = true;
+        fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) break;
+        if (errno == EINTR || errno == ENOENT) continue;  // its last holder removed it meanwhile
+        if (errno == ELOOP) RefuseLock(lockPath, "is a symbolic link");
+        if (errno == EISDIR) RefuseLock(lockPath, "is a folder");
+        if (forReading && (errno == EACCES || errno == EPERM || errno == EROFS)) return -1;
+        RefuseLock(lockPath, "cannot be opened for writing: " + SystemReason(errno));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    std::string problem;
+    if (!S_ISREG(status.st_mode))
+        problem = "is not a regular file";
+    else if (!forReading && status.st_uid != ::geteuid())
+        problem = "belongs to another user";
+    else if (status.st_nlink > 1)
+        problem = "has other names (hard links)";
+    if (!problem.empty()) {
+        ::close(fd);
+        RefuseLock(lockPath, problem);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Whether the open lock file `fd` is still the file of its name: a file
+// that its last holder removed meanwhile is no lock any more.
+bool StillNamed(int fd, const std::string& lockPath) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Opens and locks the lock file of a folder, `how` LOCK_EX or LOCK_SH: the
+// descriptor, or -1 with errno set. Refuses a lock file that is no lock.
+int OpenLocked(const std::string& lockPath, int how, bool& found, bool forReading = false) {
+    for (;;) {
+        const int fd = OpenLockFile(lockPath, found, forReading);
+        if (fd < 0) return fd;
+        while (::flock(fd, how) != 0) {
             if (errno == EINTR) continue;
             const int error = errno;
+            // One this run made goes again: the file system keeps no locks,
+            // which is the run's failure, not the folder's.
+            if (!found && StillNamed(fd, lockPath)) ::unlink(lockPath.c_str());
             ::close(fd);
-            fd = -1;
-            return error;
+            if (!found) {
+                errno = error;
+                return -1;
+            }
+            RefuseLock(lockPath, "cannot be locked: " + SystemReason(error));
         }
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            return 0;
+        if (StillNamed(fd, lockPath)) return fd;
         ::close(fd);
     }
 }
@@ -99,6 +188,16 @@ std::string ReadAll(int fd) {
     }
 }
 
+// The journal in the lock file at `lockPath` as it is now (empty when
+// there is none).
+std::string JournalLeftIn(const std::string& lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string text = ReadAll(fd);
+    ::close(fd);
+    return text;
+}
+
 int WriteAt(int fd, const std::string& text, off_t at) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, at + static_cast<off_t>(done));
@@ -109,45 +208,32 @@ int WriteAt(int fd, const std::string& text, off_t at) {
     return SyncData(fd);
 }
 
-// Replays the journal a stopped commit left in the newly locked folder.
-void ReplayJournal(HeldFolder& held) {
-    const std::string text = ReadAll(held.fd);
-    if (text.empty()) {
-        held.removable = std::make_shared<TemporaryName>(held.lockPath);
-        return;
-    }
-    const Journal journal = DecodeJournal(text);
-    if (!journal.Empty()) {
-        const ReplayOutcome outcome = Replay(held.folder, journal);
-        std::lock_guard<std::mutex> lock(reportMutex);
-        putBack.insert(putBack.end(), outcome.putBack.begin(), outcome.putBack.end());
-        notPutBack.insert(notPutBack.end(), outcome.notPutBack.begin(), outcome.notPutBack.end());
-        if (!outcome.whole) {
-            held.keepJournal = true;
-            held.removable.reset();
-            return;
-        }
-    }
-    if (::ftruncate(held.fd, 0) == 0) SyncData(held.fd);
+// Clears the journal of a held folder: 0, or the error of its flush.
+int ClearJournal(HeldFolder& held, bool flushed) {
+    if (::ftruncate(held.fd, 0) != 0) return errno;
+    const int error = flushed ? SyncData(held.fd) : 0;
+    held.keepJournal = false;
     held.removable = std::make_shared<TemporaryName>(held.lockPath);
+    return error;
+}
+
+// Gives back a folder this process holds no longer: the lock file goes
+// with it unless its journal stays. Removed while still held: whoever waits
+// for it then sees a removed file and opens the name anew.
+void Drop(std::map<FolderKey, HeldFolder>::iterator found) {
+    HeldFolder& held = found->second;
+    // No longer the handler's to remove: the name may be another's soon.
+    held.removable.reset();
+    if (!held.keepJournal && StillNamed(held.fd, held.lockPath)) ::unlink(held.lockPath.c_str());
+    ::close(held.fd);
+    Held().erase(found);
 }
 
 void Release(const FolderKey& key) {
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
     const auto found = Held().find(key);
     if (found == Held().end() || --found->second.holders > 0) return;
-    HeldFolder& held = found->second;
-    // No longer the handler's to remove: the name may be another's soon.
-    held.removable.reset();
-    struct stat opened {};
-    struct stat named {};
-    // Removed while still held: whoever waits for it then sees a removed
-    // file and opens the name anew.
-    if (!held.keepJournal && ::fstat(held.fd, &opened) == 0 && ::lstat(held.lockPath.c_str(), &named) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::unlink(held.lockPath.c_str());
-    ::close(held.fd);
-    Held().erase(found);
+    Drop(found);
 }
 
 HeldFolder* HeldFolderOf(const std::string& path) {
@@ -155,6 +241,136 @@ HeldFolder* HeldFolderOf(const std::string& path) {
     if (!KeyOf(FolderOf(path), key)) return nullptr;
     const auto found = Held().find(key);
     return found == Held().end() ? nullptr : &found->second;
+}
+
+// The folder a journal in `from` names, where it is: at its path relative to
+// `from` or at its absolute path, with the identity it had at the commit.
+std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const JournalFolder& folder) {
+    const FolderKey recorded{folder.device, folder.number};
+    for (const std::string& path : {folder.path, Join(from, folder.relative)}) {
+        FolderKey key;
+        if (KeyOf(path, key) && key == recorded) return std::make_pair(key, path);
+    }
+    return std::nullopt;
+}
+
+// The journals found in the folders just taken.
+struct Found {
+    FolderKey key;
+    std::string text;
+    DecodedJournal decoded;
+};
+
+void Report(const ReplayOutcome& outcome) {
+    std::lock_guard<std::mutex> lock(reportMutex);
+    putBack.insert(putBack.end(), outcome.putBack.begin(), outcome.putBack.end());
+    notPutBack.insert(notPutBack.end(), outcome.notPutBack.begin(), outcome.notPutBack.end());
+    left.insert(left.end(), outcome.left.begin(), outcome.left.end());
+}
+
+// Replays every commit whose journal lies in the folders `taken`, which
+// this process holds with every other folder of those commits that was
+// found. Refuses a journal that is not acted on, and a commit that cannot
+// be decided, before anything changes.
+void ReplayJournals(const std::vector<FolderKey>& taken) {
+    std::vector<Found> journals;
+    for (const FolderKey& key : taken) {
+        HeldFolder& held = Held().at(key);
+        Found found{key, ReadAll(held.fd), {}};
+        found.decoded = DecodeJournal(found.text);
+        if (found.decoded.kind == DecodedJournal::Kind::kNone) {
+            // An empty lock file beside files set aside: a commit whose
+            // journal is gone. They are said, not touched.
+            if (held.found) {
+                ReplayOutcome outcome;
+                for (const std::string& name : FilesAsideIn(held.folder))
+                    outcome.left.push_back(Join(held.folder, name) + " (set aside by a commit whose journal is gone)");
+                Report(outcome);
+            }
+            held.removable = std::make_shared<TemporaryName>(held.lockPath);
+            continue;
+        }
+        held.keepJournal = true;
+        held.removable.reset();
+        if (found.decoded.kind == DecodedJournal::Kind::kRefused)
+            RefuseJournal(held.lockPath, found.decoded.why, found.text);
+        journals.push_back(std::move(found));
+    }
+    std::set<std::string> replayed;
+    for (const Found& first : journals) {
+        const Journal& journal = first.decoded.journal;
+        if (!replayed.insert(journal.commit).second || LeftUnflushed().count(journal.commit)) continue;
+        // The folders of this commit among those held, by their place in it.
+        std::vector<ReplayFolder> folders;
+        std::vector<const Found*> sources;
+        for (const Found& other : journals) {
+            if (other.decoded.journal.commit != journal.commit) continue;
+            const Journal& own = other.decoded.journal;
+            ReplayFolder folder;
+            folder.folder = Held().at(other.key).folder;
+            folder.journal = own;
+            const JournalFolder& recorded = own.folders[own.self];
+            folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
+            folders.push_back(std::move(folder));
+            sources.push_back(&other);
+        }
+        std::vector<const ReplayFolder*> byIndex(journal.folders.size(), nullptr);
+        bool inCopy = false;
+        for (const ReplayFolder& folder : folders) {
+            if (folder.journal.self < byIndex.size() && !byIndex[folder.journal.self]) byIndex[folder.journal.self] = &folder;
+            inCopy = inCopy || folder.inCopy;
+        }
+        const Decision decision = Decide(byIndex);
+        const HeldFolder& firstHeld = Held().at(first.key);
+        if (decision.verdict == Decision::Verdict::kUndecidable)
+            RefuseJournal(firstHeld.lockPath, decision.why, first.text);
+        const bool stands = decision.verdict == Decision::Verdict::kStands;
+        // In a copy of a folder, only the copy is the run's to settle; the
+        // folders the commit spans are settled together, none without the
+        // others.
+        std::vector<std::size_t> acting;
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            if (!inCopy || folders[i].inCopy) acting.push_back(i);
+        if (!stands && !inCopy)
+            for (std::size_t i = 0; i < byIndex.size(); ++i)
+                if (!byIndex[i])
+                    RefuseJournal(firstHeld.lockPath,
+                                  "the folder " + journal.folders[i].path + " of its commit is not found", first.text);
+        bool onDisk = true;
+        for (const std::size_t i : acting) {
+            const ReplayOutcome outcome = stands ? FinishStopped(folders[i]) : UndoStopped(folders[i]);
+            Report(outcome);
+            if (outcome.flushError != 0) {
+                onDisk = false;
+                ReplayOutcome unflushed;
+                unflushed.left.push_back(folders[i].folder + " (not written to disk: " +
+                                         SystemReason(outcome.flushError) + "; its journal stays)");
+                Report(unflushed);
+            }
+        }
+        if (!onDisk) {
+            LeftUnflushed().insert(journal.commit);
+            continue;
+        }
+        // The journal of the commit point's folder goes last, once the
+        // others are cleared on disk: while any journal of the commit
+        // stays, the one that decides it stays too.
+        std::optional<std::size_t> pointAt;
+        for (const std::size_t i : acting) {
+            if (folders[i].journal.self == journal.pointFolder) {
+                pointAt = i;
+                continue;
+            }
+            HeldFolder& held = Held().at(sources[i]->key);
+            if (ClearJournal(held, true) != 0) {
+                held.keepJournal = true;
+                held.removable.reset();
+                onDisk = false;
+            }
+        }
+        if (!onDisk) LeftUnflushed().insert(journal.commit);
+        if (pointAt && onDisk) ClearJournal(Held().at(sources[*pointAt]->key), false);
+    }
 }
 
 }  // namespace
@@ -180,29 +396,61 @@ CommitLock::CommitLock(EveryOutput) {
 }
 
 void CommitLock::Take(std::vector<std::string> folders) {
-    std::map<FolderKey, std::string> byKey;
+    std::map<FolderKey, std::string> wanted;
     for (const std::string& folder : folders) {
         FolderKey key;
         // A folder that is gone holds no output to commit.
-        if (KeyOf(folder, key)) byKey.emplace(key, folder);
+        if (KeyOf(folder, key)) wanted.emplace(key, folder);
     }
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
-    for (const auto& [key, folder] : byKey) {
-        auto found = Held().find(key);
-        if (found == Held().end()) {
-            HeldFolder held;
-            held.folder = folder;
-            held.lockPath = LockPathIn(folder);
-            const int error = OpenLocked(held.lockPath, held.fd);
-            if (error != 0) {
-                for (const FolderKey& taken : held_) Release(taken);
-                held_.clear();
-                throw FileError("Cannot write file ", held.lockPath, error);
-            }
-            found = Held().emplace(key, held).first;
-            ReplayJournal(found->second);
+    std::vector<FolderKey> taken;
+    const auto dropTaken = [&taken] {
+        for (const FolderKey& key : taken) {
+            const auto found = Held().find(key);
+            if (found != Held().end()) Drop(found);
         }
-        ++found->second.holders;
+        taken.clear();
+    };
+    try {
+        for (int round = 0;; ++round) {
+            for (const auto& [key, folder] : wanted) {
+                if (Held().count(key)) continue;
+                HeldFolder held;
+                held.folder = folder;
+                held.lockPath = LockPathIn(folder);
+                held.fd = OpenLocked(held.lockPath, LOCK_EX, held.found);
+                if (held.fd < 0) throw FileError("Cannot write file ", held.lockPath, errno);
+                Held().emplace(key, std::move(held));
+                taken.push_back(key);
+            }
+            // The other folders of a commit stopped here are taken with
+            // these, in the one order, before it is replayed.
+            std::map<FolderKey, std::string> more;
+            for (const FolderKey& key : taken) {
+                HeldFolder& held = Held().at(key);
+                const DecodedJournal decoded = DecodeJournal(ReadAll(held.fd));
+                // A journal stays while its folders are taken again in order.
+                held.keepJournal = decoded.kind != DecodedJournal::Kind::kNone;
+                if (decoded.kind != DecodedJournal::Kind::kJournal) continue;
+                const Journal& journal = decoded.journal;
+                for (std::size_t i = 0; i < journal.folders.size(); ++i) {
+                    if (i == journal.self) continue;
+                    const auto located = Locate(held.folder, journal.folders[i]);
+                    if (located && !wanted.count(located->first)) more.insert(*located);
+                }
+            }
+            if (more.empty() || round + 1 == kPartnerRounds) break;
+            dropTaken();
+            wanted.insert(more.begin(), more.end());
+        }
+        const StopSignalsHeld held;
+        ReplayJournals(taken);
+    } catch (...) {
+        dropTaken();
+        throw;
+    }
+    for (const auto& [key, folder] : wanted) {
+        ++Held().at(key).holders;
         held_.push_back(key);
     }
 }
@@ -216,8 +464,8 @@ int CommitLock::WriteJournal(const std::string& path, const std::string& text) {
     HeldFolder* held = HeldFolderOf(path);
     if (!held) return ENOLCK;
     held->removable.reset();
+    held->keepJournal = true;
     if (::ftruncate(held->fd, 0) != 0) return errno;
-    held->keepJournal = false;
     return WriteAt(held->fd, text, 0);
 }
 
@@ -230,52 +478,148 @@ int CommitLock::AppendJournal(const std::string& path, const std::string& text) 
     return WriteAt(held->fd, text, status.st_size);
 }
 
-void CommitLock::EndJournal(const std::string& path, bool whole) {
+int CommitLock::EndJournal(const std::string& path, bool whole, bool flushed) {
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
     HeldFolder* held = HeldFolderOf(path);
-    if (!held) return;
+    if (!held) return 0;
     if (!whole) {
         held->keepJournal = true;
         held->removable.reset();
-        return;
+        return 0;
     }
-    // Not flushed: a journal that comes back after a power cut only finds
-    // its steps finished or undone.
-    if (::ftruncate(held->fd, 0) == 0) {
-        held->keepJournal = false;
-        held->removable = std::make_shared<TemporaryName>(held->lockPath);
+    const int error = ClearJournal(*held, flushed);
+    if (error != 0) {
+        held->keepJournal = true;
+        held->removable.reset();
+    }
+    return error;
+}
+
+void CommitLock::NoteLogStored(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(heldMutex);
+    HeldFolder* held = HeldFolderOf(path);
+    if (!held || !held->keepJournal) return;
+    DecodedJournal decoded = DecodeJournal(ReadAll(held->fd));
+    Journal& journal = decoded.journal;
+    if (decoded.kind != DecodedJournal::Kind::kJournal || !journal.undone || journal.pointFolder != journal.self ||
+        journal.pointName != NameOf(path))
+        return;
+    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step) {
+        if (step->name != journal.pointName || !step->moved.known) continue;
+        step->moved = MarkAt(path);
+        if (::ftruncate(held->fd, 0) == 0) WriteAt(held->fd, EncodeJournal(journal), 0);
+        return;
     }
 }
 
-void PutBackStoppedCommits(const std::vector<std::string>& paths) {
+CommitReadLock::CommitReadLock(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    FolderKey key;
+    if (!KeyOf(folder, key)) return;
+    {
+        // Held by this process already: no commit of another can come.
+        std::lock_guard<std::recursive_mutex> lock(heldMutex);
+        const auto found = Held().find(key);
+        if (found != Held().end()) {
+            ++found->second.holders;
+            lockPath_ = found->second.lockPath;
+            return;
+        }
+    }
+    const std::string lockPath = LockPathIn(folder);
+    // The journal a replay of this reader left: one whose folder could not
+    // be written out stays as it was, and is not replayed again and again.
+    std::optional<std::string> leftByReplay;
+    for (;;) {
+        bool found = false;
+        const int fd = OpenLocked(lockPath, LOCK_SH, found, true);
+        if (fd < 0) {
+            // A folder this user cannot write holds no commit of this user;
+            // one that holds the lock file of another is read under it.
+            if (errno != EACCES && errno != EPERM && errno != EROFS) throw FileError("Cannot write file ", lockPath, errno);
+            const int other = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (other < 0) return;
+            struct stat status {};
+            if (::fstat(other, &status) != 0 || !S_ISREG(status.st_mode)) {
+                ::close(other);
+                RefuseLock(lockPath, "is not a regular file");
+            }
+            while (::flock(other, LOCK_SH) != 0 && errno == EINTR) {
+            }
+            if (::fstat(other, &status) == 0 && status.st_size > 0) {
+                const std::string text = ReadAll(other);
+                ::close(other);
+                RefuseJournal(lockPath, "this user cannot replay it", text);
+            }
+            fd_ = other;
+            return;
+        }
+        struct stat status {};
+        if ((::fstat(fd, &status) == 0 && status.st_size == 0) || (leftByReplay && ReadAll(fd) == *leftByReplay)) {
+            fd_ = fd;
+            lockPath_ = lockPath;
+            return;
+        }
+        // A stopped commit: replayed under the exclusive lock first.
+        ::close(fd);
+        const CommitLock replay({path});
+        leftByReplay = JournalLeftIn(lockPath);
+    }
+}
+
+CommitReadLock::~CommitReadLock() {
+    if (fd_ < 0) {
+        if (lockPath_.empty()) return;
+        FolderKey key;
+        std::lock_guard<std::recursive_mutex> lock(heldMutex);
+        if (KeyOf(FolderOf(lockPath_), key)) Release(key);
+        return;
+    }
+    // The last reader removes the lock file, which it can tell only by
+    // taking it alone.
+    struct stat status {};
+    if (!lockPath_.empty() && ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &status) == 0 &&
+        status.st_size == 0 && StillNamed(fd_, lockPath_))
+        ::unlink(lockPath_.c_str());
+    ::close(fd_);
+}
+
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
+    bool found = false;
     std::set<FolderKey> seen;
     for (const std::string& path : paths) {
         const std::string folder = FolderOf(path);
         FolderKey key;
         struct stat status {};
-        if (!KeyOf(folder, key) || !seen.insert(key).second ||
-            ::lstat(LockPathIn(folder).c_str(), &status) != 0 || status.st_size == 0)
+        if (!KeyOf(folder, key) || !seen.insert(key).second || ::lstat(LockPathIn(folder).c_str(), &status) != 0)
             continue;
+        found = true;
         try {
-            const CommitLock lock({path});
+            if (inputs)
+                const CommitReadLock lock(path);
+            else
+                const CommitLock lock({path});
         } catch (const FileError&) {
         }
     }
+    return found;
 }
 
 std::string TakeReplayReport() {
     std::lock_guard<std::mutex> lock(reportMutex);
     std::string report;
-    if (!putBack.empty()) {
-        report = "Put back the previous files of a commit that was stopped: ";
-        for (std::size_t i = 0; i < putBack.size(); ++i) report += (i ? "; " : "") + putBack[i];
-    }
-    if (!notPutBack.empty()) {
-        if (report.empty()) report = "A commit that was stopped left files aside";
-        report += NotPutBackField(notPutBack);
-    }
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "; " : "") + names[i];
+        return text;
+    };
+    if (!putBack.empty()) report = "Put back the previous files of a commit that was stopped: " + list(putBack);
+    if ((!notPutBack.empty() || !left.empty()) && report.empty()) report = "A commit that was stopped left files aside";
+    if (!notPutBack.empty()) report += ",not put back: " + list(notPutBack);
+    if (!left.empty()) report += ",left as they are: " + list(left);
     putBack.clear();
     notPutBack.clear();
+    left.clear();
     return report;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
-// The commit lock of an output folder (core/commit/commit_transaction.h
-// states the whole protocol): the file ".lumo-commit" in the folder, locked
-// exclusively (flock) by the one process that changes the final names there,
-// from before its first set-aside to the end of its commit. It holds the
-// journal of that commit (core/commit/commit_journal.h). Whoever takes the
-// lock first replays a journal that a stopped commit left, and the last
-// holder removes the file once its journal is clear, so that an output
-// folder holds it only while a commit runs or after one was stopped.
+// The commit lock of a folder (core/commit/commit_transaction.h states the
+// whole protocol): the file ".lumo-commit" in the folder, locked
+// exclusively (flock) by the one process that changes the final names
+// there, from before its first set-aside to the end of its commit, and
+// shared by runs that read a set of files there (a loan cache). It holds
+// the journal of that commit (core/commit/commit_journal.h). Whoever takes
+// the lock first replays a journal that a stopped commit left, together
+// with the journals of the commit's other folders, whose locks it takes
+// too; the last holder removes the file once its journal is clear, so that
+// a folder holds it only while a commit runs or after one was stopped.
 //
 // Linux: flock, and a lock file removed while held (a process that waited
 // for a removed file's lock opens the file anew).
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,22 +24,40 @@ namespace lumo::files {
 // leftover (it has no temporary name) and refuses it as an output.
 inline const std::string kCommitLockName = ".lumo-commit";
 
+// A folder where no run may commit before someone looks: its lock file is
+// not a regular file of this user that it can lock and write, or it holds
+// a journal that is not acted on (damaged, of another format, naming files
+// outside its folder, or a commit that cannot be decided). Nothing was
+// changed. what() is the message for standard error; it names the lock
+// file, says what is wrong and what it holds, and how to clear it.
+class CommitRefused : public std::runtime_error {
+public:
+    CommitRefused(const std::string& message, std::string lockPath)
+        : std::runtime_error(message), lockPath_(std::move(lockPath)) {}
+    const std::string& LockPath() const { return lockPath_; }
+
+private:
+    std::string lockPath_;
+};
+
 // Notes the folder of `path` as one where this process writes or removes
 // outputs (every temporary file's folder is noted when the file is made).
 void NoteOutputFolder(const std::string& path);
 
-// The folders' commit locks, held by this object and shared with any other
-// holder of the same folder in this process. Taken in one order that every
-// process follows (by device and file number of the folder), so that two
-// runs never wait for each other; each waits as long as another process
-// holds a folder. A journal found on taking a folder is replayed first
-// (TakeReplayReport says what it put back).
+// The folders' commit locks, held exclusively by this object and shared
+// with any other holder of the same folder in this process. Taken in one
+// order that every process follows (by device and file number of the
+// folder), so that two runs never wait for each other; each waits as long
+// as another process holds a folder. A journal found on taking a folder is
+// replayed first, with the other folders of its commit (TakeReplayReport
+// says what it did).
 class CommitLock {
 public:
     struct EveryOutput {};
 
     // The folders of `paths` (the folder each path lies in). Throws
-    // FileError "Cannot write file <folder>/.lumo-commit: <reason>" when a
+    // CommitRefused for a lock file or a journal that is not used, and
+    // FileError "Cannot write file <folder>/.lumo-commit: <reason>" when the
     // lock cannot be made or taken; none is held then.
     explicit CommitLock(const std::vector<std::string>& paths);
     // Every folder noted by NoteOutputFolder.
@@ -49,9 +70,16 @@ public:
     // appended to, each on disk when it returns (0, or the error number).
     static int WriteJournal(const std::string& path, const std::string& text);
     static int AppendJournal(const std::string& path, const std::string& text);
-    // The commit of the journal is over: `whole`, it is cleared; otherwise
-    // it stays for the next run of these outputs to replay.
-    static void EndJournal(const std::string& path, bool whole);
+    // The commit of the journal is over: `whole`, it is cleared (on disk
+    // when `flushed`); otherwise it stays for the next run to replay.
+    // 0, or the error number of the flush.
+    static int EndJournal(const std::string& path, bool whole, bool flushed = false);
+    // The file at `path` took its name alone (PendingFile::TryCommit): where
+    // the held folder keeps the journal of a commit that failed and could
+    // not be undone, and `path` is its commit point (the log), the journal
+    // names this file (the failed run's log) as the one the commit moved
+    // there, so that the next run puts the previous log back over it.
+    static void NoteLogStored(const std::string& path);
 
 private:
     void Take(std::vector<std::string> folders);
@@ -59,16 +87,42 @@ private:
     std::vector<std::pair<unsigned long long, unsigned long long>> held_;
 };
 
+// The commit lock of the folder of `path`, shared with other readers: no
+// commit changes the files there while it is held, so that a set of files
+// (the chunks of a loan cache) is read whole from one commit. A stopped
+// commit there is replayed first. Never taken while this process holds the
+// same folder's lock as a CommitLock in another object, nor the other way
+// round. A replay that cannot write the folder out to disk leaves its
+// journal for the next run; the files are then read as it put them. A folder this user cannot write and that holds no lock file is
+// read without a lock. Throws like CommitLock.
+class CommitReadLock {
+public:
+    explicit CommitReadLock(const std::string& path);
+    ~CommitReadLock();
+    CommitReadLock(const CommitReadLock&) = delete;
+    CommitReadLock& operator=(const CommitReadLock&) = delete;
+
+private:
+    int fd_ = -1;
+    std::string lockPath_;
+};
+
 // Replays the journals that stopped commits left in the folders of `paths`,
-// where there are any, each under its folder's lock, taken and given back
-// at once. Folders that cannot be locked are passed over: the commit's own
-// lock reports them.
-void PutBackStoppedCommits(const std::vector<std::string>& paths);
+// where there are any (a lock file is there), each under its folder's lock,
+// taken and given back at once. Throws CommitRefused as CommitLock does, so
+// that a run refuses before it starts; a lock that cannot be taken for
+// another reason is passed over: the commit's own lock reports it. Returns
+// whether a lock file was found in any of the folders. `inputs`: folders
+// the run only reads, whose locks are taken as CommitReadLock takes them,
+// so that another user's lock file without a journal is no obstacle.
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false);
 
 // What the replays of this process have done since the last call, for the
 // run's log: "Put back the previous files of a commit that was stopped:
-// <a>; <b>", then ", not put back: <c> (previous copy <c'>)" for files it
-// could not put back (their journal stays); empty when nothing was replayed.
+// <a>; <b>", then ",not put back: <c> (<why>)" for each previous file that
+// is not at its name (where its copy lies, or that it is gone), and ",left
+// as they are: <d> (<why>)" for files that no replay recognised; empty when
+// nothing was replayed.
 std::string TakeReplayReport();
 
 }  // namespace lumo::files

@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <map>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
-#include "core/commit/commit_journal.h"
 #include "core/commit/disk_steps.h"
 #include "core/commit/output_file.h"
 #include "core/commit/temporary_files.h"
@@ -17,22 +16,24 @@ namespace lumo::files {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Set-aside names tried before a commit gives up: others are taken only by
 // runs of other process namespaces that shared this process's id.
 constexpr int kAsideAttempts = 100;
 
-std::string Absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (!::getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
+// The folder as the system resolves it, so that a journal names it whatever
+// the working folder of the run that reads it.
+std::string Resolved(const std::string& folder) {
+    std::error_code error;
+    const fs::path resolved = fs::canonical(folder, error);
+    if (!error) return resolved.string();
+    return fs::absolute(folder, error).lexically_normal().string();
 }
 
-// The folder's identity, so that two spellings of one folder share a journal.
-std::pair<unsigned long long, unsigned long long> FolderKey(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return {0, 0};
-    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+std::string RelativeFrom(const std::string& from, const std::string& to) {
+    const fs::path relative = fs::path(to).lexically_relative(from);
+    return relative.empty() ? to : relative.string();
 }
 
 }  // namespace
@@ -70,11 +71,11 @@ void CommitTransaction::RemoveWhenDone(const std::string& path) {
     obsolete_.push_back(path);
 }
 
-std::vector<std::string> CommitTransaction::Folders() const {
-    std::vector<std::string> folders;
-    for (const Step& step : steps_) folders.push_back(step.target);
-    for (const std::string& path : obsolete_) folders.push_back(path);
-    return folders;
+std::vector<std::string> CommitTransaction::Paths() const {
+    std::vector<std::string> paths;
+    for (const Step& step : steps_) paths.push_back(step.target);
+    for (const std::string& path : obsolete_) paths.push_back(path);
+    return paths;
 }
 
 void CommitTransaction::PlanAsides() {
@@ -82,6 +83,9 @@ void CommitTransaction::PlanAsides() {
     // previous log, taken away first and moved into last).
     std::set<std::string> takenAway;
     for (Step& step : steps_) {
+        // A journal names bare names only: a name it could not give is
+        // never committed.
+        if (!IsBareName(NameOf(step.target))) throw FileError("Cannot write file ", step.name, EINVAL);
         if (!takenAway.insert(step.target).second) continue;
         struct stat status {};
         if (::lstat(step.target.c_str(), &status) != 0) {
@@ -95,58 +99,96 @@ void CommitTransaction::PlanAsides() {
             if (::lstat(aside.c_str(), &taken) != 0) step.aside = std::move(aside);
         }
         if (step.aside.empty()) throw FileError("Cannot write file ", step.name, EEXIST);
+        step.previous = MarkAt(step.target);
     }
+    obsoleteMarks_.clear();
+    for (const std::string& path : obsolete_) obsoleteMarks_.push_back(MarkAt(path));
 }
 
-void CommitTransaction::WriteJournals(bool withPoint) {
+void CommitTransaction::PlanJournals() {
+    folders_.clear();
+    for (const std::string& path : Paths()) {
+        const std::string folder = FolderOf(path);
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0) throw FileError("Cannot write file ", path, errno);
+        const FolderKey key{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+        if (!folders_.count(key)) folders_[key].path = path;
+    }
+    // Every journal names every folder of the commit, by its place in this
+    // list, its identity and where it lies.
+    std::vector<JournalFolder> all;
+    std::map<FolderKey, std::size_t> index;
+    for (const auto& [key, folder] : folders_) {
+        index[key] = all.size();
+        all.push_back({key.first, key.second, Resolved(FolderOf(folder.path)), ""});
+    }
+    const auto keyOf = [](const std::string& path) {
+        struct stat status {};
+        ::stat(FolderOf(path).c_str(), &status);
+        return FolderKey{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+    };
     // The commit point: the file moved in last.
-    std::string pointPath;
-    FileIdentity point;
-    for (auto step = steps_.rbegin(); step != steps_.rend() && withPoint; ++step) {
+    std::size_t pointFolder = 0;
+    std::string pointName;
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
         if (!step->file) continue;
-        pointPath = Absolute(step->target);
-        point = IdentityOf(step->file->lock_);
+        pointFolder = index.at(keyOf(step->target));
+        pointName = NameOf(step->target);
         break;
     }
-    struct Folder {
-        std::string path;  // a path in the folder
-        Journal journal;
-    };
-    std::map<std::pair<unsigned long long, unsigned long long>, Folder> folders;
-    const auto folderOf = [&folders](const std::string& path) -> Journal& {
-        Folder& folder = folders[FolderKey(FolderOf(path))];
-        if (folder.path.empty()) folder.path = path;
-        return folder.journal;
-    };
+    const std::string commit = NewCommitNumber();
+    for (auto& [key, folder] : folders_) {
+        Journal& journal = folder.journal;
+        journal.commit = commit;
+        journal.self = index.at(key);
+        journal.folders = all;
+        for (JournalFolder& other : journal.folders) other.relative = RelativeFrom(all[journal.self].path, other.path);
+        journal.pointFolder = pointFolder;
+        journal.pointName = pointName;
+    }
     for (const Step& step : steps_) {
-        // A removal of nothing takes no step; once the commit has failed,
-        // only the previous files left aside are the next run's to put back.
-        if ((!step.file || !withPoint) && step.aside.empty()) continue;
+        // A removal of nothing takes no step.
+        if (!step.file && step.aside.empty()) continue;
         JournalStep entry;
         entry.name = NameOf(step.target);
-        entry.aside = step.aside.empty() ? std::string() : NameOf(step.aside);
-        if (step.file && withPoint) entry.moved = IdentityOf(step.file->lock_);
-        folderOf(step.target).steps.push_back(std::move(entry));
+        if (!step.aside.empty()) {
+            entry.aside = NameOf(step.aside);
+            entry.previous = step.previous;
+        }
+        if (step.file) entry.moved = step.file->Mark();
+        folders_.at(keyOf(step.target)).journal.steps.push_back(std::move(entry));
     }
-    if (withPoint)
-        for (const std::string& path : obsolete_) folderOf(path).obsolete.push_back(NameOf(path));
-    for (auto& [key, folder] : folders) {
-        folder.journal.pointPath = pointPath;
-        folder.journal.point = point;
-        const int error = CommitLock::WriteJournal(folder.path, EncodeJournal(folder.journal));
-        if (error != 0) throw FileError("Cannot write file ", FolderOf(folder.path) + "/" + kCommitLockName, error);
-    }
+    for (std::size_t i = 0; i < obsolete_.size(); ++i)
+        if (obsoleteMarks_[i].known)
+            folders_.at(keyOf(obsolete_[i])).journal.obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i]});
 }
 
-std::map<std::pair<unsigned long long, unsigned long long>, std::string> CommitTransaction::FoldersByKey() const {
-    std::map<std::pair<unsigned long long, unsigned long long>, std::string> byKey;
-    for (const std::string& path : Folders()) byKey.emplace(FolderKey(FolderOf(path)), path);
-    return byKey;
+int CommitTransaction::WriteJournals(bool open, std::string& failed) {
+    for (const auto& [key, folder] : folders_) {
+        Journal journal = folder.journal;
+        journal.undone = !open;
+        const int error = CommitLock::WriteJournal(folder.path, EncodeJournal(journal));
+        if (error != 0) {
+            failed = FolderOf(folder.path) + "/" + kCommitLockName;
+            return error;
+        }
+    }
+    return 0;
 }
 
-void CommitTransaction::SyncFolders() {
-    for (const auto& [key, path] : FoldersByKey())
-        if (SyncFolder(FolderOf(path)) != 0) onDisk_ = false;
+int CommitTransaction::SyncFolders(std::string& failed) {
+    for (const auto& [key, folder] : folders_) {
+        const int error = SyncFolder(FolderOf(folder.path));
+        if (error != 0) {
+            failed = FolderOf(folder.path);
+            return error;
+        }
+    }
+    return 0;
+}
+
+void CommitTransaction::EndJournals(bool whole) {
+    for (const auto& [key, folder] : folders_) CommitLock::EndJournal(folder.path, whole);
 }
 
 void CommitTransaction::Apply() {
@@ -160,72 +202,90 @@ void CommitTransaction::Apply() {
     }
     // Waiting for another run's commit can still be stopped; from the
     // moment the lock is held, stop signals wait for the end of the commit.
-    lock_ = std::make_unique<CommitLock>(Folders());
+    lock_ = std::make_unique<CommitLock>(Paths());
     const StopSignalsHeld held;
     try {
         PlanAsides();
-        WriteJournals(true);
+        PlanJournals();
     } catch (...) {
-        for (const std::string& path : Folders()) CommitLock::EndJournal(path, true);
         lock_.reset();
         throw;
     }
+    // The journals, and the lock files that hold them, are on disk before
+    // the first rename.
+    std::string failed;
+    int error = WriteJournals(true, failed);
+    if (error != 0) {
+        EndJournals(true);
+        lock_.reset();
+        throw FileError("Cannot write file ", failed, error);
+    }
+    error = SyncFolders(failed);
+    if (error != 0) {
+        EndJournals(true);
+        lock_.reset();
+        throw FileError::Folder(failed, error);
+    }
     // The commit point, the file moved in last, stands for the whole commit
-    // once on disk: every rename before it is on disk first.
+    // once on disk: every rename before it, the setting aside of the file it
+    // replaces too, is on disk first.
     std::size_t point = steps_.size();
     for (std::size_t i = 0; i < steps_.size(); ++i)
         if (steps_[i].file) point = i;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         Step& step = steps_[i];
-        if (i == point && i > 0) SyncFolders();
-        int error = 0;
         if (!step.aside.empty()) {
             error = RenameNoReplace(step.target, step.aside);
             // Gone since the plan: nothing to keep aside.
             if (error == ENOENT) {
                 step.aside.clear();
                 error = 0;
+            } else if (error == 0) {
+                step.asideDone = true;
             }
+            if (error != 0) Fail(FileError("Cannot write file ", step.name, error));
         }
-        std::vector<std::string> notPutBack;
-        if (error == 0 && step.file) {
-            error = RenameNoReplace(step.file->path_, step.target);
-            if (error != 0 && !step.aside.empty() && RenameNoReplace(step.aside, step.target) != 0)
-                notPutBack.push_back(step.target + " (previous copy " + step.aside + ")");
+        if (i == point) {
+            error = SyncFolders(failed);
+            if (error != 0) Fail(FileError::Folder(failed, error));
         }
-        if (error != 0) {
-            for (std::string& more : Undo()) notPutBack.push_back(std::move(more));
-            // The commit never stood: a journal that stays for the next run
-            // keeps only the previous files left aside, without the point,
-            // which the failed run's log may take (its file is the one this
-            // commit would have moved in last).
-            if (!notPutBack.empty()) {
-                try {
-                    WriteJournals(false);
-                } catch (const FileError&) {
-                }
-            }
-            for (const std::string& path : Folders()) CommitLock::EndJournal(path, notPutBack.empty());
-            lock_.reset();
-            throw FileError("Cannot write file ", step.name, error, std::move(notPutBack));
-        }
-        step.done = true;
         if (step.file) {
+            error = RenameNoReplace(step.file->path_, step.target);
+            if (error != 0) Fail(FileError("Cannot write file ", step.name, error));
             step.file->registered_.reset();
             step.file->committed_ = true;
             step.file->ended_ = true;
         }
+        step.done = true;
+    }
+    // Every rename on disk before the commit is marked done, and marked done
+    // before the previous files go.
+    error = SyncFolders(failed);
+    if (error != 0) Fail(FileError::Folder(failed, error));
+    for (const auto& [key, folder] : folders_) {
+        error = CommitLock::AppendJournal(folder.path, DoneMark(folder.journal));
+        if (error != 0) Fail(FileError("Cannot write file ", FolderOf(folder.path) + "/" + kCommitLockName, error));
     }
     applied_ = true;
 }
 
+void CommitTransaction::Fail(FileError failure) {
+    std::vector<std::string> notPutBack = Undo();
+    lock_.reset();
+    if (failure.IsFolder()) throw FileError::Folder(failure.Path(), failure.SystemError(), std::move(notPutBack));
+    throw FileError("Cannot write file ", failure.Path(), failure.SystemError(), std::move(notPutBack));
+}
+
 std::vector<std::string> CommitTransaction::Undo() {
+    // A journal that stays says that the commit never stood, whatever its
+    // point holds: the failed run's log may take the point's name.
+    std::string failed;
+    WriteJournals(false, failed);
     std::vector<std::string> notPutBack;
     for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-        if (!step->done) continue;
-        step->done = false;
+        if (!step->done && !step->asideDone) continue;
         bool newFileThere = false;
-        if (step->file) {
+        if (step->done && step->file) {
             PendingFile& file = *step->file;
             if (RenameNoReplace(step->target, file.path_) == 0) {
                 file.registered_.emplace(file.path_);
@@ -238,41 +298,46 @@ std::vector<std::string> CommitTransaction::Undo() {
                 file.committed_ = false;
             }
         }
-        if (!step->aside.empty()) {
+        step->done = false;
+        if (step->asideDone) {
             const int error =
                 newFileThere ? Rename(step->aside, step->target) : RenameNoReplace(step->aside, step->target);
-            if (error != 0) notPutBack.push_back(step->target + " (previous copy " + step->aside + ")");
+            if (error != 0)
+                notPutBack.push_back(step->target + " (previous copy " + step->aside + ")");
+            else
+                step->asideDone = false;
         } else if (newFileThere) {
             ::unlink(step->target.c_str());
         }
     }
+    // All back on disk before the journals go; otherwise they stay for the
+    // next run.
+    EndJournals(notPutBack.empty() && SyncFolders(failed) == 0);
     return notPutBack;
 }
 
-void CommitTransaction::Finish() {
+int CommitTransaction::Finish() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!applied_ || ended_) return;
+    if (!applied_ || ended_) return 0;
     const StopSignalsHeld held;
-    // Every rename on disk before the commit is marked done, and marked done
-    // before the previous files go.
-    SyncFolders();
-    bool onDisk = onDisk_;
-    const auto byKey = FoldersByKey();
-    for (const auto& [key, path] : byKey) onDisk = onDisk && CommitLock::AppendJournal(path, DoneMark()) == 0;
+    bool removed = false;
     for (Step& step : steps_) {
-        // A commit that may not be on disk keeps the previous files and its
-        // journal: the next run finds its log there and removes them, or,
-        // after a power cut that lost the renames, puts them back.
-        if (!step.aside.empty() && onDisk) ::unlink(step.aside.c_str());
+        if (step.asideDone && ::unlink(step.aside.c_str()) == 0) removed = true;
         if (step.file) step.file->ReleaseLock();
     }
-    if (onDisk)
-        for (const std::string& path : obsolete_) ::unlink(path.c_str());
-    for (const auto& [key, path] : byKey) CommitLock::EndJournal(path, onDisk);
+    for (std::size_t i = 0; i < obsolete_.size(); ++i)
+        if (Recognised(obsoleteMarks_[i], MarkAt(obsolete_[i]), false) && ::unlink(obsolete_[i].c_str()) == 0)
+            removed = true;
+    // The removals on disk before the journals go: a journal marked done
+    // that stays has the next run remove what is left.
+    std::string failed;
+    const int error = removed ? SyncFolders(failed) : 0;
+    EndJournals(error == 0);
     lock_.reset();
     steps_.clear();
     obsolete_.clear();
     ended_ = true;
+    return error;
 }
 
 }  // namespace lumo::files

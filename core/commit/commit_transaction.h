@@ -17,35 +17,84 @@
 // 3. At its end a run takes the commit lock of every folder it writes in
 //    (commit_lock.h): ".lumo-commit", flock'd exclusively, taken in one
 //    order by every process, waited for while another run commits there.
-//    A run that waits can still be stopped. Taking a lock replays a journal
-//    left there (step 7). Once held, stop signals wait (StopSignalsHeld)
-//    until the end of the run's commit.
+//    A lock file that is not a regular file of this user with no other
+//    name, that it can open for writing and lock (a folder, a symbolic
+//    link, another user's file) is refused before anything changes
+//    (CommitRefused). A run that waits can still be stopped. Taking a lock
+//    replays a journal left there (step 7). Once held, stop signals wait
+//    (StopSignalsHeld) until the end of the run's commit. The programs end
+//    their runs through one function (run_end.h).
 // 4. Each output's data is flushed to disk (fdatasync) before it takes its
 //    final name (RunFiles, PendingFile::Sync).
 // 5. The commit (this class) is planned first, then applied as one step:
-//    the journal of every folder (the planned set-asides and moves, and the
-//    commit point: the file moved in last, the log where there is one) is
-//    written and flushed; then the file at each final name is moved aside
-//    as "<final>.previous-<pid>-<n>" and the new file moved in, both by
-//    renames that never replace a file (renameat2 RENAME_NOREPLACE). Every
-//    folder is flushed (fsync) before the commit point moves in, so that
-//    the point on disk means every rename before it is. A step that fails
-//    undoes every step before it, the last first; a file that cannot be put
-//    back is named in the failure with where its previous copy lies, and
-//    its journal stays for the next run.
-// 6. After the last rename every folder is flushed again, the journals are
-//    marked done and flushed, and only then do the files moved aside, and
-//    the ".incomplete" files of earlier failed runs, go (Finish). The lock
-//    is given back; the lock file goes with it. Where a folder cannot be
-//    flushed, the files aside and the journals stay, as after a power cut.
-// 7. A commit stopped in its middle (SIGKILL, a power cut) leaves its journal.
-//    The next run that takes the folder's lock replays it before anything
-//    else, and the programs do so when they start too, for the folders of
-//    their outputs and inputs: when the journal is done, or its commit
-//    point holds the file the commit put there and so does every name it
-//    moved a file into, the commit stands and the files moved aside go;
-//    otherwise every previous file goes back to its name and the stopped
-//    run's new files go. The run says in its log what it put back.
+//    the journal of every folder (commit_journal.h) is written and flushed,
+//    and every folder is flushed (fsync), so that the lock file's name is
+//    on disk, before the first rename; then the file at each final name is
+//    moved aside as "<final>.previous-<pid>-<n>" and the new file moved in,
+//    both by renames that never replace a file (renameat2
+//    RENAME_NOREPLACE). Every folder is flushed again before the commit
+//    point, the file moved in last (the log where there is one), moves in,
+//    the setting aside of the file it replaces included, so that the point
+//    on disk means every rename before it is. A step or a flush that fails
+//    undoes every step before it, the last first, after the journals are
+//    rewritten to say the commit never stands; the run fails with the
+//    reason (a folder that cannot be written out is "Cannot write folder
+//    <folder>: <reason>"). A file that cannot be put back is named in the
+//    failure with where its previous copy lies, and its journal stays.
+// 6. After the last rename every folder is flushed, the journals are marked
+//    done and flushed (a failure there still undoes the commit), then the
+//    files moved aside, and the ".incomplete" files of earlier failed runs
+//    that the journal recognises, go; every folder is flushed once more
+//    before the journals are cleared (Finish). Where that flush fails, the
+//    journals stay, marked done, and the next run finishes. The lock is
+//    given back; the lock file goes with it.
+// 7. A commit stopped in its middle (SIGKILL, a power cut) leaves its
+//    journals. The next run that takes one of its folders' locks replays
+//    it before anything else, and the programs do so when they start too,
+//    for the folders of their outputs and inputs (a loan cache's reader
+//    holds its folder's lock shared, CommitReadLock).
+//
+// The rules of recovery:
+//  - A journal is acted on only when it passes every check: the format
+//    "lumo commit journal 2", the commit's number, every folder of the
+//    commit (identity, absolute path, path relative to this folder), this
+//    folder's place among them, the commit point by its name and folder,
+//    steps and obsolete files whose names are bare names in the folder (no
+//    "/", not "." or "..", no control character; a file aside is
+//    "<name>.previous-<pid>-<n>", an obsolete one "<...>.incomplete"), and a
+//    checksum of all that; after it only the done mark with the commit's
+//    number. Anything else (damaged, cut short, of another format, a line
+//    end CR LF, names outside its folder) is never acted on: nothing is
+//    renamed or removed, the journal is kept, and the run refuses to
+//    commit (CommitRefused), naming the journal and what it holds. An empty
+//    lock file is a lock without a journal; files set aside beside it are
+//    named, never touched.
+//  - One commit, one decision: the locks of every folder the journal names
+//    are taken (in the one order) and all its journals read. A folder is
+//    found at its relative path or its absolute path, and only with the
+//    identity it had at the commit. The commit stands when any of its
+//    journals is marked done, or its commit point holds the very file the
+//    commit moved there; it did not when the point holds nothing or the
+//    file the commit found there; otherwise, or when the point's folder is
+//    not found, nothing is done and the run refuses. A commit that did not
+//    stand is undone in all its folders or in none.
+//  - A file is the one a journal names when its identity, size and time of
+//    last change all agree with the journal's; in a copy of the folder
+//    (its identity differs from the journal's: cp -a, a move to another
+//    file system), its size and time. Only in the copy is anything done.
+//  - Touch only what the commit moved: when it stood, a file aside goes
+//    only when it is the previous file the journal names; when it did not,
+//    a previous copy goes back only over nothing or over the very file the
+//    commit moved in, and a new file goes only when it is that file. A
+//    name that holds another file keeps it, the previous copy stays where
+//    it lies, and both are named; a previous copy that is gone is said.
+//  - Every folder acted on is flushed before its journal is cleared; the
+//    journal of the commit point's folder is cleared last, after the
+//    others are cleared on disk; where a folder cannot be written out,
+//    the journals stay for the next run and this process does not replay
+//    that commit again (a reader reads the files as the replay left them).
+//    The run says in its log what the replay put back and what it left
+//    (TakeReplayReport).
 // 8. A failed run commits no output: each is kept as "<final>.incomplete",
 //    and its log alone takes its name, in one replacing rename under the
 //    lock (run_end.h).
@@ -56,7 +105,7 @@
 // set whole (every file's data and every rename on disk), and perhaps files
 // aside that the next run removes.
 //
-// Linux: renameat2, O_TMPFILE and flock.
+// Linux: renameat2, O_TMPFILE, flock and getrandom.
 
 #include <map>
 #include <memory>
@@ -65,7 +114,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commit/commit_journal.h"
 #include "core/commit/commit_lock.h"
+#include "core/commit/file_error.h"
 
 namespace lumo::files {
 
@@ -92,16 +143,21 @@ public:
     // incomplete file): removed by Finish.
     void RemoveWhenDone(const std::string& path);
 
-    // Takes the commit lock of every folder of the plan, writes the
-    // journals, then takes every step in the order planned. When a step
-    // fails, every step before it is undone, the last first, and FileError
-    // "Cannot write file <final>: <reason>" is thrown for the file of the
-    // failed step, naming any file that could not be put back
+    // Takes the commit lock of every folder of the plan (CommitRefused when
+    // a folder's lock or journal is not used), writes the journals, then
+    // takes every step in the order planned, until the commit stands with
+    // its journals marked done. When a step or a flush fails, every step
+    // before it is undone, the last first, and FileError is thrown: "Cannot
+    // write file <final>: <reason>" for the file of the failed step, or
+    // "Cannot write folder <folder>: <reason>" for a folder that could not
+    // be written to disk, naming any file that could not be put back
     // (FileError::NotPutBack). Stop signals wait meanwhile.
     void Apply();
-    // The commit is final: every folder flushed, the journals marked done,
-    // then the files moved aside and the obsolete ones go.
-    void Finish();
+    // The commit stands: the files moved aside and the obsolete ones go,
+    // every folder is written to disk again, and the journals are cleared.
+    // 0, or the system's reason why a folder could not be written out: the
+    // journals then stay, marked done, for the next run to finish.
+    int Finish();
 
 private:
     struct Step {
@@ -109,32 +165,45 @@ private:
         std::string target;           // the name moved into or taken away
         std::string name;             // how a failure names it
         std::string aside;            // where the previous file goes, or empty
+        FileMark previous;            // the file found at the name when aside is planned
+        bool asideDone = false;       // the previous file is aside
         bool done = false;
     };
-    // Undoes the steps taken, the last first; the files that could not be
-    // put back, "<final> (previous copy <aside>)".
+    using FolderKey = std::pair<unsigned long long, unsigned long long>;
+    struct Folder {
+        std::string path;  // a path in the folder, as the plan spells it
+        Journal journal;
+    };
+
+    // Undoes the steps taken, the last first, after the journals are
+    // rewritten to say that the commit never stands; the files that could
+    // not be put back, "<final> (previous copy <aside>)". Flushes the
+    // folders and clears the journals when all went back.
     std::vector<std::string> Undo();
+    // Undoes and throws FileError for `failure`.
+    [[noreturn]] void Fail(FileError failure);
     void PlanAsides();
-    // Writes the journal of every folder of the plan: `withPoint`, the whole
-    // plan and its commit point; otherwise, after a failure that could not
-    // be undone, only the previous files left aside.
-    void WriteJournals(bool withPoint);
-    std::vector<std::string> Folders() const;
-    // A path in each folder of the plan, by the folder's identity.
-    std::map<std::pair<unsigned long long, unsigned long long>, std::string> FoldersByKey() const;
-    // Writes the names of every folder of the plan to the disk; a folder
-    // that cannot be written out clears onDisk_.
-    void SyncFolders();
+    // The journal of every folder of the plan.
+    void PlanJournals();
+    // Writes every folder's journal (`open`: as planned; otherwise saying
+    // that the commit was undone and never stands): 0, or the first error
+    // with the lock file in `failed`.
+    int WriteJournals(bool open, std::string& failed);
+    std::vector<std::string> Paths() const;
+    // Writes the names of every folder of the plan to the disk: 0, or the
+    // first error, with the folder in `failed`.
+    int SyncFolders(std::string& failed);
+    // Clears every journal: 0, or the first error.
+    void EndJournals(bool whole);
 
     std::mutex mutex_;
     std::vector<Step> steps_;
     std::vector<std::string> obsolete_;
+    std::vector<FileMark> obsoleteMarks_;
+    std::map<FolderKey, Folder> folders_;
     std::unique_ptr<CommitLock> lock_;
     bool applied_ = false;
     bool ended_ = false;
-    // Every folder was written out when asked: a commit that may not be on
-    // disk keeps its previous files and its journal for the next run.
-    bool onDisk_ = true;
 };
 
 }  // namespace lumo::files

@@ -13,14 +13,24 @@ namespace lumo::files {
 // what() is the program's text with the path ("Cannot write file <final>"),
 // then Detail(): ": <the system's reason>" when the system gave one, and
 // ",not put back: <final> (previous copy <aside>); ..." when undoing a
-// failed commit left previous files aside.
+// failed commit left previous files aside. A folder whose names could not
+// be written to disk (fsync) is "Cannot write folder <folder>".
 class FileError : public std::runtime_error {
 public:
     FileError(const std::string& what, std::string path, int systemError = 0,
               std::vector<std::string> notPutBack = {})
         : FileError(std::move(path), systemError, std::move(notPutBack), what) {}
 
+    // The folder `folder` could not be written to disk.
+    static FileError Folder(const std::string& folder, int systemError, std::vector<std::string> notPutBack = {}) {
+        FileError error("Cannot write folder ", folder, systemError, std::move(notPutBack));
+        error.folder_ = true;
+        return error;
+    }
+
     const std::string& Path() const { return path_; }
+    // Path() is a folder that could not be written to disk.
+    bool IsFolder() const { return folder_; }
     // The system's error number; 0 when unknown.
     int SystemError() const { return systemError_; }
     // "<final> (previous copy <aside>)" for each file a failed commit could
@@ -41,6 +51,7 @@ private:
     int systemError_;
     std::vector<std::string> notPutBack_;
     std::string detail_;
+    bool folder_ = false;
 };
 
 // ",not put back: <a>; <b>", or nothing.

@@ -114,8 +114,9 @@ void PendingFile::ReleaseLock() {
 }
 
 bool PendingFile::IsTemporaryFile(int fd) const {
-    const FileIdentity mine = IdentityOf(lock_);
-    return mine.known && IdentityOf(fd) == mine;
+    const FileMark mine = MarkOf(lock_);
+    const FileMark other = MarkOf(fd);
+    return mine.known && other.known && mine.device == other.device && mine.number == other.number;
 }
 
 int PendingFile::Sync() {
@@ -125,6 +126,18 @@ int PendingFile::Sync() {
     synced_ = error == 0;
     return error;
 }
+
+int PendingFile::Settle() {
+    if (inPlace_ || settled_) return 0;
+    const int error = Sync();
+    if (error != 0) return error;
+    mark_ = MarkOf(lock_);
+    settled_ = true;
+    ReleaseLock();
+    return 0;
+}
+
+FileMark PendingFile::Mark() const { return settled_ ? mark_ : MarkOf(lock_); }
 
 void PendingFile::Commit() {
     if (TryCommit()) return;
@@ -136,7 +149,7 @@ bool PendingFile::TryCommit() {
     if (committed_) return true;
     if (ended_) return false;
     if (!inPlace_) {
-        if (lock_ < 0) return false;
+        if (lock_ < 0 && !settled_) return false;
         try {
             const CommitLock lock({target_});
             StopSignalsHeld held;
@@ -147,7 +160,10 @@ bool PendingFile::TryCommit() {
                 return false;
             }
             registered_.reset();
-            SyncFolder(FolderOf(target_));
+            CommitLock::NoteLogStored(target_);
+            // The file stands at its name whatever the disk says; a folder
+            // that cannot be written out is this commit's failure to tell.
+            error_ = SyncFolder(FolderOf(target_));
         } catch (const FileError& e) {
             error_ = e.SystemError();
             return false;
@@ -161,7 +177,7 @@ bool PendingFile::TryCommit() {
 
 bool PendingFile::KeepIncomplete() {
     if (ended_ || inPlace_) return false;
-    if (lock_ < 0) {
+    if (lock_ < 0 && !settled_) {
         ended_ = true;
         return false;
     }
@@ -185,7 +201,7 @@ bool PendingFile::KeepIncomplete() {
 
 void PendingFile::Discard() {
     if (ended_ || inPlace_) return;
-    if (lock_ >= 0) ::unlink(path_.c_str());
+    if (lock_ >= 0 || settled_) ::unlink(path_.c_str());
     registered_.reset();
     ReleaseLock();
     ended_ = true;

@@ -75,7 +75,7 @@ public:
     bool InPlace() const { return inPlace_; }
     bool Committed() const { return committed_; }
     // The temporary file exists (always for a path written in place).
-    bool Created() const { return inPlace_ || lock_ >= 0; }
+    bool Created() const { return inPlace_ || lock_ >= 0 || settled_; }
     // Why the temporary file could not be made, or why the last commit or
     // keeping failed: the system's error number (0 when unknown).
     int Error() const { return error_; }
@@ -85,6 +85,14 @@ public:
     // Flushes the written data to the disk (nothing for a path written in
     // place): 0, or the system's error number.
     int Sync();
+    // For a file that is whole and will not be written again: flushes its
+    // data (Sync), notes what recognises it (Mark) and gives back the
+    // descriptor that held its lock, so that a run of many files holds none
+    // per file until its commit. Its temporary name then is kept from other
+    // runs by this process's id alone. 0, or the system's error number.
+    int Settle();
+    // What recognises the written file (core/commit/commit_journal.h).
+    FileMark Mark() const;
     // Moves the written file to its final name, alone, replacing the file
     // there, under the folder's commit lock: the data flushed first, the
     // folder after (nothing to do for a path written in place). Throws
@@ -113,6 +121,8 @@ private:
     int error_ = 0;  // the system's reason of the last failed step
     bool inPlace_ = false;
     bool synced_ = false;
+    bool settled_ = false;  // the lock is given back; mark_ recognises the file
+    FileMark mark_;
     bool committed_ = false;
     bool ended_ = false;  // committed, kept or discarded
 };

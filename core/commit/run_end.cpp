@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "core/commit/commit_lock.h"
+#include "core/commit/temporary_files.h"
+
 namespace lumo::files {
 
-void CommitWithLog(PendingFile& log, const std::string& logName,
-                   const std::function<void(CommitTransaction&)>& commitOutputs) {
+int CommitWithLog(PendingFile& log, const std::string& logName,
+                  const std::function<void(CommitTransaction&)>& commitOutputs) {
     CommitTransaction transaction;
     if (!log.InPlace()) transaction.Remove(log.Target(), logName);
     commitOutputs(transaction);
@@ -13,7 +16,7 @@ void CommitWithLog(PendingFile& log, const std::string& logName,
     if (error != 0) throw FileError("Cannot write file ", logName, error);
     transaction.Move(log);
     transaction.Apply();
-    transaction.Finish();
+    return transaction.Finish();
 }
 
 bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
@@ -30,6 +33,64 @@ bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
     }
     if (!stored) log.Discard();
     return stored;
+}
+
+RunEnding EndRun(RunEndSteps& steps, PendingFile* log, const std::string& logName, std::optional<std::string> failure) {
+    RunEnding ending;
+    // Waiting for another run's commit can still be stopped; from the moment
+    // the locks are held, stop signals wait for the end of the run.
+    std::optional<CommitLock> locked;
+    // A refused run stores nothing; what replays did before is told with
+    // the refusal.
+    const auto refuse = [&ending](const CommitRefused& refused) {
+        ending.kind = RunEnding::Kind::kRefused;
+        ending.failure = refused.what();
+        const std::string report = TakeReplayReport();
+        if (!report.empty()) ending.failure += "\n" + report;
+        return ending;
+    };
+    try {
+        locked.emplace(CommitLock::EveryOutput{});
+    } catch (const CommitRefused& refused) {
+        return refuse(refused);
+    } catch (const FileError& e) {
+        if (!failure) failure = steps.FailureText(e);
+    }
+    const StopSignalsHeld held;
+    const std::string report = TakeReplayReport();
+    if (!report.empty())
+        steps.TellReplay(report, report.find(",not put back: ") != std::string::npos ||
+                                     report.find(",left as they are: ") != std::string::npos);
+    if (!failure) {
+        const std::string written = steps.WriteSuccess();
+        if (!written.empty()) failure = written;
+    }
+    if (!failure) {
+        try {
+            const auto plan = [&steps](CommitTransaction& transaction) { steps.PlanOutputs(transaction); };
+            if (log) {
+                ending.unfinished = CommitWithLog(*log, logName, plan);
+            } else {
+                CommitTransaction transaction;
+                plan(transaction);
+                transaction.Apply();
+                ending.unfinished = transaction.Finish();
+            }
+            return ending;
+        } catch (const CommitRefused& refused) {
+            return refuse(refused);
+        } catch (const std::exception& e) {
+            failure = steps.FailureText(e);
+        } catch (...) {
+            failure = "UNDEFINED ERROR";
+        }
+    }
+    ending.failure = *failure;
+    std::vector<std::string> incomplete = steps.KeepIncomplete();
+    const auto store = [&](const std::vector<std::string>& named) { return steps.StoreFailure(*failure, named); };
+    const bool stored = log ? StoreFailure(*log, incomplete, store) : store(incomplete);
+    ending.kind = stored ? RunEnding::Kind::kFailed : RunEnding::Kind::kNotStored;
+    return ending;
 }
 
 }  // namespace lumo::files

@@ -1,0 +1,229 @@
+#include "core/commit/commit_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/commit/commit_journal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumo::files::CommitLock;
+using lumo::files::CommitRefused;
+using lumo::files::Journal;
+
+class CommitLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("commit_lock_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "a");
+        fs::create_directories(dir_ / "b");
+        lumo::files::TakeReplayReport();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    void Put(const std::string& name, const std::string& text) const { std::ofstream(P(name), std::ios::binary) << text; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(P(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Every file below the test's folder, by path, links by their target.
+    std::map<std::string, std::string> Tree() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+            const std::string name = fs::relative(entry.path(), dir_).string();
+            if (entry.is_symlink())
+                files[name] = "-> " + fs::read_symlink(entry.path()).string();
+            else if (entry.is_directory())
+                files[name] = "<folder>";
+            else if (!entry.is_regular_file())
+                files[name] = "<not a regular file>";
+            else
+                files[name] = Read(name);
+        }
+        return files;
+    }
+    // The journals of a commit stopped in a/ and b/: x.csv moved into a/
+    // over a previous one, the log set aside in b/ and to be moved in last.
+    // `logMovedIn`: the commit got as far as its point.
+    void StopCommitInTwoFolders(bool logMovedIn) {
+        Put("a/x.csv", "previous x");
+        Put("a/x.csv.partial-9-1", "new x");
+        Put("b/log.csv", "previous log");
+        Put("b/log.csv.partial-9-2", "new log");
+        Journal journal;
+        journal.commit = std::string(32, 'c');
+        for (const char* folder : {"a", "b"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat(P(folder).c_str(), &status), 0);
+            journal.folders.push_back({static_cast<unsigned long long>(status.st_dev),
+                                       static_cast<unsigned long long>(status.st_ino), fs::canonical(P(folder)).string(),
+                                       ""});
+        }
+        journal.pointFolder = 1;
+        journal.pointName = "log.csv";
+        Journal a = journal;
+        a.self = 0;
+        a.folders[0].relative = ".";
+        a.folders[1].relative = "../b";
+        a.steps = {{"x.csv", "x.csv.previous-9-3", lumo::files::MarkAt(P("a/x.csv")),
+                    lumo::files::MarkAt(P("a/x.csv.partial-9-1"))}};
+        Journal b = journal;
+        b.self = 1;
+        b.folders[0].relative = "../a";
+        b.folders[1].relative = ".";
+        b.steps = {{"log.csv", "log.csv.previous-9-4", lumo::files::MarkAt(P("b/log.csv")), {}},
+                   {"log.csv", "", {}, lumo::files::MarkAt(P("b/log.csv.partial-9-2"))}};
+        Put("a/.lumo-commit", lumo::files::EncodeJournal(a));
+        Put("b/.lumo-commit", lumo::files::EncodeJournal(b));
+        fs::rename(P("a/x.csv"), P("a/x.csv.previous-9-3"));
+        fs::rename(P("a/x.csv.partial-9-1"), P("a/x.csv"));
+        fs::rename(P("b/log.csv"), P("b/log.csv.previous-9-4"));
+        if (logMovedIn) fs::rename(P("b/log.csv.partial-9-2"), P("b/log.csv"));
+    }
+    fs::path dir_;
+};
+
+// The lock file: made when a folder's lock is taken, shared by the holders
+// of one process, removed by the last one when its journal is clear, kept
+// with a journal that the next run must replay.
+TEST_F(CommitLockTest, TheLockFileGoesWithItsLastHolderUnlessItsJournalStays) {
+    const std::string lockFile = P("a/.lumo-commit");
+    {
+        const CommitLock outer({P("a/x.csv")});
+        EXPECT_TRUE(fs::exists(lockFile));
+        {
+            const CommitLock inner({P("a/y.csv"), P("a/z.csv")});
+        }
+        EXPECT_TRUE(fs::exists(lockFile));
+    }
+    EXPECT_FALSE(fs::exists(lockFile));
+    {
+        const CommitLock lock({P("a/x.csv")});
+        ASSERT_EQ(CommitLock::WriteJournal(P("a/x.csv"), "a journal"), 0);
+        CommitLock::EndJournal(P("a/x.csv"), false);
+    }
+    EXPECT_EQ(Read("a/.lumo-commit"), "a journal");
+    EXPECT_TRUE(lumo::files::TakeReplayReport().empty());
+}
+
+// A commit stopped in two folders is replayed as one from either: taking
+// the lock of one takes the other's and acts on both. Before its point both
+// are put back; once its point stood both are finished. A folder taken
+// with them keeps no lock file.
+TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
+    for (const bool logMovedIn : {false, true}) {
+        for (const char* from : {"a/any.csv", "b/any.csv"}) {
+            SCOPED_TRACE(std::string(from) + (logMovedIn ? ", the log moved in" : ""));
+            for (const char* folder : {"a", "b"})
+                for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
+            StopCommitInTwoFolders(logMovedIn);
+            fs::create_directories(P("c"));
+            {
+                const CommitLock lock({P("c/any.csv"), P(from)});
+            }
+            std::map<std::string, std::string> expected = {{"a", "<folder>"}, {"b", "<folder>"}, {"c", "<folder>"}};
+            if (logMovedIn) {
+                expected["a/x.csv"] = "new x";
+                expected["b/log.csv"] = "new log";
+                EXPECT_EQ(lumo::files::TakeReplayReport(), "");
+            } else {
+                expected["a/x.csv"] = "previous x";
+                expected["b/log.csv"] = "previous log";
+                expected["b/log.csv.partial-9-2"] = "new log";
+                const std::string report = lumo::files::TakeReplayReport();
+                EXPECT_NE(report.find(P("a/x.csv")), std::string::npos) << report;
+                EXPECT_NE(report.find("log.csv"), std::string::npos) << report;
+            }
+            EXPECT_EQ(Tree(), expected);
+        }
+    }
+}
+
+// A commit whose point's folder is gone (moved away on its own) cannot be
+// decided: nothing is touched, the journals stay, and the refusal names the
+// journal and the folder it misses.
+TEST_F(CommitLockTest, ACommitWhosePointsFolderIsGoneIsRefused) {
+    StopCommitInTwoFolders(false);
+    fs::rename(P("b"), P("moved"));
+    const std::map<std::string, std::string> before = Tree();
+    try {
+        lumo::files::PutBackStoppedCommits({P("a/x.csv")});
+        ADD_FAILURE() << "replayed";
+    } catch (const CommitRefused& refused) {
+        const std::string message = refused.what();
+        EXPECT_EQ(refused.LockPath(), P("a/.lumo-commit"));
+        EXPECT_NE(message.find("Not committed: the commit journal " + P("a/.lumo-commit")), std::string::npos) << message;
+        EXPECT_NE(message.find(fs::canonical(P("a")).parent_path().string() + "/b"), std::string::npos) << message;
+        EXPECT_NE(message.find("it holds "), std::string::npos) << message;
+    }
+    EXPECT_EQ(Tree(), before);
+}
+
+// A lock file that is not a regular file of this user with one name is
+// refused before anything changes, and the refusal names it: a folder, a
+// link (to a file or to nothing), a second name of a file, a pipe, another
+// user's file.
+TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
+    Put("a/x.csv", "previous x");
+    Put("victim.txt", "someone's file");
+    const struct {
+        const char* what;
+        void (*make)(const std::string& lock, const std::string& victim);
+        const char* why;
+    } cases[] = {
+        {"a folder", [](const std::string& lock, const std::string&) { fs::create_directory(lock); }, "is a folder"},
+        {"a link to a file", [](const std::string& lock, const std::string& victim) { fs::create_symlink(victim, lock); },
+         "is a symbolic link"},
+        {"a link to nothing", [](const std::string& lock, const std::string&) { fs::create_symlink("nothing", lock); },
+         "is a symbolic link"},
+        {"a second name", [](const std::string& lock, const std::string& victim) { fs::create_hard_link(victim, lock); },
+         "has other names (hard links)"},
+        {"a pipe", [](const std::string& lock, const std::string&) { ::mkfifo(lock.c_str(), 0644); },
+         "is not a regular file"},
+        {"another user's file",
+         [](const std::string& lock, const std::string&) {
+             std::ofstream(lock) << "";
+             if (::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
+         },
+         "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lock = P("a/.lumo-commit");
+        c.make(lock, P("victim.txt"));
+        if (!fs::exists(fs::symlink_status(lock))) {
+            GTEST_LOG_(INFO) << "skipped: this user cannot give a file away";
+            continue;
+        }
+        const std::map<std::string, std::string> before = Tree();
+        for (const bool atStart : {true, false}) {
+            try {
+                if (atStart)
+                    lumo::files::PutBackStoppedCommits({P("a/x.csv")});
+                else
+                    const CommitLock taken({P("a/x.csv")});
+                ADD_FAILURE() << "taken";
+            } catch (const CommitRefused& refused) {
+                EXPECT_EQ(std::string(refused.what()),
+                          "Not committed: the commit lock " + lock + " " + c.why +
+                              "; nothing was changed. Remove it once no run uses it, then run again");
+            }
+            EXPECT_EQ(Tree(), before);
+        }
+        fs::remove(lock);
+    }
+}
+
+}  // namespace
