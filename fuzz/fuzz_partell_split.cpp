@@ -1,4 +1,4 @@
-// Partell's splitter on small parts: the input's first byte gives the part
+// Partell's split on small parts: the input's first byte gives the part
 // size (1 to 8 lines), the rest is the CSV file. The part files must be
 // exactly what the splitting rules give: the header dropped, runs of equal
 // keys kept together unless longer than a part, every line numbered within
@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<std::string_view> lines = Lines(text);
-    try {
-        CsvSplitter(perPart).Split(input);
-    } catch (const std::runtime_error&) {
+    // The whole split as partell runs it: the parts take their names only in
+    // its commit.
+    if (SplitFile(input, perPart) != 0) {
         FUZZ_CHECK(lines.empty());  // only an input without a line fails
         return 0;
     }
