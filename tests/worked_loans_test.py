@@ -783,9 +783,11 @@ class Instrumented(ast.NodeTransformer):
     def visit_Call(self, node):
         name = node.func.id if isinstance(node.func, ast.Name) else None
         if name in POOLED:
-            for argument in node.args:
+            for at, argument in enumerate(node.args):
                 if isinstance(argument, ast.Constant) and isinstance(argument.value, str):
                     self.pooled_text(name, argument.value)
+                elif isinstance(argument, ast.JoinedStr):
+                    node.args[at] = self.pooled_template(name, argument)
         several = len(node.args) >= 2 and not node.keywords and not any(isinstance(a, ast.Starred) for a in node.args)
         if name not in ("min", "max") or not several:
             self.generic_visit(node)
@@ -800,6 +802,28 @@ class Instrumented(ast.NodeTransformer):
         self.generic_visit(node)
         return _call("__picked", ast.Constant(branch), node.func, *node.args)
 
+    def pooled_template(self, helper, joined):
+        """A text of a pool helper that a formula builds for each loan (an
+        f-string): its branches are counted once, on the text with a name
+        in place of each value put in; each text a loan builds counts its
+        branches as those of that text. Returns the call that hands the
+        built text on."""
+        parts = []
+        for value in joined.values:
+            if isinstance(value, ast.Constant):
+                parts.append(str(value.value))
+            else:
+                parts.append(f"__value{len(parts)}")
+        template = "".join(parts)
+        start = len(self.branches.described)
+        try:
+            instrumented(template, self.figure, self.branches, {}, f" in {helper}(f'{template}')")
+        except SyntaxError:
+            return joined
+        templates = self.texts.setdefault(TEMPLATES, [])
+        templates.append((start, len(self.branches.described)))
+        return _call("__built", ast.Constant(len(templates) - 1), joined)
+
     def pooled_text(self, helper, text):
         """A text of a pool helper: a formula whose branches the loans of
         the pool take, counted once however often the text is written."""
@@ -810,6 +834,39 @@ class Instrumented(ast.NodeTransformer):
                                             f" in {helper}('{text}')")
         except SyntaxError:
             self.texts[text] = None
+
+
+# The key of `texts` under which the f-string texts of pool helpers keep the
+# range of their branches.
+TEMPLATES = "f-strings"
+
+
+class Renumbered:
+    """Counts a built text's branches as those of the text it was built
+    from: the n-th branch added is the template's n-th."""
+
+    def __init__(self, branches, start, end):
+        self.branches, self.next, self.end = branches, start, end
+
+    def add(self, figure, description, arm=""):
+        at = self.next
+        self.next += 1
+        if at >= self.end:
+            raise SyntaxError("a built text with more branches than its template")
+        return at
+
+
+def built_text(branches, texts):
+    """The helper `__built(template, text)` of the formulas: compiles the
+    text a loan built, counting its branches, and hands it on."""
+
+    def built(number, text):
+        if text not in texts:
+            start, end = texts[TEMPLATES][number]
+            texts[text] = instrumented(text, "", Renumbered(branches, start, end), {})
+        return text
+
+    return built
 
 
 def instrumented(text, figure, branches, texts, within=""):
@@ -833,6 +890,9 @@ def read_names(text):
             for argument in node.args:
                 if isinstance(argument, ast.Constant) and isinstance(argument.value, str):
                     names |= read_names(argument.value)
+                elif isinstance(argument, ast.JoinedStr):
+                    names |= read_names("".join(str(value.value) if isinstance(value, ast.Constant) else " 0 "
+                                                for value in argument.values))
     return names
 
 
@@ -994,7 +1054,8 @@ def check_every_loan(run, compiled, branches, texts, where, problems):
     if run.misread:
         problems.append(f"{where}: the rows of loans {run.misread[:NAMED_LOANS]} of {run.result_name} do not have "
                         f"the {len(run.columns)} columns {', '.join(run.columns)}")
-    worked, errors = work_out(run, compiled, extra=branches.helpers(), texts=texts)
+    worked, errors = work_out(run, compiled, extra={**branches.helpers(), "__built": built_text(branches, texts)},
+                              texts=texts)
     for loan, _, _ in run.loans:
         result = run.results.get(loan)
         if result is None:
