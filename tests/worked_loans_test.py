@@ -1043,9 +1043,11 @@ def compiled_rows(rows, branches, texts, where, problems):
     return compiled
 
 
-def check_every_loan(run, compiled, branches, texts, where, problems):
+def check_every_loan(run, compiled, branches, texts, where, problems, domain=()):
     """Works every row out for every loan of the run's tape and holds each
-    result column to the run; the rows count the branches each loan takes."""
+    result column to the run; the rows count the branches each loan takes.
+    Each loan lies in the block's `domain` ((formula, what it leaves out)
+    pairs that the step's list gives)."""
     wrong = {}  # figure -> [(loan, computed, written)]
     unworkable = {}  # figure -> [(loan, error)]
     for loan, _, _ in run.loans:
@@ -1066,6 +1068,14 @@ def check_every_loan(run, compiled, branches, texts, where, problems):
                 continue
             if name in result and not same_value(worked[loan][name], result[name]):
                 wrong.setdefault(name, []).append((loan, worked[loan][name], result[name]))
+        for formula, outside, _ in domain:
+            try:
+                inside = eval(compile(formula, DOMAIN, "eval"), worked[loan])
+            except Exception as error:  # the list's domain is at fault, whatever the error
+                inside = error
+            if inside is not True:
+                problems.append(f"{where}: loan {loan} lies outside the block's domain `{formula}` ({outside}): "
+                                f"{inside!r}")
     formulas = {name: formula for name, formula, _ in compiled}
     for name, failures in unworkable.items():
         named = ", ".join(f"loan {loan} ({error})" for loan, error in failures[:NAMED_LOANS])
@@ -1101,16 +1111,21 @@ def formula_arms(text):
 
 
 NEVER_TAKEN = re.compile(r"never taken: `([^`]+)`")
+# The entry of a block's domain: the loans its formulas are written for.
+DOMAIN = "domain"
 
 
 def read_step_branches(text, where, problems):
     """{section: ({figure: [(branch, arms, line number)]}, {figure: arms
-    never taken})} of a list of a step's branches: `[section]` lines, the
-    one section '' before any; each entry `figure | a branch, written as a
-    formula | where in the code`, the last part naming an arm the step
-    cannot take, if any, as "never taken: `arm`" (the arm as the page's
-    formula writes it) with the reason; `#` starts a comment."""
-    sections = {"": ({}, {})}
+    never taken}, [(domain formula, what it leaves out, line number)])} of
+    a list of a step's branches: `[section]` lines, the one section ''
+    before any; each entry `figure | a branch, written as a formula |
+    where in the code`, the last part naming an arm the step cannot take,
+    if any, as "never taken: `arm`" (the arm as the page's formula writes
+    it) with the reason; a `domain | formula | what it leaves out` entry
+    bounds the loans the section's block is written for (a formula of the
+    block's names that holds for each); `#` starts a comment."""
+    sections = {"": ({}, {}, [])}
     section = ""
     for number, line in enumerate(text.splitlines(), 1):
         line = line.split("#", 1)[0].strip() if not line.lstrip().startswith("|") else line.strip()
@@ -1119,11 +1134,19 @@ def read_step_branches(text, where, problems):
         heading = re.fullmatch(r"\[([\w-]+)\]", line)
         if heading:
             section = heading.group(1)
-            sections.setdefault(section, ({}, {}))
+            sections.setdefault(section, ({}, {}, []))
             continue
         parts = [part.strip() for part in line.split(" | ")]
         if len(parts) != 3 or not re.fullmatch(r"[A-Za-z_]\w*", parts[0]) or not parts[2]:
             problems.append(f"{where}:{number}: not `figure | branch | where in the code`: {line}")
+            continue
+        if parts[0] == DOMAIN:
+            try:
+                compile(parts[1], DOMAIN, "eval")
+            except SyntaxError:
+                problems.append(f"{where}:{number}: `{parts[1]}` is no formula")
+                continue
+            sections[section][2].append((parts[1], parts[2], number))
             continue
         try:
             arms = formula_arms(parts[1])
@@ -1174,14 +1197,14 @@ def unfed_rows(rows, compared):
 def block_problems(source, page, settings, rows, problems):
     """The checks of a block that need no run: its rows, their formulas and
     the step's branches listed for them. Returns (rows, compiled rows,
-    branches, texts, the arms the list holds as never taken) for the runs'
-    checks."""
+    branches, texts, the arms the list holds as never taken, the block's
+    domain) for the runs' checks."""
     where = f"{page}, worked loan {settings.get('loan')} ({settings.get('scenario')})"
     loans = [loan for loan in settings.get("loan", "").split(",") if loan.strip()]
     parsed = parse_rows(rows, len(loans), where, problems)
     branches, texts = Branches(), {}
     compiled = compiled_rows(parsed, branches, texts, where, problems)
-    never = {}
+    never, domain = {}, []
     path = step_branches_path(source, page)
     if path is None:
         problems.append(f"{where}: no {STEP_BRANCHES} beside the model's steps lists their branches")
@@ -1192,16 +1215,16 @@ def block_problems(source, page, settings, rows, problems):
         if section not in sections:
             problems.append(f"{where}: {where_list} has no section [{section}] of the block's branches")
         else:
-            listed, never = sections[section]
+            listed, never, domain = sections[section]
             check_step_branches(listed, where_list, branches.arm_counts(), parsed, where, problems)
-    return parsed, compiled, branches, texts, never
+    return parsed, compiled, branches, texts, never, domain
 
 
 def check_block(runs, page, settings, checked_rows, problems):
     """The runs' checks of a block: its worked loans and every loan of its
     every-loan runs; the branches no loan takes; the rows that feed no
     compared column."""
-    parsed, compiled, branches, texts, never = checked_rows
+    parsed, compiled, branches, texts, never, domain = checked_rows
     scenario = settings["scenario"]
     run = runs.get(("worked", settings["folder"], settings.get("tape", ""), scenario))
     if isinstance(run, str):
@@ -1219,7 +1242,7 @@ def check_block(runs, page, settings, checked_rows, problems):
             failed = True
             continue
         compared |= set(run.columns)
-        check_every_loan(run, compiled, branches, texts, every, problems)
+        check_every_loan(run, compiled, branches, texts, every, problems, domain)
     if failed:
         # Without every run, neither the branches nor the columns are known.
         return
