@@ -668,10 +668,10 @@ class Branches:
 
     def untaken(self, never=None):
         """(figure, description) of the branches no loan takes, but those
-        `never` ({figure: arm texts}) holds as never taken."""
+        `never` ({figure: descriptions}) holds as never taken."""
         never = never or {}
         return [self.described[i] for i, count in enumerate(self.taken)
-                if count == 0 and self.arms[i] not in never.get(self.described[i][0], ())]
+                if count == 0 and self.described[i][1] not in never.get(self.described[i][0], ())]
 
     def never_problems(self, never):
         """What is wrong with `never`: an arm no formula of its figure has,
@@ -679,12 +679,12 @@ class Branches:
         problems = []
         for figure, arms in never.items():
             for arm in arms:
-                at = [i for i, (name, _) in enumerate(self.described) if name == figure and self.arms[i] == arm]
+                at = [i for i, described in enumerate(self.described) if described == (figure, arm)]
                 if not at:
-                    problems.append(f"{figure}: no arm `{arm}` of its formula, which the step's list holds as "
+                    problems.append(f"{figure}: its formula has no arm {arm}, which the step's list holds as "
                                     f"never taken")
                 elif any(self.taken[i] for i in at):
-                    problems.append(f"{figure}: a loan takes `{arm}`, which the step's list holds as never taken")
+                    problems.append(f"{figure}: a loan takes {arm}, which the step's list holds as never taken")
         return problems
 
     def helpers(self):
@@ -1110,7 +1110,7 @@ def formula_arms(text):
     return len(branches.described)
 
 
-NEVER_TAKEN = re.compile(r"never taken: `([^`]+)`")
+NEVER_TAKEN = re.compile(r"never taken \(([^)]*)\): (.+?)(?=; never taken \(|$)")
 # The entry of a block's domain: the loans its formulas are written for.
 DOMAIN = "domain"
 
@@ -1120,9 +1120,10 @@ def read_step_branches(text, where, problems):
     never taken}, [(domain formula, what it leaves out, line number)])} of
     a list of a step's branches: `[section]` lines, the one section ''
     before any; each entry `figure | a branch, written as a formula |
-    where in the code`, the last part naming an arm the step cannot take,
-    if any, as "never taken: `arm`" (the arm as the page's formula writes
-    it) with the reason; a `domain | formula | what it leaves out` entry
+    where in the code`, the last part ending, for an arm the step cannot
+    take, in "never taken (the reason): " and the arm as this test
+    describes it ("`0` as the maximum of `max(x, 0)`"); a `domain |
+    formula | what it leaves out` entry
     bounds the loans the section's block is written for (a formula of the
     block's names that holds for each); `#` starts a comment."""
     sections = {"": ({}, {}, [])}
@@ -1157,8 +1158,8 @@ def read_step_branches(text, where, problems):
             problems.append(f"{where}:{number}: `{parts[1]}` has no branch")
             continue
         sections[section][0].setdefault(parts[0], []).append((parts[1], arms, number))
-        for arm in NEVER_TAKEN.findall(parts[2]):
-            sections[section][1].setdefault(parts[0], set()).add(arm)
+        for never in NEVER_TAKEN.finditer(parts[2]):
+            sections[section][1].setdefault(parts[0], set()).add(never.group(2).strip())
     return sections
 
 
@@ -1246,10 +1247,11 @@ def check_block(runs, page, settings, checked_rows, problems):
     if failed:
         # Without every run, neither the branches nor the columns are known.
         return
+    block = f"{page}, the loans of worked loan {settings['loan']} ({scenario})"
     for name, description in branches.untaken(never):
-        problems.append(f"{page}, every loan ({scenario}): {name}: no loan takes {description}")
+        problems.append(f"{block}: {name}: no loan takes {description}")
     for problem in branches.never_problems(never):
-        problems.append(f"{page}, every loan ({scenario}): {problem}")
+        problems.append(f"{block}: {problem}")
     if settings["every-loan"]:
         for name in unfed_rows(parsed, compared):
             problems.append(f"{page}, worked loan {settings['loan']} ({scenario}): {name} feeds no result column "
