@@ -2,8 +2,9 @@
 """Checks the worked loans of every model page (docs/models/*.md) against
 the page's own formulas and against lumorun's runs: the worked loan itself,
 and every loan of the tapes, whose loans take every branch the formulas
-describe, that the block names (`every-loan`). Every model page works at
-least one loan through and names at least one every-loan tape (a
+describe, that the block names (`every-loan`), and against the branches
+of the model's steps that a list beside them holds. Every model page works
+at least one loan through and names at least one every-loan tape (a
 `-configuration.md` companion need neither).
 
 A page works a loan through in a section that holds a ```worked-loan block
@@ -14,6 +15,7 @@ and, after it, one table headed `| figure | formula | value |`:
     tape: generate_tape.py 20   optional: a command run in the copy first
     loan: 3                     the loan's rowNumber (or several: 3, 7)
     scenario: AAA               the scenario whose result file holds its row
+    branches: adjustable        where the model's list has sections: the block's
     every-loan: tests/fixtures/pages/ita/tape.py
     every-loan: tests/fixtures/pages/ita/tape.py --other   (as many as needed)
     ```
@@ -31,10 +33,16 @@ each, in the order of its `loan` line (`| figure | formula | loan 3 | loan
 may call are those docs/models/README.md defines ("The formulas"); this
 test holds its helpers to that list.
 
+Every run shows, besides the result columns its configuration names, every
+figure of the page that is a column of the model (its calculated columns,
+as `tape_columns_dump --calculated` prints them, and its tape columns):
+the run writes what the page works out, whether or not the example's
+result files hold it.
+
 Checked for the worked loan: each figure, as computed, rounds to the value
-printed (to the printed digits); and where the figure's name is a result
-column of the run, the loan's row in the scenario's result file holds the
-computed value (to nine significant digits).
+printed (to the printed digits); and where the figure is a column of the
+run, the loan's row in the scenario's result file holds the computed value
+(to nine significant digits; a date as its Julian day number).
 
 Checked on every loan: each `every-loan` line names a script (and its
 arguments), run with Python in a copy of the folder of its own after the
@@ -42,14 +50,31 @@ block's `tape` command, that writes the tape the configuration reads (and
 may set assumptions of the copy's configuration); its loans, listed in it
 with the branches each takes, are chosen to take every branch of the
 formulas. Every row is worked out for every loan of each such tape and
-each figure that is a result column is held to the loan's row of the run
-(to nine significant digits): a formula that is wrong for any loan, or
-that cannot be worked out for one, fails. So does a branch that no loan of
-the runs takes: each arm of an `x if test else y` and each argument of a
-`min` or `max` of several must be taken (the arm, or the one argument
-strictly beyond the others) by at least one loan.
+each figure that is a column is held to the loan's row of the run: a
+formula that is wrong for any loan, or that cannot be worked out for one,
+fails. So does a branch that no loan of the runs takes: each arm of an
+`x if test else y`; each argument of a `min` or `max` of several (taken
+where it is strictly beyond the others); each operand of an `and` or `or`
+(taken where it gives the value); both outcomes of a comparison used as a
+value rather than as a test; and the branches of the texts that `total`
+and `largest` work out (an f-string's text counted once, as written). A
+row must feed a compared column: a figure that is a column, or one that a
+row feeding one reads.
 
-    tests/worked_loans_test.py <source folder> <lumorun> [page ...]"""
+Checked against the step: each model keeps beside its steps a list of
+their branches (models/<code>/step_branches.txt or
+families/<code>/step_branches.txt; a section a block, named by the block's
+`branches:` line, where a page has several blocks), each cap, floor,
+default and condition written as the page's formulas write it. A block's
+formula of a figure has exactly the arms of branches of its figure's
+entries, and a formula with branches has entries: a formula narrowed by a
+branch fails, whether or not a tape would reach it. An entry may name an
+arm the step cannot take ("never taken (why): <the arm as this test
+describes it>"), which the page keeps and no loan may take; `domain`
+entries bound the loans a block is written for, and every loan of its
+every-loan tapes lies in them.
+
+    tests/worked_loans_test.py <source folder> <lumorun> <tape_columns_dump> [page ...]"""
 
 import ast
 import contextlib
