@@ -78,6 +78,7 @@ every-loan tapes lies in them.
 
 import ast
 import contextlib
+import copy
 import csv
 import datetime
 import glob
@@ -122,9 +123,12 @@ def date(text):
         return None
 
 
+LEADING_NUMBER = re.compile(r"\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?")
+
+
 def number(text, whole=False):
     """A number as lumorun reads it from a text: the leading number, 0 without one."""
-    match = re.match(r"\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?", text or "")
+    match = LEADING_NUMBER.match(text or "")
     if not match:
         return 0
     value = float(match.group(0))
@@ -150,6 +154,20 @@ def tape_typed(text, datatype):
     if (datatype or "").upper() == "BOOLEAN":
         return (text or "")[:1] in ("1", "Y", "y", "S", "s")
     return typed(text, datatype)
+
+
+def tape_reader(datatype):
+    """tape_typed for one Datatype, as a function of the text."""
+    datatype = (datatype or "").upper()
+    if datatype == "BOOLEAN":
+        return lambda text: (text or "")[:1] in ("1", "Y", "y", "S", "s")
+    if datatype == "DECIMAL":
+        return number
+    if datatype == "INTEGER":
+        return lambda text: number(text, whole=True)
+    if datatype == "DATE":
+        return date
+    return lambda text: text
 
 
 def number_or_name(text):
@@ -242,12 +260,7 @@ class Configuration:
             raise ValueError("no Country selects a scenario")
         self.fields = [(f.findtext("Code"), f.findtext("Datatype")) for f in
                        self.country.iter("Field") if f.find("Datatype") is not None]
-        # lumorun's large-assumption folder: the one the run names, else the
-        # one beside its files.
-        large = (self.country.findtext(".//LargeAssumptionFilesPath") or "").strip()
-        files = (self.country.findtext(".//FilesPath") or ".").strip()
-        self.large_folder = None if folder is None else os.path.join(
-            folder, large if large else os.path.join(files, "..", "..", "xml", "LargeAssumptions"))
+        self.set_folder(folder)
         # code -> [(name, ID)], aliases as names of their item; code -> {ID: display text}
         self.lists, self.shown_texts = {}, {}
         for element in self.country.iter("List"):
@@ -288,6 +301,15 @@ class Configuration:
         self.data_files = list(self.country.iter("DataFile"))
         self.supplied = [f.findtext("Code")
                          for f in self.country.findall("Model/OverriddenFields/CalculatedFields/Field")]
+
+    def set_folder(self, folder):
+        """The folder of the run: lumorun's large-assumption folder is the
+        one the run names, else the one beside its files."""
+        large = (self.country.findtext(".//LargeAssumptionFilesPath") or "").strip()
+        files = (self.country.findtext(".//FilesPath") or ".").strip()
+        self.large_relative = large if large else os.path.join(files, "..", "..", "xml", "LargeAssumptions")
+        self.large_folder = None if folder is None else os.path.join(folder, self.large_relative)
+        self.external_tables = {}
 
     def assumption_value(self, element, datatype):
         if datatype in ("MATRIX1D", "MATRIX2D", "MATRIX3D"):
@@ -354,15 +376,16 @@ def tape_loans(configuration, folder, tape_name):
     wherever the field definitions put it."""
     codes = [code for code, _ in configuration.fields]
     at = codes.index("rowNumber") if "rowNumber" in codes else 0
+    read_as = [tape_reader(datatype) for _, datatype in configuration.fields]
     loans = []
     with open(os.path.join(folder, tape_name), encoding="utf-8") as tape:
         for line in tape:
             cells = line.rstrip("\r\n").split(",")
             if len(cells) <= at or not cells[at].strip().lstrip("-").isdigit():
                 continue
-            texts = {code: cells[i] if i < len(cells) else "" for i, (code, _) in enumerate(configuration.fields)}
-            loans.append((int(cells[at]), {code: tape_typed(texts[code], datatype)
-                                           for code, datatype in configuration.fields}, texts))
+            cells += [""] * (len(codes) - len(cells))
+            loans.append((int(cells[at]), {code: read(cell) for code, read, cell in zip(codes, read_as, cells)},
+                          dict(zip(codes, cells))))
     return loans
 
 
@@ -526,6 +549,35 @@ def running_country(root):
     raise ValueError("no Country selects a scenario")
 
 
+# The runs of a page share their configurations: a text is read once for
+# the large-assumption files it reads (their copies keep their sizes and
+# times), and each run's tables are looked up in its own folder.
+_CONFIGURATIONS, _LARGE_FOLDERS, _OUTPUT_COLUMNS = {}, {}, {}
+
+
+def configuration_of(text, codes, folder=None):
+    relative, made = _LARGE_FOLDERS.get(text), None
+    if relative is None:
+        made = Configuration(text, codes, folder)
+        relative = _LARGE_FOLDERS[text] = made.large_relative
+    files = None
+    if folder is not None and os.path.isdir(os.path.join(folder, relative)):
+        files = tuple(sorted((entry.name, entry.stat().st_size, entry.stat().st_mtime_ns)
+                             for entry in os.scandir(os.path.join(folder, relative)) if entry.is_file()))
+    key = (text, folder is None, files)
+    if key not in _CONFIGURATIONS:
+        _CONFIGURATIONS[key] = made if made is not None else Configuration(text, codes, folder)
+    configuration = copy.copy(_CONFIGURATIONS[key])
+    configuration.set_folder(folder)
+    return configuration
+
+
+def output_columns_of(pages, text, codes):
+    if text not in _OUTPUT_COLUMNS:
+        _OUTPUT_COLUMNS[text] = pages.output_columns(text, codes) or []
+    return _OUTPUT_COLUMNS[text]
+
+
 class Run:
     """What a finished run of lumorun wrote in its folder: its
     configuration, its tape's loans and the rows of a scenario's result
@@ -534,13 +586,13 @@ class Run:
     def __init__(self, codes, pages, folder, scenario):
         self.folder = folder
         config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
-        self.configuration = Configuration(config_text, codes, folder)
+        self.configuration = configuration_of(config_text, codes, folder)
         tape_name = self.configuration.tape_file()
         self.loans = tape_loans(self.configuration, folder, tape_name)
         self.by_row = {loan: columns for loan, columns, _ in self.loans}
         self.texts = {loan: texts for loan, _, texts in self.loans}
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
-        self.columns = ["rowNumber"] + (pages.output_columns(config_text, codes) or [])
+        self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
         self.result_name = self.configuration.result_file(scenario)
         self.results = {}
         # A line with more or fewer cells than columns: a column shown that
@@ -605,8 +657,12 @@ def helpers(run):
         return next((text for found, text in texts if found == identifier), texts[0][1] if texts else "")
 
     def external(code):
+        # A large table is read once a configuration: every loan's formulas
+        # look it up.
+        if code in configuration.external_tables:
+            return configuration.external_tables[code]
         file_name, cell_type, _ = configuration.externals[code]
-        table = {}
+        table = configuration.external_tables[code] = {}
         with open(os.path.join(configuration.large_folder, file_name), encoding="utf-8") as lines:
             for line_number, line in enumerate(lines, 1):
                 fields = line.rstrip("\r\n").split(",")
@@ -1317,11 +1373,11 @@ def run_pages(source, lumorun, dump, codes, pages_module, found, scratch):
             if failures[key]:
                 continue
             target = prepared[key]
-            configuration = Configuration(open(os.path.join(target, "config.xml"), encoding="utf-8").read(), codes)
+            text = open(os.path.join(target, "config.xml"), encoding="utf-8").read()
+            configuration = configuration_of(text, codes)
             code = (configuration.country.findtext("Code") or "").strip()
             known = model_columns(dump, code) | {field for field, _ in configuration.fields}
-            shown = set(pages_module.output_columns(open(os.path.join(target, "config.xml"),
-                                                         encoding="utf-8").read(), codes) or [])
+            shown = set(output_columns_of(pages_module, text, codes))
             columns = sorted((figures[page] & known) - shown)
             wanted = [("worked", None)] + [("every", command) for command in settings["every-loan"]]
             for kind, command in wanted:
