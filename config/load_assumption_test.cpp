@@ -59,7 +59,9 @@ TEST_F(LoadAssumption, Matrix1DWithAGapInItsIndexesIsTooShortAndThrows) {
              "<Cell><IDX1>5</IDX1><Value>0.5</Value></Cell></Matrix1D>");
         FAIL() << "no exception";
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "ASSUMPTION MatrixIndex,Assumption: aDefaultScen [5][0]");
+        // The Error names the index that is missing, not the one that fell outside.
+        EXPECT_STREQ(error.what(), "ASSUMPTION MatrixIndex,Assumption: aDefaultScen: no Cell gives IDX1 3: the table "
+                                   "is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     EXPECT_EQ(set.aDefaultScen, (std::vector<double>{0.0, 0.1, 0.2, 0.0}));
 }
