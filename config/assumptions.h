@@ -423,6 +423,8 @@ protected:
     // item of lstX: it is read as its first item, A"); empty when it names
     // one of the items the configuration gave the list.
     std::string ListItemSlip(const LookupList& list, const std::string& text) const;
+    // Whether `text` names an item the configuration gave `list`.
+    bool NamesItem(const LookupList& list, const std::string& text) const;
     // The same for a text known to name no item.
     static std::string UnknownItemSlip(const LookupList& list, const std::string& text);
     // Appends an owned spectrum and maps its code to it (a later spectrum of a

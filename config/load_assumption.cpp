@@ -81,8 +81,11 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 // case, that item. Empty when it names an item as the configuration gave
 // the list (not one that an earlier such text entered into it).
 std::string Assumptions::ListItemSlip(const LookupList& list, const std::string& text) const {
-    if (list.GetIndex(text, -1) >= 0 && unknownListTexts_.count({list.GetCode(), text}) == 0) return {};
-    return UnknownItemSlip(list, text);
+    return NamesItem(list, text) ? std::string() : UnknownItemSlip(list, text);
+}
+
+bool Assumptions::NamesItem(const LookupList& list, const std::string& text) const {
+    return list.GetIndex(text, -1) >= 0 && unknownListTexts_.count({list.GetCode(), text}) == 0;
 }
 
 std::string Assumptions::UnknownItemSlip(const LookupList& list, const std::string& text) {
@@ -143,7 +146,7 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, c
                                 " names no list of Lists: the value is looked up in the first list, " +
                                 lookupLists_.front()->GetCode());
             for (const auto& list : lookupLists_)
-                if (ListItemSlip(*list, value).empty()) naming.insert(list.get());
+                if (NamesItem(*list, value)) naming.insert(list.get());
         } else if (!value.empty()) {
             const std::string slip = value_reading::Slip(reading, value);
             if (!slip.empty()) slips.push_back(at() + ": " + value_reading::Element("Value", value) + " " + slip);
@@ -195,9 +198,10 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, c
         if (look.reading == Reading::kListItem) {
             if (const LookupList* list = LookupListOrFirst(cellList))
                 for (const DOMElement* cell : xmldom::Children(table, "Cell"))
-                    for (const DOMElement* value : xmldom::Children(cell, "Value"))
-                        if (!ListItemSlip(*list, ValueText(value)).empty())
-                            unknownListTexts_.insert({list->GetCode(), ValueText(value)});
+                    for (const DOMElement* element : xmldom::Children(cell, "Value")) {
+                        const std::string value = ValueText(element);
+                        if (!NamesItem(*list, value)) unknownListTexts_.insert({list->GetCode(), value});
+                    }
         }
         try {
             if (sized) SizeMatrix(code, appliedCode, table);
