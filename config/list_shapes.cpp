@@ -35,11 +35,8 @@ void CheckList(const DOMElement* list, const std::string& country) {
         std::vector<ListItem> read;
         for (const DOMElement* item : xmldom::Children(items, "Item")) read.push_back(ReadListItem(item));
         if (read.empty()) continue;
-        bool anyId = false, anyValue = false;
-        for (const ListItem& item : read) {
-            anyId = anyId || item.id.has_value();
-            anyValue = anyValue || item.value.has_value();
-        }
+        bool anyId = false;
+        for (const ListItem& item : read) anyId = anyId || item.id.has_value();
         // The name an unknown text reads as: the first item the list takes.
         std::string first;
         for (const ListItem& item : read) {
@@ -65,8 +62,6 @@ void CheckList(const DOMElement* list, const std::string& country) {
                 const std::string slip = value_reading::WholeNumberSlip(*item.id);
                 if (!slip.empty()) Report(__LINE__, at + ": " + Element("ID", *item.id) + " " + slip);
             }
-            if (anyValue && !item.value)
-                Report(__LINE__, at + ": the item has no Value, as the others have: its display text is empty");
             ReportRepeats(at, item.names, "Names");
             ReportRepeats(at, item.ids, "IDs");
             ReportRepeats(at, item.values, "Values");

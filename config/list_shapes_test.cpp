@@ -93,10 +93,6 @@ TEST_F(ListShapes, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
                  "item, Prime",
           list + "/Items/Item 3: the item has no Name: it is left out",
           list + "/Items/Item Mixed: the item holds 2 IDs: the last is read"}},
-        {"list items of which one has no display text",
-         "<List><Code>lstA</Code><Items><Item><Name>A</Name><ID>1</ID><Value>a</Value></Item>"
-         "<Item><Name>B</Name><ID>2</ID></Item></Items></List>",
-         {list + "/Items/Item B: the item has no Value, as the others have: its display text is empty"}},
         {"a list without IDs",
          "<List><Code>lstA</Code><Items><Item><Name>A</Name></Item></Items></List>",
          {list + ": no item has an ID: every item reads as the value code 0"}},

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "config/assumption_binder.h"
 #include "config/assumption_text.h"
@@ -66,6 +67,27 @@ Reading ReadingOfDatatype(int code) {
         default:
             return Reading::kOwn;
     }
+}
+
+// Whether `text` is the refusal of a store outside the sized table `name`
+// and nothing more: "ASSUMPTION MatrixIndex,Assumption: <name> [i][j]", or
+// the standard library's text of the tables that keep it. A refusal that
+// says more (the table another one needs) is left as it is.
+bool IsStoreOutside(std::string_view text, const std::string& name) {
+    if (text == "invalid vector<T> subscript") return true;
+    const std::string start = "ASSUMPTION MatrixIndex,Assumption: " + name + " ";
+    if (text.substr(0, start.size()) != start) return false;
+    text.remove_prefix(start.size());
+    if (text.empty()) return false;
+    while (!text.empty()) {
+        if (text.front() != '[') return false;
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos || close < 2) return false;
+        for (std::size_t i = 1; i < close; ++i)
+            if (!(std::isdigit(static_cast<unsigned char>(text[i])) || (i == 1 && text[i] == '-'))) return false;
+        text.remove_prefix(close + 1);
+    }
+    return true;
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
@@ -206,8 +228,8 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, c
         try {
             if (sized) SizeMatrix(code, appliedCode, table);
             LoadCells(code, appliedCode, table);
-        } catch (const std::out_of_range&) {
-            if (shape.missingIndexError.empty()) throw;
+        } catch (const std::out_of_range& error) {
+            if (shape.missingIndexError.empty() || !IsStoreOutside(error.what(), code)) throw;
             throw std::out_of_range(shape.missingIndexError);
         }
     };

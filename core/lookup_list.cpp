@@ -69,24 +69,35 @@ LookupList::LookupList(const xercesc::DOMElement* element, const std::string& fo
             code_ = xmldom::ValueText(child);
         } else if (name == "Items") {
             const auto entries = xmldom::Children(child);
+            std::vector<ListItem> items;
             bool hasIds = false;
             for (const auto* entry : entries) {
                 if (xmldom::Name(entry) != "Item") continue;
-                for (const auto* field : xmldom::Children(entry)) {
-                    const std::string fieldName = xmldom::Name(field);
-                    hasIds = hasIds || fieldName == "ID";
-                    hasDisplayTexts_ = hasDisplayTexts_ || fieldName == "Value";
-                }
+                items.push_back(ReadListItem(entry));
+                hasIds = hasIds || items.back().id.has_value();
             }
+            // An item without a display text prints its name: one before an
+            // item with a display text takes its name as its text, so that
+            // the texts after it stay with their items.
+            std::size_t textsUpTo = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (!items[i].value || !items[i].Taken(hasIds)) continue;
+                hasDisplayTexts_ = true;
+                textsUpTo = i + 1;
+            }
+            std::size_t itemIndex = 0;
             for (const auto* entry : entries) {
                 const std::string entryName = xmldom::Name(entry);
                 if (entryName == "Item") {
-                    const ListItem item = ReadListItem(entry);
+                    const ListItem& item = items[itemIndex++];
                     if (!item.Taken(hasIds)) continue;
                     SetName(*item.name, ++index);
                     names_.push_back(*item.name);
                     if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
-                    if (hasDisplayTexts_) displayTexts_.push_back(item.value.value_or(std::string()));
+                    if (item.value)
+                        displayTexts_.push_back(*item.value);
+                    else if (itemIndex <= textsUpTo)
+                        displayTexts_.push_back(*item.name);
                     for (const std::string& alias : item.aliases) SetName(alias, index);
                 } else if (entryName == "ExternalSource") {
                     // The file is always named after the list's code.

@@ -52,8 +52,8 @@ public:
     LookupList() = default;
     // Builds from a "List" element; an "ExternalSource" reads
     // <folderPath><code>.csv. Each item is read whole (ReadListItem): an item
-    // the list does not take is left out, and in a list whose items have
-    // display texts an item without one gets the empty text.
+    // the list does not take is left out, and an item without a display text
+    // among items with them prints its name.
     LookupList(const xercesc::DOMElement* element, const std::string& folderPath);
     LookupList(const LookupList& other);
     LookupList& operator=(const LookupList& other);

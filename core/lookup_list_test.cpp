@@ -89,18 +89,22 @@ TEST_F(LookupLists, InsertingLookUpsEnterAnUnknownNameAsTheFirstItem) {
 TEST_F(LookupLists, EachItemIsReadWholeAndOneWithoutItsNameOrIdIsLeftOut) {
     // Without its ID, B would shift C's code onto itself; left out, every
     // other item keeps its own. An item without a name is left out too,
-    // and an item without a display text among items with them gets the
-    // empty one.
+    // and an item without a display text prints its name, also when an
+    // item after it has one (D's text stays D's).
     LookupList list = FromXml("<List><Code>lstShape</Code><Items>"
                               "<Item><Name>A</Name><ID>1</ID><Value>a</Value></Item>"
                               "<Item><Name>B</Name></Item>"
                               "<Item><ID>7</ID><Value>x</Value></Item>"
                               "<Item><Name> C\n</Name><Aliases><AliasName><!-- c -->See</AliasName></Aliases><ID>3</ID></Item>"
-                              "<Item><ID>4</ID><Name>D</Name></Item>"
+                              "<Item><ID>4</ID><Name>D</Name><Value>d</Value></Item>"
+                              "<Item><ID>5</ID><Name>E</Name></Item>"
                               "</Items></List>");
-    EXPECT_EQ(list.Names(), (std::vector<std::string>{"A", "C", "D"}));
-    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{1, 3, 4}));
-    EXPECT_EQ(list.DisplayTexts(), (std::vector<std::string>{"a", "", ""}));
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"A", "C", "D", "E"}));
+    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(list.DisplayTexts(), (std::vector<std::string>{"a", "C", "d"}));
+    EXPECT_EQ(list.GetDisplayNameOfValue(3), "C");
+    EXPECT_EQ(list.GetDisplayNameOfValue(4), "d");
+    EXPECT_EQ(list.GetDisplayNameOfValue(5), "E");
     EXPECT_EQ(list.GetIndex("See", -1), 1);
     EXPECT_EQ(list.GetIndex("B", -1), -1);
     EXPECT_EQ(list.GetValueOrDefault("D", 0), 4);
