@@ -7,6 +7,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/config_vocabulary.h"
+#include "config/list_shapes.h"
 #include "config/name_findings.h"
 #include "config/result_file_keys.h"
 #include "core/checked_read.h"
@@ -60,6 +61,7 @@ public:
         const std::string where = name_findings::CountryPlace(assumptionsCountry_);
         ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_, where);
         ReportUnknownElements(root, modelCode_);
+        ReportListShapes(root, modelCode_);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }
