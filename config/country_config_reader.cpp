@@ -7,6 +7,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/config_vocabulary.h"
+#include "config/model_countries.h"
 #include "config/name_findings.h"
 #include "config/result_file_keys.h"
 #include "core/checked_read.h"
@@ -293,6 +294,9 @@ private:
 
 void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, RunSelection& model) const {
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    // Before anything is read: the settings of two Countries of the model
+    // would mix.
+    CheckOneCountryOfModel(document.Root(), modelCode);
     CountryConfigReader(assumptions, modelCode, model).Read(document.Root());
 }
 
