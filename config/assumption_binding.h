@@ -103,10 +103,13 @@ private:
     const Set& self() const { return static_cast<const Set&>(*this); }
 
     // Whether the model's list holds `name`, as written or as the name a
-    // variant stem of the list binds.
+    // variant stem of the list binds, or the name takes effect otherwise: a
+    // report of the run reads it by name, or the run itself reads it for
+    // every model (a deal result XML per logical group).
     bool ModelListsName(const std::string& name) const {
         const AssumptionList& list = this->ModelAssumptionList();
         if (list.Empty() || list.Find(name) != nullptr) return true;
+        if (this->reportAssumptionNames_.count(name) != 0 || name == "aRptLogicalGroup") return true;
         for (const AssumptionListEntry& entry : list.Entries()) {
             const std::optional<AssumptionDescription> bound = this->DescribeAssumption(std::string(entry.name));
             if (bound && bound->name == name) return true;

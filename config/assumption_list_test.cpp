@@ -115,10 +115,11 @@ public:
 // no set binds, in every model alike. It is still stored where the base
 // binds it.
 TEST_F(ListedFindings, ABaseNameTheModelsListDoesNotHoldTakesNoEffect) {
-    const auto load = [](Assumptions& set, const std::string& name) {
+    const auto load = [](Assumptions& set, const std::string& name, const std::string& datatype = "DECIMAL",
+                         const std::string& value = "0.2") {
         assumptions_test::Fragments xml;
-        set.LoadAssumption(xml.Parse("<Assumption><Code>" + name +
-                                     "</Code><Datatype>DECIMAL</Datatype><Value>0.2</Value></Assumption>"),
+        set.LoadAssumption(xml.Parse("<Assumption><Code>" + name + "</Code><Datatype>" + datatype +
+                                     "</Datatype><Value>" + value + "</Value></Assumption>"),
                            false, "Country XX, Model/Assumptions");
     };
     ListedSet listed;
@@ -132,6 +133,16 @@ TEST_F(ListedFindings, ABaseNameTheModelsListDoesNotHoldTakesNoEffect) {
     EXPECT_EQ(name_findings::Count(), 1u);
     EXPECT_EQ(listed.aEURIBOR, 0.2);
     EXPECT_EQ(listed.aTaxBasicRate, 0.2);
+
+    // A name a report of the run reads takes effect through it, and one the
+    // run reads for every model takes effect in every model.
+    name_findings::Clear();
+    ListedSet reported;
+    reported.reportAssumptionNames_ = {"aEURIBOR"};
+    load(reported, "aEURIBOR");
+    load(reported, "aRptLogicalGroup", "BOOLEAN", "TRUE");
+    reported.ReportNamesWithoutEffect("Country XX");
+    EXPECT_EQ(name_findings::Count(), 0u);
 
     name_findings::Clear();
     UnlistedSet unlisted;
