@@ -116,17 +116,22 @@ void ReportUnknownScenarioCodes(const RunSelection& selection) {
 
 namespace {
 
-// How the list names the figures of one scenario: by its Code (kInStep),
-// by another name or none, or not at all because it holds neither its Code
-// nor its Value (a list need not hold every scenario). `text` says how the
-// list and the scenario differ, `figures` where its figures would stand.
+// How the list names the figures of one scenario. The list gives its Code
+// another ID (kNamesOthers: the deal result XML would show other figures
+// under its name), or gives its Value the Code of another scenario of the
+// element (kNamesOthers too: its figures would stand under that scenario's
+// name); or it names its Value otherwise or not at all (kOtherName,
+// kNotListed: its figures would stand under a name that is no scenario's,
+// or under none). `text` says how the list and the scenario differ,
+// `figures` where its figures would stand.
 struct ListNaming {
-    enum Kind { kInStep, kOutOfStep, kNotListed } kind = kInStep;
+    enum Kind { kInStep, kNamesOthers, kOtherName, kNotListed } kind = kInStep;
     std::string text;
     std::string figures;
 };
 
-ListNaming NamingOf(const LookupList& list, const StressScenarioEntry& entry) {
+ListNaming NamingOf(const LookupList& list, const StressScenarioEntry& entry,
+                    const std::vector<StressScenarioEntry>& entries) {
     const std::vector<std::string>& names = list.Names();
     const std::vector<int>& ids = list.ValueCodes();
     const std::size_t items = names.size() < ids.size() ? names.size() : ids.size();
@@ -139,18 +144,31 @@ ListNaming NamingOf(const LookupList& list, const StressScenarioEntry& entry) {
     if (idOfCode != nullptr && *idOfCode == entry.value) return {};
     const std::string value = IntToString(entry.value);
     const std::string scenario = "StressScenario " + entry.code + " (RunOptions/StressScenarios)";
-    const std::string figures =
-        entry.code + "'s figures would stand under ID " + value +
-        (nameOfValue == nullptr ? ", which no item has" : ", the item " + *nameOfValue);
+    std::string figures = entry.code + "'s figures would stand under ID " + value +
+                          (nameOfValue == nullptr ? ", which no item has" : ", the item " + *nameOfValue);
     if (idOfCode != nullptr)
-        return {ListNaming::kOutOfStep,
+        return {ListNaming::kNamesOthers,
                 "item " + entry.code + " has ID " + IntToString(*idOfCode) + ", but " + scenario + " has Value " + value,
                 figures};
-    if (nameOfValue != nullptr)
-        return {ListNaming::kOutOfStep, "no item is named " + entry.code + ", the Code of " + scenario + " of Value " + value,
+    if (nameOfValue == nullptr)
+        return {ListNaming::kNotListed,
+                "no item is named " + entry.code + " or has ID " + value + ", the Code and Value of " + scenario,
                 figures};
-    return {ListNaming::kNotListed,
-            "no item is named " + entry.code + " or has ID " + value + ", the Code and Value of " + scenario, figures};
+    ListNaming::Kind kind = ListNaming::kOtherName;
+    for (const StressScenarioEntry& other : entries) {
+        if (other.code != *nameOfValue) continue;
+        kind = ListNaming::kNamesOthers;
+        figures += ", the Code of StressScenario " + other.code +
+                   (other.hasValue ? " of Value " + IntToString(other.value) : std::string());
+        break;
+    }
+    return {kind, "no item is named " + entry.code + ", the Code of " + scenario + " of Value " + value, figures};
+}
+
+bool IsScenarioCode(const std::string& code) {
+    for (const auto& [key, scenario] : kResultFileKeys)
+        if (scenario == code) return true;
+    return false;
 }
 
 }  // namespace
@@ -158,22 +176,27 @@ ListNaming NamingOf(const LookupList& list, const StressScenarioEntry& entry) {
 void CheckScenarioList(const RunSelection& selection, const LookupList* list) {
     if (list == nullptr) return;
     for (std::size_t e = 0; e < selection.scenarioEntries.size(); ++e) {
+        const std::vector<StressScenarioEntry>& entries = selection.scenarioEntries[e];
         const std::string& where = selection.scenarioPlaces[e];
         const std::string place = (where.empty() ? std::string() : where + ", ") + "Lists/List " + list->GetCode();
-        for (const StressScenarioEntry& entry : selection.scenarioEntries[e]) {
+        for (const StressScenarioEntry& entry : entries) {
             if (entry.code.empty() || !entry.hasValue) continue;
-            const ListNaming naming = NamingOf(*list, entry);
+            const ListNaming naming = NamingOf(*list, entry, entries);
             if (naming.kind == ListNaming::kInStep) continue;
-            if (entry.selected)
+            if (entry.selected && naming.kind == ListNaming::kNamesOthers)
                 throw std::runtime_error("CONFIG," + place + ": " + naming.text +
                                          ", and the deal result XML names the per-scenario figures by these IDs: " +
                                          naming.figures + "; give each item the ID of its scenario's Value");
-            // A scenario that does not run has no figures to misname; one the
-            // list does not hold at all is how a list of fewer scenarios is.
-            if (naming.kind == ListNaming::kNotListed) continue;
+            // A Code that is no scenario's is named as such already
+            // (ReportUnknownScenarioCodes); a scenario that does not run and
+            // that the list does not hold is how a list of fewer scenarios is.
+            if (!IsScenarioCode(entry.code)) continue;
+            if (!entry.selected && naming.kind == ListNaming::kNotListed) continue;
             name_findings::Add("CheckScenarioList", __LINE__,
-                               place + ": " + naming.text + ": the list and the scenarios are out of step (the "
-                                                            "scenario does not run)");
+                               place + ": " + naming.text + ": " +
+                                   (entry.selected ? "in the deal result XML, " + naming.figures
+                                                   : std::string("the list and the scenarios are out of step (the "
+                                                                 "scenario does not run)")));
         }
     }
 }

@@ -24,12 +24,16 @@ void CheckScenarioValues(const RunSelection& selection, int scenarioCount);
 // The deal result XML names the per-scenario figures by the items of
 // "lstStressScenarios" (`list`; null: the configuration has none), whose
 // Name is a scenario's Code and whose ID its Value. A scenario that runs
-// where the list gives its Code another ID, or its Value the name of
-// another scenario or none, would have its figures stand under another
-// name: the run is refused with std::runtime_error "CONFIG,<Country>,
-// Lists/List lstStressScenarios: ...". Such a scenario that does not run
-// is reported (config/name_findings.h); one whose Code and Value the list
-// holds neither of is not (the list need not hold every scenario).
+// where the list gives its Code another ID (other figures would stand under
+// its name), or gives its Value the Code of another scenario of the element
+// (its figures would stand under that scenario's name), is refused with
+// std::runtime_error "CONFIG,<Country>, Lists/List lstStressScenarios: ...".
+// Any other difference of a scenario of the seventeen Codes is reported
+// (config/name_findings.h): its Value named otherwise or not at all, the
+// list out of step with a scenario that does not run; a scenario that does
+// not run and whose Code and Value the list holds neither of is not (the
+// list need not hold every scenario), nor is a Code that is none of the
+// seventeen (reported as such by ReportUnknownScenarioCodes).
 void CheckScenarioList(const RunSelection& selection, const LookupList* list);
 
 // Keeps a finding for every StressScenario of those elements whose Code

@@ -174,19 +174,33 @@ TEST(ScenarioCheck, AScenarioThatRunsMustHaveItsCodeAtItsValueInTheList) {
         {"two items swapped", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}}, {{"AA", 1}, {"AAA", 2}},
          place + "item AAA has ID 2, but StressScenario AAA (RunOptions/StressScenarios) has Value 1" + because +
              "AAA's figures would stand under ID 1, the item AA" + fix},
-        {"a Code the list does not hold, at an ID it names otherwise", {{"AA_PLS", "2", "TRUE"}}, inStep,
-         place + "no item is named AA_PLS, the Code of StressScenario AA_PLS (RunOptions/StressScenarios) of Value "
-                 "2" + because + "AA_PLS's figures would stand under ID 2, the item AA" + fix},
-        {"a Code and a Value the list holds neither of", {{"AA_PLS", "4", "TRUE"}}, {{"AAA", 1}, {"AA", 2}, {"A", 3}, {"BBB", 5}},
-         place + "no item is named AA_PLS or has ID 4, the Code and Value of StressScenario AA_PLS "
-                 "(RunOptions/StressScenarios)" + because + "AA_PLS's figures would stand under ID 4, which no item has" +
+        // The Value named with the Code of another scenario of the element.
+        {"a Value the list gives another scenario's Code", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}},
+         {{"AA", 1}, {"A", 2}},
+         place + "no item is named AAA, the Code of StressScenario AAA (RunOptions/StressScenarios) of Value 1" +
+             because + "AAA's figures would stand under ID 1, the item AA, the Code of StressScenario AA of Value 2" +
              fix},
+        // Named otherwise or not at all: no other scenario's name on its
+        // figures; named below.
+        {"a Code the list does not hold, at an ID it names otherwise", {{"AA_PLS", "2", "TRUE"}}, inStep, ""},
+        {"a Code and a Value the list holds neither of", {{"AA_PLS", "4", "TRUE"}},
+         {{"AAA", 1}, {"AA", 2}, {"A", 3}, {"BBB", 5}}, ""},
+        // A Code that is none of the seventeen is named as such elsewhere.
+        {"a misspelt Code at its Value", {{"Aaa", "1", "TRUE"}}, inStep, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ListRefusal(c.scenarios, c.items), c.refusal);
     }
-    EXPECT_EQ(name_findings::Texts(), std::vector<std::string>{});
+    const std::string list = "Country UK, Lists/List lstStressScenarios: ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  list + "no item is named AA_PLS, the Code of StressScenario AA_PLS (RunOptions/StressScenarios) of "
+                         "Value 2: in the deal result XML, AA_PLS's figures would stand under ID 2, the item AA",
+                  list + "no item is named AA_PLS or has ID 4, the Code and Value of StressScenario AA_PLS "
+                         "(RunOptions/StressScenarios): in the deal result XML, AA_PLS's figures would stand under "
+                         "ID 4, which no item has"}));
+    name_findings::Clear();
 
     // Out of step for a scenario that does not run: no figures stand under
     // another name, and the slip is named.

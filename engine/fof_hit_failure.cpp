@@ -107,6 +107,8 @@ std::vector<Factor> OwnHits(const DataContainer& table, const std::vector<std::s
     std::vector<Factor> own;
     for (const auto& [name, position] : table.calculatedIndex_) {
         if (name.size() < 4 || name.compare(name.size() - 3, 3, "Hit") != 0) continue;
+        // A report's copy of a hit ("cRpt...") is no factor.
+        if (name.compare(0, 4, "cRpt") == 0) continue;
         if (std::find(sharedColumns.begin(), sharedColumns.end(), name) != sharedColumns.end()) continue;
         const auto* column = dynamic_cast<const DataFieldDecimal*>(table.GetCalculatedField(position));
         if (column == nullptr || row >= column->RowCount()) continue;
@@ -137,8 +139,10 @@ std::string AbsentHitAssumptions(const Assumptions& assumptions, const Assumptio
 std::string Text(const DataContainer& table, const Assumptions& assumptions, int row, double total,
                  const std::vector<Factor>& factors, const std::vector<std::string>& sharedColumns) {
     std::string text = "CALC,cFoFHitTotal<=0,Loan: " + IntToString(row);
-    if (table.loanID != nullptr && row < table.loanID->RowCount() && !table.loanID->IsNull(row))
-        text += ",loan ID " + table.loanID->GetText(row);
+    if (table.loanID != nullptr && row < table.loanID->RowCount() && !table.loanID->IsNull(row)) {
+        const std::string id = table.loanID->GetText(row);
+        if (!id.empty()) text += ",loan ID " + id;
+    }
     text += ": the hit product is " + Number(total);
     const AssumptionList& list = assumptions.ModelAssumptionList();
     const DataFieldBase* totalColumn = table.GetCalculatedField("cFoFHitTotal");
