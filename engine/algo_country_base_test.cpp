@@ -667,6 +667,15 @@ TEST_F(FoFTest, HitProductAndItsFailure) {
                   "CALC,cFoFHitTotal<=0,Loan: 5,loan ID L5: the hit product is -6, the factors of 0 or less or no "
                   "number: cIRHit -2",
                   false);
+    // A hit the calculated override file gives (a header line of the file
+    // reads 0) says so.
+    SetNumber(table->cPayHolidayHit, 6, 0);
+    table->AddOverriddenCalculatedField("cPayHolidayHit");
+    table->LockOverriddenFields();
+    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 6,
+                  "CALC,cFoFHitTotal<=0,Loan: 6: the hit product is 0, the factors of 0 or less or no number: "
+                  "cPayHolidayHit 0, from the calculated override file",
+                  false);
 }
 
 TEST_F(FoFTest, AdjustedFrequencyIsCappedAndWeighted) {

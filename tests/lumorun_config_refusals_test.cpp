@@ -283,6 +283,10 @@ TEST_P(LumorunConfigRefusals, WhatCannotGiveTheFiguresIsRefusedNamingTheElements
     for (std::size_t at; (at = idle.find("<Run>TRUE</Run>")) != std::string::npos;) idle.replace(at, 15, "<Run>FALSE</Run>");
     ExpectRefused("a copy before it that selects no scenario",
                   clean.substr(0, countryAt) + idle + clean.substr(countryAt), both);
+    // After it, its data files went on counting ("DataFile 2 is outside the
+    // 1 data files of DataFiles").
+    ExpectRefused("a copy after it that selects no scenario",
+                  clean.substr(0, countryEnd) + idle + clean.substr(countryEnd), both);
     // A Country without Code after it runs under its Code.
     ExpectRefused("a Country without Code after it",
                   clean.substr(0, countryEnd) + "<Country><Model><Assumptions/></Model></Country>" +
