@@ -43,8 +43,9 @@ std::string ScenariosByValue(const std::vector<const StressScenarioEntry*>& entr
 
 // Two scenarios of one Code, at least one of them running: the result-file
 // key of the Code places one file at the first Value of the Code, so the
-// other scenario writes no file (or, running too, loses its rows). A Code
-// that no key names writes no file whatever: that is reported apart.
+// other scenario writes no file (or, running too, loses its rows), and the
+// scenario list can name only one of them. A scenario without a Code
+// before it has none to share.
 void CheckCodesOnce(const std::vector<StressScenarioEntry>& entries, const std::string& place) {
     std::map<std::string, std::vector<const StressScenarioEntry*>> byCode;
     std::vector<std::string> order;

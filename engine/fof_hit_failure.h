@@ -21,12 +21,17 @@ struct Factor {
 };
 
 // The Error record's text: "CALC,cFoFHitTotal<=0,Loan: <row>", then
-// ",loan ID <loanID>" where the table has the column, then ": the hit
-// product is <total>: " and the factors, each "<column> <value>" and its
-// source, joined by "; ". `factors` are the shared factors of the product
-// that are 0, negative or no number, as they were multiplied; where there
-// are none, the table's other hit columns (those of the model's own steps)
-// that are stand in for them. Without any, the text says so.
+// ",loan ID <loanID>" where the row has one, then ": the hit product is
+// <total>, the factors of 0 or less or no number: " and the factors, each
+// "<column> <value>" with its source (", the entry of aPayFreqHit at
+// loanPayFreq empty", ", from the calculated override file"), joined by
+// "; ". `factors` are the shared factors of the product that broke it, as
+// they were multiplied (`sharedColumns` names them all); where there are
+// none, the other hit columns of the table that hold 0 or less or no
+// number stand in for them as "the model's own hits ...", and where there
+// are none either the text says so. Last, in brackets, the assumptions of
+// the model's list whose absence makes a hit 0 that the configuration does
+// not give. A total the calculated override file gives is said to be so.
 std::string Text(const DataContainer& table, const Assumptions& assumptions, int row, double total,
                  const std::vector<Factor>& factors, const std::vector<std::string>& sharedColumns);
 
