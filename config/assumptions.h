@@ -315,6 +315,10 @@ public:
     std::set<std::string> filterResultRefs_;
     std::vector<std::string> underwriterFilterNames_;
     int borrowerIdColumn_ = 0;
+    // The assumption names the run's reports read by name (their
+    // "Assumption" arguments): such a name takes effect whatever the steps
+    // of the model read.
+    std::set<std::string> reportAssumptionNames_;
 
     // The number of items of "lstStressScenarios" (report-set reader).
     int stressScenarioCount_ = 0;
