@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -345,6 +346,15 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     if (!notes_.inputNames.empty()) return;
     const DataContainer& table = *manager.GetDataContainer();
     for (const auto& column : table.inputFields_) notes_.inputNames.push_back(column ? column->Name() : std::string());
+    // The list columns whose empty cells are told: those the model reads in
+    // this run, unless it reads an empty cell on purpose.
+    std::set<std::string, std::less<>> told;
+    for (const TapeColumnRead& read : table.TapeColumnsTheModelReads())
+        if (read.emptyMeans.empty() && (read.readIn == nullptr || read.readIn(manager.GetAssumptions())))
+            told.emplace(read.name);
+    for (const auto& column : table.inputFields_)
+        notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
+                                             told.count(column->Name()) > 0);
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
                           std::vector<std::string>& named, std::vector<bool>& defaults) {
         for (const int position : positions) {

@@ -119,7 +119,8 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     long long emptyCells = 0;
     for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column) {
         const RowPlaces& loans = notes.rows.emptyListCells[column];
-        if (loans.Count() == 0) continue;
+        if (loans.Count() == 0 || column >= notes.tellsEmptyListCells.size() || !notes.tellsEmptyListCells[column])
+            continue;
         const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
         Record(__LINE__, path + ": the list column " + name + " is empty in " + Counted(loans.Count(), "loan", "loans") +
                ", where it reads as no item (code 0, marked missing): " + NamedLines(loans, lineOf, false));

@@ -31,6 +31,10 @@ struct TapeNotes {
     std::vector<std::string> inputNames;
     std::vector<std::string> inputOverrideNames;
     std::vector<std::string> calculatedOverrideNames;
+    // Per input column: whether its empty list cells are told (a list
+    // column the model reads in this run, and whose empty cell it does not
+    // read on purpose).
+    std::vector<bool> tellsEmptyListCells;
     // Whether the overridden columns of each file have a value by omission
     // (an empty field takes it rather than being marked missing).
     std::vector<bool> inputOverrideDefaults;
