@@ -23,33 +23,38 @@ public:
     static constexpr std::size_t kKept = 5;
 
     // Counts a line at `place`; keeps its place when it is among the
-    // kKept smallest so far, with `value` beside it.
+    // kKept smallest so far, with `value` beside it when one is given.
     void Add(std::int64_t place, std::string value = {});
     // Counts the other's lines and keeps the smallest places of both.
     void Merge(const RowPlaces& other);
 
     long long Count() const { return count_; }
     std::size_t KeptCount() const { return kept_; }
-    // The kept places in increasing order, and the value kept with each.
+    // The kept places in increasing order, and the value kept with each
+    // (empty when none was given).
     std::int64_t Place(std::size_t k) const { return places_[k]; }
-    const std::string& Value(std::size_t k) const { return values_[k]; }
+    std::string Value(std::size_t k) const { return values_.empty() ? std::string() : values_[k]; }
 
 private:
     long long count_ = 0;
     std::size_t kept_ = 0;
     std::array<std::int64_t, kKept> places_{};
-    std::array<std::string, kKept> values_;
+    // kKept values once the first value is given; none before.
+    std::vector<std::string> values_;
 };
 
 struct RowReadNotes {
     RowPlaces shortLines;
     RowPlaces longLines;
     RowPlaces headerLines;
-    // Per input column (sized at the first empty list cell met): the loans
+    // Per input column (sized at the first empty list cell noted): the loans
     // whose cell of that list column reads as no item.
     std::vector<RowPlaces> emptyListCells;
+    // The input columns whose empty list cells are noted; null: all.
+    const std::vector<bool>* listColumnsNoted = nullptr;
 
     void NoteEmptyListCell(std::size_t column, std::size_t columns, std::int64_t place) {
+        if (listColumnsNoted && (column >= listColumnsNoted->size() || !(*listColumnsNoted)[column])) return;
         if (emptyListCells.size() < columns) emptyListCells.resize(columns);
         emptyListCells[column].Add(place);
     }

@@ -148,6 +148,7 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
     std::vector<RowReadNotes> blockNotes(notes ? static_cast<std::size_t>(blocks) : 0);
+    for (RowReadNotes& noted : blockNotes) noted.listColumnsNoted = notes->listColumnsNoted;
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
@@ -426,6 +427,7 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     OverrideReadNotes* inputNotes = note ? &notes_.inputOverride : nullptr;
     OverrideReadNotes* calculatedNotes = note ? &notes_.calculatedOverride : nullptr;
     std::string_view line;
+    notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;

@@ -86,7 +86,9 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     take(notes.rows.shortLines);
     take(notes.rows.longLines);
     take(notes.rows.headerLines);
-    for (const RowPlaces& kept : notes.rows.emptyListCells) take(kept);
+    for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column)
+        if (column < notes.tellsEmptyListCells.size() && notes.tellsEmptyListCells[column])
+            take(notes.rows.emptyListCells[column]);
     for (const RowPlaces& kept : notes.inputOverride.emptyFields) take(kept);
     for (const RowPlaces& kept : notes.calculatedOverride.emptyFields) take(kept);
     if (places.empty()) return;
