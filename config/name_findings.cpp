@@ -12,6 +12,8 @@ namespace name_findings {
 
 namespace {
 
+void ClearOtherSummaryLines();
+
 enum class Kind {
     kName,               // a name of the configuration that takes no effect
     kAbsent,             // an assumption it lacks, not counted
@@ -127,6 +129,7 @@ void Clear() {
     store.findings.clear();
     store.texts.clear();
     store.written = 0;
+    ClearOtherSummaryLines();
 }
 
 std::string SummaryLine(const std::string& configPath) {
@@ -160,6 +163,10 @@ std::string SummaryLine(const std::string& configPath) {
                         "pool figures of the deal result XML are not finite numbers") +
                 ": run with -dlog true to list " + (figures == 1 ? "it" : "them");
     }
+    for (const std::string& other : OtherSummaryLines()) {
+        if (!text.empty()) text += "\n";
+        text += other;
+    }
     return text;
 }
 
@@ -174,6 +181,46 @@ void CheckSwitch(std::string_view function, int line, const std::string& place, 
         place + ": <" + tag + ">" + text + "</" + tag + "> is neither TRUE nor FALSE: it is read as FALSE";
     if (!consequence.empty()) finding.append(", ").append(consequence);
     Add(function, line, std::move(finding));
+}
+
+namespace {
+
+struct OtherLines {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::string>> lines;  // key and line, in the order first set
+};
+
+OtherLines& TheOtherLines() {
+    static OtherLines lines;
+    return lines;
+}
+
+void ClearOtherSummaryLines() {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    other.lines.clear();
+}
+
+}  // namespace
+
+void SetSummaryLine(const std::string& key, std::string line) {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    for (auto& [kept, text] : other.lines)
+        if (kept == key) {
+            text = std::move(line);
+            return;
+        }
+    other.lines.emplace_back(key, std::move(line));
+}
+
+std::vector<std::string> OtherSummaryLines() {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    std::vector<std::string> lines;
+    for (const auto& [key, line] : other.lines)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace name_findings

@@ -94,4 +94,14 @@ bool SwitchTextMisleads(std::string_view text, bool readsOn);
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
                  const std::string& text, bool readsOn, std::string_view consequence = {});
 
+// ---- Lines of the summary that other parts of the run tell ----
+
+// Sets the standard-error line kept under `key` (the reading of the tapes
+// tells its counts so: engine/tape_findings.h). SummaryLine ends with these
+// lines, in the order their keys were first set; setting a key again
+// replaces its line. Clear forgets them.
+void SetSummaryLine(const std::string& key, std::string line);
+// The lines set, in that order.
+std::vector<std::string> OtherSummaryLines();
+
 }  // namespace name_findings

@@ -153,4 +153,20 @@ TEST_F(NameFindings, ASwitchFindingSaysWhatTheTextIsReadAs) {
                   "FALSE: it is read as FALSE"}));
 }
 
+// The lines other parts of the run tell end the summary, in the order their
+// keys were first set, each key's last line; Clear forgets them.
+TEST_F(NameFindings, OtherLinesEndTheSummaryByTheirKeys) {
+    name_findings::SetSummaryLine("b", "tape line one");
+    name_findings::AddNonFiniteFigure("f", 1, "figure");
+    name_findings::SetSummaryLine("a", "tape line two");
+    name_findings::SetSummaryLine("b", "tape line one, again");
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"),
+              "1 pool figure of the deal result XML is not a finite number: run with -dlog true to list it\n"
+              "tape line one, again\ntape line two");
+    name_findings::Clear();
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"), "");
+    name_findings::SetSummaryLine("a", "alone");
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"), "alone");
+}
+
 }  // namespace
