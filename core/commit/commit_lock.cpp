@@ -556,13 +556,12 @@ void CommitLock::Take(std::vector<std::string> folders) {
             dropTaken();
             wanted.insert(more.begin(), more.end());
         }
-        // Folders of these commits that this process holds already are
-        // settled with the others.
-        std::vector<FolderKey> alreadyHeld;
-        for (const auto& [key, folder] : wanted)
-            if (std::find(taken.begin(), taken.end(), key) == taken.end()) alreadyHeld.push_back(key);
+        // A journal in a folder this process held already is its own
+        // failed commit's, or one whose folder it could not write out: it
+        // stays for the next run, or for this process's next commit there
+        // (SettleKept); a commit with such a journal waits with it.
         const StopSignalsHeld held;
-        ReplayJournals(taken, alreadyHeld);
+        ReplayJournals(taken);
     } catch (...) {
         dropTaken();
         throw;
