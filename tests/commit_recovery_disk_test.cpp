@@ -164,6 +164,34 @@ TEST_F(CommitRecoveryDisk, AFolderThatCannotBeWrittenOutIsTheRunsOutcome) {
     }
 }
 
+// A rename of the commit fails, and the journals cannot take the mark that
+// the commit is undone (no room left for them): nothing is put back, the
+// journals stay as they were, and the failure names each file aside. The
+// next run puts every previous file back from them, and commits.
+TEST_F(CommitRecoveryDisk, AnUndoWhoseJournalsCannotBeWrittenLeavesThemForTheNextRun) {
+    for (const ProgramInFolder& program : ThreePrograms()) {
+        SCOPED_TRACE(program.name);
+        const fs::path folder = Prepared(program, program.name);
+        const std::map<std::string, std::string> before = Files(folder);
+        const Result r = program.run(folder, {Shim({{"LUMO_FAULT_RENAME_FAIL_AT", "2"},
+                                                    {"LUMO_FAULT_LOCK_WRITE_FAIL_AFTER", "1"}})});
+        EXPECT_FALSE(r.killed);
+        const std::string told = r.err + (program.log.empty() ? "" : ReadFile(folder / program.log));
+        EXPECT_TRUE(Holds(told, "not put back: ")) << told;
+        EXPECT_FALSE(ReadFile(folder / ".lumo-commit").empty());
+        std::size_t aside = 0;
+        for (const auto& [name, text] : Files(folder))
+            if (Holds(name, ".previous-")) ++aside;
+        EXPECT_GE(aside, 1u);
+        const Result next = program.run(folder, {});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(Holds(next.err + (program.log.empty() ? "" : ReadFile(folder / program.log)),
+                          "Put back the previous files of a commit that was stopped"));
+        for (const std::string& name : Leftovers(folder)) ADD_FAILURE() << name;
+        fs::remove_all(folder);
+    }
+}
+
 // The lock service is lost in the middle of a run (flock of the commit
 // locks fails with ENOLCK): the run cannot commit, nor store its failure
 // record. The previous log stays byte for byte beside the previous

@@ -14,7 +14,8 @@
 //
 // A kill at a flush leaves on disk what a kill at the operation after it
 // leaves (only a power cut tells them apart): those cases are followed by
-// one program each, in turn, the others by every one.
+// one program each, in turn, the others by every one
+// (ThreeFolders::FollowersOf; a sanitized build runs fewer).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,11 +43,8 @@ TEST(CommitRecoveryKill, ACommitOverThreeFoldersKilledAtAnyOperationIsWholeAfter
     };
     std::vector<Case> cases;
     for (std::size_t k = 1; k <= operations; ++k) {
-        if (ThreeFolders::Is(model.operations[k - 1], "sync")) {
-            cases.push_back({k, followers[k % followers.size()], {}});
-            continue;
-        }
-        for (const std::string& follower : followers) cases.push_back({k, follower, {}});
+        for (const std::string& follower : ThreeFolders::FollowersOf(model.operations, k, followers))
+            cases.push_back({k, follower, {}});
     }
     ForEachCase(cases.size(), [&](std::size_t i) {
         Case& c = cases[i];

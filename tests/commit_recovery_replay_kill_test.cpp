@@ -10,7 +10,8 @@
 // commits: no state that a replay leaves is refused.
 //
 // A kill at a flush leaves on disk what a kill at the operation after it
-// leaves: those cases are followed by one program each, in turn.
+// leaves: those cases are followed by one program each, in turn
+// (ThreeFolders::FollowersOf; a sanitized build runs fewer).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,13 +57,9 @@ TEST(CommitRecoveryReplayKill, AReplayKilledAtAnyOperationIsFinishedByAnyProgram
         operations.resize(replay);
         ASSERT_GT(replay, 8u);
         const std::vector<std::string>& followers = ThreeFolders::Programs();
-        for (std::size_t k = 1; k <= replay; ++k) {
-            if (ThreeFolders::Is(operations[k - 1], "sync")) {
-                cases.push_back({stop, k, followers[k % followers.size()], {}});
-                continue;
-            }
-            for (const std::string& follower : followers) cases.push_back({stop, k, follower, {}});
-        }
+        for (std::size_t k = 1; k <= replay; ++k)
+            for (const std::string& follower : ThreeFolders::FollowersOf(operations, k, followers))
+                cases.push_back({stop, k, follower, {}});
         replays[stop] = std::move(operations);
     }
     ForEachCase(cases.size(), [&](std::size_t i) {

@@ -15,6 +15,23 @@
 
 namespace commit_recovery {
 
+// A sanitized build (AddressSanitizer) looks for memory faults in the
+// programs, not for other outcomes, and its programs are slow: its kill
+// matrices follow each kill by one program in turn, and leave out the kills
+// at flushes (a kill there leaves what a kill at the next operation
+// leaves).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 class ThreeFolders {
 public:
     // Deal 1's set of files: its results, its deal result XML and its log.
@@ -131,6 +148,19 @@ public:
     static bool Is(const std::string& line, const std::string& kind, const std::string& part = "") {
         const std::size_t tab = line.find('\t');
         return line.compare(tab + 1, kind.size() + 1, kind + "\t") == 0 && Holds(line.substr(tab + kind.size() + 2), part);
+    }
+
+    // The programs that follow a kill at `operation` (from 1) of
+    // `operations`: every one of `followers`; one of them in turn where
+    // the operation is a flush, which leaves on disk what a kill at the
+    // next operation leaves (only a power cut tells them apart), and none
+    // there in a sanitized build, which follows every other kill by one in
+    // turn.
+    static std::vector<std::string> FollowersOf(const std::vector<std::string>& operations, std::size_t operation,
+                                                const std::vector<std::string>& followers) {
+        const std::string& one = followers[operation % followers.size()];
+        if (Is(operations[operation - 1], "sync")) return kSanitized ? std::vector<std::string>{} : std::vector{one};
+        return kSanitized ? std::vector{one} : followers;
     }
 
     static Result Killed(const std::string& program, const fs::path& root, std::size_t operation,

@@ -11,7 +11,8 @@
 // found emptied or half rewritten.
 //
 // A kill at a flush leaves on disk what a kill at the operation after it
-// leaves: those cases are followed by one program each, in turn.
+// leaves: those cases are followed by one program each, in turn
+// (ThreeFolders::FollowersOf; a sanitized build runs fewer).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,11 +53,8 @@ TEST(CommitRecoveryUndoKill, AnUndoKilledAtAnyOperationLeavesEveryFolderWholeFor
     const std::vector<std::string>& followers = ThreeFolders::Programs();
     std::vector<Case> cases;
     for (std::size_t k = failed + 1; k <= operations.size(); ++k) {
-        if (ThreeFolders::Is(operations[k - 1], "sync")) {
-            cases.push_back({k, followers[k % followers.size()], {}});
-            continue;
-        }
-        for (const std::string& follower : followers) cases.push_back({k, follower, {}});
+        for (const std::string& follower : ThreeFolders::FollowersOf(operations, k, followers))
+            cases.push_back({k, follower, {}});
     }
     ForEachCase(cases.size(), [&](std::size_t i) {
         Case& c = cases[i];

@@ -70,6 +70,9 @@
 //       the first flock() that does not wait (LOCK_NB) on a file other than
 //       a commit lock file (a new temporary file's) fails with EINTR, as
 //       when a signal comes in the middle of it.
+//   LUMO_FAULT_LOCK_WRITE_FAIL_AFTER=<n>
+//       the writes to commit lock files (the journals) after the first <n>
+//       fail with ENOSPC.
 //   LUMO_FAULT_OP_LOG=<file>
 //       each operation of a commit is appended to <file> before it is done,
 //       as "<k>\t<kind>\t<path>": the renames, removals, flushes
@@ -123,6 +126,7 @@ std::atomic<long> unlinks{0};
 std::atomic<long> folderSyncs{0};
 std::atomic<long> operations{0};
 std::atomic<bool> interruptedNoWait{false};
+std::atomic<long> lockWrites{0};
 
 const char* Setting(const char* name) { return std::getenv(name); }
 
@@ -172,14 +176,29 @@ void BeforeOperationOn(const char* kind, int fd) {
 }
 
 // Whether `fd` is a commit lock file, whose writes are operations of a
-// commit.
+// commit (looked at only when a setting needs it).
 bool IsLockFile(int fd) {
-    if (fd <= 2 || (!Setting("LUMO_FAULT_OP_LOG") && !Setting("LUMO_FAULT_KILL_AT_OP"))) return false;
+    if (fd <= 2 || (!Setting("LUMO_FAULT_OP_LOG") && !Setting("LUMO_FAULT_KILL_AT_OP") &&
+                    !Setting("LUMO_FAULT_LOCK_WRITE_FAIL_AFTER")))
+        return false;
     char path[4096];
     if (!PathOf(fd, path)) return false;
     static const char kLock[] = "/.lumo-commit";
     const size_t length = std::strlen(path);
     return length >= sizeof kLock - 1 && std::strcmp(path + length - (sizeof kLock - 1), kLock) == 0;
+}
+
+// Before a write to the lock file `fd`: the operation, and false when the
+// write is to fail (LUMO_FAULT_LOCK_WRITE_FAIL_AFTER), errno ENOSPC then.
+bool BeforeLockWrite(int fd) {
+    if (!IsLockFile(fd)) return true;
+    BeforeOperationOn("write", fd);
+    const char* after = Setting("LUMO_FAULT_LOCK_WRITE_FAIL_AFTER");
+    if (after && lockWrites.fetch_add(1) >= std::atol(after)) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
 }
 
 bool Exists(const char* path) {
@@ -354,7 +373,7 @@ extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = Next<WriteFn>("write");
-    if (IsLockFile(fd)) BeforeOperationOn("write", fd);
+    if (!BeforeLockWrite(fd)) return -1;
     const size_t allowed = Allowed(fd, size);
     if (size > 0 && allowed == 0) return -1;
     const ssize_t written = real(fd, data, allowed);
@@ -380,13 +399,13 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
     static const PwriteFn real = Next<PwriteFn>("pwrite");
-    if (IsLockFile(fd)) BeforeOperationOn("write", fd);
+    if (!BeforeLockWrite(fd)) return -1;
     return real(fd, data, size, at);
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
     static const PwriteFn real = Next<PwriteFn>("pwrite64");
-    if (IsLockFile(fd)) BeforeOperationOn("write", fd);
+    if (!BeforeLockWrite(fd)) return -1;
     return real(fd, data, size, at);
 }
 

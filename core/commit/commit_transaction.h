@@ -138,9 +138,10 @@
 //    and its log alone takes its name, in one replacing rename under the
 //    lock (run_end.h). Where a journal kept in the log's folder has the
 //    log's name for its point, the journal learns first that the failed
-//    log takes it (a log mark after its undone mark); one that cannot, or
-//    that does not say its commit was undone, keeps the name as it is and
-//    the failure goes to standard error. A failure that cannot be stored
+//    log takes it (a log mark after its undone mark); where it cannot be
+//    written, or is marked neither done nor undone (its point then decides
+//    its commit), the name keeps what it holds and the failure goes to
+//    standard error. A failure that cannot be stored
 //    makes room only on a full disk; otherwise the previous log stays, and
 //    the run says so.
 //
