@@ -52,7 +52,8 @@ TEST(LumorunNonFiniteFigures, AFigureThatIsNoNumberIsNamedWithItsScenarioAndCoun
              lines[4].clear();
              for (std::size_t c = 0; c < cells.size(); ++c) lines[4] += (c == 0 ? "" : ",") + cells[c];
          },
-         {"Pool figure rWASLTV of " + deal + first + "inf, not a finite number"}},
+         {"Pool figure rWASLTV of " + deal + first + "inf, not a finite number"},
+         ""},
         {"a line of blanks: a loan of balance 0 and value 0",
          [](std::vector<std::string>& lines) {
              lines.push_back("21" + std::string(static_cast<std::size_t>(
