@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data_container.h"
+#include "core/row_read_notes.h"
 #include "core/testing/loan_table_test_support.h"
 
 namespace {
@@ -87,6 +88,20 @@ void BM_ParseDataRow(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tape.line.size()));
 }
 BENCHMARK(BM_ParseDataRow);
+
+// The same lines with the reading's notes taken (the first reading of a
+// run's chunks): they cost a test per cell.
+void BM_ParseDataRowNoted(benchmark::State& state) {
+    Tape& tape = SharedTape();
+    RowReadNotes notes;
+    int row = 0;
+    for (auto _ : state) {
+        tape.table.ParseDataRow(tape.line, row, &notes, row);
+        row = row + 1 == kRows ? 0 : row + 1;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tape.line.size()));
+}
+BENCHMARK(BM_ParseDataRowNoted);
 
 void BM_GetRowText(benchmark::State& state) {
     Tape& tape = SharedTape();

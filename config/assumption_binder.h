@@ -483,11 +483,13 @@ public:
         // of that variant.
         if (entry == nullptr)
             return OtherVariantStem(name) ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
+        // A name a hook takes is read the hook's own way.
+        const AssumptionTaking byHook{AssumptionTaking::kTaken, false, {}, value_reading::Reading::kOwn};
         switch (entry->kind) {
             case BindKind::kHook:
-                return {AssumptionTaking::kTaken};
+                return byHook;
             case BindKind::kReadOnly:
-                return readOnlyTakes ? AssumptionTaking{AssumptionTaking::kTaken} : AssumptionTaking{};
+                return readOnlyTakes ? byHook : AssumptionTaking{};
             case BindKind::kSpectrum:
                 return {};
             default:
@@ -496,11 +498,13 @@ public:
         const std::string type = DataTypeName(CodeOf(entry->kind));
         const bool valueKind = IsValueKind(entry->kind);
         if (valueKind == table) return {AssumptionTaking::kOtherType, false, type};
-        if (valueKind && entry->hooks.anyCode) return {AssumptionTaking::kTaken, false, type};
+        const std::string cellList(entry->kind == BindKind::kRatingVector ? entry->hooks.cellList : "");
+        if (valueKind && entry->hooks.anyCode)
+            return {AssumptionTaking::kTaken, false, type, ReadingOf(*entry), cellList};
         if (CodeOf(entry->kind) != code) return {AssumptionTaking::kOtherType, false, type};
         const bool readsTrue = entry->kind == BindKind::kBoolean &&
                                (entry->hooks.upperCaseTrueOnly ? value == "TRUE" : IsTrueText(value));
-        return {AssumptionTaking::kTaken, readsTrue, type};
+        return {AssumptionTaking::kTaken, readsTrue, type, ReadingOf(*entry), cellList};
     }
 
     // Hands `report` the name and the value of every value or table entry
@@ -601,6 +605,35 @@ private:
                 return assumption_code::kMatrix1DSpectrum;
             default:
                 return -1;
+        }
+    }
+
+    // How an entry reads the text of its Value or of its cells.
+    static value_reading::Reading ReadingOf(const Entry& entry) {
+        using value_reading::Reading;
+        switch (entry.kind) {
+            case BindKind::kDecimal:
+            case BindKind::kTable:
+            case BindKind::kCube:
+            case BindKind::kSpectrumTable:
+                return Reading::kNumber;
+            case BindKind::kInteger:
+                return Reading::kWholeNumber;
+            case BindKind::kDate:
+                return Reading::kDate;
+            case BindKind::kList:
+            case BindKind::kRatingVector:
+                return Reading::kListItem;
+            case BindKind::kBoolean:
+                return Reading::kSwitch;
+            case BindKind::kVector:
+                return entry.hooks.wholeNumbers ? Reading::kWholeNumber : Reading::kNumber;
+            case BindKind::kIntVector:
+                return entry.hooks.intCell != nullptr ? Reading::kOwn : Reading::kWholeNumber;
+            case BindKind::kTextVector:
+                return Reading::kText;
+            default:
+                return Reading::kOwn;
         }
     }
 

@@ -7,9 +7,12 @@
 // A set whose hook does more overrides it and calls the one here.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "config/assumption_binder.h"
+#include "config/assumption_list.h"
 #include "config/assumptions.h"
 #include "core/spectrum.h"
 
@@ -59,11 +62,18 @@ public:
         return Base::FindAssumption(name);
     }
     // The set's names first; its read-only names are those its hooks take.
+    // The shared base set binds the names of every model: one of them takes
+    // effect in this model only where the model's list holds it (a model
+    // without a list takes them all), as a family's set binds only what it
+    // lists, so a name of another model is named alike in every model.
     AssumptionTaking TakesAssumption(const std::string& name, int code, bool table,
                                      const std::string& value) const override {
         const AssumptionTaking own = Set::Binder().Takes(self(), name, code, table, value, true);
         if (own.kind == AssumptionTaking::kTaken) return own;
-        const AssumptionTaking base = Base::TakesAssumption(name, code, table, value);
+        AssumptionTaking base = Base::TakesAssumption(name, code, table, value);
+        if constexpr (std::is_same_v<Base, Assumptions>) {
+            if (base.kind == AssumptionTaking::kTaken && !ModelListsName(name)) base = AssumptionTaking{};
+        }
         return base.kind >= own.kind ? base : own;
     }
     void ForEachUnsetAssumption(const std::function<bool(const std::string&)>& given,
@@ -91,4 +101,19 @@ public:
 private:
     Set& self() { return static_cast<Set&>(*this); }
     const Set& self() const { return static_cast<const Set&>(*this); }
+
+    // Whether the model's list holds `name`, as written or as the name a
+    // variant stem of the list binds, or the name takes effect otherwise: a
+    // report of the run reads it by name, or the run itself reads it for
+    // every model (a deal result XML per logical group).
+    bool ModelListsName(const std::string& name) const {
+        const AssumptionList& list = this->ModelAssumptionList();
+        if (list.Empty() || list.Find(name) != nullptr) return true;
+        if (this->reportAssumptionNames_.count(name) != 0 || name == "aRptLogicalGroup") return true;
+        for (const AssumptionListEntry& entry : list.Entries()) {
+            const std::optional<AssumptionDescription> bound = this->DescribeAssumption(std::string(entry.name));
+            if (bound && bound->name == name) return true;
+        }
+        return false;
+    }
 };

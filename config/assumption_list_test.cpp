@@ -98,6 +98,59 @@ TEST_F(ListedFindings, ABaseNameIsDescribedByTheBaseAndAnOwnTableNamedWhenReadPa
     EXPECT_EQ(set.ModelAssumptionList().Entries().size(), 5u);
 }
 
+// A set with no list of its own: every name of the base set counts.
+class UnlistedSet : public BoundAssumptions<UnlistedSet> {
+public:
+    std::string GetMissingAssumptions() override { return {}; }
+    void SetDerivedAssumptions() override {}
+    static const AssumptionBinder<UnlistedSet>& Binder() {
+        static const AssumptionBinder<UnlistedSet> binder({LUMO_BIND(UnlistedSet, Decimal, ownRate)});
+        return binder;
+    }
+    double ownRate = 0.5;
+};
+
+// The base set binds the names of every model; one that the model's list
+// does not hold takes no effect there and is named and counted like a name
+// no set binds, in every model alike. It is still stored where the base
+// binds it.
+TEST_F(ListedFindings, ABaseNameTheModelsListDoesNotHoldTakesNoEffect) {
+    const auto load = [](Assumptions& set, const std::string& name, const std::string& datatype = "DECIMAL",
+                         const std::string& value = "0.2") {
+        assumptions_test::Fragments xml;
+        set.LoadAssumption(xml.Parse("<Assumption><Code>" + name + "</Code><Datatype>" + datatype +
+                                     "</Datatype><Value>" + value + "</Value></Assumption>"),
+                           false, "Country XX, Model/Assumptions");
+    };
+    ListedSet listed;
+    for (const char* name : {"aTaxBasicRate", "aEURIBOR", "ownRate"}) load(listed, name);
+    listed.ReportNamesWithoutEffect("Country XX");
+    const std::vector<std::string> texts = name_findings::Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Country XX, Model/Assumptions, assumption aEURIBOR: the model reads no assumption of this "
+                        "name: it is ignored"),
+              texts.end());
+    EXPECT_EQ(name_findings::Count(), 1u);
+    EXPECT_EQ(listed.aEURIBOR, 0.2);
+    EXPECT_EQ(listed.aTaxBasicRate, 0.2);
+
+    // A name a report of the run reads takes effect through it, and one the
+    // run reads for every model takes effect in every model.
+    name_findings::Clear();
+    ListedSet reported;
+    reported.reportAssumptionNames_ = {"aEURIBOR"};
+    load(reported, "aEURIBOR");
+    load(reported, "aRptLogicalGroup", "BOOLEAN", "TRUE");
+    reported.ReportNamesWithoutEffect("Country XX");
+    EXPECT_EQ(name_findings::Count(), 0u);
+
+    name_findings::Clear();
+    UnlistedSet unlisted;
+    load(unlisted, "aEURIBOR");
+    unlisted.ReportNamesWithoutEffect("Country XX");
+    EXPECT_EQ(name_findings::Count(), 0u);
+}
+
 TEST(AssumptionList, FindsItsEntriesAndRefusesANameListedTwice) {
     const AssumptionList list({{"aDateRun"}, {"aDefaultTable", "IDX1 SLTV band, IDX2 DTI class"}});
     ASSERT_NE(list.Find("aDefaultTable"), nullptr);

@@ -3,7 +3,11 @@
 // otherwise than they seem, and the names of the model's own list that no
 // element gave.
 
+#include <map>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/assumption_names.h"
 #include "config/assumption_text.h"
@@ -25,7 +29,48 @@ std::string GivenAs(const LoadedAssumption& loaded) {
     return type + (loaded.table ? " (a table)" : " (a Value)");
 }
 
+// The place of each dimension's description in a list entry's indexes
+// ("IDX1 region ID (lstRegion), IDX2 scenario value"): the text from its
+// "IDXn" to the next dimension's.
+std::vector<std::string_view> DimensionTexts(std::string_view indexes) {
+    std::vector<std::string_view> dimensions;
+    for (std::size_t at = indexes.find("IDX"); at != std::string_view::npos;) {
+        const std::size_t next = indexes.find("IDX", at + 3);
+        dimensions.push_back(indexes.substr(at, next == std::string_view::npos ? next : next - at));
+        at = next;
+    }
+    return dimensions;
+}
+
 }  // namespace
+
+void Assumptions::ReportEmptyValue(const LoadedAssumption& loaded, bool noList, const AssumptionListEntry* entry) const {
+    // As the assumption left out is: named and counted where the model's
+    // list counts it, named only for a model without a list.
+    const std::string text = AssumptionPlace(loaded) + ": its Value is empty: it is read as " + loaded.emptyReadsAs;
+    if (noList) {
+        name_findings::AddAbsent("Assumptions::ReportEmptyValue", __LINE__, text, false);
+    } else if (entry != nullptr && entry->absent != WhenAbsent::kNotRead && entry->absent != WhenAbsent::kModelSets) {
+        name_findings::AddAbsent("Assumptions::ReportEmptyValue", __LINE__, text, true);
+    }
+}
+
+void Assumptions::ReportScenarioNumbering(const LoadedAssumption& loaded, const AssumptionListEntry& entry) const {
+    const std::vector<std::string_view> dimensions = DimensionTexts(entry.indexes);
+    for (std::size_t d = 0; d < dimensions.size() && d < loaded.lowest.size(); ++d) {
+        const std::string_view text = dimensions[d];
+        if (text.find("scenario value") == std::string_view::npos && text.find("scenario slot") == std::string_view::npos)
+            continue;
+        if (loaded.lowest[d] >= 1) continue;
+        const std::string tag = "IDX" + IntToString(static_cast<int>(d) + 1);
+        const std::string lowest = IntToString(loaded.lowest[d]);
+        name_findings::AddValue("Assumptions::ReportScenarioNumbering", __LINE__,
+                                AssumptionPlace(loaded) + ": " + tag + " starts at " + lowest + ", but " + tag +
+                                    " is a scenario's value, and the scenarios are numbered from 1: each scenario "
+                                    "reads the Cells of its own value, and the Cells of " +
+                                    tag + " " + lowest + " are read by none");
+    }
+}
 
 AssumptionTaking Assumptions::TakesAssumption(const std::string& name, int code, bool table,
                                               const std::string& value) const {
@@ -51,6 +96,17 @@ std::string Assumptions::TableHolding(const void* vector) const {
 }
 
 void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
+    const AssumptionList& list = ModelAssumptionList();
+    // The entries of the model's list by the name the set binds them under.
+    std::map<std::string, const AssumptionListEntry*> listed;
+    for (const AssumptionListEntry& entry : list.Entries()) {
+        const std::optional<AssumptionDescription> bound = DescribeAssumption(std::string(entry.name));
+        if (bound && !bound->variantStem) listed.emplace(bound->name, &entry);
+    }
+    // The elements that give each name in each section.
+    std::map<std::pair<std::string, std::string>, std::set<int>> elements;
+    for (const LoadedAssumption& loaded : loadedAssumptions_) elements[{loaded.place, loaded.name}].insert(loaded.element);
+
     std::set<std::string> given;
     for (const LoadedAssumption& loaded : loadedAssumptions_) {
         given.insert(loaded.name);
@@ -68,15 +124,36 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
                                    place + " is given as " + GivenAs(loaded) + ", the model reads it as " +
                                        taking.boundType + ": it is ignored");
                 break;
-            case AssumptionTaking::kTaken:
-                if (loaded.code == assumption_code::kBoolean && !loaded.table)
+            case AssumptionTaking::kTaken: {
+                if (loaded.code == assumption_code::kBoolean && !loaded.table && !loaded.empty)
                     name_findings::CheckSwitch("Assumptions::ReportNamesWithoutEffect", __LINE__, place, "Value",
                                                loaded.value, taking.readsTrue);
+                const auto entry = listed.find(loaded.name);
+                const AssumptionListEntry* listEntry = entry == listed.end() ? nullptr : entry->second;
+                for (std::size_t i = 0; i < loaded.slips.size(); ++i) {
+                    // A date read as no date does what a date left out does.
+                    const bool noDate = loaded.noDate && i + 1 == loaded.slips.size() && listEntry != nullptr &&
+                                        !listEntry->note.empty();
+                    name_findings::AddValue("Assumptions::ReportNamesWithoutEffect", __LINE__,
+                                            noDate ? loaded.slips[i] + ", as if it were left out: " +
+                                                         std::string(listEntry->note)
+                                                   : loaded.slips[i]);
+                }
+                if (loaded.empty) ReportEmptyValue(loaded, list.Empty(), listEntry);
+                if (listEntry != nullptr) ReportScenarioNumbering(loaded, *listEntry);
+                const std::set<int>& givers = elements[{loaded.place, loaded.name}];
+                if (givers.size() > 1 && loaded.element == *givers.rbegin())
+                    name_findings::AddValue(
+                        "Assumptions::ReportNamesWithoutEffect", __LINE__,
+                        place + ": it is given by " + IntToString(static_cast<int>(givers.size())) +
+                            " Assumption elements: the last" +
+                            (loaded.table ? std::string() : ", " + value_reading::Element("Value", loaded.value) + ",") +
+                            " is read");
                 break;
+            }
         }
     }
     const std::string prefix = where.empty() ? std::string() : where + ": ";
-    const AssumptionList& list = ModelAssumptionList();
     if (list.Empty()) {
         // A model without a list of its own: the names it binds stand for it.
         ForEachUnsetAssumption([&](const std::string& name) { return given.count(name) != 0; },

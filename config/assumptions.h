@@ -17,11 +17,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "config/assumption_list.h"
 #include "config/large_assumption.h"
+#include "config/value_reading.h"
 #include "core/dates.h"
 #include "core/list_source.h"
 #include "core/lookup_list.h"
@@ -59,6 +61,13 @@ struct AssumptionTaking {
     // The data type the name is bound with (the Datatype text of its
     // element); empty when the set does not say.
     std::string boundType{};
+    // How the set reads the text of a Value, or of a table's cells, when it
+    // says (a binder does; a set that does not is taken to read by the
+    // element's Datatype).
+    std::optional<value_reading::Reading> reading{};
+    // Cells that are items of a list: the code of that list (the set's first
+    // list when no list has the code).
+    std::string cellList{};
 };
 
 // One "Assumption" element as the set applied it, for the report of the
@@ -75,6 +84,22 @@ struct LoadedAssumption {
     std::string value;
     // Where the element stands: "Country GER, Model/Assumptions/...".
     std::string place;
+    // The "Assumption" element it came from, counted from 1 over the set's
+    // loading: two Values of one element share it.
+    int element = 0;
+    // What it holds that is not read as written, each a whole finding
+    // (config/value_reading.h, config/table_shapes.h); reported with the
+    // names that take no effect when the set takes the element.
+    std::vector<std::string> slips{};
+    // The Value is empty; what it is read as ("0", "no date (day number
+    // 0)", "the first item of lstX, A").
+    bool empty = false;
+    std::string emptyReadsAs{};
+    // A date whose text is no date: its finding is the last of `slips`, and
+    // the model's note on the date left out says what day number 0 does.
+    bool noDate = false;
+    // A table of the model: the lowest index of each dimension.
+    std::vector<int> lowest{};
 };
 
 class Assumptions : public ListSource {
@@ -290,6 +315,10 @@ public:
     std::set<std::string> filterResultRefs_;
     std::vector<std::string> underwriterFilterNames_;
     int borrowerIdColumn_ = 0;
+    // The assumption names the run's reports read by name (their
+    // "Assumption" arguments): such a name takes effect whatever the steps
+    // of the model read.
+    std::set<std::string> reportAssumptionNames_;
 
     // The number of items of "lstStressScenarios" (report-set reader).
     int stressScenarioCount_ = 0;
@@ -387,6 +416,21 @@ protected:
     // Chooses the list of a LIST value as SetValueAssumption does (records it
     // for the name when a list code is given); null when no list is registered.
     LookupList* ChooseAssumptionList(const std::string& name, const std::string& listCode);
+    // The finding of an element whose Value is empty, named and counted as
+    // the assumption left out would be (`noList`: the model has no list;
+    // `entry`: the model list's entry of the name, null when it has none).
+    void ReportEmptyValue(const LoadedAssumption& loaded, bool noList, const AssumptionListEntry* entry) const;
+    // The finding of a table whose scenario dimension (as the model list's
+    // entry describes its indexes) starts below 1.
+    void ReportScenarioNumbering(const LoadedAssumption& loaded, const AssumptionListEntry& entry) const;
+    // What a finding says of a text that names no item of `list` ("names no
+    // item of lstX: it is read as its first item, A"); empty when it names
+    // one of the items the configuration gave the list.
+    std::string ListItemSlip(const LookupList& list, const std::string& text) const;
+    // Whether `text` names an item the configuration gave `list`.
+    bool NamesItem(const LookupList& list, const std::string& text) const;
+    // The same for a text known to name no item.
+    static std::string UnknownItemSlip(const LookupList& list, const std::string& text);
     // Appends an owned spectrum and maps its code to it (a later spectrum of a
     // code takes the code over); returns the registered spectrum.
     SpectrumClass* RegisterSpectrum(std::unique_ptr<SpectrumClass> spectrum);
@@ -408,4 +452,10 @@ protected:
     std::set<std::string> overriddenAssumptions_;
     std::map<std::string, int> assumptionDatatypes_;
     std::vector<LoadedAssumption> loadedAssumptions_;
+    // The Assumption elements loaded so far.
+    int loadedElements_ = 0;
+    // The texts that named no item of a list, by the list's code: looking
+    // one up entered it into the list as its first item, so that the list
+    // now knows it.
+    std::set<std::pair<std::string, std::string>> unknownListTexts_;
 };

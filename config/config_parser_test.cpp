@@ -124,8 +124,9 @@ TEST(RunOptionsReader, TakesTheFirstCountryThatSelectsAScenario) {
     ASSERT_EQ(selection.selectedScenarios.size(), 1u);
     EXPECT_EQ(selection.selectedScenarios[0], (std::vector<int>{0, 8, 16}));
     EXPECT_EQ(selection.highestScenarioValue, 16);
-    // Scenarios of the passed-over country stay in the table ("A" with 5).
-    const std::map<std::string, int> expected{{"A", 5}, {"AA", 2}, {"AAA", 0}, {"BBB", 8}, {"EXP", 16}};
+    // Scenarios of the passed-over country leave the table ("A" with 5 is
+    // none of the run's): a Code of it would place the run's result file.
+    const std::map<std::string, int> expected{{"AA", 2}, {"AAA", 0}, {"BBB", 8}, {"EXP", 16}};
     EXPECT_EQ(selection.scenarioValues, expected);
     // The second country's audit settings replace the first one's.
     EXPECT_EQ(selection.auditFilePath, "/data/irl/irl_audit.csv");
@@ -168,7 +169,9 @@ TEST(RunOptionsReader, EdgeCases) {
                                                  Scenarios(Scenario("AAA", "0", "true") + Scenario("A", "5", "1")) +
                                                  "</RunOptions></Country>");
         EXPECT_TRUE(s.countryCodes.empty());
-        EXPECT_EQ(s.highestScenarioValue, 5);
+        // A Country passed over leaves no scenario in the table.
+        EXPECT_EQ(s.highestScenarioValue, 0);
+        EXPECT_TRUE(s.scenarioValues.empty());
     }
     {
         SCOPED_TRACE("two StressScenarios elements that select list the country twice");

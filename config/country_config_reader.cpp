@@ -1,12 +1,15 @@
 // Filling a country's assumption set from the run configuration and from the
 // secured model file.
 
+#include <set>
 #include <string_view>
 
 #include "config/assumptions.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/config_vocabulary.h"
+#include "config/list_shapes.h"
+#include "config/model_countries.h"
 #include "config/name_findings.h"
 #include "config/result_file_keys.h"
 #include "core/checked_read.h"
@@ -26,6 +29,17 @@ std::string DealNameOf(const std::string& fileName) {
     const std::size_t csv = fileName.find(".csv");
     if (csv == std::string::npos || csv < begin) return fileName.substr(begin);
     return fileName.substr(begin, csv - begin);
+}
+
+// The names the "Assumption" arguments of a Reports element read, at any
+// depth of its results and calculations.
+void CollectReportAssumptionNames(const DOMElement* element, std::set<std::string>& names) {
+    for (const DOMElement* child : xmldom::Children(element)) {
+        if (xmldom::Name(child) == "Assumption")
+            names.insert(xmldom::FirstChildText(child));
+        else
+            CollectReportAssumptionNames(child, names);
+    }
 }
 
 // The entry of the current data file in a per-data-file list. A DataFile
@@ -60,6 +74,7 @@ public:
         const std::string where = name_findings::CountryPlace(assumptionsCountry_);
         ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_, where);
         ReportUnknownElements(root, modelCode_);
+        ReportListShapes(root, modelCode_);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }
@@ -139,6 +154,8 @@ private:
                         assumptionsCountry_ = countryCode_;
                     } else if (partTag == "ValuesByOmission") {
                         a_.LoadValuesByOmission(part);
+                    } else if (partTag == "Reports") {
+                        CollectReportAssumptionNames(part, a_.reportAssumptionNames_);
                     }
                 }
             }
@@ -293,6 +310,9 @@ private:
 
 void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, RunSelection& model) const {
     const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    // Before anything is read: the settings of two Countries of the model
+    // would mix.
+    CheckOneCountryOfModel(document.Root(), modelCode);
     CountryConfigReader(assumptions, modelCode, model).Read(document.Root());
 }
 
@@ -304,6 +324,9 @@ void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int mode
         if (tag != "Model") return;
         for (const DOMElement* section : xmldom::Children(child, "Assumptions"))
             ReadAssumptionGroups(section, assumptions, where);
+        // The run's reports come from this file.
+        for (const DOMElement* reports : xmldom::Children(child, "Reports"))
+            CollectReportAssumptionNames(reports, assumptions.reportAssumptionNames_);
     });
     assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 
 namespace {
@@ -59,7 +60,9 @@ TEST_F(LoadAssumption, Matrix1DWithAGapInItsIndexesIsTooShortAndThrows) {
              "<Cell><IDX1>5</IDX1><Value>0.5</Value></Cell></Matrix1D>");
         FAIL() << "no exception";
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "ASSUMPTION MatrixIndex,Assumption: aDefaultScen [5][0]");
+        // The Error names the index that is missing, not the one that fell outside.
+        EXPECT_STREQ(error.what(), "ASSUMPTION MatrixIndex,Assumption: aDefaultScen: no Cell gives IDX1 3: the table "
+                                   "is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     EXPECT_EQ(set.aDefaultScen, (std::vector<double>{0.0, 0.1, 0.2, 0.0}));
 }
@@ -204,6 +207,110 @@ TEST_F(LoadAssumption, ANewCodeResetsIsOverridden) {
     Load("<Code>aMaxCLTV</Code><IsOverridden>True</IsOverridden><Code>aMaxOLTV</Code><Value>0.9</Value>", true);
     EXPECT_EQ(set.aMaxOLTV, 0.0);
     EXPECT_TRUE(set.OverriddenAssumptions().empty());
+}
+
+// What the set found that is not read as written, as ReportNamesWithoutEffect
+// reports it.
+class LoadAssumptionSlips : public LoadAssumption {
+protected:
+    void SetUp() override { name_findings::Clear(); }
+    void TearDown() override { name_findings::Clear(); }
+    std::vector<std::string> Findings() {
+        name_findings::Clear();
+        set.ReportNamesWithoutEffect("Country X");
+        return name_findings::Texts();
+    }
+};
+
+TEST_F(LoadAssumptionSlips, CommentsAndWhiteSpaceAroundAValueAreNoPartOfIt) {
+    Load("<Code><!-- c -->aMaxCLTV</Code><Datatype>\n DECIMAL\n</Datatype><Value><!-- 0.25 until 2023 -->1.25</Value>");
+    Load("<Code>aDateRun</Code><Datatype>DATE</Datatype><Value>\n      2020-02-29\n    </Value>");
+    set.AddLookupList(xml.Parse(ListXml("lstA", {{"A", 1}, {"B", 2}})));
+    Load("<Code>aAuditMode</Code><Datatype>LIST</Datatype><ListCode>lstA</ListCode><Value>B <!-- not A --></Value>");
+    Load("<Code>aDefaultScen</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1><!-- 2 -->1</IDX1>"
+         "<Value> 0.5<!-- x --></Value></Cell></Matrix1D>");
+    EXPECT_EQ(set.aMaxCLTV, 1.25);
+    EXPECT_EQ(set.aDateRun.GetDayNumber(), 2458909);
+    EXPECT_EQ(set.aAuditMode, 2);
+    EXPECT_EQ(set.aDefaultScen, (std::vector<double>{0.0, 0.5}));
+    EXPECT_EQ(Findings(), std::vector<std::string>{});
+}
+
+TEST_F(LoadAssumptionSlips, AValueNotReadAsWrittenIsNamedWithWhatTheSetTakes) {
+    set.AddLookupList(xml.Parse(ListXml("lstA", {{"Prime", 1}, {"Sub-prime", 2}})));
+    Load("<Code>aMaxCLTV</Code><Datatype>DECIMAL</Datatype><Value>1,25</Value>");
+    Load("<Code>aConstructYearDiffThreshold</Code><Datatype>INTEGER</Datatype><Value>2.5</Value>");
+    Load("<Code>aDateRun</Code><Datatype>DATE</Datatype><Value>2020-02-30</Value>");
+    Load("<Code>aAuditMode</Code><Datatype>LIST</Datatype><ListCode>lstA</ListCode><Value>sub-prime</Value>");
+    Load("<Code>aTypeOfCollateral</Code><Datatype>LIST</Datatype><ListCode>lstB</ListCode><Value>Prime</Value>");
+    // The set still takes what it always took.
+    EXPECT_EQ(set.aMaxCLTV, 1);
+    EXPECT_EQ(set.aConstructYearDiffThreshold, 2);
+    EXPECT_EQ(set.aDateRun.GetDayNumber(), 0);
+    EXPECT_EQ(set.aAuditMode, 1);
+    EXPECT_EQ(Findings(),
+              (std::vector<std::string>{
+                  "assumption aMaxCLTV: <Value>1,25</Value> is not wholly a number: it is read as 1",
+                  "assumption aConstructYearDiffThreshold: <Value>2.5</Value> is not a whole number: it is read as 2",
+                  "assumption aDateRun: <Value>2020-02-30</Value> is not a date (year-month-day): it is read as no date "
+                  "(day number 0)",
+                  "assumption aAuditMode: <Value>sub-prime</Value> names no item of lstA: it is read as its first item, "
+                  "Prime (the item Sub-prime differs only in letter case)",
+                  "assumption aTypeOfCollateral: <ListCode>lstB</ListCode> names no list of Lists: the value is looked "
+                  "up in the first list, lstA",
+              }));
+    EXPECT_EQ(name_findings::CountValues(), 5u);
+}
+
+TEST_F(LoadAssumptionSlips, ATextAnEarlierSlipEnteredIntoTheListStillNamesNoItem) {
+    set.AddLookupList(xml.Parse(ListXml("lstA", {{"Prime", 1}, {"Sub-prime", 2}})));
+    Load("<Code>aAuditMode</Code><Datatype>LIST</Datatype><ListCode>lstA</ListCode><Value>Subprime</Value>");
+    Load("<Code>aTypeOfCollateral</Code><Datatype>LIST</Datatype><ListCode>lstA</ListCode><Value>Subprime</Value>");
+    EXPECT_EQ(Findings().size(), 2u);
+}
+
+TEST_F(LoadAssumptionSlips, TwoValuesOrTwoElementsOfANameAreNamedWithTheOneRead) {
+    Load("<Code>aMaxCLTV</Code><Datatype>DECIMAL</Datatype><Value>1</Value><Value>2</Value>");
+    Load("<Code>aMaxOLTV</Code><Datatype>DECIMAL</Datatype><Value>1</Value>");
+    Load("<Code>aMaxOLTV</Code><Datatype>DECIMAL</Datatype><Value>3</Value>");
+    EXPECT_EQ(set.aMaxCLTV, 2);
+    EXPECT_EQ(set.aMaxOLTV, 3);
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              "assumption aMaxCLTV: it holds 2 Values: the last, <Value>2</Value>, is read",
+                              "assumption aMaxOLTV: it is given by 2 Assumption elements: the last, <Value>3</Value>, "
+                              "is read",
+                          }));
+}
+
+TEST_F(LoadAssumptionSlips, ANameTheSetDoesNotTakeIsNamedOnlyAsSuch) {
+    Load("<Code>aNoSuchName</Code><Datatype>DECIMAL</Datatype><Value>1,25</Value>");
+    EXPECT_EQ(Findings(), std::vector<std::string>{"assumption aNoSuchName: the model reads no assumption of this name: "
+                                                   "it is ignored"});
+}
+
+TEST_F(LoadAssumptionSlips, AnEmptyValueIsNamedAsTheValueLeftOutIs) {
+    Load("<Code>aMaxCLTV</Code><Datatype>DECIMAL</Datatype><Value></Value>");
+    Load("<Code>aDateRun</Code><Datatype>DATE</Datatype><Value><!-- none --></Value>");
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              "assumption aMaxCLTV: its Value is empty: it is read as 0",
+                              "assumption aDateRun: its Value is empty: it is read as no date (day number 0)",
+                          }));
+    // A set without a list of what its model reads counts none left out,
+    // and so none empty.
+    EXPECT_EQ(name_findings::CountAbsent(), 0u);
+    EXPECT_EQ(name_findings::CountValues(), 0u);
+}
+
+TEST_F(LoadAssumptionSlips, AMissingRowEndsTheLoadNamingIt) {
+    try {
+        Load("<Code>aDefaultTable</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
+             "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1</Value></Cell><Cell><IDX1>3</IDX1><IDX2>1</IDX2><Value>3</Value>"
+             "</Cell></Matrix2D>");
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "ASSUMPTION MatrixIndex,Assumption: aDefaultTable: no Cell gives IDX1 2: the table "
+                                   "is sized by the 2 values of IDX1 it gives, and IDX1 3 falls outside it");
+    }
 }
 
 TEST(ValuesByOmission, LaterTextOfACodeWins) {

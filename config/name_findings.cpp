@@ -12,12 +12,15 @@ namespace name_findings {
 
 namespace {
 
+void ClearOtherSummaryLines();
+
 enum class Kind {
     kName,               // a name of the configuration that takes no effect
     kAbsent,             // an assumption it lacks, not counted
     kCountedAbsent,      // an assumption it lacks, counted
     kAbsentColumns,      // the tape columns it lacks, counted by their number
     kNonFiniteFigure,    // a pool figure that is not a finite number
+    kValue,              // a value not read as written
 };
 
 struct Finding {
@@ -85,6 +88,10 @@ void AddNonFiniteFigure(std::string_view function, int line, std::string text) {
     Keep(function, line, std::move(text), Kind::kNonFiniteFigure);
 }
 
+void AddValue(std::string_view function, int line, std::string text) {
+    Keep(function, line, std::move(text), Kind::kValue);
+}
+
 std::vector<std::string> Texts() {
     Store& store = TheStore();
     std::lock_guard guard(store.lock);
@@ -101,6 +108,8 @@ std::size_t CountAbsent() { return CountOf(Kind::kCountedAbsent); }
 std::size_t CountAbsentColumns() { return CountOf(Kind::kAbsentColumns); }
 
 std::size_t CountNonFiniteFigures() { return CountOf(Kind::kNonFiniteFigure); }
+
+std::size_t CountValues() { return CountOf(Kind::kValue); }
 
 void WritePending() {
     Store& store = TheStore();
@@ -120,30 +129,43 @@ void Clear() {
     store.findings.clear();
     store.texts.clear();
     store.written = 0;
+    ClearOtherSummaryLines();
 }
 
 std::string SummaryLine(const std::string& configPath) {
     const std::size_t names = Count();
+    const std::size_t values = CountValues();
     const std::size_t absent = CountAbsent();
     const std::size_t columns = CountAbsentColumns();
     const std::size_t figures = CountNonFiniteFigures();
-    std::string text;
-    if (names > 0 || absent > 0 || columns > 0) {
-        if (names > 0) text = Counted(names, "name in ", "names in ") + configPath + " took no effect";
-        if (absent > 0 || columns > 0) {
-            text += names > 0 ? " and it leaves out " : configPath + " leaves out ";
-            if (absent > 0) text += Counted(absent, "assumption", "assumptions");
-            if (absent > 0 && columns > 0) text += " and ";
-            if (columns > 0) text += Counted(columns, "tape column", "tape columns");
-            text += " the model reads";
-        }
-        text += std::string(": run with -dlog true to list ") + (names + absent + columns == 1 ? "it" : "them");
+    // The clauses of the line; the first names the configuration.
+    std::vector<std::string> clauses;
+    const auto in = [&] { return clauses.empty() ? " in " + configPath : std::string(); };
+    if (names > 0) clauses.push_back(Counted(names, "name", "names") + in() + " took no effect");
+    if (values > 0)
+        clauses.push_back(Counted(values, "value", "values") + in() +
+                          (values == 1 ? " is not read as written" : " are not read as written"));
+    if (absent > 0 || columns > 0) {
+        std::string clause = clauses.empty() ? configPath + " leaves out " : "it leaves out ";
+        if (absent > 0) clause += Counted(absent, "assumption", "assumptions");
+        if (absent > 0 && columns > 0) clause += " and ";
+        if (columns > 0) clause += Counted(columns, "tape column", "tape columns");
+        clauses.push_back(clause + " the model reads");
     }
+    std::string text;
+    for (std::size_t i = 0; i < clauses.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == clauses.size() ? " and " : ", ") + clauses[i];
+    if (!clauses.empty())
+        text += std::string(": run with -dlog true to list ") + (names + values + absent + columns == 1 ? "it" : "them");
     if (figures > 0) {
         if (!text.empty()) text += "\n";
         text += Counted(figures, "pool figure of the deal result XML is not a finite number",
                         "pool figures of the deal result XML are not finite numbers") +
                 ": run with -dlog true to list " + (figures == 1 ? "it" : "them");
+    }
+    for (const std::string& other : OtherSummaryLines()) {
+        if (!text.empty()) text += "\n";
+        text += other;
     }
     return text;
 }
@@ -159,6 +181,46 @@ void CheckSwitch(std::string_view function, int line, const std::string& place, 
         place + ": <" + tag + ">" + text + "</" + tag + "> is neither TRUE nor FALSE: it is read as FALSE";
     if (!consequence.empty()) finding.append(", ").append(consequence);
     Add(function, line, std::move(finding));
+}
+
+namespace {
+
+struct OtherLines {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::string>> lines;  // key and line, in the order first set
+};
+
+OtherLines& TheOtherLines() {
+    static OtherLines lines;
+    return lines;
+}
+
+void ClearOtherSummaryLines() {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    other.lines.clear();
+}
+
+}  // namespace
+
+void SetSummaryLine(const std::string& key, std::string line) {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    for (auto& [kept, text] : other.lines)
+        if (kept == key) {
+            text = std::move(line);
+            return;
+        }
+    other.lines.emplace_back(key, std::move(line));
+}
+
+std::vector<std::string> OtherSummaryLines() {
+    OtherLines& other = TheOtherLines();
+    std::lock_guard guard(other.lock);
+    std::vector<std::string> lines;
+    for (const auto& [key, line] : other.lines)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace name_findings

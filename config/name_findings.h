@@ -36,6 +36,13 @@ void AddAbsentColumns(std::string_view function, int line, std::string text, std
 // inf): written to the log like the others, counted apart.
 void AddNonFiniteFigure(std::string_view function, int line, std::string text);
 
+// A value of the configuration that is not read as it is written: a text
+// its reader does not read whole (a number, a date, a list item), a table,
+// list or spectrum whose shape is not read as it seems (a missing or
+// repeated cell, bounds out of order), an assumption given twice. Written to
+// the log like the others, counted apart (CountValues).
+void AddValue(std::string_view function, int line, std::string text);
+
 // The texts kept, in the order first found.
 std::vector<std::string> Texts();
 // The number of findings on names of the configuration (not AddAbsent's).
@@ -46,6 +53,8 @@ std::size_t CountAbsent();
 std::size_t CountAbsentColumns();
 // The number of AddNonFiniteFigure's findings.
 std::size_t CountNonFiniteFigures();
+// The number of AddValue's findings.
+std::size_t CountValues();
 
 // Writes every finding not written before as a Warning debug record (none
 // while the debug log is off).
@@ -56,15 +65,17 @@ void Clear();
 
 // The line for standard error when the debug log is off and findings that
 // count were kept: "<n> names in <config> took no effect: run with -dlog
-// true to list them" (or "1 name ... list it"), "<config> leaves out <m>
-// assumptions the model reads: run with -dlog true to list them", or both:
-// "<n> names in <config> took no effect and it leaves out <m> assumptions
-// the model reads: ..."; the tape columns the definitions leave out join the
-// assumptions ("... leaves out <m> assumptions and <k> tape columns the
-// model reads: ..."). Then, on a line of its own, "<p> pool figures of the
-// deal result XML are not finite numbers: run with -dlog true to list them"
-// (or "1 pool figure ... is not a finite number: ... list it"). Empty when
-// there are none.
+// true to list them" (or "1 name ... list it"), "<v> values in <config> are
+// not read as written: ..." (or "1 value ... is not read as written: ...
+// list it"), "<config> leaves out <m> assumptions the model reads: run with
+// -dlog true to list them", or several of them, the first naming the
+// configuration: "<n> names in <config> took no effect, <v> values are not
+// read as written and it leaves out <m> assumptions the model reads: ...";
+// the tape columns the definitions leave out join the assumptions ("...
+// leaves out <m> assumptions and <k> tape columns the model reads: ...").
+// Then, on a line of its own, "<p> pool figures of the deal result XML are
+// not finite numbers: run with -dlog true to list them" (or "1 pool figure
+// ... is not a finite number: ... list it"). Empty when there are none.
 std::string SummaryLine(const std::string& configPath);
 
 // "Country <code>", the place of the findings in a Country; "Country" when
@@ -82,5 +93,15 @@ bool SwitchTextMisleads(std::string_view text, bool readsOn);
 // `consequence` when that is not empty.
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
                  const std::string& text, bool readsOn, std::string_view consequence = {});
+
+// ---- Lines of the summary that other parts of the run tell ----
+
+// Sets the standard-error line kept under `key` (the reading of the tapes
+// tells its counts so: engine/tape_findings.h). SummaryLine ends with these
+// lines, in the order their keys were first set; setting a key again
+// replaces its line. Clear forgets them.
+void SetSummaryLine(const std::string& key, std::string line);
+// The lines set, in that order.
+std::vector<std::string> OtherSummaryLines();
 
 }  // namespace name_findings

@@ -92,6 +92,34 @@ TEST_F(NameFindings, TapeColumnsLeftOutJoinTheAssumptionsAndFiguresThatAreNoNumb
     }
 }
 
+TEST_F(NameFindings, ValuesNotReadAsWrittenHaveAClauseOfTheirOwnInTheOneLine) {
+    struct Case {
+        int names;
+        int values;
+        int absent;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "1 value in config.xml is not read as written: run with -dlog true to list it"},
+        {0, 3, 0, "3 values in config.xml are not read as written: run with -dlog true to list them"},
+        {2, 1, 0, "2 names in config.xml took no effect and 1 value is not read as written: run with -dlog true to list "
+                  "them"},
+        {0, 2, 1, "2 values in config.xml are not read as written and it leaves out 1 assumption the model reads: run "
+                  "with -dlog true to list them"},
+        {1, 2, 3, "1 name in config.xml took no effect, 2 values are not read as written and it leaves out 3 "
+                  "assumptions the model reads: run with -dlog true to list them"},
+    };
+    for (const Case& c : cases) {
+        name_findings::Clear();
+        for (int i = 0; i < c.names; ++i) name_findings::Add("f", 1, "name " + std::to_string(i));
+        for (int i = 0; i < c.values; ++i) name_findings::AddValue("f", 1, "value " + std::to_string(i));
+        for (int i = 0; i < c.absent; ++i) name_findings::AddAbsent("f", 1, "absent " + std::to_string(i));
+        EXPECT_EQ(name_findings::CountValues(), static_cast<std::size_t>(c.values));
+        EXPECT_EQ(name_findings::Count(), static_cast<std::size_t>(c.names));
+        EXPECT_EQ(name_findings::SummaryLine("config.xml"), c.line);
+    }
+}
+
 TEST_F(NameFindings, ASwitchTextMisleadsWhenItReadsOffAndIsNoFalse) {
     struct Case {
         const char* text;
@@ -123,6 +151,22 @@ TEST_F(NameFindings, ASwitchFindingSaysWhatTheTextIsReadAs) {
                   "FALSE: it is read as FALSE, the scenario does not run",
                   "General: <UseBinaryLargeAssumptionsData>1</UseBinaryLargeAssumptionsData> is neither TRUE nor "
                   "FALSE: it is read as FALSE"}));
+}
+
+// The lines other parts of the run tell end the summary, in the order their
+// keys were first set, each key's last line; Clear forgets them.
+TEST_F(NameFindings, OtherLinesEndTheSummaryByTheirKeys) {
+    name_findings::SetSummaryLine("b", "tape line one");
+    name_findings::AddNonFiniteFigure("f", 1, "figure");
+    name_findings::SetSummaryLine("a", "tape line two");
+    name_findings::SetSummaryLine("b", "tape line one, again");
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"),
+              "1 pool figure of the deal result XML is not a finite number: run with -dlog true to list it\n"
+              "tape line one, again\ntape line two");
+    name_findings::Clear();
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"), "");
+    name_findings::SetSummaryLine("a", "alone");
+    EXPECT_EQ(name_findings::SummaryLine("c.xml"), "alone");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The first reader of a run: which country runs, with which scenarios.
 
+#include <map>
+#include <string>
+
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/name_findings.h"
@@ -18,6 +21,11 @@ void ConfigParser::ReadRunOptions(RunSelection& model) const {
             if (tag == "Code") {
                 countryCode = xmldom::FirstChildText(child);
             } else if (tag == "RunOptions") {
+                // A Country passed over leaves the scenario table as it found
+                // it: its Codes would otherwise keep their Values for the
+                // Country that runs, and place its result files by them.
+                const std::map<std::string, int> valuesBefore = model.scenarioValues;
+                const int highestBefore = model.highestScenarioValue;
                 for (const xercesc::DOMElement* option : xmldom::Children(child)) {
                     const std::string optionTag = xmldom::Name(option);
                     if (optionTag == "StressScenarios") {
@@ -38,6 +46,8 @@ void ConfigParser::ReadRunOptions(RunSelection& model) const {
                 }
                 // A run takes the first Country that selects a scenario.
                 if (!model.countryCodes.empty()) return;
+                model.scenarioValues = valuesBefore;
+                model.highestScenarioValue = highestBefore;
             }
         }
     }

@@ -16,10 +16,12 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
     std::vector<StressScenarioEntry> entries;
     for (const xercesc::DOMElement* scenario : xmldom::Children(scenarios, "StressScenario")) {
         bool selectedHere = false;
+        bool ownCode = false;
         for (const xercesc::DOMElement* part : xmldom::Children(scenario)) {
             const std::string tag = xmldom::Name(part);
             if (tag == "Code") {
                 code = xmldom::FirstChildText(part);
+                ownCode = true;
             } else if (tag == "Value") {
                 valueText = xmldom::FirstChildText(part);
                 const int value = Stoi(valueText);
@@ -44,7 +46,7 @@ void RunSelection::ReadStressScenarios(const xercesc::DOMElement* scenarios, int
                 selectedScenarios.back().push_back(value);
             }
         }
-        StressScenarioEntry entry{code, !valueText.empty(), 0, selectedHere};
+        StressScenarioEntry entry{code, !valueText.empty(), 0, selectedHere, ownCode};
         if (entry.hasValue) entry.value = Stoi(valueText);
         entries.push_back(std::move(entry));
     }

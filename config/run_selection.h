@@ -19,6 +19,8 @@ struct StressScenarioEntry {
     bool hasValue = false;
     int value = 0;
     bool selected = false;
+    // Whether the scenario has a Code of its own (else it carries over).
+    bool ownCode = false;
 };
 
 struct RunSelection {

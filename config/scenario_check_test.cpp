@@ -1,5 +1,5 @@
-// The rating scenarios refused before any loan is read, and the Codes that
-// name no result file.
+// The rating scenarios refused before any loan is read, their list, and the
+// Codes that name no result file.
 
 #include "config/scenario_check.h"
 
@@ -7,11 +7,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/name_findings.h"
 #include "config/run_selection.h"
 #include "config/testing/assumptions_test_support.h"
+#include "core/lookup_list.h"
 
 namespace {
 
@@ -76,6 +78,21 @@ TEST(ScenarioCheck, TwoScenariosOfOneValueAndAValueWithoutFiguresAreRefused) {
         {"both", {{"AAA", "0", "TRUE"}, {"EXP", "0", "TRUE"}}, 7,
          place + ": StressScenario AAA and StressScenario EXP have the same Value 0: each scenario needs a Value of "
                  "its own"},
+        // One Code: the result-file key of the Code places one file, at the
+        // first Value of the Code.
+        {"two of one Code, one running", {{"AAA", "1", "TRUE"}, {"AA", "3", "FALSE"}, {"AA", "2", "TRUE"}}, 7,
+         place + ": StressScenario AA of Value 3 and StressScenario AA of Value 2 have the same Code AA: each "
+                 "scenario needs a Code of its own"},
+        {"three of one Code", {{"B", "6", "TRUE"}, {"B", "5", "TRUE"}, {"B", "4", "FALSE"}}, 7,
+         place + ": StressScenario B of Value 6, StressScenario B of Value 5 and StressScenario B of Value 4 have "
+                 "the same Code B: each scenario needs a Code of its own"},
+        {"two of one Code that do not run", {{"AAA", "1", "TRUE"}, {"AA", "2", "FALSE"}, {"AA", "3", "FALSE"}}, 7,
+         ""},
+        // A clash of Values is told before a clash of Codes, and that before
+        // a Value without figures.
+        {"a clash of Codes and a Value without figures", {{"AAA", "1", "TRUE"}, {"AAA", "9", "TRUE"}}, 7,
+         place + ": StressScenario AAA of Value 1 and StressScenario AAA of Value 9 have the same Code AAA: each "
+                 "scenario needs a Code of its own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +115,104 @@ TEST(ScenarioCheck, OnlyTheStressScenariosThatSelectAScenarioAreChecked) {
     selection.ReadStressScenarios(second, 0, "Country UK");
     ASSERT_EQ(selection.scenarioEntries.size(), 1u);
     EXPECT_EQ(Refusal(selection, 2), "");
+}
+
+TEST(ScenarioCheck, AScenarioWithoutACodeOfItsOwnSharesTheOneBeforeIt) {
+    // The Code carries over from the scenario before.
+    assumptions_test::Fragments fragments;
+    RunSelection selection;
+    selection.ReadStressScenarios(
+        fragments.Parse("<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run>"
+                        "</StressScenario><StressScenario><Value>2</Value><Run>FALSE</Run></StressScenario>"
+                        "</StressScenarios>"),
+        0, "Country UK");
+    EXPECT_EQ(Refusal(selection, 7),
+              "CONFIG,Country UK, RunOptions/StressScenarios: StressScenario AAA of Value 1 and StressScenario AAA "
+              "of Value 2 (no Code of its own: the one before it carries over) have the same Code AAA: each "
+              "scenario needs a Code of its own");
+}
+
+// The refusal CheckScenarioList ends with for the scenarios and the list
+// items (Name, ID pairs); empty when it accepts.
+std::string ListRefusal(const std::vector<std::vector<std::string>>& scenarios,
+                        const std::vector<std::pair<std::string, int>>& items) {
+    assumptions_test::Fragments fragments;
+    const LookupList list(fragments.Parse(assumptions_test::ListXml("lstStressScenarios", items)), "");
+    try {
+        CheckScenarioList(Select(scenarios), &list);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(ScenarioCheck, AScenarioThatRunsMustHaveItsCodeAtItsValueInTheList) {
+    name_findings::Clear();
+    const std::vector<std::pair<std::string, int>> inStep = {{"AAA", 1}, {"AA", 2}, {"A", 3}, {"BBB", 4},
+                                                             {"BB", 5},  {"B", 6},  {"EXP", 7}};
+    // IDs 1, 2, 3, 5, 6, 7, 8: BBB's figures would stand under 4, which no
+    // item has, and the list would call BB's figures BBB's.
+    const std::vector<std::pair<std::string, int>> skipsFour = {{"AAA", 1}, {"AA", 2}, {"A", 3}, {"BBB", 5},
+                                                                {"BB", 6},  {"B", 7},  {"EXP", 8}};
+    const std::string place = "CONFIG,Country UK, Lists/List lstStressScenarios: ";
+    const std::string because = ", and the deal result XML names the per-scenario figures by these IDs: ";
+    const std::string fix = "; give each item the ID of its scenario's Value";
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> scenarios;
+        std::vector<std::pair<std::string, int>> items;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"in step", {{"AAA", "1", "TRUE"}, {"BBB", "4", "TRUE"}, {"EXP", "7", "TRUE"}}, inStep, ""},
+        {"a list of more scenarios than run", {{"AAA", "1", "TRUE"}}, inStep, ""},
+        {"a scenario the list does not hold, beyond its IDs, that does not run",
+         {{"AAA", "1", "TRUE"}, {"AA_PLS", "8", "FALSE"}}, inStep, ""},
+        {"the list skips an ID", {{"AAA", "1", "TRUE"}, {"BBB", "4", "TRUE"}}, skipsFour,
+         place + "item BBB has ID 5, but StressScenario BBB (RunOptions/StressScenarios) has Value 4" + because +
+             "BBB's figures would stand under ID 4, which no item has" + fix},
+        {"two items swapped", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}}, {{"AA", 1}, {"AAA", 2}},
+         place + "item AAA has ID 2, but StressScenario AAA (RunOptions/StressScenarios) has Value 1" + because +
+             "AAA's figures would stand under ID 1, the item AA" + fix},
+        // The Value named with the Code of another scenario of the element.
+        {"a Value the list gives another scenario's Code", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}},
+         {{"AA", 1}, {"A", 2}},
+         place + "no item is named AAA, the Code of StressScenario AAA (RunOptions/StressScenarios) of Value 1" +
+             because + "AAA's figures would stand under ID 1, the item AA, the Code of StressScenario AA of Value 2" +
+             fix},
+        // Named otherwise or not at all: no other scenario's name on its
+        // figures; named below.
+        {"a Code the list does not hold, at an ID it names otherwise", {{"AA_PLS", "2", "TRUE"}}, inStep, ""},
+        {"a Code and a Value the list holds neither of", {{"AA_PLS", "4", "TRUE"}},
+         {{"AAA", 1}, {"AA", 2}, {"A", 3}, {"BBB", 5}}, ""},
+        // A Code that is none of the seventeen is named as such elsewhere.
+        {"a misspelt Code at its Value", {{"Aaa", "1", "TRUE"}}, inStep, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ListRefusal(c.scenarios, c.items), c.refusal);
+    }
+    const std::string list = "Country UK, Lists/List lstStressScenarios: ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  list + "no item is named AA_PLS, the Code of StressScenario AA_PLS (RunOptions/StressScenarios) of "
+                         "Value 2: in the deal result XML, AA_PLS's figures would stand under ID 2, the item AA",
+                  list + "no item is named AA_PLS or has ID 4, the Code and Value of StressScenario AA_PLS "
+                         "(RunOptions/StressScenarios): in the deal result XML, AA_PLS's figures would stand under "
+                         "ID 4, which no item has"}));
+    name_findings::Clear();
+
+    // Out of step for a scenario that does not run: no figures stand under
+    // another name, and the slip is named.
+    EXPECT_EQ(ListRefusal({{"AAA", "1", "TRUE"}, {"BBB", "5", "FALSE"}}, inStep), "");
+    EXPECT_EQ(name_findings::Texts(),
+              std::vector<std::string>{
+                  "Country UK, Lists/List lstStressScenarios: item BBB has ID 4, but StressScenario BBB "
+                  "(RunOptions/StressScenarios) has Value 5: the list and the scenarios are out of step (the "
+                  "scenario does not run)"});
+    name_findings::Clear();
+    // Without the list nothing is checked.
+    EXPECT_NO_THROW(CheckScenarioList(Select({{"AAA", "9", "TRUE"}}), nullptr));
 }
 
 TEST(ScenarioCheck, ACodeNoResultFileKeyNamesIsReported) {

@@ -26,6 +26,9 @@
 #include "core/list_source.h"
 #include "core/tape_columns_read.h"
 
+struct RowReadNotes;
+struct OverrideReadNotes;
+
 class DataContainer {
 public:
     // The list source is normally the run's assumption set (null in tests).
@@ -163,12 +166,17 @@ public:
 
     // --- Tape lines and row texts -----------------------------------------
 
-    // Fills the input columns of a row from a tape line.
-    void ParseDataRow(std::string_view line, int row);
+    // Fills the input columns of a row from a tape line. With `notes`, what
+    // the line meets is counted there under `place` (core/row_read_notes.h).
+    void ParseDataRow(std::string_view line, int row, RowReadNotes* notes = nullptr, std::int64_t place = 0);
     // Applies a line of the input (calculated) override file to a row: the
-    // key field is skipped, field k goes to the k-th overridden column.
-    void ParseInputOverrideRow(std::string_view line, int row);
-    void ParseCalculatedOverrideRow(std::string_view line, int row);
+    // key field is skipped, field k goes to the k-th overridden column. With
+    // `notes`, each empty field is counted there under `place`, with the
+    // text its cell reads after it.
+    void ParseInputOverrideRow(std::string_view line, int row, OverrideReadNotes* notes = nullptr,
+                               std::int64_t place = 0);
+    void ParseCalculatedOverrideRow(std::string_view line, int row, OverrideReadNotes* notes = nullptr,
+                                    std::int64_t place = 0);
 
     // --- State ------------------------------------------------------------
 

@@ -1,53 +1,89 @@
 #include "core/data_container.h"
+#include "core/row_read_notes.h"
 #include "core/tape_line.h"
 
 namespace {
 
 constexpr std::string_view kEmptyCell = "-9999";
 
+// Whether an empty cell of the column reads as no item: a list column
+// without a value by omission.
+bool ReadsAsNoItem(const DataFieldBase& column) {
+    return column.TypeCode() == DataFieldType::kList && !column.HasDefault();
+}
+
 void ApplyOverrideLine(std::string_view line, int row, const std::vector<int>& positions,
-                       const std::vector<std::unique_ptr<DataFieldBase>>& columns) {
+                       const std::vector<std::unique_ptr<DataFieldBase>>& columns, OverrideReadNotes* notes,
+                       std::int64_t place) {
     TapeLineSplitter splitter(line);
     if (splitter.Empty()) return;
     splitter.Next();  // the companion file's key
-    for (int position : positions) {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
         if (!splitter.HasField()) return;  // the remaining columns keep their cells
         const TapeLineSplitter::Field field = splitter.Next();
-        const auto slot = static_cast<std::size_t>(position);
-        if (slot < columns.size() && columns[slot]) columns[slot]->SetText(field.text, row);
+        const auto slot = static_cast<std::size_t>(positions[k]);
+        if (slot >= columns.size() || !columns[slot]) continue;
+        DataFieldBase& column = *columns[slot];
+        column.SetText(field.text, row);
+        if (notes && field.text.empty()) {
+            if (notes->emptyFields.size() < positions.size()) notes->emptyFields.resize(positions.size());
+            notes->emptyFields[k].Add(place, column.GetText(row));
+        }
     }
 }
 
 }  // namespace
 
-void DataContainer::ParseDataRow(std::string_view line, int row) {
+void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* notes, std::int64_t place) {
     TapeLineSplitter splitter(line);
     if (splitter.Empty()) return;
     const std::size_t count = inputFields_.size();
+    // A line whose first cell is the name of the first column may be a
+    // header line: it is one when more than half its cells name their
+    // columns.
+    bool mayBeHeader = false;
+    std::size_t namedCells = 0;
+    std::size_t fields = 0;
     for (std::size_t i = 0; i < count; ++i) {
         DataFieldBase* column = inputFields_[i].get();
         if (!splitter.HasField()) {
             // A short line: the columns without a field are set as empty.
-            if (column != nullptr) column->SetText(std::string_view(), row);
+            if (column != nullptr) {
+                column->SetText(std::string_view(), row);
+                if (notes && ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
+            }
             continue;
         }
         const TapeLineSplitter::Field field = splitter.Next();
+        ++fields;
+        if (notes) {
+            if (i == 0) mayBeHeader = column != nullptr && !field.text.empty() && field.text == column->Name();
+            if (mayBeHeader && column != nullptr && field.text == column->Name()) ++namedCells;
+        }
         if (column == nullptr) continue;
         const bool lastColumn = i + 1 == count;
         const bool endsShortLine = field.endsLine && !field.quoted && !lastColumn;
         // "-9999" means an empty cell only in the last input column and in an
         // unquoted field that ends a short line; elsewhere it is a value.
-        if ((lastColumn || endsShortLine) && field.text == kEmptyCell)
-            column->SetText(std::string_view(), row);
-        else
-            column->SetText(field.text, row);
+        const std::string_view text =
+            (lastColumn || endsShortLine) && field.text == kEmptyCell ? std::string_view() : field.text;
+        column->SetText(text, row);
+        if (notes && text.empty() && ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
     }
+    if (!notes) return;
+    if (fields < count) notes->shortLines.Add(place);
+    // The last column takes its field up to the next comma; the fields after
+    // it are not read.
+    if (count > 0 && splitter.HasField()) notes->longLines.Add(place);
+    if (mayBeHeader && namedCells * 2 > fields + (splitter.HasField() ? 1 : 0)) notes->headerLines.Add(place);
 }
 
-void DataContainer::ParseInputOverrideRow(std::string_view line, int row) {
-    ApplyOverrideLine(line, row, overriddenInput_, inputFields_);
+void DataContainer::ParseInputOverrideRow(std::string_view line, int row, OverrideReadNotes* notes,
+                                          std::int64_t place) {
+    ApplyOverrideLine(line, row, overriddenInput_, inputFields_, notes, place);
 }
 
-void DataContainer::ParseCalculatedOverrideRow(std::string_view line, int row) {
-    ApplyOverrideLine(line, row, overriddenCalculated_, calculatedFields_);
+void DataContainer::ParseCalculatedOverrideRow(std::string_view line, int row, OverrideReadNotes* notes,
+                                               std::int64_t place) {
+    ApplyOverrideLine(line, row, overriddenCalculated_, calculatedFields_, notes, place);
 }

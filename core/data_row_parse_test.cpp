@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_container.h"
+#include "core/row_read_notes.h"
 #include "core/testing/loan_table_test_support.h"
 
 namespace {
@@ -154,6 +155,107 @@ TEST(ParseOverrideRows, CalculatedOverridesGoToCalculatedColumns) {
     f.table.ParseCalculatedOverrideRow("12,0.75\n", 0);
     EXPECT_EQ(f.table.cOLTV->GetNumber(0), 0.75);
     EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 300.0);
+}
+
+// ---- What the reading notes -----------------------------------------------
+
+constexpr int kParsedList = 4;
+
+// rowNumber (Integer), region (List without a value by omission), kind
+// (List with one), note (Text): the notes of one line.
+struct NotedLine {
+    explicit NotedLine(const char* line) {
+        assumptions.AddList(loantabletest::MakeList("lstRegion", {{"North", 1, ""}, {"South", 2, ""}}));
+        Define(table, 1, "rowNumber");
+        Define(table, kParsedList, "region", "", "lstRegion");
+        Define(table, kParsedList, "kind", "South", "lstRegion");
+        Define(table, kParsedText, "note");
+        table.ParseDataRow(line, 0, &notes, 40);
+    }
+    loantabletest::TestAssumptions assumptions;
+    DataContainer table{&assumptions, 1};
+    RowReadNotes notes;
+};
+
+TEST(ParseDataRowNotes, CountLinesOfAnotherShapeAndListCellsThatReadAsNoItem) {
+    struct Case {
+        const char* line;
+        long long shortLines, longLines, headerLines, emptyRegion;
+    };
+    const Case cases[] = {
+        {"1,North,South,x\n", 0, 0, 0, 0},
+        {"1,,,x\n", 0, 0, 0, 1},  // the kind takes its value by omission
+        {"1,North,South,-9999\n", 0, 0, 0, 0},
+        {"1,North,South,x,\n", 0, 1, 0, 0},  // a trailing comma is a field more
+        {"1,North,South,x,y,z\n", 0, 1, 0, 0},
+        {"1,North\n", 1, 0, 0, 0},
+        {"1,-9999\n", 1, 0, 0, 1},  // -9999 ending a short line is empty
+        {"1;North;South;x\n", 1, 0, 0, 1},  // the list column gets no field
+        {"1,\"North,South\",x\n", 1, 0, 0, 0},
+        {"rowNumber,region,kind,note\n", 0, 0, 1, 0},
+        {"rowNumber,region,kind,note,extra\n", 0, 1, 1, 0},
+        {"rowNumber,1,2,3\n", 0, 0, 0, 0},  // one name in four cells
+        {"region,rowNumber,kind,note\n", 0, 0, 0, 0},  // names out of their places
+        {"\n", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        NotedLine noted(c.line);
+        EXPECT_EQ(noted.notes.shortLines.Count(), c.shortLines);
+        EXPECT_EQ(noted.notes.longLines.Count(), c.longLines);
+        EXPECT_EQ(noted.notes.headerLines.Count(), c.headerLines);
+        const long long region = noted.notes.emptyListCells.size() > 1 ? noted.notes.emptyListCells[1].Count() : 0;
+        EXPECT_EQ(region, c.emptyRegion);
+        for (std::size_t column = 0; column < noted.notes.emptyListCells.size(); ++column)
+            if (column != 1) {
+                EXPECT_EQ(noted.notes.emptyListCells[column].Count(), 0) << column;
+            }
+    }
+}
+
+TEST(ParseDataRowNotes, NotingChangesNoCell) {
+    for (const char* line : {"1,North,,x\n", "7;South\n", "rowNumber,region,kind,note\n", "2,,South,a,b,c\n"}) {
+        NotedLine noted(line);
+        NotedLine plain("");
+        plain.table.ParseDataRow(line, 0);
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(std::string(line) + " column " + std::to_string(column));
+            EXPECT_EQ(noted.table.GetInputField(column)->GetText(0), plain.table.GetInputField(column)->GetText(0));
+            EXPECT_EQ(noted.table.GetInputField(column)->IsNull(0), plain.table.GetInputField(column)->IsNull(0));
+        }
+    }
+}
+
+TEST(RowPlaces, KeepsTheSmallestPlacesWhateverTheOrderAndCountsAll) {
+    RowPlaces first, second;
+    for (const std::int64_t place : {90, 10, 70, 30, 50, 20}) first.Add(place, "v" + std::to_string(place));
+    for (const std::int64_t place : {60, 5, 80}) second.Add(place);
+    EXPECT_EQ(first.Count(), 6);
+    first.Merge(second);
+    EXPECT_EQ(first.Count(), 9);
+    ASSERT_EQ(first.KeptCount(), RowPlaces::kKept);
+    const std::int64_t expected[] = {5, 10, 20, 30, 50};
+    for (std::size_t k = 0; k < RowPlaces::kKept; ++k) EXPECT_EQ(first.Place(k), expected[k]) << k;
+    EXPECT_EQ(first.Value(1), "v10");
+    EXPECT_EQ(first.Value(0), "");
+}
+
+TEST(ParseOverrideRowsNotes, EmptyFieldsAreNotedWithWhatTheCellReads) {
+    OverrideFixture f;
+    OverrideReadNotes notes;
+    // propValueOrig keeps the tape's 300 and is marked missing; loanID is
+    // given.
+    f.table.ParseInputOverrideRow("12,,q\n", 0, &notes, 8);
+    ASSERT_EQ(notes.emptyFields.size(), 2u);
+    EXPECT_EQ(notes.emptyFields[0].Count(), 1);
+    EXPECT_EQ(notes.emptyFields[0].Place(0), 8);
+    EXPECT_EQ(notes.emptyFields[0].Value(0), "300");
+    EXPECT_TRUE(f.table.propValueOrig->IsNull(0));
+    EXPECT_EQ(f.table.propValueOrig->GetNumber(0), 300.0);
+    EXPECT_EQ(notes.emptyFields[1].Count(), 0);
+    // A field the line does not reach is no empty field.
+    f.table.ParseInputOverrideRow("12\n", 0, &notes, 9);
+    EXPECT_EQ(notes.emptyFields[0].Count(), 1);
 }
 
 }  // namespace

@@ -151,6 +151,30 @@ int ParseDate(std::string_view text) {
     return CheckedDayNumber(year, month, day);
 }
 
+DateTextReading ReadDateText(std::string_view text) {
+    DateTextReading reading;
+    reading.dayNumber = ParseDate(text);
+    if (reading.dayNumber == 0) return reading;
+    // The month as ParseDate read it: the number after the first "-" that
+    // follows the year.
+    std::size_t pos = 0;
+    int year = 0;
+    if (ScanInt(text, pos, year) && pos < text.size() && text[pos] == '-') ScanInt(text, ++pos, reading.month);
+    // Plain: an optional "-" before the year, then digits, "-", digits, "-", digits.
+    std::size_t p = text.substr(0, 1) == "-" ? 1 : 0;
+    bool plain = true;
+    for (int number = 0; number < 3 && plain; ++number) {
+        const std::size_t start = p;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
+        plain = p > start && (number == 2 ? p == text.size() : p < text.size() && text[p++] == '-');
+    }
+    if (reading.month < 1 || reading.month > 12)
+        reading.form = DateTextReading::kMonthRolled;
+    else
+        reading.form = plain ? DateTextReading::kPlain : DateTextReading::kMore;
+    return reading;
+}
+
 int ParseDateYYYYMMDD(std::string_view text) {
     if (text.size() != 8) return 0;
     const int year = static_cast<int>(AtolLike(text.substr(0, 4)));

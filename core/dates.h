@@ -33,6 +33,29 @@ int ParseDate(std::string_view text);
 // Exactly eight characters yyyymmdd; 0 for any other text or an invalid day.
 int ParseDateYYYYMMDD(std::string_view text);
 
+// How a date text of the configuration reads: the day number ParseDate
+// gives it, and whether that is the date the text plainly says.
+struct DateTextReading {
+    enum Form {
+        // Year-month-day and nothing else, with a month from 1 to 12: read
+        // as written.
+        kPlain,
+        // A month of 0, 13 or 14, rolled over into December of the year
+        // before, January or February of the next (2024-13-30 is 2025-1-30).
+        kMonthRolled,
+        // A date, with more than year-month-day around its numbers: a time
+        // after a blank (ignored), blanks between the numbers, a sign.
+        kMore,
+        // No date: day number 0.
+        kNoDate,
+    };
+    Form form = kNoDate;
+    int dayNumber = 0;
+    // The month as the text gives it.
+    int month = 0;
+};
+DateTextReading ReadDateText(std::string_view text);
+
 // year-month-day without leading zeros (2020-1-5).
 std::string FormatDate(int dayNumber);
 // The year followed by the month in two digits (202001).

@@ -208,4 +208,39 @@ TEST(Dates, SerialisesFourLittleEndianInts) {
     fs::remove_all(dir);
 }
 
+TEST(ReadDateText, TellsAPlainDateFromOneReadOtherwise) {
+    struct Case {
+        const char* text;
+        DateTextReading::Form form;
+        int dayNumber;
+        int month;
+    };
+    const Case cases[] = {
+        {"2020-01-05", DateTextReading::kPlain, 2458854, 1},
+        {"2020-1-5", DateTextReading::kPlain, 2458854, 1},
+        // The day numbers the Part's formula gives for the months it rolls over.
+        {"2020-13-01", DateTextReading::kMonthRolled, 2459216, 13},
+        {"2020-00-31", DateTextReading::kMonthRolled, DayNumberFromYMD(2020, 0, 31), 0},
+        {"2020-01-05 12:00", DateTextReading::kMore, 2458854, 1},
+        {"+2020-01-05", DateTextReading::kMore, 2458854, 1},
+        {"2020-01- 5", DateTextReading::kMore, 2458854, 1},
+        {"2020-02-30", DateTextReading::kNoDate, 0, 0},
+        {"05/01/2020", DateTextReading::kNoDate, 0, 0},
+        {"20200105", DateTextReading::kNoDate, 0, 0},
+        {"2020-01-05T00:00:00", DateTextReading::kNoDate, 0, 0},
+        {"2020-01-05\n", DateTextReading::kNoDate, 0, 0},
+        {"", DateTextReading::kNoDate, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const DateTextReading reading = ReadDateText(c.text);
+        EXPECT_EQ(reading.form, c.form) << c.text;
+        EXPECT_EQ(reading.dayNumber, c.dayNumber) << c.text;
+        if (c.form != DateTextReading::kNoDate) {
+            EXPECT_EQ(reading.month, c.month) << c.text;
+        }
+        // The day number is always the one Date reads.
+        EXPECT_EQ(reading.dayNumber, Date(c.text).GetDayNumber()) << c.text;
+    }
+}
+
 }  // namespace

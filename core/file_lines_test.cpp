@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/input_identity.h"
 #include "core/line_reader.h"
 
 namespace {
@@ -79,6 +80,63 @@ TEST_F(FileLines, ReaderSkipsAByteOrderMark) {
     std::vector<std::string> reads;
     while (reader.ReadLine(line)) reads.push_back(line);
     EXPECT_EQ(reads, (std::vector<std::string>{"a,1\n", "b,2\n"}));
+}
+
+// A table that a run counts and then reads is read in one version: another
+// file under its name, or the same file written over, between the readings
+// or while one lasts, ends the reading with an error naming it. Outside a
+// run nothing is compared.
+TEST_F(FileLines, ARunReadsEachTableInOneVersion) {
+    struct Guard {
+        Guard() { input_identity::Enable(); }
+        ~Guard() { input_identity::Disable(); }
+    };
+    const std::string path = Write("table.csv", "a,1\nb,2\n");
+    const auto changed = [&](const std::string& what) {
+        return "Input file " + path + " was changed while the run read it (8 bytes when first read, " + what +
+               "): run again once it is written";
+    };
+    const auto readAll = [&] {
+        LineReader reader(path);
+        std::string line;
+        int lines = 0;
+        while (reader.ReadLine(line)) ++lines;
+        return lines;
+    };
+    {
+        Guard run;
+        EXPECT_EQ(CountFileLines(path), 2);
+        EXPECT_EQ(readAll(), 2);  // the same file: no error
+        Write("other.csv", "a,1\nb,2\n");
+        fs::rename(dir_ / "other.csv", path);
+        try {
+            readAll();
+            ADD_FAILURE() << "a file moved over the table was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), changed("another file now"));
+        }
+    }
+    {
+        Guard run;
+        LineReader reader(path);
+        std::string line;
+        ASSERT_TRUE(reader.ReadLine(line));
+        // Written over while it is read: found at its end.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "a,1\nb,2\nc,3\n";
+        try {
+            while (reader.ReadLine(line)) {
+            }
+            ADD_FAILURE() << "a table written over while it was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), changed("12 bytes now"));
+        }
+        EXPECT_FALSE(reader.IsOpen());
+    }
+    // Outside a run, a file may change between readings.
+    Write("table.csv", "x\n");
+    EXPECT_EQ(CountFileLines(path), 1);
+    Write("table.csv", "x\ny\n");
+    EXPECT_EQ(CountFileLines(path), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/input_identity.h"
 #include "core/utf8_bom.h"
 
 namespace {
@@ -14,11 +15,22 @@ bool LineReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    path_ = path;
+    CheckIdentity();
     // A byte-order mark is no part of the first line.
     lumo::files::SkipUtf8Bom(file_);
     if (!block_) block_ = std::make_unique<char[]>(kBlock);
     size_ = pos_ = 0;
     return true;
+}
+
+void LineReader::CheckIdentity() {
+    try {
+        input_identity::Check(path_, ::fileno(file_));
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void LineReader::Close() {
@@ -32,6 +44,8 @@ bool LineReader::Fill() {
     if (!file_) return false;
     size_ = std::fread(block_.get(), 1, kBlock, file_);
     pos_ = 0;
+    // At the end of the file, the file read is the one opened.
+    if (size_ == 0) CheckIdentity();
     return size_ > 0;
 }
 

@@ -3,6 +3,9 @@
 // most kMaxLineChars characters and ends after a line feed or at that limit,
 // so a longer line comes in several reads. A carriage return directly before
 // a line feed belongs to the line end and is dropped.
+//
+// A file is compared, when it is opened and when its end is reached, with
+// the one the run first read under its path (core/input_identity.h).
 
 #include <cstdio>
 #include <memory>
@@ -27,8 +30,11 @@ public:
 
 private:
     bool Fill();
+    // input_identity::Check of the open file; closes it before it throws.
+    void CheckIdentity();
 
     std::FILE* file_ = nullptr;
+    std::string path_;
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;

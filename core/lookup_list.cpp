@@ -41,32 +41,64 @@ std::string_view NextField(std::string_view line, std::size_t& pos) {
 }
 }  // namespace
 
+ListItem ReadListItem(const xercesc::DOMElement* item) {
+    ListItem read;
+    for (const auto* field : xmldom::Children(item)) {
+        const std::string tag = xmldom::Name(field);
+        if (tag == "Name") {
+            read.name = xmldom::ValueText(field);
+            ++read.names;
+        } else if (tag == "ID") {
+            read.id = xmldom::ValueText(field);
+            ++read.ids;
+        } else if (tag == "Value") {
+            read.value = xmldom::ValueText(field);
+            ++read.values;
+        } else if (tag == "Aliases") {
+            for (const auto* alias : xmldom::Children(field, "AliasName")) read.aliases.push_back(xmldom::ValueText(alias));
+        }
+    }
+    return read;
+}
+
 LookupList::LookupList(const xercesc::DOMElement* element, const std::string& folderPath) {
     int index = -1;
     for (const auto* child : xmldom::Children(element)) {
         const std::string name = xmldom::Name(child);
         if (name == "Code") {
-            code_ = xmldom::Text(child);
+            code_ = xmldom::ValueText(child);
         } else if (name == "Items") {
-            for (const auto* entry : xmldom::Children(child)) {
+            const auto entries = xmldom::Children(child);
+            std::vector<ListItem> items;
+            bool hasIds = false;
+            for (const auto* entry : entries) {
+                if (xmldom::Name(entry) != "Item") continue;
+                items.push_back(ReadListItem(entry));
+                hasIds = hasIds || items.back().id.has_value();
+            }
+            // An item without a display text prints its name: one before an
+            // item with a display text takes its name as its text, so that
+            // the texts after it stay with their items.
+            std::size_t textsUpTo = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (!items[i].value || !items[i].Taken(hasIds)) continue;
+                hasDisplayTexts_ = true;
+                textsUpTo = i + 1;
+            }
+            std::size_t itemIndex = 0;
+            for (const auto* entry : entries) {
                 const std::string entryName = xmldom::Name(entry);
                 if (entryName == "Item") {
-                    for (const auto* field : xmldom::Children(entry)) {
-                        const std::string fieldName = xmldom::Name(field);
-                        if (fieldName == "Name") {
-                            const std::string text = xmldom::Text(field);
-                            SetName(text, ++index);
-                            names_.push_back(text);
-                        } else if (fieldName == "ID") {
-                            valueCodes_.push_back(static_cast<int>(AtolLike(xmldom::Text(field))));
-                        } else if (fieldName == "Value") {
-                            hasDisplayTexts_ = true;
-                            displayTexts_.push_back(xmldom::Text(field));
-                        } else if (fieldName == "Aliases") {
-                            for (const auto* alias : xmldom::Children(field, "AliasName"))
-                                SetName(xmldom::Text(alias), index);
-                        }
-                    }
+                    const ListItem& item = items[itemIndex++];
+                    if (!item.Taken(hasIds)) continue;
+                    SetName(*item.name, ++index);
+                    names_.push_back(*item.name);
+                    if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
+                    if (item.value)
+                        displayTexts_.push_back(*item.value);
+                    else if (itemIndex <= textsUpTo)
+                        displayTexts_.push_back(*item.name);
+                    for (const std::string& alias : item.aliases) SetName(alias, index);
                 } else if (entryName == "ExternalSource") {
                     // The file is always named after the list's code.
                     for ([[maybe_unused]] const auto* file : xmldom::Children(entry, "File"))

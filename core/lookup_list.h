@@ -17,6 +17,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,20 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
+// One "Item" of a "List" element read whole, each part the value of its
+// last element of that tag; a part the item does not give is absent.
+struct ListItem {
+    std::optional<std::string> name, id, value;
+    std::vector<std::string> aliases;
+    // How many "Name", "ID" and "Value" elements the item holds.
+    int names = 0, ids = 0, values = 0;
+    // Whether the list takes the item: it needs its Name, and its ID in a
+    // list whose items have IDs (`listHasIds`). An item without them is left
+    // out, so that the items after it keep their own IDs.
+    bool Taken(bool listHasIds) const { return name && (id || !listHasIds); }
+};
+ListItem ReadListItem(const xercesc::DOMElement* item);
+
 class LookupList : public rmbs::global::Serialisable {
 public:
     using NameTable = std::map<std::string, int, std::less<>>;
@@ -36,7 +51,9 @@ public:
     // An empty list, to be filled by deserialise.
     LookupList() = default;
     // Builds from a "List" element; an "ExternalSource" reads
-    // <folderPath><code>.csv.
+    // <folderPath><code>.csv. Each item is read whole (ReadListItem): an item
+    // the list does not take is left out, and an item without a display text
+    // among items with them prints its name.
     LookupList(const xercesc::DOMElement* element, const std::string& folderPath);
     LookupList(const LookupList& other);
     LookupList& operator=(const LookupList& other);

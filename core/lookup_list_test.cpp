@@ -86,6 +86,35 @@ TEST_F(LookupLists, InsertingLookUpsEnterAnUnknownNameAsTheFirstItem) {
     EXPECT_EQ(list.NameTableCopy().size(), 6u);
 }
 
+TEST_F(LookupLists, EachItemIsReadWholeAndOneWithoutItsNameOrIdIsLeftOut) {
+    // Without its ID, B would shift C's code onto itself; left out, every
+    // other item keeps its own. An item without a name is left out too,
+    // and an item without a display text prints its name, also when an
+    // item after it has one (D's text stays D's).
+    LookupList list = FromXml("<List><Code>lstShape</Code><Items>"
+                              "<Item><Name>A</Name><ID>1</ID><Value>a</Value></Item>"
+                              "<Item><Name>B</Name></Item>"
+                              "<Item><ID>7</ID><Value>x</Value></Item>"
+                              "<Item><Name> C\n</Name><Aliases><AliasName><!-- c -->See</AliasName></Aliases><ID>3</ID></Item>"
+                              "<Item><ID>4</ID><Name>D</Name><Value>d</Value></Item>"
+                              "<Item><ID>5</ID><Name>E</Name></Item>"
+                              "</Items></List>");
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"A", "C", "D", "E"}));
+    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(list.DisplayTexts(), (std::vector<std::string>{"a", "C", "d"}));
+    EXPECT_EQ(list.GetDisplayNameOfValue(3), "C");
+    EXPECT_EQ(list.GetDisplayNameOfValue(4), "d");
+    EXPECT_EQ(list.GetDisplayNameOfValue(5), "E");
+    EXPECT_EQ(list.GetIndex("See", -1), 1);
+    EXPECT_EQ(list.GetIndex("B", -1), -1);
+    EXPECT_EQ(list.GetValueOrDefault("D", 0), 4);
+    // A list whose items have no IDs at all reads every item as code 0, as it did.
+    LookupList noIds = FromXml("<List><Code>lstNoIds</Code><Items><Item><Name>A</Name></Item>"
+                               "<Item><Name>B</Name></Item></Items></List>");
+    EXPECT_EQ(noIds.Names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(noIds.ValueCodes().empty());
+}
+
 TEST_F(LookupLists, DisplayTexts) {
     LookupList list = FromXml(
         "<List><Code>lstV</Code><Items>"

@@ -10,29 +10,50 @@ namespace {
 const std::string kEmpty;
 }
 
+SpectrumItem ReadSpectrumItem(const xercesc::DOMElement* item) {
+    SpectrumItem read;
+    for (const auto* field : xmldom::Children(item)) {
+        const std::string tag = xmldom::Name(field);
+        if (tag == "Name") {
+            read.name = xmldom::ValueText(field);
+            ++read.names;
+        } else if (tag == "ID") {
+            read.id = xmldom::ValueText(field);
+            ++read.ids;
+        } else if (tag == "MinInclusive" || tag == "MinExclusive") {
+            read.bound = xmldom::ValueText(field);
+            read.exclusive = tag == "MinExclusive";
+            ++read.bounds;
+        } else if (tag == "IsNull") {
+            read.isNull = xmldom::ValueText(field) == "TRUE";
+        }
+    }
+    return read;
+}
+
 SpectrumClass::SpectrumClass(const xercesc::DOMElement* element) {
     for (const auto* child : xmldom::Children(element)) {
         const std::string name = xmldom::Name(child);
         if (name == "Code") {
-            code_ = xmldom::Text(child);
+            code_ = xmldom::ValueText(child);
         } else if (name == "Items") {
-            std::string lastIdText;
-            for (const auto* item : xmldom::Children(child, "Item")) {
-                for (const auto* field : xmldom::Children(item)) {
-                    const std::string fieldName = xmldom::Name(field);
-                    const std::string text = xmldom::Text(field);
-                    if (fieldName == "Name") {
-                        names_.push_back(text);
-                    } else if (fieldName == "ID") {
-                        ids_.push_back(static_cast<double>(AtolLike(text)));
-                        lastIdText = text;
-                    } else if (fieldName == "MinInclusive" || fieldName == "MinExclusive") {
-                        lowerBounds_.push_back(AtofLike(text));
-                        inclusive_ = fieldName == "MinInclusive";
-                    } else if (fieldName == "IsNull" && text == "TRUE") {
-                        hasNullBand_ = true;
-                        nullBandId_ = static_cast<double>(AtolLike(lastIdText));
-                    }
+            std::vector<SpectrumItem> items;
+            bool hasBounds = false;
+            for (const auto* entry : xmldom::Children(child, "Item")) {
+                items.push_back(ReadSpectrumItem(entry));
+                hasBounds = hasBounds || items.back().bound.has_value();
+            }
+            for (const SpectrumItem& item : items) {
+                if (!item.Taken(hasBounds)) continue;
+                names_.push_back(item.name.value_or(std::string()));
+                ids_.push_back(static_cast<double>(AtolLike(*item.id)));
+                if (item.bound) {
+                    lowerBounds_.push_back(AtofLike(*item.bound));
+                    inclusive_ = !item.exclusive;
+                }
+                if (item.isNull) {
+                    hasNullBand_ = true;
+                    nullBandId_ = ids_.back();
                 }
             }
         }

@@ -3,6 +3,7 @@
 // optional null band for values below the first bound. The band search only
 // reads: any number of threads may search one spectrum at once.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,24 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
+// One "Item" of a "Spectrum" element read whole, each part the value of its
+// last element of that tag; a part the item does not give is absent.
+struct SpectrumItem {
+    std::optional<std::string> name, id, bound;
+    // The bound is a "MinExclusive" rather than a "MinInclusive".
+    bool exclusive = false;
+    // "IsNull" reads TRUE: the item is the null band.
+    bool isNull = false;
+    // How many names, IDs and bounds (of either kind) the item holds.
+    int names = 0, ids = 0, bounds = 0;
+    // Whether the spectrum takes the item: the null band needs its ID, a
+    // band its ID and, in a spectrum whose items have bounds
+    // (`spectrumHasBounds`), its bound. An item without them is left out, so
+    // that the bands after it keep their own IDs and names.
+    bool Taken(bool spectrumHasBounds) const { return id && (isNull || bound || !spectrumHasBounds); }
+};
+SpectrumItem ReadSpectrumItem(const xercesc::DOMElement* item);
+
 class SpectrumClass : public rmbs::global::Serialisable {
 public:
     // Bounds closer than this to a value count as reached by it.
@@ -21,7 +40,9 @@ public:
     static constexpr double kOpenLowerBound = -9999999.0;
 
     // Builds from a "Spectrum" element: "Code", "Items"/"Item" with "Name",
-    // "ID", "MinInclusive" or "MinExclusive", and "IsNull" "TRUE".
+    // "ID", "MinInclusive" or "MinExclusive", and "IsNull" "TRUE". Each item
+    // is read whole (ReadSpectrumItem): one the spectrum does not take is
+    // left out, and a band without a name gets the empty one.
     explicit SpectrumClass(const xercesc::DOMElement* element);
     // Room for n bands (bounds 0.0, empty names, IDs 0.0), filled by AddBand.
     explicit SpectrumClass(int bands);

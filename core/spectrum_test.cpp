@@ -121,6 +121,29 @@ TEST_F(Spectra, SizedSpectrumFilledBandByBand) {
     EXPECT_EQ(small.GetBandID(11), 2);
 }
 
+TEST_F(Spectra, EachItemIsReadWholeAndABandWithoutItsIdOrBoundIsLeftOut) {
+    // Mid without its ID would give High's ID to Mid's band, and Top
+    // without its bound would shift the IDs the other way; left out, the
+    // others keep their own, and a value of Mid's range falls in Low's band.
+    const SpectrumClass s = FromXml(Item("Low", "1", "MinInclusive", "0") +
+                                    "<Item><Name>Mid</Name><MinInclusive>50</MinInclusive></Item>" +
+                                    Item("High", "3", "MinInclusive", "80") + "<Item><Name>Top</Name><ID>4</ID></Item>");
+    EXPECT_EQ(s.LowerBounds(), (std::vector<double>{0, 80}));
+    EXPECT_EQ(s.IDs(), (std::vector<double>{1, 3}));
+    EXPECT_EQ(s.Names(), (std::vector<std::string>{"Low", "High"}));
+    EXPECT_EQ(s.GetBandID(60), 1);
+    EXPECT_EQ(s.GetBandID(90), 3);
+    // The null item's own ID, wherever its IsNull stands; a band without a
+    // name has the empty one; white space and comments around a text go.
+    const SpectrumClass n = FromXml("<Item><Name>Null</Name><IsNull> TRUE </IsNull><ID>9</ID></Item>"
+                                    "<Item><ID>1</ID><MinInclusive><!-- 5 -->0\n</MinInclusive></Item>");
+    EXPECT_TRUE(n.HasNullBand());
+    EXPECT_EQ(n.NullBandID(), 9);
+    EXPECT_EQ(n.Names(), (std::vector<std::string>{"Null", ""}));
+    EXPECT_EQ(n.LowerBounds(), std::vector<double>{0});
+    EXPECT_EQ(n.GetBandID(-1), 9);
+}
+
 TEST_F(Spectra, NoBandsAnswerZero) {
     const SpectrumClass none(0);
     EXPECT_EQ(none.GetBandID(5), 0);

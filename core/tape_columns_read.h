@@ -20,6 +20,10 @@ struct TapeColumnRead {
     std::string_view when = {};
     // Whether the run's settings have the model read it; null: every run.
     bool (*readIn)(const ListSource* settings) = nullptr;
+    // For a list column whose empty cell the model reads on purpose, what
+    // the empty cell means to it ("no mortgage insurer"); empty otherwise,
+    // when an empty cell reads as no item and the run counts it.
+    std::string_view emptyMeans = {};
 };
 
 using TapeColumnsRead = std::vector<TapeColumnRead>;

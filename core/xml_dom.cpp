@@ -286,19 +286,52 @@ DOMElement* FirstChild(const DOMNode* parent, const std::string& name) {
 
 std::string Text(const DOMNode* node) { return node ? ToString(node->getTextContent()) : ""; }
 
-std::string ChildText(const DOMNode* parent, const std::string& name) { return Text(FirstChild(parent, name)); }
+namespace {
 
-std::string FirstChildText(const DOMNode* element) { return element ? Text(element->getFirstChild()) : ""; }
+bool IsTextNode(const DOMNode* node) {
+    const auto type = node->getNodeType();
+    return type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE;
+}
+
+// The white space of XML.
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::string ValueText(const DOMNode* element) {
+    if (!element) return {};
+    std::string text;
+    for (const DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+        if (IsTextNode(child) || child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE)
+            text += ToString(child->getTextContent());
+    }
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsXmlSpace(text[begin])) ++begin;
+    while (end > begin && IsXmlSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string ChildText(const DOMNode* parent, const std::string& name) { return ValueText(FirstChild(parent, name)); }
+
+std::string FirstChildText(const DOMNode* element) { return ValueText(element); }
 
 void SetFirstChildText(DOMNode* element, const std::string& text) {
     if (!element) return;
-    DOMNode* first = element->getFirstChild();
     const XStr value(text);
-    if (first && (first->getNodeType() == DOMNode::TEXT_NODE || first->getNodeType() == DOMNode::CDATA_SECTION_NODE)) {
-        first->setNodeValue(value);
-        return;
+    DOMNode* kept = nullptr;
+    for (DOMNode* child = element->getFirstChild(); child;) {
+        DOMNode* next = child->getNextSibling();
+        if (IsTextNode(child)) {
+            if (kept == nullptr) {
+                kept = child;
+                kept->setNodeValue(value);
+            } else {
+                element->removeChild(child);
+            }
+        }
+        child = next;
     }
-    element->insertBefore(element->getOwnerDocument()->createTextNode(value), first);
+    if (kept == nullptr) element->insertBefore(element->getOwnerDocument()->createTextNode(value), element->getFirstChild());
 }
 
 }  // namespace xmldom

@@ -93,12 +93,21 @@ std::vector<xercesc::DOMElement*> Children(const xercesc::DOMNode* parent, const
 xercesc::DOMElement* FirstChild(const xercesc::DOMNode* parent, const std::string& name);
 // The text content of a node; empty for null or a node without text.
 std::string Text(const xercesc::DOMNode* node);
-// The text of the first child element named `name`; empty when there is none.
+// The value of an element as every reader of a configuration takes it: the
+// text of its text and CDATA children joined, without the comments and
+// processing instructions between them and without the white space around
+// it (blanks, tabs, line ends), which are never part of a value; empty for
+// null. `<Value> <!-- was 0.25 --> 0.2\n</Value>` reads 0.2.
+std::string ValueText(const xercesc::DOMNode* element);
+// The value (ValueText) of the first child element named `name`; empty when
+// there is none.
 std::string ChildText(const xercesc::DOMNode* parent, const std::string& name);
-// The text of an element's first child node; empty for null or no child.
+// The value of an element (ValueText); the name stays for its callers.
 std::string FirstChildText(const xercesc::DOMNode* element);
-// Replaces the text of an element's first child node; an element without a
-// text child first receives one, so an empty placeholder can still be filled.
+// Makes `text` the value of an element: its first text child takes it and
+// its other text children go, so that the element reads `text` whatever
+// comments stand in it; an element without a text child first receives one,
+// so an empty placeholder can still be filled.
 void SetFirstChildText(xercesc::DOMNode* element, const std::string& text);
 
 }  // namespace xmldom

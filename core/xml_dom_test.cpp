@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,45 @@ TEST(SafeParser, ReadsElementsAndTexts) {
     EXPECT_EQ(ChildText(root, "B"), "");        // no child text
     EXPECT_EQ(ChildText(root, "Missing"), "");  // no such child
     EXPECT_EQ(FirstChild(root, "Missing"), nullptr);
+}
+
+TEST(ValueText, LeavesOutCommentsAndTheWhiteSpaceAroundAValue) {
+    SafeParser p;
+    auto* root = p.ParseMemory("<?xml version=\"1.0\"?><Root>"
+                               "<V><!-- 0.25 until 2023 -->0.2</V>"
+                               "<V>\n      2024-06-30\r\n    </V>"
+                               "<V>Sub-prime </V>"
+                               "<V> 61 <!-- thousand --> 000 </V>"
+                               "<V><![CDATA[ a<b ]]></V>"
+                               "<V>x &amp; y</V>"
+                               "<V><?pi text?>7</V>"
+                               "<V><!-- nothing --></V>"
+                               "<V/>"
+                               "</Root>",
+                               "t")
+                     ->getDocumentElement();
+    std::vector<std::string> values;
+    for (auto* v : Children(root, "V")) values.push_back(ValueText(v));
+    // Inside a value its blanks stay: only those around it go.
+    EXPECT_EQ(values, (std::vector<std::string>{"0.2", "2024-06-30", "Sub-prime", "61  000", "a<b", "x & y", "7", "",
+                                                ""}));
+    EXPECT_EQ(FirstChildText(Children(root, "V")[0]), "0.2");
+    EXPECT_EQ(ChildText(root, "V"), "0.2");
+    EXPECT_EQ(ValueText(nullptr), "");
+}
+
+TEST(SetFirstChildText, TheElementReadsTheNewTextWhateverCommentsStandInIt) {
+    SafeParser p;
+    auto* doc = p.ParseMemory("<?xml version=\"1.0\"?><Root><V>old</V><V><!-- c -->old<!-- d --> more</V><V/>"
+                              "<V><!-- only --></V></Root>",
+                              "t");
+    const auto values = Children(doc->getDocumentElement(), "V");
+    for (auto* v : values) SetFirstChildText(v, "5");
+    for (auto* v : values) EXPECT_EQ(ValueText(v), "5");
+    // The comments stay where they stood.
+    EXPECT_EQ(Text(values[1]), "5");
+    EXPECT_EQ(values[1]->getFirstChild()->getNodeType(), xercesc::DOMNode::COMMENT_NODE);
+    EXPECT_EQ(values[3]->getFirstChild()->getNodeType(), xercesc::DOMNode::TEXT_NODE);
 }
 
 TEST(SafeParser, RefusesExternalEntitiesWithoutReadingTheFile) {

@@ -1,6 +1,7 @@
 // Base foreclosure frequency, the hit factors and the adjusted frequency.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "core/rounding.h"
 #include "engine/algo_country_base.h"
 #include "engine/algo_step_checks.h"
+#include "engine/fof_hit_failure.h"
 
 namespace {
 
@@ -42,6 +44,23 @@ constexpr HitFactor kHitFactors[] = {
 };
 #undef LUMO_HIT
 static_assert(std::size(kHitFactors) == 50, "the hit product has the entry value and 50 factors");
+
+using HitFactorValues = std::array<double, std::size(kHitFactors)>;
+
+// The total of 0 or less ends the run with the loan, the factors that made
+// it (as they were multiplied) and where each came from.
+[[noreturn]] void ThrowHitTotalFailure(const DataContainer& dc, const Assumptions& a, int row, double entry,
+                                       const HitFactorValues& factors) {
+    std::vector<fof_hit_failure::Factor> broken;
+    if (!(entry > 0)) broken.push_back({"cFoFHitTotal before the hits", entry});
+    std::vector<std::string> shared;
+    for (std::size_t f = 0; f < std::size(kHitFactors); ++f) {
+        shared.emplace_back(kHitFactors[f].name);
+        if (!(factors[f] > 0)) broken.push_back({kHitFactors[f].name, factors[f]});
+    }
+    throw std::runtime_error(
+        fof_hit_failure::Text(dc, a, row, dc.cFoFHitTotal->GetValue(row), broken, shared));
+}
 
 }  // namespace
 
@@ -228,12 +247,18 @@ void AlgoCountryBase::CalcDiffVintageHit(int row) { LUMO_COLUMN(Table(), cDiffVi
 void AlgoCountryBase::CalcFoFHitTotal(int row) {
     DataContainer& dc = Table();
     DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
-    double product = total.GetValue(row);
-    for (const HitFactor& factor : kHitFactors)
-        product *= BoundColumn(dc.*factor.column, factor.name, row).GetValue(row);
+    const double entry = total.GetValue(row);
+    double product = entry;
+    // The factors as multiplied: the country's step after them may change
+    // a column the product has taken already.
+    HitFactorValues factors{};
+    for (std::size_t f = 0; f < std::size(kHitFactors); ++f) {
+        factors[f] = BoundColumn(dc.*kHitFactors[f].column, kHitFactors[f].name, row).GetValue(row);
+        product *= factors[f];
+    }
     total.SetNumber(row, product);
     CalcCountryFoFHits(row);
-    if (total.GetValue(row) <= 0) throw std::runtime_error(CalcFailureText("cFoFHitTotal<=0", row));
+    if (total.GetValue(row) <= 0) ThrowHitTotalFailure(dc, *assumptions_, row, entry, factors);
 }
 
 void AlgoCountryBase::CalcFoFAdjperLoan(int row) {

@@ -645,10 +645,37 @@ TEST_F(FoFTest, HitProductAndItsFailure) {
     Set("loanDenominationCurrency", 3, "1");
     algo.CalcFXHit(3);
     algo.countryHitFactor = 1.0;
-    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 3, "CALC,cFoFHitTotal<=0,Loan: 3", false);
-    // A country hook that turns the product non-positive fails as well.
+    // The record names the factor that broke the product (the test set runs
+    // no step of a model's list, so no source is named, and the row has no
+    // loan ID).
+    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 3,
+                  "CALC,cFoFHitTotal<=0,Loan: 3: the hit product is 0, the factors of 0 or less or no number: "
+                  "cFXHit 0",
+                  false);
+    // A country hook that turns the product non-positive fails as well; no
+    // hit column holds the factor it multiplied in.
     algo.countryHitFactor = -1.0;
-    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 4, "CALC,cFoFHitTotal<=0,Loan: 4", false);
+    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 4,
+                  "CALC,cFoFHitTotal<=0,Loan: 4: the hit product is -1, though no hit column holds 0 or less", false);
+    // A hit below 0 is named with its value, the others not; a loan ID is
+    // named where the row has one.
+    Set("loanID", 5, "L5");
+    SetNumber(table->cFXHit, 5, 3);
+    SetNumber(table->cIRHit, 5, -2);
+    algo.countryHitFactor = 1.0;
+    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 5,
+                  "CALC,cFoFHitTotal<=0,Loan: 5,loan ID L5: the hit product is -6, the factors of 0 or less or no "
+                  "number: cIRHit -2",
+                  false);
+    // A hit the calculated override file gives (a header line of the file
+    // reads 0) says so.
+    SetNumber(table->cPayHolidayHit, 6, 0);
+    table->AddOverriddenCalculatedField("cPayHolidayHit");
+    table->LockOverriddenFields();
+    ExpectFailure(&TestAlgo::CalcFoFHitTotal, 6,
+                  "CALC,cFoFHitTotal<=0,Loan: 6: the hit product is 0, the factors of 0 or less or no number: "
+                  "cPayHolidayHit 0, from the calculated override file",
+                  false);
 }
 
 TEST_F(FoFTest, AdjustedFrequencyIsCappedAndWeighted) {

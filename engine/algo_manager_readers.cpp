@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/assumptions.h"
+#include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/data_container.h"
-#include "core/debug_log.h"
 #include "core/xml_dom.h"
 #include "engine/algo_manager.h"
 #include "engine/report_set_reader.h"
@@ -99,15 +99,15 @@ namespace {
 
 constexpr int kNoColumn = -1;
 
-// True when the code names a column; otherwise the place is kept and a
-// Warning debug record written, once per run although every chunk manager of
-// both passes reads the overridden fields.
+// True when the code names a column; otherwise the place is kept and the
+// code named among the names of the configuration that take no effect
+// (config/name_findings.h), counted like the others and kept once although
+// every chunk manager of both passes reads the overridden fields.
 bool NamesColumn(const std::map<std::string, int>& index, const std::string& code, std::vector<int>& positions,
                  int& count, const char* function, const std::string& kind) {
     if (index.count(code)) return true;
-    rmbs::logWriter::WriteDebugRecordOnce(
-        "Warning", function, __LINE__,
-        "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
+    name_findings::Add(function, __LINE__,
+                       "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
     positions.push_back(kNoColumn);
     ++count;
     return false;

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
+#include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "core/data_field_columns.h"
-#include "core/debug_log.h"
-#include "core/log_writer.h"
 #include "engine/algo_manager.h"
 #include "engine/testing/run_test_support.h"
 #include "results/result_catalog.h"
@@ -73,21 +68,6 @@ TEST(FieldDefinitionReader, CalculatedFieldMarksNeedTheExactTextTRUE) {
     EXPECT_FALSE(t.GetCalculatedField("cForeclosureCost")->IsRIVisible(0));
 }
 
-std::string LogText() {
-    std::ifstream in(rmbs::logWriter::GetWriter("")->Path());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// How often `text` stands in the log.
-int CountInLog(const std::string& text) {
-    const std::string log = LogText();
-    int count = 0;
-    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
-    return count;
-}
-
 // The overridden fields of the test: an unknown input code, then a known one.
 const char* kOverridden =
     "<OverriddenFields><InputFields><A><Code>noSuchColumn</Code></A><B><Code>balance</Code></B></InputFields>"
@@ -118,38 +98,25 @@ TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedAndKeepsTheFileColumnsAligned)
     t.LockOverriddenFields();  // a skipped entry names no column to lock
 }
 
-// The skipped code is a Warning debug record: only with the debug switch, and
-// once per run although every chunk manager of both passes reads the fields
-// (it once reached the log of every run, once per pass).
-TEST(OverriddenFieldReader, TheWarningIsADebugRecordWrittenOncePerRun) {
-    // The log of the process (another test may have opened it first).
-    const auto log = std::filesystem::temp_directory_path() /
-                     ("runfw_readers_warning_log_" + std::to_string(::getpid()) + ".csv");
-    rmbs::logWriter::OpenLog(log.string());
+// The skipped code is a name of the configuration that takes no effect:
+// kept once per run although every chunk manager of both passes reads the
+// fields, and counted like the other names (its Warning record, written
+// with the others, is only in the debug log).
+TEST(OverriddenFieldReader, TheSkippedCodeIsANameFindingKeptOncePerRun) {
+    name_findings::Clear();
     const char* overridden = "<OverriddenFields><InputFields><A><Code>warnedColumn</Code></A></InputFields>"
                              "<CalculatedFields><C><Code>warnedCalculated</Code></C></CalculatedFields>"
                              "</OverriddenFields>";
-    const std::string input = "Overridden input field warnedColumn names no input column; it is skipped\n";
-    const std::string calculated =
-        "Overridden calculated field warnedCalculated names no calculated column; it is skipped\n";
-    ASSERT_FALSE(DebugLogEnabled);
-    for (int manager = 0; manager < 2; ++manager) {
-        Readers r;
-        ReadFieldsAndOverrides(r, overridden);
-    }
-    EXPECT_EQ(CountInLog("warnedColumn"), 0) << LogText();
-    EXPECT_EQ(CountInLog("warnedCalculated"), 0) << LogText();
-
-    DebugLogEnabled = true;
     for (int manager = 0; manager < 3; ++manager) {
         Readers r;
         ReadFieldsAndOverrides(r, overridden);
     }
-    DebugLogEnabled = false;
-    EXPECT_EQ(CountInLog(",Warning,AlgoManager::AddOverriddenInputField,"), 1) << LogText();
-    EXPECT_EQ(CountInLog(input), 1) << LogText();
-    EXPECT_EQ(CountInLog(",Warning,AlgoManager::AddOverriddenCalculatedField,"), 1) << LogText();
-    EXPECT_EQ(CountInLog(calculated), 1) << LogText();
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "Overridden input field warnedColumn names no input column; it is skipped",
+                  "Overridden calculated field warnedCalculated names no calculated column; it is skipped"}));
+    EXPECT_EQ(name_findings::Count(), 2u);
+    name_findings::Clear();
 }
 
 // One report per set, plus a filter report.

@@ -8,6 +8,18 @@
 
 namespace {
 
+// A tape's header line read as a loan holds the names of its columns: its
+// row number reads 0, and a key cell reads its column's name. Said where a
+// key cell does, so that the record tells what the line is.
+std::string HeaderLineNote(const DataContainer& table, int row) {
+    for (const DataFieldBase* key : {table.loanID, table.borrowerID, table.propertyID}) {
+        if (key == nullptr || row >= key->RowCount() || key->IsNull(row)) continue;
+        if (key->GetText(row) == key->Name())
+            return " (a header line, not a loan: its " + key->Name() + " cell reads " + key->Name() + ")";
+    }
+    return {};
+}
+
 std::string FailureText(std::string_view kind, std::string_view item, int row) {
     std::string text;
     text.reserve(kind.size() + item.size() + 20);
@@ -27,17 +39,24 @@ std::string CalcFailureText(std::string_view condition, int row) {
 
 std::string WithTapeRow(std::string_view text, const DataContainer& table) {
     constexpr std::string_view kLoan = ",Loan: ";
-    const std::size_t at = text.rfind(kLoan);
+    const std::size_t at = text.find(kLoan);
     if (at == std::string_view::npos || table.rowNumber == nullptr) return {};
-    const std::string_view digits = text.substr(at + kLoan.size());
+    // The row's digits end the text, or what the failure says of the loan
+    // follows them after a comma or a colon.
+    const std::size_t digitsAt = at + kLoan.size();
+    const std::size_t cut = text.find_first_of(",:", digitsAt);
+    const std::size_t digitsEnd = cut == std::string_view::npos ? text.size() : cut;
+    const std::string_view digits = text.substr(digitsAt, digitsEnd - digitsAt);
     int row = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || row < 0 ||
         row >= table.RowCount() || row >= table.rowNumber->RowCount())
         return {};
-    std::string named(text);
+    std::string named(text.substr(0, digitsEnd));
     named += ",tape row ";
     table.rowNumber->AppendText(row, named);
+    named += HeaderLineNote(table, row);
+    named += text.substr(digitsEnd);
     return named;
 }
 

@@ -18,9 +18,13 @@ std::string AssumptionFailureText(std::string_view name, int row);
 std::string CalcFailureText(std::string_view condition, int row);
 
 // The row index names the loan's row in its chunk's table, which a user
-// cannot trace in the tape: a failure text that ends in ",Loan: " and a row
-// of `table` gets ",tape row " and that row's "rowNumber" (as its result rows
-// carry it) appended. Empty when the text names no row of the table or the
+// cannot trace in the tape: a failure text with ",Loan: " and a row of
+// `table` (ending the text or followed by a comma or a colon and more) gets
+// ",tape row "
+// and that row's "rowNumber" (as its result rows carry it) right after the
+// row, then, for a header line of the tape read as a loan (a key cell that
+// reads its column's name), " (a header line, not a loan: its loanID cell
+// reads loanID)". Empty when the text names no row of the table or the
 // table has no "rowNumber" column.
 std::string WithTapeRow(std::string_view text, const DataContainer& table);
 

@@ -89,6 +89,11 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
         {"ASSUMPTION,aPropertyHaircutOLTV,Loan: 1", "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 57"},
         {"CALC,cFoFHitTotal<=0,Loan: 0", "CALC,cFoFHitTotal<=0,Loan: 0,tape row 12"},
         {"ASSUMPTION,a,Loan: 2", "ASSUMPTION,a,Loan: 2,tape row 3"},
+        // What a failure says of the loan after its row stays after the tape row.
+        {"CALC,cFoFHitTotal<=0,Loan: 1,loan ID L57: the hit product is 0",
+         "CALC,cFoFHitTotal<=0,Loan: 1,tape row 57,loan ID L57: the hit product is 0"},
+        {"CALC,cFoFHitTotal<=0,Loan: 2: the hit product is 0", "CALC,cFoFHitTotal<=0,Loan: 2,tape row 3: the hit product is 0"},
+        {"ASSUMPTION,a,Loan: 1 x", ""},
         // No row of this table, or no row at all: the text stays as it is.
         {"ASSUMPTION,a,Loan: 3", ""},
         {"ASSUMPTION,a,Loan: -1", ""},
@@ -99,6 +104,19 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
         {"Cannot open file tape.csv", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WithTapeRow(c.text, table), c.named) << c.text;
+
+    // A tape's header line read as a loan: its row number reads 0, and its
+    // loanID cell the column's name, which the record says.
+    DataContainer headed(&assumptions, 2);
+    loantabletest::Define(headed, kInteger, "rowNumber");
+    loantabletest::Define(headed, kText, "loanID");
+    headed.AllocateColumnStorage();
+    headed.ParseDataRow("rowNumber,loanID\n", 0);
+    headed.ParseDataRow("1,loanid\n", 1);
+    EXPECT_EQ(WithTapeRow("CALC,cFoFHitTotal<=0,Loan: 0,loan ID loanID: x", headed),
+              "CALC,cFoFHitTotal<=0,Loan: 0,tape row 0 (a header line, not a loan: its loanID cell reads loanID),"
+              "loan ID loanID: x");
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", headed), "ASSUMPTION,a,Loan: 1,tape row 1");
 
     // A table without the column has no row number to give.
     DataContainer bare(&assumptions, 1);

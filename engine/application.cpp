@@ -8,6 +8,7 @@
 #include "config/name_findings.h"
 #include "core/commit/output_file.h"
 #include "core/debug_log.h"
+#include "core/input_identity.h"
 #include "core/log_writer.h"
 #include "core/time_profiler.h"
 #include "engine/model.h"
@@ -77,6 +78,8 @@ private:
 
 void Application::Run() {
     DebugLogEnabled = debugLog_;
+    // A table read twice (counted, then filled) is read in one version.
+    input_identity::Enable();
     rmbs::logWriter::OpenLog(logPath_, logName_);
     const NameFindingsReport names(configPath_, debugLog_);
     model_->RunModel();

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <xxhash.h>
+
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/row_read_notes.h"
 #include "core/tape_line.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
@@ -29,7 +33,7 @@ namespace {
 // read is served from a kept block, and a jump costs one small read.
 class TextFile {
 public:
-    explicit TextFile(const std::string& path) : file_(path) {
+    explicit TextFile(const TapeFile& file) : file_(file) {
         for (Block& block : blocks_) block.bytes = std::make_unique<char[]>(kBlockBytes);
         // A byte-order mark is no part of the first line.
         position_ = static_cast<std::int64_t>(file_.BomLength());
@@ -115,7 +119,7 @@ private:
         return true;
     }
 
-    TapeFile file_;
+    const TapeFile& file_;
     std::array<Block, kBlocks> blocks_;
     std::uint64_t uses_ = 0;
     std::string joined_;
@@ -129,8 +133,11 @@ private:
 // been taken alone. `text` and `alone` hold the lines meanwhile; the caller
 // keeps them from chunk to chunk, so that their storage is not grown again
 // for each chunk.
+// With `notes`, each block of lines notes what its lines meet in notes of
+// its own, added to `notes` in block order; each line is noted under its tape
+// position.
 void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, AlgoManager& manager, bool profile,
-                     ChunkBytes& text, std::string& alone) {
+                     ChunkBytes& text, std::string& alone, RowReadNotes* notes) {
     std::vector<LineSpan> spans;
     const TapeReader read = [&tape](std::int64_t position, char* into, std::size_t bytes) {
         return tape.ReadRaw(position, into, bytes);
@@ -140,26 +147,35 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     const int firstRow = manager.CurrentRow() + 1;
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
+    std::vector<RowReadNotes> blockNotes(notes ? static_cast<std::size_t>(blocks) : 0);
+    for (RowReadNotes& noted : blockNotes) noted.listColumnsNoted = notes->listColumnsNoted;
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
         const long long last = count * (block + 1) / blocks;
-        for (long long i = first; i < last; ++i)
-            table.ParseDataRow(LineText(spans[static_cast<std::size_t>(i)], text, alone), firstRow + static_cast<int>(i));
+        RowReadNotes* noted = notes ? &blockNotes[static_cast<std::size_t>(block)] : nullptr;
+        for (long long i = first; i < last; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            table.ParseDataRow(LineText(spans[at], text, alone), firstRow + static_cast<int>(i), noted, loans[at].tape);
+        }
     });
     if (profile) TimeProfiler::Leave();
+    for (const RowReadNotes& noted : blockNotes) notes->Merge(noted);
 }
 
 }  // namespace
 
-DataManager::DataManager(int chunkSize) : chunkSize_(chunkSize) {}
+DataManager::DataManager(int chunkSize, std::shared_ptr<TapeFiles> files)
+    : chunkSize_(chunkSize), files_(files ? std::move(files) : std::make_shared<TapeFiles>()) {}
+
+DataManager::~DataManager() = default;
 
 void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& loanSelection,
                              const std::string& tapePath) {
     firstLine_ = 1;
     // Blank lines are no loans: they are not counted. The real lines keep
     // their line numbers, so a selection counts every line of the tape.
-    const tape_index::LineCount count = tape_index::CountLines(tapePath);
+    const tape_index::LineCount count = tape_index::CountLines(*files_->Open(tapePath));
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
@@ -179,7 +195,10 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     tapePath_ = tapePath;
     inputOverridePath_ = inputOverridePath;
     calculatedOverridePath_ = calculatedOverridePath;
+    tape_ = files_->Open(tapePath);
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
+    inputOverride_ = inputOverridePath.empty() ? nullptr : files_->Open(inputOverridePath);
+    calculatedOverride_ = calculatedOverridePath.empty() ? nullptr : files_->Open(calculatedOverridePath);
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();
@@ -194,7 +213,15 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     request.inputOverridePath = inputOverridePath;
     request.calculatedOverridePath = calculatedOverridePath;
     request.digest = digest;
+    request.tapeFile = tape_.get();
+    request.inputOverrideFile = inputOverride_.get();
+    request.calculatedOverrideFile = calculatedOverride_.get();
+    request.keepKeys = findings_ && findings_->ComparesBorrowers();
     tape_index::TapeIndex index = tape_index::IndexTape(request);
+    CheckFilesUnchanged(false);
+    notes_ = TapeNotes();
+    notedChunks_ = 0;
+    if (request.keepKeys) findings_->AddBorrowerKeys(tapePath_, std::move(index.keys));
     tapeDigest_ = index.digest;
     lines_ = std::move(index.lines);
     nextLineOfKey_ = std::move(index.nextLineOfKey);
@@ -289,8 +316,71 @@ int DataManager::GroupChunkLoanCount(int chunk) const {
     return to - from;
 }
 
+std::uint64_t DataManager::TapeBytes() const {
+    return tape_ ? static_cast<std::uint64_t>(tape_->SizeWhenOpened()) : 0;
+}
+
+std::uint64_t DataManager::InputOverrideDigest() const {
+    if (!inputOverride_) return 0;
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+    if (!state) throw std::bad_alloc();
+    XXH3_64bits_reset(state.get());
+    constexpr std::size_t kPiece = 1 << 20;
+    const auto buffer = std::make_unique<char[]>(kPiece);
+    for (std::int64_t at = 0;;) {
+        const std::size_t read = inputOverride_->Read(at, buffer.get(), kPiece);
+        XXH3_64bits_update(state.get(), buffer.get(), read);
+        if (read < kPiece) break;
+        at += static_cast<std::int64_t>(read);
+    }
+    inputOverride_->CheckUnchanged();
+    return XXH3_64bits_digest(state.get());
+}
+
+bool DataManager::NotesChunk(int chunkIndex) {
+    if (!findings_ || chunkIndex != notedChunks_) return false;
+    ++notedChunks_;
+    return true;
+}
+
+void DataManager::NameNotedColumns(AlgoManager& manager) {
+    if (!notes_.inputNames.empty()) return;
+    const DataContainer& table = *manager.GetDataContainer();
+    for (const auto& column : table.inputFields_) notes_.inputNames.push_back(column ? column->Name() : std::string());
+    // The list columns whose empty cells are told: those the model reads in
+    // this run, unless it reads an empty cell on purpose.
+    std::set<std::string, std::less<>> told;
+    for (const TapeColumnRead& read : table.TapeColumnsTheModelReads())
+        if (read.emptyMeans.empty() && (read.readIn == nullptr || read.readIn(manager.GetAssumptions())))
+            told.emplace(read.name);
+    for (const auto& column : table.inputFields_)
+        notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
+                                             told.count(column->Name()) > 0);
+    const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
+                          std::vector<std::string>& named, std::vector<bool>& defaults) {
+        for (const int position : positions) {
+            const auto slot = static_cast<std::size_t>(position);
+            const DataFieldBase* column = slot < columns.size() ? columns[slot].get() : nullptr;
+            named.push_back(column ? column->Name() : std::string());
+            defaults.push_back(column && column->HasDefault());
+        }
+    };
+    names(table.overriddenInput_, table.inputFields_, notes_.inputOverrideNames, notes_.inputOverrideDefaults);
+    names(table.overriddenCalculated_, table.calculatedFields_, notes_.calculatedOverrideNames,
+          notes_.calculatedOverrideDefaults);
+}
+
+void DataManager::CheckFilesUnchanged(bool fromCache) const {
+    if (tape_ && !fromCache) tape_->CheckUnchanged();
+    if (inputOverride_ && !fromCache) inputOverride_->CheckUnchanged();
+    if (calculatedOverride_) calculatedOverride_->CheckUnchanged();
+}
+
 void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
-    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true);
+    const bool note = NotesChunk(chunkIndex);
+    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true, note);
+    if (note && notedChunks_ == ChunkCount())
+        findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);
     if (chunkIndex + 1 < ChunkCount()) return;
     // A tape of one chunk is read again by the second pass into the same
     // storage: its pages are not faulted in twice. The first pass's peak
@@ -311,27 +401,35 @@ void DataManager::ReleaseChunkText() {
 }
 
 void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
-    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, true, false);
+    const bool note = NotesChunk(chunkIndex);
+    ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, true, false, note);
+    if (note && notedChunks_ == ChunkCount())
+        findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);
 }
 
 void DataManager::ReadChunk(int dataFileIndex, int chunkIndex, const std::vector<LinePosition>& loans,
                             LogicalGroups* groups, AlgoManager& manager) {
     const auto [from, to] = GroupChunkRange(chunkIndex);
     ReadLoans(dataFileIndex, std::span(loans).subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)),
-              groups, manager, false, false);
+              groups, manager, false, false, false);
     if (chunkIndex + 1 >= GroupChunkCount()) ReleaseChunkText();
 }
 
 void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loans, LogicalGroups* groups,
-                            AlgoManager& manager, bool fromCache, bool profile) {
+                            AlgoManager& manager, bool fromCache, bool profile, bool note) {
     std::unique_ptr<TextFile> tape, inputOverride, calculatedOverride;
-    if (!fromCache) tape = std::make_unique<TextFile>(tapePath_);
-    if (!fromCache && !inputOverridePath_.empty()) inputOverride = std::make_unique<TextFile>(inputOverridePath_);
-    if (!calculatedOverridePath_.empty()) calculatedOverride = std::make_unique<TextFile>(calculatedOverridePath_);
+    if (!fromCache) tape = std::make_unique<TextFile>(*tape_);
+    if (!fromCache && inputOverride_) inputOverride = std::make_unique<TextFile>(*inputOverride_);
+    if (calculatedOverride_) calculatedOverride = std::make_unique<TextFile>(*calculatedOverride_);
     const bool recordGroups = groups && manager.GetAssumptions()->aRptLogicalGroup;
     DataContainer& table = *manager.GetDataContainer();
+    if (note) NameNotedColumns(manager);
+    OverrideReadNotes* inputNotes = note ? &notes_.inputOverride : nullptr;
+    OverrideReadNotes* calculatedNotes = note ? &notes_.calculatedOverride : nullptr;
     std::string_view line;
-    if (!fromCache) ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_);
+    notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
+    if (!fromCache)
+        ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;
     // Filing the chunk's rows counts as parsing, measured once for the whole
     // chunk: a profiler section per row cost more than the filing itself.
@@ -344,20 +442,23 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     for (const LinePosition& record : loans) {
         if (fromCache) {
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
-                table.ParseCalculatedOverrideRow(line, counter);
+                table.ParseCalculatedOverrideRow(line, counter, calculatedNotes, record.tape);
             ++counter;
         } else {
             ++counter;
             if (!fileAtOnce) manager.AddParsedDataRow();
             const int row = fileAtOnce ? firstRow + counter - 1 : manager.CurrentRow();
             if (inputOverride && inputOverride->ReadAt(record.inputOverride, line))
-                table.ParseInputOverrideRow(line, row);
+                table.ParseInputOverrideRow(line, row, inputNotes, record.tape);
             if (calculatedOverride && calculatedOverride->ReadAt(record.calculatedOverride, line))
-                table.ParseCalculatedOverrideRow(line, row);
+                table.ParseCalculatedOverrideRow(line, row, calculatedNotes, record.tape);
         }
         if (recordGroups) AddLogicalGroupLoan(counter, dataFileIndex, record, *groups, manager);
     }
     if (!fromCache && profile) TimeProfiler::Leave();
+    // Whatever was read of a file changed in place since the index may mix
+    // its versions: the run ends before the chunk is run.
+    CheckFilesUnchanged(fromCache);
 }
 
 void DataManager::AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record,

@@ -13,6 +13,17 @@
 // File positions are 64-bit and lines are read whole, whatever their length.
 // A tape or override file that cannot be opened ends the run with an error
 // naming the path.
+//
+// Every file is opened once, when the tape is indexed, and read through that
+// open file from then on (engine/tape_file.h): the run's TapeFiles keeps it
+// open for the logical groups' runs too. After every chunk the files read
+// are checked for a change in place, which ends the run with an error naming
+// the file.
+//
+// A manager that is told to note its findings (TellFindings: the run's
+// reading of the whole pool, not a logical group's) counts, the first time
+// it reads each chunk, what the lines meet that the rows do not show
+// (engine/tape_findings.h), and tells it once the last chunk is read.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,16 +36,27 @@
 
 #include "engine/chunk_lines.h"
 #include "engine/line_position.h"
+#include "engine/tape_findings.h"
 #include "engine/uninitialized_vector.h"
 
 class AlgoManager;
+class TapeFile;
+class TapeFiles;
 
 // Logical group name -> data-file index -> the group's loans.
 using LogicalGroups = std::map<std::string, std::map<int, std::vector<LinePosition>>>;
 
 class DataManager {
 public:
-    explicit DataManager(int chunkSize);
+    // `files`: the run's open input files; null: the manager opens its own.
+    explicit DataManager(int chunkSize, std::shared_ptr<TapeFiles> files = nullptr);
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    // Has the manager note and tell its findings in `findings` (before the
+    // tape is indexed).
+    void TellFindings(std::shared_ptr<TapeFindings> findings) { findings_ = std::move(findings); }
 
     // Counts and indexes the tape, pairing the override files line by line;
     // with `digest`, takes the tape's digest as it reads it (TapeDigest).
@@ -71,6 +93,11 @@ public:
     // The XXH3 digest of the tape's bytes from the index pass that asked
     // for it; 0 otherwise.
     std::uint64_t TapeDigest() const { return tapeDigest_; }
+    // The tape's size in bytes when it was indexed.
+    std::uint64_t TapeBytes() const;
+    // The XXH3 digest of the input override file as the run reads it; 0
+    // without one.
+    std::uint64_t InputOverrideDigest() const;
     const std::vector<int>& ChunkBoundaries() const { return chunkBoundaries_; }
     const std::vector<int>& GroupChunkBoundaries() const { return groupChunkBoundaries_; }
     // The records of the chunk's loans in reading order.
@@ -79,7 +106,14 @@ public:
 private:
     struct Reader;
     void ReadLoans(int dataFileIndex, std::span<const LinePosition> loans, LogicalGroups* groups,
-                   AlgoManager& manager, bool fromCache, bool profile);
+                   AlgoManager& manager, bool fromCache, bool profile, bool note);
+    // Whether the chunk's reading is noted: the first reading of each chunk
+    // by a manager that tells its findings. Counts it as read.
+    bool NotesChunk(int chunkIndex);
+    // Takes the names of the table's columns that the notes are kept by.
+    void NameNotedColumns(AlgoManager& manager);
+    // Checks that no file the chunk was read from changed in place.
+    void CheckFilesUnchanged(bool fromCache) const;
     void AddLogicalGroupLoan(int counter, int dataFileIndex, const LinePosition& record, LogicalGroups& groups,
                              AlgoManager& manager);
     std::pair<int, int> GroupChunkRange(int chunk) const;
@@ -89,6 +123,13 @@ private:
     void ReleaseChunkText();
 
     int chunkSize_;
+    std::shared_ptr<TapeFiles> files_;
+    std::shared_ptr<TapeFile> tape_;
+    std::shared_ptr<TapeFile> inputOverride_;
+    std::shared_ptr<TapeFile> calculatedOverride_;
+    std::shared_ptr<TapeFindings> findings_;
+    TapeNotes notes_;
+    int notedChunks_ = 0;
     std::string tapePath_;
     std::string inputOverridePath_;
     std::string calculatedOverridePath_;

@@ -12,6 +12,8 @@
 #include "core/parallel_groups.h"
 #include "engine/algo_manager.h"
 #include "engine/model.h"
+#include "engine/tape_file.h"
+#include "engine/tape_findings.h"
 #include "engine/testing/run_test_support.h"
 
 namespace {
@@ -305,6 +307,84 @@ TEST_F(DataManagerIndex, ATapeOfOneChunkReadsTheSameRowsOnBothPasses) {
         EXPECT_EQ(property.GetText(1), "c") << pass;
         EXPECT_EQ(property.GetText(2), "b") << pass;
     }
+}
+
+// One set of inputs per run: the tape and the calculated override file are
+// read through the files opened when the tape was indexed. A tape replaced
+// under its name (a new file moved over it) is not seen; one written over in
+// place ends the reading with an error naming it.
+class DataManagerInputs : public DataManagerIndex {
+protected:
+    static constexpr int kTestCode = 38;
+    // Reads chunk `chunk` of `data` into a new table; the property of each row.
+    std::vector<std::string> ReadChunk(DataManager& data, int chunk) {
+        AlgoManager manager(&assumptions_, &algo_, data.ChunkLoanCount(chunk), kTestCode);
+        manager.AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
+        manager.AddInputField(DataTypeCode("TEXT"), "propertyID", "", "");
+        manager.AddInputField(DataTypeCode("DECIMAL"), "balance", "", "");
+        manager.GetDataContainer()->AddOverriddenInputField("balance");
+        algo_.SetDataContainer(manager.GetDataContainer());
+        data.ReadDataAll(0, chunk, nullptr, manager);
+        std::vector<std::string> rows;
+        const DataContainer& table = *manager.GetDataContainer();
+        for (int row = 0; row < data.ChunkLoanCount(chunk); ++row)
+            rows.push_back(table.GetInputField(1)->GetText(row) + "=" + table.GetInputField(2)->GetText(row));
+        return rows;
+    }
+    runtest::ScopedTestCountry country_{kTestCode};
+    runtest::TestAssumptions assumptions_;
+    runtest::TraceAlgorithm algo_{assumptions_, nullptr};
+};
+
+TEST_F(DataManagerInputs, ATapeAndOverrideFileReplacedAfterTheIndexAreReadAsIndexed) {
+    const std::string tape = Tape("k1,p1,1\nk2,p2,2\nk3,p3,3\nk4,p4,4\n");
+    const std::string over = (dir_ / "over.csv").string();
+    std::ofstream(over, std::ios::binary) << "k1,10\nk2,20\nk3,30\nk4,40\n";
+    auto files = std::make_shared<TapeFiles>();
+    DataManager data(2, files);
+    data.IndexRezaDedi(0, 100, 0, tape, over, "", "ALL");
+    ASSERT_EQ(data.ChunkCount(), 2);
+    EXPECT_EQ(ReadChunk(data, 0), (std::vector<std::string>{"p1=10", "p2=20", "p3=30"}));
+    // Other lines of other lengths under both names.
+    std::ofstream(dir_ / "new.csv", std::ios::binary) << "k9,NEW-PROPERTY,900\nk8,q,8\nk7,r,7\nk6,s,6\n";
+    fs::rename(dir_ / "new.csv", tape);
+    std::ofstream(dir_ / "new.csv", std::ios::binary) << "k9,9999\nk8,8888\n";
+    fs::rename(dir_ / "new.csv", over);
+    EXPECT_EQ(ReadChunk(data, 1), (std::vector<std::string>{"p4=40"}));
+    // A logical group's manager of the same run opens the same files.
+    DataManager again(2, files);
+    again.IndexRezaDedi(0, 100, 0, tape, over, "", "ALL");
+    EXPECT_EQ(ReadChunk(again, 0), (std::vector<std::string>{"p1=10", "p2=20", "p3=30"}));
+}
+
+TEST_F(DataManagerInputs, AFileWrittenOverInPlaceEndsTheReadingNamingIt) {
+    for (const bool overrideFile : {false, true}) {
+        const std::string tape = Tape("k1,p1,1\nk2,p2,2\nk3,p3,3\n");
+        const std::string over = (dir_ / "over.csv").string();
+        std::ofstream(over, std::ios::binary) << "k1,10\nk2,20\nk3,30\n";
+        DataManager data(1, nullptr);
+        data.IndexRezaDedi(0, 100, 0, tape, over, "", "ALL");
+        ReadChunk(data, 0);
+        // The same inode, another size.
+        std::ofstream(overrideFile ? over : tape, std::ios::binary | std::ios::trunc)
+            << (overrideFile ? "k1,11\nk2,22\nk3,33333\n" : "k1,p1,1\nk2,p2,2\nk3,p3,33333\n");
+        try {
+            ReadChunk(data, 1);
+            ADD_FAILURE() << "no error, override file " << overrideFile;
+        } catch (const std::runtime_error& error) {
+            const std::string expected = "Input file " + (overrideFile ? over : tape) +
+                                         " was changed while the run read it (" + (overrideFile ? "18" : "24") +
+                                         " bytes when first read, " + (overrideFile ? "21" : "28") +
+                                         " bytes now): run again once it is written";
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
+}
+
+TEST_F(DataManagerInputs, TheLinesOfPositionsCountBlankLinesAndAByteOrderMark) {
+    Tape("\xEF\xBB\xBFk1,a\n\nk2,b\r\nk3,c\n");
+    TapeFile file((dir_ / "tape.csv").string());
+    EXPECT_EQ(tape_findings::LineNumbers(file, {3, 9, 15, 8, 0}), (std::vector<long long>{1, 3, 4, 2, 1}));
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ public:
         std::cerr << (logItself ? end.failure : LogFailure(storeError_)) << std::endl;
         if (!logItself) std::cerr << end.failure << std::endl;
         if (!incomplete_.empty()) std::cerr << IncompleteField(incomplete_).substr(1) << std::endl;
+        if (!end.previousLog.empty()) std::cerr << end.previousLog << std::endl;
         std::cout << SecondsSinceStart() - start << std::endl;
         return 1;
     }
@@ -264,6 +265,8 @@ public:
         incomplete_ = incomplete;
         return StoreError(failure + IncompleteField(incomplete));
     }
+
+    int StoreError() const override { return storeError_; }
 
 private:
     // "Cannot write file <log>", with the system's reason when known.

@@ -19,6 +19,8 @@
 #include "engine/loan_cache.h"
 #include "engine/run_file_check.h"
 #include "engine/run_outputs.h"
+#include "engine/tape_file.h"
+#include "engine/tape_findings.h"
 
 namespace rmbs::global {
 class InputSerialisedStream;
@@ -166,6 +168,10 @@ private:
     loan_cache::Record LoanCacheRecordOfTape(int dataFileIndex) const;
     // Writes the loan cache record of a data file whose chunks are written.
     void WriteLoanCacheRecord(int mode, int dataFileIndex);
+    // Opens the result files (and investor file) of a data file that has no
+    // chunk, so that they are written without rows rather than left as an
+    // earlier run wrote them.
+    void OpenResultFilesOfEmptyTape(int dataFileIndex, const std::vector<int>& scenarios);
     // The deal result XML at `path`, committed in `order`.
     void WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order);
     // The texts of the chunk's result rows (and investor rows) for one
@@ -221,6 +227,11 @@ private:
     // their own at the end of the last chunk, taken at once for the next.
     std::vector<int> calculatedStorage_[2];
     std::map<int, std::shared_ptr<DataManager>> dataManagers_;
+    // The tapes and override files the run reads, each open from its first
+    // read to the run's end, whatever pass or logical group reads it.
+    std::shared_ptr<TapeFiles> tapeFiles_ = std::make_shared<TapeFiles>();
+    // What the whole pool's reading of the tapes finds, told once a run.
+    std::shared_ptr<TapeFindings> tapeFindings_;
     std::unique_ptr<ConfigParser> configParser_;
     // Every output file of the run, under its temporary name until the run is
     // over. Investor files start at their own first write.

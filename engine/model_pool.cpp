@@ -1,6 +1,7 @@
 // The pool run of a country: two passes over every data file and chunk, the
 // run-level result catalogue and the binary loan cache.
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -51,6 +52,10 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
                 if (seen.insert(loan.tape).second) unique.push_back(loan);
         }
 
+    // Only the whole pool's reading tells what the tapes hold; a logical
+    // group's reads the same lines again.
+    if (mode == 0) tapeFindings_ = std::make_shared<TapeFindings>(a.dataFileInputs_.size());
+
     bool firstChunk = true;
     PoolPass(true, scenarios, modelCode, groupLoans, mode, firstChunk);
     // The first pass over the whole pool has found the logical groups, and
@@ -58,6 +63,13 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
+    // A pool without a loan (its tapes empty) has the model write none of
+    // its own files: an earlier run's would stand beside this run's log.
+    if (mode == 0 && firstChunk) {
+        const std::vector<std::string> written = outputs_.FinalPaths();
+        for (const std::string& own : OwnOutputFiles(""))
+            if (std::find(written.begin(), written.end(), own) == written.end()) outputs_.RemoveAtCommit(own);
+    }
 
     runManager_.reset();
     dataManagers_.clear();
@@ -78,7 +90,8 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
     for (int f = 0; f < dataFiles; ++f) {
         if (firstPass) {
             chunkSize_ = a.poolSizeThresholdGUI_;
-            auto manager = std::make_shared<DataManager>(chunkSize_);
+            auto manager = std::make_shared<DataManager>(chunkSize_, tapeFiles_);
+            if (mode == 0) manager->TellFindings(tapeFindings_);
             dataManagers_[f] = manager;
             // The loan cache's record holds the tape's digest, taken as the
             // index reads the tape, and the input override's, whose values
@@ -88,7 +101,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                                    at(a.inputOverrideFiles_, f), at(a.calculatedOverrideFiles_, f),
                                    selection_.loansSelected, cached);
             const std::string inputOverride = at(a.inputOverrideFiles_, f);
-            if (cached && !inputOverride.empty()) inputOverrideDigests_[f] = loan_cache::FileDigest(inputOverride);
+            if (cached && !inputOverride.empty()) inputOverrideDigests_[f] = manager->InputOverrideDigest();
             if (mode == 1)
                 manager->SetChunkBoundaries(groupRunLoans_[f]);
             else if (a.useBinaryLoanData_)
@@ -149,7 +162,22 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
             }
         }
         if (!firstPass) WriteLoanCacheRecord(mode, f);
+        if (!firstPass && mode == 0 && !HasChunk(f, 0, mode)) OpenResultFilesOfEmptyTape(f, scenarios);
     }
+}
+
+void Model::OpenResultFilesOfEmptyTape(int f, const std::vector<int>& scenarios) {
+    const Assumptions& a = *assumptions_;
+    const auto file = static_cast<std::size_t>(f);
+    // The files are opened while no other is being written.
+    FinishResultWriting();
+    for (const int scenario : scenarios)
+        if (file < a.resultFileNames_.size() && scenario >= 0 &&
+            static_cast<std::size_t>(scenario) < a.resultFileNames_[file].size() &&
+            !a.resultFileNames_[file][static_cast<std::size_t>(scenario)].empty())
+            outputs_.Open(a.resultFileNames_[file][static_cast<std::size_t>(scenario)]);
+    if (a.runMode_ == 1 && !scenarios.empty() && file < a.dataFileInputs_.size())
+        outputs_.Open(InvestorFileName(a.dataFileInputs_[file]));
 }
 
 bool Model::HasChunk(int f, int c, int mode) {
@@ -193,7 +221,7 @@ loan_cache::Record Model::LoanCacheRecordOfTape(int f) const {
     loan_cache::Record record;
     record.chunks = static_cast<std::uint32_t>(data.ChunkCount());
     record.chunkSize = chunkSize_;
-    record.tapeBytes = loan_cache::FileBytes(assumptions_->dataFileInputs_.at(static_cast<std::size_t>(f)));
+    record.tapeBytes = data.TapeBytes();
     record.tapeLoans = static_cast<std::uint64_t>(data.LineCount());
     record.tapeDigest = data.TapeDigest();
     record.loanSelected = data.SelectedLine();

@@ -5,6 +5,7 @@
 
 #include "config/assumptions.h"
 #include "config/config_document.h"
+#include "config/data_file_check.h"
 #include "config/definition_names.h"
 #include "config/field_definition_list.h"
 #include "config/name_findings.h"
@@ -47,9 +48,11 @@ void CheckRunDefinition(const std::string& configPath, int modelCode, const RunS
                         Assumptions& assumptions, const CountryClasses& classes) {
     const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
+    CheckScenarioList(selection, scenarios);
     ReportUnknownScenarioCodes(selection);
 
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
+    CheckEachTapeOnce(assumptions.dataFileInputs_, where);
     const std::vector<FieldDefinition> definitions =
         ReadFieldDefinitionList(ConfigDocument::FromFile(configPath), modelCode);
     ReportDefinitionNames(definitions, assumptions, where);

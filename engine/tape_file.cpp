@@ -9,8 +9,14 @@
 
 #include "core/utf8_bom.h"
 
-TapeFile::TapeFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+TapeFile::TapeFile(const std::string& path)
+    : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), path_(path) {
     if (descriptor_ < 0) throw std::runtime_error("Cannot open file " + path);
+    struct stat status {};
+    if (::fstat(descriptor_, &status) == 0) {
+        openedSize_ = static_cast<std::int64_t>(status.st_size);
+        openedChange_ = status.st_mtim;
+    }
 }
 
 TapeFile::~TapeFile() { ::close(descriptor_); }
@@ -34,4 +40,34 @@ std::size_t TapeFile::BomLength() const {
 std::int64_t TapeFile::Size() const {
     struct stat status {};
     return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+}
+
+void TapeFile::CheckUnchanged() const {
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) return;
+    const auto size = static_cast<std::int64_t>(status.st_size);
+    const bool sameTime =
+        status.st_mtim.tv_sec == openedChange_.tv_sec && status.st_mtim.tv_nsec == openedChange_.tv_nsec;
+    if (size == openedSize_ && sameTime) return;
+    std::string what = std::to_string(openedSize_) + " bytes when first read, ";
+    what += size == openedSize_ ? "written again since" : std::to_string(size) + " bytes now";
+    throw std::runtime_error("Input file " + path_ + " was changed while the run read it (" + what +
+                             "): run again once it is written");
+}
+
+std::shared_ptr<TapeFile> TapeFiles::Open(const std::string& path) {
+    std::shared_ptr<TapeFile>& file = files_[path];
+    if (!file) {
+        try {
+            file = std::make_shared<TapeFile>(path);
+        } catch (...) {
+            files_.erase(path);
+            throw;
+        }
+    }
+    return file;
+}
+
+void TapeFiles::CheckUnchanged() const {
+    for (const auto& [path, file] : files_) file->CheckUnchanged();
 }

@@ -3,9 +3,24 @@
 // is one positional read of the system, which shares no file offset). The
 // tape's index, the chunk readers and the override readers all read through
 // it.
+//
+// A run reads a tape many times (counted, indexed, then every chunk in each
+// pass and logical group) at positions indexed once, so all those reads go
+// through one open file (TapeFiles): a tape replaced under its name while the
+// run lasts (a new file moved over it) is not seen, and the run reads the
+// file it started with to its end. A file written over in place is seen by
+// that open file too: its size and time of last change are compared with
+// those of the first read after every read of a chunk (CheckUnchanged), and
+// a change ends the run with an error naming the file, before anything of
+// the new version reaches a result.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <string>
 
 class TapeFile {
@@ -23,7 +38,31 @@ public:
     std::size_t BomLength() const;
     // The size the file has now.
     std::int64_t Size() const;
+    // The size the file had when it was opened.
+    std::int64_t SizeWhenOpened() const { return openedSize_; }
+    const std::string& Path() const { return path_; }
+    // Throws "Input file <path> was changed while the run read it (...)"
+    // when its size or time of last change differ from those it had when it
+    // was opened.
+    void CheckUnchanged() const;
 
 private:
     int descriptor_;
+    std::string path_;
+    std::int64_t openedSize_ = 0;
+    struct timespec openedChange_ {};
+};
+
+// The input files of one run, each opened at its first use and kept open,
+// by the path the run names it by, until the run ends.
+class TapeFiles {
+public:
+    // The open file of the path, opened now when it is not open yet; throws
+    // as TapeFile does.
+    std::shared_ptr<TapeFile> Open(const std::string& path);
+    // Checks every file opened so far (TapeFile::CheckUnchanged).
+    void CheckUnchanged() const;
+
+private:
+    std::map<std::string, std::shared_ptr<TapeFile>> files_;
 };

@@ -222,8 +222,11 @@ void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::in
 // The start of each line of an override file, one line after the other.
 class OverrideLines {
 public:
-    explicit OverrideLines(const std::string& path)
-        : file_(path), buffer_(std::make_unique<char[]>(kBufferBytes)) {
+    // `open` when the caller holds the file open, else the path is opened.
+    OverrideLines(const std::string& path, const TapeFile* open)
+        : owned_(open ? nullptr : std::make_unique<TapeFile>(path)),
+          file_(open ? *open : *owned_),
+          buffer_(std::make_unique<char[]>(kBufferBytes)) {
         position_ = static_cast<std::int64_t>(file_.BomLength());
     }
     // The start of the current line; the end of the file after the last.
@@ -248,7 +251,8 @@ public:
 
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;
-    TapeFile file_;
+    std::unique_ptr<TapeFile> owned_;
+    const TapeFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferSize_ = 0;
@@ -259,9 +263,10 @@ private:
 // after the other beside the tape's lines; null when not used.
 struct Overrides {
     explicit Overrides(const IndexRequest& request) {
-        if (!request.inputOverridePath.empty()) input = std::make_unique<OverrideLines>(request.inputOverridePath);
+        if (!request.inputOverridePath.empty())
+            input = std::make_unique<OverrideLines>(request.inputOverridePath, request.inputOverrideFile);
         if (!request.calculatedOverridePath.empty())
-            calculated = std::make_unique<OverrideLines>(request.calculatedOverridePath);
+            calculated = std::make_unique<OverrideLines>(request.calculatedOverridePath, request.calculatedOverrideFile);
     }
     bool Used() const { return input || calculated; }
     void Advance() {
@@ -338,8 +343,16 @@ constexpr std::size_t kPrefetchAhead = 8;
 // Numbers the loans' keys in order of first occurrence and chains each
 // key's lines: on all threads (by table region, then by blocks of lines)
 // for many loans, one loan after the other for a few.
-void NumberKeys(std::span<const KeyAndHash> keys, bool team, TapeIndex& index) {
+void NumberKeys(std::span<const KeyAndHash> keys, bool team, bool keepKeys, TapeIndex& index) {
     KeyNumbering numbers;
+    struct Keep {
+        bool keep;
+        KeyNumbering& numbers;
+        TapeIndex& index;
+        ~Keep() {
+            if (keep) index.keys = std::move(numbers);
+        }
+    } keep{keepKeys, numbers, index};
     if (!team) {
         numbers.Reserve(keys.size());
         index.nextLineOfKey.assign(keys.size(), -1);
@@ -394,6 +407,10 @@ void CloseChunks(long long chunkSize, std::size_t loans, TapeIndex& index) {
 
 LineCount CountLines(const std::string& path, const Reading& reading) {
     const TapeFile file(path);
+    return CountLines(file, reading);
+}
+
+LineCount CountLines(const TapeFile& file, const Reading& reading) {
     std::vector<SliceCount> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
     LineCount count;
     bool open = false;     // the current line has begun
@@ -425,13 +442,14 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
         ++count.lines;
         if (hasText) ++count.loans;
     }
-    if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + path);
+    if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + file.Path());
     return count;
 }
 
 TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     TapeIndex index;
-    const TapeFile tape(request.tapePath);
+    const std::unique_ptr<TapeFile> owned = request.tapeFile ? nullptr : std::make_unique<TapeFile>(request.tapePath);
+    const TapeFile& tape = request.tapeFile ? *request.tapeFile : *owned;
     Overrides overrides(request);
     const auto dataStart = static_cast<std::int64_t>(tape.BomLength());
     std::vector<SliceLines> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
@@ -471,7 +489,7 @@ TapeIndex IndexTape(const IndexRequest& request, const Reading& reading) {
     if (digest) index.digest = XXH3_64bits_digest(digest.get());
     UninitializedVector<KeyAndHash> keys;
     TakeLoans(request, tapeSlices, overrides, reading.loansWorthTheTeam, index, keys);
-    NumberKeys(keys, !keys.empty() && keys.size() >= reading.loansWorthTheTeam, index);
+    NumberKeys(keys, !keys.empty() && keys.size() >= reading.loansWorthTheTeam, request.keepKeys, index);
     CloseChunks(request.chunkSize, keys.size(), index);
     return index;
 }

@@ -24,8 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/key_numbering.h"
 #include "engine/line_position.h"
 #include "engine/uninitialized_vector.h"
+
+class TapeFile;
 
 namespace tape_index {
 
@@ -50,6 +53,8 @@ struct LineCount {
     long long loans = 0;
 };
 LineCount CountLines(const std::string& path, const Reading& reading = {});
+// The same through a file the caller holds open.
+LineCount CountLines(const TapeFile& file, const Reading& reading = {});
 
 // The loans of a tape in tape order and, per borrower key (numbered in order
 // of first occurrence), the chain of its lines.
@@ -66,6 +71,9 @@ struct TapeIndex {
     // With IndexRequest::digest: the XXH3 digest (64 bits) of every byte of
     // the tape as this pass read it; otherwise 0.
     std::uint64_t digest = 0;
+    // With IndexRequest::keepKeys: the borrower keys of the indexed lines,
+    // numbered as firstLineOfKey numbers them.
+    KeyNumbering keys;
 };
 
 struct IndexRequest {
@@ -80,6 +88,13 @@ struct IndexRequest {
     std::string calculatedOverridePath;
     // Whether to take the tape's digest while its bytes are read.
     bool digest = false;
+    // Whether to hand the numbered keys back (TapeIndex::keys).
+    bool keepKeys = false;
+    // Files the caller holds open, read in the place of the paths above
+    // (which then only name them); null: each path is opened here.
+    const TapeFile* tapeFile = nullptr;
+    const TapeFile* inputOverrideFile = nullptr;
+    const TapeFile* calculatedOverrideFile = nullptr;
 };
 
 // Indexes the tape's loans. Blank lines are no loans but keep their line

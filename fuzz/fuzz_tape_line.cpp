@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/row_read_notes.h"
 #include "core/tape_line.h"
 #include "engine/data_manager.h"
 #include "fuzz/fuzz_loan_table.h"
@@ -104,6 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::LoanTable loans(2);
     DataContainer& table = *loans.table;
+    // The notes of a line count it by its fields against the columns, and
+    // change nothing of the row.
+    {
+        fuzz::LoanTable noted(1);
+        RowReadNotes notes;
+        noted.table->ParseDataRow(line, 0, &notes, 7);
+        const std::size_t fields = ReferenceFields(line).size();
+        const auto columns = static_cast<std::size_t>(noted.table->InputFieldCount());
+        FUZZ_CHECK(notes.shortLines.Count() == (fields > 0 && fields < columns ? 1 : 0));
+        FUZZ_CHECK(notes.longLines.Count() == (fields > columns ? 1 : 0));
+        fuzz::LoanTable plain(1);
+        plain.table->ParseDataRow(line, 0);
+        noted.table->cLoanCount->SetInt(0, 1);
+        plain.table->cLoanCount->SetInt(0, 1);
+        FUZZ_CHECK(noted.table->GetRowText(0) == plain.table->GetRowText(0));
+        OverrideReadNotes overrideNotes;
+        noted.table->ParseInputOverrideRow(overrideLine, 0, &overrideNotes, 7);
+        noted.table->ParseCalculatedOverrideRow(overrideLine, 0, &overrideNotes, 7);
+    }
     table.ParseDataRow(line, 0);
     table.ParseDataRow(overrideLine, 1);
     table.ParseInputOverrideRow(overrideLine, 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/assumptions.h"
+#include "core/commit/commit_journal.h"
 #include "core/serialised_stream.h"
 #include "engine/loan_cache.h"
 #include "fuzz/fuzz_loan_table.h"
@@ -276,6 +277,48 @@ void AssumptionCaches() {
     Regression(harness, "text_of_8_gigabytes", Byte(1) + header + U64(1) + U64(std::uint64_t{1} << 33) + U64(0));
 }
 
+// Journals as a commit writes them, with each of their marks, cut short by
+// a power cut, and of the formats of other builds.
+void CommitJournals() {
+    const std::string harness = "fuzz_commit_journal";
+    using lumo::files::FileMark;
+    const auto mark = [](unsigned long long number, unsigned long long size) {
+        return FileMark{2049, number, size, 1765000000, 123456789, true};
+    };
+    lumo::files::Journal journal;
+    journal.commit = "5e0c9d2a41f7b8e63c1d0a9f2b7e4c18";
+    journal.folders = {{2049, 1837301, "/data/deal 1", "."}, {2049, 1837299, "/data/lo\tgs%", "../lo\tgs%"}};
+    journal.self = 0;
+    journal.pointFolder = 1;
+    journal.pointName = "deal1.csv";
+    journal.steps = {{"Result_UKExample_AAA.csv", "Result_UKExample_AAA.csv.previous-4711-9", mark(1, 100), mark(2, 120)},
+                     {"Result_UKExample_EXP.csv", "", {}, mark(3, 90)}};
+    journal.obsolete = {{"Result_UKExample_AAA.csv.incomplete", mark(4, 30)}};
+    const std::string text = lumo::files::EncodeJournal(journal);
+    const std::string done = lumo::files::DoneMark(journal);
+    const std::string undone = lumo::files::UndoneMark(journal);
+    const std::string log = lumo::files::LogMark(mark(5, 77));
+    Seed(harness, "open", text);
+    Seed(harness, "done", text + done);
+    Seed(harness, "done_cut_short", text + done.substr(0, 9));
+    Seed(harness, "undone_with_a_failed_log", text + undone + log);
+    Seed(harness, "undone_with_a_log_cut_short", text + undone + log.substr(0, 12));
+    lumo::files::Journal point = journal;
+    point.self = 1;
+    point.folders[0].relative = "../deal 1";
+    point.folders[1].relative = ".";
+    point.steps = {{"deal1.csv", "deal1.csv.previous-4711-10", mark(6, 50), {}}, {"deal1.csv", "", {}, mark(7, 60)}};
+    point.obsolete.clear();
+    Seed(harness, "the_points_folder", lumo::files::EncodeJournal(point));
+    const std::string body = text.substr(text.find('\n'));
+    Seed(harness, "an_older_format", "lumo commit journal 2" + body);
+    Seed(harness, "a_newer_format", "lumo commit journal 4" + body);
+    Seed(harness, "marked_done_and_undone", text + done + undone);
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Seed(harness, "crlf_line_ends", crlf);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,5 +334,6 @@ int main(int argc, char** argv) {
     LumorunConfigs();
     ChunkFiles();
     AssumptionCaches();
+    CommitJournals();
     return 0;
 }

@@ -5,12 +5,20 @@
 #include "results/result_functor_leaves.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 ResultFunctorBase* Keep(ExpressionNodes& nodes, std::unique_ptr<ResultFunctorBase> node, const char* kind,
                         const std::string& name) {
-    if (!node) throw std::runtime_error(std::string("unknown ") + kind + " " + name);
+    if (!node) {
+        const std::string argument = std::string(kind) + " " + name;
+        throw ReportArgumentError("unknown " + argument,
+                                  std::string_view(kind) == "Var"
+                                      ? argument + " names no column of the loan table: no field of RezaDedi and no "
+                                                   "calculated column of the model has this Code"
+                                      : argument + " names nothing the run has");
+    }
     nodes.owned.push_back(std::move(node));
     return nodes.owned.back().get();
 }
@@ -60,6 +68,8 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
                 }
             }
         }
+    } catch (const ReportArgumentError& error) {
+        throw ReportArgumentError("REPORTCALCDEF," + calcCode + "," + keyword, error.Argument());
     } catch (...) {
         throw std::runtime_error("REPORTCALCDEF," + calcCode + "," + keyword);
     }

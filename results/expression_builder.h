@@ -5,7 +5,9 @@
 #include "results/result_functor_base.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -31,6 +33,20 @@ public:
                                                 const std::string& calcCode, const std::string& keyword) = 0;
 };
 
+// An argument that names nothing the run has (a column the loan table
+// lacks): `what` is the failure text of its level, Argument() what the user
+// wrote and why it names nothing ("Var loanBalCurr names no column of the
+// loan table: ..."), which the report's failure record carries on.
+class ReportArgumentError : public std::runtime_error {
+public:
+    ReportArgumentError(const std::string& what, std::string argument)
+        : std::runtime_error(what), argument_(std::move(argument)) {}
+    const std::string& Argument() const { return argument_; }
+
+private:
+    std::string argument_;
+};
+
 // Every node built for one catalogue, released with it; `operators` lists the
 // operator nodes in creation order.
 struct ExpressionNodes {
@@ -41,7 +57,8 @@ struct ExpressionNodes {
 // One operator node of `keyword` with the arguments of the "Args" element,
 // nested operators included. An unknown keyword fails with
 // "ResultFunctorbase - unknown operation: <keyword>"; a failure while the
-// arguments are read or bound with "REPORTCALCDEF,<calcCode>,<keyword>".
+// arguments are read or bound with "REPORTCALCDEF,<calcCode>,<keyword>" (a
+// ReportArgumentError for an argument that names nothing).
 ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
                                  const xercesc::DOMElement* args, int scenario, const std::string& keyword,
                                  const std::string& calcCode, const std::string& reportCode);

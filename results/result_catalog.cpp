@@ -64,6 +64,9 @@ void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSe
     std::string code;
     try {
         ReadReport(element, filterSection, code);
+    } catch (const ReportArgumentError& error) {
+        // What the definition names that the run lacks, after the report.
+        throw std::runtime_error("REPORTCALCDEF," + code + "," + error.Argument());
     } catch (...) {
         throw std::runtime_error("REPORTCALCDEF," + code);
     }

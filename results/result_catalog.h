@@ -49,7 +49,9 @@ public:
     ResultCatalog& operator=(const ResultCatalog&) = delete;
 
     // Reads one "Result" element; `filterSection` for the "FilterResults"
-    // section. Any failure becomes "REPORTCALCDEF,<report Code>".
+    // section. Any failure becomes "REPORTCALCDEF,<report Code>", followed
+    // for an argument that names nothing the run has by "," and what it
+    // names ("Var loanBalCurr names no column of the loan table: ...").
     void ReadResult(const xercesc::DOMElement* report, bool filterSection);
     void AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code);
 

@@ -66,7 +66,10 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Result", "rLater"))), "REPORTCALCDEF,rX"},
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("SubResult", "none"))),
          "REPORTCALCDEF,rX"},
-        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Var", "noColumn"))), "REPORTCALCDEF,rX"},
+        // A column the loan table lacks is named after the report.
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Var", "noColumn"))),
+         "REPORTCALCDEF,rX,Var noColumn names no column of the loan table: no field of RezaDedi and no calculated "
+         "column of the model has this Code"},
         // A calculation before any "ExecuteFor", and one without "Args".
         {"<Result><Code>rY</Code><Calculations>" + kCatalogSumBal + "</Calculations></Result>", "REPORTCALCDEF,rY"},
         {Report("rZ", "FirstScenario", "<Calculation><Code>c</Code><Operator>SUM</Operator></Calculation>"),

@@ -271,6 +271,24 @@ bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
     return true;
 }
 
+namespace {
+
+// Four digits that read as a year of loans (1900 to 2100).
+bool IsYearAlone(const std::string& value) {
+    if (value.size() != 4) return false;
+    for (const char c : value)
+        if (c < '0' || c > '9') return false;
+    const int year = std::stoi(value);
+    return year >= 1900 && year <= 2100;
+}
+
+// The rules that read a count of days as a date.
+bool IsDateRule(const std::string& name) {
+    return name.find("RuleDateDefaultNull") != std::string::npos || name.find("RuleDateDefault2100") != std::string::npos;
+}
+
+}  // namespace
+
 void TapeEngine::Transform(std::int32_t row, RowState& state, RowBatch& batch) {
     state.removal.store(false);
     // Every rule runs, also after one has removed the row; a later rule of the
@@ -278,10 +296,21 @@ void TapeEngine::Transform(std::int32_t row, RowState& state, RowBatch& batch) {
     // rule empties because it does not read it is a finding of the row.
     std::string emptied;
     for (const auto& t : boundTransforms_) {
-        if (!t.rule->ApplyInPlace(row, state.row.At(t.slot), *t.field, state.removal,
-                                  batch.tallies.data() + t.firstTally, &batch.counts, &emptied))
-            continue;
+        std::string& value = state.row.At(t.slot);
         const std::string& rule = t.rule->GetKey().empty() ? t.rule->GetName() : t.rule->GetKey();
+        const bool yearAlone = IsYearAlone(value) && IsDateRule(rule);
+        const std::string year = yearAlone ? value : std::string();
+        const bool lost = t.rule->ApplyInPlace(row, value, *t.field, state.removal,
+                                               batch.tallies.data() + t.firstTally, &batch.counts, &emptied);
+        if (yearAlone && value != year) {
+            // A year alone reads as a spreadsheet's count of days, a date
+            // early in the last century that the tape never meant.
+            batch.rowFindings.push_back({row, "row " + std::to_string(row) + ": " + rule + " took the " +
+                                                  t.field->Code() + " value '" + year +
+                                                  "', a year alone, for that many days after 1899-12-30: '" +
+                                                  value + "'"});
+        }
+        if (!lost) continue;
         batch.rowFindings.push_back({row, "row " + std::to_string(row) + ": " + rule + " emptied the " +
                                               t.field->Code() + " value '" + emptied + "', which it does not read"});
     }

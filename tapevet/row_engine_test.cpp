@@ -290,6 +290,28 @@ TEST_F(TapevetRowEngine, AValueARuleCannotReadAndEmptiesIsAFindingOfTheRow) {
                   {3, "row 3: RuleUnsignedIntegerNull emptied the count value '-3', which it does not read"}}));
 }
 
+// A year alone in a date field is read by the date rules as a count of days
+// after 1899-12-30: the row finding says what it became. Other counts of
+// days (a spreadsheet's dates) and a year field say nothing.
+TEST_F(TapevetRowEngine, AYearAloneReadAsACountOfDaysIsAFindingOfTheRow) {
+    engine = std::make_unique<TapeEngine>();
+    engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField("date", "date", EDatatype::Date, nullptr)));
+    engine->AddTransformation(TransformationRuleFactory::Make("RuleDateDefaultNull", "date"));
+    engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField("later", "later", EDatatype::Date, nullptr)));
+    engine->AddTransformation(TransformationRuleFactory::Make("RuleDateDefault2100", "later"));
+    engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField("year", "year", EDatatype::Integer, nullptr)));
+    engine->AddTransformation(TransformationRuleFactory::Make("RuleYearDefault2100", "year"));
+    const char* lines[] = {"2018,38000,2018", "38000,1899,2020", "2018-05-20,2100,1999"};
+    for (int row = 1; row <= 3; ++row) ASSERT_TRUE(engine->NormaliseRow(TapeLine{lines[row - 1], true}, row));
+    std::vector<std::pair<std::int32_t, std::string>> found;
+    for (const auto& f : engine->RowFindings()) found.emplace_back(f.row, f.text);
+    EXPECT_EQ(found, (std::vector<std::pair<std::int32_t, std::string>>{
+                         {1, "row 1: RuleDateDefaultNull took the date value '2018', a year alone, for that many days "
+                             "after 1899-12-30: '1905-07-10'"},
+                         {3, "row 3: RuleDateDefault2100 took the later value '2100', a year alone, for that many days "
+                             "after 1899-12-30: '1905-09-30'"}}));
+}
+
 // The document lists the first row findings, as many as MaxDetailErrors,
 // and counts them all.
 TEST_F(TapevetRowEngine, RowFindingsKeepAsManyAsTheErrorLimit) {

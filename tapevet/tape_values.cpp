@@ -52,9 +52,37 @@ bool ParseDecimal(const std::string& text, double& value) {
     return true;
 }
 
+namespace {
+
+// The month as the text writes it, between its first two "-" (the text reads
+// as a date: blanks, a sign and digits before each number).
+int WrittenMonth(std::string_view text) {
+    std::size_t at = text.find('-', text.find_first_of("0123456789"));
+    if (at == std::string_view::npos) return 0;
+    ++at;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    int month = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && month < 1000; ++at) month = month * 10 + (text[at] - '0');
+    return negative ? -month : month;
+}
+
+}  // namespace
+
 bool ParseTapeDate(const std::string& text, int& dayNumber) {
     dayNumber = DateToDayNumber(text);
-    return dayNumber != 0;
+    if (dayNumber == 0) return false;
+    // The calendar takes month 0 for December of the year before and 13 and
+    // 14 for January and February of the next, and lumorun reads the tape
+    // with it: a date whose month is not one of the twelve would reach the
+    // results as another date.
+    const int month = WrittenMonth(text);
+    if (month < 1 || month > 12) {
+        dayNumber = 0;
+        return false;
+    }
+    return true;
 }
 
 bool ParseBoolean(const std::string& text, bool& value) {

@@ -130,12 +130,23 @@ TEST(TapevetValues, DateCells) {
         {"1500-02-29", JulianDayNumber(1500, 3, 1) - 1},  // Julian leap year
         {"2000-01-01", 2451545},
         {"", 0},
+        // The calendar would take month 13 for January of the next year and
+        // month 0 for December of the one before: no date here.
+        {"2023-13-04", 0},
+        {"2023-00-13", 0},
+        {"2023-14-01 x", 0},
+        {"2023-012-04", JulianDayNumber(2023, 12, 4)},
+        {"2023-12-31", JulianDayNumber(2023, 12, 31)},
+        {"2023-01-00", 0},
+        {"2023-04-31", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DateToDayNumber(c.text), c.dayNumber) << c.text;
         int d = -1;
         EXPECT_EQ(ParseTapeDate(c.text, d), c.dayNumber != 0) << c.text;
+        EXPECT_EQ(d, c.dayNumber) << c.text;
     }
+    // The day number of a text alone is the calendar's.
+    EXPECT_EQ(DateToDayNumber("2023-13-04"), JulianDayNumber(2024, 1, 4));
     EXPECT_EQ(JulianDayNumber(1582, 10, 4) + 1, JulianDayNumber(1582, 10, 15));
     int y = 0, m = 0, d = 0;
     DayNumberToDate(2415021, y, m, d);  // 1900-01-01

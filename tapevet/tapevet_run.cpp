@@ -190,6 +190,8 @@ public:
         return StoreOutcome(log_, before_ + line_, renameFailed_, error_);
     }
 
+    int StoreError() const override { return error_; }
+
     const std::string& Line() const { return line_; }
     bool RenameFailed() const { return renameFailed_; }
     int Error() const { return error_; }
@@ -246,6 +248,7 @@ RunEnd FinishRun(const Paths& paths, RunLog& log, lumo::files::RunFiles* files, 
     const bool logItself = IsLogFailure(paths, ending.failure);
     if (!end.logStored) std::cerr << (logItself ? OneLine(ending.failure) : LogFailure(paths, steps.Error())) << "\n";
     if (end.logStored || !logItself) std::cerr << steps.Line();
+    if (!ending.previousLog.empty()) std::cerr << ending.previousLog << "\n";
     std::cerr.flush();
     return end;
 }
@@ -263,6 +266,7 @@ int Refuse(const Paths& paths, RunLog& log, const std::string& text) {
     }
     if (ending.kind == lumo::files::RunEnding::Kind::kNotStored) std::cerr << LogFailure(paths, steps.Error()) << std::endl;
     std::cerr << text << std::endl;
+    if (!ending.previousLog.empty()) std::cerr << ending.previousLog << std::endl;
     return 2;
 }
 

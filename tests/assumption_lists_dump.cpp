@@ -15,6 +15,17 @@
 // the name, its Datatype, the value the set holds before any configuration
 // is read, and how the list holds it: "read", "modelsets" (the model works
 // it out), "notread" or "unlisted". Exit 1 for a code without a model.
+//
+//   assumption_lists_dump --reads <Country code>
+//
+// All the test that holds the list to what the model's code reads needs, in
+// one start: the lines of --bound, each after "bound"; where each entry of
+// the model's list comes from, each after "origin": the name as the list
+// writes it (a variant stem as the stem), how the list holds it (as above),
+// and "own", "otherwise" (the model's own entry of a name a shared step
+// reads too) or "step" and the shared step whose fragment it is; and the
+// shared step of every fragment some model's list splices, each after
+// "fragment".
 
 #include <iostream>
 #include <memory>
@@ -29,10 +40,8 @@
 
 namespace {
 
-std::string ListedAs(const AssumptionList& list, const std::string& name) {
-    const AssumptionListEntry* entry = list.Find(name);
-    if (entry == nullptr) return "unlisted";
-    switch (entry->absent) {
+std::string HeldAs(WhenAbsent absent) {
+    switch (absent) {
         case WhenAbsent::kModelSets:
             return "modelsets";
         case WhenAbsent::kNotRead:
@@ -42,7 +51,12 @@ std::string ListedAs(const AssumptionList& list, const std::string& name) {
     }
 }
 
-void PrintBound(const Assumptions& set) {
+std::string ListedAs(const AssumptionList& list, const std::string& name) {
+    const AssumptionListEntry* entry = list.Find(name);
+    return entry == nullptr ? "unlisted" : HeldAs(entry->absent);
+}
+
+void PrintBound(const Assumptions& set, const char* before = "") {
     const AssumptionList& list = set.ModelAssumptionList();
     std::set<std::string> printed;
     const auto print = [&](const std::string& name) {
@@ -53,7 +67,7 @@ void PrintBound(const Assumptions& set) {
         const int code = DataTypeCode(bound->datatype);
         const AssumptionTaking taking = set.TakesAssumption(bound->name, code, bound->table, "TRUE");
         if (taking.kind != AssumptionTaking::kTaken) return;
-        std::cout << bound->name << '\t' << bound->datatype << '\t' << bound->value << '\t'
+        std::cout << before << bound->name << '\t' << bound->datatype << '\t' << bound->value << '\t'
                   << ListedAs(list, bound->name) << '\n';
     };
     set.ForEachUnsetAssumption([](const std::string&) { return false; },
@@ -61,12 +75,39 @@ void PrintBound(const Assumptions& set) {
     for (const auto& entry : assumption_names::Binder().Entries()) print(std::string(entry.name));
 }
 
+void PrintOrigins(const AssumptionList& list) {
+    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+        const AssumptionListEntry& entry = list.Entries()[i];
+        const AssumptionList::Origin& origin = list.OriginOf(i);
+        std::cout << "origin\t" << entry.name << '\t' << HeldAs(entry.absent) << '\t';
+        if (origin.shared != nullptr)
+            std::cout << "step\t" << origin.shared->Step();
+        else
+            std::cout << (origin.readOtherwise ? "otherwise" : "own");
+        std::cout << '\n';
+    }
+}
+
+// The steps of the fragments of every model's list, each once.
+void PrintFragments() {
+    std::set<std::string> steps;
+    for (int code = 0; code < 255; ++code) {
+        const CountryClasses* classes = country_registry::Find(code);
+        if (classes == nullptr || !classes->makeAssumptions) continue;
+        const std::unique_ptr<Assumptions> set = classes->makeAssumptions();
+        for (const AssumptionFragment* fragment : set->ModelAssumptionList().Fragments())
+            steps.insert(std::string(fragment->Step()));
+    }
+    for (const std::string& step : steps) std::cout << "fragment\t" << step << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool bound = argc == 3 && std::string(argv[1]) == "--bound";
-    if (argc != 2 && !bound) {
-        std::cerr << "usage: assumption_lists_dump [--bound] <Country code>\n";
+    const bool reads = argc == 3 && std::string(argv[1]) == "--reads";
+    if (argc != 2 && !bound && !reads) {
+        std::cerr << "usage: assumption_lists_dump [--bound | --reads] <Country code>\n";
         return 2;
     }
     const char* country = argv[argc - 1];
@@ -76,6 +117,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::unique_ptr<Assumptions> set = classes->makeAssumptions();
+    if (reads) {
+        PrintBound(*set, "bound\t");
+        PrintOrigins(set->ModelAssumptionList());
+        PrintFragments();
+        return 0;
+    }
     if (bound) {
         PrintBound(*set);
         return 0;

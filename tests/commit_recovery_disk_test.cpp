@@ -164,5 +164,99 @@ TEST_F(CommitRecoveryDisk, AFolderThatCannotBeWrittenOutIsTheRunsOutcome) {
     }
 }
 
+// A rename of the commit fails, and the journals cannot take the mark that
+// the commit is undone (no room left for them): nothing is put back, the
+// journals stay as they were, and the failure names each file aside. The
+// next run puts every previous file back from them, and commits.
+TEST_F(CommitRecoveryDisk, AnUndoWhoseJournalsCannotBeWrittenLeavesThemForTheNextRun) {
+    for (const ProgramInFolder& program : ThreePrograms()) {
+        SCOPED_TRACE(program.name);
+        const fs::path folder = Prepared(program, program.name);
+        const std::map<std::string, std::string> before = Files(folder);
+        const Result r = program.run(folder, {Shim({{"LUMO_FAULT_RENAME_FAIL_AT", "2"},
+                                                    {"LUMO_FAULT_LOCK_WRITE_FAIL_AFTER", "1"}})});
+        EXPECT_FALSE(r.killed);
+        const std::string told = r.err + (program.log.empty() ? "" : ReadFile(folder / program.log));
+        EXPECT_TRUE(Holds(told, "not put back: ")) << told;
+        EXPECT_FALSE(ReadFile(folder / ".lumo-commit").empty());
+        std::size_t aside = 0;
+        for (const auto& [name, text] : Files(folder))
+            if (Holds(name, ".previous-")) ++aside;
+        EXPECT_GE(aside, 1u);
+        const Result next = program.run(folder, {});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(Holds(next.err + (program.log.empty() ? "" : ReadFile(folder / program.log)),
+                          "Put back the previous files of a commit that was stopped"));
+        for (const std::string& name : Leftovers(folder)) ADD_FAILURE() << name;
+        fs::remove_all(folder);
+    }
+}
+
+// The lock service is lost in the middle of a run (flock of the commit
+// locks fails with ENOLCK): the run cannot commit, nor store its failure
+// record. The previous log stays byte for byte beside the previous
+// outputs, and standard error says the reason and where the previous log
+// stands; only a full disk makes it give way.
+TEST_F(CommitRecoveryDisk, AFailureThatCannotBeStoredKeepsThePreviousLog) {
+    for (const ProgramInFolder& program : ThreePrograms()) {
+        if (program.log.empty()) continue;
+        SCOPED_TRACE(program.name);
+        const fs::path folder = Prepared(program, program.name);
+        WriteFile(folder / program.log, ReadFile(folder / program.log) + "\n" + e2e::kEarlierLog);
+        const std::map<std::string, std::string> before = Files(folder);
+        const Result r =
+            program.run(folder, {Shim({{"LUMO_FAULT_FLOCK_FAIL", "37"}, {"LUMO_FAULT_FLOCK_FAIL_MATCH", ".lumo-commit"}})});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(Holds(r.err, "No locks available")) << r.err;
+        EXPECT_TRUE(Holds(r.err, "The previous log " + program.log +
+                                     " is kept as it was: it tells of an earlier run, not of this one"))
+            << r.err;
+        std::map<std::string, std::string> after;
+        for (const auto& [name, text] : Files(folder))
+            if (!Holds(name, ".incomplete") && !Holds(name, ".partial-")) after[name] = text;
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Deal 1's commit over deal1/ and logs/ is killed; deal 2, whose log is in
+// logs/ too, replays it, and that replay cannot write its folder out: its
+// journals stay. Deal 2's own commit never writes over the one in logs/:
+// it settles the stopped commit first (the folder is written out this
+// time) and commits; every later run of either deal commits too.
+TEST_F(CommitRecoveryDisk, AJournalKeptForAFailedFlushIsSettledBeforeTheRunCommitsThere) {
+    const fs::path root = dir / "deals";
+    for (const char* folder : {"deal1", "deal2", "logs"}) fs::create_directories(root / folder);
+    for (const int deal : {1, 2}) {
+        const std::string name = "deal" + std::to_string(deal);
+        WriteFile(root / name / "tape.csv", UkTape(20 + deal));
+        WriteFile(root / (name + ".xml"), UkConfig(name, "tape.csv", "Result_Deal" + std::to_string(deal)));
+        ASSERT_EQ(RunProgram(kLumorun, {name + ".xml", "logs/" + name + ".csv"}, root).exitCode, 0);
+    }
+    WriteFile(root / "deal1/tape.csv", UkTape(23));
+    const auto finals = [&root] {
+        std::map<std::string, std::string> files;
+        for (const auto& [name, text] : Files(root / "deal1"))
+            if (!IsLeftover(name)) files[name] = text;
+        return files;
+    };
+    const std::map<std::string, std::string> previous = finals();
+    ASSERT_TRUE(RunProgram(kLumorun, {"deal1.xml", "logs/deal1.csv"}, root,
+                           {Shim({{"LUMO_FAULT_KILL_AT_RENAME", "3"}})}).killed);
+    // The replay's first folder flush fails.
+    const Result r = RunProgram(kLumorun, {"deal2.xml", "logs/deal2.csv"}, root,
+                                {Shim({{"LUMO_FAULT_FOLDER_SYNC_FAIL_AT", "1"}})});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(EndsOk(ReadFile(root / "logs/deal2.csv"))) << ReadFile(root / "logs/deal2.csv");
+    EXPECT_EQ(finals(), previous);
+    for (const char* folder : {"deal1", "deal2", "logs"})
+        for (const std::string& name : Leftovers(root / folder))
+            if (!Holds(name, ".partial-")) ADD_FAILURE() << folder << "/" << name;
+    for (const std::string deal : {"deal2", "deal1"}) {
+        const Result later = RunProgram(kLumorun, {deal + ".xml", "logs/" + deal + ".csv"}, root);
+        EXPECT_EQ(later.exitCode, 0) << later.err;
+        EXPECT_TRUE(EndsOk(ReadFile(root / "logs" / (deal + ".csv")))) << deal;
+    }
+}
+
 }  // namespace
 }  // namespace commit_recovery_disk

@@ -56,18 +56,24 @@ TEST_F(CommitRecoveryJournal, AJournalThatFailsAnyCheckIsNeverActedOnAndTheRunRe
         std::string journal;  // "<killed>": the journal of a commit killed at rename 2
         bool crlf = false;
         bool doneAdded = false;
+        std::string header = "";  // the killed journal's first line, replaced
+        std::string why = "";     // what the refusal says, beyond the common words
     } cases[] = {
         {"the format before this one, removing a file beside",
          "lumo commit journal 1\npoint\t\t-\nobsolete\t../victim.txt\ndone\n"},
         {"the format before this one, renaming over a file beside",
          "lumo commit journal 1\npoint\t\t-\nstep\t../mine.txt\tx\t-\n"},
         {"this format, removing a file beside",
-         HandJournal(commit + folderLine + "point\t0\t\topen\nobsolete\t../victim.txt\t-\n")},
+         HandJournal(commit + folderLine + "point\t0\t\nobsolete\t../victim.txt\t-\n")},
         {"this format, moving a file back over one beside",
-         HandJournal(commit + folderLine + "point\t0\t\topen\nstep\t../mine.txt\tx\t-\t-\n")},
+         HandJournal(commit + folderLine + "point\t0\t\nstep\t../mine.txt\tx\t-\t-\n")},
         {"this format, an aside beside", HandJournal(commit + folderLine +
-                                                     "point\t0\t\topen\nstep\tlog.csv\t../victim.txt\t1:2:3:4.000000005\t-\n")},
-        {"a header alone", "lumo commit journal 2\n"},
+                                                     "point\t0\t\nstep\tlog.csv\t../victim.txt\t1:2:3:4.000000005\t-\n")},
+        {"a header alone", "lumo commit journal 3\n"},
+        {"the format of an earlier build", "<killed>", false, false, "lumo commit journal 2",
+         "it is of an older format (lumo commit journal 2), from an earlier build"},
+        {"the format of a newer build", "<killed>", false, false, "lumo commit journal 4",
+         "it is of a newer format (lumo commit journal 4): it may come from a newer build of these programs"},
         {"random bytes", randomBytes},
         {"CR LF line ends", "<killed>", true},
         {"a done line added by hand", "<killed>", false, true},
@@ -81,6 +87,7 @@ TEST_F(CommitRecoveryJournal, AJournalThatFailsAnyCheckIsNeverActedOnAndTheRunRe
             if (journal == "<killed>") journal = KilledJournal(program, folder);
             if (c.crlf) journal = std::regex_replace(journal, std::regex("\n"), "\r\n");
             if (c.doneAdded) journal += "done\n";
+            if (!c.header.empty()) journal = c.header + journal.substr(journal.find('\n'));
             WriteFile(folder / ".lumo-commit", journal);
             const std::map<std::string, std::string> before = Files(folder);
             const std::map<std::string, std::string> beside = Files(dir.path());
@@ -90,6 +97,7 @@ TEST_F(CommitRecoveryJournal, AJournalThatFailsAnyCheckIsNeverActedOnAndTheRunRe
             EXPECT_TRUE(Holds(r.err, ".lumo-commit is not acted on: ")) << r.err;
             EXPECT_TRUE(Holds(r.err, "it holds " + std::to_string(journal.size()) + " bytes")) << r.err;
             EXPECT_TRUE(Holds(r.err, "then remove it")) << r.err;
+            EXPECT_TRUE(Holds(r.err, ".lumo-commit is not acted on: " + c.why)) << r.err;
             EXPECT_EQ(Files(folder), before);
             EXPECT_EQ(Files(dir.path()), beside);
             fs::remove_all(folder);

@@ -61,12 +61,17 @@ struct Options {
     e2e::Environment environment;
     long openFiles = 0;  // a limit of open descriptors (ulimit -n), 0 for none
     uid_t user = 0;      // run as this user (and group) when not 0
+    // The folder the program is run from, a copy of it there
+    // (ProgramsFor); empty: where it was built.
+    std::string programs = "";
 };
 
 // Runs `exe args` in `cwd` and waits for it; safe from several threads at
 // once (nothing but system calls between fork and exec).
-inline Result RunProgram(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
+inline Result RunProgram(const std::string& built, const std::vector<std::string>& args, const fs::path& cwd,
                   const Options& options = {}) {
+    const std::string exe =
+        options.programs.empty() ? built : (fs::path(options.programs) / fs::path(built).filename()).string();
     std::vector<std::string> strings{exe};
     strings.insert(strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -117,6 +122,45 @@ inline Result RunProgram(const std::string& exe, const std::vector<std::string>&
     ::close(err);
     result.err = text;
     return result;
+}
+
+// Whether `user` may enter every folder of `path` and run or read it there.
+inline bool ReachableBy(uid_t user, const fs::path& path) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(2);
+        ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The three programs copied into `folder` (made, mode 0755), so that
+// another user may run them whatever folder the build lies in (a clone in a
+// private folder, mode 700, is closed to them); the folder for
+// Options::programs, or empty, with `why`, when `user` cannot run them
+// there (the scratch folder itself lies in a private folder: TMPDIR).
+inline std::string ProgramsFor(uid_t user, const fs::path& folder, std::string& why) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    for (const std::string& program : {kLumorun, kTapevet, kPartell}) {
+        const fs::path copy = folder / fs::path(program).filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            why = "cannot copy " + program + ": " + error.message();
+            return "";
+        }
+        fs::permissions(copy, fs::perms(0755), error);
+    }
+    fs::permissions(folder, fs::perms(0755), error);
+    const fs::path lumorun = folder / fs::path(kLumorun).filename();
+    if (!ReachableBy(user, lumorun)) {
+        why = "user " + std::to_string(user) + " cannot reach " + lumorun.string() +
+              " (a folder on its way is closed to other users: set TMPDIR to one anyone may enter)";
+        return "";
+    }
+    return folder.string();
 }
 
 // Every file of `folder` (not its subfolders) by name, links as "-> <target>".
@@ -237,7 +281,7 @@ inline std::vector<ProgramInFolder> ThreePrograms() {
 // (its lines), and the checksum line, as a colleague who read the format
 // would write one (FNV-1a of everything before the sum line).
 inline std::string HandJournal(const std::string& body) {
-    const std::string text = "lumo commit journal 2\n" + body;
+    const std::string text = "lumo commit journal 3\n" + body;
     unsigned long long hash = 14695981039346656037ull;
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);

@@ -37,7 +37,9 @@
 //       lock.
 //   LUMO_FAULT_FLOCK_FAIL=<errno>
 //       every flock() fails with that error number (a file system without
-//       locks: ENOLCK is 37).
+//       locks: ENOLCK is 37); with LUMO_FAULT_FLOCK_FAIL_MATCH=<text>, only
+//       those of files whose path holds <text> (a lock service lost in the
+//       middle of a run: ".lumo-commit").
 //   LUMO_FAULT_FOLDER_SYNC_FAIL=<errno>
 //       every fsync() of a folder fails with that error number (EIO is 5).
 //   LUMO_FAULT_FOLDER_SYNC_FAIL_AT=<k>
@@ -64,6 +66,22 @@
 //       after the first write to a file whose path holds <text>, the
 //       writing thread raises signal <n>; with LUMO_FAULT_SIGNAL_NOTE=<file>
 //       the path written is put into <file> first.
+//   LUMO_FAULT_FLOCK_NOWAIT_EINTR=1
+//       the first flock() that does not wait (LOCK_NB) on a file other than
+//       a commit lock file (a new temporary file's) fails with EINTR, as
+//       when a signal comes in the middle of it.
+//   LUMO_FAULT_LOCK_WRITE_FAIL_AFTER=<n>
+//       the writes to commit lock files (the journals) after the first <n>
+//       fail with ENOSPC.
+//   LUMO_FAULT_OP_LOG=<file>
+//       each operation of a commit is appended to <file> before it is done,
+//       as "<k>\t<kind>\t<path>": the renames, removals, flushes
+//       (fdatasync, fsync of a file or a folder) and truncations, and the
+//       writes to a commit lock file (".lumo-commit", which holds the
+//       journal), counted from 1 in the order they come.
+//   LUMO_FAULT_KILL_AT_OP=<k>
+//       the k-th of those operations is not done: the process kills itself
+//       with SIGKILL instead.
 //
 // Only for the tests: no program links it.
 
@@ -93,6 +111,7 @@ using FlockFn = int (*)(int, int);
 using UnlinkFn = int (*)(const char*);
 using UnlinkatFn = int (*)(int, const char*, int);
 using FtruncateFn = int (*)(int, off_t);
+using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 
 template <typename F>
 F Next(const char* name) {
@@ -105,8 +124,31 @@ std::atomic<bool> signalledAtWrite{false};
 std::atomic<bool> pausedAtWrite{false};
 std::atomic<long> unlinks{0};
 std::atomic<long> folderSyncs{0};
+std::atomic<long> operations{0};
+std::atomic<bool> interruptedNoWait{false};
+std::atomic<long> lockWrites{0};
 
 const char* Setting(const char* name) { return std::getenv(name); }
+
+// Before each operation of a commit (LUMO_FAULT_OP_LOG): counted, logged,
+// and the kill of LUMO_FAULT_KILL_AT_OP.
+void BeforeOperation(const char* kind, const char* path) {
+    const char* log = Setting("LUMO_FAULT_OP_LOG");
+    const char* killAt = Setting("LUMO_FAULT_KILL_AT_OP");
+    if (!log && !killAt) return;
+    const long k = operations.fetch_add(1) + 1;
+    if (log) {
+        static const WriteFn realWrite = reinterpret_cast<WriteFn>(dlsym(RTLD_NEXT, "write"));
+        const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            char line[4200];
+            const int n = std::snprintf(line, sizeof line, "%ld\t%s\t%s\n", k, kind, path ? path : "");
+            if (n > 0) realWrite(fd, line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+            close(fd);
+        }
+    }
+    if (killAt && std::atol(killAt) == k) kill(getpid(), SIGKILL);
+}
 
 // Before each removal: the kill of LUMO_FAULT_KILL_AT_UNLINK.
 void BeforeUnlink() {
@@ -122,6 +164,40 @@ bool PathOf(int fd, char (&path)[4096]) {
     const ssize_t n = readlink(link, path, sizeof path - 1);
     if (n <= 0) return false;
     path[n] = '\0';
+    return true;
+}
+
+// BeforeOperation for the open file `fd`.
+void BeforeOperationOn(const char* kind, int fd) {
+    if (!Setting("LUMO_FAULT_OP_LOG") && !Setting("LUMO_FAULT_KILL_AT_OP")) return;
+    char path[4096];
+    if (!PathOf(fd, path)) path[0] = '\0';
+    BeforeOperation(kind, path);
+}
+
+// Whether `fd` is a commit lock file, whose writes are operations of a
+// commit (looked at only when a setting needs it).
+bool IsLockFile(int fd) {
+    if (fd <= 2 || (!Setting("LUMO_FAULT_OP_LOG") && !Setting("LUMO_FAULT_KILL_AT_OP") &&
+                    !Setting("LUMO_FAULT_LOCK_WRITE_FAIL_AFTER")))
+        return false;
+    char path[4096];
+    if (!PathOf(fd, path)) return false;
+    static const char kLock[] = "/.lumo-commit";
+    const size_t length = std::strlen(path);
+    return length >= sizeof kLock - 1 && std::strcmp(path + length - (sizeof kLock - 1), kLock) == 0;
+}
+
+// Before a write to the lock file `fd`: the operation, and false when the
+// write is to fail (LUMO_FAULT_LOCK_WRITE_FAIL_AFTER), errno ENOSPC then.
+bool BeforeLockWrite(int fd) {
+    if (!IsLockFile(fd)) return true;
+    BeforeOperationOn("write", fd);
+    const char* after = Setting("LUMO_FAULT_LOCK_WRITE_FAIL_AFTER");
+    if (after && lockWrites.fetch_add(1) >= std::atol(after)) {
+        errno = ENOSPC;
+        return false;
+    }
     return true;
 }
 
@@ -270,6 +346,7 @@ void LogRename(const char* from, const char* to) {
 
 // Before each rename: false when it is to fail.
 bool BeforeRename(const char* from, const char* to) {
+    BeforeOperation("rename", from);
     const long k = renames.fetch_add(1) + 1;
     const char* killAt = Setting("LUMO_FAULT_KILL_AT_RENAME");
     if (killAt && std::atol(killAt) == k) kill(getpid(), SIGKILL);
@@ -296,6 +373,7 @@ extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = Next<WriteFn>("write");
+    if (!BeforeLockWrite(fd)) return -1;
     const size_t allowed = Allowed(fd, size);
     if (size > 0 && allowed == 0) return -1;
     const ssize_t written = real(fd, data, allowed);
@@ -319,14 +397,28 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     return done;
 }
 
+ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
+    static const PwriteFn real = Next<PwriteFn>("pwrite");
+    if (!BeforeLockWrite(fd)) return -1;
+    return real(fd, data, size, at);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
+    static const PwriteFn real = Next<PwriteFn>("pwrite64");
+    if (!BeforeLockWrite(fd)) return -1;
+    return real(fd, data, size, at);
+}
+
 int fdatasync(int fd) {
     static const SyncFn real = Next<SyncFn>("fdatasync");
+    BeforeOperationOn("sync", fd);
     LogSync(fd);
     return real(fd);
 }
 
 int fsync(int fd) {
     static const SyncFn real = Next<SyncFn>("fsync");
+    BeforeOperationOn("sync", fd);
     struct stat status {};
     if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         const long k = folderSyncs.fetch_add(1) + 1;
@@ -350,6 +442,7 @@ int fsync(int fd) {
 
 int ftruncate(int fd, off_t length) {
     static const FtruncateFn real = Next<FtruncateFn>("ftruncate");
+    BeforeOperationOn("truncate", fd);
     if (Setting("LUMO_FAULT_EVENT_LOG")) {
         char path[4096];
         char line[4200];
@@ -363,8 +456,19 @@ int ftruncate(int fd, off_t length) {
 int flock(int fd, int operation) {
     static const FlockFn real = Next<FlockFn>("flock");
     if (const char* fail = Setting("LUMO_FAULT_FLOCK_FAIL")) {
-        errno = std::atoi(fail);
-        return -1;
+        const char* match = Setting("LUMO_FAULT_FLOCK_FAIL_MATCH");
+        char path[4096];
+        if (!match || (PathOf(fd, path) && std::strstr(path, match))) {
+            errno = std::atoi(fail);
+            return -1;
+        }
+    }
+    if ((operation & LOCK_NB) != 0 && Setting("LUMO_FAULT_FLOCK_NOWAIT_EINTR") && !interruptedNoWait.load()) {
+        char path[4096];
+        if ((!PathOf(fd, path) || !std::strstr(path, "/.lumo-commit")) && !interruptedNoWait.exchange(true)) {
+            errno = EINTR;
+            return -1;
+        }
     }
     if (Setting("LUMO_FAULT_FLOCK_NEEDS_WRITE") && (operation & LOCK_EX) != 0 &&
         (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
@@ -381,6 +485,7 @@ int flock(int fd, int operation) {
 
 int unlink(const char* path) {
     static const UnlinkFn real = Next<UnlinkFn>("unlink");
+    BeforeOperation("unlink", path);
     BeforeUnlink();
     LogUnlink(path);
     return real(path);
@@ -388,6 +493,7 @@ int unlink(const char* path) {
 
 int unlinkat(int dir, const char* path, int flags) {
     static const UnlinkatFn real = Next<UnlinkatFn>("unlinkat");
+    BeforeOperation("unlink", path);
     BeforeUnlink();
     LogUnlink(path);
     return real(dir, path, flags);

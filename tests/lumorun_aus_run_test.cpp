@@ -44,7 +44,9 @@ TEST_F(AusRun, AStratificationRunTakesItsOwnSwapRateAndChecksNothing) {
 }
 
 TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
-    settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape.csv</FileNameInput></DataFile>";
+    // A second tape (one tape twice is refused before the model is asked).
+    e2e::WriteFile(dir / "tape_copy.csv", Read("tape.csv"));
+    settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape_copy.csv</FileNameInput></DataFile>";
     ExpectOnlyError(Lumorun(), "Cannot process more than one file");
 
     settings["@SECONDFILE@"] = "";

@@ -422,13 +422,16 @@ TEST_F(LumorunCommit, ALogPathThatIsAFolderIsRefusedAndKept) {
     }
 }
 
-// The log's rename fails: standard error says so and the exit code is not 0;
-// no ",OK" on standard output, and no temporary log is left.
+// The log's rename fails: standard error says so, and names the run's files
+// kept incomplete (only a full disk makes them give way), and the exit code
+// is not 0; no ",OK" on standard output, and no temporary log is left.
 TEST_F(LumorunCommit, AFailedRenameOfTheLogIsAFailure) {
     const e2e::RunResult r =
         Lumorun({"config.xml", "log.csv"}, Shim({{"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Cannot write file log.csv: Permission denied\n");
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("Cannot write file log\\.csv: Permission denied\n"
+                                                   "incomplete files: [^\n]*res_AAA\\.csv\\.incomplete; [^\n]*\n")))
+        << r.err;
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
     EXPECT_FALSE(fs::exists(dir / "log.csv"));
     for (const auto& entry : fs::directory_iterator(dir.path()))

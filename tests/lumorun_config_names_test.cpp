@@ -126,6 +126,8 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         std::vector<std::string> added, removed;
         // The slip changes no result file.
         bool sameFiles;
+        // Of the records added, those on values not read as written.
+        long values = 0;
     };
     const std::vector<Case> cases = {
         {"a misspelt assumption",
@@ -215,9 +217,13 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
          "<Name>O2</Name><ID>2</ID><MinInclusive>0.8</MinInclusive></Item><Item><Name>O0</Name><ID>3</ID>"
          "<IsNull>True</IsNull></Item>",
          {"Country IRL, Lists/Spectrum lstOLTVClass/Items/Item: <IsNull>True</IsNull> is neither TRUE nor FALSE: it "
-          "is read as FALSE"},
+          "is read as FALSE",
+          // Read as no null band, the item is a band without its bound.
+          "Country IRL, Lists/Spectrum lstOLTVClass/Items/Item O0: the item has no MinInclusive or MinExclusive: it "
+          "is left out, its values fall in the band before it"},
          {},
-         false},
+         false,
+         1},
         {"an override's IsOverridden",
          "</ModelAssumptions>",
          "</ModelAssumptions><DealAssumptions><AllowedToOverrideAssumptions><Assumption><Code>aConstructionHit</Code>"
@@ -304,14 +310,18 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         const long absent = std::count_if(c.added.begin(), c.added.end(), [](const std::string& text) {
             return text.find("is not in the configuration") != std::string::npos;
         });
-        const long counted = static_cast<long>(c.added.size()) - absent;
+        const long counted = static_cast<long>(c.added.size()) - absent - c.values;
         std::string err;
         if (counted > 0)
             err = std::to_string(counted) + (counted == 1 ? " name" : " names") + " in config.xml took no effect";
+        if (c.values > 0)
+            err += (counted > 0 ? " and " : "") + std::to_string(c.values) + (c.values == 1 ? " value" : " values") +
+                   (counted > 0 ? "" : " in config.xml") + (c.values == 1 ? " is" : " are") + " not read as written";
         if (absent > 0)
             err += (counted > 0 ? " and it leaves out " : "config.xml leaves out ") + std::to_string(absent) +
                    (absent == 1 ? " assumption the model reads" : " assumptions the model reads");
-        if (!err.empty()) err += std::string(": run with -dlog true to list ") + (counted + absent == 1 ? "it" : "them") + "\n";
+        if (!err.empty())
+            err += std::string(": run with -dlog true to list ") + (counted + c.values + absent == 1 ? "it" : "them") + "\n";
         const std::vector<std::string> warnings = RunBothWays(err);
         std::vector<std::string> added = c.added;
         std::sort(added.begin(), added.end());

@@ -140,7 +140,9 @@ TEST_F(NedRun, ADefaultTimingTableWithoutRow31IsRefusedAfterLoading) {
 
 TEST_F(NedRun, AGapInTheConfiguredIndexesEndsWithTheMatrixIndexText) {
     settings["@COMPLIANCE@"] = nede2e::VectorCells({{1, "0.95"}, {2, "0.9"}, {5, "0.9"}});
-    ExpectError(Lumorun(), "ASSUMPTION MatrixIndex,Assumption: aNHGComplianceRatio [5][0]");
+    // The Error names the index that is missing, not the one that falls outside.
+    ExpectError(Lumorun(), "ASSUMPTION MatrixIndex,Assumption: aNHGComplianceRatio: no Cell gives IDX1 3: the table is "
+                           "sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
 }
 
 }  // namespace

@@ -193,7 +193,9 @@ TEST_F(LumorunPortugal, BorrowerAndPropertyGroupsOfTwoPropertiesAndOfTwoLoansOnO
 
 TEST_F(LumorunPortugal, AGuarantorHitOfZeroEndsTheRunWithTheLoan) {
     settings["@GUARANTOR@"] = "0";
-    ExpectOnlyError(Lumorun(), "CALC,cFoFHitTotal<=0,Loan: 0,tape row 1");
+    // The record names the loan and the hit that broke the product.
+    ExpectOnlyError(Lumorun(), "CALC,cFoFHitTotal<=0,Loan: 0,tape row 1,loan ID PT01: the hit product is 0, the "
+                               "model's own hits of 0 or less or no number: cGuarantorHit 0");
 }
 
 TEST_F(LumorunPortugal, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

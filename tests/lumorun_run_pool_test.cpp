@@ -309,7 +309,9 @@ TEST_F(LumorunRun, AustralianLimits) {
     settings["@CHUNK@"] = "4";  // five tape lines
     ExpectError(Lumorun(), "Cannot process more than 300000 loans in one file");
     settings["@CHUNK@"] = "10";
-    settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape.csv</FileNameInput></DataFile>";
+    // A second tape (one tape twice is refused before the model is asked).
+    WriteFile(dir / "tape_copy.csv", ReadFile(dir / "tape.csv"));
+    settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape_copy.csv</FileNameInput></DataFile>";
     ExpectError(Lumorun(), "Cannot process more than one file");
 }
 

@@ -261,24 +261,28 @@ TEST_F(TapevetOutputs, AFailedRunKeepsThePreviousNormalisedTapeAndResultDocument
 }
 
 // Every rename to the log's name fails: the commit is undone and the Error
-// log cannot take its name either. The previous outputs stay and the previous
-// log goes, so that its OK does not answer for this run; the console and
-// standard error say so, the exit code is not 0, and no file of the run is
-// left.
+// log cannot take its name either. The previous outputs and the previous log
+// stay (only a full disk makes the previous log give way): standard error
+// says that it tells of an earlier run, the console that the log was not
+// renamed, the exit code is not 0, and the run's files are kept incomplete.
 TEST_F(TapevetOutputs, AFailedRenameOfTheLogIsAFailure) {
     ASSERT_EQ(Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"}).exitCode, 0);
     const std::string normalised = Read("tapeNorm.csv"), result = Read("result.xml");
+    const std::string previousLog = Read("log.csv");
     WriteFile(dir / "tape.csv", "L1,101\nL2,201\n");
     const auto r = e2e::Run(kOutputsTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path(), "",
                             {{"LD_PRELOAD", FAULT_SHIM},
                              {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
                              {"LUMO_FAULT_RENAME_FAIL_MATCH", "log.csv"}});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "Cannot write in file: log.csv: Permission denied\n");
+    EXPECT_EQ(r.err, "Cannot write in file: log.csv: Permission denied\n"
+                     "The previous log log.csv is kept as it was: it tells of an earlier run, not of this one\n");
     EXPECT_TRUE(std::regex_match(r.out, std::regex("Validation: " + e2e::kSeconds + "\n" + kTimestamp +
                                                    ",Error renaming file\nm,s,t: 0, 0, 0\n" + e2e::kSeconds + "\n")))
         << r.out;
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "result.xml", "tape.csv", "tapeNorm.csv"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"config.xml", "log.csv", "result.xml", "result.xml.incomplete", "tape.csv",
+                                                   "tapeNorm.csv", "tapeNorm.csv.incomplete"}));
+    EXPECT_EQ(Read("log.csv"), previousLog);
     EXPECT_EQ(Read("tapeNorm.csv"), normalised);
     EXPECT_EQ(Read("result.xml"), result);
 }

@@ -16,7 +16,10 @@ namespace lumo::files {
 
 namespace {
 
-constexpr std::string_view kHeader = "lumo commit journal 2";
+// The format's name and its version: a journal of another version is never
+// acted on (one of an older build was written by other rules).
+constexpr std::string_view kFormatName = "lumo commit journal ";
+constexpr int kFormatVersion = 3;
 constexpr std::size_t kCommitDigits = 32;
 
 // A folder's path may hold any byte but the journal's separators: "%", tab,
@@ -165,6 +168,19 @@ DecodedJournal Refused(std::string why) {
     return decoded;
 }
 
+// Whether `fragment`, a last line without its end, is the beginning of a
+// mark of `journal` that a power cut stopped.
+bool IsMarkCutShort(std::string_view fragment, const Journal& journal) {
+    for (const std::string& mark : {DoneMark(journal), UndoneMark(journal)})
+        if (fragment.size() < mark.size() && mark.compare(0, fragment.size(), fragment) == 0) return true;
+    static const std::string_view kLog = "log\t";
+    if (fragment.size() <= kLog.size()) return kLog.substr(0, fragment.size()) == fragment;
+    if (fragment.substr(0, kLog.size()) != kLog) return false;
+    for (const char c : fragment.substr(kLog.size()))
+        if (!((c >= '0' && c <= '9') || c == ':' || c == '.')) return false;
+    return true;
+}
+
 // Reads the lines of a journal's body in their order.
 class BodyReader {
 public:
@@ -217,30 +233,44 @@ bool IsBareName(const std::string& name) {
 }
 
 std::string EncodeJournal(const Journal& journal) {
-    std::string text(kHeader);
+    std::string text = std::string(kFormatName) + std::to_string(kFormatVersion);
     text += "\ncommit\t" + journal.commit + "\n";
     for (const JournalFolder& folder : journal.folders)
         text += "folder\t" + std::to_string(folder.device) + ":" + std::to_string(folder.number) + "\t" +
                 Escaped(folder.path) + "\t" + Escaped(folder.relative) + "\n";
     text += "this\t" + std::to_string(journal.self) + "\n";
-    text += "point\t" + std::to_string(journal.pointFolder) + "\t" + journal.pointName + "\t" +
-            (journal.undone ? "undone" : "open") + "\n";
+    text += "point\t" + std::to_string(journal.pointFolder) + "\t" + journal.pointName + "\n";
     for (const JournalStep& step : journal.steps)
         text += "step\t" + step.name + "\t" + step.aside + "\t" + MarkText(step.previous) + "\t" + MarkText(step.moved) +
                 "\n";
     for (const JournalObsolete& file : journal.obsolete) text += "obsolete\t" + file.name + "\t" + MarkText(file.mark) + "\n";
     text += "sum\t" + Checksum(text) + "\n";
     if (journal.done) text += DoneMark(journal);
+    if (journal.undone) text += UndoneMark(journal);
+    if (journal.undone && journal.log.known) text += LogMark(journal.log);
     return text;
 }
 
 std::string DoneMark(const Journal& journal) { return "done\t" + journal.commit + "\n"; }
 
+std::string UndoneMark(const Journal& journal) { return "undone\t" + journal.commit + "\n"; }
+
+std::string LogMark(const FileMark& mark) { return "log\t" + MarkText(mark) + "\n"; }
+
 DecodedJournal DecodeJournal(const std::string& text) {
     if (text.empty()) return {};
     BodyReader reader(text);
     std::string_view line;
-    if (!reader.Next(line) || line != kHeader) return Refused("it is not a journal of this program's format");
+    if (!reader.Next(line) || line.substr(0, kFormatName.size()) != kFormatName)
+        return Refused("it is not a journal of this program's format");
+    int version = 0;
+    if (!AllDigits(line.substr(kFormatName.size())) || !ReadNumber(line.substr(kFormatName.size()), version))
+        return Refused("it is not a journal of this program's format");
+    if (version > kFormatVersion)
+        return Refused("it is of a newer format (" + std::string(line) +
+                       "): it may come from a newer build of these programs");
+    if (version < kFormatVersion)
+        return Refused("it is of an older format (" + std::string(line) + "), from an earlier build");
     Journal journal;
     // The lines in their order: commit, folders, this, point, steps,
     // obsolete files, sum.
@@ -268,10 +298,9 @@ DecodedJournal DecodeJournal(const std::string& text) {
         return Refused("its own folder is not among the commit's");
     if (!reader.Next(line)) return Refused("it is cut short");
     fields = Fields(line);
-    if (fields.size() != 4 || fields[0] != "point" || !ReadNumber(fields[1], journal.pointFolder) ||
-        journal.pointFolder >= journal.folders.size() || (fields[3] != "open" && fields[3] != "undone"))
+    if (fields.size() != 3 || fields[0] != "point" || !ReadNumber(fields[1], journal.pointFolder) ||
+        journal.pointFolder >= journal.folders.size())
         return Refused("its commit point is damaged");
-    journal.undone = fields[3] == "undone";
     journal.pointName = std::string(fields[2]);
     if (!journal.pointName.empty() && !IsBareName(journal.pointName))
         return Refused("its commit point is not a bare name in its folder: " + journal.pointName);
@@ -306,15 +335,30 @@ DecodedJournal DecodeJournal(const std::string& text) {
     const std::size_t sumAt = reader.Consumed() - line.size() - 1;
     if (fields.size() != 2 || fields[0] != "sum") return Refused("a line is damaged: " + std::string(line.substr(0, 80)));
     if (fields[1] != Checksum(std::string_view(text).substr(0, sumAt))) return Refused("its checksum does not match");
-    // After the sum, the done mark or nothing; a done mark cut short by a
-    // power cut is none.
-    const std::string done = DoneMark(journal);
-    const std::string_view rest = reader.Rest();
-    if (rest == done) {
-        journal.done = true;
-    } else if (!(rest.size() < done.size() && done.compare(0, rest.size(), rest) == 0 && rest.find('\n') == rest.npos)) {
-        return Refused("it goes on after its checksum");
+    // After the sum, the marks; the last one cut short by a power cut is
+    // none.
+    for (std::string_view rest = reader.Rest(); !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) {
+            if (IsMarkCutShort(rest, journal)) break;
+            return Refused("it goes on after its checksum");
+        }
+        const std::string_view mark = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        const std::string whole = std::string(mark) + "\n";
+        FileMark log;
+        if (whole == DoneMark(journal)) {
+            journal.done = true;
+        } else if (whole == UndoneMark(journal)) {
+            journal.undone = true;
+        } else if (mark.substr(0, 4) == "log\t" && ReadMark(mark.substr(4), log) && log.known) {
+            if (!journal.undone) return Refused("it names a failed run's log of a commit that is not undone");
+            journal.log = log;
+        } else {
+            return Refused("it goes on after its checksum");
+        }
     }
+    if (journal.done && journal.undone) return Refused("it is marked both done and undone");
     DecodedJournal decoded;
     decoded.kind = DecodedJournal::Kind::kJournal;
     decoded.journal = std::move(journal);

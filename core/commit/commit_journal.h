@@ -12,6 +12,13 @@
 // their folder. Decode checks every part, so that a journal that is damaged,
 // cut short, of another format or written by hand is never acted on.
 //
+// Once written, a journal is never rewritten while its changes stand: what
+// is learnt later is appended after the checksum as marks, each a line of
+// its own: the commit stands ("done"), the commit never stands ("undone"),
+// and the failed run's log that took the point's name since ("log", after
+// "undone"). A mark cut short by a power cut (a line without its end that
+// begins one) is no mark.
+//
 // Linux and the standard library only.
 
 #include <string>
@@ -68,17 +75,23 @@ struct Journal {
     std::size_t self = 0;               // this journal's folder among them
     std::size_t pointFolder = 0;        // the commit point: a name in one of them
     std::string pointName;              // empty: the commit moves nothing in
-    // The commit failed and was taken back: it never stands, and the name of
-    // its point may hold the failed run's log (CommitLock::NoteLogStored).
-    bool undone = false;
     std::vector<JournalStep> steps;     // the steps in this journal's folder
     std::vector<JournalObsolete> obsolete;
+    // The marks after the checksum.
     bool done = false;  // the commit stands: every rename of every folder is on disk
+    // The commit failed and is taken back: it never stands, and the name of
+    // its point may hold the failed run's log.
+    bool undone = false;
+    FileMark log;  // undone: the failed run's log at the point's name since (the last log mark)
 };
 
+// The journal with its marks.
 std::string EncodeJournal(const Journal& journal);
-// The line that marks `journal` done, appended once the commit stands.
+// The mark lines, appended to a journal once known: the commit stands, the
+// commit never stands, the failed run's log `mark` took the point's name.
 std::string DoneMark(const Journal& journal);
+std::string UndoneMark(const Journal& journal);
+std::string LogMark(const FileMark& mark);
 
 // What the text of a lock file holds.
 struct DecodedJournal {

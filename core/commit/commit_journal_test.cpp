@@ -42,7 +42,7 @@ Journal TwoFolders() {
 
 bool Same(const Journal& a, const Journal& b) {
     if (a.commit != b.commit || a.self != b.self || a.pointFolder != b.pointFolder || a.pointName != b.pointName ||
-        a.undone != b.undone || a.done != b.done || a.folders.size() != b.folders.size() ||
+        a.undone != b.undone || a.done != b.done || !(a.log == b.log) || a.folders.size() != b.folders.size() ||
         a.steps.size() != b.steps.size() || a.obsolete.size() != b.obsolete.size())
         return false;
     for (std::size_t i = 0; i < a.folders.size(); ++i)
@@ -58,23 +58,47 @@ bool Same(const Journal& a, const Journal& b) {
     return true;
 }
 
-// A journal comes back as it was written, undone or done too; the done mark
-// cut short by a power cut is no mark; an empty lock file holds no journal.
-TEST(CommitJournal, AJournalComesBackAsWritten) {
-    for (const bool undone : {false, true}) {
-        Journal journal = TwoFolders();
-        journal.undone = undone;
-        const std::string text = lumo::files::EncodeJournal(journal);
-        DecodedJournal back = lumo::files::DecodeJournal(text);
+// A journal comes back as it was written, with the marks appended to it:
+// done, or undone with the failed run's log at its point; a mark cut short
+// by a power cut is no mark; an empty lock file holds no journal.
+TEST(CommitJournal, AJournalComesBackAsWrittenWithItsMarks) {
+    const Journal journal = TwoFolders();
+    const std::string text = lumo::files::EncodeJournal(journal);
+    const std::string done = lumo::files::DoneMark(journal);
+    const std::string undone = lumo::files::UndoneMark(journal);
+    const std::string log = lumo::files::LogMark(Mark(9, 99));
+    const std::string laterLog = lumo::files::LogMark(Mark(10, 100));
+    const struct {
+        std::string what;
+        std::string marks;
+        bool done;
+        bool undone;
+        FileMark log;
+    } cases[] = {
+        {"none", "", false, false, {}},
+        {"done", done, true, false, {}},
+        {"done cut short", done.substr(0, done.size() - 3), false, false, {}},
+        {"done cut before its line end", done.substr(0, done.size() - 1), false, false, {}},
+        {"undone", undone, false, true, {}},
+        {"undone cut short", undone.substr(0, 4), false, false, {}},
+        {"undone and a log", undone + log, false, true, Mark(9, 99)},
+        {"undone and two logs: the last counts", undone + log + laterLog, false, true, Mark(10, 100)},
+        {"undone and a log cut short", undone + log.substr(0, log.size() - 5), false, true, {}},
+        {"undone and a log cut after its name", undone + "log\t", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedJournal back = lumo::files::DecodeJournal(text + c.marks);
         ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
-        EXPECT_TRUE(Same(back.journal, journal));
-        const std::string done = lumo::files::DoneMark(journal);
-        back = lumo::files::DecodeJournal(text + done);
-        ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
-        EXPECT_TRUE(back.journal.done);
-        back = lumo::files::DecodeJournal(text + done.substr(0, done.size() - 3));
-        ASSERT_EQ(back.kind, DecodedJournal::Kind::kJournal) << back.why;
-        EXPECT_FALSE(back.journal.done);
+        Journal expected = journal;
+        expected.done = c.done;
+        expected.undone = c.undone;
+        expected.log = c.log;
+        EXPECT_TRUE(Same(back.journal, expected));
+        // Written again, a journal holds its last log mark only.
+        if (c.what.find("cut") == std::string::npos && c.what.find("two") == std::string::npos) {
+            EXPECT_EQ(lumo::files::EncodeJournal(expected), text + c.marks);
+        }
     }
     EXPECT_EQ(lumo::files::DecodeJournal("").kind, DecodedJournal::Kind::kNone);
 }
@@ -103,13 +127,23 @@ TEST(CommitJournal, AJournalThatFailsAnyCheckIsRefused) {
         std::string why;  // a part of the reason given
     } cases[] = {
         {"the format before this one", "lumo commit journal 1\npoint\t\t-\nobsolete\t../victim.txt\ndone\n", "format"},
-        {"a header alone", "lumo commit journal 2\n", "cut short"},
+        {"a header alone", "lumo commit journal 3\n", "cut short"},
+        {"the format of an earlier build", "lumo commit journal 2\n" + text.substr(text.find('\n') + 1),
+         "older format (lumo commit journal 2), from an earlier build"},
+        {"the format of a newer build", "lumo commit journal 4\n" + text.substr(text.find('\n') + 1),
+         "newer format (lumo commit journal 4): it may come from a newer build of these programs"},
+        {"a format number that is no number", "lumo commit journal 3a\n", "not a journal of this program's format"},
         {"random bytes", randomBytes, "format"},
         {"CR LF line ends", crlf, "format"},
         {"cut short", text.substr(0, text.size() / 2), "cut short"},
         {"a byte changed", flipped, "checksum"},
         {"a done line written by hand", text + "done\n", "goes on after its checksum"},
         {"the done mark of another commit", text + "done\t" + std::string(32, 'f') + "\n", "goes on after"},
+        {"marked done and undone", text + lumo::files::DoneMark(model) + lumo::files::UndoneMark(model),
+         "both done and undone"},
+        {"a failed run's log of a commit not undone", text + lumo::files::LogMark(Mark(9, 99)), "not undone"},
+        {"a damaged log mark", text + lumo::files::UndoneMark(model) + "log\t7:9\n", "goes on after"},
+        {"a mark cut short, then another", text + "und" + lumo::files::DoneMark(model), "goes on after"},
         {"a step out of the folder", edited([](Journal& j) { j.steps[0].name = "../mine.txt"; }), "bare name"},
         {"a step in a subfolder", edited([](Journal& j) { j.steps[1].name = "sub/x.csv"; }), "bare name"},
         {"a step at the folder itself", edited([](Journal& j) { j.steps[1].name = ".."; }), "bare name"},

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +39,7 @@ struct HeldFolder {
     int holders = 0;
     bool keepJournal = false;  // a journal the next run must replay
     bool found = false;        // the lock file was there before this process took it
+    int journalError = 0;      // why the journal kept here could not be settled or written
     // While the journal is clear, a stop signal that ends the process
     // removes the lock file with the temporary files.
     std::shared_ptr<TemporaryName> removable;
@@ -85,6 +89,13 @@ bool KeyOf(const std::string& folder, FolderKey& key) {
     return true;
 }
 
+// "0664".
+std::string ModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 [[noreturn]] void RefuseLock(const std::string& lockPath, const std::string& problem) {
     throw CommitRefused("Not committed: the commit lock " + lockPath + " " + problem +
                             "; nothing was changed. Remove it once no run uses it, then run again",
@@ -100,7 +111,11 @@ bool KeyOf(const std::string& folder, FolderKey& key) {
 }
 
 // Opens the lock file of a folder, made when there is none, and checks it:
-// a regular file of this user (of anyone, `forReading`) with no other name.
+// a regular file of this user (of anyone, `forReading`) with no other name,
+// that no other user may write (anyone who may could write a journal that
+// the run acts on). One made here is readable by others, so that their
+// readers can wait for a commit, and writable by its owner alone, whatever
+// the umask.
 // `found` says whether it was there. Refuses a lock file that is no lock;
 // -1 with errno set when none can be made, or, `forReading`, when the one
 // there cannot be opened for writing.
@@ -108,8 +123,13 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
     int fd = -1;
     for (;;) {
         found = false;
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd >= 0) break;
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd >= 0) {
+            struct stat made {};
+            if (::fstat(fd, &made) == 0 && (made.st_mode & 07777) != ((made.st_mode & 0644) | 0600))
+                ::fchmod(fd, (made.st_mode & 0644) | 0600);
+            break;
+        }
         if (errno == EINTR) continue;
         if (errno != EEXIST) return -1;
         found = true;
@@ -135,6 +155,8 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
         problem = "belongs to another user";
     else if (status.st_nlink > 1)
         problem = "has other names (hard links)";
+    else if (!forReading && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        problem = "can be written by other users (mode " + ModeText(status.st_mode) + ")";
     if (!problem.empty()) {
         ::close(fd);
         RefuseLock(lockPath, problem);
@@ -243,15 +265,58 @@ HeldFolder* HeldFolderOf(const std::string& path) {
     return found == Held().end() ? nullptr : &found->second;
 }
 
-// The folder a journal in `from` names, where it is: at its path relative to
-// `from` or at its absolute path, with the identity it had at the commit.
-std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const JournalFolder& folder) {
+// `path` without "." and "dir/.." parts, as the journal's relative paths
+// were worked out, and without a "/" at its end.
+std::string Normal(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal.empty() ? "." : normal;
+}
+
+// Whether the lock file of `folder` holds a journal of `commit` that names
+// itself its folder `index` (a copy of that folder holds one).
+bool HoldsJournalOf(const std::string& folder, const std::string& commit, std::size_t index) {
+    const DecodedJournal decoded = DecodeJournal(JournalLeftIn(LockPathIn(folder)));
+    return decoded.kind == DecodedJournal::Kind::kJournal && decoded.journal.commit == commit &&
+           decoded.journal.self == index;
+}
+
+// The folder `index` of the commit of `journal`, which lies in `from`, where
+// it is: at its path relative to `from` when that holds the very folder, a
+// copy of it (a folder holding a journal of the commit as that folder), or,
+// seen from a copy (`from` is not the folder the journal was written in),
+// any folder, so that a copied tree settles itself and never reaches out
+// to the original; otherwise at its absolute path, with the identity it had
+// at the commit.
+std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const Journal& journal,
+                                                        std::size_t index) {
+    const JournalFolder& folder = journal.folders[index];
     const FolderKey recorded{folder.device, folder.number};
-    for (const std::string& path : {folder.path, Join(from, folder.relative)}) {
-        FolderKey key;
-        if (KeyOf(path, key) && key == recorded) return std::make_pair(key, path);
-    }
+    const JournalFolder& own = journal.folders[journal.self];
+    FolderKey key;
+    const bool fromCopy = KeyOf(from, key) && key != FolderKey{own.device, own.number};
+    const std::string relative = Normal(Join(from, folder.relative));
+    if (KeyOf(relative, key) && (key == recorded || fromCopy || HoldsJournalOf(relative, journal.commit, index)))
+        return std::make_pair(key, relative);
+    if (KeyOf(folder.path, key) && key == recorded) return std::make_pair(key, folder.path);
     return std::nullopt;
+}
+
+// Appends `text` to the journal of a held folder after its last whole line
+// (a mark that a power cut cut short gives way), on disk when it returns:
+// 0, or the error. A failed append leaves the journal as it was, or
+// followed by a beginning of `text`, which is no mark.
+int AppendTo(HeldFolder& held, const std::string& text) {
+    const std::string journal = ReadAll(held.fd);
+    const std::size_t lineEnd = journal.rfind('\n');
+    const auto whole = static_cast<off_t>(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+    if (whole != static_cast<off_t>(journal.size()) && ::ftruncate(held.fd, whole) != 0) return held.journalError = errno;
+    const int error = WriteAt(held.fd, text, whole);
+    if (error != 0) {
+        ::ftruncate(held.fd, whole);
+        held.journalError = error;
+    }
+    return error;
 }
 
 // The journals found in the folders just taken.
@@ -268,17 +333,37 @@ void Report(const ReplayOutcome& outcome) {
     left.insert(left.end(), outcome.left.begin(), outcome.left.end());
 }
 
+// The journal of `held` stays for the next run: its folder could not be
+// settled (`error`, said with `what`), and this process does not replay its
+// commit again.
+void KeepUnsettled(HeldFolder& held, const std::string& commit, int error, const std::string& what) {
+    held.keepJournal = true;
+    held.removable.reset();
+    held.journalError = error;
+    LeftUnflushed().insert(commit);
+    ReplayOutcome unsettled;
+    unsettled.left.push_back(held.folder + " (" + what + ": " + SystemReason(error) + "; its journal stays)");
+    Report(unsettled);
+}
+
 // Replays every commit whose journal lies in the folders `taken`, which
 // this process holds with every other folder of those commits that was
 // found. Refuses a journal that is not acted on, and a commit that cannot
-// be decided, before anything changes.
-void ReplayJournals(const std::vector<FolderKey>& taken) {
+// be decided, before anything changes. A folder of a commit that holds no
+// journal of it has nothing left to do for it: the journals are all on
+// disk before the first rename and each is cleared only once its folder is
+// settled, the point's last. `alreadyHeld`: folders this process held
+// before, whose journals are replayed with the others.
+void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<FolderKey>& alreadyHeld = {}) {
     std::vector<Found> journals;
-    for (const FolderKey& key : taken) {
+    std::vector<FolderKey> all = taken;
+    all.insert(all.end(), alreadyHeld.begin(), alreadyHeld.end());
+    for (const FolderKey& key : all) {
         HeldFolder& held = Held().at(key);
         Found found{key, ReadAll(held.fd), {}};
         found.decoded = DecodeJournal(found.text);
         if (found.decoded.kind == DecodedJournal::Kind::kNone) {
+            if (std::find(taken.begin(), taken.end(), key) == taken.end()) continue;
             // An empty lock file beside files set aside: a commit whose
             // journal is gone. They are said, not touched.
             if (held.found) {
@@ -320,7 +405,21 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
             if (folder.journal.self < byIndex.size() && !byIndex[folder.journal.self]) byIndex[folder.journal.self] = &folder;
             inCopy = inCopy || folder.inCopy;
         }
-        const Decision decision = Decide(byIndex);
+        // The folders without a journal of the commit: there (settled, or
+        // never reached), or gone.
+        std::vector<bool> found(byIndex.size(), true);
+        const std::string& from = Held().at(first.key).folder;
+        bool elsewhere = false;
+        for (std::size_t i = 0; i < byIndex.size(); ++i) {
+            if (byIndex[i]) continue;
+            const auto located = Locate(from, journal, i);
+            found[i] = located.has_value();
+            // A folder of the commit that holds its journal but is not held
+            // here: the commit is settled by a run that holds them all.
+            elsewhere = elsewhere || (located && HoldsJournalOf(located->second, journal.commit, i));
+        }
+        if (elsewhere) continue;
+        const Decision decision = Decide(byIndex, found);
         const HeldFolder& firstHeld = Held().at(first.key);
         if (decision.verdict == Decision::Verdict::kUndecidable)
             RefuseJournal(firstHeld.lockPath, decision.why, first.text);
@@ -333,25 +432,40 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
             if (!inCopy || folders[i].inCopy) acting.push_back(i);
         if (!stands && !inCopy)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
-                if (!byIndex[i])
+                if (!found[i])
                     RefuseJournal(firstHeld.lockPath,
                                   "the folder " + journal.folders[i].path + " of its commit is not found", first.text);
+        // The point's journal first, the others after it, so that the
+        // journal cleared last holds the decision first.
+        std::stable_partition(acting.begin(), acting.end(),
+                              [&](std::size_t i) { return folders[i].journal.self == journal.pointFolder; });
+        // The decision is written into every journal that does not hold it
+        // before anything is acted on, so that a replay stopped half way, or
+        // a point's name taken since by a failed run's log, is decided alike
+        // by the next run.
+        bool marked = true;
+        for (const std::size_t i : acting) {
+            const Journal& own = folders[i].journal;
+            if (stands ? own.done : own.undone) continue;
+            HeldFolder& held = Held().at(sources[i]->key);
+            const int error = AppendTo(held, stands ? DoneMark(own) : UndoneMark(own));
+            if (error != 0) {
+                KeepUnsettled(held, journal.commit, error, "its journal cannot be written");
+                marked = false;
+                break;
+            }
+        }
+        if (!marked) continue;
         bool onDisk = true;
         for (const std::size_t i : acting) {
             const ReplayOutcome outcome = stands ? FinishStopped(folders[i]) : UndoStopped(folders[i]);
             Report(outcome);
             if (outcome.flushError != 0) {
                 onDisk = false;
-                ReplayOutcome unflushed;
-                unflushed.left.push_back(folders[i].folder + " (not written to disk: " +
-                                         SystemReason(outcome.flushError) + "; its journal stays)");
-                Report(unflushed);
+                KeepUnsettled(Held().at(sources[i]->key), journal.commit, outcome.flushError, "not written to disk");
             }
         }
-        if (!onDisk) {
-            LeftUnflushed().insert(journal.commit);
-            continue;
-        }
+        if (!onDisk) continue;
         // The journal of the commit point's folder goes last, once the
         // others are cleared on disk: while any journal of the commit
         // stays, the one that decides it stays too.
@@ -362,13 +476,12 @@ void ReplayJournals(const std::vector<FolderKey>& taken) {
                 continue;
             }
             HeldFolder& held = Held().at(sources[i]->key);
-            if (ClearJournal(held, true) != 0) {
-                held.keepJournal = true;
-                held.removable.reset();
+            const int error = ClearJournal(held, true);
+            if (error != 0) {
+                KeepUnsettled(held, journal.commit, error, "its journal cannot be cleared");
                 onDisk = false;
             }
         }
-        if (!onDisk) LeftUnflushed().insert(journal.commit);
         if (pointAt && onDisk) ClearJournal(Held().at(sources[*pointAt]->key), false);
     }
 }
@@ -435,7 +548,7 @@ void CommitLock::Take(std::vector<std::string> folders) {
                 const Journal& journal = decoded.journal;
                 for (std::size_t i = 0; i < journal.folders.size(); ++i) {
                     if (i == journal.self) continue;
-                    const auto located = Locate(held.folder, journal.folders[i]);
+                    const auto located = Locate(held.folder, journal, i);
                     if (located && !wanted.count(located->first)) more.insert(*located);
                 }
             }
@@ -443,6 +556,10 @@ void CommitLock::Take(std::vector<std::string> folders) {
             dropTaken();
             wanted.insert(more.begin(), more.end());
         }
+        // A journal in a folder this process held already is its own
+        // failed commit's, or one whose folder it could not write out: it
+        // stays for the next run, or for this process's next commit there
+        // (SettleKept); a commit with such a journal waits with it.
         const StopSignalsHeld held;
         ReplayJournals(taken);
     } catch (...) {
@@ -463,9 +580,13 @@ int CommitLock::WriteJournal(const std::string& path, const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
     HeldFolder* held = HeldFolderOf(path);
     if (!held) return ENOLCK;
+    // A journal there is never written over: its commit is settled first
+    // (SettleKept).
+    struct stat status {};
+    if (::fstat(held->fd, &status) != 0) return errno;
+    if (status.st_size != 0) return held->journalError != 0 ? held->journalError : EBUSY;
     held->removable.reset();
     held->keepJournal = true;
-    if (::ftruncate(held->fd, 0) != 0) return errno;
     return WriteAt(held->fd, text, 0);
 }
 
@@ -473,9 +594,7 @@ int CommitLock::AppendJournal(const std::string& path, const std::string& text) 
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
     HeldFolder* held = HeldFolderOf(path);
     if (!held) return ENOLCK;
-    struct stat status {};
-    if (::fstat(held->fd, &status) != 0) return errno;
-    return WriteAt(held->fd, text, status.st_size);
+    return AppendTo(*held, text);
 }
 
 int CommitLock::EndJournal(const std::string& path, bool whole, bool flushed) {
@@ -495,21 +614,50 @@ int CommitLock::EndJournal(const std::string& path, bool whole, bool flushed) {
     return error;
 }
 
-void CommitLock::NoteLogStored(const std::string& path) {
+int CommitLock::PrepareLogStore(const std::string& path, const FileMark& mark) {
     std::lock_guard<std::recursive_mutex> lock(heldMutex);
     HeldFolder* held = HeldFolderOf(path);
-    if (!held || !held->keepJournal) return;
-    DecodedJournal decoded = DecodeJournal(ReadAll(held->fd));
-    Journal& journal = decoded.journal;
-    if (decoded.kind != DecodedJournal::Kind::kJournal || !journal.undone || journal.pointFolder != journal.self ||
-        journal.pointName != NameOf(path))
-        return;
-    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step) {
-        if (step->name != journal.pointName || !step->moved.known) continue;
-        step->moved = MarkAt(path);
-        if (::ftruncate(held->fd, 0) == 0) WriteAt(held->fd, EncodeJournal(journal), 0);
-        return;
+    if (!held) return 0;
+    const DecodedJournal decoded = DecodeJournal(ReadAll(held->fd));
+    const Journal& journal = decoded.journal;
+    if (decoded.kind != DecodedJournal::Kind::kJournal || journal.pointFolder != journal.self ||
+        journal.pointName != NameOf(path) || journal.done)
+        return 0;
+    // A commit whose journals could not say that it was undone is decided
+    // by what its point holds: that must stay.
+    if (!journal.undone) return held->journalError != 0 ? held->journalError : EBUSY;
+    return AppendTo(*held, LogMark(mark));
+}
+
+int CommitLock::SettleKept(const std::vector<std::string>& paths, std::string& failed) {
+    std::lock_guard<std::recursive_mutex> lock(heldMutex);
+    std::vector<FolderKey> kept;
+    for (const std::string& path : paths) {
+        FolderKey key;
+        if (!KeyOf(FolderOf(path), key) || std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
+        const auto found = Held().find(key);
+        struct stat status {};
+        if (found == Held().end() || ::fstat(found->second.fd, &status) != 0 || status.st_size == 0) continue;
+        kept.push_back(key);
+        // Tried once more, now that the run is about to write there.
+        const DecodedJournal decoded = DecodeJournal(ReadAll(found->second.fd));
+        if (decoded.kind == DecodedJournal::Kind::kJournal) LeftUnflushed().erase(decoded.journal.commit);
     }
+    if (kept.empty()) return 0;
+    std::vector<FolderKey> all;
+    for (const auto& [key, held] : Held()) all.push_back(key);
+    {
+        const StopSignalsHeld held;
+        ReplayJournals({}, all);
+    }
+    for (const FolderKey& key : kept) {
+        HeldFolder& held = Held().at(key);
+        struct stat status {};
+        if (::fstat(held.fd, &status) == 0 && status.st_size == 0) continue;
+        failed = held.folder;
+        return held.journalError != 0 ? held.journalError : EBUSY;
+    }
+    return 0;
 }
 
 CommitReadLock::CommitReadLock(const std::string& path) {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/commit/commit_journal.h"
+
 namespace lumo::files {
 
 // The lock file's name in every output folder. A run never takes it for a
@@ -66,20 +68,32 @@ public:
     CommitLock(const CommitLock&) = delete;
     CommitLock& operator=(const CommitLock&) = delete;
 
-    // The journal of the held folder that `path` lies in: written anew,
-    // appended to, each on disk when it returns (0, or the error number).
+    // The journal of the held folder that `path` lies in: written into an
+    // empty lock file (never over a journal: EBUSY, or why the journal
+    // there could not be settled), or appended to after its last whole
+    // line; each on disk when it returns (0, or the error number). A failed
+    // append leaves no mark.
     static int WriteJournal(const std::string& path, const std::string& text);
     static int AppendJournal(const std::string& path, const std::string& text);
     // The commit of the journal is over: `whole`, it is cleared (on disk
     // when `flushed`); otherwise it stays for the next run to replay.
     // 0, or the error number of the flush.
     static int EndJournal(const std::string& path, bool whole, bool flushed = false);
-    // The file at `path` took its name alone (PendingFile::TryCommit): where
-    // the held folder keeps the journal of a commit that failed and could
-    // not be undone, and `path` is its commit point (the log), the journal
-    // names this file (the failed run's log) as the one the commit moved
-    // there, so that the next run puts the previous log back over it.
-    static void NoteLogStored(const std::string& path);
+    // The file `mark` (a failed run's log) is about to take the name `path`
+    // alone (PendingFile::TryCommit): where the held folder keeps the
+    // journal of a commit whose point is that name, the journal learns it
+    // first (a log mark after its undone mark), so that the next run puts
+    // the previous log back over it and tells the commit's files from it.
+    // 0 to go on; otherwise why the name must keep what it holds: the
+    // journal cannot be written, or it does not say that its commit was
+    // undone (the point then decides it).
+    static int PrepareLogStore(const std::string& path, const FileMark& mark);
+    // A journal kept in a held folder of `paths` (a replay of this process
+    // that could not write the folder out, a failed commit that could not
+    // put everything back) is settled before a commit writes its own
+    // there: 0 once none is left, otherwise why, with the folder in
+    // `failed`. Never written over.
+    static int SettleKept(const std::vector<std::string>& paths, std::string& failed);
 
 private:
     void Take(std::vector<std::string> folders);

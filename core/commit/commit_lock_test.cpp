@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commit/commit_journal.h"
@@ -174,7 +177,8 @@ TEST_F(CommitLockTest, ACommitWhosePointsFolderIsGoneIsRefused) {
 // A lock file that is not a regular file of this user with one name is
 // refused before anything changes, and the refusal names it: a folder, a
 // link (to a file or to nothing), a second name of a file, a pipe, another
-// user's file.
+// user's file, a file of this user that others may write (anyone of its
+// group could write a journal there).
 TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
     Put("a/x.csv", "previous x");
     Put("victim.txt", "someone's file");
@@ -198,6 +202,18 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
              if (::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
          },
          "belongs to another user"},
+        {"a file its group may write",
+         [](const std::string& lock, const std::string&) {
+             std::ofstream(lock) << "";
+             ::chmod(lock.c_str(), 0664);
+         },
+         "can be written by other users (mode 0664)"},
+        {"a file anyone may write",
+         [](const std::string& lock, const std::string&) {
+             std::ofstream(lock) << "";
+             ::chmod(lock.c_str(), 0602);
+         },
+         "can be written by other users (mode 0602)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +240,54 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
         }
         fs::remove(lock);
     }
+}
+
+// A lock file this process makes is writable by its owner alone, whatever
+// the umask: a group folder's usual umask 002 leaves it 0644, a private
+// 077 leaves it 0600, and one that would take the owner's own write away
+// (0277) gives it back.
+TEST_F(CommitLockTest, ALockFileIsMadeWritableByItsOwnerAlone) {
+    for (const auto& [umask, mode] : std::vector<std::pair<mode_t, mode_t>>{{002, 0644}, {077, 0600}, {0277, 0600}}) {
+        SCOPED_TRACE(umask);
+        const mode_t before = ::umask(umask);
+        {
+            const CommitLock lock({P("a/x.csv")});
+            ::umask(before);
+            struct stat status {};
+            ASSERT_EQ(::stat(P("a/.lumo-commit").c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, mode);
+            ASSERT_EQ(CommitLock::WriteJournal(P("a/x.csv"), "a journal"), 0);
+            CommitLock::EndJournal(P("a/x.csv"), false);
+        }
+        // Taken again (a journal that is no journal of the format is refused,
+        // not the lock file).
+        try {
+            const CommitLock again({P("a/x.csv")});
+            ADD_FAILURE() << "taken";
+        } catch (const CommitRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find("the commit journal"), std::string::npos) << refused.what();
+        }
+        fs::remove(P("a/.lumo-commit"));
+    }
+}
+
+// A journal is never written over: a second WriteJournal into a folder
+// whose journal stays fails and leaves it as it was; appends go after its
+// last whole line, a mark cut short there giving way.
+TEST_F(CommitLockTest, AJournalIsNeverWrittenOverAndAppendsFollowItsLastWholeLine) {
+    {
+        const CommitLock lock({P("a/x.csv")});
+        ASSERT_EQ(CommitLock::WriteJournal(P("a/x.csv"), "first\n"), 0);
+        EXPECT_EQ(CommitLock::WriteJournal(P("a/x.csv"), "second\n"), EBUSY);
+        EXPECT_EQ(Read("a/.lumo-commit"), "first\n");
+        ASSERT_EQ(CommitLock::AppendJournal(P("a/x.csv"), "done\tx\n"), 0);
+        EXPECT_EQ(Read("a/.lumo-commit"), "first\ndone\tx\n");
+        std::ofstream(P("a/.lumo-commit"), std::ios::app) << "und";
+        ASSERT_EQ(CommitLock::AppendJournal(P("a/x.csv"), "undone\tx\n"), 0);
+        EXPECT_EQ(Read("a/.lumo-commit"), "first\ndone\tx\nundone\tx\n");
+        CommitLock::EndJournal(P("a/x.csv"), false);
+    }
+    fs::remove(P("a/.lumo-commit"));
 }
 
 }  // namespace

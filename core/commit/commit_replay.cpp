@@ -27,7 +27,7 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-Decision Decide(const std::vector<const ReplayFolder*>& byIndex) {
+Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found) {
     const ReplayFolder* any = nullptr;
     for (const ReplayFolder* folder : byIndex) {
         if (!folder) continue;
@@ -42,20 +42,26 @@ Decision Decide(const std::vector<const ReplayFolder*>& byIndex) {
     // A commit that never moved anything in never stood.
     if (journal.pointName.empty()) return {Decision::Verdict::kUndone, ""};
     const ReplayFolder* pointFolder = journal.pointFolder < byIndex.size() ? byIndex[journal.pointFolder] : nullptr;
+    // The point's journal is on disk before the first rename and cleared
+    // after every other: where its folder holds none while another journal
+    // of the commit stays, the commit stopped while its journals were
+    // written, before anything moved.
+    if (!pointFolder && journal.pointFolder < found.size() && found[journal.pointFolder])
+        return {Decision::Verdict::kUndone, ""};
     if (!pointFolder) {
         const JournalFolder& missing = journal.folders[journal.pointFolder];
         decision.why = "the folder " + missing.path + " of its commit point " + journal.pointName + " is not found";
         return decision;
     }
     const std::string point = Join(pointFolder->folder, journal.pointName);
-    const FileMark found = MarkAt(point);
+    const FileMark atPoint = MarkAt(point);
     bool previous = false;
     for (const JournalStep& step : pointFolder->journal.steps) {
         if (step.name != journal.pointName) continue;
-        if (Recognised(step.moved, found, pointFolder->inCopy)) return {Decision::Verdict::kStands, ""};
-        if (Recognised(step.previous, found, pointFolder->inCopy)) previous = true;
+        if (Recognised(step.moved, atPoint, pointFolder->inCopy)) return {Decision::Verdict::kStands, ""};
+        if (Recognised(step.previous, atPoint, pointFolder->inCopy)) previous = true;
     }
-    if (!found.known || previous) return {Decision::Verdict::kUndone, ""};
+    if (!atPoint.known || previous) return {Decision::Verdict::kUndone, ""};
     decision.why = "its commit point " + point + " holds a file that the commit neither moved in nor found there";
     return decision;
 }
@@ -87,10 +93,14 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
     ReplayOutcome outcome;
     const bool inCopy = folder.inCopy;
     const auto& steps = folder.journal.steps;
+    const Journal& journal = folder.journal;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const std::string target = Join(folder.folder, step->name);
         const FileMark atName = MarkAt(target);
-        const bool newThere = Recognised(step->moved, atName, inCopy);
+        // The failed run's log that took the point's name.
+        const bool failedLog = journal.pointFolder == journal.self && step->name == journal.pointName &&
+                               Recognised(journal.log, atName, inCopy);
+        const bool newThere = Recognised(step->moved, atName, inCopy) || (failedLog && !step->aside.empty());
         if (step->aside.empty()) {
             // A file the commit moved in where there was none goes.
             if (!newThere) continue;
@@ -108,8 +118,8 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
                 continue;
             }
             // Back at its name already (a replay stopped half way), or never
-            // moved aside.
-            if (Recognised(step->previous, atName, inCopy)) continue;
+            // moved aside; or back, then given way to the failed run's log.
+            if (Recognised(step->previous, atName, inCopy) || failedLog) continue;
             outcome.notPutBack.push_back(target + " (its previous copy " + aside + " is gone)");
             if (newThere && ::unlink(target.c_str()) != 0 && errno != ENOENT)
                 outcome.notPutBack.push_back(target + " (" + SystemReason(errno) + ")");

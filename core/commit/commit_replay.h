@@ -31,11 +31,15 @@ struct Decision {
 };
 
 // Whether the commit stood. `byIndex[i]` is the folder i of the commit
-// (Journal::folders), or null when it was not found. The commit stands when
-// a journal of it is marked done or its commit point holds the file the
-// commit moved there; it did not when the point holds nothing or a file the
-// commit found there; anything else cannot be decided.
-Decision Decide(const std::vector<const ReplayFolder*>& byIndex);
+// (Journal::folders) with its journal, or null when none of the commit is
+// there; `found[i]`, whether that folder is there at all. The commit stands
+// when a journal of it is marked done or its commit point holds the file
+// the commit moved there; it did not when a journal is marked undone, when
+// the point's folder holds no journal of it (its journals were still being
+// written: nothing was moved), or when the point holds nothing or a file
+// the commit found there; anything else (the point's folder gone, a file at
+// the point that the commit neither moved nor found) cannot be decided.
+Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found);
 
 // What a replay did in one folder; paths spelt as the folder is.
 struct ReplayOutcome {
@@ -54,7 +58,10 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder);
 // or the very file the commit moved in; a file the commit moved in where
 // there was none goes. A name that holds another file keeps it, and so does
 // the previous copy its place; both are named. Then the folder is written
-// to disk. Safe to repeat after a replay stopped half way.
+// to disk. Safe to repeat after a replay stopped half way. The failed run's
+// log at the point's name (Journal::log) is as good as the file the commit
+// moved there: the previous log goes back over it, and where that copy is
+// back already, the failed log stays without a word.
 ReplayOutcome UndoStopped(const ReplayFolder& folder);
 
 // The names in `folder` of files set aside by a commit ("<final>.previous-

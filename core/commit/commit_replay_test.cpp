@@ -56,8 +56,10 @@ protected:
 
 // The commit stands once a journal of it is done, or once its point holds
 // the file it moved there; it did not while the point holds nothing or the
-// file the commit found there, or when it was undone; a point that holds
-// anything else, or whose folder is not found, decides nothing.
+// file the commit found there, when it was undone, or when the point's
+// folder holds no journal of it (its journals were still being written); a
+// point that holds anything else, or whose folder is not found, decides
+// nothing.
 TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     Put("log.csv.partial-9-1", "new log");
     const FileMark newLog = Mark("log.csv.partial-9-1");
@@ -65,7 +67,7 @@ TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     const FileMark previousLog = Mark("log.csv");
     Journal journal;
     journal.steps = {{"log.csv", "log.csv.previous-9-2", previousLog, {}}, {"log.csv", "", {}, newLog}};
-    const auto decide = [&](const std::string& atPoint, bool done, bool undone, bool found = true) {
+    const auto decide = [&](const std::string& atPoint, bool done, bool undone) {
         fs::remove(P("log.csv"));
         fs::remove(P("log.csv.previous-9-2"));
         if (atPoint == "previous") Put("log.csv", "previous log");
@@ -77,8 +79,20 @@ TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
         ReplayFolder folder = Folder(j);
         if (atPoint == "previous") folder.journal.steps[0].previous = Mark("log.csv");
         if (atPoint == "new") folder.journal.steps[1].moved = Mark("log.csv");
-        const std::vector<const ReplayFolder*> byIndex{found ? &folder : nullptr};
-        return lumo::files::Decide(byIndex).verdict;
+        const std::vector<const ReplayFolder*> byIndex{&folder};
+        return lumo::files::Decide(byIndex, {true}).verdict;
+    };
+    // The point in a second folder, there without a journal of the commit,
+    // or gone; the new log at the point's name in this folder is no point.
+    const auto pointElsewhere = [&](bool found) {
+        fs::remove(P("log.csv"));
+        fs::copy_file(P("log.csv.partial-9-1"), P("log.csv"));
+        ReplayFolder folder = Folder(journal);
+        folder.journal.steps[1].moved = Mark("log.csv");
+        folder.journal.folders.push_back({1, 3, P("logs"), "logs"});
+        folder.journal.pointFolder = 1;
+        const std::vector<const ReplayFolder*> byIndex{&folder, nullptr};
+        return lumo::files::Decide(byIndex, {true, found}).verdict;
     };
     using V = Decision::Verdict;
     EXPECT_EQ(decide("new", false, false), V::kStands);
@@ -87,7 +101,8 @@ TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     EXPECT_EQ(decide("previous", false, false), V::kUndone);
     EXPECT_EQ(decide("new", false, true), V::kUndone);
     EXPECT_EQ(decide("other", false, false), V::kUndecidable);
-    EXPECT_EQ(decide("new", false, false, false), V::kUndecidable);
+    EXPECT_EQ(pointElsewhere(true), V::kUndone);
+    EXPECT_EQ(pointElsewhere(false), V::kUndecidable);
 }
 
 // Undone, a commit puts back each previous copy over nothing or over the
@@ -150,6 +165,32 @@ TEST_F(CommitReplay, AnUndoTouchesOnlyWhatTheCommitMoved) {
     const ReplayOutcome again = lumo::files::UndoStopped(Folder(journal));
     EXPECT_TRUE(again.putBack.empty());
     EXPECT_EQ(Files(), expected);
+}
+
+// The failed run's log that took the point's name of an undone commit (its
+// log mark) gives way to the previous log from its copy aside; where that
+// copy went back before, the failed log stays, and nothing is said.
+TEST_F(CommitReplay, AFailedRunsLogAtThePointGivesWayOnlyToThePreviousLogAside) {
+    Put("log.csv", "previous log");
+    Put("new", "new log");
+    Journal journal;
+    journal.steps = {{"log.csv", "log.csv.previous-9-1", Mark("log.csv"), {}}, {"log.csv", "", {}, Mark("new")}};
+    fs::rename(P("log.csv"), P("log.csv.previous-9-1"));
+    Put("log.csv", "the failed run's log");
+    fs::remove(P("new"));
+    journal.undone = true;
+    journal.log = Mark("log.csv");
+    ReplayFolder folder = Folder(journal);
+    ReplayOutcome outcome = lumo::files::UndoStopped(folder);
+    EXPECT_EQ(outcome.putBack, std::vector<std::string>{P("log.csv")});
+    EXPECT_TRUE(outcome.notPutBack.empty());
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"log.csv", "previous log"}}));
+    Put("log.csv", "a later failed run's log");
+    folder.journal.log = Mark("log.csv");
+    outcome = lumo::files::UndoStopped(folder);
+    EXPECT_TRUE(outcome.putBack.empty());
+    EXPECT_TRUE(outcome.notPutBack.empty());
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"log.csv", "a later failed run's log"}}));
 }
 
 // A commit that stood removes the previous copies it set aside and the

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -136,6 +137,8 @@ void CommitTransaction::PlanJournals() {
         pointName = NameOf(step->target);
         break;
     }
+    for (const auto& [key, at] : index)
+        if (at == pointFolder) pointKey_ = key;
     const std::string commit = NewCommitNumber();
     for (auto& [key, folder] : folders_) {
         Journal& journal = folder.journal;
@@ -163,15 +166,36 @@ void CommitTransaction::PlanJournals() {
             folders_.at(keyOf(obsolete_[i])).journal.obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i]});
 }
 
-int CommitTransaction::WriteJournals(bool open, std::string& failed) {
-    for (const auto& [key, folder] : folders_) {
-        Journal journal = folder.journal;
-        journal.undone = !open;
-        const int error = CommitLock::WriteJournal(folder.path, EncodeJournal(journal));
+std::vector<const CommitTransaction::Folder*> CommitTransaction::Ordered(bool pointFirst) const {
+    std::vector<const Folder*> ordered;
+    for (const auto& [key, folder] : folders_)
+        if (key != pointKey_) ordered.push_back(&folder);
+    const auto point = folders_.find(pointKey_);
+    if (point != folders_.end()) ordered.insert(pointFirst ? ordered.begin() : ordered.end(), &point->second);
+    return ordered;
+}
+
+int CommitTransaction::WriteJournals(std::string& failed) {
+    for (const Folder* folder : Ordered(false)) {
+        const int error = CommitLock::WriteJournal(folder->path, EncodeJournal(folder->journal));
         if (error != 0) {
-            failed = FolderOf(folder.path) + "/" + kCommitLockName;
+            failed = FolderOf(folder->path) + "/" + kCommitLockName;
             return error;
         }
+    }
+    return 0;
+}
+
+int CommitTransaction::AppendMarks(const std::function<std::string(const Journal&)>& mark, std::string& failed,
+                                   bool& pointMarked) {
+    pointMarked = false;
+    for (const Folder* folder : Ordered(true)) {
+        const int error = CommitLock::AppendJournal(folder->path, mark(folder->journal));
+        if (error != 0) {
+            failed = FolderOf(folder->path) + "/" + kCommitLockName;
+            return error;
+        }
+        pointMarked = true;
     }
     return 0;
 }
@@ -188,7 +212,22 @@ int CommitTransaction::SyncFolders(std::string& failed) {
 }
 
 void CommitTransaction::EndJournals(bool whole) {
-    for (const auto& [key, folder] : folders_) CommitLock::EndJournal(folder.path, whole);
+    if (!whole) {
+        for (const Folder* folder : Ordered(false)) CommitLock::EndJournal(folder->path, false);
+        return;
+    }
+    // Each on disk before the next; the point's last, and only once all the
+    // others are: while any journal of the commit stays, the one that
+    // decides it stays too.
+    bool cleared = true;
+    for (const Folder* folder : Ordered(false)) {
+        const bool point = folders_.count(pointKey_) && folder == &folders_.at(pointKey_);
+        if (point && !cleared) {
+            CommitLock::EndJournal(folder->path, false);
+            continue;
+        }
+        if (CommitLock::EndJournal(folder->path, true, !point) != 0) cleared = false;
+    }
 }
 
 void CommitTransaction::Apply() {
@@ -204,17 +243,28 @@ void CommitTransaction::Apply() {
     // moment the lock is held, stop signals wait for the end of the commit.
     lock_ = std::make_unique<CommitLock>(Paths());
     const StopSignalsHeld held;
+    std::string failed;
+    int error = 0;
     try {
-        PlanAsides();
-        PlanJournals();
+        // A journal kept in a folder of the plan (a replay of this process
+        // that could not write its folder out) is never written over: its
+        // commit is settled first, or this one is not made.
+        error = CommitLock::SettleKept(Paths(), failed);
+        if (error == 0) {
+            PlanAsides();
+            PlanJournals();
+        }
     } catch (...) {
         lock_.reset();
         throw;
     }
+    if (error != 0) {
+        lock_.reset();
+        throw FileError::Folder(failed, error);
+    }
     // The journals, and the lock files that hold them, are on disk before
     // the first rename.
-    std::string failed;
-    int error = WriteJournals(true, failed);
+    error = WriteJournals(failed);
     if (error != 0) {
         EndJournals(true);
         lock_.reset();
@@ -259,13 +309,13 @@ void CommitTransaction::Apply() {
         step.done = true;
     }
     // Every rename on disk before the commit is marked done, and marked done
-    // before the previous files go.
+    // before the previous files go: the point's journal first, which decides
+    // alone once marked (the others' marks only repeat it).
     error = SyncFolders(failed);
     if (error != 0) Fail(FileError::Folder(failed, error));
-    for (const auto& [key, folder] : folders_) {
-        error = CommitLock::AppendJournal(folder.path, DoneMark(folder.journal));
-        if (error != 0) Fail(FileError("Cannot write file ", FolderOf(folder.path) + "/" + kCommitLockName, error));
-    }
+    bool pointMarked = false;
+    error = AppendMarks(DoneMark, failed, pointMarked);
+    if (error != 0 && !pointMarked) Fail(FileError("Cannot write file ", failed, error));
     applied_ = true;
 }
 
@@ -277,11 +327,20 @@ void CommitTransaction::Fail(FileError failure) {
 }
 
 std::vector<std::string> CommitTransaction::Undo() {
-    // A journal that stays says that the commit never stood, whatever its
-    // point holds: the failed run's log may take the point's name.
-    std::string failed;
-    WriteJournals(false, failed);
     std::vector<std::string> notPutBack;
+    // Every journal says that the commit never stands before anything goes
+    // back, the point's first: the failed run's log may take the point's
+    // name. Where a journal cannot say it, nothing goes back: the journals
+    // stay as they are for the next run, which decides by them and by what
+    // the point holds.
+    std::string failed;
+    bool pointMarked = false;
+    if (AppendMarks(UndoneMark, failed, pointMarked) != 0) {
+        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+            if (step->asideDone) notPutBack.push_back(step->target + " (previous copy " + step->aside + ")");
+        EndJournals(false);
+        return notPutBack;
+    }
     for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
         if (!step->done && !step->asideDone) continue;
         bool newFileThere = false;

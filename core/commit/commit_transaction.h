@@ -18,34 +18,50 @@
 //    (commit_lock.h): ".lumo-commit", flock'd exclusively, taken in one
 //    order by every process, waited for while another run commits there.
 //    A lock file that is not a regular file of this user with no other
-//    name, that it can open for writing and lock (a folder, a symbolic
-//    link, another user's file) is refused before anything changes
-//    (CommitRefused). A run that waits can still be stopped. Taking a lock
-//    replays a journal left there (step 7). Once held, stop signals wait
-//    (StopSignalsHeld) until the end of the run's commit. The programs end
-//    their runs through one function (run_end.h).
+//    name, that it can open for writing and lock, and that no other user
+//    may write (a folder, a symbolic link, another user's file, a file of
+//    mode 0664) is refused before anything changes (CommitRefused): anyone
+//    who may write it could write a journal that the run acts on. One that
+//    a run makes is 0644, writable by its owner alone whatever the umask.
+//    A run that waits can still be stopped. Taking a lock replays a journal
+//    left there (step 7). Once held, stop signals wait (StopSignalsHeld)
+//    until the end of the run's commit. The programs end their runs through
+//    one function (run_end.h).
 // 4. Each output's data is flushed to disk (fdatasync) before it takes its
-//    final name (RunFiles, PendingFile::Sync).
-// 5. The commit (this class) is planned first, then applied as one step:
-//    the journal of every folder (commit_journal.h) is written and flushed,
-//    and every folder is flushed (fsync), so that the lock file's name is
-//    on disk, before the first rename; then the file at each final name is
-//    moved aside as "<final>.previous-<pid>-<n>" and the new file moved in,
-//    both by renames that never replace a file (renameat2
-//    RENAME_NOREPLACE). Every folder is flushed again before the commit
-//    point, the file moved in last (the log where there is one), moves in,
-//    the setting aside of the file it replaces included, so that the point
-//    on disk means every rename before it is. A step or a flush that fails
-//    undoes every step before it, the last first, after the journals are
-//    rewritten to say the commit never stands; the run fails with the
-//    reason (a folder that cannot be written out is "Cannot write folder
-//    <folder>: <reason>"). A file that cannot be put back is named in the
-//    failure with where its previous copy lies, and its journal stays.
-// 6. After the last rename every folder is flushed, the journals are marked
-//    done and flushed (a failure there still undoes the commit), then the
-//    files moved aside, and the ".incomplete" files of earlier failed runs
-//    that the journal recognises, go; every folder is flushed once more
-//    before the journals are cleared (Finish). Where that flush fails, the
+//    final name (RunFiles, PendingFile::Sync). An output name that holds a
+//    link is written where the link points, unless the link lies in a
+//    folder others may write and belongs to neither this user nor the
+//    folder's owner: that name is refused (EACCES), as the system refuses
+//    to follow such a link (output_file.h, ReplacedPath).
+// 5. The commit (this class) is planned first, then applied as one step.
+//    A journal that a folder of the plan still keeps (a replay of this
+//    process that could not write its folder out) is settled first, or
+//    the commit is not made ("Cannot write folder"): a journal is never
+//    written over. The journal of every folder (commit_journal.h) is
+//    written into its empty lock file and flushed, the commit point's
+//    folder's last, and every folder is flushed (fsync), so that every
+//    lock file's name is on disk, before the first rename; then the file
+//    at each final name is moved aside as "<final>.previous-<pid>-<n>" and
+//    the new file moved in, both by renames that never replace a file
+//    (renameat2 RENAME_NOREPLACE). Every folder is flushed again before the
+//    commit point, the file moved in last (the log where there is one),
+//    moves in, the setting aside of the file it replaces included, so that
+//    the point on disk means every rename before it is. A step or a flush
+//    that fails undoes every step before it, the last first, after the
+//    undone mark is appended to every journal, the point's first; where a
+//    journal cannot take it, nothing is undone and the journals stay as
+//    they are for the next run, and every file aside is named as not put
+//    back. The run fails with the reason (a folder that cannot be written
+//    out is "Cannot write folder <folder>: <reason>"). A file that cannot
+//    be put back is named in the failure with where its previous copy
+//    lies, and the journals stay.
+// 6. After the last rename every folder is flushed, and the done mark is
+//    appended to every journal, the point's first: once the point's holds
+//    it, the commit stands (a failure there, before, still undoes it).
+//    Then the files moved aside, and the ".incomplete" files of earlier
+//    failed runs that the journal recognises, go; every folder is flushed
+//    once more before the journals are cleared (Finish), each on disk
+//    before the next, the point's last. Where that flush fails, the
 //    journals stay, marked done, and the next run finishes. The lock is
 //    given back; the lock file goes with it.
 // 7. A commit stopped in its middle (SIGKILL, a power cut) leaves its
@@ -54,50 +70,80 @@
 //    for the folders of their outputs and inputs (a loan cache's reader
 //    holds its folder's lock shared, CommitReadLock).
 //
+// No journal is emptied or rewritten while its changes stand: what is
+// learnt later (done, undone, the failed run's log at the point) is
+// appended; a journal is cleared only once its folder is settled. So, by
+// the order above (every journal on disk before the first rename, each
+// cleared only once its folder is settled, the point's last), a folder the
+// commit names that holds no journal of it has nothing left to do for that
+// commit; and when it is the point's folder while another journal stays,
+// the commit stopped while its journals were written, before anything
+// moved.
+//
 // The rules of recovery:
 //  - A journal is acted on only when it passes every check: the format
-//    "lumo commit journal 2", the commit's number, every folder of the
+//    "lumo commit journal 3", the commit's number, every folder of the
 //    commit (identity, absolute path, path relative to this folder), this
 //    folder's place among them, the commit point by its name and folder,
 //    steps and obsolete files whose names are bare names in the folder (no
 //    "/", not "." or "..", no control character; a file aside is
 //    "<name>.previous-<pid>-<n>", an obsolete one "<...>.incomplete"), and a
-//    checksum of all that; after it only the done mark with the commit's
-//    number. Anything else (damaged, cut short, of another format, a line
-//    end CR LF, names outside its folder) is never acted on: nothing is
-//    renamed or removed, the journal is kept, and the run refuses to
-//    commit (CommitRefused), naming the journal and what it holds. An empty
-//    lock file is a lock without a journal; files set aside beside it are
+//    checksum of all that; after it only the marks of the commit: done, or
+//    undone followed by the failed run's logs (the last counts), the last
+//    mark perhaps cut short. Anything else (damaged, cut short, of another
+//    format, older or newer, a line end CR LF, names outside its folder,
+//    done and undone both) is never acted on: nothing is renamed or
+//    removed, the journal is kept, and the run refuses to commit
+//    (CommitRefused), naming the journal and what it holds. An empty lock
+//    file is a lock without a journal; files set aside beside it are
 //    named, never touched.
 //  - One commit, one decision: the locks of every folder the journal names
 //    are taken (in the one order) and all its journals read. A folder is
-//    found at its relative path or its absolute path, and only with the
+//    found at its path relative to the journal's folder when that holds
+//    the folder itself (the identity it had at the commit) or a copy of it
+//    (a folder holding a journal of the commit as that folder), so that a
+//    copied tree settles itself; otherwise at its absolute path, with the
 //    identity it had at the commit. The commit stands when any of its
 //    journals is marked done, or its commit point holds the very file the
-//    commit moved there; it did not when the point holds nothing or the
-//    file the commit found there; otherwise, or when the point's folder is
-//    not found, nothing is done and the run refuses. A commit that did not
-//    stand is undone in all its folders or in none.
+//    commit moved there; it did not when a journal is marked undone, the
+//    point's folder holds no journal of it, or the point holds nothing or
+//    the file the commit found there; otherwise, or when the point's
+//    folder is not found, nothing is done and the run refuses. The
+//    decision is appended to every journal that does not hold it, the
+//    point's first, before anything is acted on, so that a replay stopped
+//    at any of its steps is finished alike by the next run. A commit that
+//    did not stand is undone in all its folders or in none (a folder that
+//    is gone refuses it); a folder found without a journal of the commit
+//    is passed over.
 //  - A file is the one a journal names when its identity, size and time of
 //    last change all agree with the journal's; in a copy of the folder
 //    (its identity differs from the journal's: cp -a, a move to another
 //    file system), its size and time. Only in the copy is anything done.
 //  - Touch only what the commit moved: when it stood, a file aside goes
 //    only when it is the previous file the journal names; when it did not,
-//    a previous copy goes back only over nothing or over the very file the
-//    commit moved in, and a new file goes only when it is that file. A
-//    name that holds another file keeps it, the previous copy stays where
-//    it lies, and both are named; a previous copy that is gone is said.
+//    a previous copy goes back only over nothing, over the very file the
+//    commit moved in, or over the failed run's log at the point, and a new
+//    file goes only when it is that file. A name that holds another file
+//    keeps it, the previous copy stays where it lies, and both are named;
+//    a previous copy that is gone is said.
 //  - Every folder acted on is flushed before its journal is cleared; the
 //    journal of the commit point's folder is cleared last, after the
-//    others are cleared on disk; where a folder cannot be written out,
-//    the journals stay for the next run and this process does not replay
-//    that commit again (a reader reads the files as the replay left them).
-//    The run says in its log what the replay put back and what it left
-//    (TakeReplayReport).
+//    others are cleared on disk; where a folder cannot be written out or a
+//    journal cannot be written, the journals stay for the next run and
+//    this process does not replay that commit again (a reader reads the
+//    files as the replay left them) until it is to commit in one of its
+//    folders. The run says in its log what the replay put back and what it
+//    left (TakeReplayReport).
 // 8. A failed run commits no output: each is kept as "<final>.incomplete",
 //    and its log alone takes its name, in one replacing rename under the
-//    lock (run_end.h).
+//    lock (run_end.h). Where a journal kept in the log's folder has the
+//    log's name for its point, the journal learns first that the failed
+//    log takes it (a log mark after its undone mark); where it cannot be
+//    written, or is marked neither done nor undone (its point then decides
+//    its commit), the name keeps what it holds and the failure goes to
+//    standard error. A failure that cannot be stored
+//    makes room only on a full disk; otherwise the previous log stays, and
+//    the run says so.
 //
 // What a power cut leaves: before the journal is on disk, the previous set
 // with its temporary files (leftovers, step 2); from then until the commit
@@ -107,6 +153,7 @@
 //
 // Linux: renameat2, O_TMPFILE, flock and getrandom.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -175,25 +222,33 @@ private:
         Journal journal;
     };
 
-    // Undoes the steps taken, the last first, after the journals are
-    // rewritten to say that the commit never stands; the files that could
-    // not be put back, "<final> (previous copy <aside>)". Flushes the
-    // folders and clears the journals when all went back.
+    // Undoes the steps taken, the last first, after every journal says
+    // that the commit never stands (nothing is undone where one cannot);
+    // the files that could not be put back, "<final> (previous copy
+    // <aside>)". Flushes the folders and clears the journals when all went
+    // back.
     std::vector<std::string> Undo();
     // Undoes and throws FileError for `failure`.
     [[noreturn]] void Fail(FileError failure);
     void PlanAsides();
     // The journal of every folder of the plan.
     void PlanJournals();
-    // Writes every folder's journal (`open`: as planned; otherwise saying
-    // that the commit was undone and never stands): 0, or the first error
-    // with the lock file in `failed`.
-    int WriteJournals(bool open, std::string& failed);
+    // The folders of the plan, the commit point's first or last.
+    std::vector<const Folder*> Ordered(bool pointFirst) const;
+    // Writes every folder's journal, the point's last: 0, or the first
+    // error with the lock file in `failed`.
+    int WriteJournals(std::string& failed);
+    // Appends `mark` of its journal to every folder's journal, the point's
+    // first: 0, or the first error with the lock file in `failed`;
+    // `pointMarked`, whether the point's journal holds the mark.
+    int AppendMarks(const std::function<std::string(const Journal&)>& mark, std::string& failed, bool& pointMarked);
     std::vector<std::string> Paths() const;
     // Writes the names of every folder of the plan to the disk: 0, or the
     // first error, with the folder in `failed`.
     int SyncFolders(std::string& failed);
-    // Clears every journal: 0, or the first error.
+    // `whole`: clears every journal, the point's last once the others are
+    // cleared on disk (where one cannot be, the point's stays); otherwise
+    // every journal stays for the next run.
     void EndJournals(bool whole);
 
     std::mutex mutex_;
@@ -201,6 +256,7 @@ private:
     std::vector<std::string> obsolete_;
     std::vector<FileMark> obsoleteMarks_;
     std::map<FolderKey, Folder> folders_;
+    FolderKey pointKey_;  // the folder of the commit point
     std::unique_ptr<CommitLock> lock_;
     bool applied_ = false;
     bool ended_ = false;

@@ -25,6 +25,20 @@ std::atomic<unsigned long> temporaryCount{0};
 // Links of a chain longer than this are a loop.
 constexpr int kMostLinks = 40;
 
+// Whether the link `link` may be followed: the system's rule for links in
+// shared folders (fs.protected_symlinks), applied where links are followed
+// by hand. In a folder that other users may write, a link that neither this
+// user nor the folder's owner owns may have been put there to make this
+// user's run write where its owner cannot: it is not followed.
+bool MayFollow(const std::string& link) {
+    struct stat linkStatus {};
+    struct stat folderStatus {};
+    if (::lstat(link.c_str(), &linkStatus) != 0) return false;
+    if (::stat(FolderOf(link).c_str(), &folderStatus) != 0) return false;
+    if ((folderStatus.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folderStatus.st_uid;
+}
+
 }  // namespace
 
 std::string TemporaryPathFor(const std::string& finalPath) {
@@ -44,13 +58,20 @@ bool WritesInPlace(const std::string& path) {
     return !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
-std::string ReplacedPath(const std::string& finalPath) {
+std::string ReplacedPath(const std::string& finalPath, bool* untrusted) {
+    if (untrusted) *untrusted = false;
     // A link is followed by hand, so that one that names no file yet (the
     // log's, say) still gets its file there instead of being replaced.
     fs::path path = finalPath;
     for (int links = 0; links < kMostLinks; ++links) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        // As the system does for the links it follows in shared folders: a
+        // link of another user is not followed.
+        if (!MayFollow(path.string())) {
+            if (untrusted) *untrusted = true;
+            break;
+        }
         const fs::path target = fs::read_symlink(path, error);
         if (error) break;
         path = target.is_absolute() ? target : path.parent_path() / target;
@@ -75,7 +96,14 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
         error_ = ENOENT;
         return;
     }
-    target_ = ReplacedPath(finalPath_);
+    bool untrusted = false;
+    target_ = ReplacedPath(finalPath_, &untrusted);
+    // Another user's link in a shared folder is refused, as the system
+    // refuses to follow it.
+    if (untrusted) {
+        error_ = EACCES;
+        return;
+    }
     // The lock file of a folder is no output: replaced, it would no longer
     // exclude anyone.
     if (NameOf(target_) == kCommitLockName || NameOf(finalPath_) == kCommitLockName) {
@@ -154,13 +182,14 @@ bool PendingFile::TryCommit() {
             const CommitLock lock({target_});
             StopSignalsHeld held;
             int error = Sync();
+            // A journal kept there learns first what takes its point's name.
+            if (error == 0) error = CommitLock::PrepareLogStore(target_, Mark());
             if (error == 0) error = Rename(path_, target_);
             if (error != 0) {
                 error_ = error;
                 return false;
             }
             registered_.reset();
-            CommitLock::NoteLogStored(target_);
             // The file stands at its name whatever the disk says; a folder
             // that cannot be written out is this commit's failure to tell.
             error_ = SyncFolder(FolderOf(target_));

@@ -38,8 +38,11 @@ bool WritesInPlace(const std::string& path);
 
 // The file that a rename to `finalPath` replaces: the path itself, or the
 // file a link at the path names (through every link of a chain, whether the
-// file exists or not), so that the link stays.
-std::string ReplacedPath(const std::string& finalPath);
+// file exists or not), so that the link stays. A link in a folder that
+// other users may write, owned by neither this user nor the folder's owner,
+// is not followed (the system's rule for shared folders): the chain stops
+// there, and `untrusted`, when given, says so.
+std::string ReplacedPath(const std::string& finalPath, bool* untrusted = nullptr);
 
 // The name under which a failed run keeps what it wrote for `finalPath`.
 std::string IncompletePathFor(const std::string& finalPath);
@@ -60,7 +63,8 @@ class PendingFile {
 public:
     // Throws FileError "Cannot write file <final>: <reason>" when the final
     // path is a folder. A temporary file that cannot be made is not thrown
-    // here: Created() is false and Error() says why.
+    // here: Created() is false and Error() says why (EACCES for a link of
+    // another user that ReplacedPath does not follow).
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;

@@ -1,5 +1,8 @@
 #include "core/commit/run_end.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "core/commit/commit_lock.h"
@@ -20,19 +23,24 @@ int CommitWithLog(PendingFile& log, const std::string& logName,
 }
 
 bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
-                  const std::function<bool(const std::vector<std::string>&)>& store) {
-    bool stored = store(incomplete);
-    if (!stored && !incomplete.empty()) {
+                  const std::function<int(const std::vector<std::string>&)>& store, bool& previousKept) {
+    const auto diskFull = [](int error) { return error == ENOSPC || error == EDQUOT; };
+    previousKept = false;
+    int error = store(incomplete);
+    if (error != 0 && diskFull(error) && !incomplete.empty()) {
         for (const std::string& name : incomplete) std::remove(name.c_str());
         incomplete.clear();
-        stored = store(incomplete);
+        error = store(incomplete);
     }
-    if (!stored && !log.InPlace()) {
+    if (error != 0 && diskFull(error) && !log.InPlace()) {
         std::remove(log.Target().c_str());
-        stored = store(incomplete);
+        error = store(incomplete);
     }
-    if (!stored) log.Discard();
-    return stored;
+    if (error == 0) return true;
+    log.Discard();
+    struct stat status {};
+    previousKept = !log.InPlace() && ::lstat(log.Target().c_str(), &status) == 0;
+    return false;
 }
 
 RunEnding EndRun(RunEndSteps& steps, PendingFile* log, const std::string& logName, std::optional<std::string> failure) {
@@ -87,9 +95,21 @@ RunEnding EndRun(RunEndSteps& steps, PendingFile* log, const std::string& logNam
     }
     ending.failure = *failure;
     std::vector<std::string> incomplete = steps.KeepIncomplete();
-    const auto store = [&](const std::vector<std::string>& named) { return steps.StoreFailure(*failure, named); };
-    const bool stored = log ? StoreFailure(*log, incomplete, store) : store(incomplete);
+    if (!log) {
+        ending.kind = steps.StoreFailure(*failure, incomplete) ? RunEnding::Kind::kFailed : RunEnding::Kind::kNotStored;
+        return ending;
+    }
+    const auto store = [&](const std::vector<std::string>& named) {
+        if (steps.StoreFailure(*failure, named)) return 0;
+        const int error = steps.StoreError();
+        return error != 0 ? error : -1;
+    };
+    bool previousKept = false;
+    const bool stored = StoreFailure(*log, incomplete, store, previousKept);
     ending.kind = stored ? RunEnding::Kind::kFailed : RunEnding::Kind::kNotStored;
+    if (previousKept)
+        ending.previousLog =
+            "The previous log " + logName + " is kept as it was: it tells of an earlier run, not of this one";
     return ending;
 }
 

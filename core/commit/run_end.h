@@ -35,13 +35,16 @@ int CommitWithLog(PendingFile& log, const std::string& logName,
                   const std::function<void(CommitTransaction&)>& commitOutputs);
 
 // Stores a failed run's outcome: `store(incomplete)` writes the outcome,
-// naming the files the run kept incomplete, and commits the log; true when
-// it is stored. Where the disk has no room for it, the incomplete files give
-// way (they are removed, and `incomplete` is emptied), then the previous log:
-// no earlier run's log may stand for this one. Without success the
-// temporary log is removed. Returns whether the outcome is stored.
+// naming the files the run kept incomplete, and commits the log: 0 when it
+// is stored, otherwise the system's reason (-1 when not known). Where the
+// disk is full (ENOSPC, EDQUOT), the incomplete files give way (they are
+// removed, and `incomplete` is emptied), then the previous log: no earlier
+// run's log may stand for this one. For any other reason nothing gives way:
+// `previousKept` then says whether the previous log stands at its name.
+// Without success the temporary log is removed. Returns whether the
+// outcome is stored.
 bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
-                  const std::function<bool(const std::vector<std::string>&)>& store);
+                  const std::function<int(const std::vector<std::string>&)>& store, bool& previousKept);
 
 // What a program does at the end of its run, in its own words.
 class RunEndSteps {
@@ -64,6 +67,10 @@ public:
     // commits the log alone: true when stored. For a run without a log,
     // tells them.
     virtual bool StoreFailure(const std::string& failure, const std::vector<std::string>& incomplete) = 0;
+    // Why the last StoreFailure stored nothing: the system's error number,
+    // 0 when not known. Only a full disk makes files give way to the
+    // outcome.
+    virtual int StoreError() const { return 0; }
 };
 
 struct RunEnding {
@@ -78,6 +85,10 @@ struct RunEnding {
     // Committed, but the files set aside could not be removed for good (the
     // folder could not be written out): the next run removes them.
     int unfinished = 0;
+    // kNotStored, where the previous log stands as it was: the message that
+    // says so ("The previous log <log> is kept as it was: it tells of an
+    // earlier run, not of this one"); empty otherwise.
+    std::string previousLog;
 };
 
 // Ends a run: `failure` is the run's failure before its end, if any; `log`

@@ -111,6 +111,15 @@ bool IsInput(const struct stat& status) {
 // be asked, counts as existing.
 bool MayBeAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
+// Takes the lock of `fd` without waiting, tried again where only a signal
+// interrupted it: 0, or -1 with errno set.
+int LockAlone(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return -1;
+    }
+}
+
 // Removes the leftover `path` when it is a regular file that is no input and
 // that no process holds locked; the lock is held while it goes, so that no
 // other run takes it for its own meanwhile. Opened for writing where it may
@@ -123,7 +132,7 @@ void RemoveIfUnlocked(const std::string& path) {
     struct stat opened {};
     struct stat named {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !IsInput(opened) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        LockAlone(fd) == 0 && ::lstat(path.c_str(), &named) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         ::unlink(path.c_str());
     ::close(fd);
@@ -175,7 +184,7 @@ int CreateLockedFile(const std::string& path) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         // Nobody else knows the file yet: the lock is free.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (LockAlone(fd) != 0) {
             const int error = errno;
             ::close(fd);
             errno = error;
@@ -191,7 +200,7 @@ int CreateLockedFile(const std::string& path) {
     }
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (LockAlone(fd) != 0) {
         // Unlocked, it would be anyone's leftover.
         const int error = errno;
         ::unlink(path.c_str());

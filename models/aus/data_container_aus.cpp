@@ -49,5 +49,8 @@ constexpr std::string_view kAusColumnsRead[] = {
 TapeColumnsRead DataContainerAUS::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kAusColumnsRead) columns.push_back({name});
+    for (TapeColumnRead& column : columns)
+        if (column.name == "loanMIProvider")
+            column.emptyMeans = "no mortgage insurer: insurer rating 0 and no recovery from insurance";
     return columns;
 }

@@ -117,7 +117,10 @@ TEST(AlgoBELFoF, BelgianHitsMultiplyIntoTheHitTotal) {
         zero.algo.CalcFoFHitTotal(0);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "CALC,cFoFHitTotal<=0,Loan: 0");
+        EXPECT_STREQ(e.what(),
+                     "CALC,cFoFHitTotal<=0,Loan: 0: the hit product is 0, the model's own hits of 0 or less or no "
+                     "number: cSustitutionHit 0 (the configuration leaves out aSecondChargeLoanBELHit, whose "
+                     "absence makes a hit 0)");
     }
 
     Chunk outside;

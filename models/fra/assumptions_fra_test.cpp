@@ -122,7 +122,9 @@ TEST_F(AssumptionsFRATest, DatesFlagsAndTheDerivedToday) {
     const struct {
         const char* text;
         bool value;
-    } flags[] = {{"TRUE", true}, {"True", true}, {"true", true}, {"yes", false}, {"1", false}, {"TRUE ", false}};
+    } flags[] = {{"TRUE", true}, {"True", true}, {"true", true}, {"yes", false}, {"1", false},
+                 // The blank around a value is no part of it.
+                 {"TRUE ", true}};
     for (const auto& flag : flags) {
         Load(fratest::Scalar("aIndexingPropertyValueSystem", "BOOLEAN", flag.text));
         Load(fratest::Scalar("aMVDbyDistrictParis", "BOOLEAN", flag.text));

@@ -69,9 +69,10 @@ TEST_F(AssumptionsNEDTest, DutchNamesLandInTheirMembersAndOtherNamesAreIgnored) 
 }
 
 TEST_F(AssumptionsNEDTest, FlagsAreTrueOnlyForTheThreeSpellingsOfTrue) {
-    const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {"True", true},   {"true", true},
-                                                  {"yes", false}, {"1", false},     {"tRUE", false},
-                                                  {"TRUE ", false}, {"FALSE", false}};
+    // The blank around a value is no part of it: "TRUE " is TRUE.
+    const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {"True", true},  {"true", true},
+                                                  {"yes", false}, {"1", false},    {"tRUE", false},
+                                                  {"TRUE ", true}, {"FALSE", false}};
     for (const auto& [text, expected] : cases) {
         Value("aNHGApply100CapForNHG", "BOOLEAN", text);
         EXPECT_EQ(set.aNHGApply100CapForNHG, expected) << text;

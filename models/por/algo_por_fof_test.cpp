@@ -116,7 +116,10 @@ TEST(AlgoPORFoF, AGuarantorHitOfZeroEndsTheRunAfterTheCountryHits) {
         RunFoF(c, 2);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "CALC,cFoFHitTotal<=0,Loan: 2");
+        EXPECT_STREQ(e.what(),
+                     "CALC,cFoFHitTotal<=0,Loan: 2: the hit product is 0, the model's own hits of 0 or less or no "
+                     "number: cGuarantorHit 0 (the configuration leaves out aForeignBorrowerHit, aGuarantorHit, "
+                     "aResidualValueOptionHit, whose absence makes a hit 0)");
     }
     // Without a guarantor the hit stays 1.0.
     c.Cell(c.table.guarNumber, "0", 1);

@@ -86,7 +86,8 @@ TapeColumnsRead DataContainerUK::TapeColumnsTheModelReads() const {
         columns.push_back({name, "", "with aBOEFlag TRUE", &BoeTemplate});
     columns.push_back({"propPostCode", "every loan takes its region from geoRegion"});
     columns.push_back(
-        {"geoRegion", "a loan whose postcode lstPostcode does not know, or that has none, is of no known region"});
+        {"geoRegion", "a loan whose postcode lstPostcode does not know, or that has none, is of no known region", "",
+         nullptr, "the loan's region is its postcode's; without one lstPostcode knows, no known region"});
     columns.push_back({"propAVMValue", "no loan counts as having an automated valuation of its own",
                        "with aBOEFlag FALSE", &FirstTemplate});
     columns.push_back({"propAVMValuationDate", "no loan counts as having an automated valuation of its own"});

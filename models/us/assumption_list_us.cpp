@@ -4,6 +4,7 @@
 // large-assumption files. A stem ("aIntercept") stands for its name under
 // the suffix of the set's product variant ("aIntercept_P").
 
+#include "models/common/common_step_reads.h"
 #include "models/us/assumptions_us.h"
 
 const AssumptionList& AssumptionsUS::List() {
@@ -12,9 +13,13 @@ const AssumptionList& AssumptionsUS::List() {
         {"aRunType", "", WhenAbsent::kHeld,
          "no product variant: no name with a suffix binds, and the first read of a variant table ends the run"},
         ReadOtherwise{{"aDateRun", "", WhenAbsent::kHeld}},
-        {"aIndexStartDate", "", WhenAbsent::kNotRead},
-        {"aIndexEndDate", "", WhenAbsent::kNotRead},
-        {"aIndexEndDateLimit", "", WhenAbsent::kNotRead},
+        // The set derives the index end date as the other models' sets do; no
+        // US step reads it, a report that names aIndexEndDate prints it.
+        ReadOtherwise{{"aIndexStartDate", "", WhenAbsent::kHeld,
+                       "the derived aIndexEndDate is held at day 0 at least; no US step reads either date"}},
+        AssumptionSplice(common_step_reads::IndexEndDate())
+            .Note("aIndexEndDate", "no US step reads it; a report that names it prints the derived date")
+            .Note("aIndexEndDateLimit", "no US step reads the derived date"),
         {"aCswRawIndexDateMin", "", WhenAbsent::kHeld},
         {"aRttIndexDateMin", "", WhenAbsent::kHeld},
         {"aUFAIndexDateMin", "", WhenAbsent::kHeld},

@@ -16,6 +16,7 @@
 #include "core/spectrum.h"
 #include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
+#include "engine/loan_fof_steps.h"
 #include "models/common/testing/model_chunk.h"
 #include "models/nor/algo_nor.h"
 
@@ -274,26 +275,9 @@ inline void RunLoan(Chunk& c, int row = 0) {
     algo.CalcIndexation(row);
     algo.CalcIndexedPropValue(row);
     algo.CalcLTVBand(row);
-    algo.CalcBaseFoF(row);
-    algo.CalcUnderwriterHit(row);
-    algo.CalcBankrupcyOrderHit(row);
-    algo.CalcEmploymentHit(row);
-    algo.CalcFXHit(row);
-    algo.CalcLoanPurposeHit(row);
-    algo.CalcMortgageTypeHit(row);
-    algo.CalcPayFreqHit(row);
-    algo.CalcArrearHit(row);
-    algo.CalcIRHit(row);
-    algo.CalcPropPurposeTypeHit(row);
-    algo.CalcPriorMortgArrHit(row);
-    algo.CalcFTBHit(row);
-    algo.CalcPaymethodHit(row);
-    algo.CalcSeasoningHit(row);
-    algo.CalcAggressiveLendingHit(row);
-    algo.CalcDiffVintageHit(row);
-    algo.CalcGoodPerformanceAdj(row);
-    algo.CalcFoFHitTotal(row);
-    algo.CalcFoFAdjperLoan(row);
+    // The frequency steps in the run's own order, so that a step the
+    // engine adds is run here too.
+    RunLoanFoFSteps(algo, row);
     algo.CalcBaseMVD(row);
     algo.CalcJumboAdj(group);
     algo.CalcMVDHitTotal(row);

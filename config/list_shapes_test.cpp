@@ -1,0 +1,109 @@
+#include "config/list_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/name_findings.h"
+#include "config/testing/assumptions_test_support.h"
+#include "core/codes.h"
+
+namespace {
+
+class ListShapes : public ::testing::Test {
+protected:
+    void SetUp() override { name_findings::Clear(); }
+    void TearDown() override { name_findings::Clear(); }
+    // The findings on the Lists of a Country UK holding `lists`.
+    std::vector<std::string> Findings(const std::string& lists) {
+        name_findings::Clear();
+        ReportListShapes(xml.Parse("<LumoConfig><Country><Code>UK</Code><Lists>" + lists + "</Lists></Country>"
+                                   "<Country><Code>GER</Code><Lists>" + lists + "</Lists></Country></LumoConfig>"),
+                         CountryModelCode("UK"));
+        std::vector<std::string> texts = name_findings::Texts();
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+    assumptions_test::Fragments xml;
+};
+
+std::string Band(const std::string& name, const std::string& id, const std::string& tag, const std::string& bound) {
+    return "<Item><Name>" + name + "</Name><ID>" + id + "</ID><" + tag + ">" + bound + "</" + tag + "></Item>";
+}
+
+TEST_F(ListShapes, ListsAndSpectraOfTheirShapeSayNothing) {
+    EXPECT_EQ(Findings(assumptions_test::ListXml("lstA", {{"A", 1}, {"B", 2}}) +
+                       assumptions_test::SpectrumXml("lstS", {{0, 1}, {0.5, 2}, {0.8, 3}}) +
+                       "<Spectrum><Code>lstN</Code><Items><Item><Name>None</Name><ID>0</ID><IsNull>TRUE</IsNull></Item>" +
+                       Band("Low", "1", "MinExclusive", "0") + Band("High", "2", "MinExclusive", "1") +
+                       "</Items></Spectrum>"),
+              std::vector<std::string>{});
+    EXPECT_EQ(name_findings::CountValues(), 0u);
+}
+
+TEST_F(ListShapes, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
+    struct Case {
+        const char* what;
+        std::string lists;
+        std::vector<std::string> findings;
+    };
+    const std::string spectrum = "Country UK, Lists/Spectrum lstS";
+    const std::string list = "Country UK, Lists/List lstA";
+    const std::vector<Case> cases = {
+        {"bounds that do not ascend",
+         "<Spectrum><Code>lstS</Code><Items>" + Band("D1", "1", "MinInclusive", "0") +
+             Band("D2", "2", "MinInclusive", "0.22") + Band("D3", "3", "MinInclusive", "0.18") + "</Items></Spectrum>",
+         {spectrum + "/Items/Item D3: <MinInclusive>0.18</MinInclusive> is not above 0.22, the bound of the item "
+                     "before it: the bands are searched in the order written, a value taking the band before the "
+                     "first bound above it"}},
+        {"one MinExclusive among MinInclusive bounds",
+         "<Spectrum><Code>lstS</Code><Items>" + Band("D1", "1", "MinInclusive", "0") +
+             Band("D2", "2", "MinInclusive", "0.2") + Band("D3", "3", "MinExclusive", "0.4") + "</Items></Spectrum>",
+         {spectrum + ": its bounds mix MinInclusive and MinExclusive: every bound is read as MinExclusive, the kind "
+                     "of the last one"}},
+        {"a band without its bound and one without its ID",
+         "<Spectrum><Code>lstS</Code><Items>" + Band("D1", "1", "MinInclusive", "0") +
+             "<Item><Name>D2</Name><ID>2</ID></Item><Item><Name>D3</Name><MinInclusive>1</MinInclusive></Item>"
+             "<Item><ID>4</ID><MinInclusive>2</MinInclusive></Item></Items></Spectrum>",
+         {spectrum + "/Items/Item D2: the item has no MinInclusive or MinExclusive: it is left out, its values fall "
+                     "in the band before it",
+          spectrum + "/Items/Item D3: the item has no ID: it is left out, its values fall in the band before it",
+          spectrum + "/Items/Item 4: the item has no Name: its band's name is empty"}},
+        {"a null item without its ID",
+         "<Spectrum><Code>lstS</Code><Items><Item><Name>N</Name><IsNull>TRUE</IsNull></Item>" +
+             Band("D1", "1", "MinInclusive", "0") + "</Items></Spectrum>",
+         {spectrum + "/Items/Item N: the null item has no ID: it is left out, so the spectrum has no null band"}},
+        {"numbers not wholly a number",
+         "<Spectrum><Code>lstS</Code><Items>" + Band("D1", "1.5", "MinInclusive", "0") +
+             Band("D2", "2", "MinInclusive", "0,5") + "</Items></Spectrum>",
+         {spectrum + "/Items/Item D1: <ID>1.5</ID> is not a whole number: it is read as 1",
+          spectrum + "/Items/Item D2: <MinInclusive>0,5</MinInclusive> is not wholly a number: it is read as 0",
+          spectrum + "/Items/Item D2: <MinInclusive>0,5</MinInclusive> is not above 0, the bound of the item before "
+                     "it: the bands are searched in the order written, a value taking the band before the first "
+                     "bound above it"}},
+        {"a spectrum without bounds",
+         "<Spectrum><Code>lstS</Code><Items><Item><Name>D1</Name><ID>1</ID></Item></Items></Spectrum>",
+         {spectrum + ": no item has a MinInclusive or MinExclusive: every value takes the band of the first item"}},
+        {"list items without their ID or Name, or with two IDs",
+         "<List><Code>lstA</Code><Items><Item><Name>Prime</Name><ID>1</ID></Item><Item><Name>Sub-prime</Name></Item>"
+         "<Item><ID>3</ID></Item><Item><Name>Mixed</Name><ID>4</ID><ID>5</ID></Item></Items></List>",
+         {list + "/Items/Item Sub-prime: the item has no ID: it is left out, and the text Sub-prime reads as the first "
+                 "item, Prime",
+          list + "/Items/Item 3: the item has no Name: it is left out",
+          list + "/Items/Item Mixed: the item holds 2 IDs: the last is read"}},
+        {"a list without IDs",
+         "<List><Code>lstA</Code><Items><Item><Name>A</Name></Item></Items></List>",
+         {list + ": no item has an ID: every item reads as the value code 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected = c.findings;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Findings(c.lists), expected);
+        EXPECT_EQ(name_findings::CountValues(), expected.size());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "config/table_shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "config/assumption_text.h"
+#include "core/int_text.h"
+#include "core/spectrum.h"
+#include "core/xml_dom.h"
+
+namespace {
+
+using xercesc::DOMElement;
+using value_reading::Element;
+using value_reading::Reading;
+using Indexes = std::array<int, 3>;
+
+constexpr int kSpectrumCode = 9;
+
+// The dimensions of the cells of a data type code: 1 to 3, the first only
+// for a table of spectra, 0 for a code that stores no cells.
+int Dimensions(int code) {
+    switch (code) {
+        case 6:
+        case kSpectrumCode:
+            return 1;
+        case 7:
+            return 2;
+        case 8:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// "[1][2]": the indexes a cell of `dimensions` is stored at.
+std::string Label(const Indexes& at, int dimensions) {
+    std::string label;
+    for (int d = 0; d < dimensions; ++d) label += "[" + IntToString(at[static_cast<std::size_t>(d)]) + "]";
+    return label;
+}
+
+// One Value of a Cell, as LoadCells stores it.
+struct Stored {
+    Indexes at{};
+    std::string text;
+    // The Cell it stands in, counted from 1.
+    int cell = 0;
+    // A band of a table of spectra: its lower bound text and its place
+    // among the bands of its spectrum, from 1.
+    std::string bound;
+    int band = 0;
+};
+
+// The indexes of a dimension the cells do not have are not part of where
+// they are stored.
+Indexes Within(Indexes at, int dimensions) {
+    for (int d = dimensions; d < 3; ++d) at[static_cast<std::size_t>(d)] = 0;
+    return at;
+}
+
+}  // namespace
+
+TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
+    TableShape shape;
+    const int dimensions = Dimensions(look.code);
+    if (dimensions == 0 || table == nullptr) return shape;
+    const bool spectra = look.code == kSpectrumCode;
+    const std::string cellPlace = look.place + ", Cell ";
+    const auto add = [&](std::string text) { shape.slips.push_back(std::move(text)); };
+
+    // The cells as LoadCells walks them: indexes carry over from one Cell
+    // to the next, and a band's bound goes back to empty after its Value.
+    std::vector<Stored> stored;
+    Indexes at{};
+    std::string bound;
+    std::map<int, int> bands;
+    int cell = 0;
+    for (const DOMElement* child : xmldom::Children(table, "Cell")) {
+        ++cell;
+        int values = 0;
+        std::string lastValue;
+        std::string afterValue;  // the first index tag that came after a Value
+        std::vector<std::string> indexSlips;
+        Indexes storedAt{};
+        for (const DOMElement* part : xmldom::Children(child)) {
+            const std::string tag = xmldom::Name(part);
+            const std::string text = xmldom::ValueText(part);
+            if (tag == "IDX1" || tag == "IDX2" || tag == "IDX3") {
+                const std::size_t d = static_cast<std::size_t>(tag[3] - '1');
+                at[d] = AtoiLike(text);
+                const std::string slip = value_reading::WholeNumberSlip(text);
+                if (!slip.empty()) indexSlips.push_back(Element(tag, text) + " " + slip);
+                if (values > 0 && afterValue.empty() && static_cast<int>(d) < dimensions) afterValue = tag;
+            } else if (tag == "MinInclusive") {
+                bound = text;
+                if (values > 0 && afterValue.empty() && spectra) afterValue = tag;
+            } else if (tag == "Value") {
+                ++values;
+                lastValue = text;
+                storedAt = Within(at, dimensions);
+                Stored entry{storedAt, text, cell, {}, 0};
+                if (spectra) {
+                    entry.bound = bound;
+                    entry.band = ++bands[at[0]];
+                    bound.clear();
+                }
+                stored.push_back(std::move(entry));
+            }
+        }
+        // The Cell is named by the indexes it gives itself.
+        const std::string label = cellPlace + Label(at, dimensions);
+        for (const std::string& slip : indexSlips) add(label + ": " + slip);
+        if (!afterValue.empty() && (afterValue == "MinInclusive" || storedAt != Within(at, dimensions))) {
+            add(label + ": its Value comes before its " + afterValue + ": " +
+                (afterValue == "MinInclusive" ? std::string("the band is read without it, open to the left")
+                                              : "the Value is stored at " + Label(storedAt, dimensions) +
+                                                    ", the index of the Cell before"));
+        }
+        if (values > 1)
+            add(label + ": it holds " + IntToString(values) + " Values: the last, " + Element("Value", lastValue) +
+                ", is read");
+    }
+    if (stored.empty()) return shape;
+
+    // The texts of the Values and of the bounds.
+    for (const Stored& entry : stored) {
+        const std::string label =
+            cellPlace + Label(entry.at, dimensions) + (spectra ? " band " + IntToString(entry.band) : "");
+        if (!look.ownCells) {
+            if (look.reading == Reading::kListItem) {
+                const std::string slip = look.listSlip ? look.listSlip(entry.text) : std::string();
+                if (!slip.empty()) add(label + ": " + Element("Value", entry.text) + " " + slip);
+            } else if (entry.text.empty()) {
+                if (look.reading != Reading::kText)
+                    add(label + ": its Value is empty: it is read as " + value_reading::EmptyReadsAs(look.reading));
+            } else {
+                const std::string slip = value_reading::Slip(look.reading, entry.text);
+                if (!slip.empty()) add(label + ": " + Element("Value", entry.text) + " " + slip);
+            }
+        }
+        if (spectra && !entry.bound.empty()) {
+            const std::string slip = value_reading::NumberSlip(entry.bound);
+            if (!slip.empty()) add(label + ": " + Element("MinInclusive", entry.bound) + " " + slip);
+        }
+    }
+
+    // The bands of each spectrum ascend from an open first one.
+    if (spectra) {
+        std::map<int, const Stored*> previous;
+        for (const Stored& entry : stored) {
+            const Stored*& before = previous[entry.at[0]];
+            if (before != nullptr) {
+                const std::string label = cellPlace + Label(entry.at, 1) + " band " + IntToString(entry.band);
+                const double below = before->bound.empty() ? SpectrumClass::kOpenLowerBound : AtofLike(before->bound);
+                if (entry.bound.empty()) {
+                    add(label + ": the band has no MinInclusive: it is read as open to the left (" +
+                        NumberText(SpectrumClass::kOpenLowerBound) + "), below the band before it");
+                } else if (!(AtofLike(entry.bound) > below)) {
+                    add(label + ": " + Element("MinInclusive", entry.bound) + " is not above " +
+                        (before->bound.empty() ? NumberText(below) : value_reading::Shown(before->bound)) +
+                        ", the bound of the band before it: the bands are searched in the order written, a value "
+                        "taking the band before the first bound above it");
+                }
+            }
+            before = &entry;
+        }
+    }
+
+    // A cell given by two Cells: the later one is read.
+    if (!spectra) {
+        std::map<Indexes, std::vector<const Stored*>> byPlace;
+        for (const Stored& entry : stored) byPlace[entry.at].push_back(&entry);
+        for (const auto& [place, entries] : byPlace) {
+            std::set<int> cells;
+            for (const Stored* entry : entries) cells.insert(entry->cell);
+            if (cells.size() < 2) continue;
+            add(cellPlace + Label(place, dimensions) + " is given " + IntToString(static_cast<int>(cells.size())) +
+                " times: the last, " + Element("Value", entries.back()->text) + ", is read");
+        }
+    }
+
+    // The indexes each dimension gives.
+    const int sizedDimensions = spectra ? 1 : dimensions;
+    std::array<std::set<int>, 3> given;
+    for (const Stored& entry : stored)
+        for (int d = 0; d < sizedDimensions; ++d)
+            given[static_cast<std::size_t>(d)].insert(entry.at[static_cast<std::size_t>(d)]);
+    for (int d = 0; d < sizedDimensions; ++d) shape.lowest.push_back(*given[static_cast<std::size_t>(d)].begin());
+    if (!look.sized || look.ownCells) return shape;
+
+    // An index missing between the first (1, or 0 where the table starts
+    // there) and the last: the table, sized by the number of indexes given
+    // plus one, has no room for the last one once one is missing.
+    for (int d = 0; d < sizedDimensions; ++d) {
+        const std::set<int>& values = given[static_cast<std::size_t>(d)];
+        const int first = std::min(1, *values.begin());
+        const int last = *values.rbegin();
+        if (first < 0) continue;
+        const std::string tag = "IDX" + IntToString(d + 1);
+        for (int index = first; index <= last; ++index) {
+            if (values.count(index) != 0) continue;
+            if (shape.missingIndexError.empty())
+                shape.missingIndexError = "ASSUMPTION MatrixIndex,Assumption: " + look.name + ": no Cell gives " + tag +
+                                          " " + IntToString(index) + ": the table is sized by the " +
+                                          IntToString(static_cast<int>(values.size())) + " values of " + tag +
+                                          " it gives, and " + tag + " " + IntToString(last) + " falls outside it";
+            add(look.place + ": no Cell gives " + tag + " " + IntToString(index) + ": its entries read 0");
+        }
+    }
+    // A cell missing from a row (or a layer) whose other cells are given.
+    if (dimensions >= 2 && !spectra) {
+        std::set<Indexes> places;
+        for (const Stored& entry : stored) places.insert(entry.at);
+        const std::set<int> third = dimensions == 3 ? given[2] : std::set<int>{0};
+        for (const int i : given[0])
+            for (const int j : given[1])
+                for (const int k : third) {
+                    const Indexes place{i, j, k};
+                    if (places.count(place) != 0) continue;
+                    add(cellPlace + Label(place, dimensions) + " is missing: it reads 0");
+                }
+    }
+    return shape;
+}

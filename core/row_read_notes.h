@@ -1,0 +1,70 @@
+#pragma once
+// What reading tape and override lines into rows meets that the rows do not
+// show, for the run to tell: lines with fewer or more fields than the table
+// has input columns, lines that name the fields (a header line), empty cells
+// of list columns that have no value by omission (they read as no item) and
+// empty fields of an override file. The reading rules stay as they are;
+// these notes only count.
+//
+// A set of notes is filled by one thread (a block of a chunk's lines) and
+// allocates nothing per cell; the blocks' notes are added together in block
+// order. Each kind keeps the places (the tape positions of the lines, given
+// by the caller) of the first few lines it met, the smallest places whatever
+// the order the lines were read in.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RowPlaces {
+public:
+    static constexpr std::size_t kKept = 5;
+
+    // Counts a line at `place`; keeps its place when it is among the
+    // kKept smallest so far, with `value` beside it when one is given.
+    void Add(std::int64_t place, std::string value = {});
+    // Counts the other's lines and keeps the smallest places of both.
+    void Merge(const RowPlaces& other);
+
+    long long Count() const { return count_; }
+    std::size_t KeptCount() const { return kept_; }
+    // The kept places in increasing order, and the value kept with each
+    // (empty when none was given).
+    std::int64_t Place(std::size_t k) const { return places_[k]; }
+    std::string Value(std::size_t k) const { return values_.empty() ? std::string() : values_[k]; }
+
+private:
+    long long count_ = 0;
+    std::size_t kept_ = 0;
+    std::array<std::int64_t, kKept> places_{};
+    // kKept values once the first value is given; none before.
+    std::vector<std::string> values_;
+};
+
+struct RowReadNotes {
+    RowPlaces shortLines;
+    RowPlaces longLines;
+    RowPlaces headerLines;
+    // Per input column (sized at the first empty list cell noted): the loans
+    // whose cell of that list column reads as no item.
+    std::vector<RowPlaces> emptyListCells;
+    // The input columns whose empty list cells are noted; null: all.
+    const std::vector<bool>* listColumnsNoted = nullptr;
+
+    void NoteEmptyListCell(std::size_t column, std::size_t columns, std::int64_t place) {
+        if (listColumnsNoted && (column >= listColumnsNoted->size() || !(*listColumnsNoted)[column])) return;
+        if (emptyListCells.size() < columns) emptyListCells.resize(columns);
+        emptyListCells[column].Add(place);
+    }
+    void Merge(const RowReadNotes& other);
+};
+
+// Per field of an override file (the k-th overridden column, from 0): the
+// lines whose field is empty, each with the text the cell reads after it.
+struct OverrideReadNotes {
+    std::vector<RowPlaces> emptyFields;
+
+    void Merge(const OverrideReadNotes& other);
+};

@@ -1,0 +1,78 @@
+#pragma once
+// What the reading of a run's tapes and override files met that the results
+// do not show, told once per run: each tape's lines with fewer or more
+// fields than the field definitions, its header lines, its empty cells of
+// list columns (which read as no item), the empty fields of its override
+// files, and the borrower IDs found in more than one tape. The figures are
+// those of the reading rules whatever is found.
+//
+// Each finding is a Warning record of the debug log naming the tape lines
+// (the first few); without the debug log, standard error counts them in a
+// line of the run's summary (config/name_findings.h), one line a kind.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/row_read_notes.h"
+#include "engine/key_numbering.h"
+
+class TapeFile;
+
+// What the first reading of one tape's chunks noted, with the names of the
+// columns the notes are kept by.
+struct TapeNotes {
+    RowReadNotes rows;
+    OverrideReadNotes inputOverride;
+    OverrideReadNotes calculatedOverride;
+    // The names of the input columns, in the table's order; and those of the
+    // overridden input and calculated columns, in the files' field order.
+    std::vector<std::string> inputNames;
+    std::vector<std::string> inputOverrideNames;
+    std::vector<std::string> calculatedOverrideNames;
+    // Per input column: whether its empty list cells are told (a list
+    // column the model reads in this run, and whose empty cell it does not
+    // read on purpose).
+    std::vector<bool> tellsEmptyListCells;
+    // Whether the overridden columns of each file have a value by omission
+    // (an empty field takes it rather than being marked missing).
+    std::vector<bool> inputOverrideDefaults;
+    std::vector<bool> calculatedOverrideDefaults;
+};
+
+class TapeFindings {
+public:
+    // `tapes`: the number of tapes of the run (their borrower IDs are
+    // compared only when there are several).
+    explicit TapeFindings(std::size_t tapes) : tapes_(tapes) {}
+
+    bool ComparesBorrowers() const { return tapes_ > 1; }
+    // The borrower keys of the next tape of the run, in tape order: those
+    // found in an earlier tape are counted and told.
+    void AddBorrowerKeys(const std::string& tapePath, KeyNumbering keys);
+
+    // Tells what the first reading of a tape noted. `tape` is the tape as the
+    // run reads it (its lines are numbered from it); the override files are
+    // named by their paths.
+    void TellTape(const TapeFile& tape, const std::string& inputOverridePath,
+                  const std::string& calculatedOverridePath, const TapeNotes& notes);
+
+private:
+    std::size_t tapes_;
+    // Every key of the tapes added so far, the tape each was first found in,
+    // and whether it has been found in another one.
+    KeyNumbering keys_;
+    std::vector<std::uint32_t> tapeOfKey_;
+    std::vector<bool> foundAgain_;
+    std::vector<std::string> tapePaths_;
+    long long idsInSeveralTapes_ = 0;
+};
+
+namespace tape_findings {
+
+// The line numbers (from 1) of the lines that start at the given positions
+// of the file, in the same order.
+std::vector<long long> LineNumbers(const TapeFile& file, const std::vector<std::int64_t>& positions);
+
+}  // namespace tape_findings

@@ -1,0 +1,396 @@
+// How lumorun reads its tapes and override files, end to end on copies of
+// the bundled examples: one version of each input for the whole run, and
+// what the reading meets that the figures do not show (empty list cells,
+// lines of another shape, empty override fields, borrowers of several
+// tapes, an empty tape), each told on standard error and named in the debug
+// log while the figures stay those of the reading rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/background_run.h"
+#include "tests/e2e_support.h"
+#include "tests/example_deal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::SplitLines;
+using e2e::WriteFile;
+
+const std::vector<std::string> kUkScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
+
+// The cells of a tape line, split at every comma (the examples' tapes hold
+// no quotes).
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        cells.push_back(line.substr(start, comma - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+std::string Join(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t c = 0; c < cells.size(); ++c) line += (c == 0 ? "" : ",") + cells[c];
+    return line;
+}
+
+// Sets the cell of `column` (a field definition of the example) on tape line
+// `line` (from 1).
+void SetCell(e2e::ExampleDeal& deal, const std::string& tape, int line, const std::string& column,
+             const std::string& value) {
+    std::vector<std::string> lines = SplitLines(ReadFile(deal.Folder() / tape));
+    std::vector<std::string> cells = Split(lines.at(static_cast<std::size_t>(line - 1)));
+    cells.at(deal.Column(column)) = value;
+    lines[static_cast<std::size_t>(line - 1)] = Join(cells);
+    std::string text;
+    for (const std::string& kept : lines) text += kept + "\n";
+    WriteFile(deal.Folder() / tape, text);
+}
+
+// The Warning records of the debug log that the tape reading writes, their
+// texts alone.
+std::vector<std::string> ReadingRecords(e2e::ExampleDeal& deal) {
+    std::vector<std::string> records;
+    const std::regex record(R"(^[0-9.e+-]+,Warning,DataManager::(ReadDataAll|IndexRezaDedi),\d+,(.*)$)");
+    for (const std::string& line : deal.LogLines()) {
+        std::smatch match;
+        if (std::regex_match(line, match, record)) records.push_back(match[2]);
+    }
+    return records;
+}
+
+bool EndsOk(const std::string& log) { return log.size() >= 3 && log.compare(log.size() - 3, 3, ",OK") == 0; }
+
+// ---- One version of each input per run --------------------------------------
+
+// The UK example in chunks of 10 loans is paused after the first rows of its
+// second pass are written, while the tape is replaced: a new file moved over
+// it is not seen (the run's figures are the first tape's, byte for byte), a
+// file written over in place ends the run with an error naming it.
+class TapeReplacedDuringTheRun : public ::testing::Test {
+protected:
+    TapeReplacedDuringTheRun() : deal_("uk", 50) {
+        deal_.Replace("<PoolSizeThresholdGUI>50000</PoolSizeThresholdGUI>",
+                      "<PoolSizeThresholdGUI>10</PoolSizeThresholdGUI>");
+        first_ = ReadFile(Tape());
+        // Another tape of the same line lengths: every current balance's
+        // first digit turned.
+        const std::size_t balance = deal_.Column("loanBalCurr");
+        for (const std::string& line : SplitLines(first_)) {
+            std::vector<std::string> cells = Split(line);
+            cells.at(balance)[0] = cells.at(balance)[0] == '9' ? '1' : static_cast<char>(cells.at(balance)[0] + 1);
+            second_ += Join(cells) + "\n";
+        }
+    }
+    fs::path Tape() const { return deal_.Folder() / "Pool_UKExample.csv"; }
+    std::map<std::string, std::string> Results() const {
+        std::map<std::string, std::string> results;
+        for (const std::string& s : kUkScenarios) {
+            const fs::path file = deal_.Folder() / ("Result_UKExample_" + s + ".csv");
+            results[s] = fs::exists(file) ? ReadFile(file) : "(none)";
+        }
+        return results;
+    }
+    // Runs paused after the first write of the AAA rows; `replace` runs
+    // meanwhile.
+    template <class Replace>
+    void RunReplacing(Replace replace) {
+        const fs::path paused = deal_.Folder() / "paused";
+        const fs::path go = deal_.Folder() / "go";
+        const e2e::Environment settings = {{"LD_PRELOAD", FAULT_SHIM},
+                                           {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                           {"LUMO_FAULT_PAUSE_WRITE_MATCH", "Result_UKExample_AAA.csv.partial"},
+                                           {"LUMO_FAULT_PAUSE_NOTE", paused.string()},
+                                           {"LUMO_FAULT_PAUSE_UNTIL", go.string()}};
+        for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
+        background_run::Background run(LUMORUN_EXE, {"config.xml", "log.csv"}, deal_.Folder());
+        for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
+        while (!fs::exists(paused) && !run.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(fs::exists(paused)) << "the run ended before its first rows";
+        replace();
+        WriteFile(go, "");
+        EXPECT_EQ(run.Wait(), 0);
+        fs::remove(paused);
+        fs::remove(go);
+    }
+
+    e2e::ExampleDeal deal_;
+    std::string first_;
+    std::string second_;
+};
+
+TEST_F(TapeReplacedDuringTheRun, ANewFileMovedOverTheTapeIsNotSeen) {
+    ASSERT_TRUE(EndsOk(ReadFile((deal_.Run(false), deal_.Folder() / "log.csv"))));
+    const auto expected = Results();
+    for (const std::string& s : kUkScenarios) fs::remove(deal_.Folder() / ("Result_UKExample_" + s + ".csv"));
+    RunReplacing([&] {
+        WriteFile(deal_.Folder() / "t", second_);
+        fs::rename(deal_.Folder() / "t", Tape());
+    });
+    EXPECT_TRUE(EndsOk(ReadFile(deal_.Folder() / "log.csv"))) << ReadFile(deal_.Folder() / "log.csv");
+    EXPECT_EQ(Results(), expected);
+}
+
+TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceEndsTheRunNamingIt) {
+    deal_.Run(false);  // writes the configuration
+    for (const std::string& s : kUkScenarios) fs::remove(deal_.Folder() / ("Result_UKExample_" + s + ".csv"));
+    fs::remove(deal_.Folder() / "log.csv");
+    // One line more: the same file, another size.
+    RunReplacing([&] { WriteFile(Tape(), second_ + SplitLines(second_).front() + "\n"); });
+    const std::vector<std::string> log = SplitLines(ReadFile(deal_.Folder() / "log.csv"));
+    ASSERT_FALSE(log.empty());
+    const std::string bytes = std::to_string(first_.size());
+    const std::string now = std::to_string(second_.size() + SplitLines(second_).front().size() + 1);
+    EXPECT_NE(log.back().find(",Error,Input file ./Pool_UKExample.csv was changed while the run read it (" + bytes +
+                              " bytes when first read, " + now + " bytes now): run again once it is written"),
+              std::string::npos)
+        << log.back();
+    for (const auto& [scenario, text] : Results()) EXPECT_EQ(text, "(none)") << scenario;
+}
+
+// ---- What the reading meets, told and named ---------------------------------
+
+// Brazil: empty list cells without a value by omission read as no item
+// (code 0); the run counts them per column and names their lines.
+TEST(TapeReadingFindings, EmptyListCellsAreCountedPerColumnAndNamed) {
+    e2e::ExampleDeal deal("bra", 30);
+    SetCell(deal, "Pool_BRAExample.csv", 19, "loanPrimaryServicer", "");
+    SetCell(deal, "Pool_BRAExample.csv", 7, "PropCountryState", "");
+    SetCell(deal, "Pool_BRAExample.csv", 5, "PropCountryState", "");
+    const e2e::RunResult plain = deal.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    EXPECT_EQ(plain.err,
+              "./Pool_BRAExample.csv: empty cells of list columns read as no item: loanPrimaryServicer in 1 loan, "
+              "PropCountryState in 2 loans: run with -dlog true to list them\n");
+    const std::string results = ReadFile(deal.Folder() / "Result_BRAExample_AAA.csv");
+    const e2e::RunResult debug = deal.Run(true);
+    EXPECT_EQ(debug.err, "");
+    EXPECT_EQ(ReadingRecords(deal),
+              (std::vector<std::string>{
+                  "./Pool_BRAExample.csv: the list column loanPrimaryServicer is empty in 1 loan, where it reads as "
+                  "no item (code 0, marked missing): line 19",
+                  "./Pool_BRAExample.csv: the list column PropCountryState is empty in 2 loans, where it reads as no "
+                  "item (code 0, marked missing): lines 5 and 7"}));
+    EXPECT_EQ(ReadFile(deal.Folder() / "Result_BRAExample_AAA.csv"), results);
+}
+
+// Belgium: an empty mortgage type still ends the run as the reading rules
+// make it, and the run says why.
+TEST(TapeReadingFindings, AnEmptyListCellIsToldWhenTheRunFails) {
+    e2e::ExampleDeal deal("bel", 30);
+    SetCell(deal, "Pool_BelgianExample.csv", 3, "loanMortgageType", "");
+    const e2e::RunResult plain = deal.Run(false);
+    EXPECT_NE(ReadFile(deal.Folder() / "log.csv").find(",Error,CALC,cFoFHitTotal<=0,Loan: 2,tape row 3"),
+              std::string::npos);
+    EXPECT_EQ(plain.err,
+              "./Pool_BelgianExample.csv: empty cells of list columns read as no item: loanMortgageType in 1 loan: "
+              "run with -dlog true to list it\n");
+    deal.Run(true);
+    EXPECT_EQ(ReadingRecords(deal),
+              (std::vector<std::string>{"./Pool_BelgianExample.csv: the list column loanMortgageType is empty in 1 "
+                                        "loan, where it reads as no item (code 0, marked missing): line 3"}));
+}
+
+// UK: a tape separated by semicolons, a header line and decimal commas are
+// read as the rules read them (loans, cells empty or shifted), and counted.
+TEST(TapeReadingFindings, LinesOfAnotherShapeAndHeaderLinesAreCounted) {
+    e2e::ExampleDeal deal("uk", 6);
+    const fs::path tape = deal.Folder() / "Pool_UKExample.csv";
+    const std::string text = ReadFile(tape);
+    const std::string python = e2e::FindPython();
+    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode, 0);
+    const std::string header = SplitLines(ReadFile(deal.Folder() / "head.csv")).front();
+    const std::vector<std::string> lines = SplitLines(text);
+
+    std::string semicolons = text;
+    for (char& c : semicolons)
+        if (c == ',') c = ';';
+    std::string commas;  // lines 2 and 5 with a decimal comma in their rate
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::vector<std::string> cells = Split(lines[k]);
+        if (k == 1 || k == 4) cells.at(deal.Column("loanCurrCoupon")) = "0,0261";
+        commas += Join(cells) + "\n";
+    }
+    const struct {
+        std::string tape;
+        std::string err;
+        std::vector<std::string> records;
+    } cases[] = {
+        {semicolons,
+         "./Pool_UKExample.csv: 6 lines have fewer fields than the 125 field definitions: run with -dlog true to "
+         "list them\n",
+         {"./Pool_UKExample.csv: 6 lines have fewer fields than the 125 field definitions; the columns without a "
+          "field read as empty cells: lines 1, 2, 3, 4, 5 and 1 more"}},
+        {header + "\n" + text,
+         "./Pool_UKExample.csv: 1 header line (its cells name the fields) is read as a loan: run with -dlog true "
+         "to list it\n",
+         {"./Pool_UKExample.csv: 1 header line (its cells name the fields) is read as a loan: line 1"}},
+        {commas,
+         "./Pool_UKExample.csv: 2 lines have more fields than the 125 field definitions: run with -dlog true to "
+         "list them\n",
+         {"./Pool_UKExample.csv: 2 lines have more fields than the 125 field definitions; the fields after the "
+          "last column are not read: lines 2 and 5"}},
+    };
+    for (const auto& c : cases) {
+        WriteFile(tape, c.tape);
+        const e2e::RunResult plain = deal.Run(false);
+        // The pool figures the lines spoil, and the empty list cells of the
+        // semicolon tape, are told too.
+        EXPECT_NE(plain.err.find(c.err), std::string::npos) << plain.err;
+        deal.Run(true);
+        const std::vector<std::string> records = ReadingRecords(deal);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.front(), c.records.front());
+    }
+}
+
+// Belgium with an input override file of two columns and its calculated
+// override file: an empty input field marks the cell missing and keeps the
+// tape's value (a step that reads the number reads the tape's); an empty
+// calculated field takes the column's value by omission, as a loan beyond
+// the file's last line does. Each is named in the debug log.
+TEST(TapeReadingFindings, EmptyOverrideFieldsAreReadAsThePageSaysAndNamed) {
+    e2e::ExampleDeal deal("bel", 6);
+    deal.Replace("<FileNameCalculatedOverride>",
+                 "<FileNameInputOverride>Input_Override.csv</FileNameInputOverride><FileNameCalculatedOverride>");
+    deal.Replace("<OverriddenFields>",
+                 "<OverriddenFields><InputFields><Field><Code>borrPrimaryGrossIncome</Code></Field>"
+                 "<Field><Code>loanPrimaryServicer</Code></Field></InputFields>");
+    deal.Replace("<Field><Code>cDTIBorr</Code><IsVisible>TRUE</IsVisible></Field>",
+                 "<Field><Code>cDTIBorr</Code><IsVisible>TRUE</IsVisible></Field>"
+                 "<Field><Code>cNetPriBorrIncome</Code><IsVisible>TRUE</IsVisible></Field>"
+                 "<Field><Code>cLoanEADOnNHG</Code><IsVisible>TRUE</IsVisible></Field>"
+                 "<Field><Code>cBorrBKRHit</Code><IsVisible>TRUE</IsVisible></Field>");
+    SetCell(deal, "Pool_BelgianExample.csv", 2, "loanPrimaryServicer", "4");
+    // Lines of the key alone keep every cell; line 2 empties both fields.
+    WriteFile(deal.Folder() / "Input_Override.csv", "K1\nK2,,\nK3\nK4\nK5\nK6\n");
+    const fs::path calculated = deal.Folder() / "Override_BelgianExample.csv";
+    std::vector<std::string> lines = SplitLines(ReadFile(calculated));
+    std::vector<std::string> cells = Split(lines.at(2));
+    cells.at(6) = "";  // cLoanEADOnNHG
+    cells.at(8) = "";  // cBorrBKRHit
+    lines[2] = Join(cells);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    WriteFile(calculated, text);
+    const std::string income = Split(SplitLines(ReadFile(deal.Folder() / "Pool_BelgianExample.csv")).at(1))
+                                   .at(deal.Column("borrPrimaryGrossIncome"));
+
+    const e2e::RunResult plain = deal.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    EXPECT_EQ(plain.err, "");
+    const std::vector<std::string> rows = SplitLines(ReadFile(deal.Folder() / "Result_BelgianExample_AAA.csv"));
+    ASSERT_GE(rows.size(), 3u);
+    // Row 2: the net income is the tape's gross income.
+    EXPECT_EQ(Split(rows[1]).at(2), income);
+    // Row 3: the EAD on guarantee and the BKR hit take their defaults, 1.
+    EXPECT_EQ(Split(rows[2]).at(3), "1");
+    EXPECT_EQ(Split(rows[2]).at(4), "1");
+
+    deal.Run(true);
+    EXPECT_EQ(ReadingRecords(deal),
+              (std::vector<std::string>{
+                  "Input override file ./Input_Override.csv: the field of borrPrimaryGrossIncome is empty on 1 line, "
+                  "where the cell is marked missing and keeps the value it held: line 2 (" + income + ")",
+                  "Input override file ./Input_Override.csv: the field of loanPrimaryServicer is empty on 1 line, "
+                  "where the cell is marked missing and keeps the value it held: line 2 (4)",
+                  "Calculated override file ./Override_BelgianExample.csv: the field of cLoanEADOnNHG is empty on 1 "
+                  "line, where the cell takes the column's value by omission: line 3 (1)",
+                  "Calculated override file ./Override_BelgianExample.csv: the field of cBorrBKRHit is empty on 1 "
+                  "line, where the cell takes the column's value by omission: line 3 (1)"}));
+}
+
+// UK: two tapes of one run sharing borrower IDs are two pools of borrowers
+// as the pages say; the IDs found in both are counted and named.
+TEST(TapeReadingFindings, BorrowerIDsInSeveralTapesAreCountedAndNamed) {
+    e2e::ExampleDeal deal("uk", 8);
+    const std::vector<std::string> lines = SplitLines(ReadFile(deal.Folder() / "Pool_UKExample.csv"));
+    // The second tape repeats the first three lines.
+    WriteFile(deal.Folder() / "Pool_Second.csv", lines.at(0) + "\n" + lines.at(1) + "\n" + lines.at(2) + "\n");
+    deal.Replace("</DataFile>", "</DataFile><DataFile><FileNameInput>Pool_Second.csv</FileNameInput>"
+                                "<FileNameCalculatedResultAAA>Result_Second_AAA.csv</FileNameCalculatedResultAAA>"
+                                "</DataFile>");
+    // The IDs in the order the second tape first gives them.
+    std::vector<std::string> ids;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string id = Split(lines.at(k)).at(deal.Column("borrowerID"));
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    ASSERT_GE(ids.size(), 2u);
+    std::string named;
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        named += (k == 0 ? "" : k + 1 == ids.size() ? " and " : ", ") + ids[k] + " (./Pool_UKExample.csv)";
+    const std::string count = std::to_string(ids.size());
+
+    const e2e::RunResult plain = deal.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    EXPECT_EQ(plain.err, count + " borrower IDs are found in more than one tape; each tape's loans of an ID are run "
+                                 "as a borrower of their own: run with -dlog true to list them\n");
+    deal.Run(true);
+    EXPECT_EQ(ReadingRecords(deal),
+              (std::vector<std::string>{"./Pool_Second.csv: " + count +
+                                        " borrower IDs of this tape are found in an earlier tape of the run; each "
+                                        "tape's loans of an ID are run as a borrower of their own: " + named}));
+}
+
+// ---- Tapevet stops the dates lumorun would read as others --------------------
+
+// The UK example's Tapevet configuration on a tape whose latest valuation
+// dates have a month outside 1 to 12 (the calendar would read 2023-13-04 as
+// 2024-01-04 and 2023-00-13 as 2022-12-13) or a day outside their month: each
+// is an Error finding of the DATE type; a date that exists is none.
+TEST(TapevetDates, AMonthOrDayOutsideTheCalendarIsAnErrorFinding) {
+    e2e::ExampleDeal deal("uk", 5);
+    const char* dates[] = {"2023-13-04", "2023-00-13", "2023-02-29", "2023-12-31", "2024-02-29"};
+    for (int line = 1; line <= 5; ++line)
+        SetCell(deal, "Pool_UKExample.csv", line, "propValueDateLatest", dates[line - 1]);
+    const e2e::RunResult r = e2e::Run(TAPEVET_EXE, {"tapevet.xml", "Pool_UKExample.csv", "result.xml", "log.csv"},
+                                      deal.Folder());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string result = ReadFile(deal.Folder() / "result.xml");
+    const std::regex field(R"(<Code>propValueDateLatest</Code>\s*<Name>[^<]*</Name>\s*<Datatype>DATE\s*<Count>(\d+)</Count>\s*((<RowNumber>\d+</RowNumber>\s*)*))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(result, match, field)) << "no DATE finding of propValueDateLatest";
+    EXPECT_EQ(match[1], "3");
+    std::string rows = match[2];
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](char c) { return c == ' ' || c == '\n'; }), rows.end());
+    EXPECT_EQ(rows, "<RowNumber>1</RowNumber><RowNumber>2</RowNumber><RowNumber>3</RowNumber>");
+}
+
+// ---- An empty tape ----------------------------------------------------------
+
+// A run on an empty tape writes its result files without rows and removes
+// the model's own files of an earlier run: no earlier result stands beside
+// its log.
+TEST(EmptyTape, LeavesNoEarlierResultBesideItsLog) {
+    e2e::ExampleDeal uk("uk", 5);
+    ASSERT_TRUE(EndsOk((uk.Run(false), ReadFile(uk.Folder() / "log.csv"))));
+    ASSERT_FALSE(ReadFile(uk.Folder() / "Result_UKExample_AAA.csv").empty());
+    WriteFile(uk.Folder() / "Pool_UKExample.csv", "");
+    uk.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(uk.Folder() / "log.csv")));
+    for (const std::string& s : kUkScenarios) EXPECT_EQ(ReadFile(uk.Folder() / ("Result_UKExample_" + s + ".csv")), "") << s;
+
+    e2e::ExampleDeal ned("ned", 5);
+    ASSERT_TRUE(EndsOk((ned.Run(false), ReadFile(ned.Folder() / "log.csv"))));
+    ASSERT_TRUE(fs::exists(ned.Folder() / "Result_NHG_LS.csv"));
+    WriteFile(ned.Folder() / "Pool_DutchExample.csv", "");
+    ned.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(ned.Folder() / "log.csv")));
+    EXPECT_FALSE(fs::exists(ned.Folder() / "Result_NHG_LS.csv"));
+    EXPECT_FALSE(fs::exists(ned.Folder() / "Result_NHG_RR.csv"));
+}
+
+}  // namespace

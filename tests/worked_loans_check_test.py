@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Tests the worked-loan check (tests/worked_loans_test.py) itself, on
+snippets of model pages and no run: that it fails where a page narrows a
+formula or works out a figure no run compares, and counts every kind of
+branch.
+
+- The adjustable-rate block of docs/models/us.md as it stood at 06ddb3f
+  (tests/fixtures/pages/checker/us_adjustable_06ddb3f.md: the remaining
+  term and the fixed months left without their bounds) against the US
+  step's branches (models/us/step_branches.txt, section adjustable).
+- The Brazilian page as it is, and with its frequency's cap at 1 dropped.
+- The kinds of branches: `x or y`, a comparison used as a value, the
+  branches inside the texts of `total` and `largest`, f-string texts.
+- Rows that feed no compared column.
+- The list's own entries: a "never taken" arm that a loan takes, a domain
+  a loan lies outside of.
+
+    tests/worked_loans_check_test.py <source folder>"""
+
+import importlib.util
+import os
+import sys
+
+
+def load_checker(source):
+    path = os.path.join(source, "tests", "worked_loans_test.py")
+    spec = importlib.util.spec_from_file_location("worked_loans_test", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class Failures:
+    def __init__(self):
+        self.messages = []
+
+    def expect(self, holds, message):
+        if not holds:
+            self.messages.append(message)
+
+
+def block_of(checker, text):
+    """(settings, rows) of the one worked-loan block of a page's text."""
+    found = checker.blocks(text)
+    assert len(found) == 1, f"{len(found)} blocks"
+    return found[0]
+
+
+def problems_of(checker, source, page, settings, rows):
+    problems = []
+    checker.block_problems(source, page, settings, rows, problems)
+    return problems
+
+
+def check_old_us_page(checker, source, failures):
+    """06ddb3f's adjustable-rate block fails on its two dropped bounds."""
+    path = os.path.join(source, "tests", "fixtures", "pages", "checker", "us_adjustable_06ddb3f.md")
+    settings, rows = block_of(checker, open(path, encoding="utf-8").read())
+    # The block as the page names it now: its every-loan tape's block.
+    settings["branches"] = "adjustable"
+    problems = problems_of(checker, source, "docs/models/us.md", settings, rows)
+    for figure in ("cRemainingTermToMaturity", "fixedLeft"):
+        failures.expect(any(f"the formula of {figure} has 0 arms of branches, the step's 2" in problem
+                            for problem in problems),
+                        f"06ddb3f's us.md: no problem names the bound dropped from {figure}: {problems}")
+
+
+def check_narrowed_bra_page(checker, source, failures):
+    """The Brazilian block holds its list; dropping a cap from one formula,
+    or its whole branch, fails."""
+    text = open(os.path.join(source, "docs", "models", "bra.md"), encoding="utf-8").read()
+    settings, rows = block_of(checker, text)
+    problems = problems_of(checker, source, "docs/models/bra.md", settings, rows)
+    failures.expect(problems == [], f"bra.md as it is: {problems}")
+
+    capped = "`min(aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[1], 1) if"
+    narrowed = "`aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[1] if"
+    failures.expect(capped in text, "bra.md: the frequency's cap is not where this test looks for it")
+    settings, rows = block_of(checker, text.replace(capped, narrowed))
+    problems = problems_of(checker, source, "docs/models/bra.md", settings, rows)
+    failures.expect(any("the formula of cFofSsc has 4 arms of branches, the step's 6" in problem
+                        for problem in problems), f"bra.md without the cap at 1: {problems}")
+
+    # A branch of a formula that the list does not hold also fails: the
+    # maturity year of a loan without origination date, moved into a row
+    # that had none.
+    plain = "| `cRptSeasoning` | `int(loanTermOrigDecim) - int(loanTermMaturityDecim)` |"
+    branched = "| `cRptSeasoning` | `int(loanTermOrigDecim) - int(loanTermMaturityDecim) if loanDateOrig else 0` |"
+    failures.expect(plain in text, "bra.md: the seasoning row is not where this test looks for it")
+    settings, rows = block_of(checker, text.replace(plain, branched))
+    problems = problems_of(checker, source, "docs/models/bra.md", settings, rows)
+    failures.expect(any("the formula of cRptSeasoning has branches that models/bra/step_branches.txt does not list"
+                        in problem for problem in problems), f"bra.md with a branch of its own: {problems}")
+
+
+def check_branch_kinds(checker, failures):
+    """Every kind of branch counts its arms."""
+    cases = [
+        ("x if c else y", 2),
+        ("min(a, b, c)", 3),
+        ("x or y", 2),
+        ("x and y and z", 3),
+        # A comparison that is a value, not a test.
+        ("a * (b > 1)", 2),
+        ("a > b", 2),
+        # The test of a conditional is the conditional's branch alone, its
+        # `and` one more.
+        ("x if a > 1 else y", 2),
+        ("x if a > 1 and b < 2 else y", 4),
+        # The texts of the pool helpers.
+        ("total('x if c else y', 'borrowerID')", 2),
+        ("largest('max(a, b)')", 2),
+        ("total(f'rowNumber == first and balance > {b}')", 4),
+        # A text written twice counts once.
+        ("total('a or b') + total('a or b')", 2),
+        ("a + b * c", 0),
+    ]
+    for formula, arms in cases:
+        got = checker.formula_arms(formula)
+        failures.expect(got == arms, f"`{formula}`: {got} arms counted, {arms} written")
+
+
+def check_unfed_rows(checker, failures):
+    """A row that feeds no compared column is named, through any chain of
+    rows and the texts of pool helpers."""
+    rows = [("a", "x + 1", None), ("b", "a * 2", None), ("c", "total('b', 'borrowerID')", None),
+            ("d", "y", None), ("cCompared", "c + 1", None)]
+    unfed = checker.unfed_rows(rows, {"cCompared"})
+    failures.expect(unfed == ["d"], f"rows feeding no compared column: {unfed}, written ['d']")
+    unfed = checker.unfed_rows(rows, set())
+    failures.expect(unfed == ["a", "b", "c", "d", "cCompared"], f"nothing compared: {unfed}")
+
+
+class FakeConfiguration:
+    spectra, lists, shown_texts, externals, large_folder = {}, {}, {}, {}, None
+
+
+class FakeRun:
+    """Two loans of a run that wrote column cX of figure x."""
+
+    def __init__(self, values):
+        self.configuration = FakeConfiguration()
+        self.loans = [(loan, {"v": value}, {"v": str(value)}) for loan, value in values.items()]
+        self.results = {loan: {"cX": str(abs(value))} for loan, value in values.items()}
+        self.columns, self.misread, self.result_name = ["rowNumber", "cX"], [], "Result.csv"
+
+    def names(self, loan):
+        value = {number: columns for number, columns, _ in self.loans}[loan]["v"]
+        return {"v": value, "given": lambda code: True}
+
+
+def check_list_entries(checker, failures):
+    """An arm the list holds as never taken that a loan takes fails, and so
+    does a loan outside the block's domain; the every-loan check names a
+    wrong figure."""
+    rows = [("cX", "max(v, -v)", None)]
+    branches, texts, problems = checker.Branches(), {}, []
+    compiled = checker.compiled_rows(rows, branches, texts, "snippet", problems)
+    run = FakeRun({1: 2.0, 2: -3.0})
+    checker.check_every_loan(run, compiled, branches, texts, "snippet", problems, [("v > 0", "positive v only", 1)])
+    failures.expect(any("loan 2 lies outside the block's domain `v > 0`" in problem for problem in problems),
+                    f"a loan outside the domain: {problems}")
+    never = {"cX": {"`-v` as the maximum of `max(v, -v)`"}}
+    failures.expect(branches.untaken(never) == [], f"untaken arms: {branches.untaken(never)}")
+    failures.expect(any("a loan takes `-v` as the maximum" in problem for problem in branches.never_problems(never)),
+                    f"an arm held never taken that a loan takes: {branches.never_problems(never)}")
+    wrong = [("cX", "v", None)]
+    branches, texts, problems = checker.Branches(), {}, []
+    compiled = checker.compiled_rows(wrong, branches, texts, "snippet", problems)
+    checker.check_every_loan(run, compiled, branches, texts, "snippet", problems)
+    failures.expect(any("cX = v is wrong for 1 loans: loan 2" in problem for problem in problems),
+                    f"a formula wrong for one loan: {problems}")
+
+
+def main():
+    source = os.path.abspath(sys.argv[1])
+    checker = load_checker(source)
+    failures = Failures()
+    check_old_us_page(checker, source, failures)
+    check_narrowed_bra_page(checker, source, failures)
+    check_branch_kinds(checker, failures)
+    check_unfed_rows(checker, failures)
+    check_list_entries(checker, failures)
+    for message in failures.messages:
+        print(message)
+    if failures.messages:
+        sys.exit(1)
+    print("the worked-loan check fails where a page narrows a formula, works out a figure no run compares, or "
+          "lists an arm a loan takes")
+
+
+if __name__ == "__main__":
+    main()
