@@ -155,10 +155,12 @@ def prepared_name(example, loans):
     return f"{os.path.basename(os.path.normpath(example))}-{loans}"
 
 
-def example_folder(example, loans, target):
+def example_folder(example, loans, target, generate=None):
     """`target`: a copy of the example folder with the tape of `loans` loans
     that its generate_tape.py writes, from the suite's prepared copy where
-    there is one that matches the example, else generated here."""
+    there is one that matches the example, else generated here: by
+    generate(target, loans) where given (a test that runs the script in its
+    own process), else by the script started on its own."""
     prepared = os.environ.get("LUMO_EXAMPLE_TAPES")
     if prepared:
         ready = os.path.join(prepared, prepared_name(example, loans))
@@ -167,6 +169,9 @@ def example_folder(example, loans, target):
             shutil.copytree(ready, target, ignore=shutil.ignore_patterns(".complete", "__pycache__"))
             return target
     shutil.copytree(example, target, ignore=shutil.ignore_patterns("__pycache__"))
+    if generate:
+        generate(target, str(loans))
+        return target
     subprocess.run([sys.executable, "generate_tape.py", str(loans)], cwd=target, check=True,
                    stdout=subprocess.DEVNULL)
     return target
