@@ -205,7 +205,8 @@ TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
             if (shape.missingIndexError.empty())
                 shape.missingIndexError = "ASSUMPTION MatrixIndex,Assumption: " + look.name + ": no Cell gives " + tag +
                                           " " + IntToString(index) + ": the table is sized by the " +
-                                          IntToString(static_cast<int>(values.size())) + " values of " + tag +
+                                          IntToString(static_cast<int>(values.size())) +
+                                          (values.size() == 1 ? " value of " : " values of ") + tag +
                                           " it gives, and " + tag + " " + IntToString(last) + " falls outside it";
             add(look.place + ": no Cell gives " + tag + " " + IntToString(index) + ": its entries read 0");
         }

@@ -52,7 +52,13 @@ using HitFactorValues = std::array<double, std::size(kHitFactors)>;
 [[noreturn]] void ThrowHitTotalFailure(const DataContainer& dc, const Assumptions& a, int row, double entry,
                                        const HitFactorValues& factors) {
     std::vector<fof_hit_failure::Factor> broken;
-    if (!(entry > 0)) broken.push_back({"cFoFHitTotal before the hits", entry});
+    // Built in place: GCC 12 takes the copy of a braced temporary's long
+    // literal for a read past its end (-Warray-bounds).
+    if (!(entry > 0)) {
+        fof_hit_failure::Factor& before = broken.emplace_back();
+        before.column = "cFoFHitTotal before the hits";
+        before.value = entry;
+    }
     std::vector<std::string> shared;
     for (std::size_t f = 0; f < std::size(kHitFactors); ++f) {
         shared.emplace_back(kHitFactors[f].name);

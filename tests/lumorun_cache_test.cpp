@@ -754,7 +754,7 @@ TEST_F(LumorunCache, AReadOfTheCacheFirstPutsBackACommitOfItThatWasStopped) {
     EXPECT_TRUE(std::regex_match(Read("log.csv"),
                                  std::regex(e2e::kTimestamp + e2e::kSeconds +
                                             ",Warning,Put back the previous files of a commit that was stopped: "
-                                            "[^\n]*/lumobin/[^\n]*\n,OK")))
+                                            "[^\n]*lumobin/[^\n]*\n,OK")))
         << Read("log.csv");
     EXPECT_EQ(Read("res_AAA.csv"), previousRows);
     for (const auto& [name, text] : FilesBelow(dir.path())) {

@@ -71,6 +71,14 @@ void ExpectPlainRun(const e2e::RunResult& r, const fs::path& dir, const std::str
     EXPECT_EQ(r.err, err);
 }
 
+// What the reading of the fixture's tape tells whatever the configuration
+// holds: two of its loans leave the employment type empty.
+const std::string kTapeCounts =
+    "./tape.csv: empty cells of list columns read as no item: borrEmplType in 2 loans: run with -dlog true to list "
+    "them\n";
+const std::string kTapeWarning = "./tape.csv: the list column borrEmplType is empty in 2 loans, where it reads as no "
+                                 "item (code 0, marked missing): lines 5 and 6";
+
 class LumorunConfigNames : public e2e::ModelFixture {
 protected:
     LumorunConfigNames()
@@ -82,7 +90,7 @@ protected:
     // same files from both, and returns the Warning texts of the debug log.
     std::vector<std::string> RunBothWays(const std::string& err) {
         RemoveFiles();
-        ExpectPlainRun(Lumorun(), dir.path(), err);
+        ExpectPlainRun(Lumorun(), dir.path(), err + kTapeCounts);
         const std::vector<std::string> plain = ReadAll(files);
         RemoveFiles();
         const e2e::RunResult debug = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir.path());
@@ -113,6 +121,7 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
     const std::vector<std::string> deal = RunBothWays("");
     const std::vector<std::string> dealFiles = ReadAll(files);
     for (const std::string& text : deal) {
+        if (text == kTapeWarning) continue;
         EXPECT_NE(text.find("is not in the configuration"), std::string::npos) << text;
         EXPECT_EQ(text.find("aVintageHit"), std::string::npos) << text;
     }

@@ -367,7 +367,8 @@ std::vector<Slip> Slips(const Elements& e, const std::string& config) {
                   {},
                   {},
                   {},
-                  "ASSUMPTION MatrixIndex,Assumption: " + e.rowTable + ": no Cell gives IDX1 2: the table is sized by the " +
+                  "ASSUMPTION MatrixIndex,Assumption: " + e.rowTable + ": no Cell gives IDX1 2:"
+                  " the table is sized by the " +
                       std::to_string(e.rowTableRows - 1) + " values of IDX1 it gives, and IDX1 " +
                       std::to_string(e.rowTableRows) + " falls outside it",
                   true},
@@ -675,8 +676,11 @@ protected:
 Elements SouthAfricaElements() {
     Elements e;
     e.country = "ZAF";
-    // The fixture leaves out aPayHolidayHit, which no loan of it reads.
+    // The fixture leaves out aPayHolidayHit, which no loan of it reads, and
+    // gives six hits that the South African model does not read (aOther1Hit
+    // to aOther4Hit, aAdverseInfoMissingHit, aArrsMonthsforDefault).
     e.absent = 1;
+    e.names = 6;
     e.decimal = "aRateOfAccrualOnDefaultLoans";
     e.decimalValue = "0.1";
     e.decimalOther = "3";

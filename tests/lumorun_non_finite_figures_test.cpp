@@ -37,6 +37,8 @@ TEST(LumorunNonFiniteFigures, AFigureThatIsNoNumberIsNamedWithItsScenarioAndCoun
         // Edits the tape's lines (loan 5 is the fifth).
         void (*edit)(std::vector<std::string>& lines);
         std::vector<std::string> warnings;
+        // What the tape's reading tells on standard error after the count.
+        std::string tapeCounts;
     };
     const std::vector<Case> cases = {
         {"a loan without its latest valuation: its sustainable LTV divides by 0",
@@ -59,7 +61,12 @@ TEST(LumorunNonFiniteFigures, AFigureThatIsNoNumberIsNamedWithItsScenarioAndCoun
          },
          {"Pool figure rWAOLTV of " + deal + first + "-nan, not a finite number",
           "Pool figure rWACLTVIndexed of " + deal + first + "-nan, not a finite number",
-          "Pool figure rWASLTV of " + deal + first + "-nan, not a finite number"}},
+          "Pool figure rWASLTV of " + deal + first + "-nan, not a finite number"},
+         // The blanks of its list columns read as no item.
+         "./Pool_UKExample.csv: empty cells of list columns read as no item: loanDenominationCurrency in 1 loan, "
+         "loanMortgageType in 1 loan, loanFlagBTLUK in 1 loan, loanIRType in 1 loan, loanIRIndex in 1 loan, "
+         "propValuationTypeLatest in 1 loan, borrEmplType in 1 loan, borrCertificationType in 1 loan: run with -dlog "
+         "true to list them\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +86,8 @@ TEST(LumorunNonFiniteFigures, AFigureThatIsNoNumberIsNamedWithItsScenarioAndCoun
                                  (n == 1 ? " pool figure of the deal result XML is not a finite number: run with -dlog "
                                            "true to list it\n"
                                          : " pool figures of the deal result XML are not finite numbers: run with "
-                                           "-dlog true to list them\n"));
+                                           "-dlog true to list them\n") +
+                                 c.tapeCounts);
         const std::string figures = ReadFile(example.Folder() / "Result_UKExample_Deal.xml");
         example.Run(true);
         EXPECT_EQ(FigureWarnings(example.LogLines()), c.warnings);

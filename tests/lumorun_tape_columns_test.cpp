@@ -48,7 +48,11 @@ TEST(LumorunTapeColumns, FiveSpanishColumnsLeftOutAreNamedInOneRecordBeforeAnyLo
 
     const e2e::RunResult plain = deal.Run(false);
     EXPECT_EQ(plain.exitCode, 0);
-    EXPECT_EQ(plain.err, "config.xml leaves out 5 tape columns the model reads: run with -dlog true to list them\n");
+    // The tape's lines keep their five cells, which no definition reads now.
+    EXPECT_EQ(plain.err,
+              "config.xml leaves out 5 tape columns the model reads: run with -dlog true to list them\n"
+              "./Pool_SpanishExample.csv: 20 lines have more fields than the 70 field definitions: run with -dlog "
+              "true to list them\n");
     const std::vector<std::string> log = deal.LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(std::regex_search(log.back(), std::regex(",Error,ASSUMPTION,(" + left[0] + "|" + left[1] + "|" +

@@ -76,9 +76,12 @@ TEST(AssumptionsFamilyCountry, SharedAndOwnNamesBindThroughOneBinder) {
     // index text.
     // Rows 1 and 3 size a table of 3 rows: row 3 lies outside.
     const std::string gapped = Cell(1, 1, 1.0) + Cell(3, 1, 1.0);
-    EXPECT_EQ(LoadFailure(deal, Matrix("aPaymentRatio", "MATRIX2D", gapped)), "invalid vector<T> subscript");
+    EXPECT_EQ(LoadFailure(deal, Matrix("aPaymentRatio", "MATRIX2D", gapped)),
+              "ASSUMPTION MatrixIndex,Assumption: aPaymentRatio: no Cell gives IDX1 2:"
+              " the table is sized by the 2 values of IDX1 it gives, and IDX1 3 falls outside it");
     EXPECT_EQ(LoadFailure(deal, Matrix("aInterestOnlyHit", "MATRIX2D", gapped)),
-              "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [3][1]");
+              "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit: no Cell gives IDX1 2:"
+              " the table is sized by the 2 values of IDX1 it gives, and IDX1 3 falls outside it");
     // Read by name: own and shared members; an unbound spectrum reads as none.
     EXPECT_EQ(std::get<const std::vector<double>*>(a.FindAssumption("aOwnVector")), &a.aOwnVector);
     EXPECT_EQ(std::get<const double*>(a.FindAssumption("aCPR")), &a.aCPR);

@@ -107,6 +107,15 @@ TEST(AssumptionsEDW, VectorsAreSizedByTheirCellsExceptTheIoExposureMatrix) {
     EXPECT_EQ(a.ScenarioLossFloor_[2], 0.0);
 }
 
+// The refusal of a table with index `missing` of IDX<dimension> missing:
+// sized by the `given` indexes it gives, it has no room for `last`.
+std::string Gap(const std::string& name, int dimension, int missing, int given, int last) {
+    const std::string tag = "IDX" + std::to_string(dimension);
+    return "ASSUMPTION MatrixIndex,Assumption: " + name + ": no Cell gives " + tag + " " + std::to_string(missing) +
+           ": the table is sized by the " + std::to_string(given) + " values of " + tag + " it gives, and " + tag +
+           " " + std::to_string(last) + " falls outside it";
+}
+
 TEST(AssumptionsEDW, CellStoresOutsideTheTableEndTheReading) {
     struct Case {
         std::string element;
@@ -115,20 +124,21 @@ TEST(AssumptionsEDW, CellStoresOutsideTheTableEndTheReading) {
     // IDX1 1, 2, 5 size a table of 4 rows: the cell of row 5 lies outside.
     const std::string gapped = Cell(1, 1, 1.0) + Cell(2, 1, 1.0) + Cell(5, 1, 1.0);
     const std::vector<Case> cases = {
-        {Matrix("aScenarioMultiplier", "MATRIX2D", gapped), "invalid vector<T> subscript"},
-        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), "invalid vector<T> subscript"},
-        {Matrix("aPaymentRatio", "MATRIX2D", gapped), "invalid vector<T> subscript"},
-        {Matrix("aGeoScenarioMultiplier", "MATRIX2D", gapped), "invalid vector<T> subscript"},
-        {Matrix("aMortgageConversionFactor", "MATRIX2D", gapped), "invalid vector<T> subscript"},
+        {Matrix("aScenarioMultiplier", "MATRIX2D", gapped), Gap("aScenarioMultiplier", 1, 3, 3, 5)},
+        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), Gap("aInterestOnlyHit", 1, 3, 3, 5)},
+        {Matrix("aPaymentRatio", "MATRIX2D", gapped), Gap("aPaymentRatio", 1, 3, 3, 5)},
+        {Matrix("aGeoScenarioMultiplier", "MATRIX2D", gapped), Gap("aGeoScenarioMultiplier", 1, 3, 3, 5)},
+        {Matrix("aMortgageConversionFactor", "MATRIX2D", gapped), Gap("aMortgageConversionFactor", 1, 3, 3, 5)},
         // IDX2 1, 2, 5 size 4 columns: column 5 lies outside.
         {Matrix("aInterestOnlyHit", "MATRIX2D", Cell(1, 1, 1.0) + Cell(1, 2, 1.0) + Cell(2, 5, 1.0)),
-         "invalid vector<T> subscript"},
-        {Matrix("aDefaultTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aDefaultTable [5][1]"},
-        {Matrix("aHPDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aHPDTable [5][1]"},
+         Gap("aInterestOnlyHit", 2, 3, 3, 5)},
+        {Matrix("aDefaultTable", "MATRIX2D", gapped), Gap("aDefaultTable", 1, 3, 3, 5)},
+        {Matrix("aHPDTable", "MATRIX2D", gapped), Gap("aHPDTable", 1, 3, 3, 5)},
         {Matrix("aRRCap", "MATRIX1D", Cell(1, 1.0) + Cell(2, 1.0) + Cell(5, 1.0)),
-         "ASSUMPTION MatrixIndex,Assumption: aRRCap [5][0]"},
+         Gap("aRRCap", 1, 3, 3, 5)},
         {Matrix("aIOExposureFFMatrix", "MATRIX1D", Cell(8, 1.0)),
-         "ASSUMPTION MatrixIndex,Assumption: aIOExposureFFMatrix [8][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aIOExposureFFMatrix: no Cell gives IDX1 1: the table is sized by the 1 "
+         "value of IDX1 it gives, and IDX1 8 falls outside it"},
     };
     for (const Case& c : cases) {
         Deal deal;

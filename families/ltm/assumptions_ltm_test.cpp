@@ -108,9 +108,11 @@ TEST(AssumptionsLTM, CellStoresOutsideTheTableEndTheReading) {
     // IDX1 1, 2, 5 size a table of 4 rows: the cell of row 5 lies outside.
     const std::vector<Case> cases = {
         {Matrix("aSubsidyAdj", "MATRIX2D", Cell(1, 1, 1.0) + Cell(2, 1, 1.0) + Cell(5, 1, 1.0)),
-         "ASSUMPTION MatrixIndex,Assumption: aSubsidyAdj [5][1]"},
+         "ASSUMPTION MatrixIndex,Assumption: aSubsidyAdj: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {Matrix("aIndexTable", "MATRIX1D", Cell(1, 100) + Cell(2, 101) + Cell(5, 102)),
-         "ASSUMPTION MatrixIndex,Assumption: aIndexTable [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aIndexTable: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {Matrix("aHPDTable", "MATRIX1D", Cell(-1, 0.1)), "ASSUMPTION MatrixIndex,Assumption: aHPDTable [-1][0]"},
     };
     for (const Case& c : cases) {

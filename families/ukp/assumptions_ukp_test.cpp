@@ -118,13 +118,15 @@ TEST(AssumptionsUKP, AGapInTheIndexesEndsTheLoading) {
         deal.Vector("aOccupancyTypeHit", {{1, 1.1}, {2, 1.0}, {5, 1.2}});
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aOccupancyTypeHit [5][0]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aOccupancyTypeHit: no Cell gives IDX1 3:"
+                               " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     try {
         deal.Table("aHPDTable", {{1, 1, 0.45}, {2, 1, 0.5}, {2, 7, 0.15}});
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aHPDTable [2][7]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aHPDTable: no Cell gives IDX2 2:"
+                               " the table is sized by the 2 values of IDX2 it gives, and IDX2 7 falls outside it");
     }
 }
 
@@ -137,15 +139,23 @@ TEST(AssumptionsUKP, NoTableKeepsTheStandardTextForACellOutside) {
     const std::string gapped = Cell(1, 1, 1.0) + Cell(2, 1, 1.0) + Cell(5, 1, 1.0);
     const std::string gappedVector = Cell(1, 1.0) + Cell(2, 1.0) + Cell(5, 1.0);
     const std::vector<Case> cases = {
-        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [5][1]"},
-        {Matrix("aPaymentRatio", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aPaymentRatio [5][1]"},
+        {Matrix("aInterestOnlyHit", "MATRIX2D", gapped),
+         "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
+        {Matrix("aPaymentRatio", "MATRIX2D", gapped),
+         "ASSUMPTION MatrixIndex,Assumption: aPaymentRatio: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {Matrix("aMortgageConversionFactor", "MATRIX2D", gapped),
-         "ASSUMPTION MatrixIndex,Assumption: aMortgageConversionFactor [5][1]"},
+         "ASSUMPTION MatrixIndex,Assumption: aMortgageConversionFactor: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {Matrix("aScenarioMultiplier", "MATRIX1D", gappedVector),
-         "ASSUMPTION MatrixIndex,Assumption: aScenarioMultiplier [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aScenarioMultiplier: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {Matrix("aGeoScenarioMultiplier", "MATRIX1D", gappedVector),
-         "ASSUMPTION MatrixIndex,Assumption: aGeoScenarioMultiplier [5][0]"},
-        {Matrix("aMVDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aMVDTable [5][1]"},
+         "ASSUMPTION MatrixIndex,Assumption: aGeoScenarioMultiplier: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
+        {Matrix("aMVDTable", "MATRIX2D", gapped), "ASSUMPTION MatrixIndex,Assumption: aMVDTable: no Cell gives IDX1 3:"
+                                                  " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
     };
     for (const Case& c : cases) {
         Deal deal;

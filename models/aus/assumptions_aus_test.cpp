@@ -119,13 +119,16 @@ TEST_F(AssumptionsAUSTest, AVectorByJumboClassIsNotTheBaseTable) {
 }
 
 TEST_F(AssumptionsAUSTest, ACellOutsideTheSizedTableEndsTheLoadWithTheMatrixIndexText) {
-    // Three distinct indexes give four entries: index 5 lies outside.
+    // Three distinct indexes give four entries: index 5 lies outside, and
+    // the refusal names the index missing before it.
     EXPECT_EQ(Failure(Vector("aMaxMVD", {{1, "0.5"}, {2, "0.4"}, {5, "0.3"}})),
-              "out_of_range: ASSUMPTION MatrixIndex,Assumption: aMaxMVD [5][0]");
+              "out_of_range: ASSUMPTION MatrixIndex,Assumption: aMaxMVD: no Cell gives IDX1 3: the table is sized by "
+              "the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     EXPECT_EQ(Failure(Vector("aMortInsurerRating", {{1, "AA"}, {4, "A"}})),
               "out_of_range: ASSUMPTION MatrixIndex,Assumption: aMortInsurerRating [4][0]");
     EXPECT_EQ(Failure(Table("aMinDefaultProbability", {{{"1", "1", "0.01"}}, {{"2", "6", "0.05"}}})),
-              "out_of_range: ASSUMPTION MatrixIndex,Assumption: aMinDefaultProbability [2][6]");
+              "out_of_range: ASSUMPTION MatrixIndex,Assumption: aMinDefaultProbability: no Cell gives IDX2 2: the table "
+              "is sized by the 2 values of IDX2 it gives, and IDX2 6 falls outside it");
 }
 
 TEST_F(AssumptionsAUSTest, IndexTableEntriesAreFoundUnderAreaYearAndMonth) {

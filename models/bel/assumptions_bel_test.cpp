@@ -94,7 +94,8 @@ TEST_F(AssumptionsBELTest, CellsOutsideTheSizedTableEndWithTheMatrixIndexText) {
         Vector("aMVDHaircutNewBuild", {{1, "0.9"}, {2, "0.9"}, {5, "0.8"}});
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aMVDHaircutNewBuild [5][0]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aMVDHaircutNewBuild: no Cell gives IDX1 3:"
+                               " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     try {
         set.SetCountrySpectrumCell("aAVMAdjNewBuild", 9, "0.9", 0, "0");

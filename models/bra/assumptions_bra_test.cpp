@@ -56,14 +56,17 @@ TEST_F(AssumptionsBRATest, AGapInTheIndexesEndsTheLoadInsteadOfWritingPastTheTab
     } cases[] = {
         {"<Code>aState2Region</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>1</Value></Cell>"
          "<Cell><IDX1>2</IDX1><Value>1</Value></Cell><Cell><IDX1>5</IDX1><Value>2</Value></Cell></Matrix1D>",
-         "ASSUMPTION MatrixIndex,Assumption: aState2Region [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aState2Region: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {"<Code>aLTVFactor</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>1</Value></Cell>"
          "<Cell><IDX1>2</IDX1><Value>1</Value></Cell><Cell><IDX1>5</IDX1><Value>2</Value></Cell></Matrix1D>",
-         "ASSUMPTION MatrixIndex,Assumption: aLTVFactor [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aLTVFactor: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {"<Code>aLtvFofFactor</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1</Value></Cell>"
          "<Cell><IDX1>2</IDX1><IDX2>3</IDX2><Value>1</Value></Cell></Matrix2D>",
-         "ASSUMPTION MatrixIndex,Assumption: aLtvFofFactor [2][3]"},
+         "ASSUMPTION MatrixIndex,Assumption: aLtvFofFactor: no Cell gives IDX2 2:"
+         " the table is sized by the 2 values of IDX2 it gives, and IDX2 3 falls outside it"},
     };
     for (const auto& k : cases) {
         try {

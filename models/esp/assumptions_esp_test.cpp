@@ -54,11 +54,13 @@ TEST_F(AssumptionsESPTest, ACellOutsideItsSizedTableStopsLoadingWithTheMatrixInd
         {"<Code>aGeoConcentrationHit</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
          "<Cell><IDX1>1</IDX1><Value>1</Value></Cell><Cell><IDX1>2</IDX1><Value>1</Value></Cell>"
          "<Cell><IDX1>5</IDX1><Value>1</Value></Cell></Matrix1D>",
-         "ASSUMPTION MatrixIndex,Assumption: aGeoConcentrationHit [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aGeoConcentrationHit: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {"<Code>aIndexTableVPO</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>100</Value></Cell>"
          "<Cell><IDX1>2</IDX1><IDX2>3</IDX2><Value>100</Value></Cell></Matrix2D>",
-         "ASSUMPTION MatrixIndex,Assumption: aIndexTableVPO [2][3]"},
+         "ASSUMPTION MatrixIndex,Assumption: aIndexTableVPO: no Cell gives IDX2 2:"
+         " the table is sized by the 2 values of IDX2 it gives, and IDX2 3 falls outside it"},
     };
     for (const auto& c : cases) {
         try {

@@ -155,18 +155,23 @@ TEST_F(AssumptionsFRATest, AStoreOutsideTheSizedTableIsRefusedWithItsIndexes) {
     } cases[] = {
         // A gap in the indexes: three distinct indexes size four entries.
         {fratest::Vector("aCreditGivenToCL", {{1, "1"}, {2, "1"}, {5, "1"}}),
-         "ASSUMPTION MatrixIndex,Assumption: aCreditGivenToCL [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aCreditGivenToCL: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {fratest::Vector("aNumberIndexTable", {{1, "1"}, {2, "1"}, {5, "1"}}),
-         "ASSUMPTION MatrixIndex,Assumption: aNumberIndexTable [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aNumberIndexTable: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         // The region names are checked like every other store.
         {fratest::Vector("aMVDTableRegion", {{1, "Paris"}, {2, "Rhone"}, {7, "Autre"}}),
-         "ASSUMPTION MatrixIndex,Assumption: aMVDTableRegion [7][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aMVDTableRegion: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 7 falls outside it"},
         {fratest::Vector("aRatingScenarioMultiple", {{-1, "1"}}),
          "ASSUMPTION MatrixIndex,Assumption: aRatingScenarioMultiple [-1][0]"},
         {fratest::Table("aFFoFLoansInArrears", {{1, 1, "0.2"}, {1, 2, "0.3"}, {1, 5, "0.8"}}),
-         "ASSUMPTION MatrixIndex,Assumption: aFFoFLoansInArrears [1][5]"},
+         "ASSUMPTION MatrixIndex,Assumption: aFFoFLoansInArrears: no Cell gives IDX2 3:"
+         " the table is sized by the 3 values of IDX2 it gives, and IDX2 5 falls outside it"},
         {fratest::Table("aDefaultTable", {{1, 1, "0.2"}, {2, 1, "0.3"}, {6, 1, "0.8"}}),
-         "ASSUMPTION MatrixIndex,Assumption: aDefaultTable [6][1]"},
+         "ASSUMPTION MatrixIndex,Assumption: aDefaultTable: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 6 falls outside it"},
     };
     for (const auto& c : cases) {
         bool outOfRange = false;

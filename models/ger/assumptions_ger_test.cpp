@@ -153,15 +153,18 @@ TEST_F(AssumptionsGERTest, VectorsAndTablesAreSizedByTheirIndexesAndRefuseCellsO
 
     // Indexes 1, 2 and 5 size the vector to four entries: 5 lies outside.
     EXPECT_EQ(Failure<std::out_of_range>([&] { Vector("aCarryIRSecureCap", {{1, "0.05"}, {2, "0.05"}, {5, "0.06"}}); }),
-              "ASSUMPTION MatrixIndex,Assumption: aCarryIRSecureCap [5][0]");
+              "ASSUMPTION MatrixIndex,Assumption: aCarryIRSecureCap: no Cell gives IDX1 3:"
+              " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     EXPECT_EQ(Failure<std::out_of_range>([&] { Vector("aAmmortiser", {{1, "Annuity"}, {3, "Linear"}, {4, "x"}}); }),
-              "ASSUMPTION MatrixIndex,Assumption: aAmmortiser [4][0]");
+              "ASSUMPTION MatrixIndex,Assumption: aAmmortiser: no Cell gives IDX1 2:"
+              " the table is sized by the 3 values of IDX1 it gives, and IDX1 4 falls outside it");
     EXPECT_EQ(Failure<std::out_of_range>([&] {
                   Load("<Code>aRTMHit</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
                        "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1.2</Value></Cell>"
                        "<Cell><IDX1>2</IDX1><IDX2>3</IDX2><Value>1.1</Value></Cell></Matrix2D>");
               }),
-              "ASSUMPTION MatrixIndex,Assumption: aRTMHit [2][3]");
+              "ASSUMPTION MatrixIndex,Assumption: aRTMHit: no Cell gives IDX2 2:"
+              " the table is sized by the 2 values of IDX2 it gives, and IDX2 3 falls outside it");
 }
 
 TEST_F(AssumptionsGERTest, TheGermanTablesOfBaseNamesAreTheGermanSetsOwn) {

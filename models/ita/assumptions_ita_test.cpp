@@ -95,15 +95,18 @@ TEST_F(AssumptionsITATest, AGapInTheIndexesEndsInTheMatrixIndexTextInsteadOfAWri
     } cases[] = {
         {"<Code>aCapRR</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>1</Value></Cell>"
          "<Cell><IDX1>2</IDX1><Value>1</Value></Cell><Cell><IDX1>5</IDX1><Value>1</Value></Cell></Matrix1D>",
-         "ASSUMPTION MatrixIndex,Assumption: aCapRR [5][0]"},
+         "ASSUMPTION MatrixIndex,Assumption: aCapRR: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it"},
         {"<Code>aProductTypeHit</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1</Value></Cell>"
          "<Cell><IDX1>1</IDX1><IDX2>4</IDX2><Value>1</Value></Cell></Matrix2D>",
-         "ASSUMPTION MatrixIndex,Assumption: aProductTypeHit [1][4]"},
+         "ASSUMPTION MatrixIndex,Assumption: aProductTypeHit: no Cell gives IDX2 2:"
+         " the table is sized by the 2 values of IDX2 it gives, and IDX2 4 falls outside it"},
         {"<Code>aCMBSRVDTableOld</Code><Datatype>MATRIX3D</Datatype><Matrix3D>"
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><IDX3>1</IDX3><Value>1</Value></Cell>"
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><IDX3>3</IDX3><Value>1</Value></Cell></Matrix3D>",
-         "ASSUMPTION MatrixIndex,Assumption: aCMBSRVDTableOld [1][1][3]"},
+         "ASSUMPTION MatrixIndex,Assumption: aCMBSRVDTableOld: no Cell gives IDX3 2:"
+         " the table is sized by the 2 values of IDX3 it gives, and IDX3 3 falls outside it"},
     };
     for (const auto& c : cases) {
         try {

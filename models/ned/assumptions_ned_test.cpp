@@ -120,13 +120,15 @@ TEST_F(AssumptionsNEDTest, CellsOutsideTheSizedTableEndWithTheMatrixIndexText) {
         Vector("aNHGComplianceRatio", {{1, "0.95"}, {2, "0.95"}, {5, "0.9"}});
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aNHGComplianceRatio [5][0]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aNHGComplianceRatio: no Cell gives IDX1 3:"
+                               " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     try {
         Table("aInterestOnlyHit", {{1, 1, 1.0}, {1, 2, 1.0}, {1, 4, 1.0}});
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit [1][4]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aInterestOnlyHit: no Cell gives IDX2 3:"
+                               " the table is sized by the 3 values of IDX2 it gives, and IDX2 4 falls outside it");
     }
 }
 

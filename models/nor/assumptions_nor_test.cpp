@@ -137,7 +137,8 @@ TEST(AssumptionsNOR, AOneDimensionalTableWithAGapInItsIndexesRefusesItsLastCell)
         l.Load(Vector("aUnderwriterHitNOR", {{1, 1.1}, {2, 1.2}, {3, 1.3}, {5, 1.5}}));
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aUnderwriterHitNOR [5][0]");
+        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aUnderwriterHitNOR: no Cell gives IDX1 4:"
+                                         " the table is sized by the 4 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     EXPECT_EQ(l.set.aUnderwriterHitNOR, (std::vector<double>{0.0, 1.1, 1.2, 1.3, 0.0}));
 }
@@ -149,7 +150,8 @@ TEST(AssumptionsNOR, ATwoDimensionalCellOutsideItsTableIsRefused) {
         l.Load(Table("aEmplCertifHitNOR", {{{1, 1}, 0.9}, {{1, 2}, 1.2}, {{3, 2}, 1.3}}));
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aEmplCertifHitNOR [3][2]");
+        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aEmplCertifHitNOR: no Cell gives IDX1 2:"
+                                         " the table is sized by the 2 values of IDX1 it gives, and IDX1 3 falls outside it");
     }
     EXPECT_EQ(l.set.aEmplCertifHitNOR[1][2], 1.2);
     // A second element of the name sizes the table afresh.

@@ -98,7 +98,8 @@ TEST_F(AssumptionsPORTest, ACellBeyondTheSizedVectorIsRefusedWithTheMatrixIndexT
         Vector("aTaxTableCumul", {{1, "0"}, {2, "2000"}, {5, "9000"}});
         FAIL() << "no error";
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aTaxTableCumul [5][0]");
+        EXPECT_STREQ(e.what(), "ASSUMPTION MatrixIndex,Assumption: aTaxTableCumul: no Cell gives IDX1 3:"
+                               " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
 }
 

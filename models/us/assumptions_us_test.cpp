@@ -222,7 +222,8 @@ TEST(AssumptionsUS, CellStoresOutsideTheTableFailWithTheTableName) {
         {"<Assumption><Code>aMIHaircut</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0"
          "</Value></Cell><Cell><IDX1>2</IDX1><Value>0</Value></Cell><Cell><IDX1>5</IDX1><Value>0</Value></Cell>"
          "</Matrix1D></Assumption>",
-         "ASSUMPTION MatrixIndex,Assumption: aMIHaircut [5][0]", true},
+         "ASSUMPTION MatrixIndex,Assumption: aMIHaircut: no Cell gives IDX1 3:"
+         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it", true},
         // A vector's cell given for a two-dimensional table.
         {"<Assumption><Code>aRWAdj</Code><Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>1</IDX1><Value>0"
          "</Value></Cell></Matrix1D></Assumption>",

@@ -77,14 +77,16 @@ TEST_F(AssumptionsZAFTest, ACellOutsideItsTableEndsTheLoad) {
              "<Cell><IDX1>5</IDX1><IDX2>1</IDX2><Value>1</Value></Cell></Matrix2D>");
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aRecoveryRateCap [5][1]");
+        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aRecoveryRateCap: no Cell gives IDX1 4:"
+                                         " the table is sized by the 4 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
     EXPECT_EQ(set.aRecoveryRateCap.size(), 5u);
     try {
         Vector("aBorrowerConcMax", {{1, "0.5"}, {2, "0.5"}, {5, "0.5"}});
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aBorrowerConcMax [5][0]");
+        EXPECT_EQ(std::string(e.what()), "ASSUMPTION MatrixIndex,Assumption: aBorrowerConcMax: no Cell gives IDX1 3:"
+                                         " the table is sized by the 3 values of IDX1 it gives, and IDX1 5 falls outside it");
     }
 }
 
