@@ -131,6 +131,15 @@ function(lumo_library name)
   endif()
 endfunction()
 
+# lumo_needs_program(<target> <program>): <target> runs <program> (a path
+# compiled in), so building <target> builds <program> too. A dependency of
+# the link, not add_dependencies, which would also hold back compiling
+# <target>'s sources until <program> is linked: the end-to-end tests'
+# compiling then came last in a fresh build, on a few cores.
+function(lumo_needs_program target program)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
+endfunction()
+
 # Country models and template families register themselves with the run
 # driver from static objects that nothing names; a program that runs models
 # links their libraries whole. lumo_link_models(<target>) does that now, or
@@ -148,7 +157,10 @@ function(lumo_link_models target)
       # which would leave every library after the first out of the group.
       target_link_options(${target} PRIVATE
                           "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
-      add_dependencies(${target} ${lib})
+      # A dependency of the link, not of the target: its sources compile
+      # while the models' still do, instead of waiting for every model
+      # library first (add_dependencies would order the compiling too).
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${lib}>)
     endif()
   endforeach()
 endfunction()

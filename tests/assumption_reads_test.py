@@ -30,7 +30,8 @@ the list and the fragments come from one start of assumption_lists_dump.
     tests/assumption_reads_test.py <lumorun> <assumption_lists_dump> <folder> [loans]
 
 <folder> holds config.xml and generate_tape.py (a bundled example): the tape
-of `loans` loans, 300 by default, is generated. LIST values and spectra are
+of `loans` loans, 300 by default, is generated, or taken from the suite's
+prepared examples; the runs go through tests/lumo_runs.py. LIST values and spectra are
 not given: their values name items of lists that the configuration holds."""
 
 import concurrent.futures
@@ -46,25 +47,25 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
+
 GIVEN_TYPES = {"DECIMAL", "INTEGER", "DATE", "BOOLEAN", "MATRIX1D", "MATRIX2D", "MATRIX3D"}
 # The shape a table is given at: far enough that a step reading it finds its
 # cells, so that a value, not a read past the table, tells that it is read.
 SHAPES = {"MATRIX1D": (31,), "MATRIX2D": (21, 13), "MATRIX3D": (5, 13, 9)}
 # Files a run reads or writes that are not its outputs.
 INPUTS = {"config.xml", "log.csv", "stdout.txt"}
-# The runs go side by side; their outputs do not depend on the number of
-# threads, so each takes one.
-ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
-WORKERS = max(1, min(4, os.cpu_count() or 1))
+# The runs go side by side, as many as tests/lumo_runs.py starts at once.
+WORKERS = lumo_runs.parallel_runs()
 
 
 # ---- Runs ----
 
 def run(lumorun, folder, extra=()):
-    """Runs lumorun on config.xml in `folder`; returns the log's text."""
-    with open(os.path.join(folder, "stdout.txt"), "w") as out:
-        subprocess.run([lumorun, "config.xml", "log.csv", *extra], cwd=folder, stdout=out,
-                       stderr=subprocess.STDOUT, timeout=600, check=False, env=ONE_THREAD)
+    """Runs lumorun on config.xml in `folder` (tests/lumo_runs.py); returns
+    the log's text."""
+    lumo_runs.run(lumorun, folder, ["config.xml", "log.csv", *extra])
     path = os.path.join(folder, "log.csv")
     return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
 
@@ -450,8 +451,7 @@ def main():
     work = tempfile.mkdtemp(prefix="lumo-reads-")
     try:
         base = os.path.join(work, "source")
-        shutil.copytree(folder, base)
-        generate_tape(base, loans)
+        lumo_runs.example_folder(folder, loans, base, generate_tape)
         inputs = {os.path.relpath(os.path.join(root, name), base)
                   for root, _, files in os.walk(base) for name in files} - INPUTS
         runs = [0]

@@ -7,15 +7,19 @@ for a column it holds twice under one name (`key already in map: <column>`,
 docs/lumorun.md names, so that the page explains every record a clean
 example writes.
 
-    tests/example_debug_logs_test.py <source folder> <lumorun>"""
+    tests/example_debug_logs_test.py <source folder> <lumorun>
+
+The examples' tapes come from the suite's prepared examples where there are
+some, and the runs go side by side through tests/lumo_runs.py."""
 
 import concurrent.futures
 import os
 import re
-import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
 
 LOANS = "300"
 TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
@@ -24,13 +28,8 @@ TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
 def warnings_of(lumorun, example, scratch):
     """The Warning texts of the example's run under -dlog true, or a
     problem if the run does not end OK."""
-    folder = os.path.join(scratch, os.path.basename(example))
-    shutil.copytree(example, folder)
-    subprocess.run([sys.executable, "generate_tape.py", LOANS], cwd=folder, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run([lumorun, "config.xml", "log.csv", "-dlog", "true"], cwd=folder, timeout=600,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
-                   env={**os.environ, "OMP_NUM_THREADS": "1"})
+    folder = lumo_runs.example_folder(example, LOANS, os.path.join(scratch, os.path.basename(example)))
+    lumo_runs.run(lumorun, folder, ["config.xml", "log.csv", "-dlog", "true"], output=os.devnull)
     with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
         lines = log.read().splitlines()
     if not lines or not lines[-1].endswith(",OK"):
@@ -47,7 +46,8 @@ def main():
                       if os.path.exists(os.path.join(source, "examples", name, "config.xml"))
                       and os.path.exists(os.path.join(source, "examples", name, "generate_tape.py")))
     problems = []
-    with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(4) as pool:
+    parallel = lumo_runs.parallel_runs()
+    with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(parallel) as pool:
         runs = {example: pool.submit(warnings_of, lumorun, example, scratch) for example in examples}
         for example, future in runs.items():
             name = os.path.basename(example)

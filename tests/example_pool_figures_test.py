@@ -11,8 +11,11 @@ the loan count is the tape's lines, shares lie between 0 and 1, the expected
 loss is the frequency times the loss severity, and its amount the expected
 loss times the pool balance. Then pool_figures.py on a run that leaves a
 scenario out (its line reads "not run", not the zeros the XML holds) and on
-files it cannot read (one line on standard error, no traceback)."""
+files it cannot read (one line on standard error, no traceback). The
+examples' tapes come from the suite's prepared examples where there are
+some, and the runs go side by side through tests/lumo_runs.py."""
 
+import concurrent.futures
 import math
 import os
 import re
@@ -21,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
 
 EXAMPLES = ["uk", "irl", "ned", "ger", "aus", "edw", "us", "ukp", "ita", "esp", "por", "bel", "zaf", "fra", "nor",
             "bra", "ltm"]
@@ -33,14 +39,20 @@ PER_SCENARIO = ["rWAFoF", "rWAMVD", "rWARR", "rWALS", "rExpectedLoss", "rExpecte
 REPORTED = {"us": ["rPoolBalance", "rWAOLTV", "rWAFoF", "rWALS", "rExpectedLoss", "rExpectedLossAmount"]}
 
 
+def run_lumorun(lumorun, folder):
+    """Runs lumorun on config.xml in `folder` (tests/lumo_runs.py); a run
+    that fails raises, with what it printed."""
+    code = lumo_runs.run(lumorun, folder, ["config.xml", "log.csv"])
+    if code != 0:
+        with open(os.path.join(folder, "stdout.txt"), encoding="utf-8", errors="replace") as f:
+            raise AssertionError(f"lumorun in {folder} exited with {code}:\n{f.read()[-2000:]}")
+
+
 def run_example(source, lumorun, name, folder):
     """Runs the example on a tape of LOANS loans; returns the deal result XML
     and the scenario values that ran."""
-    shutil.copytree(os.path.join(source, "examples", name), folder)
-    subprocess.run([sys.executable, "generate_tape.py", str(LOANS)], cwd=folder, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, check=True, stdout=subprocess.DEVNULL,
-                   env=dict(os.environ, OMP_NUM_THREADS="1"))
+    lumo_runs.example_folder(os.path.join(source, "examples", name), LOANS, folder)
+    run_lumorun(lumorun, folder)
     with open(os.path.join(folder, "log.csv"), encoding="utf-8") as f:
         last = f.read().splitlines()[-1]
     if not last.endswith(",OK"):
@@ -131,7 +143,7 @@ def check_switched_off(source, lumorun, scratch, problems):
     finds config.xml beside the deal result XML or is given the
     configuration, and prints the other scenarios' figures."""
     folder = os.path.join(scratch, "uk-aa-off")
-    shutil.copytree(os.path.join(source, "examples", "uk"), folder)
+    lumo_runs.example_folder(os.path.join(source, "examples", "uk"), LOANS, folder)
     config_path = os.path.join(folder, "config.xml")
     with open(config_path, encoding="utf-8") as f:
         config = f.read()
@@ -141,8 +153,7 @@ def check_switched_off(source, lumorun, scratch, problems):
         return
     with open(config_path, "w", encoding="utf-8") as f:
         f.write(config.replace(selected, "<Code>AA</Code><Value>2</Value><Run>FALSE</Run>"))
-    subprocess.run([sys.executable, "generate_tape.py", str(LOANS)], cwd=folder, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([lumorun, "config.xml", "log.csv"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    run_lumorun(lumorun, folder)
     deal = os.path.join(folder, "Result_UKExample_Deal.xml")
     if figures(deal)["rWAFoF"].get(2) != 0.0:
         problems.append("uk without AA: the deal result XML no longer writes AA's cell as 0; the test's premise")
@@ -186,9 +197,12 @@ def main():
         sys.exit("usage: example_pool_figures_test.py <source folder> <lumorun> [<example>...]")
     source, lumorun = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
+    names = sys.argv[3:] or EXAMPLES
     with tempfile.TemporaryDirectory() as scratch:
-        for name in sys.argv[3:] or EXAMPLES:
-            deal, values = run_example(source, lumorun, name, os.path.join(scratch, name))
+        # The examples run side by side; their checks follow in order.
+        with concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs()) as pool:
+            ran = list(pool.map(lambda name: run_example(source, lumorun, name, os.path.join(scratch, name)), names))
+        for name, (deal, values) in zip(names, ran):
             check_figures(name, figures(deal), values, problems)
             printed = subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), deal],
                                      check=True, capture_output=True, text=True).stdout

@@ -8,10 +8,14 @@ changes nothing may go unnamed.
     tests/missing_assumptions_test.py <lumorun> <assumption_lists_dump> <folder> [loans]
 
 <folder> holds config.xml and either generate_tape.py (a bundled example:
-the tape of `loans` loans, 300 by default, is generated) or the tape the
-configuration names. Every run works in a folder of its own, so the outputs
-of a run without an assumption are compared whole with those of the
-configuration as it is."""
+the tape of `loans` loans, 300 by default, is generated, or taken from the
+suite's prepared examples) or the tape the configuration names. Every run
+works in a folder of its own, so the outputs of a run without an assumption
+are compared whole with those of the configuration as it is. A run without
+an assumption reads the configuration's own text with every element of that
+assumption cut out, the rest byte for byte as written. The runs go side by
+side, through one lumorun_forks process where $LUMORUN_FORKS names one
+(tests/lumo_runs.py)."""
 
 import concurrent.futures
 import os
@@ -21,20 +25,17 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+import xml.parsers.expat
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
 
 INPUTS = {"config.xml", "log.csv", "stdout.txt"}
 
 
-# The runs go side by side and their outputs do not depend on the number of
-# threads: one thread each spares the cores the waiting of idle ones.
-ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
-
-
 def run(lumorun, folder, extra=()):
     """Runs lumorun on config.xml in `folder`; returns the log's text."""
-    with open(os.path.join(folder, "stdout.txt"), "w") as out:
-        subprocess.run([lumorun, "config.xml", "log.csv", *extra], cwd=folder, stdout=out,
-                       stderr=subprocess.STDOUT, timeout=600, check=False, env=ONE_THREAD)
+    lumo_runs.run(lumorun, folder, ["config.xml", "log.csv", *extra])
     with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
         return log.read()
 
@@ -62,25 +63,63 @@ def assumption_names(tree):
     return names
 
 
-def without(tree, name):
-    """The configuration's text without any Assumption element of `name`."""
-    copy = ET.ElementTree(ET.fromstring(ET.tostring(tree.getroot())))
-    for parent in copy.iter():
-        for child in list(parent):
-            if child.tag == "Assumption" and child.findtext("Code") == name:
-                parent.remove(child)
-    return ET.tostring(copy.getroot(), encoding="unicode")
+def assumption_spans(text):
+    """(Code, start, end) of every Assumption element of the document's
+    bytes `text`: its bytes from the start tag's "<" to the end tag's ">";
+    its Code is the text of its first Code child, as findtext("Code") reads it."""
+    parser = xml.parsers.expat.ParserCreate()
+    spans = []
+    stack = []  # one dict an open element, from the document element down
+
+    def start(tag, _attributes):
+        parent = stack[-1] if stack else None
+        collects = tag == "Code" and parent is not None and parent["tag"] == "Assumption" and parent["code"] is None
+        if collects:
+            parent["code"] = []
+        stack.append({"tag": tag, "start": parser.CurrentByteIndex, "code": None, "collects": collects})
+
+    def characters(data):
+        if stack and stack[-1]["collects"]:
+            stack[-2]["code"].append(data)
+
+    def end(tag):
+        element = stack.pop()
+        if tag == "Assumption":
+            closed = text.index(b">", parser.CurrentByteIndex) + 1
+            spans.append(("".join(element["code"] or []), element["start"], closed))
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = end
+    parser.CharacterDataHandler = characters
+    parser.Parse(text, True)
+    return spans
+
+
+def without(text, spans, name):
+    """The configuration's bytes without any Assumption element of `name`."""
+    kept, at = [], 0
+    for code, start, end in spans:
+        if code == name:
+            kept.append(text[at:start])
+            at = end
+    kept.append(text[at:])
+    return b"".join(kept)
 
 
 def stage(source, inputs, target, config_text):
-    """A folder of its own for one run: the inputs linked, the configuration written."""
+    """A folder of its own for one run: the inputs linked, the configuration
+    written (a text, or the bytes of one)."""
     os.makedirs(target)
     for path in inputs:
         destination = os.path.join(target, path)
         os.makedirs(os.path.dirname(destination), exist_ok=True)
         os.link(os.path.join(source, path), destination)
-    with open(os.path.join(target, "config.xml"), "w", encoding="utf-8") as handle:
-        handle.write(config_text)
+    if isinstance(config_text, bytes):
+        with open(os.path.join(target, "config.xml"), "wb") as handle:
+            handle.write(config_text)
+    else:
+        with open(os.path.join(target, "config.xml"), "w", encoding="utf-8") as handle:
+            handle.write(config_text)
 
 
 def named(log, name):
@@ -104,11 +143,14 @@ def main():
     work = tempfile.mkdtemp(prefix="lumo-missing-")
     try:
         base = os.path.join(work, "source")
-        shutil.copytree(folder, base)
-        if os.path.exists(os.path.join(base, "generate_tape.py")):
-            subprocess.run([sys.executable, "generate_tape.py", loans], cwd=base, check=True,
-                           stdout=subprocess.DEVNULL)
-        tree = ET.parse(os.path.join(base, "config.xml"))
+        if os.path.exists(os.path.join(folder, "generate_tape.py")):
+            lumo_runs.example_folder(folder, loans, base)
+        else:
+            shutil.copytree(folder, base)
+        with open(os.path.join(base, "config.xml"), "rb") as handle:
+            config = handle.read()
+        tree = ET.ElementTree(ET.fromstring(config))
+        spans = assumption_spans(config)
         inputs = set()
         for root, _, files in os.walk(base):
             for name in files:
@@ -116,18 +158,22 @@ def main():
                 if path not in INPUTS:
                     inputs.add(path)
         whole = os.path.join(work, "whole")
-        stage(base, inputs, whole, open(os.path.join(base, "config.xml"), encoding="utf-8").read())
+        stage(base, inputs, whole, config)
         log = run(lumorun, whole)
         if not log.rstrip().endswith(",OK"):
             sys.exit(f"{folder}: the configuration as it is does not run OK:\n{log[-2000:]}")
         expected = outputs(whole, inputs)
 
         names = assumption_names(tree)
+        found = {code for code, _, _ in spans if code}
+        if set(names) != found:
+            sys.exit(f"{folder}: the Assumption elements read as {sorted(found)} where the document holds"
+                     f" {sorted(names)}")
 
         def check(index_name):
             index, name = index_name
             target = os.path.join(work, f"without-{index}")
-            stage(base, inputs, target, without(tree, name))
+            stage(base, inputs, target, without(config, spans, name))
             log = run(lumorun, target, ["-dlog", "true"])
             changed = not log.rstrip().endswith(",OK") or outputs(target, inputs) != expected
             problem = None
@@ -137,8 +183,9 @@ def main():
             shutil.rmtree(target, ignore_errors=True)
             return problem
 
-        workers = max(2, (os.cpu_count() or 2) // 2)
-        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        # A few more checks under way than runs, so that a run's folder is
+        # ready when another ends.
+        with concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs() + 2) as pool:
             problems = [p for p in pool.map(check, enumerate(names)) if p]
         if problems:
             print(f"{folder}: {len(problems)} of {len(names)} assumptions change the outputs unnamed:")

@@ -1,0 +1,177 @@
+"""What the script-driven tests share to run lumorun many times at little
+cost: the bundled examples' folders with their tapes generated once for the
+whole suite, and lumorun's runs started from one process.
+
+The example tapes. The test `example_tapes` (tests/example_tapes.py, a
+CTest fixture that the tests needing them require) copies every bundled
+example with a generate_tape.py into $LUMO_EXAMPLE_TAPES/<example>-<loans>
+and generates its tape there; example_folder() copies such a folder
+instead of generating the tape again, once it has checked that every file
+of the example is as the copy holds it. Without the variable, or for
+another example or number of loans, it generates the tape itself.
+
+The runs. Starting lumorun costs more than a small run of it: the loader
+binds Xerces-C and the libraries it brings, then the models register
+themselves. With $LUMORUN_FORKS naming the program tests/lumorun_forks.cpp
+builds (lumorun's own entry, forked from one process for each run), runs go
+through one such process per test; without it each run starts lumorun.
+Either way a run works in its folder, with standard output and standard
+error in a file there, and gives lumorun's exit code (a signal as its
+negative number, as subprocess does)."""
+
+import atexit
+import concurrent.futures
+import itertools
+import os
+import shutil
+import subprocess
+import sys
+import threading
+
+# The runs go side by side and their outputs do not depend on the number of
+# threads: one thread each spares the cores the waiting of idle ones.
+ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
+TIMEOUT = 600
+
+
+def parallel_runs():
+    """How many runs a test starts at once: $LUMO_TEST_RUNS, else half the
+    processors (CTest runs other tests beside it), at least 2."""
+    given = os.environ.get("LUMO_TEST_RUNS", "")
+    if given.isdigit() and int(given) > 0:
+        return int(given)
+    return max(2, (os.cpu_count() or 2) // 2)
+
+
+class _Forks:
+    """One lumorun_forks process and the runs it has been given."""
+
+    def __init__(self, program, parallel):
+        self._process = subprocess.Popen([program, str(parallel)], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, text=True, env=ONE_THREAD)
+        self._lock = threading.Lock()
+        self._ids = itertools.count(1)
+        self._waiting = {}
+        self._failure = None
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self._process.stdout:
+            job, _, status = line.rstrip("\n").partition("\t")
+            code = -int(status.split()[1]) if status.startswith("signal") else int(status)
+            with self._lock:
+                future = self._waiting.pop(job, None)
+            if future:
+                future.set_result(code)
+        # The process ended: every run not reported fails.
+        with self._lock:
+            self._failure = f"lumorun_forks ended with exit code {self._process.wait()}"
+            waiting, self._waiting = self._waiting, {}
+        for future in waiting.values():
+            future.set_exception(RuntimeError(self._failure))
+
+    def submit(self, folder, arguments, output):
+        fields = [os.path.abspath(folder), output, *arguments]
+        if any("\t" in field or "\n" in field for field in fields):
+            raise ValueError(f"a tab or line end in {fields}")
+        future = concurrent.futures.Future()
+        with self._lock:
+            if self._failure:
+                raise RuntimeError(self._failure)
+            job = str(next(self._ids))
+            self._waiting[job] = future
+            self._process.stdin.write("\t".join([job, *fields]) + "\n")
+            self._process.stdin.flush()
+        return future
+
+    def close(self):
+        try:
+            self._process.stdin.close()
+        except OSError:
+            pass
+        self._process.wait()
+        self._reader.join()
+
+
+_forks = None
+_forks_lock = threading.Lock()
+
+
+def _shared_forks():
+    global _forks
+    program = os.environ.get("LUMORUN_FORKS")
+    if not program:
+        return None
+    with _forks_lock:
+        if _forks is None:
+            _forks = _Forks(program, parallel_runs())
+            atexit.register(_forks.close)
+        return _forks
+
+
+def start(lumorun, folder, arguments, output="stdout.txt"):
+    """Starts lumorun with `arguments` in `folder`, its standard output and
+    error to `output` there; returns a future of its exit code."""
+    forks = _shared_forks()
+    if forks:
+        return forks.submit(folder, list(arguments), output)
+    future = concurrent.futures.Future()
+
+    def run_alone():
+        try:
+            with open(os.path.join(folder, output), "w") as out:
+                done = subprocess.run([lumorun, *arguments], cwd=folder, stdout=out, stderr=subprocess.STDOUT,
+                                      stdin=subprocess.DEVNULL, timeout=TIMEOUT, check=False, env=ONE_THREAD)
+            future.set_result(done.returncode)
+        except BaseException as error:  # noqa: B902 - handed to the waiting caller
+            future.set_exception(error)
+
+    threading.Thread(target=run_alone, daemon=True).start()
+    return future
+
+
+def run(lumorun, folder, arguments, output="stdout.txt"):
+    """Runs lumorun as start() does and waits for its exit code."""
+    return start(lumorun, folder, arguments, output).result(timeout=TIMEOUT)
+
+
+def _same_files(source, copy):
+    """Whether every file of `source` is in `copy` with the same bytes."""
+    for root, folders, files in os.walk(source):
+        folders[:] = [folder for folder in folders if folder != "__pycache__"]
+        for name in files:
+            path = os.path.join(root, name)
+            twin = os.path.join(copy, os.path.relpath(path, source))
+            if not os.path.isfile(twin) or os.path.getsize(twin) != os.path.getsize(path):
+                return False
+            with open(path, "rb") as one, open(twin, "rb") as other:
+                if one.read() != other.read():
+                    return False
+    return True
+
+
+def prepared_name(example, loans):
+    return f"{os.path.basename(os.path.normpath(example))}-{loans}"
+
+
+def example_folder(example, loans, target, generate=None):
+    """`target`: a copy of the example folder with the tape of `loans` loans
+    that its generate_tape.py writes, from the suite's prepared copy where
+    there is one that matches the example, else generated here: by
+    generate(target, loans) where given (a test that runs the script in its
+    own process), else by the script started on its own."""
+    prepared = os.environ.get("LUMO_EXAMPLE_TAPES")
+    if prepared:
+        ready = os.path.join(prepared, prepared_name(example, loans))
+        if os.path.isfile(os.path.join(ready, ".complete")) and _same_files(example, ready):
+            # Copied, not linked: a test may change a file of its copy in place.
+            shutil.copytree(ready, target, ignore=shutil.ignore_patterns(".complete", "__pycache__"))
+            return target
+    shutil.copytree(example, target, ignore=shutil.ignore_patterns("__pycache__"))
+    if generate:
+        generate(target, str(loans))
+        return target
+    subprocess.run([sys.executable, "generate_tape.py", str(loans)], cwd=target, check=True,
+                   stdout=subprocess.DEVNULL)
+    return target
