@@ -321,9 +321,13 @@ TEST_F(TapevetCommitLock, InheritedIgnoredStopSignalsStayIgnored) {
             setting.environment.push_back(inCommit ? std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_AT_RENAME", "2"}
                                                    : std::pair<std::string, std::string>{"LUMO_FAULT_SIGNAL_WRITE_MATCH",
                                                                                          "tapeNorm.csv.partial-"});
+            // What the run says, beside its folder, for a run that fails.
+            setting.output = (dir.path().parent_path() / (dir.path().filename().string() + "_err.txt")).string();
             const int status = background_run::RunInSetting(kLockTapevet, kLockArgs, dir.path(), setting);
+            const std::string said = e2e::ReadFile(setting.output);
+            std::filesystem::remove(setting.output);
             ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << said;
             EXPECT_TRUE(std::regex_match(Log(), std::regex(kTimestamp + ",OK\n"))) << Log();
             EXPECT_EQ(Outputs(), first);
             EXPECT_EQ(Leftovers(), std::vector<std::string>{});
