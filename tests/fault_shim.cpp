@@ -167,11 +167,17 @@ bool PathOf(int fd, char (&path)[4096]) {
     return true;
 }
 
-// BeforeOperation for the open file `fd`.
+// BeforeOperation for the open file `fd`. The files of /dev/shm are the
+// runtime's, not the program's: LLVM's OpenMP runtime registers itself in
+// one it truncates at start, and a kill between its creation and that
+// truncation would leave an empty file that crashes the next process given
+// the same process ID. They are not counted.
 void BeforeOperationOn(const char* kind, int fd) {
     if (!Setting("LUMO_FAULT_OP_LOG") && !Setting("LUMO_FAULT_KILL_AT_OP")) return;
     char path[4096];
     if (!PathOf(fd, path)) path[0] = '\0';
+    static const char kShared[] = "/dev/shm/";
+    if (std::strncmp(path, kShared, sizeof kShared - 1) == 0) return;
     BeforeOperation(kind, path);
 }
 
