@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/background_run.h"
+#include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
 #include "tests/example_deal.h"
 
@@ -29,31 +30,14 @@ using e2e::WriteFile;
 
 const std::vector<std::string> kUkScenarios = {"AAA", "AA", "A", "BBB", "BB", "B", "EXP"};
 
-// The cells of a tape line, split at every comma (the examples' tapes hold
-// no quotes).
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        cells.push_back(line.substr(start, comma - start));
-    cells.push_back(line.substr(start));
-    return cells;
-}
-
-std::string Join(const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c) line += (c == 0 ? "" : ",") + cells[c];
-    return line;
-}
-
 // Sets the cell of `column` (a field definition of the example) on tape line
 // `line` (from 1).
 void SetCell(e2e::ExampleDeal& deal, const std::string& tape, int line, const std::string& column,
              const std::string& value) {
     std::vector<std::string> lines = SplitLines(ReadFile(deal.Folder() / tape));
-    std::vector<std::string> cells = Split(lines.at(static_cast<std::size_t>(line - 1)));
+    std::vector<std::string> cells = e2e::SplitCells(lines.at(static_cast<std::size_t>(line - 1)));
     cells.at(deal.Column(column)) = value;
-    lines[static_cast<std::size_t>(line - 1)] = Join(cells);
+    lines[static_cast<std::size_t>(line - 1)] = e2e::JoinCells(cells);
     std::string text;
     for (const std::string& kept : lines) text += kept + "\n";
     WriteFile(deal.Folder() / tape, text);
@@ -89,9 +73,9 @@ protected:
         // first digit turned.
         const std::size_t balance = deal_.Column("loanBalCurr");
         for (const std::string& line : SplitLines(first_)) {
-            std::vector<std::string> cells = Split(line);
+            std::vector<std::string> cells = e2e::SplitCells(line);
             cells.at(balance)[0] = cells.at(balance)[0] == '9' ? '1' : static_cast<char>(cells.at(balance)[0] + 1);
-            second_ += Join(cells) + "\n";
+            second_ += e2e::JoinCells(cells) + "\n";
         }
     }
     fs::path Tape() const { return deal_.Folder() / "Pool_UKExample.csv"; }
@@ -219,9 +203,9 @@ TEST(TapeReadingFindings, LinesOfAnotherShapeAndHeaderLinesAreCounted) {
         if (c == ',') c = ';';
     std::string commas;  // lines 2 and 5 with a decimal comma in their rate
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        std::vector<std::string> cells = Split(lines[k]);
+        std::vector<std::string> cells = e2e::SplitCells(lines[k]);
         if (k == 1 || k == 4) cells.at(deal.Column("loanCurrCoupon")) = "0,0261";
-        commas += Join(cells) + "\n";
+        commas += e2e::JoinCells(cells) + "\n";
     }
     const struct {
         std::string tape;
@@ -278,14 +262,14 @@ TEST(TapeReadingFindings, EmptyOverrideFieldsAreReadAsThePageSaysAndNamed) {
     WriteFile(deal.Folder() / "Input_Override.csv", "K1\nK2,,\nK3\nK4\nK5\nK6\n");
     const fs::path calculated = deal.Folder() / "Override_BelgianExample.csv";
     std::vector<std::string> lines = SplitLines(ReadFile(calculated));
-    std::vector<std::string> cells = Split(lines.at(2));
+    std::vector<std::string> cells = e2e::SplitCells(lines.at(2));
     cells.at(6) = "";  // cLoanEADOnNHG
     cells.at(8) = "";  // cBorrBKRHit
-    lines[2] = Join(cells);
+    lines[2] = e2e::JoinCells(cells);
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     WriteFile(calculated, text);
-    const std::string income = Split(SplitLines(ReadFile(deal.Folder() / "Pool_BelgianExample.csv")).at(1))
+    const std::string income = e2e::SplitCells(SplitLines(ReadFile(deal.Folder() / "Pool_BelgianExample.csv")).at(1))
                                    .at(deal.Column("borrPrimaryGrossIncome"));
 
     const e2e::RunResult plain = deal.Run(false);
@@ -294,10 +278,10 @@ TEST(TapeReadingFindings, EmptyOverrideFieldsAreReadAsThePageSaysAndNamed) {
     const std::vector<std::string> rows = SplitLines(ReadFile(deal.Folder() / "Result_BelgianExample_AAA.csv"));
     ASSERT_GE(rows.size(), 3u);
     // Row 2: the net income is the tape's gross income.
-    EXPECT_EQ(Split(rows[1]).at(2), income);
+    EXPECT_EQ(e2e::SplitCells(rows[1]).at(2), income);
     // Row 3: the EAD on guarantee and the BKR hit take their defaults, 1.
-    EXPECT_EQ(Split(rows[2]).at(3), "1");
-    EXPECT_EQ(Split(rows[2]).at(4), "1");
+    EXPECT_EQ(e2e::SplitCells(rows[2]).at(3), "1");
+    EXPECT_EQ(e2e::SplitCells(rows[2]).at(4), "1");
 
     deal.Run(true);
     EXPECT_EQ(ReadingRecords(deal),
@@ -325,7 +309,7 @@ TEST(TapeReadingFindings, BorrowerIDsInSeveralTapesAreCountedAndNamed) {
     // The IDs in the order the second tape first gives them.
     std::vector<std::string> ids;
     for (std::size_t k = 0; k < 3; ++k) {
-        const std::string id = Split(lines.at(k)).at(deal.Column("borrowerID"));
+        const std::string id = e2e::SplitCells(lines.at(k)).at(deal.Column("borrowerID"));
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
     ASSERT_GE(ids.size(), 2u);
