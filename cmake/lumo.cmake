@@ -21,39 +21,34 @@ else()
   set(lumo_pch_default ON)
 endif()
 option(LUMO_STD_PCH "Precompile the standard headers that most library sources include" ${lumo_pch_default})
-option(LUMO_CHECK_SOURCES_ALONE "Compile each test source on its own as well, to syntax only" ${LUMO_SANITIZE})
+set(LUMO_LIBRARY_UNITY_BATCH 8 CACHE STRING
+    "Library sources compiled together in one translation unit (0: each on its own)")
+option(LUMO_CHECK_SOURCES_ALONE "Compile each library and test source on its own as well, to syntax only" ${LUMO_SANITIZE})
 
-# lumo_test_program(<target>): what every test program shares.
-#
-# Test programs spend their time in the libraries they test, which keep the
-# release optimisation; their own code builds at -O1, which takes a fifth
-# less compiling. No figure depends on it: nothing is built with fast-math or
-# for a machine with fused multiply-add.
-#
-# Most of a test source's compiling is GoogleTest and the headers that the
-# program's other sources include too, so the sources of a program compile
-# in unity batches of LUMO_TEST_UNITY_BATCH (0: each on its own), which
-# takes two thirds off compiling the test programs. The sources of one
-# program therefore share a namespace: a helper at file scope has a name
-# that no other source of its program uses (a clash is a compile error;
-# rename the helper, or keep the source out of the batches with the source
-# property SKIP_UNITY_BUILD_INCLUSION).
+# lumo_unity(<target> <batch>): the target's sources compile in unity
+# batches of <batch> (0: each on its own). Most of compiling a source is
+# the headers it shares with the other sources of its target and the code
+# of the templates they instantiate alike; a batch parses and generates
+# them once. The sources of a batch therefore share a namespace: a helper
+# at file scope has a name that no other source of its target uses (a clash
+# is a compile error; share the helper in a header, rename it, or keep the
+# source out of the batches with the source property
+# SKIP_UNITY_BUILD_INCLUSION).
 #
 # A batch can hide an include that one of its sources misses. With
 # LUMO_CHECK_SOURCES_ALONE (on in the sanitized build of scripts/test.sh
-# --sanitize and the CI) <target>_alone compiles every source of the
-# program on its own as well, to syntax only, for a third of what compiling
-# them one by one would cost.
-function(lumo_test_program target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
-  if(NOT LUMO_TEST_UNITY_BATCH GREATER 0)
+# --sanitize and the CI) <target>_alone compiles every source of the target
+# on its own as well, to syntax only, for a third of what compiling them one
+# by one would cost.
+function(lumo_unity target batch)
+  if(NOT batch GREATER 0)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMO_TEST_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   if(LUMO_CHECK_SOURCES_ALONE)
     get_target_property(sources ${target} SOURCES)
     add_library(${target}_alone OBJECT ${sources})
-    # The program's own settings, with those of everything it links, once
+    # The target's own settings, with those of everything it links, once
     # the folder has set them all.
     target_include_directories(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
@@ -63,12 +58,28 @@ function(lumo_test_program target)
   endif()
 endfunction()
 
+# lumo_test_program(<target>): what every test program shares.
+#
+# Test programs spend their time in the libraries they test, which keep the
+# release optimisation; their own code builds at -O1, which takes a fifth
+# less compiling. No figure depends on it: nothing is built with fast-math or
+# for a machine with fused multiply-add.
+#
+# The sources of a program compile in unity batches of
+# LUMO_TEST_UNITY_BATCH, which takes two thirds off compiling the test
+# programs: most of a test source's compiling is GoogleTest and the headers
+# that the program's other sources include too.
+function(lumo_test_program target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  lumo_unity(${target} ${LUMO_TEST_UNITY_BATCH})
+endfunction()
+
 # The libraries compile with one precompiled header of the standard headers
 # that more than half of their sources include (LUMO_STD_PCH): a fifth less
-# compiling of the libraries. It is off in the sanitized build, which so
-# still compiles every library source with nothing but its own includes,
-# and under a compiler launcher such as ccache, which caches no compile that
-# uses a precompiled header unless set up for it.
+# compiling of the libraries. It is off in the sanitized build, which
+# compiles nothing but the sources' own includes, and under a compiler
+# launcher such as ccache, which caches no compile that uses a precompiled
+# header unless set up for it.
 function(lumo_std_pch target)
   if(NOT LUMO_STD_PCH)
     return()
@@ -110,6 +121,7 @@ function(lumo_library name)
       target_link_libraries(${name} PUBLIC lumo_deps ${ARG_DEPENDS})
       set_property(GLOBAL APPEND PROPERTY LUMO_LIBRARIES ${name})
       lumo_std_pch(${name})
+      lumo_unity(${name} ${LUMO_LIBRARY_UNITY_BATCH})
     endif()
   endif()
   if(test_sources)

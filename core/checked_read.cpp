@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <system_error>
 
+#include "core/c_space.h"
+
 void ThrowVectorSubscriptError(const void* vector) { throw VectorSubscriptError(vector); }
 
 namespace {
-
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // strtol-like: white space, sign, digits of `base`; throws with the texts of
 // `name` ("stoi", "stol") when there are no digits or the value leaves

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/c_space.h"
 #include "core/int_text.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 constexpr int kGregorianStart = 2299161;
 
 constexpr int Trunc(double x) { return static_cast<int>(x); }
-
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The calendar values the day-number formulas take: years whose day numbers
 // fit an int with room to spare, the months the formula rolls over (0 is

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace {
+#include "core/c_space.h"
 
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+namespace {
 
 // Sign and leading digits from `p`, saturated to [low, high].
 std::int64_t LeadingInteger(const char* p, const char* end, std::int64_t low, std::int64_t high) {

@@ -3,10 +3,9 @@
 
 #include "core/cell_number.h"
 #include "core/data_container.h"
+#include "core/run_modes.h"
 
 namespace {
-
-constexpr int kBaseRunLumoInvestor = 1;
 
 // The row texts cannot be built without these two columns; a column set that
 // replaces the base columns must set the members itself.

@@ -249,19 +249,19 @@ std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
 // The chunk's keys are cut into blocks of this many, whose lines are counted
 // and listed each on one thread; the lines come out in key order whatever
 // the number of threads.
-constexpr int kKeysPerBlock = 4096;
+constexpr int kChunkKeysPerBlock = 4096;
 
 UninitializedVector<LinePosition> DataManager::ChunkLoans(int chunk) const {
     UninitializedVector<LinePosition> loans;
     if (chunk < 0 || chunk >= ChunkCount()) return loans;
     const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
     const int to = chunkBoundaries_[static_cast<std::size_t>(chunk)];
-    const int blocks = (to - from + kKeysPerBlock - 1) / kKeysPerBlock;
+    const int blocks = (to - from + kChunkKeysPerBlock - 1) / kChunkKeysPerBlock;
     // Where each block's lines begin: its keys' lines counted first.
     std::vector<std::size_t> starts(static_cast<std::size_t>(blocks) + 1);
     auto keysOf = [&](int block) {
-        const int first = from + block * kKeysPerBlock;
-        return std::pair{first, std::min(to, first + kKeysPerBlock)};
+        const int first = from + block * kChunkKeysPerBlock;
+        return std::pair{first, std::min(to, first + kChunkKeysPerBlock)};
     };
     parallel_groups::ForEachGroupInBlocks(blocks, 1, to - from, [&](int block) {
         const auto [first, end] = keysOf(block);

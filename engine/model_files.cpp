@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "config/assumptions.h"
+#include "core/run_modes.h"
 #include "engine/country_registry.h"
 #include "engine/group_names.h"
 #include "engine/loan_cache.h"
 #include "engine/model.h"
 
 namespace {
-
-constexpr int kBaseRunLumoInvestor = 1;
 
 // The text of `name` before the first occurrence of `ending`; all of it when
 // `ending` does not occur.

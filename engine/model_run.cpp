@@ -15,6 +15,7 @@
 #include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/debug_log.h"
+#include "core/run_modes.h"
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/group_names.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kBaseRunLumoInvestor = 1;
 // Rows of a result file whose texts one thread builds at a time.
 constexpr int kRowsPerBlock = 512;
 

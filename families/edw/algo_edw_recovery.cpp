@@ -16,6 +16,7 @@
 #include "core/growth_powers.h"
 #include "families/common/year_series_prefetch.h"
 #include "families/edw/algo_country_base_edw.h"
+#include "families/edw/guarantee_types.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ using family_steps::kDaysPerMonth;
 using family_steps::PrefetchSeries;
 using family_steps::RowToPrefetch;
 
-constexpr int kGuaranteeNHG = 7;
+using edw::IsGuaranteed;
+using edw::kGuaranteeNHG;
 constexpr std::size_t kYears = DataContainerEDW::kYears;
 
 // PrincipalPayment (type 0, future value 0) of one annuity by period, from
@@ -118,7 +120,7 @@ void AlgoCountryBaseEDW::CalcPariPassuNetProceeds_BP(const LoanGroup& group, boo
         }
         assumedSum += t.pAssumedCurrBal->GetValue(row);
         const int type = TruncatedIndex(t.pTypeOfGuaranteeProvider_BP->GetValue(row));
-        const bool isGuaranteed = type == kGuaranteeNHG || type == 9 || type == 10;
+        const bool isGuaranteed = IsGuaranteed(type);
         int periods = 0;
         double seasoning = 0.0, original = 0.0, rate = 0.0, repaid = 0.0;
         YearlyPrincipal principal;

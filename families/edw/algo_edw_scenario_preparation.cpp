@@ -18,6 +18,7 @@
 #include "families/common/pool_sums.h"
 #include "families/common/family_borrower_steps.h"
 #include "families/edw/algo_country_base_edw.h"
+#include "families/edw/guarantee_types.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ using family_steps::IsCommercial;
 using family_steps::kDaysPerMonth;
 using family_steps::kDefaultedStatus;
 
-// Guarantee types: the Dutch NHG (7), the French guarantee funds (9) and
-// other guarantors (10).
-constexpr int kGuaranteeNHG = 7;
-constexpr int kGuaranteeFund = 9;
-constexpr int kGuaranteeOther = 10;
-
-bool IsGuaranteed(int type) { return type == kGuaranteeNHG || type == kGuaranteeFund || type == kGuaranteeOther; }
+using edw::IsGuaranteed;
+using edw::kGuaranteeFund;
+using edw::kGuaranteeNHG;
 
 bool IsFixedRate(int rateType) { return rateType == 3 || rateType == 4 || rateType == 5; }
 

@@ -175,6 +175,9 @@ protected:
     // Adds the pending loans to the run state's amortisation profile.
     void AddPendingLoanBalances() { loanBalances_.AddPending(State().amortisationProfile_); }
 
+    // Days per year of the remaining terms in years and months.
+    static constexpr double kDaysPerYear = 365.25;
+
     // The lists the loan steps read, resolved with each chunk's table; null
     // when the configuration has none of the code.
     struct Lists {

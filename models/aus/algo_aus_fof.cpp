@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 // The high-LTV tables start at this current LTV.
 constexpr double kHighLTV = 0.95;
 // The DTI classes of a borrower without salary.

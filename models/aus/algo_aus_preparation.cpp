@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 // The capital cities whose illiquidity area the MVD area list gives.
 constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
 

@@ -82,6 +82,8 @@ protected:
     DataContainerFRA& Fra() const { return *fraTable_; }
     AssumptionsFRA& French() const { return *french_; }
 
+    // Borrower profiles as the French tape codes them.
+    enum BorrowerProfile { kEmployee = 1, kSelfEmployed = 2, kCivilServant = 3, kUnemployed = 5 };
 
 private:
     AssumptionsFRA* french_;

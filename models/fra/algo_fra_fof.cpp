@@ -36,9 +36,8 @@ constexpr DataFieldDecimal* DataContainerFRA::*kHitProduct[] = {
 };
 static_assert(std::size(kHitProduct) == 16, "the sixteen French hits");
 
-// Borrower profiles, security types, payment frequencies and purposes as the
-// French tape codes them.
-enum BorrowerProfile { kEmployee = 1, kSelfEmployed = 2, kCivilServant = 3, kUnemployed = 5 };
+// Security types, payment frequencies and purposes as the French tape codes
+// them (the borrower profiles: AlgoFRA::BorrowerProfile).
 enum SecurityType { kFirstLien = 1, kSecondLien = 2 };
 enum PayFrequency { kMonthly = 1, kQuarterly = 2, kSemiAnnual = 3, kAnnual = 4 };
 constexpr int kResident = 1;

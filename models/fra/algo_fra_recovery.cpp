@@ -20,9 +20,6 @@ bool CellTextIs(const DataFieldBase& column, int row, std::string_view text) {
     return cell == text;
 }
 
-// The borrower profile whose guaranteed loan is unsecured as a whole.
-constexpr int kSelfEmployed = 2;
-
 }  // namespace
 
 void AlgoFRA::CalcLoanRRAndLS(int row) {
@@ -52,6 +49,7 @@ void AlgoFRA::CalcLoanRRAndLS(int row) {
         const double credit = CellTextIs(LUMO_COLUMN(dc, loanGuarantorID, row), row, kCreditedGuarantor)
                                   ? TableEntry(a.aCreditGivenToCL, s, "aCreditGivenToCL", row)
                                   : 0.0;
+        // A self-employed borrower's guaranteed loan is unsecured as a whole.
         const double unsecured = LUMO_COLUMN(dc, borrProfile, row).GetInt(row) == kSelfEmployed
                                      ? 1.0
                                      : TableEntry(a.aUnsecuredPortion, s, "aUnsecuredPortion", row);

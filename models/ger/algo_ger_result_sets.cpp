@@ -18,12 +18,6 @@
 
 namespace {
 
-// Entry k of a profile; 0 where the profile is shorter (no loan has reached
-// that month, or none was added at all).
-double At(const std::vector<double>& profile, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < profile.size() ? profile[static_cast<std::size_t>(k)] : 0.0;
-}
-
 // The result set of a key; null when no AMORTSET made one.
 const std::vector<double>* Find(const AlgoStateGER::ResultSets& sets, int key) {
     const auto it = sets.find(key);
@@ -70,9 +64,9 @@ void AlgoGER::CalcEADProfile(double balance) {
     const int months = HorizonMonths();
     state.eadProfile_.resize(static_cast<std::size_t>(months));
     for (int k = 0; k < months; ++k) {
-        const double cutOff = At(state.cutOffBalance_, k);
+        const double cutOff = ProfileEntry(state.cutOffBalance_, k);
         state.eadProfile_[static_cast<std::size_t>(k)] =
-            cutOff != 0 ? (At(state.scheduledBalanceChange_, k) + balance) / cutOff : 0.0;
+            cutOff != 0 ? (ProfileEntry(state.scheduledBalanceChange_, k) + balance) / cutOff : 0.0;
     }
 }
 
@@ -101,7 +95,7 @@ double AlgoGER::CalcMarginalDefaultsDIA() {
                     "assumption aDIAAdj has no entry for month " + IntToString(k) + " of the long-term average curve");
                 throw std::out_of_range("ASSUMPTION,aDIAAdj,Month: " + IntToString(k));
             }
-            entry = (At(state.portfolioFFCurve_, k) - At(state.portfolioFFCurve_, k - 1)) *
+            entry = (ProfileEntry(state.portfolioFFCurve_, k) - ProfileEntry(state.portfolioFFCurve_, k - 1)) *
                     adjustment[static_cast<std::size_t>(k)];
         }
         marginal[static_cast<std::size_t>(k)] = entry;
@@ -139,7 +133,7 @@ void AlgoGER::CalcAmortisationProfile(double balance) {
     state.amortisationProfile_.resize(static_cast<std::size_t>(months));
     for (int k = 0; k < months; ++k)
         state.amortisationProfile_[static_cast<std::size_t>(k)] =
-            (At(state.scheduledBalanceChange_, k) + commonBalance_) / balance;
+            (ProfileEntry(state.scheduledBalanceChange_, k) + commonBalance_) / balance;
 }
 
 void AlgoGER::AmortSet(double /*index*/, double waff, double rrExclCarryCost, double rrInclCarryCost,
@@ -168,19 +162,19 @@ void AlgoGER::AmortSet(double /*index*/, double waff, double rrExclCarryCost, do
     const std::vector<double>& timing = state.marginalDefaultTiming_;
     double weightedSum = 0.0;
     for (std::size_t k = 0; k < months; ++k) {
-        weighted[k] = k >= 1 && k < ead.size() ? ead[k] * waff * At(timing, static_cast<int>(k)) : 0.0;
+        weighted[k] = k >= 1 && k < ead.size() ? ead[k] * waff * ProfileEntry(timing, static_cast<int>(k)) : 0.0;
         weightedSum += weighted[k];
     }
 
     const double blended = (1 - a.aWassFF) * waff + a.aWassFF * weightedSum;
     for (std::size_t k = 0; k < months; ++k) {
         // Recovery rates rise as the exposure amortises, up to the cap.
-        const double exposure = At(ead, static_cast<int>(k));
+        const double exposure = ProfileEntry(ead, static_cast<int>(k));
         const double uplift = exposure <= 0 ? 0.0 : std::min(1 / exposure, a.aRRUCap);
         rrExcl[k] = uplift * rrExclCarryCost;
         rrIncl[k] = uplift * rrInclCarryCost;
 
-        const double defaults = blended * At(timing, static_cast<int>(k));
+        const double defaults = blended * ProfileEntry(timing, static_cast<int>(k));
         cumWAFF[k] = k >= 1 ? defaults + cumWAFF[k - 1] : defaults;
         lossExcl[k] = (1 - rrExcl[k]) * defaults;
         lossIncl[k] = (1 - rrIncl[k]) * defaults;

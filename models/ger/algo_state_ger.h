@@ -56,3 +56,9 @@ public:
     ResultSets cumLossExclCarryCost_;
     ResultSets cumLossInclCarryCost_;
 };
+
+// Entry k of a profile or result set; 0 where it is shorter (no loan has
+// reached that month, or none was added at all).
+inline double ProfileEntry(const std::vector<double>& profile, int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < profile.size() ? profile[static_cast<std::size_t>(k)] : 0.0;
+}

@@ -28,10 +28,6 @@ const std::vector<double>& SetOf(const AlgoStateGER::ResultSets& sets, int key) 
     return it == sets.end() ? kNone : it->second;
 }
 
-double At(const std::vector<double>& values, int k) {
-    return static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0;
-}
-
 // Fixed notation with 20 decimals, as "%.20f" prints in the "C" locale.
 void AppendFixed(std::string& line, double value) {
     char buffer[400];
@@ -62,7 +58,7 @@ void WriteAmortisationFile(lumo::files::OutputFile& file, const AlgoStateGER& st
     for (int k = 0; k < months; ++k) {
         for (std::size_t c = 0; c < std::size(columns); ++c) {
             if (c != 0) text += ',';
-            AppendFixed(text, At(*columns[c], k));
+            AppendFixed(text, ProfileEntry(*columns[c], k));
         }
         text += '\n';
     }

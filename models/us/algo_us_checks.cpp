@@ -14,8 +14,8 @@ namespace {
 
 // 31 December 1990: earlier origination and first-payment dates are suspect.
 constexpr int kEarliestPlausibleDay = 2448257;
-constexpr int kAdjustable = 2;
-constexpr int kFixed = 1;
+using us::kAdjustable;
+using us::kFixed;
 
 bool IsPurchase(int purpose) { return purpose == 6 || purpose == 7 || purpose == 10; }
 

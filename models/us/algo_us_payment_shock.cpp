@@ -19,7 +19,7 @@ constexpr int kMonths = 121;
 // The monthly factor of the model (not 1/12).
 constexpr double kMonthly = 0.08333;
 constexpr int kLargestShock = 750;
-constexpr int kAdjustable = 2;
+using us::kAdjustable;
 
 double Round(int decimals, double value) { return RoundDecimals(decimals, value); }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kAdjustable = 2;
+using us::kAdjustable;
 
 void SetInt(void* target, long long value) { *static_cast<int*>(target) = static_cast<int>(value); }
 

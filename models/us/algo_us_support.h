@@ -15,6 +15,11 @@
 
 namespace us {
 
+// The amortisation methods of loanAmortisationMethod: fixed rate, adjustable
+// rate.
+inline constexpr int kFixed = 1;
+inline constexpr int kAdjustable = 2;
+
 // Findings of a loan check: the counter of each finding followed by its
 // literal, appended in check order to a buffer the thread reuses.
 class Findings {
