@@ -21,9 +21,16 @@ else()
   set(lumo_pch_default ON)
 endif()
 option(LUMO_STD_PCH "Precompile the standard headers that most library sources include" ${lumo_pch_default})
-set(LUMO_LIBRARY_UNITY_BATCH 8 CACHE STRING
+# The sanitized build compiles each library source on its own: what it
+# builds then shows any include that a source misses.
+if(LUMO_SANITIZE OR LUMO_FUZZ)
+  set(lumo_library_unity_default 0)
+else()
+  set(lumo_library_unity_default 8)
+endif()
+set(LUMO_LIBRARY_UNITY_BATCH ${lumo_library_unity_default} CACHE STRING
     "Library sources compiled together in one translation unit (0: each on its own)")
-option(LUMO_CHECK_SOURCES_ALONE "Compile each library and test source on its own as well, to syntax only" ${LUMO_SANITIZE})
+option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own as well, to syntax only" ${LUMO_SANITIZE})
 
 # lumo_unity(<target> <batch>): the target's sources compile in unity
 # batches of <batch> (0: each on its own). Most of compiling a source is
@@ -60,17 +67,18 @@ endfunction()
 
 # lumo_test_program(<target>): what every test program shares.
 #
-# Test programs spend their time in the libraries they test, which keep the
-# release optimisation; their own code builds at -O1, which takes a fifth
-# less compiling. No figure depends on it: nothing is built with fast-math or
-# for a machine with fused multiply-add.
+# Test programs spend their time in the libraries they test and the
+# programs they run, which keep the release optimisation; their own code
+# builds without optimisation, which takes a third off compiling it. No
+# figure depends on it: nothing is built with fast-math or for a machine
+# with fused multiply-add.
 #
 # The sources of a program compile in unity batches of
 # LUMO_TEST_UNITY_BATCH, which takes two thirds off compiling the test
 # programs: most of a test source's compiling is GoogleTest and the headers
 # that the program's other sources include too.
 function(lumo_test_program target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
   lumo_unity(${target} ${LUMO_TEST_UNITY_BATCH})
 endfunction()
 
