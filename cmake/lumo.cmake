@@ -7,7 +7,7 @@
 add_library(lumo_deps INTERFACE)
 target_include_directories(lumo_deps INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(lumo_deps INTERFACE
-  XercesC::XercesC Boost::boost Boost::serialization Boost::iostreams
+  lumo_xerces Boost::boost Boost::serialization Boost::iostreams
   OpenMP::OpenMP_CXX PkgConfig::PCRE2 PkgConfig::XXHASH)
 
 set_property(GLOBAL PROPERTY LUMO_LIBRARIES "")

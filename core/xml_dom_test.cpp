@@ -1,6 +1,10 @@
 #include "core/xml_dom.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -155,6 +159,36 @@ TEST(SafeParser, RefusesElementsNestedDeeperThan200Levels) {
     SafeParser p;
     EXPECT_THROW(p.ParseMemory(Nested(201), "t"), ParseError);
     EXPECT_NE(p.ParseMemory(Nested(200), "t"), nullptr);
+}
+
+// A document named by a URL is never fetched: the parse fails saying the
+// protocol is not supported, and a server listening at that address sees no
+// connection (the path of a configuration is the analyst's to write, and
+// "http://..." is one).
+TEST(SafeParser, FetchesNothingOverANetwork) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    for (const std::string scheme : {"http", "https", "ftp"}) {
+        const std::string url = scheme + "://127.0.0.1:" + port + "/config.xml";
+        SafeParser p;
+        try {
+            p.Parse(url);
+            ADD_FAILURE() << url << " was parsed";
+        } catch (const ParseError& e) {
+            EXPECT_STREQ(e.what(), "unsupported protocol in URL") << url;
+        }
+    }
+    pollfd waiting{server, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a connection reached the server";
+    ::close(server);
 }
 
 // Tape bytes reach result documents: UTF-8 stays as it is, anything else is

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  libxerces-c-dev
+  libxerces-c-dev libicu-dev
   libboost-dev libboost-serialization-dev libboost-iostreams-dev
   libpcre2-dev libxxhash-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
