@@ -30,7 +30,7 @@ else()
 endif()
 set(LUMO_LIBRARY_UNITY_BATCH ${lumo_library_unity_default} CACHE STRING
     "Library sources compiled together in one translation unit (0: each on its own)")
-option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own as well, to syntax only" ${LUMO_SANITIZE})
+option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own as well, to syntax only" OFF)
 
 # lumo_unity(<target> <batch>): the target's sources compile in unity
 # batches of <batch> (0: each on its own). Most of compiling a source is
@@ -42,11 +42,13 @@ option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own
 # source out of the batches with the source property
 # SKIP_UNITY_BUILD_INCLUSION).
 #
-# A batch can hide an include that one of its sources misses. With
-# LUMO_CHECK_SOURCES_ALONE (on in the sanitized build of scripts/test.sh
-# --sanitize and the CI) <target>_alone compiles every source of the target
-# on its own as well, to syntax only, for a third of what compiling them one
-# by one would cost.
+# A batch can hide an include that one of its sources misses. The
+# sanitized build compiles the library sources one by one, which finds it
+# there; for the test programs, whose batches it keeps, LUMO_CHECK_SOURCES_ALONE
+# makes <target>_alone compile every source of the target on its own as
+# well, to syntax only. That costs more than compiling the batches, so no
+# build of scripts/ turns it on: configure with -DLUMO_CHECK_SOURCES_ALONE=ON
+# when a test source's includes change.
 function(lumo_unity target batch)
   if(NOT batch GREATER 0)
     return()
@@ -83,8 +85,8 @@ function(lumo_test_program target)
 endfunction()
 
 # The libraries compile with one precompiled header of the standard headers
-# that more than half of their sources include (LUMO_STD_PCH): a fifth less
-# compiling of the libraries. It is off in the sanitized build, which
+# that more than half of their sources include (LUMO_STD_PCH), parsed once
+# for the build instead of once in every batch. It is off in the sanitized build, which
 # compiles nothing but the sources' own includes, and under a compiler
 # launcher such as ccache, which caches no compile that uses a precompiled
 # header unless set up for it.
@@ -144,11 +146,35 @@ function(lumo_library name)
     target_compile_definitions(${name}_tests PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     lumo_test_program(${name}_tests)
     set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name}_tests)
-    gtest_discover_tests(${name}_tests
+    lumo_gtest_suites(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "LUMO_BUILD_DIR=${PROJECT_BINARY_DIR}"
-      DISCOVERY_TIMEOUT 60)
+      ENVIRONMENT "LUMO_BUILD_DIR=${PROJECT_BINARY_DIR}")
   endif()
+endfunction()
+
+# lumo_gtest_suites(<target> [WORKING_DIRECTORY <folder>] [ENVIRONMENT
+# <var=value>...]): each test suite of the test program <target> is one
+# CTest test, <target>.<suite>, that runs the suite's cases in one process
+# (cmake/gtest_suites.cmake lists them once the program is linked). A case
+# of a unit test takes milliseconds; starting the program for each one took
+# most of the suite's time, and five times more in the sanitized build.
+function(lumo_gtest_suites target)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  string(REPLACE ";" "|" environment "${ARG_ENVIRONMENT}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D NAME=${target} -D OUT=${out}
+      -D WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY} -D "ENVIRONMENT=${environment}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake
+    BYPRODUCTS ${out}
+    VERBATIM)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake
+    "if(EXISTS [==[${out}]==])\n  include([==[${out}]==])\nelse()\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
 endfunction()
 
 # lumo_needs_program(<target> <program>): <target> runs <program> (a path
