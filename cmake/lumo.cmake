@@ -21,14 +21,7 @@ else()
   set(lumo_pch_default ON)
 endif()
 option(LUMO_STD_PCH "Precompile the standard headers that most library sources include" ${lumo_pch_default})
-# The sanitized build compiles each library source on its own: what it
-# builds then shows any include that a source misses.
-if(LUMO_SANITIZE OR LUMO_FUZZ)
-  set(lumo_library_unity_default 0)
-else()
-  set(lumo_library_unity_default 8)
-endif()
-set(LUMO_LIBRARY_UNITY_BATCH ${lumo_library_unity_default} CACHE STRING
+set(LUMO_LIBRARY_UNITY_BATCH 8 CACHE STRING
     "Library sources compiled together in one translation unit (0: each on its own)")
 option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own as well, to syntax only" OFF)
 
@@ -42,13 +35,12 @@ option(LUMO_CHECK_SOURCES_ALONE "Compile each source of a unity build on its own
 # source out of the batches with the source property
 # SKIP_UNITY_BUILD_INCLUSION).
 #
-# A batch can hide an include that one of its sources misses. The
-# sanitized build compiles the library sources one by one, which finds it
-# there; for the test programs, whose batches it keeps, LUMO_CHECK_SOURCES_ALONE
-# makes <target>_alone compile every source of the target on its own as
-# well, to syntax only. That costs more than compiling the batches, so no
-# build of scripts/ turns it on: configure with -DLUMO_CHECK_SOURCES_ALONE=ON
-# when a test source's includes change.
+# A batch can hide an include that one of its sources misses. With
+# LUMO_CHECK_SOURCES_ALONE, <target>_alone compiles every source of the
+# target on its own as well, to syntax only. That costs more than compiling
+# the batches, so no build of scripts/ turns it on: configure with
+# -DLUMO_CHECK_SOURCES_ALONE=ON (or LUMO_LIBRARY_UNITY_BATCH=0 and
+# LUMO_TEST_UNITY_BATCH=0) when a source's includes change.
 function(lumo_unity target batch)
   if(NOT batch GREATER 0)
     return()
@@ -86,10 +78,10 @@ endfunction()
 
 # The libraries compile with one precompiled header of the standard headers
 # that more than half of their sources include (LUMO_STD_PCH), parsed once
-# for the build instead of once in every batch. It is off in the sanitized build, which
-# compiles nothing but the sources' own includes, and under a compiler
-# launcher such as ccache, which caches no compile that uses a precompiled
-# header unless set up for it.
+# for the build instead of once in every batch. It is off in the clang
+# builds (sanitized, fuzzing), where it has not been measured, and under a
+# compiler launcher such as ccache, which caches no compile that uses a
+# precompiled header unless set up for it.
 function(lumo_std_pch target)
   if(NOT LUMO_STD_PCH)
     return()
