@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config python3
+  cmake ninja-build g++ lld pkg-config python3
   libxerces-c-dev libicu-dev
   libboost-dev libboost-serialization-dev libboost-iostreams-dev
   libpcre2-dev libxxhash-dev
