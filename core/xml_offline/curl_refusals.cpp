@@ -10,8 +10,6 @@
 // The declarations follow libcurl's public interface (curl/curl.h and
 // curl/multi.h), whose types are plain C: enumerations are ints, handles
 // opaque pointers.
-#include <cstddef>
-
 namespace {
 
 // libcurl's CURLMsg: what curl_multi_info_read returns.
@@ -60,8 +58,7 @@ int curl_multi_perform(void*, int* running) {
     return kCurlmOk;
 }
 void* curl_multi_info_read(void*, int* queued) {
-    static CurlMessage done{kCurlMsgDone, &gHandle, {}};
-    done.data.result = kCurleUnsupportedProtocol;
+    static CurlMessage done{kCurlMsgDone, &gHandle, {.result = kCurleUnsupportedProtocol}};
     if (queued) *queued = 0;
     return &done;
 }
