@@ -1,5 +1,6 @@
 #include "config/config_parser.h"
 
+#include "config/config_document.h"
 #include "core/xml_dom.h"
 
 int ConfigParser::CountElementChildren(const xercesc::DOMNode* node) {
@@ -16,4 +17,9 @@ int ConfigParser::FindChildIndexByCode(const xercesc::DOMElement* fields, const 
     }
     // An absent code designates the first field.
     return 0;
+}
+
+const ConfigDocument& ConfigParser::RunDocument() const {
+    if (!runDocument_) runDocument_ = std::make_shared<ConfigDocument>(ConfigDocument::FromFile(configPath_));
+    return *runDocument_;
 }

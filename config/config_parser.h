@@ -64,6 +64,10 @@ public:
     explicit ConfigParser(std::string configPath) : configPath_(std::move(configPath)) {}
 
     const std::string& ConfigPath() const { return configPath_; }
+    // The run configuration, parsed when a reader first asks for it: every
+    // reader of the run reads this one document, so the run takes its
+    // settings from one version of the file, parsed once.
+    const ConfigDocument& RunDocument() const;
 
     // The country to run, its rating scenarios, the audit file and the loan
     // selection; stops at the first Country whose RunOptions select a scenario.
@@ -125,11 +129,6 @@ public:
     static int FindChildIndexByCode(const xercesc::DOMElement* fields, const std::string& code);
 
 private:
-    // The parsed configuration the model definition is read from: every chunk
-    // of both passes reads the same definition, so the file is parsed once
-    // per parser rather than once per chunk.
-    const ConfigDocument& DefinitionDocument() const;
-
     std::string configPath_;
-    mutable std::shared_ptr<ConfigDocument> definitionDocument_;
+    mutable std::shared_ptr<ConfigDocument> runDocument_;
 };

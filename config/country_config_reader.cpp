@@ -309,7 +309,7 @@ private:
 }  // namespace
 
 void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, RunSelection& model) const {
-    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    const ConfigDocument& document = RunDocument();
     // Before anything is read: the settings of two Countries of the model
     // would mix.
     CheckOneCountryOfModel(document.Root(), modelCode);

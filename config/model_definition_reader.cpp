@@ -19,14 +19,9 @@ void ReadReports(const DOMElement* reports, ModelDefinitionReceiver& manager, Re
 
 }  // namespace
 
-const ConfigDocument& ConfigParser::DefinitionDocument() const {
-    if (!definitionDocument_) definitionDocument_ = std::make_shared<ConfigDocument>(ConfigDocument::FromFile(configPath_));
-    return *definitionDocument_;
-}
-
 void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,
                                        int modelCode, bool collect, const std::string& modelSecureFile) const {
-    const ConfigDocument& document = DefinitionDocument();
+    const ConfigDocument& document = RunDocument();
     // The calculated-field settings name input columns too, so they are read
     // once every field definition is, wherever "RunOptions" stands.
     std::vector<const DOMElement*> calculatedFields;

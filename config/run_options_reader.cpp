@@ -10,7 +10,7 @@
 #include "core/path_join.h"
 
 void ConfigParser::ReadRunOptions(RunSelection& model) const {
-    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    const ConfigDocument& document = RunDocument();
     // Neither is cleared between Countries: a Country without Code runs under
     // the code of the one before it.
     std::string countryCode;

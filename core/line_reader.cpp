@@ -19,7 +19,9 @@ bool LineReader::Open(const std::string& path) {
     CheckIdentity();
     // A byte-order mark is no part of the first line.
     lumo::files::SkipUtf8Bom(file_);
-    if (!block_) block_ = std::make_unique<char[]>(kBlock);
+    // Not cleared: only what a read fills is ever looked at, and a cleared
+    // block would touch every page of it for a file of a few lines.
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
     size_ = pos_ = 0;
     return true;
 }

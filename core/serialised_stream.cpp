@@ -79,12 +79,12 @@ void OutputSerialisedStream::openIfClosed() {
         opened_ = &opener_(getCurrentFileName());
         buffered_ = 0;
         XXH3_64bits_reset(digest_.get());
-        if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
         return;
     }
     if (file_.is_open() || openFailed_) return;
     file_.clear();
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBufferBytes);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
     file_.rdbuf()->pubsetbuf(buffer_.get(), kWriteBufferBytes);
     try {
         pending_ = std::make_unique<lumo::files::PendingFile>(getCurrentFileName());

@@ -6,6 +6,7 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -246,6 +247,15 @@ DOMDocument* SafeParser::ParseMemory(const std::string& text, const std::string&
 
 std::string ToString(const XMLCh* text) {
     if (!text) return {};
+    // Tags and values are nearly always ASCII, which is its own UTF-8: the
+    // transcoder, which is looked up by its name at each making, is spared
+    // for them. Every configuration reader calls this for each tag it passes.
+    const XMLSize_t length = XMLString::stringLen(text);
+    if (std::all_of(text, text + length, [](XMLCh c) { return c < 0x80; })) {
+        std::string ascii(length, '\0');
+        std::transform(text, text + length, ascii.begin(), [](XMLCh c) { return static_cast<char>(c); });
+        return ascii;
+    }
     TranscodeToStr utf8(text, "UTF-8");
     return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
 }
@@ -264,13 +274,29 @@ XStr::~XStr() { XMLString::release(&text_); }
 
 std::string Name(const DOMElement* element) { return element ? ToString(element->getTagName()) : ""; }
 
+namespace {
+
+// Whether the element's tag is `name`, compared without making a string of
+// the tag where `name` is ASCII (every tag a reader asks for is).
+bool HasName(const DOMElement* element, const std::string& name) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return Name(element) == name;
+    const XMLCh* tag = element->getTagName();
+    std::size_t i = 0;
+    for (; i < name.size(); ++i)
+        if (tag[i] != static_cast<XMLCh>(name[i])) return false;
+    return tag[i] == 0;
+}
+
+}  // namespace
+
 std::vector<DOMElement*> Children(const DOMNode* parent, const std::string& name) {
     std::vector<DOMElement*> out;
     if (!parent) return out;
     for (DOMNode* n = parent->getFirstChild(); n; n = n->getNextSibling()) {
         if (n->getNodeType() != DOMNode::ELEMENT_NODE) continue;
         auto* e = static_cast<DOMElement*>(n);
-        if (name.empty() || Name(e) == name) out.push_back(e);
+        if (name.empty() || HasName(e, name)) out.push_back(e);
     }
     return out;
 }
@@ -278,7 +304,7 @@ std::vector<DOMElement*> Children(const DOMNode* parent, const std::string& name
 DOMElement* FirstChild(const DOMNode* parent, const std::string& name) {
     if (!parent) return nullptr;
     for (DOMNode* n = parent->getFirstChild(); n; n = n->getNextSibling()) {
-        if (n->getNodeType() == DOMNode::ELEMENT_NODE && Name(static_cast<DOMElement*>(n)) == name)
+        if (n->getNodeType() == DOMNode::ELEMENT_NODE && HasName(static_cast<DOMElement*>(n), name))
             return static_cast<DOMElement*>(n);
     }
     return nullptr;

@@ -30,6 +30,32 @@ TEST(SafeParser, ReadsElementsAndTexts) {
     EXPECT_EQ(FirstChild(root, "Missing"), nullptr);
 }
 
+// A tag is the child asked for only when it is the whole name: not a longer
+// tag it begins, nor a shorter one, in whatever script the tag is written.
+TEST(SafeParser, ChildrenMatchTheWholeTag) {
+    SafeParser p;
+    auto* root = p.ParseMemory("<?xml version=\"1.0\"?><Root><A>1</A><AB>2</AB><Ab>3</Ab><\xC3\x84>4</\xC3\x84>"
+                               "<A\xC3\x84>5</A\xC3\x84><A>6</A></Root>",
+                               "t")
+                     ->getDocumentElement();
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"A", {"1", "6"}}, {"AB", {"2"}},   {"Ab", {"3"}},  {"\xC3\x84", {"4"}},
+        {"A\xC3\x84", {"5"}}, {"ABC", {}}, {"", {"1", "2", "3", "4", "5", "6"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> texts;
+        for (auto* e : Children(root, c.name)) texts.push_back(ValueText(e));
+        EXPECT_EQ(texts, c.texts) << c.name;
+        if (*c.name != 0) {
+            EXPECT_EQ(ChildText(root, c.name), c.texts.empty() ? "" : c.texts[0]) << c.name;
+        }
+    }
+    EXPECT_EQ(Name(Children(root)[4]), "A\xC3\x84");
+}
+
 TEST(ValueText, LeavesOutCommentsAndTheWhiteSpaceAroundAValue) {
     SafeParser p;
     auto* root = p.ParseMemory("<?xml version=\"1.0\"?><Root>"
@@ -198,6 +224,8 @@ TEST(XmlText, TextThatIsNotUtf8IsReadAsLatin1) {
         std::string in, out;
     } cases[] = {
         {"plain", "plain"},
+        {"\x7F", "\x7F"},                            // the last ASCII character
+        {"caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait"},  // ASCII on both sides
         {"caf\xC3\xA9", "caf\xC3\xA9"},            // UTF-8 e acute stays
         {"caf\xE9", "caf\xC3\xA9"},                  // Latin-1 e acute
         {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},  // mixed: the whole text is Latin-1

@@ -326,7 +326,7 @@ std::uint64_t DataManager::InputOverrideDigest() const {
     if (!state) throw std::bad_alloc();
     XXH3_64bits_reset(state.get());
     constexpr std::size_t kPiece = 1 << 20;
-    const auto buffer = std::make_unique<char[]>(kPiece);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
     for (std::int64_t at = 0;;) {
         const std::size_t read = inputOverride_->Read(at, buffer.get(), kPiece);
         XXH3_64bits_update(state.get(), buffer.get(), read);

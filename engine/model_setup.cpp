@@ -52,7 +52,7 @@ void Model::ReadCountrySettings(int modelCode) {
     // Registered here, so that the check of the run's files knows the
     // cache files of the large tables before any is written.
     assumptions_->RegisterLargeAssumptions();
-    CheckRunDefinition(configPath_, modelCode, selection_, *assumptions_, *classes);
+    CheckRunDefinition(configParser_->RunDocument(), modelCode, selection_, *assumptions_, *classes);
     countryCode_ = modelCode;
     settingsReadFor_ = modelCode;
 }

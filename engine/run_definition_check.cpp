@@ -44,7 +44,7 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
 
 }  // namespace
 
-void CheckRunDefinition(const std::string& configPath, int modelCode, const RunSelection& selection,
+void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes) {
     const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
@@ -54,7 +54,7 @@ void CheckRunDefinition(const std::string& configPath, int modelCode, const RunS
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
     const std::vector<FieldDefinition> definitions =
-        ReadFieldDefinitionList(ConfigDocument::FromFile(configPath), modelCode);
+        ReadFieldDefinitionList(configuration, modelCode);
     ReportDefinitionNames(definitions, assumptions, where);
     if (classes.makeDataContainer) {
         const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);

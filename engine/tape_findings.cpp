@@ -18,7 +18,7 @@ std::vector<long long> LineNumbers(const TapeFile& file, const std::vector<std::
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::map<std::int64_t, long long> numbers;
     constexpr std::size_t kBlock = 1 << 20;
-    const auto buffer = std::make_unique<char[]>(kBlock);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
     long long feeds = 0;
     std::int64_t from = 0;
     for (const std::int64_t position : sorted) {

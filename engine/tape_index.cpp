@@ -226,7 +226,7 @@ public:
     OverrideLines(const std::string& path, const TapeFile* open)
         : owned_(open ? nullptr : std::make_unique<TapeFile>(path)),
           file_(open ? *open : *owned_),
-          buffer_(std::make_unique<char[]>(kBufferBytes)) {
+          buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {
         position_ = static_cast<std::int64_t>(file_.BomLength());
     }
     // The start of the current line; the end of the file after the last.

@@ -26,7 +26,7 @@ bool TapeReader::Open(const std::string& path) {
     if (!file_) return false;
     // A byte-order mark is no part of the first cell.
     lumo::files::SkipUtf8Bom(file_);
-    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     return true;
 }
 
