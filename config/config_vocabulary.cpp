@@ -175,17 +175,19 @@ void Walk(const DOMElement* element, const Section& section, const std::string& 
                                place + ": element " + tag + " is not read: it is ignored");
             continue;
         }
-        std::string childPlace = place + "/" + tag;
-        if (section.namedByCode) {
-            const std::string code = xmldom::ChildText(child, "Code");
-            if (!code.empty()) childPlace += " " + code;
-        }
         if (!known->switchOff.empty()) {
             const std::string text = xmldom::Text(child);
             name_findings::CheckSwitch("ReportUnknownElements", __LINE__, place, tag, text, IsTrueSetting(text),
                                        known->switchOff);
         }
-        if (known->section != nullptr) Walk(child, *known->section, childPlace);
+        // Most elements are the leaves of tables: no place is made for them.
+        if (known->section == nullptr) continue;
+        std::string childPlace = place + "/" + tag;
+        if (section.namedByCode) {
+            const std::string code = xmldom::ChildText(child, "Code");
+            if (!code.empty()) childPlace += " " + code;
+        }
+        Walk(child, *known->section, childPlace);
     }
 }
 

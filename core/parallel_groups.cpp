@@ -3,7 +3,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -139,6 +138,8 @@ public:
     double* Locate(double* targets, std::size_t count) {
         const auto begin = reinterpret_cast<std::uintptr_t>(targets);
         const std::uintptr_t end = begin + count * sizeof(double);
+        // Made at the first addition: most loops add to no pool figure.
+        if (!recent_) recent_ = std::make_unique<Recent[]>(kRecent);
         Recent& recent = recent_[(begin / sizeof(double)) % kRecent];
         if (begin >= recent.begin && end <= recent.end) return recent.sums + (begin - recent.begin) / sizeof(double);
         auto it = intervals_.upper_bound(begin);
@@ -164,7 +165,7 @@ public:
                       merged.sums.begin() + static_cast<std::ptrdiff_t>((old->first - from) / sizeof(double)));
         if (it != last) {
             intervals_.erase(it, last);
-            recent_.fill(Recent{});  // the intervals they name may be gone
+            std::fill_n(recent_.get(), kRecent, Recent{});  // the intervals they name may be gone
         }
         return Remember(recent, intervals_.emplace(from, std::move(merged)).first, begin);
     }
@@ -200,7 +201,7 @@ private:
     }
 
     Intervals intervals_;
-    std::array<Recent, kRecent> recent_{};
+    std::unique_ptr<Recent[]> recent_;
 };
 
 // The block a thread is running, and where it finds the partial sums of the
