@@ -96,10 +96,11 @@ public:
     void ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
                                 bool collect, const std::string& securePath) const;
 
-    // Parses the configuration again, fills the report sections of the run
-    // mode with `values` (null when the run has no results) and saves the
-    // run Country's Reports element, with its Lists moved in first, to
-    // `resultPath`. Throws ConfigReadError when the file cannot be saved.
+    // Fills a copy of the report sections of the run mode with `values`
+    // (null when the run has no results) and saves the run Country's Reports
+    // element so filled, with its Lists first, to `resultPath`; the run's
+    // document stays as written. Throws ConfigReadError when the file cannot
+    // be saved.
     void WriteDealResults(DealResultValues* values, int runMode, int modelCode,
                           const std::string& resultPath) const;
     // The text of the file that WriteDealResults saves; throws ConfigReadError

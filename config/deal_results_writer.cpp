@@ -156,9 +156,11 @@ struct Releaser {
 std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode, int modelCode,
                                           const std::string& resultPath) const {
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
-    const ConfigDocument document = ConfigDocument::FromFile(configPath_);
+    // The run's own document: what is filled is a copy of its Reports, so
+    // that the document stays as written for the next logical group.
+    const ConfigDocument& document = RunDocument();
     DOMElement* lists = nullptr;
-    DOMElement* reports = nullptr;
+    std::unique_ptr<DOMElement, Releaser> reports;
     DealFigureNames names{resultPath, {}, 0};
     ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
         if (tag == "Lists") {
@@ -168,20 +170,20 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
             // Only the first Reports of a Model is filled.
             DOMElement* first = xmldom::FirstChild(child, "Reports");
             if (!first) return;
-            for (DOMElement* section : xmldom::Children(first))
+            reports.reset(static_cast<DOMElement*>(first->cloneNode(true)));
+            for (DOMElement* section : xmldom::Children(reports.get()))
                 // The sections a run mode fills are the report sets it reads; other
                 // sections are written out as the configuration has them.
                 if (report_sets::IsSelected(runMode, xmldom::Name(section)))
                     WriteResultSection(values, section, &names);
-            reports = first;
         }
     });
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
-    if (!reports) reports = document.Document()->createElement(xmldom::XStr("Reports"));
-    if (lists) reports->insertBefore(lists, reports->getFirstChild());
+    if (!reports) reports.reset(document.Document()->createElement(xmldom::XStr("Reports")));
+    if (lists) reports->insertBefore(lists->cloneNode(true), reports->getFirstChild());
     std::string text;
-    if (!SerialiseDocument(reports, text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/name_findings.h"
 #include "config/testing/config_test_support.h"
@@ -183,6 +184,27 @@ TEST(DealResultsWriter, WithoutResultsThePlaceholdersStay) {
                                "Result/Matrix1D/Cell/IDX1=6", "Result/Matrix1D/Cell/Value=p"}));
     EXPECT_EQ(shared[3], "Result/Value=0");
     EXPECT_EQ(SectionLeaves(leaves, "MainResults").back(), "Result/Value=p");
+}
+
+// A run of several logical groups writes one file each from one parser: the
+// cells one group deletes, moves and fills, and the Lists it moves in, are
+// back as written for the next, whose file is the one a parser of its own
+// writes.
+TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
+    ScratchDir dir;
+    FakeResults results;
+    const ConfigParser parser(FixturePath("deal_config.xml"));
+    const auto fresh = [&](DealResultValues* values) {
+        return ConfigParser(FixturePath("deal_config.xml")).DealResultsText(values, 0, kIrlCode, "d.xml");
+    };
+    const std::string filled = parser.DealResultsText(&results, 0, kIrlCode, "d.xml");
+    EXPECT_EQ(filled, fresh(&results));
+    EXPECT_EQ(parser.DealResultsText(nullptr, 0, kIrlCode, "d.xml"), fresh(nullptr));
+    EXPECT_EQ(parser.DealResultsText(&results, 0, kIrlCode, "d.xml"), filled);
+    EXPECT_NE(filled, fresh(nullptr));
+    // The document keeps its Lists in the Country for every reader after.
+    const xercesc::DOMElement* root = parser.RunDocument().Root();
+    EXPECT_NE(xmldom::FirstChild(xmldom::Children(root, "Country")[1], "Lists"), nullptr);
 }
 
 TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {

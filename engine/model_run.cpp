@@ -86,13 +86,12 @@ void Model::RunCountries() {
 }
 
 void Model::WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order) {
-    ConfigParser writer(configPath_);
     std::string text;
     if (resultCatalog_ && anyLoanIncluded_) {
         CatalogDealResults<ResultCatalog> values(*resultCatalog_);
-        text = writer.DealResultsText(&values, assumptions_->runMode_, modelCode, path);
+        text = configParser_->DealResultsText(&values, assumptions_->runMode_, modelCode, path);
     } else {
-        text = writer.DealResultsText(nullptr, assumptions_->runMode_, modelCode, path);
+        text = configParser_->DealResultsText(nullptr, assumptions_->runMode_, modelCode, path);
     }
     ConfigParser::SaveDocumentText(text, path, [&]() -> lumo::files::OutputFile& { return outputs_.Replace(path, order); });
 }
