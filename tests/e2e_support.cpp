@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace e2e {
 
@@ -32,6 +35,53 @@ void DefaultSignalsInChild() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(signal, SIG_DFL);
 }
 
+namespace {
+
+// Starts `exe` as the fork in Run does: standard output and error into the
+// two files, in `cwd`, with `environment` set over the test's own and the
+// stop signals at their defaults. False, with nothing started, where it
+// cannot.
+bool SpawnWithOutputs(const std::string& exe, const std::vector<char*>& argv, const fs::path& cwd,
+                      const fs::path& outPath, const fs::path& errPath, const Environment& environment, pid_t& pid) {
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry != nullptr; ++entry) settings.emplace_back(*entry);
+    for (const auto& [name, value] : environment) {
+        const std::string prefix = name + "=";
+        const auto set = std::find_if(settings.begin(), settings.end(),
+                                      [&prefix](const std::string& s) { return s.starts_with(prefix); });
+        if (set != settings.end())
+            *set = prefix + value;
+        else
+            settings.push_back(prefix + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&defaults, signal);
+    const bool ready =
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str()) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
+    const bool started = ready && posix_spawn(&pid, exe.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+}  // namespace
+
 RunResult Run(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
               const std::string& argv0, const Environment& environment) {
     ScratchDir capture;
@@ -45,7 +95,23 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args, cons
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
+    // posix_spawn shares the test's memory until the program starts, where
+    // fork copies its page tables: a sanitized test process has many, and
+    // the end-to-end tests start thousands of programs. The program gets
+    // what the fork below gives it; where it cannot be started that way,
+    // the fork gives the exit codes the tests know (126, 127).
+    pid_t pid = -1;
+    if (SpawnWithOutputs(exe, argv, cwd, outPath, errPath, environment, pid)) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(outPath);
+        r.err = ReadFile(errPath);
+        KeepOutputs(cwd);
+        return r;
+    }
+    pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
