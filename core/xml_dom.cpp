@@ -284,7 +284,7 @@ bool HasName(const DOMElement* element, const std::string& name) {
     const XMLCh* tag = element->getTagName();
     std::size_t i = 0;
     for (; i < name.size(); ++i)
-        if (tag[i] != static_cast<XMLCh>(name[i])) return false;
+        if (tag[i] == 0 || tag[i] != static_cast<XMLCh>(name[i])) return false;
     return tag[i] == 0;
 }
 
