@@ -101,27 +101,19 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args, cons
     // what the fork below gives it; where it cannot be started that way,
     // the fork gives the exit codes the tests know (126, 127).
     pid_t pid = -1;
-    if (SpawnWithOutputs(exe, argv, cwd, outPath, errPath, environment, pid)) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(outPath);
-        r.err = ReadFile(errPath);
-        KeepOutputs(cwd);
-        return r;
-    }
-    pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        DefaultSignalsInChild();
-        execv(exe.c_str(), argv.data());
-        _exit(127);
+    if (!SpawnWithOutputs(exe, argv, cwd, outPath, errPath, environment, pid)) {
+        pid = fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            DefaultSignalsInChild();
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
     }
     int status = 0;
     waitpid(pid, &status, 0);
