@@ -359,8 +359,15 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
     const double cap = a.aNHGApply100CapForNHG ? 1.0 : 100.0;
     for (std::size_t y = 0; y < static_cast<std::size_t>(kYears); ++y) {
         const double owed = outstanding[y]->GetValue(last);
+        // The capital repaid takes the associated balances, the balance it
+        // is taken from does not: towards maturity a borrower with associated
+        // balances owes less than nothing. Such a borrower has nothing
+        // outstanding and weighs nothing, as its rates of 0 below say; a
+        // weight below 0 would take the year's mean beyond every borrower's
+        // rate. Within a cent of 0 a balance is a repaid one, whose rounding
+        // leaves it a trace above or below 0: its weight stays as it is.
         DataFieldDecimal& weight = *dc.cNHGWeightSceTotal[y];
-        weight.SetNumber(last, owed * fof);
+        weight.SetNumber(last, owed + kOutstandingThreshold < 0 ? 0.0 : owed * fof);
         double rr = 0, ls = 0;
         if (owed - kOutstandingThreshold > 0) {
             const double recovered = netRecovery * (1 - a.aOtherClaimsRatio) * (1 - claimsShare);
