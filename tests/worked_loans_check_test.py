@@ -14,6 +14,7 @@ branch.
 - Rows that feed no compared column.
 - The list's own entries: a "never taken" arm that a loan takes, a domain
   a loan lies outside of.
+- The helper `position`: an item's place in its list, not its ID.
 
     tests/worked_loans_check_test.py <source folder>"""
 
@@ -172,6 +173,24 @@ def check_list_entries(checker, failures):
                     f"a formula wrong for one loan: {problems}")
 
 
+def check_list_places(checker, failures):
+    """`position` numbers an item by its place in the list as written, not
+    by its ID: aliases stand for their item, an item the list does not take
+    (no Name) takes no place, a name the list does not know is 1."""
+    text = ("<Configuration><Country><StressScenario><Run>TRUE</Run></StressScenario><Lists>"
+            "<List><Code>lstRegionIndex</Code><Items>"
+            "<Item><Name>East Germany</Name><ID>7</ID><Aliases><AliasName>Ost</AliasName></Aliases></Item>"
+            "<Item><Name>Berlin</Name><ID>1</ID></Item><Item><ID>3</ID></Item>"
+            "<Item><Name>Hamburg</Name><ID>2</ID></Item></Items></List></Lists></Country></Configuration>")
+    run = FakeRun({})
+    run.configuration = checker.Configuration(text, {})
+    helpers = checker.helpers(run)
+    for name, place, identifier in [("East Germany", 1, 7), ("Ost", 1, 7), ("Berlin", 2, 1), ("Hamburg", 3, 2),
+                                    ("Munich", 1, 7)]:
+        got = helpers["position"]("lstRegionIndex", name), helpers["item"]("lstRegionIndex", name)
+        failures.expect(got == (place, identifier), f"{name}: position and item {got}, written {(place, identifier)}")
+
+
 def main():
     source = os.path.abspath(sys.argv[1])
     checker = load_checker(source)
@@ -181,6 +200,7 @@ def main():
     check_branch_kinds(checker, failures)
     check_unfed_rows(checker, failures)
     check_list_entries(checker, failures)
+    check_list_places(checker, failures)
     for message in failures.messages:
         print(message)
     if failures.messages:

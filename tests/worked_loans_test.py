@@ -261,15 +261,26 @@ class Configuration:
         self.fields = [(f.findtext("Code"), f.findtext("Datatype")) for f in
                        self.country.iter("Field") if f.find("Datatype") is not None]
         self.set_folder(folder)
-        # code -> [(name, ID)], aliases as names of their item; code -> {ID: display text}
-        self.lists, self.shown_texts = {}, {}
+        # code -> [(name, ID)], aliases as names of their item; code -> {ID: display text};
+        # code -> {name: place of its item from 0}, aliases as names of their item
+        self.lists, self.shown_texts, self.places = {}, {}, {}
         for element in self.country.iter("List"):
             code = element.findtext("Code")
             items = []
+            # The items the list takes, in the order written: each needs its
+            # Name, and its ID where the list's items have IDs.
+            with_ids = any(item.find("ID") is not None for item in element.iter("Item"))
+            places, taken = {}, 0
+            self.places[code] = places
             for item in element.iter("Item"):
                 identifier = number(item.findtext("ID"), whole=True)
                 items.append((item.findtext("Name"), identifier))
                 items.extend((alias.text or "", identifier) for alias in item.iter("AliasName"))
+                if item.find("Name") is not None and (item.find("ID") is not None or not with_ids):
+                    # A name written twice stands for its last item.
+                    for name in [item.findtext("Name")] + [alias.text or "" for alias in item.iter("AliasName")]:
+                        places[name] = taken
+                    taken += 1
             if element.find(".//ExternalSource") is not None and self.large_folder is not None:
                 path = os.path.join(self.large_folder, code + ".csv")
                 if os.path.exists(path):
@@ -649,6 +660,9 @@ def helpers(run):
         return next((identifier for item_name, identifier in items if item_name == name),
                     items[0][1] if items else 0)
 
+    def position(code, name):
+        return configuration.places[code].get(name, 0) + 1
+
     def known(code, name):
         return any(item_name == name for item_name, _ in configuration.lists[code])
 
@@ -688,7 +702,7 @@ def helpers(run):
         return math.copysign(math.inf, a) * math.copysign(1, b)
 
     return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
-            "divide": divide, "item": item, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
+            "divide": divide, "item": item, "position": position, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
             "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
             "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan,
             "inf": math.inf}
