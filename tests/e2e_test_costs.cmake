@@ -28,6 +28,7 @@ lumo_e2e_cost([=[CommitRecoveryKill.ACommitOverThreeFoldersKilledAtAnyOperationI
 lumo_e2e_cost([=[CommitRecoveryLockFile.ALockFileThatIsNoLockOfThisUserIsRefusedBeforeAnythingChanges]=] 30)
 lumo_e2e_cost([=[LumorunExampleCache.AChunkChangedCutShortOrOfAnotherCacheIsRefusedNamingIt]=] 25)
 lumo_e2e_cost([=[CommitRecoveryUserFile.ALogWrittenByHandAtTheCommitPointLeavesItUndecided]=] 25)
+lumo_e2e_cost([=[ExampleConfigScripts.EachWritesItsConfigurationInACopyOfItsFolderGivenTheClone]=] 20)
 lumo_e2e_cost([=[UkSlips.NumbersNotWhollyANumberOrNotFiniteOrEmptyAreNamed]=] 20)
 lumo_e2e_cost([=[LumorunCommit.ARenameThatFailsAtAnyStepPutsThePreviousSetBack]=] 20)
 lumo_e2e_cost([=[LumorunCommit.AKillAtAnyRenameOfTheCommitLeavesNoSetThatMixesTwoRuns]=] 20)

@@ -10,7 +10,23 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keeps the example folder free of a cache folder
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def shared_writers():
+    """Puts the examples' shared writers (examples/config_xml.py) on the path:
+    the folder above this one in a clone of the repository; run in a copy of
+    this folder elsewhere, the examples folder of the clone that LUMO names
+    (LUMO=~/lumo python3 make_config.py)."""
+    clone = os.environ.get("LUMO")
+    folders = [os.path.join(HERE, "..")] + ([os.path.join(clone, "examples")] if clone else [])
+    if not any(os.path.isfile(os.path.join(folder, "config_xml.py")) for folder in folders):
+        sys.exit("make_config.py writes with examples/config_xml.py of a Lumo clone, which is not in the folder "
+                 "above this one: name the clone (LUMO=~/lumo python3 make_config.py) or run it in the clone")
+    sys.path[:0] = folders
+
+
+shared_writers()
 import config_xml  # noqa: E402
 from config_xml import algo, algo_report, calc, lst, op, result, val, var  # noqa: E402
 from family_config import portfolio_hits, scenario_lists  # noqa: E402
@@ -211,4 +227,4 @@ doc = config_xml.document("FRE", run_options, fields, lists + spectra, out, repo
                           general=config_xml.general("20000"), deal=deal)
 
 if __name__ == "__main__":
-    config_xml.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "config.xml"), doc)
+    config_xml.write(os.path.join(HERE, "config.xml"), doc)

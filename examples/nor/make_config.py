@@ -16,11 +16,25 @@ sys.dont_write_bytecode = True
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+
+def shared_writers():
+    """Puts the examples' shared writers (examples/config_xml.py) on the path:
+    the folder above this one in a clone of the repository; run in a copy of
+    this folder elsewhere, the examples folder of the clone that LUMO names
+    (LUMO=~/lumo python3 make_config.py)."""
+    clone = os.environ.get("LUMO")
+    folders = [os.path.join(HERE, "..")] + ([os.path.join(clone, "examples")] if clone else [])
+    if not any(os.path.isfile(os.path.join(folder, "config_xml.py")) for folder in folders):
+        sys.exit("make_config.py writes with examples/config_xml.py of a Lumo clone, which is not in the folder "
+                 "above this one: name the clone (LUMO=~/lumo python3 make_config.py) or run it in the clone")
+    sys.path[:0] = folders
+
+
 # Only writing the configuration needs the shared writer (examples/
 # config_xml.py): the tape generator imports this module for its columns from
 # a copy of the example folder, where the writer is not beside it.
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.join(HERE, ".."))
+    shared_writers()
     import config_xml
 
 RATINGS = ["AAA", "AA", "A", "BBB", "BB", "B"]
