@@ -207,4 +207,19 @@ TEST_F(TapevetStrayCharacters, AMarkAloneOnTheLastLineIsAnEmptyRow) {
                                         Leaf("WarningMessageRowNumber", "2"), Leaf("Item", "L1")}));
 }
 
+// The document lists the first warnings of rows, as many as
+// MaxDetailWarnings, and says how many more there were.
+TEST_F(TapevetStrayCharacters, RowWarningsKeepAsManyAsTheWarningLimit) {
+    const std::string config = kStrayConfig;
+    WriteFile(dir / "config.xml", std::regex_replace(config, std::regex("<MaxDetailErrors>10</MaxDetailErrors>"),
+                                                     "<MaxDetailWarnings>1</MaxDetailWarnings>"));
+    WriteFile(dir / "tape.csv", kGood + kMark + kGood + kMark + kGood + kMark + kGood);
+    ASSERT_EQ(e2e::Run(kStrayTapevet, {"config.xml", "tape.csv", "result.xml", "log.csv"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(Findings(Read("result.xml")),
+              (std::vector<std::string>{Mark(2), Leaf("WarningMessageRowNumber", "2"),
+                                        Leaf("WarningMessage", "2 more row warnings not listed (MaxDetailWarnings 1)"),
+                                        Leaf("Item", "L1")}));
+    EXPECT_EQ(Read("tapeNorm.csv"), kGood + kGood + kGood + kGood);
+}
+
 }  // namespace
