@@ -1,5 +1,8 @@
 #include "tapevet/control_characters.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -21,8 +24,23 @@ void AppendHex(std::string& out, unsigned char byte) {
 }  // namespace
 
 bool HoldsControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (IsControl(static_cast<unsigned char>(c))) return true;
+    // Every line of the tape passes here: eight bytes at a time. A byte below
+    // 0x20 borrows into its high bit when 0x20 is taken from it, and so does
+    // a byte of 0x7F, made 0, when 1 is; a byte with its high bit set is
+    // none of them. The test of the word is exact, though a byte's own bit
+    // may not be.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighBits;
+        const std::uint64_t del = word ^ (kOnes * 0x7F);
+        if (below | ((del - kOnes) & ~del & kHighBits)) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (IsControl(static_cast<unsigned char>(text[i]))) return true;
     return false;
 }
 

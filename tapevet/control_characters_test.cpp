@@ -38,6 +38,15 @@ TEST(TapevetControlCharacters, FoundAndListedOnceEach) {
     EXPECT_TRUE(HoldsControlCharacter("\x7F"));
     EXPECT_TRUE(HoldsControlCharacter(std::string("\0", 1)));
     EXPECT_EQ(ControlCharactersOf("a\x1B\x01z\x1B\t\x01"), "\x1B\x01\t");
+    // Every byte at every place of a text longer than a word, among bytes
+    // next to the bounds (0x20, 0x7E, 0x80, 0xFF), which are none.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text = "\x20\x7E\x80\xFF\x21\x7E\x80\xFF\x20\x20\x7E\x80\xFF\x21\x7E\x80\xFF\x20\x20";
+            text[at] = static_cast<char>(byte);
+            EXPECT_EQ(HoldsControlCharacter(text), byte < 0x20 || byte == 0x7F) << byte << " at " << at;
+        }
+    }
     EXPECT_EQ(ControlCharactersOf("plain"), "");
 }
 
