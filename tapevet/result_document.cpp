@@ -134,9 +134,8 @@ void ResultWriter::AppendRowFindings(DOMElement* section) {
     const std::int64_t more = engine_.RowFindingCount() - static_cast<std::int64_t>(shown);
     if (more > 0)
         AppendTextElement(section, "ExceptionMessage",
-                   std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
-                       " not listed (MaxDetailErrors " +
-                       std::to_string(engine_.ErrorDetailLimit()) + ")");
+                          std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
+                              " not listed (MaxDetailErrors " + std::to_string(engine_.ErrorDetailLimit()) + ")");
 }
 
 void ResultWriter::AppendRowWarnings(DOMElement* section) {
