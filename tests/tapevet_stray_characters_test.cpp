@@ -222,4 +222,47 @@ TEST_F(TapevetStrayCharacters, RowWarningsKeepAsManyAsTheWarningLimit) {
     EXPECT_EQ(Read("tapeNorm.csv"), kGood + kGood + kGood + kGood);
 }
 
+// Rows are checked in ranges on all threads: the findings of control
+// characters and marks come out in row order, the same on one thread as on
+// eight, on a tape of two megabytes with both every few rows.
+TEST_F(TapevetStrayCharacters, FindingsDoNotDependOnTheThreadCount) {
+    std::string tape;
+    for (int row = 1; row <= 50000; ++row) {
+        if (row % 89 == 0) tape += kMark;
+        const std::string id = "L" + std::to_string(row) + (row % 97 == 0 ? "\x01" : "");
+        tape += id + (row % 101 == 0 ? ",RE\x1BPAY" : ",IO") + ",2020-01-31,2019-02-01," +
+                (row % 103 == 0 ? "1\v" : "100") + "\n";
+    }
+    const std::string config = std::regex_replace(kStrayConfig, std::regex("<MaxDetailErrors>10</MaxDetailErrors>"),
+                                                  "<MaxDetailErrors>5000</MaxDetailErrors>");
+    std::string results[2];
+    std::string normalised[2];
+    for (const int threads : {1, 8}) {
+        ScratchDir run;
+        WriteFile(run / "config.xml", config);
+        WriteFile(run / "tape.csv", tape);
+        const auto r = e2e::Run("/usr/bin/env",
+                                {"OMP_NUM_THREADS=" + std::to_string(threads), kStrayTapevet, "config.xml", "tape.csv",
+                                 "result.xml", "log.csv"},
+                                run.path());
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(std::regex_match(ReadFile(run / "log.csv"), std::regex(kTimestamp + ",OK\n")));
+        results[threads == 8] = ReadFile(run / "result.xml");
+        normalised[threads == 8] = ReadFile(run / "tapeNorm.csv");
+    }
+    EXPECT_TRUE(results[0] == results[1]) << "result documents differ";
+    EXPECT_TRUE(normalised[0] == normalised[1]) << "normalised tapes differ";
+    // 50000 / 89 marks, 515 values of loanID, 495 of loanType, 485 of loanBal.
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = results[0].find(text); at != std::string::npos; at = results[0].find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<WarningMessageRowNumber>"), 561u);
+    EXPECT_EQ(count("the loanID value"), 515u);
+    EXPECT_EQ(count("the loanType value 'RE\\x1BPAY'"), 495u);
+    EXPECT_EQ(count("the loanBal value '1\\x0B'"), 485u);
+    EXPECT_NE(results[0].find(Mark(89) + "\n    " + Leaf("WarningMessageRowNumber", "89")), std::string::npos);
+}
+
 }  // namespace
