@@ -24,6 +24,12 @@ protected:
         for (const char* code : {"A", "B", "C"})
             engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, EDatatype::Text, nullptr)));
     }
+    // Tests change the detail limits, which an engine makes the process's
+    // own: the suites after them start from the defaults.
+    void TearDown() override {
+        Settings().Reset();
+        TapeEngine defaults;
+    }
     std::vector<std::string> RowCells() {
         std::vector<std::string> out;
         for (int i = 0; i < engine->Row().Size(); ++i) out.push_back(engine->Row().At(i));
