@@ -1,9 +1,9 @@
 #include "tapevet/auto_list.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/dom/DOMText.hpp>
 
 #include "core/xml_dom.h"
+#include "tapevet/result_text.h"
 
 namespace {
 constexpr size_t kMaxUniqueItems = 50000;
@@ -20,9 +20,7 @@ void AutoList::WriteUniqueItems(xercesc::DOMElement* element) const {
     size_t written = 0;
     for (const auto& value : order_) {
         if (written == kMaxUniqueItems) break;
-        auto* item = doc->createElement(xmldom::XStr("Item"));
-        item->appendChild(doc->createTextNode(xmldom::XStr(value)));
-        unique->appendChild(item);
+        AppendTextElement(unique, "Item", value);
         ++written;
     }
     element->appendChild(unique);

@@ -23,6 +23,7 @@
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
 #include "tapevet/dom_text.h"
+#include "tapevet/result_text.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/transformation_result_xml.h"
@@ -34,13 +35,6 @@ using xercesc::DOMNode;
 
 namespace {
 
-void AppendText(DOMElement* parent, const std::string& name, const std::string& text) {
-    auto* doc = parent->getOwnerDocument();
-    auto* element = doc->createElement(xmldom::XStr(name));
-    element->appendChild(doc->createTextNode(xmldom::XStr(text)));
-    parent->appendChild(element);
-}
-
 // How many entries of a list the document shows: the first always, then
 // until the limit is reached.
 std::size_t Shown(std::size_t available, std::int64_t limit) {
@@ -48,7 +42,7 @@ std::size_t Shown(std::size_t available, std::int64_t limit) {
 }
 
 void AppendRows(DOMElement* parent, const std::string& name, const std::vector<std::int32_t>& rows, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) AppendText(parent, name, std::to_string(rows[i]));
+    for (std::size_t i = 0; i < n; ++i) AppendTextElement(parent, name, std::to_string(rows[i]));
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ void AppendRows(DOMElement* parent, const std::string& name, const std::vector<s
 void ResultWriter::AppendCountAndRows(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
                                       Severity severity) {
     const std::int64_t limit = severity == Severity::Error ? engine_.ErrorDetailLimit() : engine_.WarningDetailLimit();
-    AppendText(element, "Count", std::to_string(count));
+    AppendTextElement(element, "Count", std::to_string(count));
     AppendRows(element, "RowNumber", rows, Shown(rows.size(), limit));
 }
 
@@ -67,13 +61,13 @@ void ResultWriter::AppendListFieldErrors(DOMElement* element, std::int32_t count
     std::size_t written = 0;
     for (const auto& [item, unused] : field.InvalidItems()) {
         if (written++ == n) break;
-        AppendText(element, "InvalidItem", item);
+        AppendTextElement(element, "InvalidItem", item);
     }
 }
 
 void ResultWriter::AppendIncorrectFieldCount(DOMElement* section, const std::string& message,
                                              const std::vector<std::int32_t>& rows) {
-    AppendText(section, "ExceptionMessage", message);
+    AppendTextElement(section, "ExceptionMessage", message);
     AppendRows(section, "ExceptionMessageRowNumber", rows,
                Shown(rows.size(), static_cast<std::int64_t>(engine_.ErrorDetailLimit()) + 1));
 }
@@ -134,15 +128,30 @@ void ResultWriter::AppendRowFindings(DOMElement* section) {
     const auto& findings = engine_.RowFindings();
     const std::size_t shown = Shown(findings.size(), engine_.ErrorDetailLimit());
     for (std::size_t i = 0; i < shown; ++i) {
-        AppendText(section, "ExceptionMessage", findings[i].text);
-        AppendText(section, "ExceptionMessageRowNumber", std::to_string(findings[i].row));
+        AppendTextElement(section, "ExceptionMessage", findings[i].text);
+        AppendTextElement(section, "ExceptionMessageRowNumber", std::to_string(findings[i].row));
     }
     const std::int64_t more = engine_.RowFindingCount() - static_cast<std::int64_t>(shown);
     if (more > 0)
-        AppendText(section, "ExceptionMessage",
-                   std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
-                       " not listed (MaxDetailErrors " +
-                       std::to_string(engine_.ErrorDetailLimit()) + ")");
+        AppendTextElement(section, "ExceptionMessage",
+                          std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
+                              " not listed (MaxDetailErrors " + std::to_string(engine_.ErrorDetailLimit()) + ")");
+}
+
+void ResultWriter::AppendRowWarnings(DOMElement* section) {
+    if (rowWarningsWritten_) return;
+    rowWarningsWritten_ = true;
+    const auto& warnings = engine_.RowWarnings();
+    const std::size_t shown = Shown(warnings.size(), engine_.WarningDetailLimit());
+    for (std::size_t i = 0; i < shown; ++i) {
+        AppendTextElement(section, "WarningMessage", warnings[i].text);
+        AppendTextElement(section, "WarningMessageRowNumber", std::to_string(warnings[i].row));
+    }
+    const std::int64_t more = engine_.RowWarningCount() - static_cast<std::int64_t>(shown);
+    if (more > 0)
+        AppendTextElement(section, "WarningMessage",
+                          std::to_string(more) + (more == 1 ? " more row warning" : " more row warnings") +
+                              " not listed (MaxDetailWarnings " + std::to_string(engine_.WarningDetailLimit()) + ")");
 }
 
 void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity severity) {
@@ -154,7 +163,7 @@ void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity sever
     for (auto* ruleElement : xmldom::Children(section)) {
         if (!xmldom::FirstChild(ruleElement, "Code")) continue;
         if (k < counts.size() && counts[k] >= 1) {
-            AppendText(ruleElement, "Count", std::to_string(counts[k]));
+            AppendTextElement(ruleElement, "Count", std::to_string(counts[k]));
             AppendRows(ruleElement, "RowNumber", rows[k], rows[k].size());
         }
         ++k;
@@ -262,11 +271,12 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
     for (auto* section : xmldom::Children(document->getDocumentElement())) {
         const std::string name = xmldom::Name(section);
         if (name == "General") {
-            AppendText(section, "CountLoans", std::to_string(rows));
-            AppendText(section, "PoolTotalSizeBytes", std::to_string(sizeBytes));
+            AppendTextElement(section, "CountLoans", std::to_string(rows));
+            AppendTextElement(section, "PoolTotalSizeBytes", std::to_string(sizeBytes));
         } else if (name == "FieldsAndBaseValidation") {
             writer.WriteFieldResults(section);
             writer.AppendRowFindings(section);
+            writer.AppendRowWarnings(section);
         } else if (name == "BusinessValidationErrors") {
             writer.AppendBusinessRuleResults(section, Severity::Error);
         } else if (name == "BusinessValidationWarnings") {

@@ -54,6 +54,10 @@ public:
     // them (at least one), then, when there were more, an
     // "ExceptionMessage" that says how many more.
     void AppendRowFindings(xercesc::DOMElement* section);
+    // The warnings of whole rows (TapeEngine::RowWarnings), after the
+    // faults: as above, "WarningMessage" and "WarningMessageRowNumber", at
+    // most MaxDetailWarnings of them.
+    void AppendRowWarnings(xercesc::DOMElement* section);
     // Rule positions run on over every section of the same severity.
     void AppendBusinessRuleResults(xercesc::DOMElement* section, Severity severity);
 
@@ -63,4 +67,5 @@ private:
     std::size_t businessPosition_[kSeverityCount] = {0, 0, 0};
     std::string fieldCode_;
     bool rowFindingsWritten_ = false;
+    bool rowWarningsWritten_ = false;
 };

@@ -43,7 +43,9 @@ struct RowBatch {
         std::int32_t position;
     };
     // A fault of a whole row, named in a text: a header line, a number of
-    // fields other than the definitions', a value a rule emptied.
+    // fields other than the definitions', a value a rule emptied, a value
+    // with a control character; or, among the warnings, a byte-order mark
+    // that begins the row.
     struct RowFinding {
         std::int32_t row;
         std::string text;
@@ -62,6 +64,7 @@ struct RowBatch {
 
     std::vector<BusinessHit> businessHits;  // in row order
     std::vector<RowFinding> rowFindings;    // in row order
+    std::vector<RowFinding> rowWarnings;    // in row order
     std::vector<SubRuleTally> tallies;      // every entry of every transformation rule, in rule order
     TransformationCounts counts;
     std::vector<std::vector<std::string>> autoListValues;  // per bound automatic list, first seen first
@@ -85,6 +88,7 @@ struct RowBatch {
         for (auto& shard : deferredByShard) shard.clear();
         businessHits.clear();
         rowFindings.clear();
+        rowWarnings.clear();
         tallies.resize(tallyCount);
         for (auto& t : tallies) t.Clear();
         counts = TransformationCounts{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tapevet/control_characters.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/tape_values.h"
 #include "tapevet/transformation_catalogue.h"
@@ -42,6 +43,15 @@ int ForEachField(std::string_view text, Each&& each) {
 }
 
 std::string Fields(int count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
+
+// The warning of a row that a byte-order mark begins: the mark is read as
+// the file's own is, as no part of the first cell.
+void NameByteOrderMark(const TapeLine& line, std::int32_t row, RowBatch& batch) {
+    if (!line.byteOrderMark) return;
+    batch.rowWarnings.push_back({row, "row " + std::to_string(row) +
+                                          " starts with a byte-order mark (U+FEFF), which belongs at the start of a "
+                                          "file: the row is read and written to the normalised tape without it"});
+}
 
 }  // namespace
 
@@ -131,6 +141,7 @@ const std::string* TapeEngine::NormaliseRow(const TapeLine& line, std::int32_t r
     if (!ownBatch_) ownBatch_ = std::make_unique<RowBatch>();
     RowBatch& batch = *ownBatch_;
     StartBatch(batch, row);
+    NameByteOrderMark(line, row, batch);
     if (!Split(line, own_)) {
         batch.findings.push_back({row, -1, Severity::Error, finding::FieldCount, -1});
         Merge(batch);
@@ -180,7 +191,27 @@ bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& sta
         batch.rowFindings.resize(findings);
         return false;
     }
+    // No rule makes a control character: a line without one has no value
+    // with one.
+    if (HoldsControlCharacter(line.text)) NameControlCharacters(row, state.row, batch);
     return true;
+}
+
+void TapeEngine::NameControlCharacters(std::int32_t row, const RowValues& values, RowBatch& batch) const {
+    for (int slot = 0; slot < values.Size(); ++slot) {
+        const std::string& value = values.At(slot);
+        if (!HoldsControlCharacter(value)) continue;
+        // The characters as they are: the result document shows them, in the
+        // value and in this list, as \x01, \t, ...
+        const std::string found = ControlCharactersOf(value);
+        std::string listed;
+        for (const char c : found) listed += (listed.empty() ? "" : ", ") + std::string(1, c);
+        batch.rowFindings.push_back({row, "row " + std::to_string(row) + ": the " +
+                                              configOrder_[static_cast<std::size_t>(slot)] + " value '" + value +
+                                              "' holds " +
+                                              (found.size() == 1 ? "a control character (" : "control characters (") +
+                                              listed + "), written to the normalised tape as it is"});
+    }
 }
 
 std::int64_t TapeEngine::CheckRow(std::int32_t row) {
@@ -204,6 +235,7 @@ void TapeEngine::ProcessLine(const TapeLine& line, std::int32_t row, RowState& s
     if (batch.failure) return;
     ++batch.rowsDone;
     try {
+        NameByteOrderMark(line, row, batch);
         if (!Split(line, state)) {
             batch.findings.push_back({row, -1, Severity::Error, finding::FieldCount, -1});
             return;
@@ -426,6 +458,11 @@ void TapeEngine::Merge(const RowBatch& batch) {
     for (const RowBatch::RowFinding& f : batch.rowFindings) {
         ++rowFindingCount_;
         if (rowFindings_.size() < rowFindingCap) rowFindings_.push_back(f);
+    }
+    const auto rowWarningCap = static_cast<std::size_t>(std::max<std::int32_t>(warningDetailLimit_, 1));
+    for (const RowBatch::RowFinding& f : batch.rowWarnings) {
+        ++rowWarningCount_;
+        if (rowWarnings_.size() < rowWarningCap) rowWarnings_.push_back(f);
     }
     for (const RowBatch::BusinessHit& hit : batch.businessHits) {
         const auto s = static_cast<std::size_t>(hit.severity);

@@ -10,6 +10,7 @@
 #include "tapevet/business_rules.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
+#include "tapevet/tape_reader.h"
 #include "tapevet/transformation_rule_factory.h"
 
 namespace {
@@ -22,6 +23,12 @@ protected:
         engine = std::make_unique<TapeEngine>();
         for (const char* code : {"A", "B", "C"})
             engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, EDatatype::Text, nullptr)));
+    }
+    // Tests change the detail limits, which an engine makes the process's
+    // own: the suites after them start from the defaults.
+    void TearDown() override {
+        Settings().Reset();
+        TapeEngine defaults;
     }
     std::vector<std::string> RowCells() {
         std::vector<std::string> out;
@@ -322,6 +329,73 @@ TEST_F(TapevetRowEngine, RowFindingsKeepAsManyAsTheErrorLimit) {
     ASSERT_EQ(engine->RowFindings().size(), 2u);
     EXPECT_EQ(engine->RowFindings()[1].text, "row 2 has 2 fields; the definitions have 1");
     EXPECT_EQ(engine->RowFindingCount(), 5);
+}
+
+// A value with a control character is a fault of its row, named with its
+// field, once per value, in the order of the fields, as the value stands
+// after the transformation rules: a rule that empties it says so itself,
+// and a removed row says nothing.
+TEST_F(TapevetRowEngine, AValueWithAControlCharacterIsAFindingOfTheRow) {
+    engine = std::make_unique<TapeEngine>();
+    const struct {
+        const char* code;
+        EDatatype type;
+    } fields[] = {{"id", EDatatype::Text}, {"date", EDatatype::Date}, {"amount", EDatatype::Decimal},
+                  {"note", EDatatype::Text}};
+    for (const auto& f : fields)
+        engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(f.code, f.code, f.type, nullptr)));
+    engine->AddTransformation(TransformationRuleFactory::Make("RuleDateDefaultNull", "date"));
+    engine->AddTransformation(TransformationRuleFactory::Make("RuleRemoveLoanIfLessEqualZero", "amount"));
+    const std::string lines[] = {
+        "L1,2018-05-20,100,plain",
+        "L\x01" "2,2018-05-20,100\v,\"a\tb\x1B\t\"",  // three values, one of them quoted
+        "L3,2018\x1B-05-20,100,x",                   // the date rule empties it
+        "L4\x01,2018-05-20,0,x",                     // a removed row
+        "L5,2018-05-20,100,x,\x01",                  // in a column no field reads
+    };
+    for (int row = 1; row <= 5; ++row)
+        ASSERT_TRUE(engine->NormaliseRow(TapeLine{lines[row - 1], true}, row)) << row;
+    std::vector<std::pair<std::int32_t, std::string>> found;
+    for (const auto& f : engine->RowFindings()) found.emplace_back(f.row, f.text);
+    EXPECT_EQ(found, (std::vector<std::pair<std::int32_t, std::string>>{
+                         {2, "row 2: the id value 'L\x01" "2' holds a control character (\x01), written to the "
+                             "normalised tape as it is"},
+                         {2, "row 2: the amount value '100\v' holds a control character (\v), written to the "
+                             "normalised tape as it is"},
+                         {2, "row 2: the note value 'a\tb\x1B\t' holds control characters (\t, \x1B), written to the "
+                             "normalised tape as it is"},
+                         {3, "row 3: RuleDateDefaultNull emptied the date value '2018\x1B-05-20', which it does not "
+                             "read"},
+                         {5, "row 5 has 5 fields; the definitions have 4"}}));
+    EXPECT_TRUE(engine->RowWarnings().empty());
+}
+
+// A byte-order mark that starts a line inside the tape is left out of the
+// line (MakeTapeLine) and named as a warning of its row, which is read as
+// the same line without it.
+TEST_F(TapevetRowEngine, AByteOrderMarkThatStartsARowIsAWarningOfTheRow) {
+    Settings().MaxDetailWarnings = 1;
+    engine = std::make_unique<TapeEngine>();
+    for (const char* code : {"A", "B", "C"})
+        engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, EDatatype::Text, nullptr)));
+    const std::string lines[] = {"\xEF\xBB\xBF" "a,b,c\n", "x,y,z\n", "\xEF\xBB\xBF" "\"q,1\",r\n"};
+    std::vector<std::string> normalised;
+    for (int row = 1; row <= 3; ++row) {
+        const std::string& bytes = lines[row - 1];
+        const std::string* line = engine->NormaliseRow(MakeTapeLine(bytes.data(), bytes.size() - 1, true), row);
+        ASSERT_TRUE(line);
+        normalised.push_back(*line);
+    }
+    EXPECT_EQ(normalised, (std::vector<std::string>{"a,b,c", "x,y,z", "\"q,1\",r,"}));
+    ASSERT_EQ(engine->RowWarnings().size(), 1u);  // MaxDetailWarnings of them
+    EXPECT_EQ(engine->RowWarnings()[0].row, 1);
+    EXPECT_EQ(engine->RowWarnings()[0].text,
+              "row 1 starts with a byte-order mark (U+FEFF), which belongs at the start of a file: the row is read "
+              "and written to the normalised tape without it");
+    EXPECT_EQ(engine->RowWarningCount(), 2);
+    // Only the third row has a fault: a field less.
+    ASSERT_EQ(engine->RowFindings().size(), 1u);
+    EXPECT_EQ(engine->RowFindings()[0].text, "row 3 has 2 fields; the definitions have 3");
 }
 
 }  // namespace

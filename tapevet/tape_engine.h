@@ -25,10 +25,12 @@
 
 // One line of the data tape or header file: its text without the line end
 // (a carriage return before the line feed belongs to the line end) and
-// whether a line feed ended it.
+// whether a line feed ended it; whether a byte-order mark began it, which is
+// no part of its text (MakeTapeLine).
 struct TapeLine {
     std::string_view text;
     bool lineEnd = false;
+    bool byteOrderMark = false;
 };
 
 // The row one thread works on: its cells and its normalised line.
@@ -129,6 +131,11 @@ public:
     // there were.
     const std::vector<RowBatch::RowFinding>& RowFindings() const { return rowFindings_; }
     std::int64_t RowFindingCount() const { return rowFindingCount_; }
+    // What is unusual in a row and harms none of its values (a byte-order
+    // mark that begins it), as the faults above: the first ones, as many as
+    // the warning detail limit (at least one), and how many there were.
+    const std::vector<RowBatch::RowFinding>& RowWarnings() const { return rowWarnings_; }
+    std::int64_t RowWarningCount() const { return rowWarningCount_; }
     std::int32_t WarningDetailLimit() const { return warningDetailLimit_; }
     // Row numbers the result document writes at most for a finding.
     std::size_t RowCap(Severity severity, FindingKind kind) const;
@@ -146,6 +153,9 @@ private:
     // false when the line is no row to write and check (a header line, a
     // removed row).
     bool Normalise(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch);
+    // Names each value of a row that holds a control character, in the
+    // order of the fields.
+    void NameControlCharacters(std::int32_t row, const RowValues& values, RowBatch& batch) const;
 
     std::unordered_map<std::string, std::unique_ptr<FieldResult>> results_;
     std::vector<int> headerOrder_;  // row positions in the order of the tape's columns
@@ -162,6 +172,8 @@ private:
     std::int32_t warningDetailLimit_ = 50000;
     std::vector<RowBatch::RowFinding> rowFindings_;
     std::int64_t rowFindingCount_ = 0;
+    std::vector<RowBatch::RowFinding> rowWarnings_;
+    std::int64_t rowWarningCount_ = 0;
     // The codes and names of the fields, which a header line's cells are.
     std::unordered_set<std::string> fieldNames_;
     bool headerFromFile_ = false;

@@ -2,7 +2,8 @@
 // Reads the data tape and the header file line by line through a large
 // buffer. A line is read whole whatever its length; one carriage return
 // before the line feed belongs to the line end; a line is cut at a NUL
-// character (a NUL-started line is a line without text).
+// character (a NUL-started line is a line without text); a byte-order mark
+// at its start is no part of it.
 
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,8 @@
 #include "tapevet/tape_engine.h"
 
 // The `size` bytes at `data` as a tape line: ended by a line feed (not among
-// the bytes) when `lineFeed` is true, else by the end of the file.
+// the bytes) when `lineFeed` is true, else by the end of the file. A UTF-8
+// byte-order mark that starts the line is left out of its text and noted.
 TapeLine MakeTapeLine(const char* data, std::size_t size, bool lineFeed);
 
 class TapeReader {

@@ -10,7 +10,9 @@ result document") describes: "Count" and "RowNumber" inside a field's
 inside each validation rule, inside each business rule; the faults of
 whole rows ("ExceptionMessage", each followed by its rows: a header line, a
 row with another number of fields than the definitions, a value a rule
-emptied); "SubRule<n>" inside each transformation rule; the collected
+emptied, a value with a control character) and their warnings
+("WarningMessage": a byte-order mark that begins a row inside the tape);
+"SubRule<n>" inside each transformation rule; the collected
 values inside "AutoLists". The last
 line names the rows with an Error finding ("none" when there is none): the
 rows to mend or take out before lumorun reads the tape
@@ -51,9 +53,10 @@ def collect(root):
     for section in root.findall("FieldsAndBaseValidation"):
         rows_of = []
         for child in section:
-            if child.tag == "ExceptionMessage":
-                rows_of.append(Finding("error", "(rows)", text(child), "", []))
-            elif child.tag == "ExceptionMessageRowNumber" and rows_of:
+            if child.tag in ("ExceptionMessage", "WarningMessage"):
+                severity = "error" if child.tag == "ExceptionMessage" else "warning"
+                rows_of.append(Finding(severity, "(rows)", text(child), "", []))
+            elif child.tag in ("ExceptionMessageRowNumber", "WarningMessageRowNumber") and rows_of:
                 rows_of[-1].rows.append(text(child))
         for finding in rows_of:
             finding.cut = not finding.rows
@@ -111,7 +114,9 @@ def main():
                 for rule in block:
                     for sub in rule:
                         if sub.tag.startswith("SubRule"):
-                            example = f"{text(sub.find('SourceValueExample'))!r} -> {text(sub.find('TargetValueExample'))!r}"
+                            # As the document shows them: a control character is
+                            # \x01 there already, and stays one backslash here.
+                            example = f"'{text(sub.find('SourceValueExample'))}' -> '{text(sub.find('TargetValueExample'))}'"
                             rows = " ".join(row_numbers(sub)) or "-"
                             changes.append((text(field.find("Code")), f"{rule.tag} {sub.tag}",
                                             text(sub.find("Count")), example, rows))
