@@ -175,7 +175,11 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     firstLine_ = 1;
     // Blank lines are no loans: they are not counted. The real lines keep
     // their line numbers, so a selection counts every line of the tape.
-    const tape_index::LineCount count = tape_index::CountLines(*files_->Open(tapePath));
+    TapeFile& tape = *files_->Open(tapePath);
+    const tape_index::LineCount count = tape_index::CountLines(tape);
+    // The bytes counted are the run's: a change of the file's inode later
+    // on is judged by them (TapeFile::CheckUnchanged).
+    tape.KeepFirstDigest(count.digest);
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
@@ -199,6 +203,8 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
     inputOverride_ = inputOverridePath.empty() ? nullptr : files_->Open(inputOverridePath);
     calculatedOverride_ = calculatedOverridePath.empty() ? nullptr : files_->Open(calculatedOverridePath);
+    for (TapeFile* file : {inputOverride_.get(), calculatedOverride_.get()})
+        if (file) file->KeepFirstDigest();
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();

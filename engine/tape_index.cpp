@@ -413,6 +413,9 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
 LineCount CountLines(const TapeFile& file, const Reading& reading) {
     std::vector<SliceCount> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
     LineCount count;
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> digest(XXH3_createState(), XXH3_freeState);
+    if (!digest) throw std::bad_alloc();
+    XXH3_64bits_reset(digest.get());
     bool open = false;     // the current line has begun
     bool hasText = false;  // it holds more than carriage returns
     for (std::int64_t from = 0;;) {
@@ -424,6 +427,7 @@ LineCount CountLines(const TapeFile& file, const Reading& reading) {
             const SliceCount& part = slices[static_cast<std::size_t>(k)];
             endOfFile = part.endOfFile;
             from += static_cast<std::int64_t>(part.bytes.size);
+            XXH3_64bits_update(digest.get(), part.bytes.bytes.get(), part.bytes.size);
             hasText = hasText || part.headText;
             if (part.feeds == 0) {
                 open = open || part.bytes.size > 0;
@@ -443,6 +447,7 @@ LineCount CountLines(const TapeFile& file, const Reading& reading) {
         if (hasText) ++count.loans;
     }
     if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + file.Path());
+    count.digest = XXH3_64bits_digest(digest.get());
     return count;
 }
 

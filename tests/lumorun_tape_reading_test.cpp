@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/testing/file_rewrite_test_support.h"
 #include "tests/background_run.h"
 #include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
@@ -59,6 +60,30 @@ bool EndsOk(const std::string& log) { return log.size() >= 3 && log.compare(log.
 
 // ---- One version of each input per run --------------------------------------
 
+// Runs lumorun on the configuration of `folder`, paused by the fault library
+// right after its first write to a file whose name holds `written`, while
+// `replace` runs.
+template <class Replace>
+void RunPausedAfterWriting(const fs::path& folder, const std::string& written, Replace replace) {
+    const fs::path paused = folder / "paused";
+    const fs::path go = folder / "go";
+    const e2e::Environment settings = {{"LD_PRELOAD", FAULT_SHIM},
+                                       {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                       {"LUMO_FAULT_PAUSE_WRITE_MATCH", written},
+                                       {"LUMO_FAULT_PAUSE_NOTE", paused.string()},
+                                       {"LUMO_FAULT_PAUSE_UNTIL", go.string()}};
+    for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
+    background_run::Background run(LUMORUN_EXE, {"config.xml", "log.csv"}, folder);
+    for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
+    while (!fs::exists(paused) && !run.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(paused)) << "the run ended before its first rows";
+    replace();
+    WriteFile(go, "");
+    EXPECT_EQ(run.Wait(), 0);
+    fs::remove(paused);
+    fs::remove(go);
+}
+
 // The UK example in chunks of 10 loans is paused after the first rows of its
 // second pass are written, while the tape is replaced: a new file moved over
 // it is not seen (the run's figures are the first tape's, byte for byte), a
@@ -91,23 +116,7 @@ protected:
     // meanwhile.
     template <class Replace>
     void RunReplacing(Replace replace) {
-        const fs::path paused = deal_.Folder() / "paused";
-        const fs::path go = deal_.Folder() / "go";
-        const e2e::Environment settings = {{"LD_PRELOAD", FAULT_SHIM},
-                                           {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
-                                           {"LUMO_FAULT_PAUSE_WRITE_MATCH", "Result_UKExample_AAA.csv.partial"},
-                                           {"LUMO_FAULT_PAUSE_NOTE", paused.string()},
-                                           {"LUMO_FAULT_PAUSE_UNTIL", go.string()}};
-        for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
-        background_run::Background run(LUMORUN_EXE, {"config.xml", "log.csv"}, deal_.Folder());
-        for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
-        while (!fs::exists(paused) && !run.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(fs::exists(paused)) << "the run ended before its first rows";
-        replace();
-        WriteFile(go, "");
-        EXPECT_EQ(run.Wait(), 0);
-        fs::remove(paused);
-        fs::remove(go);
+        RunPausedAfterWriting(deal_.Folder(), "Result_UKExample_AAA.csv.partial", replace);
     }
 
     e2e::ExampleDeal deal_;
@@ -142,6 +151,51 @@ TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceEndsTheRunNamingIt) {
               std::string::npos)
         << log.back();
     for (const auto& [scenario, text] : Results()) EXPECT_EQ(text, "(none)") << scenario;
+}
+
+// The tape written over in place with its time of last modification put
+// back (rsync --inplace -t, cp -p, touch -r): the same size and time, new
+// bytes. The inode's change time finds it, and the run ends before a chunk
+// of the new tape is run.
+TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceWithItsTimePutBackEndsTheRunNamingIt) {
+    deal_.Run(false);  // writes the configuration
+    for (const std::string& s : kUkScenarios) fs::remove(deal_.Folder() / ("Result_UKExample_" + s + ".csv"));
+    fs::remove(deal_.Folder() / "log.csv");
+    ASSERT_EQ(second_.size(), first_.size());
+    RunReplacing([&] { file_rewrite::RewriteInPlaceKeepingTime(Tape(), second_); });
+    const std::vector<std::string> log = SplitLines(ReadFile(deal_.Folder() / "log.csv"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(",Error,Input file ./Pool_UKExample.csv was changed while the run read it (" +
+                              std::to_string(first_.size()) +
+                              " bytes when first read, written again since): run again once it is written"),
+              std::string::npos)
+        << log.back();
+    for (const auto& [scenario, text] : Results()) EXPECT_EQ(text, "(none)") << scenario;
+}
+
+// The same for an override file: the Belgian calculated override file, one
+// digit of a later line turned while the run is paused.
+TEST(OverrideFileReplacedDuringTheRun, AnOverrideFileWrittenOverInPlaceWithItsTimePutBackEndsTheRun) {
+    e2e::ExampleDeal deal("bel", 50);
+    deal.Replace("<PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI>", "<PoolSizeThresholdGUI>10</PoolSizeThresholdGUI>");
+    deal.Run(false);
+    ASSERT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    fs::remove(deal.Folder() / "log.csv");
+    const fs::path file = deal.Folder() / "Override_BelgianExample.csv";
+    const std::string first = ReadFile(file);
+    std::string second = first;
+    const std::size_t digit = second.find_first_of("0123456789", second.size() / 2);
+    ASSERT_NE(digit, std::string::npos);
+    second[digit] = second[digit] == '9' ? '1' : static_cast<char>(second[digit] + 1);
+    RunPausedAfterWriting(deal.Folder(), "Result_BelgianExample_AAA.csv.partial",
+                          [&] { file_rewrite::RewriteInPlaceKeepingTime(file, second); });
+    const std::vector<std::string> log = SplitLines(ReadFile(deal.Folder() / "log.csv"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(",Error,Input file ./Override_BelgianExample.csv was changed while the run read it (" +
+                              std::to_string(first.size()) +
+                              " bytes when first read, written again since): run again once it is written"),
+              std::string::npos)
+        << log.back();
 }
 
 // ---- What the reading meets, told and named ---------------------------------
