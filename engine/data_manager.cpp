@@ -226,6 +226,9 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     tape_index::TapeIndex index = tape_index::IndexTape(request);
     CheckFilesUnchanged(false);
     notes_ = TapeNotes();
+    notes_.lastLoanLine = index.lastLoanLine;
+    notes_.inputOverrideLines = index.inputOverrideLines;
+    notes_.calculatedOverrideLines = index.calculatedOverrideLines;
     notedChunks_ = 0;
     if (request.keepKeys) findings_->AddBorrowerKeys(tapePath_, std::move(index.keys));
     tapeDigest_ = index.digest;
@@ -234,6 +237,10 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     firstLineOfKey_ = std::move(index.firstLineOfKey);
     lastLineOfKey_ = std::move(index.lastLineOfKey);
     chunkBoundaries_ = std::move(index.chunkBoundaries);
+    // A tape without a loan has no chunk to read: what its override files
+    // hold is told now.
+    if (findings_ && chunkBoundaries_.empty() && (inputOverride_ || calculatedOverride_))
+        findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
@@ -408,6 +415,7 @@ void DataManager::ReleaseChunkText() {
 
 void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
     const bool note = NotesChunk(chunkIndex);
+    notes_.tellsInputOverride = false;
     ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, true, false, note);
     if (note && notedChunks_ == ChunkCount())
         findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);

@@ -75,6 +75,13 @@ struct TapeIndex {
     // With IndexRequest::keepKeys: the borrower keys of the indexed lines,
     // numbered as firstLineOfKey numbers them.
     KeyNumbering keys;
+    // With override files: the tape line (from 1) of the last loan, and per
+    // override file the number of its last line that holds more than line
+    // ends (0 for none): the lines each file has, blank lines at the end of
+    // either left out.
+    long long lastLoanLine = 0;
+    long long inputOverrideLines = 0;
+    long long calculatedOverrideLines = 0;
 };
 
 struct IndexRequest {
