@@ -6,7 +6,8 @@
 // cell, as a failure of the loan's calculation:
 //
 //   CALC,rw_Tier is no whole number,Loan: <row>: its cell reads "N/A" (invalid stoi argument)
-//   CALC,rw_Tier is beyond the 32-bit whole numbers,Loan: <row>: its cell reads "4294967296" (stoi argument out of range)
+//   CALC,rw_Tier is beyond the 32-bit whole numbers,Loan: <row>: its cell reads "4294967296" (stoi
+//   argument out of range)
 //
 // (std::invalid_argument and std::out_of_range, as the library throws them);
 // the run adds the loan's tape row after the row (engine/algo_step_checks.h).

@@ -73,10 +73,6 @@ void Record(int line, const std::string& text, std::string_view function = kFunc
 
 std::string ListIt(long long count) { return count == 1 ? "it" : "them"; }
 
-}  // namespace
-
-namespace {
-
 // "line 5" or "lines 3 to 5".
 std::string LineRange(long long first, long long last) {
     return first == last ? "line " + std::to_string(first)
@@ -164,7 +160,6 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                                long long fileLines, const std::vector<std::string>& names,
                                const std::vector<bool>& defaults) {
         const std::string named = kind + " " + filePath;
-        const std::string key = kind + " " + filePath;
         // Its lines go with the tape's by number: one left out of either
         // file, or added, gives every later loan another loan's line.
         const long long tapeLines = notes.lastLoanLine;
@@ -180,18 +175,19 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                           " no line of the file";
             Record(__LINE__, counts + ", so a line left out of either file, or added, gives each later loan the "
                                       "values of another loan's line; " + apart);
-            name_findings::SetSummaryLine(key + " lines",
+            name_findings::SetSummaryLine(named + " lines",
                                           counts + ": run with -dlog true to list the lines without a partner");
         }
-        tell(file.headerLines, key + " header",
+        tell(file.headerLines, named + " header",
              named + ": " +
-                 Counted(file.headerLines.Count(), "header line (its fields name the overridden columns) is read as values",
+                 Counted(file.headerLines.Count(),
+                         "header line (its fields name the overridden columns) is read as values",
                          "header lines (their fields name the overridden columns) are read as values"));
-        tell(file.blankLines, key + " blank",
+        tell(file.blankLines, named + " blank",
              named + ": " +
                  Counted(file.blankLines.Count(), "blank line overrides nothing of the loan of its tape line",
                          "blank lines override nothing of the loans of their tape lines"));
-        tell(file.carriageReturnLines, key + " carriage return",
+        tell(file.carriageReturnLines, named + " carriage return",
              named + ": " +
                  Counted(file.carriageReturnLines.Count(), "line holds", "lines hold") +
                  " carriage returns without a line feed, which end no line (a file saved with CR line ends is "

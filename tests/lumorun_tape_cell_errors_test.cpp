@@ -46,9 +46,12 @@ TEST(TapeCellErrors, ATierOrAggregatorThatIsNoWholeNumberNamesTheLoanItsRowAndTh
         const char* cell;
         const char* error;
     } cases[] = {
-        {"rw_Tier", 3, "", "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \"\" (invalid stoi argument)"},
-        {"rw_Tier", 3, " ", "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \" \" (invalid stoi argument)"},
-        {"rw_Tier", 3, "N/A", "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \"N/A\" (invalid stoi argument)"},
+        {"rw_Tier", 3, "",
+         "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \"\" (invalid stoi argument)"},
+        {"rw_Tier", 3, " ",
+         "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \" \" (invalid stoi argument)"},
+        {"rw_Tier", 3, "N/A",
+         "CALC,rw_Tier is no whole number,Loan: 2,tape row 3: its cell reads \"N/A\" (invalid stoi argument)"},
         {"rw_Tier", 5, "first",
          "CALC,rw_Tier is no whole number,Loan: 4,tape row 5: its cell reads \"first\" (invalid stoi argument)"},
         {"rw_Tier", 2, "9999999999",

@@ -177,7 +177,8 @@ TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceWithItsTimePutBackEndsTh
 // digit of a later line turned while the run is paused.
 TEST(OverrideFileReplacedDuringTheRun, AnOverrideFileWrittenOverInPlaceWithItsTimePutBackEndsTheRun) {
     e2e::ExampleDeal deal("bel", 50);
-    deal.Replace("<PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI>", "<PoolSizeThresholdGUI>10</PoolSizeThresholdGUI>");
+    deal.Replace("<PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI>",
+                 "<PoolSizeThresholdGUI>10</PoolSizeThresholdGUI>");
     deal.Run(false);
     ASSERT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
     fs::remove(deal.Folder() / "log.csv");
@@ -399,7 +400,8 @@ TEST(TapeReadingFindings, AnOverrideFileOutOfLineWithItsTapeIsToldAndNamed) {
     } cases[] = {
         {"tape line 5 left out", join(withoutLine5, "\n"), fileText,
          counts + "6 lines and its tape ./Pool_BelgianExample.csv 5" + partner + list,
-         {counts + "6 lines and its tape ./Pool_BelgianExample.csv 5" + partner + apart + "line 6 goes with no tape line"}},
+         {counts + "6 lines and its tape ./Pool_BelgianExample.csv 5" + partner + apart +
+          "line 6 goes with no tape line"}},
         {"a header line", tapeText, header + "\n" + fileText,
          counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + list + named +
              ": 1 header line (its fields name the overridden columns) is read as values: run with -dlog true to "
@@ -451,7 +453,8 @@ TEST(TapeReadingFindings, AByteOrderMarkAtTheStartOfAnInnerLineIsReadAsIfNotTher
     const fs::path tape = deal.Folder() / "Pool_UKExample.csv";
     const std::string text = ReadFile(tape);
     const std::vector<std::string> lines = SplitLines(text);
-    ASSERT_EQ(e2e::Run(e2e::FindPython(), {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode, 0);
+    ASSERT_EQ(e2e::Run(e2e::FindPython(), {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode,
+              0);
     const std::string header = SplitLines(ReadFile(deal.Folder() / "head.csv")).front();
     const std::string mark = "\xEF\xBB\xBF";
     ASSERT_TRUE(EndsOk(ReadFile((deal.Run(false), deal.Folder() / "log.csv"))));

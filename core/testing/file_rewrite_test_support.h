@@ -50,7 +50,8 @@ inline void RewriteInPlaceKeepingTime(const std::filesystem::path& path, const s
         if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
     }
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set the time of " + path.string());
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + path.string());
 }
 
 }  // namespace file_rewrite

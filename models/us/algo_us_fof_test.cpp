@@ -253,7 +253,8 @@ TEST(UsScenarioFoF, AdjustmentsOfRiskRetentionPriorEventsAndTheCreditRiskTransfe
         bad.Run(1);
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "CALC,rw_Tier is no whole number,Loan: 0: its cell reads \"first\" (invalid stoi argument)");
+        EXPECT_STREQ(e.what(),
+                     "CALC,rw_Tier is no whole number,Loan: 0: its cell reads \"first\" (invalid stoi argument)");
     }
 }
 
