@@ -12,9 +12,40 @@ bool ReadsAsNoItem(const DataFieldBase& column) {
     return column.TypeCode() == DataFieldType::kList && !column.HasDefault();
 }
 
+// Notes what an override line holds that its values do not show: nothing
+// but line ends, a carriage return that ends no line, the names of the
+// overridden columns in their places (a header line: more than half the
+// fields after the key).
+void NoteOverrideLine(std::string_view line, const std::vector<int>& positions,
+                      const std::vector<std::unique_ptr<DataFieldBase>>& columns, OverrideReadNotes& notes,
+                      std::int64_t place) {
+    if (IsBlankTapeLine(line)) {
+        notes.blankLines.Add(place);
+        return;
+    }
+    std::string_view content = line;
+    if (content.ends_with('\n')) {
+        content.remove_suffix(1);
+        if (content.ends_with('\r')) content.remove_suffix(1);
+    }
+    if (content.find('\r') != std::string_view::npos) notes.carriageReturnLines.Add(place);
+    TapeLineSplitter splitter(line);
+    splitter.Next();  // the key
+    std::size_t fields = 0;
+    std::size_t named = 0;
+    for (; splitter.HasField(); ++fields) {
+        const std::string_view text = splitter.Next().text;
+        if (fields >= positions.size()) continue;
+        const auto slot = static_cast<std::size_t>(positions[fields]);
+        if (slot < columns.size() && columns[slot] && !text.empty() && text == columns[slot]->Name()) ++named;
+    }
+    if (named * 2 > fields) notes.headerLines.Add(place);
+}
+
 void ApplyOverrideLine(std::string_view line, int row, const std::vector<int>& positions,
                        const std::vector<std::unique_ptr<DataFieldBase>>& columns, OverrideReadNotes* notes,
                        std::int64_t place) {
+    if (notes) NoteOverrideLine(line, positions, columns, *notes, place);
     TapeLineSplitter splitter(line);
     if (splitter.Empty()) return;
     splitter.Next();  // the companion file's key
@@ -35,7 +66,11 @@ void ApplyOverrideLine(std::string_view line, int row, const std::vector<int>& p
 }  // namespace
 
 void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* notes, std::int64_t place) {
-    TapeLineSplitter splitter(line);
+    // A byte-order mark at the start of a line (a tape saved with one,
+    // joined after another) is no part of its first cell.
+    const std::string_view unmarked = WithoutBom(line);
+    if (notes && unmarked.size() != line.size()) notes->bomLines.Add(place);
+    TapeLineSplitter splitter(unmarked);
     if (splitter.Empty()) return;
     const std::size_t count = inputFields_.size();
     // A line whose first cell is the name of the first column may be a

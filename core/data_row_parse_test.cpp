@@ -213,6 +213,28 @@ TEST(ParseDataRowNotes, CountLinesOfAnotherShapeAndListCellsThatReadAsNoItem) {
     }
 }
 
+// A byte-order mark at the start of a line (a tape saved with one, joined
+// after another) is no part of the first cell: the line reads, and is noted
+// (a header line too), as if the mark were not there; the mark is noted.
+TEST(ParseDataRowNotes, AByteOrderMarkAtTheStartOfALineIsReadAsIfNotThereAndNoted) {
+    const std::string mark = "\xEF\xBB\xBF";
+    NotedLine marked((mark + "7,South,North,x\n").c_str());
+    EXPECT_EQ(marked.table.GetInputField(0)->GetNumber(0), 7.0);
+    EXPECT_EQ(marked.notes.bomLines.Count(), 1);
+    EXPECT_EQ(marked.notes.bomLines.Place(0), 40);
+    NotedLine header((mark + "rowNumber,region,kind,note\n").c_str());
+    EXPECT_EQ(header.notes.headerLines.Count(), 1);
+    EXPECT_EQ(header.notes.bomLines.Count(), 1);
+    // Within a line, or its second, the mark is text.
+    NotedLine inner(("7,South,North," + mark + "x\n").c_str());
+    EXPECT_EQ(inner.table.GetInputField(3)->GetText(0), mark + "x");
+    EXPECT_EQ(inner.notes.bomLines.Count(), 0);
+    NotedLine twice((mark + mark + "7,South\n").c_str());
+    EXPECT_EQ(twice.table.GetInputField(0)->GetNumber(0), 0.0);
+    NotedLine plain("7,South,North,x\n");
+    EXPECT_EQ(plain.notes.bomLines.Count(), 0);
+}
+
 TEST(ParseDataRowNotes, NotingChangesNoCell) {
     for (const char* line : {"1,North,,x\n", "7;South\n", "rowNumber,region,kind,note\n", "2,,South,a,b,c\n"}) {
         NotedLine noted(line);
@@ -256,6 +278,55 @@ TEST(ParseOverrideRowsNotes, EmptyFieldsAreNotedWithWhatTheCellReads) {
     // A field the line does not reach is no empty field.
     f.table.ParseInputOverrideRow("12\n", 0, &notes, 9);
     EXPECT_EQ(notes.emptyFields[0].Count(), 1);
+}
+
+// An override line that names the overridden columns in more than half its
+// fields after the key is a header line; one of line ends alone is blank; a
+// carriage return that is not the line end's ends no line (a file saved with
+// CR line ends). The values are read by the rules all the same.
+TEST(ParseOverrideRowsNotes, HeaderBlankAndCarriageReturnLinesAreNoted) {
+    struct Case {
+        const char* line;
+        long long header, blank, carriageReturn;
+    };
+    const Case cases[] = {
+        {"12,5.5,q\n", 0, 0, 0},
+        {"key,propValueOrig,loanID\n", 1, 0, 0},
+        {"loanID,propValueOrig,loanID,extra\n", 1, 0, 0},  // two names of three fields
+        {"key,propValueOrig,x,y\n", 0, 0, 0},              // one name of three
+        {"key,loanID,propValueOrig\n", 0, 0, 0},           // names out of their places
+        {"propValueOrig\n", 0, 0, 0},                      // the key alone
+        {"\n", 0, 1, 0},
+        {"\r\n", 0, 1, 0},
+        {"\xEF\xBB\xBF\n", 0, 1, 0},
+        {"", 0, 1, 0},
+        {"12,5.5,q\r\n", 0, 0, 0},
+        {"12,5.5\r13,6.5\r14,7.5\r", 0, 0, 1},
+        {"12,5.5,q\r", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        OverrideFixture f;
+        OverrideReadNotes notes;
+        f.table.ParseInputOverrideRow(c.line, 0, &notes, 8);
+        EXPECT_EQ(notes.headerLines.Count(), c.header);
+        EXPECT_EQ(notes.blankLines.Count(), c.blank);
+        EXPECT_EQ(notes.carriageReturnLines.Count(), c.carriageReturn);
+        OverrideFixture plain;
+        plain.table.ParseInputOverrideRow(c.line, 0);
+        EXPECT_EQ(f.table.propValueOrig->GetText(0), plain.table.propValueOrig->GetText(0));
+        EXPECT_EQ(f.table.loanID->GetText(0), plain.table.loanID->GetText(0));
+    }
+    OverrideReadNotes merged;
+    OverrideReadNotes block;
+    OverrideFixture f;
+    f.table.ParseInputOverrideRow("\n", 0, &block, 30);
+    f.table.ParseInputOverrideRow("key,propValueOrig,loanID\n", 0, &block, 10);
+    merged.Merge(block);
+    merged.Merge(block);
+    EXPECT_EQ(merged.blankLines.Count(), 2);
+    EXPECT_EQ(merged.headerLines.Count(), 2);
+    EXPECT_EQ(merged.headerLines.Place(0), 10);
 }
 
 }  // namespace

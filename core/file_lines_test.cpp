@@ -7,6 +7,7 @@
 
 #include "core/input_identity.h"
 #include "core/line_reader.h"
+#include "core/testing/file_rewrite_test_support.h"
 
 namespace {
 
@@ -131,6 +132,36 @@ TEST_F(FileLines, ARunReadsEachTableInOneVersion) {
             EXPECT_EQ(error.what(), changed("12 bytes now"));
         }
         EXPECT_FALSE(reader.IsOpen());
+    }
+    {
+        // Written over in place with its time put back between the
+        // readings (rsync --inplace -t): the same size and time, new bytes.
+        Write("table.csv", "a,1\nb,2\n");
+        Guard run;
+        EXPECT_EQ(CountFileLines(path), 2);
+        file_rewrite::RewriteInPlaceKeepingTime(path, "a,9\nb,9\n");
+        try {
+            readAll();
+            ADD_FAILURE() << "a table written over with its time put back was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), changed("written again since"));
+        }
+    }
+    {
+        // New permissions, a second name and the table moved away from its
+        // name and back change its inode and leave its bytes: it reads on.
+        Guard run;
+        EXPECT_EQ(CountFileLines(path), 2);
+        file_rewrite::WaitForALaterChangeTime(path);
+        fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add);
+        fs::create_hard_link(path, dir_ / "second-name.csv");
+        fs::rename(path, dir_ / "away.csv");
+        fs::rename(dir_ / "away.csv", path);
+        EXPECT_EQ(readAll(), 2);
+        EXPECT_EQ(CountFileLines(path), 2);
+        // And a rewrite after that is still found.
+        file_rewrite::RewriteInPlaceKeepingTime(path, "a,8\nb,8\n");
+        EXPECT_THROW(readAll(), std::runtime_error);
     }
     // Outside a run, a file may change between readings.
     Write("table.csv", "x\n");

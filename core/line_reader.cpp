@@ -1,6 +1,7 @@
 #include "core/line_reader.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/input_identity.h"
 #include "core/utf8_bom.h"
@@ -16,19 +17,27 @@ bool LineReader::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
     path_ = path;
-    CheckIdentity();
-    // A byte-order mark is no part of the first line.
-    lumo::files::SkipUtf8Bom(file_);
+    CheckIdentity(false);
     // Not cleared: only what a read fills is ever looked at, and a cleared
     // block would touch every page of it for a file of a few lines.
     if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    if (!digest_) {
+        digest_.reset(XXH3_createState());
+        if (!digest_) throw std::bad_alloc();
+    }
+    XXH3_64bits_reset(digest_.get());
     size_ = pos_ = 0;
+    firstBlock_ = true;
+    ended_ = false;
     return true;
 }
 
-void LineReader::CheckIdentity() {
+void LineReader::CheckIdentity(bool atEnd) {
     try {
-        input_identity::Check(path_, ::fileno(file_));
+        if (atEnd)
+            input_identity::Check(path_, ::fileno(file_), XXH3_64bits_digest(digest_.get()));
+        else
+            input_identity::Check(path_, ::fileno(file_));
     } catch (...) {
         Close();
         throw;
@@ -43,12 +52,21 @@ void LineReader::Close() {
 
 bool LineReader::Fill() {
     if (pos_ < size_) return true;
-    if (!file_) return false;
-    size_ = std::fread(block_.get(), 1, kBlock, file_);
-    pos_ = 0;
-    // At the end of the file, the file read is the one opened.
-    if (size_ == 0) CheckIdentity();
-    return size_ > 0;
+    if (!file_ || ended_) return false;
+    do {
+        size_ = std::fread(block_.get(), 1, kBlock, file_);
+        pos_ = 0;
+        XXH3_64bits_update(digest_.get(), block_.get(), size_);
+        // A byte-order mark is no part of the first line.
+        if (firstBlock_) pos_ = lumo::files::Utf8BomLength(std::string_view(block_.get(), size_));
+        firstBlock_ = false;
+        if (pos_ < size_) return true;
+    } while (size_ > 0);
+    // At the end of the file, the file read is the one opened, and its
+    // bytes those of the run's first reading.
+    ended_ = true;
+    CheckIdentity(true);
+    return false;
 }
 
 bool LineReader::ReadLine(std::string& line) {

@@ -5,7 +5,10 @@
 // a line feed belongs to the line end and is dropped.
 //
 // A file is compared, when it is opened and when its end is reached, with
-// the one the run first read under its path (core/input_identity.h).
+// the one the run first read under its path (core/input_identity.h); the
+// reader takes the digest of the bytes it reads for that.
+
+#include <xxhash.h>
 
 #include <cstdio>
 #include <memory>
@@ -30,12 +33,16 @@ public:
 
 private:
     bool Fill();
-    // input_identity::Check of the open file; closes it before it throws.
-    void CheckIdentity();
+    // input_identity::Check of the open file, with the digest of its bytes
+    // once all are read; closes it before it throws.
+    void CheckIdentity(bool atEnd);
 
     std::FILE* file_ = nullptr;
     std::string path_;
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
+    bool firstBlock_ = false;
+    bool ended_ = false;
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> digest_{nullptr, XXH3_freeState};
 };

@@ -29,6 +29,7 @@ void RowReadNotes::Merge(const RowReadNotes& other) {
     shortLines.Merge(other.shortLines);
     longLines.Merge(other.longLines);
     headerLines.Merge(other.headerLines);
+    bomLines.Merge(other.bomLines);
     if (emptyListCells.size() < other.emptyListCells.size()) emptyListCells.resize(other.emptyListCells.size());
     for (std::size_t k = 0; k < other.emptyListCells.size(); ++k) emptyListCells[k].Merge(other.emptyListCells[k]);
 }
@@ -36,4 +37,7 @@ void RowReadNotes::Merge(const RowReadNotes& other) {
 void OverrideReadNotes::Merge(const OverrideReadNotes& other) {
     if (emptyFields.size() < other.emptyFields.size()) emptyFields.resize(other.emptyFields.size());
     for (std::size_t k = 0; k < other.emptyFields.size(); ++k) emptyFields[k].Merge(other.emptyFields[k]);
+    headerLines.Merge(other.headerLines);
+    blankLines.Merge(other.blankLines);
+    carriageReturnLines.Merge(other.carriageReturnLines);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What reading tape and override lines into rows meets that the rows do not
 // show, for the run to tell: lines with fewer or more fields than the table
-// has input columns, lines that name the fields (a header line), empty cells
-// of list columns that have no value by omission (they read as no item) and
-// empty fields of an override file. The reading rules stay as they are;
-// these notes only count.
+// has input columns, lines that name the fields (a header line), lines that
+// start with a byte-order mark (tapes joined), empty cells of list columns
+// that have no value by omission (they read as no item), and the empty
+// fields, header lines, blank lines and lone carriage returns of an override
+// file. The reading rules stay as they are; these notes only count.
 //
 // A set of notes is filled by one thread (a block of a chunk's lines) and
 // allocates nothing per cell; the blocks' notes are added together in block
@@ -47,6 +48,7 @@ struct RowReadNotes {
     RowPlaces shortLines;
     RowPlaces longLines;
     RowPlaces headerLines;
+    RowPlaces bomLines;
     // Per input column (sized at the first empty list cell noted): the loans
     // whose cell of that list column reads as no item.
     std::vector<RowPlaces> emptyListCells;
@@ -62,9 +64,16 @@ struct RowReadNotes {
 };
 
 // Per field of an override file (the k-th overridden column, from 0): the
-// lines whose field is empty, each with the text the cell reads after it.
+// lines whose field is empty, each with the text the cell reads after it;
+// and the file's lines that go with a loan and name the overridden columns
+// (more than half of their fields after the key), hold nothing but line
+// ends, or hold a carriage return that ends no line (not before a line
+// feed: a file saved with CR line ends is one line).
 struct OverrideReadNotes {
     std::vector<RowPlaces> emptyFields;
+    RowPlaces headerLines;
+    RowPlaces blankLines;
+    RowPlaces carriageReturnLines;
 
     void Merge(const OverrideReadNotes& other);
 };

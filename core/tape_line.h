@@ -10,10 +10,21 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/utf8_bom.h"
+
+// The line without the byte-order mark it starts with: a tape saved with a
+// mark and joined after another holds one at the start of an inner line,
+// where it is no part of the first cell either.
+inline std::string_view WithoutBom(std::string_view line) {
+    if (line.starts_with(lumo::files::kUtf8Bom)) line.remove_prefix(lumo::files::kUtf8Bom.size());
+    return line;
+}
+
 // Whether a line holds nothing but line-end characters (line feeds and
-// carriage returns): such a line of a tape is no loan.
+// carriage returns), after a byte-order mark it starts with: such a line of
+// a tape is no loan.
 inline bool IsBlankTapeLine(std::string_view line) {
-    return line.find_first_not_of("\r\n") == std::string_view::npos;
+    return WithoutBom(line).find_first_not_of("\r\n") == std::string_view::npos;
 }
 
 class TapeLineSplitter {

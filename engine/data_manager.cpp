@@ -175,7 +175,11 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     firstLine_ = 1;
     // Blank lines are no loans: they are not counted. The real lines keep
     // their line numbers, so a selection counts every line of the tape.
-    const tape_index::LineCount count = tape_index::CountLines(*files_->Open(tapePath));
+    TapeFile& tape = *files_->Open(tapePath);
+    const tape_index::LineCount count = tape_index::CountLines(tape);
+    // The bytes counted are the run's: a change of the file's inode later
+    // on is judged by them (TapeFile::CheckUnchanged).
+    tape.KeepFirstDigest(count.digest);
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
@@ -199,6 +203,8 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     CountLoans(lineLimit, modelCode, loanSelection, tapePath);
     inputOverride_ = inputOverridePath.empty() ? nullptr : files_->Open(inputOverridePath);
     calculatedOverride_ = calculatedOverridePath.empty() ? nullptr : files_->Open(calculatedOverridePath);
+    for (TapeFile* file : {inputOverride_.get(), calculatedOverride_.get()})
+        if (file) file->KeepFirstDigest();
     lines_.clear();
     nextLineOfKey_.clear();
     firstLineOfKey_.clear();
@@ -220,6 +226,9 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     tape_index::TapeIndex index = tape_index::IndexTape(request);
     CheckFilesUnchanged(false);
     notes_ = TapeNotes();
+    notes_.lastLoanLine = index.lastLoanLine;
+    notes_.inputOverrideLines = index.inputOverrideLines;
+    notes_.calculatedOverrideLines = index.calculatedOverrideLines;
     notedChunks_ = 0;
     if (request.keepKeys) findings_->AddBorrowerKeys(tapePath_, std::move(index.keys));
     tapeDigest_ = index.digest;
@@ -228,6 +237,10 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     firstLineOfKey_ = std::move(index.firstLineOfKey);
     lastLineOfKey_ = std::move(index.lastLineOfKey);
     chunkBoundaries_ = std::move(index.chunkBoundaries);
+    // A tape without a loan has no chunk to read: what its override files
+    // hold is told now.
+    if (findings_ && chunkBoundaries_.empty() && (inputOverride_ || calculatedOverride_))
+        findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);
 }
 
 std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
@@ -402,6 +415,7 @@ void DataManager::ReleaseChunkText() {
 
 void DataManager::ReadCompanionData(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
     const bool note = NotesChunk(chunkIndex);
+    notes_.tellsInputOverride = false;
     ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, true, false, note);
     if (note && notedChunks_ == ChunkCount())
         findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);

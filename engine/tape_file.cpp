@@ -12,10 +12,9 @@
 TapeFile::TapeFile(const std::string& path)
     : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), path_(path) {
     if (descriptor_ < 0) throw std::runtime_error("Cannot open file " + path);
-    struct stat status {};
-    if (::fstat(descriptor_, &status) == 0) {
-        openedSize_ = static_cast<std::int64_t>(status.st_size);
-        openedChange_ = status.st_mtim;
+    if (const std::optional<input_identity::FileState> state = input_identity::StateOf(descriptor_)) {
+        opened_ = *state;
+        openedSize_ = static_cast<std::int64_t>(state->size);
     }
 }
 
@@ -42,17 +41,26 @@ std::int64_t TapeFile::Size() const {
     return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
 }
 
+void TapeFile::KeepFirstDigest(std::uint64_t digest) {
+    if (!firstDigest_) firstDigest_ = digest;
+}
+
+void TapeFile::KeepFirstDigest() {
+    if (firstDigest_) return;
+    firstDigest_ = input_identity::DigestOf(descriptor_);
+}
+
 void TapeFile::CheckUnchanged() const {
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) return;
-    const auto size = static_cast<std::int64_t>(status.st_size);
-    const bool sameTime =
-        status.st_mtim.tv_sec == openedChange_.tv_sec && status.st_mtim.tv_nsec == openedChange_.tv_nsec;
-    if (size == openedSize_ && sameTime) return;
-    std::string what = std::to_string(openedSize_) + " bytes when first read, ";
-    what += size == openedSize_ ? "written again since" : std::to_string(size) + " bytes now";
-    throw std::runtime_error("Input file " + path_ + " was changed while the run read it (" + what +
-                             "): run again once it is written");
+    const std::optional<input_identity::FileState> now = input_identity::StateOf(descriptor_);
+    if (!now) return;
+    const std::string what = input_identity::Change(opened_, *now);
+    if (!what.empty()) input_identity::ThrowChanged(path_, opened_.size, what);
+    if (!input_identity::InodeChanged(opened_, *now)) return;
+    // Size and time agree, and the inode changed: new bytes under the old
+    // time, or a change that leaves the bytes alone.
+    if (!firstDigest_ || input_identity::DigestOf(descriptor_) != firstDigest_)
+        input_identity::ThrowChanged(path_, opened_.size, input_identity::kWrittenAgain);
+    opened_.changed = now->changed;
 }
 
 std::shared_ptr<TapeFile> TapeFiles::Open(const std::string& path) {

@@ -9,19 +9,20 @@
 // through one open file (TapeFiles): a tape replaced under its name while the
 // run lasts (a new file moved over it) is not seen, and the run reads the
 // file it started with to its end. A file written over in place is seen by
-// that open file too: its size and time of last change are compared with
-// those of the first read after every read of a chunk (CheckUnchanged), and
-// a change ends the run with an error naming the file, before anything of
-// the new version reaches a result.
-
-#include <sys/types.h>
+// that open file too: after every read of a chunk its state is compared with
+// the one it had when opened (CheckUnchanged, by core/input_identity.h: size,
+// time of last modification, and the inode's change time, which no writer
+// can set back), and a change ends the run with an error naming the file,
+// before anything of the new version reaches a result.
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "core/input_identity.h"
 
 class TapeFile {
 public:
@@ -41,16 +42,26 @@ public:
     // The size the file had when it was opened.
     std::int64_t SizeWhenOpened() const { return openedSize_; }
     const std::string& Path() const { return path_; }
+    // Keeps the digest of the file's bytes as the run first read them whole
+    // (core/input_identity.h's DigestOf of them), unless one is kept.
+    void KeepFirstDigest(std::uint64_t digest);
+    // Reads the file whole and keeps the digest of its bytes, unless one
+    // is kept.
+    void KeepFirstDigest();
     // Throws "Input file <path> was changed while the run read it (...)"
-    // when its size or time of last change differ from those it had when it
-    // was opened.
+    // when its size or time of last modification differ from those it had
+    // when it was opened, or its inode changed since and its bytes are not
+    // those of the kept digest (or none is kept). An inode change that
+    // leaves the bytes alone (a new name or link, new permissions) is
+    // taken as the file's state from then on.
     void CheckUnchanged() const;
 
 private:
     int descriptor_;
     std::string path_;
     std::int64_t openedSize_ = 0;
-    struct timespec openedChange_ {};
+    mutable input_identity::FileState opened_;
+    std::optional<std::uint64_t> firstDigest_;
 };
 
 // The input files of one run, each opened at its first use and kept open,

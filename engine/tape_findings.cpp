@@ -73,6 +73,12 @@ void Record(int line, const std::string& text, std::string_view function = kFunc
 
 std::string ListIt(long long count) { return count == 1 ? "it" : "them"; }
 
+// "line 5" or "lines 3 to 5".
+std::string LineRange(long long first, long long last) {
+    return first == last ? "line " + std::to_string(first)
+                         : "lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
 }  // namespace
 
 void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverridePath,
@@ -86,17 +92,30 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     take(notes.rows.shortLines);
     take(notes.rows.longLines);
     take(notes.rows.headerLines);
+    take(notes.rows.bomLines);
     for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column)
         if (column < notes.tellsEmptyListCells.size() && notes.tellsEmptyListCells[column])
             take(notes.rows.emptyListCells[column]);
-    for (const RowPlaces& kept : notes.inputOverride.emptyFields) take(kept);
-    for (const RowPlaces& kept : notes.calculatedOverride.emptyFields) take(kept);
-    if (places.empty()) return;
-    const std::vector<long long> numbers = tape_findings::LineNumbers(tape, places);
+    for (const OverrideReadNotes* file : {&notes.inputOverride, &notes.calculatedOverride}) {
+        for (const RowPlaces& kept : file->emptyFields) take(kept);
+        take(file->headerLines);
+        take(file->blankLines);
+        take(file->carriageReturnLines);
+    }
     std::map<std::int64_t, long long> lineOf;
-    for (std::size_t k = 0; k < places.size(); ++k) lineOf[places[k]] = numbers[k];
+    if (!places.empty()) {
+        const std::vector<long long> numbers = tape_findings::LineNumbers(tape, places);
+        for (std::size_t k = 0; k < places.size(); ++k) lineOf[places[k]] = numbers[k];
+    }
 
     const std::string& path = tape.Path();
+    // A finding of `lines`: its Warning record, `what` and the lines named;
+    // on standard error, `what` under `key`.
+    const auto tell = [&](const RowPlaces& lines, const std::string& key, const std::string& what) {
+        if (lines.Count() == 0) return;
+        Record(__LINE__, what + ": " + NamedLines(lines, lineOf, false));
+        name_findings::SetSummaryLine(key, what + ": run with -dlog true to list " + ListIt(lines.Count()));
+    };
     const std::string fields = std::to_string(notes.inputNames.size()) + " field definitions";
     const auto shape = [&](const RowPlaces& lines, const std::string& kind, const std::string& what,
                            const std::string& reading) {
@@ -108,14 +127,16 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     };
     shape(notes.rows.shortLines, "fewer", "short", "the columns without a field read as empty cells");
     shape(notes.rows.longLines, "more", "long", "the fields after the last column are not read");
-    if (notes.rows.headerLines.Count() > 0) {
-        const RowPlaces& lines = notes.rows.headerLines;
-        const std::string counted = Counted(lines.Count(), "header line (its cells name the fields) is read as a loan",
-                                            "header lines (their cells name the fields) are read as loans");
-        Record(__LINE__, path + ": " + counted + ": " + NamedLines(lines, lineOf, false));
-        name_findings::SetSummaryLine("tape " + path + " header",
-                                      path + ": " + counted + ": run with -dlog true to list " + ListIt(lines.Count()));
-    }
+    tell(notes.rows.headerLines, "tape " + path + " header",
+         path + ": " +
+             Counted(notes.rows.headerLines.Count(), "header line (its cells name the fields) is read as a loan",
+                     "header lines (their cells name the fields) are read as loans"));
+    tell(notes.rows.bomLines, "tape " + path + " mark",
+         path + ": " +
+             Counted(notes.rows.bomLines.Count(),
+                     "line starts with a byte-order mark (a tape saved with one and joined after another)",
+                     "lines start with a byte-order mark (tapes saved with one and joined after another)") +
+             ", read as if it were not there");
 
     std::string columns;
     long long emptyCells = 0;
@@ -136,23 +157,59 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                                           ": run with -dlog true to list " + ListIt(emptyCells));
 
     const auto overrides = [&](const OverrideReadNotes& file, const std::string& kind, const std::string& filePath,
-                               const std::vector<std::string>& names, const std::vector<bool>& defaults) {
+                               long long fileLines, const std::vector<std::string>& names,
+                               const std::vector<bool>& defaults) {
+        const std::string named = kind + " " + filePath;
+        // Its lines go with the tape's by number: one left out of either
+        // file, or added, gives every later loan another loan's line.
+        const long long tapeLines = notes.lastLoanLine;
+        if (fileLines != tapeLines) {
+            const std::string counts = named + " has " + Counted(fileLines, "line", "lines") + " and its tape " +
+                                       path + " " + std::to_string(tapeLines) +
+                                       ": line n of the file goes with tape line n";
+            const std::string apart =
+                fileLines > tapeLines
+                    ? LineRange(tapeLines + 1, fileLines) + (fileLines - tapeLines == 1 ? " goes" : " go") +
+                          " with no tape line"
+                    : "tape " + LineRange(fileLines + 1, tapeLines) + (tapeLines - fileLines == 1 ? " has" : " have") +
+                          " no line of the file";
+            Record(__LINE__, counts + ", so a line left out of either file, or added, gives each later loan the "
+                                      "values of another loan's line; " + apart);
+            name_findings::SetSummaryLine(named + " lines",
+                                          counts + ": run with -dlog true to list the lines without a partner");
+        }
+        tell(file.headerLines, named + " header",
+             named + ": " +
+                 Counted(file.headerLines.Count(),
+                         "header line (its fields name the overridden columns) is read as values",
+                         "header lines (their fields name the overridden columns) are read as values"));
+        tell(file.blankLines, named + " blank",
+             named + ": " +
+                 Counted(file.blankLines.Count(), "blank line overrides nothing of the loan of its tape line",
+                         "blank lines override nothing of the loans of their tape lines"));
+        tell(file.carriageReturnLines, named + " carriage return",
+             named + ": " +
+                 Counted(file.carriageReturnLines.Count(), "line holds", "lines hold") +
+                 " carriage returns without a line feed, which end no line (a file saved with CR line ends is "
+                 "one line)");
         for (std::size_t field = 0; field < file.emptyFields.size(); ++field) {
             const RowPlaces& lines = file.emptyFields[field];
             if (lines.Count() == 0) continue;
             const std::string& name = field < names.size() ? names[field] : std::string();
             const bool byOmission = field < defaults.size() && defaults[field];
-            Record(__LINE__, kind + " " + filePath + ": the field of " + name + " is empty on " +
+            Record(__LINE__, named + ": the field of " + name + " is empty on " +
                    Counted(lines.Count(), "line", "lines") +
                    (byOmission ? ", where the cell takes the column's value by omission: "
                                : ", where the cell is marked missing and keeps the value it held: ") +
                    NamedLines(lines, lineOf, true));
         }
     };
-    overrides(notes.inputOverride, "Input override file", inputOverridePath, notes.inputOverrideNames,
-              notes.inputOverrideDefaults);
-    overrides(notes.calculatedOverride, "Calculated override file", calculatedOverridePath,
-              notes.calculatedOverrideNames, notes.calculatedOverrideDefaults);
+    if (!inputOverridePath.empty() && notes.tellsInputOverride)
+        overrides(notes.inputOverride, "Input override file", inputOverridePath, notes.inputOverrideLines,
+                  notes.inputOverrideNames, notes.inputOverrideDefaults);
+    if (!calculatedOverridePath.empty())
+        overrides(notes.calculatedOverride, "Calculated override file", calculatedOverridePath,
+                  notes.calculatedOverrideLines, notes.calculatedOverrideNames, notes.calculatedOverrideDefaults);
 }
 
 void TapeFindings::AddBorrowerKeys(const std::string& tapePath, KeyNumbering keys) {

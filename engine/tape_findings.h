@@ -1,10 +1,13 @@
 #pragma once
 // What the reading of a run's tapes and override files met that the results
 // do not show, told once per run: each tape's lines with fewer or more
-// fields than the field definitions, its header lines, its empty cells of
-// list columns (which read as no item), the empty fields of its override
-// files, and the borrower IDs found in more than one tape. The figures are
-// those of the reading rules whatever is found.
+// fields than the field definitions, its header lines, its lines that start
+// with a byte-order mark, its empty cells of list columns (which read as no
+// item); of its override files, a number of lines other than the tape's
+// (their lines go with the tape's by number), header lines, blank lines that
+// go with a loan, carriage returns that end no line, and empty fields; and
+// the borrower IDs found in more than one tape. The figures are those of
+// the reading rules whatever is found.
 //
 // Each finding is a Warning record of the debug log naming the tape lines
 // (the first few); without the debug log, standard error counts them in a
@@ -39,6 +42,15 @@ struct TapeNotes {
     // (an empty field takes it rather than being marked missing).
     std::vector<bool> inputOverrideDefaults;
     std::vector<bool> calculatedOverrideDefaults;
+    // From the index: the tape line of the last loan, and the lines of each
+    // override file (tape_index::TapeIndex).
+    long long lastLoanLine = 0;
+    long long inputOverrideLines = 0;
+    long long calculatedOverrideLines = 0;
+    // Whether the input override file's lines are told: not when the rows
+    // come from the binary loan cache, which holds their values (the run
+    // that wrote it told them).
+    bool tellsInputOverride = true;
 };
 
 class TapeFindings {
@@ -54,7 +66,7 @@ public:
 
     // Tells what the first reading of a tape noted. `tape` is the tape as the
     // run reads it (its lines are numbered from it); the override files are
-    // named by their paths.
+    // named by their paths (empty: none).
     void TellTape(const TapeFile& tape, const std::string& inputOverridePath,
                   const std::string& calculatedOverridePath, const TapeNotes& notes);
 

@@ -60,18 +60,36 @@ bool HoldsText(const char* from, const char* to) {
     return false;
 }
 
-// What a slice of a count holds: the line feeds in it, whether the bytes
-// before the first of them (or all its bytes, without one) hold text, the
-// loans among the lines that start and end in it, and the bytes after the
-// last line feed.
+// The same for the bytes of a line from its start: a byte-order mark it
+// starts with is no text (IsBlankTapeLine).
+bool LineHoldsText(const char* from, const char* to) {
+    const std::string_view line = WithoutBom(std::string_view(from, static_cast<std::size_t>(to - from)));
+    return HoldsText(line.data(), line.data() + line.size());
+}
+
+// The length of the start of a byte-order mark that the bytes are (1 or 2),
+// which the next bytes may complete; 0 otherwise.
+std::size_t MarkBegun(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    return size > 0 && size < lumo::files::kUtf8Bom.size() && lumo::files::kUtf8Bom.starts_with({from, size}) ? size
+                                                                                                          : 0;
+}
+
+// What a slice of a count holds: the line feeds in it, the bytes before the
+// first of them (or all its bytes, without one) and whether they hold text,
+// the loans among the lines that start and end in it, and the bytes after
+// the last line feed: whether they hold text as the start of a line, or the
+// start of a byte-order mark that the next slice may complete.
 struct alignas(64) SliceCount {
     Bytes bytes;
     bool endOfFile = false;  // the file ends within the slice
     long long feeds = 0;
+    std::size_t headSize = 0;
     bool headText = false;
     long long innerLoans = 0;
     bool tailOpen = false;
     bool tailText = false;
+    std::size_t tailMark = 0;
 };
 
 void CountSlice(const TapeFile& file, std::int64_t from, std::int64_t to, SliceCount& count) {
@@ -82,24 +100,25 @@ void CountSlice(const TapeFile& file, std::int64_t from, std::int64_t to, SliceC
     count.endOfFile = size < wanted;
     count.feeds = count.innerLoans = 0;
     count.headText = count.tailOpen = count.tailText = false;
+    count.tailMark = 0;
     const char* const start = count.bytes.bytes.get();
     const char* const end = start + size;
     const char* feed = static_cast<const char*>(std::memchr(start, '\n', size));
-    if (!feed) {
-        count.headText = HoldsText(start, end);
-        return;
-    }
-    count.headText = HoldsText(start, feed);
+    const char* const headEnd = feed ? feed : end;
+    count.headSize = static_cast<std::size_t>(headEnd - start);
+    count.headText = HoldsText(start, headEnd);
+    if (!feed) return;
     count.feeds = 1;
     for (const char* p = feed + 1;;) {
         feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (!feed) {
             count.tailOpen = p < end;
-            count.tailText = HoldsText(p, end);
+            count.tailMark = MarkBegun(p, end);
+            count.tailText = count.tailMark == 0 && LineHoldsText(p, end);
             return;
         }
         ++count.feeds;
-        if (HoldsText(p, feed)) ++count.innerLoans;
+        if (LineHoldsText(p, feed)) ++count.innerLoans;
         p = feed + 1;
     }
 }
@@ -112,7 +131,9 @@ std::string_view KeyText(std::string_view line) {
         line.remove_suffix(1);
         for (int end = 0; end < 2 && !line.empty() && line.back() == '\r'; ++end) line.remove_suffix(1);
     }
-    return line;
+    // The row parser reads a line as if a byte-order mark at its start were
+    // not there (a tape joined after another).
+    return WithoutBom(line);
 }
 
 // A loan line found in a slice, with the blank lines just before it.
@@ -219,7 +240,8 @@ void ScanSlice(const TapeFile& file, std::int64_t from, std::int64_t to, std::in
     keys.blanksAtEnd = blanks;
 }
 
-// The start of each line of an override file, one line after the other.
+// The start of each line of an override file, one line after the other,
+// with the lines passed counted.
 class OverrideLines {
 public:
     // `open` when the caller holds the file open, else the path is opened.
@@ -231,23 +253,37 @@ public:
     }
     // The start of the current line; the end of the file after the last.
     std::int64_t Start() const { return position_; }
-    // Moves past the current line.
-    void Advance() {
+    // Moves past the current line; false at the end of the file.
+    bool Advance() {
+        bool passed = false;
+        bool text = false;
         for (;;) {
             if (position_ < bufferStart_ || position_ >= bufferStart_ + static_cast<std::int64_t>(bufferSize_)) {
                 bufferStart_ = position_;
                 bufferSize_ = file_.Read(position_, buffer_.get(), kBufferBytes);
-                if (bufferSize_ == 0) return;
+                if (bufferSize_ == 0) break;
             }
             const std::size_t offset = static_cast<std::size_t>(position_ - bufferStart_);
-            const void* feed = std::memchr(buffer_.get() + offset, '\n', bufferSize_ - offset);
+            const char* const from = buffer_.get() + offset;
+            const void* feed = std::memchr(from, '\n', bufferSize_ - offset);
+            const char* const to = feed ? static_cast<const char*>(feed) : buffer_.get() + bufferSize_;
+            // A line read in two pieces has its start in the first.
+            text = text || (passed ? HoldsText(from, to) : LineHoldsText(from, to));
+            passed = true;
             if (feed) {
-                position_ = bufferStart_ + (static_cast<const char*>(feed) - buffer_.get()) + 1;
-                return;
+                position_ = bufferStart_ + (to - buffer_.get()) + 1;
+                break;
             }
             position_ = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
         }
+        if (!passed) return false;
+        ++lines_;
+        if (text) lastTextLine_ = lines_;
+        return true;
     }
+    // The number (from 1) of the last line passed that holds more than line
+    // ends; 0 when none does.
+    long long LastTextLine() const { return lastTextLine_; }
 
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;
@@ -257,6 +293,8 @@ private:
     std::int64_t bufferStart_ = 0;
     std::size_t bufferSize_ = 0;
     std::int64_t position_ = 0;
+    long long lines_ = 0;
+    long long lastTextLine_ = 0;
 };
 
 // The override files whose lines go with the tape's, each read one line
@@ -272,6 +310,15 @@ struct Overrides {
     void Advance() {
         if (input) input->Advance();
         if (calculated) calculated->Advance();
+    }
+    // Passes the lines after the tape's last, to count them.
+    void AdvanceToTheEnd() {
+        if (input)
+            while (input->Advance()) {
+            }
+        if (calculated)
+            while (calculated->Advance()) {
+            }
     }
     std::unique_ptr<OverrideLines> input;
     std::unique_ptr<OverrideLines> calculated;
@@ -332,9 +379,13 @@ void TakeLoans(const IndexRequest& request, const std::vector<SliceKeys>& slices
                 keys.push_back(KeyAndHash::Of(slice.Key(record), record.hash));
             }
             overrides.Advance();
+            index.lastLoanLine = tapeLine;
         }
         blanks(slice.blanksAtEnd);
     }
+    overrides.AdvanceToTheEnd();
+    if (overrides.input) index.inputOverrideLines = overrides.input->LastTextLine();
+    if (overrides.calculated) index.calculatedOverrideLines = overrides.calculated->LastTextLine();
 }
 
 // Keys found this many lines ahead have their slots asked into the cache.
@@ -413,8 +464,16 @@ LineCount CountLines(const std::string& path, const Reading& reading) {
 LineCount CountLines(const TapeFile& file, const Reading& reading) {
     std::vector<SliceCount> slices(static_cast<std::size_t>(SlicesPerWindow(reading)));
     LineCount count;
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> digest(XXH3_createState(), XXH3_freeState);
+    if (!digest) throw std::bad_alloc();
+    XXH3_64bits_reset(digest.get());
     bool open = false;     // the current line has begun
     bool hasText = false;  // it holds more than carriage returns
+    // The bytes of a byte-order mark that the current line has begun with
+    // and holds alone so far (a slice may end within the mark); 0 once the
+    // mark is whole or the line holds another byte.
+    std::size_t mark = 0;
+    const std::string_view bom = lumo::files::kUtf8Bom;
     for (std::int64_t from = 0;;) {
         const int used = ForEachSlice(file, from, reading, [&](int k, std::int64_t sliceFrom, std::int64_t sliceTo) {
             CountSlice(file, sliceFrom, sliceTo, slices[static_cast<std::size_t>(k)]);
@@ -424,7 +483,26 @@ LineCount CountLines(const TapeFile& file, const Reading& reading) {
             const SliceCount& part = slices[static_cast<std::size_t>(k)];
             endOfFile = part.endOfFile;
             from += static_cast<std::int64_t>(part.bytes.size);
-            hasText = hasText || part.headText;
+            XXH3_64bits_update(digest.get(), part.bytes.bytes.get(), part.bytes.size);
+            if (!open || mark > 0) {
+                // The slice's head starts the line, or goes on with a mark
+                // begun: a whole mark is no text (LineHoldsText).
+                const char* const head = part.bytes.bytes.get();
+                std::size_t taken = 0;
+                while (taken < part.headSize && mark + taken < bom.size() && head[taken] == bom[mark + taken]) ++taken;
+                if (mark + taken == bom.size()) {
+                    hasText = HoldsText(head + taken, head + part.headSize);
+                    mark = 0;
+                } else if (taken == part.headSize && part.feeds == 0) {
+                    mark += taken;
+                } else {
+                    // A mark begun and not ended is text.
+                    hasText = mark + taken > 0 || HoldsText(head, head + part.headSize);
+                    mark = 0;
+                }
+            } else {
+                hasText = hasText || part.headText;
+            }
             if (part.feeds == 0) {
                 open = open || part.bytes.size > 0;
                 continue;
@@ -435,14 +513,16 @@ LineCount CountLines(const TapeFile& file, const Reading& reading) {
             count.loans += part.innerLoans;
             open = part.tailOpen;
             hasText = part.tailText;
+            mark = part.tailMark;
         }
         if (endOfFile) break;
     }
     if (open) {
         ++count.lines;
-        if (hasText) ++count.loans;
+        if (hasText || mark > 0) ++count.loans;
     }
     if (count.lines > 0x7fffffff) throw std::runtime_error("Too many lines in file " + file.Path());
+    count.digest = XXH3_64bits_digest(digest.get());
     return count;
 }
 

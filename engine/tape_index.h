@@ -46,11 +46,12 @@ struct Reading {
 
 // The lines of a file counted from its first byte: all of them (a last line
 // without line feed counts), and those that are loans, that is, hold more
-// than line-end characters. Throws "Cannot open file <path>" and "Too many
-// lines in file <path>".
+// than line-end characters; and the XXH3 digest of every byte counted.
+// Throws "Cannot open file <path>" and "Too many lines in file <path>".
 struct LineCount {
     long long lines = 0;
     long long loans = 0;
+    std::uint64_t digest = 0;
 };
 LineCount CountLines(const std::string& path, const Reading& reading = {});
 // The same through a file the caller holds open.
@@ -74,6 +75,13 @@ struct TapeIndex {
     // With IndexRequest::keepKeys: the borrower keys of the indexed lines,
     // numbered as firstLineOfKey numbers them.
     KeyNumbering keys;
+    // With override files: the tape line (from 1) of the last loan, and per
+    // override file the number of its last line that holds more than line
+    // ends (0 for none): the lines each file has, blank lines at the end of
+    // either left out.
+    long long lastLoanLine = 0;
+    long long inputOverrideLines = 0;
+    long long calculatedOverrideLines = 0;
 };
 
 struct IndexRequest {

@@ -299,6 +299,61 @@ TEST_F(TapeIndexTest, SelectionAndOverrideLinesCountEveryTapeLine) {
             }
 }
 
+// The override files' lines are counted against the tape's, as their
+// lines go with the tape's by number: up to the last line that holds more
+// than line ends (a mark alone is none), blank lines at the end left out.
+TEST_F(TapeIndexTest, OverrideFilesAreCountedUpToTheirLastLineOfText) {
+    // Loans on lines 1, 3 and 4; line 2 and the last line, 5, are blank.
+    const std::string tape = Write("tape.csv", "k1,a\n\r\nk2,b\nk1,c\n\n");
+    const struct {
+        std::string text;
+        long long lines;
+    } cases[] = {
+        {"o1\no2\no3\no4\n", 4},
+        {"o1\no2\n", 2},
+        {"o1\no2\no3\no4\no5", 5},
+        {"o1\no2\no3\no4\n\r\n\n", 4},
+        {"\xEF\xBB\xBFo1\n\no3\no4", 4},
+        {"o1\n\xEF\xBB\xBF\r\n", 1},
+        {"o1\ro2\ro3\ro4\r", 1},
+        {"", 0},
+        {"\n\n\n\n\n\nx", 7},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Write("override.csv", c.text);
+        for (const Reading& reading : {Reading{4, 1, 0, kAllOnTheTeam}, Reading{}}) {
+            tape_index::IndexRequest request;
+            request.tapePath = tape;
+            request.inputOverridePath = file;
+            request.calculatedOverridePath = file;
+            const tape_index::TapeIndex index = tape_index::IndexTape(request, reading);
+            EXPECT_EQ(index.lastLoanLine, 4) << c.text;
+            EXPECT_EQ(index.inputOverrideLines, c.lines) << c.text;
+            EXPECT_EQ(index.calculatedOverrideLines, c.lines) << c.text;
+        }
+    }
+}
+
+// A byte-order mark at the start of an inner line (tapes joined) is no part
+// of the borrower key, and a line of the mark and line ends alone is blank.
+TEST_F(TapeIndexTest, AMarkAtTheStartOfAnInnerLineIsNoPartOfItsKey) {
+    // Lines start at 0, 5 (the mark and k1), 13 (the mark alone) and 18.
+    const std::string tape = Write("tape.csv", "k1,a\n\xEF\xBB\xBFk1,b\n\xEF\xBB\xBF\r\nk2,c\n");
+    for (const Reading& reading : kReadings)
+        for (const int threads : kThreads) {
+            parallel_groups::SetThreadCount(threads);
+            tape_index::IndexRequest request;
+            request.chunkSize = 10;
+            request.tapePath = tape;
+            ExpectIndex(tape_index::IndexTape(request, reading),
+                        {{{0, 0, 0}, {5, 0, 0}, {18, 0, 0}}, {1, -1, -1}, {0, 2}, {1, 2}, {2}},
+                        Where("joined", reading, threads));
+            const tape_index::LineCount count = tape_index::CountLines(tape, reading);
+            EXPECT_EQ(count.lines, 4);
+            EXPECT_EQ(count.loans, 3) << Where("joined", reading, threads);
+        }
+}
+
 TEST_F(TapeIndexTest, CountsEveryLineAndTheLoansFromTheFirstByte) {
     const struct {
         std::string text;
@@ -311,7 +366,11 @@ TEST_F(TapeIndexTest, CountsEveryLineAndTheLoansFromTheFirstByte) {
         {"\r\n\r\r\nA\r", 3, 1},
         {"\r", 1, 0},
         {"\n", 1, 0},
-        {"\xEF\xBB\xBF\n", 1, 1},  // the count takes the mark for text
+        // A byte-order mark is no text, at the start of the file or of an
+        // inner line (tapes joined), as the index reads it.
+        {"\xEF\xBB\xBF\n", 1, 0},
+        {"A\n\xEF\xBB\xBF\r\nB\n\xEF\xBB\xBF", 4, 2},
+        {"A\n\xEF\xBB\xBF" + std::string(40, '\r') + "\n\xEF\xBB\xBF" + std::string(40, 'x'), 3, 2},
         {"A" + std::string(50, 'x') + "\n" + std::string(30, '\r') + "\nB", 3, 2},
         {std::string(30, '\r') + "x" + std::string(30, '\r'), 1, 1},
     };

@@ -105,13 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::LoanTable loans(2);
     DataContainer& table = *loans.table;
-    // The notes of a line count it by its fields against the columns, and
-    // change nothing of the row.
+    // The notes of a line count it by its fields against the columns (a
+    // byte-order mark at its start is no part of it), and change nothing of
+    // the row.
     {
         fuzz::LoanTable noted(1);
         RowReadNotes notes;
         noted.table->ParseDataRow(line, 0, &notes, 7);
-        const std::size_t fields = ReferenceFields(line).size();
+        const std::size_t fields = ReferenceFields(WithoutBom(line)).size();
+        FUZZ_CHECK(notes.bomLines.Count() == (WithoutBom(line).size() != line.size() ? 1 : 0));
         const auto columns = static_cast<std::size_t>(noted.table->InputFieldCount());
         FUZZ_CHECK(notes.shortLines.Count() == (fields > 0 && fields < columns ? 1 : 0));
         FUZZ_CHECK(notes.longLines.Count() == (fields > columns ? 1 : 0));

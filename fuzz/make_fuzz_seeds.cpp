@@ -92,6 +92,10 @@ void TapeLines() {
     Regression(harness, "blank_line", Byte(0) + "\n\n");
     Regression(harness, "carriage_return_line", Byte(0) + "\r\n\r");
     Regression(harness, "out_of_range_date", Byte(3) + "1,B1,5,2016-2147483647-30,N,North\nk,1,North\n");
+    // A byte-order mark at the start of a line of a joined tape, before a
+    // quoted key and alone; override lines of CR line ends and of names.
+    Regression(harness, "mark_before_a_quoted_key", Byte(0) + "\xEF\xBB\xBF\"1,2\",B1,5\nk,1\rk,2\r");
+    Regression(harness, "mark_alone", Byte(1) + "\xEF\xBB\xBF\nkey,loanBalCurr,geoRegion\n");
 }
 
 void DatesAndNumbers() {

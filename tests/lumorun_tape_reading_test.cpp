@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/testing/file_rewrite_test_support.h"
 #include "tests/background_run.h"
 #include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
@@ -59,6 +60,30 @@ bool EndsOk(const std::string& log) { return log.size() >= 3 && log.compare(log.
 
 // ---- One version of each input per run --------------------------------------
 
+// Runs lumorun on the configuration of `folder`, paused by the fault library
+// right after its first write to a file whose name holds `written`, while
+// `replace` runs.
+template <class Replace>
+void RunPausedAfterWriting(const fs::path& folder, const std::string& written, Replace replace) {
+    const fs::path paused = folder / "paused";
+    const fs::path go = folder / "go";
+    const e2e::Environment settings = {{"LD_PRELOAD", FAULT_SHIM},
+                                       {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                                       {"LUMO_FAULT_PAUSE_WRITE_MATCH", written},
+                                       {"LUMO_FAULT_PAUSE_NOTE", paused.string()},
+                                       {"LUMO_FAULT_PAUSE_UNTIL", go.string()}};
+    for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
+    background_run::Background run(LUMORUN_EXE, {"config.xml", "log.csv"}, folder);
+    for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
+    while (!fs::exists(paused) && !run.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(paused)) << "the run ended before its first rows";
+    replace();
+    WriteFile(go, "");
+    EXPECT_EQ(run.Wait(), 0);
+    fs::remove(paused);
+    fs::remove(go);
+}
+
 // The UK example in chunks of 10 loans is paused after the first rows of its
 // second pass are written, while the tape is replaced: a new file moved over
 // it is not seen (the run's figures are the first tape's, byte for byte), a
@@ -91,23 +116,7 @@ protected:
     // meanwhile.
     template <class Replace>
     void RunReplacing(Replace replace) {
-        const fs::path paused = deal_.Folder() / "paused";
-        const fs::path go = deal_.Folder() / "go";
-        const e2e::Environment settings = {{"LD_PRELOAD", FAULT_SHIM},
-                                           {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
-                                           {"LUMO_FAULT_PAUSE_WRITE_MATCH", "Result_UKExample_AAA.csv.partial"},
-                                           {"LUMO_FAULT_PAUSE_NOTE", paused.string()},
-                                           {"LUMO_FAULT_PAUSE_UNTIL", go.string()}};
-        for (const auto& [name, value] : settings) ::setenv(name.c_str(), value.c_str(), 1);
-        background_run::Background run(LUMORUN_EXE, {"config.xml", "log.csv"}, deal_.Folder());
-        for (const auto& [name, value] : settings) ::unsetenv(name.c_str());
-        while (!fs::exists(paused) && !run.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(fs::exists(paused)) << "the run ended before its first rows";
-        replace();
-        WriteFile(go, "");
-        EXPECT_EQ(run.Wait(), 0);
-        fs::remove(paused);
-        fs::remove(go);
+        RunPausedAfterWriting(deal_.Folder(), "Result_UKExample_AAA.csv.partial", replace);
     }
 
     e2e::ExampleDeal deal_;
@@ -142,6 +151,52 @@ TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceEndsTheRunNamingIt) {
               std::string::npos)
         << log.back();
     for (const auto& [scenario, text] : Results()) EXPECT_EQ(text, "(none)") << scenario;
+}
+
+// The tape written over in place with its time of last modification put
+// back (rsync --inplace -t, cp -p, touch -r): the same size and time, new
+// bytes. The inode's change time finds it, and the run ends before a chunk
+// of the new tape is run.
+TEST_F(TapeReplacedDuringTheRun, ATapeWrittenOverInPlaceWithItsTimePutBackEndsTheRunNamingIt) {
+    deal_.Run(false);  // writes the configuration
+    for (const std::string& s : kUkScenarios) fs::remove(deal_.Folder() / ("Result_UKExample_" + s + ".csv"));
+    fs::remove(deal_.Folder() / "log.csv");
+    ASSERT_EQ(second_.size(), first_.size());
+    RunReplacing([&] { file_rewrite::RewriteInPlaceKeepingTime(Tape(), second_); });
+    const std::vector<std::string> log = SplitLines(ReadFile(deal_.Folder() / "log.csv"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(",Error,Input file ./Pool_UKExample.csv was changed while the run read it (" +
+                              std::to_string(first_.size()) +
+                              " bytes when first read, written again since): run again once it is written"),
+              std::string::npos)
+        << log.back();
+    for (const auto& [scenario, text] : Results()) EXPECT_EQ(text, "(none)") << scenario;
+}
+
+// The same for an override file: the Belgian calculated override file, one
+// digit of a later line turned while the run is paused.
+TEST(OverrideFileReplacedDuringTheRun, AnOverrideFileWrittenOverInPlaceWithItsTimePutBackEndsTheRun) {
+    e2e::ExampleDeal deal("bel", 50);
+    deal.Replace("<PoolSizeThresholdGUI>20000</PoolSizeThresholdGUI>",
+                 "<PoolSizeThresholdGUI>10</PoolSizeThresholdGUI>");
+    deal.Run(false);
+    ASSERT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    fs::remove(deal.Folder() / "log.csv");
+    const fs::path file = deal.Folder() / "Override_BelgianExample.csv";
+    const std::string first = ReadFile(file);
+    std::string second = first;
+    const std::size_t digit = second.find_first_of("0123456789", second.size() / 2);
+    ASSERT_NE(digit, std::string::npos);
+    second[digit] = second[digit] == '9' ? '1' : static_cast<char>(second[digit] + 1);
+    RunPausedAfterWriting(deal.Folder(), "Result_BelgianExample_AAA.csv.partial",
+                          [&] { file_rewrite::RewriteInPlaceKeepingTime(file, second); });
+    const std::vector<std::string> log = SplitLines(ReadFile(deal.Folder() / "log.csv"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(",Error,Input file ./Override_BelgianExample.csv was changed while the run read it (" +
+                              std::to_string(first.size()) +
+                              " bytes when first read, written again since): run again once it is written"),
+              std::string::npos)
+        << log.back();
 }
 
 // ---- What the reading meets, told and named ---------------------------------
@@ -211,6 +266,7 @@ TEST(TapeReadingFindings, LinesOfAnotherShapeAndHeaderLinesAreCounted) {
         std::string tape;
         std::string err;
         std::vector<std::string> records;
+        bool ok = true;
     } cases[] = {
         {semicolons,
          "./Pool_UKExample.csv: 6 lines have fewer fields than the 125 field definitions: run with -dlog true to "
@@ -294,6 +350,146 @@ TEST(TapeReadingFindings, EmptyOverrideFieldsAreReadAsThePageSaysAndNamed) {
                   "line, where the cell takes the column's value by omission: line 3 (1)",
                   "Calculated override file ./Override_BelgianExample.csv: the field of cBorrBKRHit is empty on 1 "
                   "line, where the cell takes the column's value by omission: line 3 (1)"}));
+}
+
+// Belgium: the calculated override file's lines go with the tape's by
+// number. A line left out of the tape (as the Tapevet loop's row dropping
+// does), a header line or a blank line in the file, a file saved with CR
+// line ends, a blank line added to the tape, a shorter file: each is told on
+// standard error, one line a kind, and named in the debug log; the run goes
+// on with the figures of the reading rules (the header line's names read as
+// hits of 0, which end it). Blank lines at the end of the file go with no
+// loan and are not counted.
+TEST(TapeReadingFindings, AnOverrideFileOutOfLineWithItsTapeIsToldAndNamed) {
+    e2e::ExampleDeal deal("bel", 6);
+    const fs::path tape = deal.Folder() / "Pool_BelgianExample.csv";
+    const fs::path file = deal.Folder() / "Override_BelgianExample.csv";
+    const std::string tapeText = ReadFile(tape);
+    const std::string fileText = ReadFile(file);
+    const std::vector<std::string> tapeLines = SplitLines(tapeText);
+    const std::vector<std::string> fileLines = SplitLines(fileText);
+    ASSERT_EQ(tapeLines.size(), 6u);
+    ASSERT_EQ(fileLines.size(), 6u);
+    const auto join = [](const std::vector<std::string>& lines, const std::string& end) {
+        std::string text;
+        for (const std::string& line : lines) text += line + end;
+        return text;
+    };
+    std::vector<std::string> withoutLine5 = tapeLines;
+    withoutLine5.erase(withoutLine5.begin() + 4);
+    std::vector<std::string> blankTapeLine3 = tapeLines;
+    blankTapeLine3.insert(blankTapeLine3.begin() + 2, "");
+    std::vector<std::string> blankFileLine3 = fileLines;
+    blankFileLine3.insert(blankFileLine3.begin() + 2, "");
+    const std::string header =
+        "loanID,cPropValueLatestAdj,cOLTV,cCLTV,cCLTVIndexed,cEffectiveLoanIR,cLoanEADOnNHG,"
+        "cTotalConstructionDepositBorr,cBorrBKRHit,cSustitutionHit,cPriorChargeIR,cOTMNotCapped";
+    const std::string named = "Calculated override file ./Override_BelgianExample.csv";
+    const std::string counts = named + " has ";
+    const std::string partner = ": line n of the file goes with tape line n";
+    const std::string apart = ", so a line left out of either file, or added, gives each later loan the values of "
+                              "another loan's line; ";
+    const std::string list = ": run with -dlog true to list the lines without a partner\n";
+    const struct {
+        std::string what;
+        std::string tape;
+        std::string file;
+        std::string err;
+        std::vector<std::string> records;
+        bool ok = true;
+    } cases[] = {
+        {"tape line 5 left out", join(withoutLine5, "\n"), fileText,
+         counts + "6 lines and its tape ./Pool_BelgianExample.csv 5" + partner + list,
+         {counts + "6 lines and its tape ./Pool_BelgianExample.csv 5" + partner + apart +
+          "line 6 goes with no tape line"}},
+        {"a header line", tapeText, header + "\n" + fileText,
+         counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + list + named +
+             ": 1 header line (its fields name the overridden columns) is read as values: run with -dlog true to "
+             "list it\n",
+         {counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + apart + "line 7 goes with no tape line",
+          named + ": 1 header line (its fields name the overridden columns) is read as values: line 1"},
+         false},
+        {"a blank line", tapeText, join(blankFileLine3, "\n"),
+         counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + list + named +
+             ": 1 blank line overrides nothing of the loan of its tape line: run with -dlog true to list it\n",
+         {counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + apart + "line 7 goes with no tape line",
+          named + ": 1 blank line overrides nothing of the loan of its tape line: line 3"}},
+        {"CR line ends", tapeText, join(fileLines, "\r"),
+         counts + "1 line and its tape ./Pool_BelgianExample.csv 6" + partner + list + named +
+             ": 1 line holds carriage returns without a line feed, which end no line (a file saved with CR line ends "
+             "is one line): run with -dlog true to list it\n",
+         {counts + "1 line and its tape ./Pool_BelgianExample.csv 6" + partner + apart +
+              "tape lines 2 to 6 have no line of the file",
+          named + ": 1 line holds carriage returns without a line feed, which end no line (a file saved with CR line "
+                  "ends is one line): line 1"}},
+        {"a blank tape line", join(blankTapeLine3, "\n"), fileText,
+         counts + "6 lines and its tape ./Pool_BelgianExample.csv 7" + partner + list,
+         {counts + "6 lines and its tape ./Pool_BelgianExample.csv 7" + partner + apart +
+          "tape line 7 has no line of the file"}},
+        {"a shorter file", tapeText, fileLines[0] + "\n" + fileLines[1] + "\n",
+         counts + "2 lines and its tape ./Pool_BelgianExample.csv 6" + partner + list,
+         {counts + "2 lines and its tape ./Pool_BelgianExample.csv 6" + partner + apart +
+          "tape lines 3 to 6 have no line of the file"}},
+        {"blank lines at the end, CR LF line ends", tapeText, join(fileLines, "\r\n") + "\r\n\n", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tape, c.tape);
+        WriteFile(file, c.file);
+        const e2e::RunResult plain = deal.Run(false);
+        EXPECT_EQ(EndsOk(ReadFile(deal.Folder() / "log.csv")), c.ok);
+        EXPECT_EQ(plain.err, c.err);
+        deal.Run(true);
+        EXPECT_EQ(ReadingRecords(deal), c.records);
+    }
+}
+
+// UK: a tape joined after another that was saved with a byte-order mark
+// holds the mark at the start of an inner line. The line is read as if the
+// mark were not there (its row number, its borrower, the header line it may
+// be), and the mark is told.
+TEST(TapeReadingFindings, AByteOrderMarkAtTheStartOfAnInnerLineIsReadAsIfNotThereAndTold) {
+    e2e::ExampleDeal deal("uk", 6);
+    const fs::path tape = deal.Folder() / "Pool_UKExample.csv";
+    const std::string text = ReadFile(tape);
+    const std::vector<std::string> lines = SplitLines(text);
+    ASSERT_EQ(e2e::Run(e2e::FindPython(), {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode,
+              0);
+    const std::string header = SplitLines(ReadFile(deal.Folder() / "head.csv")).front();
+    const std::string mark = "\xEF\xBB\xBF";
+    ASSERT_TRUE(EndsOk(ReadFile((deal.Run(false), deal.Folder() / "log.csv"))));
+    std::map<std::string, std::string> plain;
+    for (const std::string& s : kUkScenarios) plain[s] = ReadFile(deal.Folder() / ("Result_UKExample_" + s + ".csv"));
+
+    // Lines 1 and 2, then a tape of lines 3 to 6 saved with a mark.
+    std::string joined = lines[0] + "\n" + lines[1] + "\n" + mark;
+    for (std::size_t k = 2; k < lines.size(); ++k) joined += lines[k] + "\n";
+    WriteFile(tape, mark + joined);
+    const e2e::RunResult run = deal.Run(false);
+    EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
+    EXPECT_EQ(run.err, "./Pool_UKExample.csv: 1 line starts with a byte-order mark (a tape saved with one and joined "
+                       "after another), read as if it were not there: run with -dlog true to list it\n");
+    for (const std::string& s : kUkScenarios)
+        EXPECT_EQ(ReadFile(deal.Folder() / ("Result_UKExample_" + s + ".csv")), plain[s]) << s;
+    deal.Run(true);
+    EXPECT_EQ(ReadingRecords(deal),
+              (std::vector<std::string>{"./Pool_UKExample.csv: 1 line starts with a byte-order mark (a tape saved with "
+                                        "one and joined after another), read as if it were not there: line 3"}));
+
+    // A tape saved with a header line and a mark, joined after line 3: the
+    // header line is counted, and so is the mark.
+    WriteFile(tape, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + mark + header + "\n" + lines[3] + "\n" +
+                        lines[4] + "\n" + lines[5] + "\n");
+    const e2e::RunResult headed = deal.Run(false);
+    EXPECT_NE(headed.err.find("./Pool_UKExample.csv: 1 header line (its cells name the fields) is read as a loan: run "
+                              "with -dlog true to list it\n./Pool_UKExample.csv: 1 line starts with a byte-order mark"),
+              std::string::npos)
+        << headed.err;
+    deal.Run(true);
+    const std::vector<std::string> records = ReadingRecords(deal);
+    EXPECT_NE(std::find(records.begin(), records.end(),
+                        "./Pool_UKExample.csv: 1 header line (its cells name the fields) is read as a loan: line 4"),
+              records.end());
 }
 
 // UK: two tapes of one run sharing borrower IDs are two pools of borrowers

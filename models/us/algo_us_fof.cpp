@@ -15,6 +15,7 @@
 #include "core/int_text.h"
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
+#include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -219,7 +220,8 @@ void AlgoUS::CalcBaseFoF(int row) {
     };
     const bool aggregatorGiven = !t.text.loanAggregatorRefills.IsNull(row);
     aggregatorText.assign(t.text.loanAggregatorRefills.Get(row, scratch));
-    const bool hasAggregator = aggregatorGiven && Stol(aggregatorText) > 0;
+    const bool hasAggregator =
+        aggregatorGiven && TapeCellStol(aggregatorText, "loanAggregatorRefills", row) > 0;
     if (hasAggregator) {
         if (IsItem(lists_.mersId, aggregatorText)) {
             const int code = ValueCode(lists_.mersId, aggregatorText);

@@ -246,14 +246,15 @@ TEST(UsScenarioFoF, AdjustmentsOfRiskRetentionPriorEventsAndTheCreditRiskTransfe
     t.c.set().aFoFRatingStresses[11][1] = 40;
     t.Run(7);
     EXPECT_NEAR(t.c.Number("cCRTMaturityAdjustment"), 0.5, 1e-15);
-    // A tier that is no number.
+    // A tier that is no number names the loan, its column and its cell.
     Scenario bad;
     bad.c.Cell("rw_Tier", "first");
     try {
         bad.Run(1);
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stoi argument");
+        EXPECT_STREQ(e.what(),
+                     "CALC,rw_Tier is no whole number,Loan: 0: its cell reads \"first\" (invalid stoi argument)");
     }
 }
 
@@ -487,13 +488,16 @@ TEST(UsFoFScore, AggregatorsAndOriginators) {
         EXPECT_EQ(c.Number("cOriginatorQualityAdj"), k.adjustment) << k.what;
         EXPECT_EQ(c.Number("cOriginatorVintageAdj"), k.vintage) << k.what;
     }
-    // An aggregator text that is no number.
+    // An aggregator text that is no number names the loan, its column and
+    // its cell.
     Chunk bad = WithCells({{"loanAggregatorRefills", "H2001"}});
     try {
         bad.Frequency(1);
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stol argument");
+        EXPECT_STREQ(e.what(),
+                     "CALC,loanAggregatorRefills is no whole number,Loan: 0: its cell reads \"H2001\" (invalid stol "
+                     "argument)");
     }
     // The vintage adjustment of a loan from 2017 (band 3, -0.02).
     Chunk young = WithCells({{"loanDateOrigT", "20170110"}, {"loanFirstPayDateT", "20170301"}});

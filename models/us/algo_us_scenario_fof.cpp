@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/checked_read.h"
 #include "core/rounding.h"
+#include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -101,7 +101,7 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     const std::string_view rating = t.text.rw_Counterparty_Rtg.Get(row, scratch);
     const int column = lists_.ssComplete != nullptr ? lists_.ssComplete->GetValueOrDefault(rating, kUnratedCounterparty)
                                                     : kUnratedCounterparty;
-    const int tier = Stoi(t.text.rw_Tier.Get(row, scratch));
+    const int tier = TapeCellStoi(t.text.rw_Tier.Get(row, scratch), "rw_Tier", row);
     t.cRWAdjustment->SetNumber(row, (us::Entry(a.aRWAdj, tier, column, "aRWAdj", row) + 1) * p);
     // 11. Credit-risk transfer, over the horizon of the run's scenario.
     if (status == "0" && a.aCrtCreditEventType != 1)
