@@ -30,7 +30,9 @@ public:
 };
 
 // Lines taken back out of a part: their text as written (each its number, a
-// comma, the line and a line feed), in the buffers they were written to.
+// comma, the line and a line feed), in the buffers they were written to. A
+// line may hold line feeds of its own, inside double quotes: the line feed
+// that ends it is the first one after an even number of quotes.
 class HeldLines {
 public:
     // Calls f(line) for each line, in order, without its number.
@@ -40,7 +42,9 @@ public:
             std::string_view text(buffers_[k].data(), sizes_[k]);
             while (!text.empty()) {
                 const std::size_t comma = text.find(',');
-                const std::size_t feed = text.find('\n', comma);
+                std::size_t feed = text.find('\n', comma);
+                while (feed != std::string_view::npos && OddQuotes(text.substr(comma + 1, feed - comma - 1)))
+                    feed = text.find('\n', feed + 1);
                 f(text.substr(comma + 1, feed - comma - 1));
                 text.remove_prefix(feed + 1);
             }
@@ -49,6 +53,14 @@ public:
 
 private:
     friend class PartFile;
+    static bool OddQuotes(std::string_view text) {
+        bool odd = false;
+        for (const char* q = text.data(), *end = text.data() + text.size();
+             (q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+            odd = !odd;
+        return odd;
+    }
+
     std::vector<RawBuffer> buffers_;
     std::vector<std::size_t> sizes_;
 };
