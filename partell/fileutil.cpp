@@ -140,6 +140,7 @@ void CsvSplitter::Split(const std::string& inputPath) {
             runPending = false;
         }
         part.WriteNumberedLine(++writtenToPart_, record);
+        if (input.Joined()) part.HeldLineHasLineFeeds();
     }
     part.Close();
 }

@@ -79,12 +79,29 @@ LineScan ScanLine(std::string_view line) {
         for (; marks != 0; marks &= marks - 1) {
             const int bit = std::countr_zero(marks);
             if (!scanner.Take(i + static_cast<std::size_t>(bit))) continue;
-            // The sixth separator, outside quotes: the quotes after it tell
-            // whether the line ends inside them.
-            int after = std::popcount(quotes >> bit);
-            for (i += 16; i < size; i += 16)
-                after += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(i), quote))));
-            return {scanner.Key(), (after & 1) != 0};
+            // The sixth separator, outside quotes: whether the quotes after
+            // it are odd in number tells whether the line ends inside them.
+            // Only the parity counts, and the parity of masks put together
+            // with xor is that of all their bits: the blocks are xor-ed as
+            // they are compared, and the last one, read back from the line's
+            // end, gives only the bits past them.
+            unsigned after = quotes >> bit;
+            std::size_t j = i + 16;
+            const auto compare = [&](std::size_t at) {
+                return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), quote);
+            };
+            __m128i blocks = _mm_setzero_si128();
+            for (; j + 32 <= size; j += 32) blocks = _mm_xor_si128(blocks, _mm_xor_si128(compare(j), compare(j + 16)));
+            if (j + 16 <= size) {
+                blocks = _mm_xor_si128(blocks, compare(j));
+                j += 16;
+            }
+            after ^= static_cast<unsigned>(_mm_movemask_epi8(blocks));
+            if (j < size) {
+                const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16));
+                after ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, quote))) >> (16 - (size - j));
+            }
+            return {scanner.Key(), __builtin_parity(after) != 0};
         }
     }
 #else

@@ -71,7 +71,7 @@ bool LineReader::NextEndedByEither(std::string_view& line) {
     std::size_t ending = 0;
     if (stop != end_) ending = *stop == '\r' && stop + 1 != end_ && stop[1] == '\n' ? 2 : 1;
     line = std::string_view(at_, static_cast<std::size_t>(stop - at_));
-    lineEnd_ = std::string_view(stop, ending);
+    lineEnd_ = stop;
     at_ = stop + ending;
     return true;
 }

@@ -48,23 +48,20 @@ public:
         // A block ends with a whole line; only the file's last line may lack its line feed.
         const char* stop = lf != nullptr ? lf : end_;
         std::size_t length = static_cast<std::size_t>(stop - at_);
-        std::size_t ending = lf != nullptr ? 1 : 0;
         // The platform the tapes come from ends lines with CR LF; the CR
         // belongs to the line end, not to the last field, and so does a CR
         // that ends the file.
-        if (length > 0 && at_[length - 1] == '\r') {
-            --length;
-            ++ending;
-        }
+        if (length > 0 && at_[length - 1] == '\r') --length;
         line = std::string_view(at_, length);
-        lineEnd_ = std::string_view(at_ + length, ending);
+        lineEnd_ = at_ + length;
         at_ = stop + (lf != nullptr ? 1 : 0);
         return true;
     }
 
     // The line end of the line Next() gave, as in the file: "\n", "\r\n",
-    // "\r", or nothing at the end of the file.
-    std::string_view LineEnd() const { return lineEnd_; }
+    // "\r", or nothing at the end of the file. It lies between the line and
+    // the next one.
+    std::string_view LineEnd() const { return std::string_view(lineEnd_, static_cast<std::size_t>(at_ - lineEnd_)); }
 
     bool Failed() const { return failed_; }
     // The errno of the failed open or read (0 when the system gave none).
@@ -105,7 +102,7 @@ private:
     bool carriageReturns_ = false;
     const char* at_ = nullptr;
     const char* end_ = nullptr;
-    std::string_view lineEnd_;
+    const char* lineEnd_ = nullptr;  // where the line end of the last line starts
     bool failed_ = false;
     int failedErrno_ = 0;
 

@@ -125,6 +125,7 @@ TEST(PartFile, HeldLinesKeepTheLineFeedsOfTheirQuotedFields) {
         part.Open(files, folder / "p_1.csv");
         part.Hold();
         for (std::uint32_t k = 0; k < lines.size(); ++k) part.WriteNumberedLine(k + 1, lines[k]);
+        part.HeldLineHasLineFeeds();
         part.TakeHeld().ForEachLine([&](std::string_view line) { taken.emplace_back(line); });
         part.Close();
     }

@@ -30,21 +30,19 @@ std::string_view RecordReader::Header() {
 }
 
 std::string_view RecordReader::JoinQuotedLines(std::string_view line, bool header) {
-    joined_.assign(line);
-    joined_.append(lines_.LineEnd());
+    joinedLines_.assign(line);
+    joinedLines_.append(lines_.LineEnd());
     quotes_.Start();
     if (header && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
-    if (quotes_.TakeLine(line, lineNumber_)) {
-        // Not reached: a line that ends inside quotes cannot end its record.
-        joined_.resize(joined_.size() - lines_.LineEnd().size());
-        return joined_;
-    }
+    // The line ends inside quotes: the quotes either open a field that goes
+    // on, or one has no pair.
+    quotes_.TakeLine(line, lineNumber_);
     while (lines_.Next(line)) {
         ++lineNumber_;
         const bool ends = quotes_.TakeLine(line, lineNumber_);
-        joined_.append(line);
-        if (ends) return joined_;
-        joined_.append(lines_.LineEnd());
+        joinedLines_.append(line);
+        if (ends) return joinedLines_;
+        joinedLines_.append(lines_.LineEnd());
     }
     if (lines_.Failed()) ReadFailed();
     quotes_.EndOfFile();

@@ -33,16 +33,21 @@ public:
             if (scan.quoteOpen) {
                 record = JoinQuotedLines(line, false);
                 key = ExtractKeyField(record);
+                joined_ = true;
                 return true;
             }
             if (IsBlank(line)) continue;
             record = line;
             key = scan.key;
+            joined_ = false;
             return true;
         }
         if (lines_.Failed()) ReadFailed();
         return false;
     }
+
+    // Whether the record Next() gave is several lines, with their line ends.
+    bool Joined() const { return joined_; }
 
 private:
     static bool IsBlank(std::string_view line) {
@@ -57,5 +62,6 @@ private:
     LineReader lines_;
     std::uint64_t lineNumber_ = 0;
     QuotedRecord quotes_;
-    std::string joined_;  // the last record of several lines
+    std::string joinedLines_;  // the last record of several lines
+    bool joined_ = false;      // ... was the last record given
 };
