@@ -65,7 +65,7 @@ TEST(ExtractKeyField, AgreesWithTheByteRuleOnRandomLines) {
     const char alphabet[] = {',', ',', '"', 'a', 'b', ' ', '\0', '\x80'};
     std::mt19937 random(20261212);
     for (int n = 0; n < 200000; ++n) {
-        std::string line(random() % 90, ' ');
+        std::string line(random() % 200, ' ');
         for (char& c : line) c = alphabet[random() % sizeof alphabet];
         const LineScan scan = ScanLine(line);
         ASSERT_EQ(std::string(scan.key), ReferenceKey(line)) << line;
