@@ -18,7 +18,6 @@
 #include "partell/part_file.h"
 #include "partell/record_reader.h"
 
-
 namespace {
 
 // Eight bytes from `p` as one word, the first byte lowest.
