@@ -52,7 +52,11 @@ private:
 
 }  // namespace
 
-LineScan ScanLine(std::string_view line) {
+namespace {
+
+// The key, and with kQuotesPast whether the line ends inside quotes.
+template <bool kQuotesPast>
+LineScan Scan(std::string_view line) {
     // Only the commas and quotes matter, and only up to the sixth separator;
     // past it only the quotes, counted. The line is looked at sixteen bytes
     // at a time, one bit per comma or quote, and the bits are taken one by
@@ -79,6 +83,7 @@ LineScan ScanLine(std::string_view line) {
         for (; marks != 0; marks &= marks - 1) {
             const int bit = std::countr_zero(marks);
             if (!scanner.Take(i + static_cast<std::size_t>(bit))) continue;
+            if constexpr (!kQuotesPast) return {scanner.Key(), false};
             // The sixth separator, outside quotes: whether the quotes after
             // it are odd in number tells whether the line ends inside them.
             // Only the parity counts, and the parity of masks put together
@@ -107,6 +112,7 @@ LineScan ScanLine(std::string_view line) {
 #else
     for (; i < size; ++i) {
         if ((data[i] == ',' || data[i] == '"') && scanner.Take(i)) {
+            if constexpr (!kQuotesPast) return {scanner.Key(), false};
             bool open = false;
             for (++i; i < size; ++i) open ^= data[i] == '"';
             return {scanner.Key(), open};
@@ -115,3 +121,9 @@ LineScan ScanLine(std::string_view line) {
 #endif
     return {scanner.Key(), scanner.InQuotes()};
 }
+
+}  // namespace
+
+LineScan ScanLine(std::string_view line) { return Scan<true>(line); }
+
+std::string_view ExtractKeyField(std::string_view line) { return Scan<false>(line).key; }

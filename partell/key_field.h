@@ -19,6 +19,7 @@ struct LineScan {
 // Whether a comma separates is the parity of all quotes before it. Quotes
 // are kept as they are. A line with fewer than five separators has an empty
 // key. The view points into `line`.
-LineScan ScanLine(std::string_view line);
+std::string_view ExtractKeyField(std::string_view line);
 
-inline std::string_view ExtractKeyField(std::string_view line) { return ScanLine(line).key; }
+// The key, and whether the line ends inside quotes.
+LineScan ScanLine(std::string_view line);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "partell/quote_parity.h"
+
 namespace {
 // One block handed out, up to two read ahead.
 constexpr int kBlocks = 3;
@@ -109,6 +111,7 @@ bool LineReader::Read(Block& block, int& error) {
         block.size = WholeLines(bytes.data(), filled);
         carry_.assign(bytes.data() + block.size, filled - block.size);
     }
+    block.quotesEven = EveryLineHasEvenQuotes(bytes.data(), block.size, carriageReturns_);
     return end;
 }
 
@@ -168,5 +171,6 @@ bool LineReader::NextBlock() {
     ready_.pop_front();
     at_ = current_->bytes.data();
     end_ = at_ + current_->size;
+    quotesEven_ = current_->quotesEven;
     return true;
 }

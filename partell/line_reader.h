@@ -63,6 +63,11 @@ public:
     // the next one.
     std::string_view LineEnd() const { return std::string_view(lineEnd_, static_cast<std::size_t>(at_ - lineEnd_)); }
 
+    // Whether every line of the block that the last line came from holds an
+    // even number of double quotes (partell/quote_parity.h), as the reading
+    // thread found.
+    bool QuotesEvenInBlock() const { return quotesEven_; }
+
     bool Failed() const { return failed_; }
     // The errno of the failed open or read (0 when the system gave none).
     int ReadError() const { return failedErrno_; }
@@ -74,6 +79,7 @@ private:
     struct Block {
         RawBuffer bytes;  // sized once, so that reusing it clears nothing
         std::size_t size = 0;
+        bool quotesEven = false;  // every line holds an even number of double quotes
     };
 
     // Makes the next block current; false when there is none.
@@ -103,6 +109,7 @@ private:
     const char* at_ = nullptr;
     const char* end_ = nullptr;
     const char* lineEnd_ = nullptr;  // where the line end of the last line starts
+    bool quotesEven_ = false;
     bool failed_ = false;
     int failedErrno_ = 0;
 

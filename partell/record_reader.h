@@ -29,6 +29,14 @@ public:
         std::string_view line;
         while (lines_.Next(line)) {
             ++lineNumber_;
+            if (lines_.QuotesEvenInBlock()) {
+                // No line of the block ends inside quotes.
+                if (IsBlank(line)) continue;
+                record = line;
+                key = ExtractKeyField(line);
+                joined_ = false;
+                return true;
+            }
             const LineScan scan = ScanLine(line);
             if (scan.quoteOpen) {
                 record = JoinQuotedLines(line, false);
