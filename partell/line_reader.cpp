@@ -66,16 +66,16 @@ std::size_t LineReader::WholeLines(const char* bytes, std::size_t size) {
     return end;
 }
 
-bool LineReader::NextEndedByEither(std::string_view& line) {
+std::string_view LineReader::NextEndedByEither() {
     const char* stop = at_;
     while (stop != end_ && *stop != '\n' && *stop != '\r') ++stop;
     // A block ends with a whole line, a CR LF never cut in two.
     std::size_t ending = 0;
     if (stop != end_) ending = *stop == '\r' && stop + 1 != end_ && stop[1] == '\n' ? 2 : 1;
-    line = std::string_view(at_, static_cast<std::size_t>(stop - at_));
+    const std::string_view line(at_, static_cast<std::size_t>(stop - at_));
     lineEnd_ = stop;
     at_ = stop + ending;
-    return true;
+    return line;
 }
 
 bool LineReader::Read(Block& block, int& error) {

@@ -43,7 +43,10 @@ public:
     // the two apart.
     bool Next(std::string_view& line) {
         if (at_ == end_ && !NextBlock()) return false;
-        if (carriageReturns_) return NextEndedByEither(line);
+        if (carriageReturns_) {
+            line = NextEndedByEither();
+            return true;
+        }
         const auto* lf = static_cast<const char*>(std::memchr(at_, '\n', static_cast<std::size_t>(end_ - at_)));
         // A block ends with a whole line; only the file's last line may lack its line feed.
         const char* stop = lf != nullptr ? lf : end_;
@@ -73,8 +76,8 @@ public:
     int ReadError() const { return failedErrno_; }
 
 private:
-    // Next() for a file whose lines end with carriage returns.
-    bool NextEndedByEither(std::string_view& line);
+    // Next() for a file whose lines end with carriage returns: the line.
+    std::string_view NextEndedByEither();
 
     struct Block {
         RawBuffer bytes;  // sized once, so that reusing it clears nothing
