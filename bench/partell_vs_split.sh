@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Times partell against GNU split -l 65000 on the same generated tape of five
-# million lines (about 300 MB, runs of one to 150000 lines): five rounds after
-# one warm-up, each round one run of each, taking turns. Prints the medians
-# of the times and the median of the five ratios partell / split.
-#   bench/partell_vs_split.sh [path/to/partell] [scratch folder]
+# million lines (about 300 MB, runs of one to 150000 lines; another count of
+# lines as the third argument: 22000000 make 1.3 GB): five rounds after one
+# warm-up, each round one run of each, taking turns. Prints the medians of
+# the times and the median of the five ratios partell / split.
+#   bench/partell_vs_split.sh [path/to/partell] [scratch folder] [lines]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(realpath "${1:-build/partell/partell}")
 work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/partell_bench.XXXXXX")
+lines=${3:-5000000}
 trap 'rm -rf "$work"' EXIT
 
-awk -v lines=5000000 'BEGIN {
+awk -v lines="$lines" 'BEGIN {
     srand(20261212)
     print "loanID,borrowerID,region,balance,rate,poolKey,note"
     key = 0; left = 0

@@ -14,12 +14,9 @@
 #include "core/commit/output_file.h"
 #include "core/file_identity.h"
 #include "core/commit/temporary_files.h"
-#include "partell/line_reader.h"
+#include "partell/input_error.h"
 #include "partell/part_file.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "partell/record_reader.h"
 
 namespace {
 
@@ -53,83 +50,6 @@ inline bool SameKey(std::string_view a, std::string_view b) {
 
 
 }  // namespace
-
-namespace {
-
-// Follows the commas and quotes of a line in the order they come and stops at
-// the sixth separator.
-class KeyScanner {
-public:
-    explicit KeyScanner(std::string_view line) : line_(line) {}
-
-    // Takes the comma or quote at `position`; true once the key is known.
-    bool Take(std::size_t position) {
-        if (line_[position] == '"') {
-            // Separators come only while the quotes are even in number, and
-            // the count restarts there: whether a comma separates is the
-            // parity of all quotes before it.
-            inQuotes_ = !inQuotes_;
-            return false;
-        }
-        if (inQuotes_) return false;
-        if (++separators_ == 5) {
-            keyStart_ = position + 1;
-            return false;
-        }
-        if (separators_ < 6) return false;
-        keyEnd_ = position;
-        return true;
-    }
-
-    std::string_view Key() const {
-        if (separators_ < 5) return line_.substr(0, 0);
-        return line_.substr(keyStart_, (separators_ == 6 ? keyEnd_ : line_.size()) - keyStart_);
-    }
-
-private:
-    std::string_view line_;
-    bool inQuotes_ = false;
-    int separators_ = 0;
-    std::size_t keyStart_ = 0;
-    std::size_t keyEnd_ = 0;
-};
-
-}  // namespace
-
-std::string_view ExtractKeyField(std::string_view line) {
-    // Only the commas and quotes matter, and only up to the sixth separator:
-    // the line is looked at sixteen bytes at a time, one bit per comma or
-    // quote, and the bits are taken one by one.
-    const char* data = line.data();
-    const std::size_t size = line.size();
-    KeyScanner scanner(line);
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    for (; i < size; i += 16) {
-        __m128i block;
-        if (i + 16 <= size) {
-            block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        } else {
-            // The last bytes, padded with zeros, which match nothing.
-            alignas(16) char tail[16] = {};
-            std::memcpy(tail, data + i, size - i);
-            block = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-        }
-        auto marks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, quote))));
-        for (; marks != 0; marks &= marks - 1) {
-            if (scanner.Take(i + static_cast<std::size_t>(std::countr_zero(marks)))) return scanner.Key();
-        }
-    }
-#else
-    for (; i < size; ++i) {
-        if ((data[i] == ',' || data[i] == '"') && scanner.Take(i)) return scanner.Key();
-    }
-#endif
-    return scanner.Key();
-}
 
 std::string MakePartFileName(const std::string& inputPath, int partNumber) {
     const std::size_t folderEnd = inputPath.find_last_of("/\\");
@@ -182,15 +102,10 @@ void CsvSplitter::OpenPart(PartFile& part, const std::string& inputPath) {
 }
 
 void CsvSplitter::Split(const std::string& inputPath) {
-    LineReader input(inputPath);
-    std::string_view line;
-    if (!input.IsOpen() || !input.Next(line)) {
-        throw std::runtime_error("error fileutil:" + std::to_string(__LINE__) +
-                                 " - can't read contents. looks like the file '" + inputPath +
-                                 " is empty\n");
-    }
-    // The first line is the header and is written to no part, nor is a
+    RecordReader input(inputPath);
+    // The first record is the header and is written to no part, nor is a
     // byte-order mark before it: it belongs to the header's text.
+    input.Header();
     CheckPartsAgainstInput(inputPath);
 
     partNumber_ = 1;
@@ -200,8 +115,9 @@ void CsvSplitter::Split(const std::string& inputPath) {
 
     bool inRun = false;
     bool runPending = false;
-    while (input.Next(line)) {
-        const std::string_view key = ExtractKeyField(line);
+    std::string_view record;
+    std::string_view key;
+    while (input.Next(record, key)) {
         if (!inRun || !SameKey(key, runKey_)) {
             // A new run: the run before it has ended and is written for good.
             runKey_.assign(key);
@@ -222,9 +138,9 @@ void CsvSplitter::Split(const std::string& inputPath) {
             WritePendingRun(part, std::move(taken));
             runPending = false;
         }
-        part.WriteNumberedLine(++writtenToPart_, line);
+        part.WriteNumberedLine(++writtenToPart_, record);
+        if (input.Joined()) part.HeldLineHasLineFeeds();
     }
-    if (input.Failed()) throw std::runtime_error("error reading '" + inputPath + "'");
     part.Close();
 }
 
@@ -238,7 +154,8 @@ namespace {
 // standard error, as there is no log.
 class PartellEnd : public lumo::files::RunEndSteps {
 public:
-    explicit PartellEnd(CsvSplitter& splitter) : splitter_(splitter) {}
+    // `inputRefused`: the split stopped at a fault of the input.
+    PartellEnd(CsvSplitter& splitter, bool inputRefused) : splitter_(splitter), inputRefused_(inputRefused) {}
 
     void TellReplay(const std::string& report, bool) override { std::fprintf(stderr, "%s\n", report.c_str()); }
     std::string WriteSuccess() override { return ""; }
@@ -257,7 +174,12 @@ public:
         if (!file->NotPutBack().empty()) text += "\n" + lumo::files::NotPutBackField(file->NotPutBack()).substr(1);
         return text;
     }
-    std::vector<std::string> KeepIncomplete() override { return splitter_.KeepIncomplete(); }
+    // The parts before a fault of the input are of no use: the input is
+    // split again once mended. They go, as the parts of a split that never
+    // started.
+    std::vector<std::string> KeepIncomplete() override {
+        return inputRefused_ ? std::vector<std::string>{} : splitter_.KeepIncomplete();
+    }
     bool StoreFailure(const std::string& failure, const std::vector<std::string>& incomplete) override {
         // Lines meant for a part would be lost: the analyst must know.
         if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
@@ -273,6 +195,7 @@ public:
 
 private:
     CsvSplitter& splitter_;
+    bool inputRefused_;
 };
 
 }  // namespace
@@ -288,15 +211,19 @@ int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
     }
     CsvSplitter splitter(linesPerPart);
     std::optional<std::string> failure;
+    bool inputRefused = false;
     try {
         splitter.Split(inputPath);
     } catch (const PartFileError& e) {
         failure = e.what();
+    } catch (const InputError& e) {
+        failure = e.what();
+        inputRefused = true;
     } catch (...) {
-        // An empty or unreadable input ends the split without a word.
+        // Anything else (memory exhausted) ends the split without a word.
         failure = "";
     }
-    PartellEnd steps(splitter);
+    PartellEnd steps(splitter, inputRefused);
     const lumo::files::RunEnding end = lumo::files::EndRun(steps, nullptr, "", failure);
     if (end.unfinished != 0)
         std::fprintf(stderr, "the parts set aside could not all be removed for good (%s): the next split removes them\n",

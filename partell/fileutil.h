@@ -1,9 +1,11 @@
 #pragma once
 // Partell: splits a large CSV file into numbered part files of at most 65000
-// lines. The first line is a header and goes to no part. Consecutive lines
-// that share their sixth field (a run) stay in one part, unless the run alone
-// is longer than a part; every written line is its number within the part, a
-// comma and the input line.
+// records. A record is a line, or the lines of a quoted field that holds line
+// ends (partell/record_reader.h). The first record is a header and goes to no
+// part; blank lines go to none either. Consecutive records that share their
+// sixth field (a run) stay in one part, unless the run alone is longer than a
+// part; every written record is its number within the part, a comma, the
+// record and a line feed.
 
 #include <cstdint>
 #include <string>
@@ -11,18 +13,13 @@
 #include <vector>
 
 #include "core/commit/run_files.h"
+#include "partell/key_field.h"
 
 class HeldLines;
 class PartFile;
 
 // Data lines per part file.
 inline constexpr std::uint32_t kLinesPerPart = 65000;
-
-// The raw text of the line's sixth field: what lies between the fifth and the
-// sixth comma that is not inside double quotes (or the end of the line).
-// Quotes are kept as they are. A line with fewer than five separators has an
-// empty key. The view points into `line`.
-std::string_view ExtractKeyField(std::string_view line);
 
 // The name of part `partNumber` of the input `inputPath`: the path up to its
 // last ".csv" (looked for in the file name only, case-sensitive), or the whole
@@ -36,10 +33,10 @@ public:
     explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
 
     // Writes the part files of `inputPath` under temporary names, each one
-    // flushed to disk and holding no descriptor once closed. Throws
-    // std::runtime_error when the input has no line at all, PartFileError
-    // when a part file cannot be created, written or closed, and
-    // std::runtime_error on a failed read.
+    // flushed to disk and holding no descriptor once closed. Throws an
+    // InputError when the input cannot be opened or read, holds no byte or
+    // has a quote without its pair, and a PartFileError when a part file
+    // cannot be created, written or closed.
     void Split(const std::string& inputPath);
     // Plans the moves of the parts to their names as steps of one commit
     // (lumo::files::EndRun), so that the part names never hold parts of
@@ -74,10 +71,11 @@ private:
 // Splits `inputPath`, and ends the split as every program ends its run
 // (lumo::files::EndRun): its parts take their names in one commit, or are
 // kept incomplete. Returns 0 after a successful split and -1 after any
-// failure. Only a part file that cannot be created, written, closed or
-// renamed, or that is the input itself, a folder that cannot be written to
-// disk, and a refusal of the parts' folder (its commit lock or journal), are
-// reported, on standard error, naming the file; a line "incomplete files:
-// <part>.incomplete; ..." follows when the failed split had written parts.
+// failure. An input that cannot be split (InputError), a part file that
+// cannot be created, written, closed or renamed, or that is the input itself,
+// a folder that cannot be written to disk, and a refusal of the parts' folder
+// (its commit lock or journal), are reported on standard error, naming the
+// file; a line "incomplete files: <part>.incomplete; ..." follows when the
+// failed split had written parts.
 // `linesPerPart` is the part size; only tests choose another one.
 int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart = kLinesPerPart);

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "partell/input_error.h"
 #include "partell/testing/test_folder.h"
 
 namespace {
@@ -20,68 +20,6 @@ namespace {
 using partell_test::ReadBytes;
 using partell_test::TestFolder;
 using partell_test::WriteBytes;
-
-TEST(ExtractKeyField, CutsTheSixthFieldAsRawText) {
-    struct Case {
-        std::string line;
-        std::string key;
-    };
-    const Case cases[] = {
-        {"a,b,c,d,e,KEY,g,h", "KEY"},
-        {"a,b,c,d,e,KEY", "KEY"},             // no sixth separator: up to the line end
-        {",,,,,KEY,", "KEY"},
-        {"a,b,c,d,e,,g", ""},                 // empty sixth field
-        {"a,b,c,d,e,", ""},
-        {"a,b,c,d,e", ""},                    // fewer than five separators
-        {"a", ""},
-        {"", ""},
-        {"a,b,c,d,e,K ,g", "K "},             // no trimming
-        {"a,b,c,d,e, K,g", " K"},
-        {"a,b,c,d,e,\"K\",g", "\"K\""},       // quotes kept
-        {"a,b,c,d,e,\"K\"\"1\",g", "\"K\"\"1\""},  // doubled quotes kept
-        {"a,b,c,d,e,\"K,1\",g", "\"K,1\""},   // a quoted comma belongs to the key
-        {"\"a,b\",c,d,e,f,K,g", "K"},         // quoted commas in the first five fields
-        {"a,\"b,c\",\"d,e\",f,\"g,,h\",K,i", "K"},
-        {"\"a\"\"b,c\",d,e,f,g,K,i", "K"},
-        {"a,b,c,d,e,\"K,1", "\"K,1"},         // an open quote runs to the line end
-        {"\"a,b,c,d,e,f,K,g", ""},            // ... and may swallow every separator
-        {"a,b\"c,d\",e,f,g,K,h", "K"},        // a quote need not open the field
-        {"a,b,c,d,e,K\r", "K\r"},             // a lone CR is data; the reader strips CR LF
-        {std::string("a,b,c,d,e,K\0x,g", 15), std::string("K\0x", 3)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(std::string(ExtractKeyField(c.line)), c.key) << c.line;
-    }
-}
-
-// The key rule walked byte by byte, as the fast scan must reproduce it.
-std::string ReferenceKey(const std::string& line) {
-    int separators = 0;
-    int quotes = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            ++quotes;
-        } else if (line[i] == ',' && quotes % 2 == 0) {
-            quotes = 0;
-            if (++separators == 5) start = i + 1;
-            if (separators == 6) return line.substr(start, i - start);
-        }
-    }
-    return separators < 5 ? "" : line.substr(start);
-}
-
-TEST(ExtractKeyField, AgreesWithTheByteRuleOnRandomLines) {
-    // Few distinct bytes, so that commas and quotes fall at every position
-    // of the blocks the scan reads at once.
-    const char alphabet[] = {',', ',', '"', 'a', 'b', ' ', '\0', '\x80'};
-    std::mt19937 random(20261212);
-    for (int n = 0; n < 200000; ++n) {
-        std::string line(random() % 90, ' ');
-        for (char& c : line) c = alphabet[random() % sizeof alphabet];
-        ASSERT_EQ(std::string(ExtractKeyField(line)), ReferenceKey(line)) << line;
-    }
-}
 
 TEST(MakePartFileName, CutsAtTheLastCsvOfTheFileName) {
     struct Case {
@@ -248,14 +186,26 @@ TEST(CsvSplitter, EmptyInputFailsAndMakesNoPart) {
     try {
         CsvSplitter().Split(path);
         FAIL() << "split an empty file";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(std::regex_match(
-            e.what(), std::regex("error fileutil:[0-9]+ - can't read contents\\. looks like the file '" +
-                                 std::regex_replace(path, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
-                                 " is empty\n")))
-            << e.what();
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + path + "' is empty: there is no line to split");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "empty_1.csv"));
+}
+
+// Records of several lines in runs that move to the next part, numbered
+// there from 1, each whole.
+TEST(CsvSplitter, MovesRecordsOfSeveralLinesWhole) {
+    TestFolder folder;
+    const std::string a = "l1,,,,,A";
+    const std::string b1 = "l2,,,,\"1 High\nStreet\",B";
+    const std::string b2 = "l3,,,,\"x\r\ny\n\",B,\"z\nw\"";
+    const std::string c = "l4,,,,\"\n\",C";
+    WriteBytes(folder / "in.csv", "h\n" + a + "\n" + b1 + "\n" + b2 + "\r\n" + c);
+    ASSERT_EQ(SplitFile(folder / "in.csv", 2), 0);
+    EXPECT_EQ(ReadBytes(folder / "in_1.csv"), "1," + a + "\n");
+    EXPECT_EQ(ReadBytes(folder / "in_2.csv"), "1," + b1 + "\n2," + b2 + "\n");
+    EXPECT_EQ(ReadBytes(folder / "in_3.csv"), "1," + c + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "in_4.csv"));
 }
 
 TEST(SplitFile, ReturnsZeroOnSuccessAndMinusOneOnFailure) {

@@ -41,6 +41,7 @@ void PartFile::Open(lumo::files::RunFiles& files, std::string name) {
     name_ = std::move(name);
     used_ = 0;
     held_ = kNothingHeld;
+    heldLineFeeds_ = false;
     heldPieces_.clear();
     number_ = 0;
     writeError_ = 0;
@@ -150,6 +151,7 @@ void PartFile::Hold() {
 
 void PartFile::Release() {
     held_ = kNothingHeld;
+    heldLineFeeds_ = false;
     for (Piece& piece : heldPieces_) Send(std::move(piece.bytes), piece.size);
     heldPieces_.clear();
 }
@@ -170,6 +172,8 @@ void PartFile::Put(const char* data, std::size_t size) {
 HeldLines PartFile::TakeHeld() {
     HeldLines taken;
     if (held_ == kNothingHeld) return taken;
+    taken.lineFeedsInLines_ = heldLineFeeds_;
+    heldLineFeeds_ = false;
     for (Piece& piece : heldPieces_) {
         taken.buffers_.push_back(std::move(piece.bytes));
         taken.sizes_.push_back(piece.size);

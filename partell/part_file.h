@@ -30,7 +30,10 @@ public:
 };
 
 // Lines taken back out of a part: their text as written (each its number, a
-// comma, the line and a line feed), in the buffers they were written to.
+// comma, the line and a line feed), in the buffers they were written to. A
+// line may hold line feeds of its own, inside double quotes, when the part
+// was told so: the line feed that ends it is then the first one after an
+// even number of quotes.
 class HeldLines {
 public:
     // Calls f(line) for each line, in order, without its number.
@@ -40,7 +43,10 @@ public:
             std::string_view text(buffers_[k].data(), sizes_[k]);
             while (!text.empty()) {
                 const std::size_t comma = text.find(',');
-                const std::size_t feed = text.find('\n', comma);
+                std::size_t feed = text.find('\n', comma);
+                while (lineFeedsInLines_ && feed != std::string_view::npos &&
+                       OddQuotes(text.substr(comma + 1, feed - comma - 1)))
+                    feed = text.find('\n', feed + 1);
                 f(text.substr(comma + 1, feed - comma - 1));
                 text.remove_prefix(feed + 1);
             }
@@ -49,8 +55,17 @@ public:
 
 private:
     friend class PartFile;
+    static bool OddQuotes(std::string_view text) {
+        bool odd = false;
+        for (const char* q = text.data(), *end = text.data() + text.size();
+             (q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+            odd = !odd;
+        return odd;
+    }
+
     std::vector<RawBuffer> buffers_;
     std::vector<std::size_t> sizes_;
+    bool lineFeedsInLines_ = false;
 };
 
 class PartFile {
@@ -92,6 +107,8 @@ public:
     // Release(): they may still be taken out again with TakeHeld().
     void Hold();
     void Release();
+    // A line written since Hold() holds line feeds of its own.
+    void HeldLineHasLineFeeds() { heldLineFeeds_ = true; }
     // Takes the held lines out of the part. Nothing is held afterwards.
     HeldLines TakeHeld();
     // Gives the buffers of taken lines back for writing.
@@ -159,6 +176,7 @@ private:
     std::size_t capacity_ = 0;  // the size of a buffer
     std::size_t used_ = 0;
     std::size_t held_ = kNothingHeld;  // where the held-back bytes start in the buffer
+    bool heldLineFeeds_ = false;       // a held-back line holds line feeds of its own
     // Whole buffers of held-back bytes, before those of the buffer.
     std::vector<Piece> heldPieces_;
     std::uint32_t number_ = 0;

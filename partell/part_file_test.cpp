@@ -114,6 +114,24 @@ TEST(PartFile, HeldLinesCanBeTakenBackUntilReleased) {
     EXPECT_EQ(taken, (std::vector<std::string>{"held,1", std::string(40, 'h')}));
 }
 
+TEST(PartFile, HeldLinesKeepTheLineFeedsOfTheirQuotedFields) {
+    lumo::files::RunFiles files;
+    TestFolder folder;
+    const std::vector<std::string> lines = {
+        "a,\"1 High Street\n2,Leeds\",B1", "b,\"x\n\n\"\"y\",\"z\r\nw\",B1", "c,\"\",\"\"\"\n\",B1", "d"};
+    std::vector<std::string> taken;
+    {
+        PartFile part(32);
+        part.Open(files, folder / "p_1.csv");
+        part.Hold();
+        for (std::uint32_t k = 0; k < lines.size(); ++k) part.WriteNumberedLine(k + 1, lines[k]);
+        part.HeldLineHasLineFeeds();
+        part.TakeHeld().ForEachLine([&](std::string_view line) { taken.emplace_back(line); });
+        part.Close();
+    }
+    EXPECT_EQ(taken, lines);
+}
+
 TEST(PartFile, CreateFailureNamesTheFile) {
     lumo::files::RunFiles files;  // the split's files, committed after each part
     TestFolder folder;

@@ -54,15 +54,6 @@ TEST_F(PartellCli, MissingInputIsNamedOnStandardOutput) {
     }
 }
 
-TEST_F(PartellCli, EmptyInputFailsSilentlyWithoutParts) {
-    WriteFile(dir / "empty.csv", "");
-    const auto r = Partell({"empty.csv"});
-    EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"empty.csv"}));
-}
-
 TEST_F(PartellCli, InputThatIsNoFileIsRefusedOnStandardError) {
     fs::create_directory(dir / "folder.csv");
     for (const std::string path : {"folder.csv", "/dev/null"}) {

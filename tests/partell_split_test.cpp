@@ -114,7 +114,7 @@ TEST_F(PartellSplit, KeyIsTheRawSixthFieldOutsideQuotes) {
         {"a,b,c,d,e,\"K,1\",x", "a,b,c,d,e,\"K,2\",x", false},
         // Fewer than six fields: all have the empty key.
         {"a,b,c", "x", true},
-        {"a,b,c,d,e", "", true},
+        {"a,b,c,d,e", ",", true},
         {"a,b,c,d,e,", "a,b", true},
         {"a,b,c,d,e,,f", "a,b,c,d,e", true},
         // No trimming, no unquoting, byte by byte and by length.

@@ -1,0 +1,71 @@
+#include "partell/quoted_record.h"
+
+#include "partell/input_error.h"
+
+void QuotedRecord::Start() {
+    state_ = State::kFieldStart;
+    field_ = 1;
+    spansLines_ = false;
+}
+
+void QuotedRecord::Unpaired(std::uint64_t line, int field, const std::string& why) const {
+    throw InputError("line " + std::to_string(line) + " of '" + path_ + "': unpaired double quote in field " +
+                     std::to_string(field) + why);
+}
+
+bool QuotedRecord::TakeLine(std::string_view line, std::uint64_t number) {
+    for (const char c : line) {
+        switch (state_) {
+            case State::kFieldStart:
+                if (c == '"') {
+                    state_ = State::kQuoted;
+                    openLine_ = number;
+                    openField_ = field_;
+                    spansLines_ = false;
+                } else if (c == ',') {
+                    ++field_;
+                } else {
+                    state_ = State::kUnquoted;
+                }
+                break;
+            case State::kUnquoted:
+                if (c == ',') {
+                    ++field_;
+                    state_ = State::kFieldStart;
+                } else if (c == '"') {
+                    state_ = State::kQuoteInside;
+                }
+                break;
+            case State::kQuoted:
+                if (c == '"') state_ = State::kQuoteInQuoted;
+                break;
+            case State::kQuoteInQuoted:
+                if (c == '"') {
+                    state_ = State::kQuoted;
+                } else if (c == ',') {
+                    ++field_;
+                    state_ = State::kFieldStart;
+                } else if (spansLines_) {
+                    Unpaired(openLine_, openField_,
+                             " (the field it opens would end in line " + std::to_string(number) +
+                                 " with text after its closing quote)");
+                } else {
+                    // Text after the closing quote of a field within one
+                    // line: the field goes on unquoted, as the key is cut.
+                    state_ = State::kUnquoted;
+                }
+                break;
+            case State::kQuoteInside:
+                if (c == '"') state_ = State::kUnquoted;
+                break;
+        }
+    }
+    if (state_ == State::kQuoteInside) Unpaired(number, field_, "");
+    if (state_ != State::kQuoted) return true;
+    spansLines_ = true;
+    return false;
+}
+
+void QuotedRecord::EndOfFile() const {
+    Unpaired(openLine_, openField_, " (the field it opens would run to the end of the file)");
+}

@@ -1,0 +1,53 @@
+#include "partell/record_reader.h"
+
+#include <system_error>
+
+#include "partell/input_error.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string Reason(int error) {
+    return error > 0 ? ": " + std::generic_category().message(error) : std::string();
+}
+
+}  // namespace
+
+RecordReader::RecordReader(const std::string& path, std::size_t readSize)
+    : path_(path), lines_(path, readSize), quotes_(path) {}
+
+std::string_view RecordReader::Header() {
+    if (!lines_.IsOpen()) throw InputError("cannot open '" + path_ + "'" + Reason(lines_.ReadError()));
+    std::string_view line;
+    if (!lines_.Next(line)) {
+        if (lines_.Failed()) ReadFailed();
+        throw InputError("'" + path_ + "' is empty: there is no line to split");
+    }
+    lineNumber_ = 1;
+    if (ScanLine(line).quoteOpen) return JoinQuotedLines(line, true);
+    return line;
+}
+
+std::string_view RecordReader::JoinQuotedLines(std::string_view line, bool header) {
+    joinedLines_.assign(line);
+    joinedLines_.append(lines_.LineEnd());
+    quotes_.Start();
+    if (header && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    // The line ends inside quotes: the quotes either open a field that goes
+    // on, or one has no pair.
+    quotes_.TakeLine(line, lineNumber_);
+    while (lines_.Next(line)) {
+        ++lineNumber_;
+        const bool ends = quotes_.TakeLine(line, lineNumber_);
+        joinedLines_.append(line);
+        if (ends) return joinedLines_;
+        joinedLines_.append(lines_.LineEnd());
+    }
+    if (lines_.Failed()) ReadFailed();
+    quotes_.EndOfFile();
+}
+
+void RecordReader::ReadFailed() const {
+    throw InputError("cannot read '" + path_ + "'" + Reason(lines_.ReadError()));
+}
