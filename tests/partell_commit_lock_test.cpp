@@ -185,9 +185,10 @@ TEST_F(PartellCommitLock, AKillAtAnyRenameIsPutBackByTheNextSplit) {
         for (const auto& [name, text] : Parts())
             if (name.find(".partial-") == std::string::npos) now[name] = text;
         EXPECT_TRUE(now == previous);
-        EXPECT_TRUE(std::regex_match(next.err, std::regex(k == 1 ? std::string()
-                                                                 : "Put back the previous files of a commit that was "
-                                                                   "stopped: ([^\n]*; )?tape_1\\.csv\n")))
+        EXPECT_TRUE(std::regex_match(next.err, std::regex((k == 1 ? std::string()
+                                                                  : "Put back the previous files of a commit that was "
+                                                                    "stopped: ([^\n]*; )?tape_1\\.csv\n") +
+                                                          "'tape\\.csv' is empty: there is no line to split\n")))
             << next.err;
     }
 }
