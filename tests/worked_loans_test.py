@@ -590,6 +590,9 @@ class Run:
         tape_name = self.configuration.tape_file()
         self.loans = tape_loans(self.configuration, folder, tape_name)
         self.by_row = {loan: columns for loan, columns, _ in self.loans}
+        # The loan's line among the tape's loans, from 1: the tape's order,
+        # which its rowNumbers need not follow.
+        self.lines = {loan: line for line, (loan, _, _) in enumerate(self.loans, 1)}
         self.texts = {loan: texts for loan, _, texts in self.loans}
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
         self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
@@ -613,6 +616,7 @@ class Run:
         names.update(self.supplied.get(loan, {}))
         texts = self.texts[loan]
         names["given"] = lambda code: texts[code] != ""
+        names["tapeLine"] = self.lines[loan]
         return names
 
 
