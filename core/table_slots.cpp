@@ -114,14 +114,21 @@ std::unordered_map<const void*, int> GivenTableSlots::UngivenSlots() const {
 namespace table_slots {
 
 namespace detail {
-bool IsUngivenIn(const std::unordered_map<const void*, int>& ungiven, const void* vector, int index) {
-    const auto it = ungiven.find(vector);
-    return it != ungiven.end() && it->second == index;
+bool IsUngivenIn(const Published& published, const void* vector, int index) {
+    const auto it = published.slots.find(vector);
+    return it != published.slots.end() && it->second == index;
 }
 }  // namespace detail
 
-RunTableSlots::RunTableSlots(std::unordered_map<const void*, int> ungiven) : ungiven_(std::move(ungiven)) {
-    detail::published.store(ungiven_.empty() ? nullptr : &ungiven_, std::memory_order_release);
+RunTableSlots::RunTableSlots(std::unordered_map<const void*, int> ungiven) {
+    published_.slots = std::move(ungiven);
+    for (const auto& [vector, slot] : published_.slots) {
+        if (slot < 64)
+            published_.small |= std::uint64_t{1} << slot;
+        else
+            published_.large = true;
+    }
+    detail::published.store(published_.slots.empty() ? nullptr : &published_, std::memory_order_release);
 }
 
 RunTableSlots::~RunTableSlots() { detail::published.store(nullptr, std::memory_order_release); }

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,16 @@ private:
 
 namespace table_slots {
 
+// The ungiven slots of a run, by the address of the vector that holds
+// them, and which slot numbers any of them has: most reads are of a number
+// no ungiven slot has, and look nothing up.
+struct Published {
+    std::unordered_map<const void*, int> slots;
+    // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
+    std::uint64_t small = 0;
+    bool large = false;
+};
+
 // The ungiven slots the steps of the pool being run refuse, published for
 // the life of the object (none outside it).
 class RunTableSlots {
@@ -64,20 +75,22 @@ public:
     RunTableSlots& operator=(const RunTableSlots&) = delete;
 
 private:
-    std::unordered_map<const void*, int> ungiven_;
+    Published published_;
 };
 
 namespace detail {
 // The published slots; null while no pool runs, or when it has none.
-inline std::atomic<const std::unordered_map<const void*, int>*> published{nullptr};
-bool IsUngivenIn(const std::unordered_map<const void*, int>& ungiven, const void* vector, int index);
+inline std::atomic<const Published*> published{nullptr};
+bool IsUngivenIn(const Published& published, const void* vector, int index);
 }  // namespace detail
 
 // Whether `index` of the vector at `vector` is a slot no Cell gave, of a
 // table of the pool being run. Slot 0 never is.
 inline bool IsUngiven(const void* vector, int index) {
-    const auto* ungiven = detail::published.load(std::memory_order_acquire);
-    return ungiven != nullptr && index > 0 && detail::IsUngivenIn(*ungiven, vector, index);
+    const Published* published = detail::published.load(std::memory_order_acquire);
+    if (published == nullptr || index <= 0) return false;
+    if (index < 64 ? ((published->small >> index) & 1U) == 0 : !published->large) return false;
+    return detail::IsUngivenIn(*published, vector, index);
 }
 
 }  // namespace table_slots

@@ -95,16 +95,27 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
 
 TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
     Sized sized({0, 1, 2});
+    // Slots of 64 and more too: indexes 0 to 69, slot 70 past them.
+    std::vector<int> many;
+    for (int k = 0; k < 70; ++k) many.push_back(k);
+    Sized wide(many);
+    Ungiven both = sized.slots.UngivenSlots();
+    both.merge(wide.slots.UngivenSlots());
     EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 3));
     {
-        const table_slots::RunTableSlots run(sized.slots.UngivenSlots());
+        const table_slots::RunTableSlots run(both);
         EXPECT_TRUE(table_slots::IsUngiven(&sized.table, 3));
         EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 2));
         EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 0));
-        const std::vector<double> other(4, 0.0);
+        EXPECT_TRUE(table_slots::IsUngiven(&wide.table, 70));
+        EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 3));
+        EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 69));
+        const std::vector<double> other(71, 0.0);
         EXPECT_FALSE(table_slots::IsUngiven(&other, 3));
+        EXPECT_FALSE(table_slots::IsUngiven(&other, 70));
     }
     EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 3));
+    EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 70));
 }
 
 }  // namespace
