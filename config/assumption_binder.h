@@ -295,17 +295,17 @@ public:
                         // stays its own.
                         const bool fresh = target.empty();
                         target.resize(size, 0.0);
-                        if (fresh) set.TableSlotsGiven().SizedVector(&target);
+                        if (fresh) set.TableSlotsGiven().SizedVector(&target, name);
                     } else {
                         target.assign(size, 0.0);
-                        set.TableSlotsGiven().SizedVector(&target);
+                        set.TableSlotsGiven().SizedVector(&target, name);
                     }
                     break;
                 }
                 case BindKind::kIntVector: {
                     std::vector<int>& target = set.*std::get<std::vector<int> Set::*>(entry->member);
                     target.assign(DimensionSize(set, element, 1), 0);
-                    set.TableSlotsGiven().SizedIntVector(&target);
+                    set.TableSlotsGiven().SizedIntVector(&target, name);
                     break;
                 }
                 case BindKind::kTextVector: {
@@ -320,7 +320,7 @@ public:
                 case BindKind::kRatingVector: {
                     std::vector<int>& target = set.*std::get<std::vector<int> Set::*>(entry->member);
                     target = std::vector<int>(DimensionSize(set, element, 1), 0);
-                    set.TableSlotsGiven().SizedIntVector(&target);
+                    set.TableSlotsGiven().SizedIntVector(&target, name);
                     break;
                 }
                 case BindKind::kTable: {
@@ -330,7 +330,7 @@ public:
                     target = MakeMatrix2D(rows, columns);
                     // Columns beyond the element's are the model's to fill.
                     if (hooks.extraColumns == 0)
-                        set.TableSlotsGiven().SizedTable(&target);
+                        set.TableSlotsGiven().SizedTable(&target, name);
                     else
                         set.TableSlotsGiven().Forget(&target);
                     break;
@@ -341,7 +341,7 @@ public:
                     const int n3 = std::max(0, set.GetSizeDimMatrix(element, 3));
                     Matrix3D& target = set.*std::get<Matrix3D Set::*>(entry->member);
                     target = Matrix3D(n1, MakeMatrix2D(n2, n3));
-                    set.TableSlotsGiven().SizedCube(&target);
+                    set.TableSlotsGiven().SizedCube(&target, name);
                     break;
                 }
                 case BindKind::kSpectrumTable: {

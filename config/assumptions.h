@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -198,6 +199,10 @@ public:
     // (core/table_slots.h).
     GivenTableSlots& TableSlotsGiven() { return tableSlotsGiven_; }
     const GivenTableSlots& TableSlotsGiven() const { return tableSlotsGiven_; }
+    // The slots from 1 on that no Cell gave, of the dimensions a loan's code
+    // indexes (not those the model's list names a scenario's value), for the
+    // steps to refuse (config/table_slot_reads.cpp).
+    std::unordered_map<const void*, int> UngivenTableSlots() const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

@@ -69,9 +69,11 @@ std::size_t SizeAt(const Vector& table, int depth) {
     return first ? 0 : size;
 }
 
-template <class Vector>
-void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, Ungiven& ungiven) {
+template <class Vector, class ByCode>
+void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, ByCode&& byCode,
+             Ungiven& ungiven) {
     for (int depth = 0; depth < dimensions; ++depth) {
+        if (!byCode(depth)) continue;
         const int slot = LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth));
         if (slot < 0 || !SlotIsZero(table, depth, slot)) continue;
         AtDepth(table, depth, [&](const auto& vector) { ungiven[&vector] = slot; });
@@ -89,22 +91,24 @@ void GivenTableSlots::Given(const void* table, int idx1, int idx2, int idx3) {
     if (tracked.shape == Shape::kCube) tracked.given[2].insert(idx3);
 }
 
-std::unordered_map<const void*, int> GivenTableSlots::UngivenSlots() const {
+std::unordered_map<const void*, int> GivenTableSlots::UngivenSlots(const ReadByCode& byCode) const {
     Ungiven ungiven;
     for (const auto& [address, tracked] : tables_) {
+        const auto taken = [&](int dimension) { return !byCode || byCode(tracked.name, dimension); };
         switch (tracked.shape) {
             case Shape::kVector:
-                Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, ungiven);
+                Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, taken, ungiven);
                 break;
             case Shape::kIntVector:
-                Publish(*static_cast<const std::vector<int>*>(address), 1, tracked.given, ungiven);
+                Publish(*static_cast<const std::vector<int>*>(address), 1, tracked.given, taken, ungiven);
                 break;
             case Shape::kTable:
-                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.given, ungiven);
+                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.given, taken,
+                        ungiven);
                 break;
             case Shape::kCube:
                 Publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), 3,
-                        tracked.given, ungiven);
+                        tracked.given, taken, ungiven);
                 break;
         }
     }

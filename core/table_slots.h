@@ -6,7 +6,8 @@
 // has; and, in a table numbered from 0, the slot past its last index (or an
 // index left out between). A loan whose code falls on such a slot other
 // than 0 reads a figure the configuration never gave: the run refuses it as
-// it refuses the slot after it.
+// it refuses the slot after it. A dimension by scenario is the run's, not a
+// loan's, and is left as it reads.
 //
 // The configuration reader notes each table it sizes and the indexes its
 // Cells give (GivenTableSlots); the run publishes the slots none gave for
@@ -16,19 +17,31 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The tables a configuration sized, by the address of the table object,
 // and the indexes of each dimension their Cells gave.
 class GivenTableSlots {
 public:
-    // The table at `table` was sized afresh: no Cell has given an index yet.
-    void SizedVector(const std::vector<double>* table) { Start(table, Shape::kVector); }
-    void SizedIntVector(const std::vector<int>* table) { Start(table, Shape::kIntVector); }
-    void SizedTable(const std::vector<std::vector<double>>* table) { Start(table, Shape::kTable); }
-    void SizedCube(const std::vector<std::vector<std::vector<double>>>* table) { Start(table, Shape::kCube); }
+    // The table `name` at `table` was sized afresh: no Cell has given an
+    // index yet.
+    void SizedVector(const std::vector<double>* table, std::string name) {
+        Start(table, Shape::kVector, std::move(name));
+    }
+    void SizedIntVector(const std::vector<int>* table, std::string name) {
+        Start(table, Shape::kIntVector, std::move(name));
+    }
+    void SizedTable(const std::vector<std::vector<double>>* table, std::string name) {
+        Start(table, Shape::kTable, std::move(name));
+    }
+    void SizedCube(const std::vector<std::vector<std::vector<double>>>* table, std::string name) {
+        Start(table, Shape::kCube, std::move(name));
+    }
     // A table the model sizes or fills its own way: its slots are not told apart.
     void Forget(const void* table) { tables_.erase(table); }
 
@@ -36,19 +49,27 @@ public:
     // noted as sized is left alone).
     void Given(const void* table, int idx1, int idx2, int idx3);
 
+    // The dimensions (0 for IDX1) whose slots a read by a code of a loan
+    // may fall on; another (a scenario's value) is read by the run alone.
+    using ReadByCode = std::function<bool(const std::string& name, int dimension)>;
+
     // The slots from 1 on that no Cell gave, by the address of the vector
     // that holds them (a table, or a row or layer of it): one per dimension
     // whose Cells gave every other slot of it, and only where each entry of
-    // that slot is still 0 (a model that fills a slot gives it).
-    std::unordered_map<const void*, int> UngivenSlots() const;
+    // that slot is still 0 (a model that fills a slot gives it); of the
+    // dimensions `byCode` takes (every one without it).
+    std::unordered_map<const void*, int> UngivenSlots(const ReadByCode& byCode = {}) const;
 
 private:
     enum class Shape { kVector, kIntVector, kTable, kCube };
     struct Tracked {
         Shape shape;
+        std::string name;
         std::array<std::set<int>, 3> given;
     };
-    void Start(const void* table, Shape shape) { tables_[table] = Tracked{shape, {}}; }
+    void Start(const void* table, Shape shape, std::string name) {
+        tables_[table] = Tracked{shape, std::move(name), {}};
+    }
 
     std::unordered_map<const void*, Tracked> tables_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,7 +17,7 @@ struct Sized {
     GivenTableSlots slots;
 
     explicit Sized(const std::vector<int>& cells) : table(cells.size() + 1, 0.0) {
-        slots.SizedVector(&table);
+        slots.SizedVector(&table, "aHit");
         for (const int cell : cells) {
             table[static_cast<std::size_t>(cell)] = 1.5;
             slots.Given(&table, cell, 0, 0);
@@ -53,7 +54,7 @@ TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold
     EXPECT_TRUE(filled.slots.UngivenSlots().empty());
 
     Sized resized({0, 1, 2});
-    resized.slots.SizedVector(&resized.table);  // a second element: no Cell of it yet
+    resized.slots.SizedVector(&resized.table, "aHit");  // a second element: no Cell of it yet
     EXPECT_TRUE(resized.slots.UngivenSlots().empty());
 
     Sized forgotten({0, 1, 2});
@@ -69,7 +70,7 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
     // code 0 reads, is not told).
     Matrix table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
-    slots.SizedTable(&table);
+    slots.SizedTable(&table, "aProvinceHit");
     for (int i = 0; i <= 2; ++i)
         for (int j = 1; j <= 2; ++j) {
             table[i][j] = 1;
@@ -78,12 +79,25 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
     Ungiven ungiven = slots.UngivenSlots();
     EXPECT_EQ(ungiven.size(), 1u);
     EXPECT_EQ(ungiven.at(&table), 3);
+    // Column 0 given too and a column added: columns 0 to 2 given (numbered
+    // from 0, as a table by scenario may be), column 3 not: told for every
+    // row, unless the dimension is no loan's to read.
+    for (auto& row : table) row.push_back(0.0);
+    for (int i = 0; i <= 2; ++i) slots.Given(&table, i, 0, 0);
+    ungiven = slots.UngivenSlots();
+    EXPECT_EQ(ungiven.size(), 5u);
+    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), 3);
+    ungiven = slots.UngivenSlots([](const std::string& name, int dimension) {
+        EXPECT_EQ(name, "aProvinceHit");
+        return dimension == 0;
+    });
+    EXPECT_EQ(ungiven, (Ungiven{{&table, 3}}));
 
     // A cube numbered from 0 in its last dimension: every row of every
     // layer has the slot past it.
     std::vector<Matrix> cube(3, Matrix(3, std::vector<double>(3, 0.0)));
     GivenTableSlots cubeSlots;
-    cubeSlots.SizedCube(&cube);
+    cubeSlots.SizedCube(&cube, "aCube");
     for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 2; ++j)
             for (int k = 0; k <= 1; ++k) cubeSlots.Given(&cube, i, j, k);

@@ -58,7 +58,7 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailWithTheAssumptionText) {
 TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) {
     std::vector<std::vector<double>> table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
-    slots.SizedTable(&table);
+    slots.SizedTable(&table, "aProvinceHit");
     for (int i = 0; i <= 2; ++i)
         for (int j = 1; j <= 2; ++j) {
             table[i][j] = 1.5;

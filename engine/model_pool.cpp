@@ -39,9 +39,9 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
-    // The steps refuse a code on a table slot no Cell gives, as they refuse
-    // one past the table.
-    const table_slots::RunTableSlots ungivenSlots(a.TableSlotsGiven().UngivenSlots());
+    // The steps refuse a loan's code on a table slot no Cell gives, as they
+    // refuse one past the table.
+    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
         throw std::runtime_error("Cannot process more than one file");
 
