@@ -93,7 +93,9 @@ void GivenTableSlots::Given(const void* table, int idx1, int idx2, int idx3) {
 
 std::unordered_map<const void*, int> GivenTableSlots::UngivenSlots(const ReadByCode& byCode) const {
     Ungiven ungiven;
-    for (const auto& [address, tracked] : tables_) {
+    for (const auto& entry : tables_) {
+        const void* address = entry.first;
+        const Tracked& tracked = entry.second;
         const auto taken = [&](int dimension) { return !byCode || byCode(tracked.name, dimension); };
         switch (tracked.shape) {
             case Shape::kVector:
