@@ -281,21 +281,33 @@ public:
             return false;
         const Hooks& hooks = entry->hooks;
         if (hooks.size != nullptr) {
+            // Sized its own way: which slots its Cells give is not told.
+            std::visit([&](auto member) { ForgetSlots(set, member); }, entry->member);
             hooks.size(set, element);
         } else {
             switch (entry->kind) {
                 case BindKind::kVector: {
                     std::vector<double>& target = set.*std::get<std::vector<double> Set::*>(entry->member);
                     const auto size = DimensionSize(set, element, 1);
-                    if (options_.keepVectorValues)
+                    if (options_.keepVectorValues) {
+                        // The slots keep what they held: those a Cell gave
+                        // before stay given, and a vector the model filled
+                        // stays its own.
+                        const bool fresh = target.empty();
                         target.resize(size, 0.0);
-                    else
+                        if (fresh) set.TableSlotsGiven().SizedVector(&target, name);
+                    } else {
                         target.assign(size, 0.0);
+                        set.TableSlotsGiven().SizedVector(&target, name);
+                    }
                     break;
                 }
-                case BindKind::kIntVector:
-                    (set.*std::get<std::vector<int> Set::*>(entry->member)).assign(DimensionSize(set, element, 1), 0);
+                case BindKind::kIntVector: {
+                    std::vector<int>& target = set.*std::get<std::vector<int> Set::*>(entry->member);
+                    target.assign(DimensionSize(set, element, 1), 0);
+                    set.TableSlotsGiven().SizedIntVector(&target, name);
                     break;
+                }
                 case BindKind::kTextVector: {
                     std::vector<std::string>& target = set.*std::get<std::vector<std::string> Set::*>(entry->member);
                     const auto size = DimensionSize(set, element, 1);
@@ -305,21 +317,31 @@ public:
                         target.assign(size, std::string());
                     break;
                 }
-                case BindKind::kRatingVector:
-                    set.*std::get<std::vector<int> Set::*>(entry->member) =
-                        std::vector<int>(DimensionSize(set, element, 1), 0);
+                case BindKind::kRatingVector: {
+                    std::vector<int>& target = set.*std::get<std::vector<int> Set::*>(entry->member);
+                    target = std::vector<int>(DimensionSize(set, element, 1), 0);
+                    set.TableSlotsGiven().SizedIntVector(&target, name);
                     break;
+                }
                 case BindKind::kTable: {
                     const int rows = set.GetSizeDimMatrix(element, 1);
                     const int columns = std::max(0, set.GetSizeDimMatrix(element, 2)) + hooks.extraColumns;
-                    set.*std::get<Matrix2D Set::*>(entry->member) = MakeMatrix2D(rows, columns);
+                    Matrix2D& target = set.*std::get<Matrix2D Set::*>(entry->member);
+                    target = MakeMatrix2D(rows, columns);
+                    // Columns beyond the element's are the model's to fill.
+                    if (hooks.extraColumns == 0)
+                        set.TableSlotsGiven().SizedTable(&target, name);
+                    else
+                        set.TableSlotsGiven().Forget(&target);
                     break;
                 }
                 case BindKind::kCube: {
                     const int n1 = std::max(0, set.GetSizeDimMatrix(element, 1));
                     const int n2 = std::max(0, set.GetSizeDimMatrix(element, 2));
                     const int n3 = std::max(0, set.GetSizeDimMatrix(element, 3));
-                    set.*std::get<Matrix3D Set::*>(entry->member) = Matrix3D(n1, MakeMatrix2D(n2, n3));
+                    Matrix3D& target = set.*std::get<Matrix3D Set::*>(entry->member);
+                    target = Matrix3D(n1, MakeMatrix2D(n2, n3));
+                    set.TableSlotsGiven().SizedCube(&target, name);
                     break;
                 }
                 case BindKind::kSpectrumTable: {
@@ -417,6 +439,8 @@ public:
             default:
                 return false;
         }
+        // The slots the Cells give, for the reads of the ones none gives.
+        std::visit([&](auto member) { GivenSlot(set, member, idx1, idx2, idx3); }, entry->member);
         if (hooks.afterCell != nullptr) hooks.afterCell(set, idx1);
         return true;
     }
@@ -712,6 +736,18 @@ private:
                 return false;
             }
         }
+    }
+
+    // The table of a member, for the notes of its given slots; other
+    // members are no such table.
+    template <class Member>
+    static void ForgetSlots(Set& set, Member member) {
+        if constexpr (!std::is_same_v<Member, std::monostate>) set.TableSlotsGiven().Forget(&(set.*member));
+    }
+    template <class Member>
+    static void GivenSlot(Set& set, Member member, int idx1, int idx2, int idx3) {
+        if constexpr (!std::is_same_v<Member, std::monostate>)
+            set.TableSlotsGiven().Given(&(set.*member), idx1, idx2, idx3);
     }
 
     static bool Outside(std::size_t size, int index) { return index < 0 || static_cast<std::size_t>(index) >= size; }

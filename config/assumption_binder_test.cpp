@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "config/testing/assumptions_test_support.h"
@@ -206,6 +207,37 @@ TEST(AssumptionBinder, ResizingKeepsOrClearsWhatTheSetHolds) {
     ProbeBinder().Size(fresh, "bands", 9, two);
     ProbeBinder().Size(fresh, "bands", 9, two);
     EXPECT_EQ(fresh.bands.size(), 6u);
+}
+
+// The slots a table's Cells leave out are noted for the run's reads: those
+// of the tables the binder sizes, not those whose slots the set fills its
+// own way (columns beyond the element's, values a vector held before).
+TEST(AssumptionBinder, NotesTheSlotsNoCellOfASizedTableGives) {
+    Fragments xml;
+    const auto* rows = xml.Parse(TableXml({{0, 1}, {1, 1}, {2, 1}}));
+    const auto cells = [](const Binder& binder, ProbeSet& set, const std::string& name, int code) {
+        for (int i = 0; i <= 2; ++i) binder.SetCell(set, name, code, "1.5", i, 1, 0);
+    };
+    ProbeSet set;
+    for (const std::string name : {"hits", "table", "padded"}) {
+        const int code = name == "hits" ? 6 : 7;
+        ASSERT_TRUE(ProbeBinder().Size(set, name, code, rows));
+        cells(ProbeBinder(), set, name, code);
+    }
+    // Rows 0 to 2 given, row 3 not; column 1 given, column 0 not told.
+    EXPECT_EQ(set.TableSlotsGiven().UngivenSlots(),
+              (std::unordered_map<const void*, int>{{&set.hits, 3}, {&set.table, 3}}));
+
+    // Sizing keeps the values: a fresh vector is noted, one the set had
+    // filled is the set's own.
+    ProbeSet fresh, filled;
+    filled.hits = {7.0, 8.0};
+    for (ProbeSet* keeping : {&fresh, &filled}) {
+        ProbeBinder({.keepVectorValues = true}).Size(*keeping, "hits", 6, rows);
+        cells(ProbeBinder({.keepVectorValues = true}), *keeping, "hits", 6);
+    }
+    EXPECT_EQ(fresh.TableSlotsGiven().UngivenSlots().size(), 1u);
+    EXPECT_TRUE(filled.TableSlotsGiven().UngivenSlots().empty());
 }
 
 TEST(AssumptionBinder, StoresCellsAndRefusesThoseOutsideTheTable) {

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/list_source.h"
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
+#include "core/table_slots.h"
 
 #include <xercesc/util/XercesDefs.hpp>
 XERCES_CPP_NAMESPACE_BEGIN
@@ -192,6 +194,15 @@ public:
     // (the table or one of its rows), for a failure that read past it; empty
     // when no table of the set holds it.
     virtual std::string TableHolding(const void* vector) const;
+
+    // The tables the configuration sized and the indexes their Cells gave
+    // (core/table_slots.h).
+    GivenTableSlots& TableSlotsGiven() { return tableSlotsGiven_; }
+    const GivenTableSlots& TableSlotsGiven() const { return tableSlotsGiven_; }
+    // The slots from 1 on that no Cell gave, of the dimensions a loan's code
+    // indexes (not those the model's list names a scenario's value), for the
+    // steps to refuse (config/table_slot_reads.cpp).
+    std::unordered_map<const void*, int> UngivenTableSlots() const;
 
     // ---- Loading (assumption elements, values by omission) ----
 
@@ -458,4 +469,5 @@ protected:
     // one up entered it into the list as its first item, so that the list
     // now knows it.
     std::set<std::pair<std::string, std::string>> unknownListTexts_;
+    GivenTableSlots tableSlotsGiven_;
 };

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_slots.h"
+
 class DataContainer;
 class SpectrumClass;
 
@@ -59,10 +61,13 @@ Column& BoundColumn(Column* column, std::string_view name, int row) {
 const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_view name, int row);
 
 // Entry `index` of an assumption table; std::out_of_range with the assumption
-// failure text when the index lies outside it.
+// failure text when the index lies outside it, or on a slot from 1 on that
+// no Cell of the configuration gives (core/table_slots.h): the slot past
+// the last index of a table numbered from 0 is as far outside the table as
+// the one after it.
 template <class T>
 const T& TableEntry(const std::vector<T>& table, int index, std::string_view name, int row) {
-    if (index < 0 || static_cast<std::size_t>(index) >= table.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size() || table_slots::IsUngiven(&table, index))
         throw std::out_of_range(AssumptionFailureText(name, row));
     return table[static_cast<std::size_t>(index)];
 }

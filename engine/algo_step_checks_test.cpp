@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_container.h"
+#include "core/table_slots.h"
 #include "core/testing/loan_table_test_support.h"
 
 namespace {
@@ -47,6 +48,32 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailWithTheAssumptionText) {
             ADD_FAILURE() << i << "," << j;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,aFXHit,Loan: 3");
+        }
+    }
+}
+
+// Rows 0 to 2 given, row 3 by no Cell; columns 1 and 2 given, column 0 by
+// none: while the run publishes them, row 3 is outside the table as row 4
+// is, and column 0 (where code 0 reads) reads as ever.
+TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) {
+    std::vector<std::vector<double>> table(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aProvinceHit");
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            table[i][j] = 1.5;
+            slots.Given(&table, i, j, 0);
+        }
+    EXPECT_EQ(TableEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
+    const table_slots::RunTableSlots run(slots.UngivenSlots());
+    EXPECT_EQ(TableEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
+    EXPECT_EQ(TableEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
+    for (const int i : {3, 4}) {
+        try {
+            TableEntry(table, i, 1, "aProvinceHit", 7);
+            ADD_FAILURE() << i;
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "ASSUMPTION,aProvinceHit,Loan: 7");
         }
     }
 }

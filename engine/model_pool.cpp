@@ -11,6 +11,7 @@
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
+#include "core/table_slots.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
@@ -38,6 +39,9 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
+    // The steps refuse a loan's code on a table slot no Cell gives, as they
+    // refuse one past the table.
+    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
         throw std::runtime_error("Cannot process more than one file");
 

@@ -15,6 +15,8 @@ branch.
 - The list's own entries: a "never taken" arm that a loan takes, a domain
   a loan lies outside of.
 - The helper `position`: an item's place in its list, not its ID.
+- A group whose rowNumbers run against the tape's order: its last loan is
+  its last tape line (`tapeLine`), not its largest rowNumber.
 
     tests/worked_loans_check_test.py <source folder>"""
 
@@ -189,6 +191,37 @@ def check_list_places(checker, failures):
                                     ("Munich", 1, 7)]:
         got = helpers["position"]("lstRegionIndex", name), helpers["item"]("lstRegionIndex", name)
         failures.expect(got == (place, identifier), f"{name}: position and item {got}, written {(place, identifier)}")
+class GroupRun:
+    """A group of three loans whose rowNumbers run against the tape's order
+    (3, 1, 2): the run holds the group's figure on its last tape line, the
+    loan of rowNumber 2, and 0 on the others."""
+
+    def __init__(self, checker):
+        self.configuration = FakeConfiguration()
+        self.loans = [(number, {"g": "G"}, {"g": "G"}) for number in (3, 1, 2)]
+        self.lines = checker.tape_lines(self.loans)
+        self.results = {3: {"cLast": "0"}, 1: {"cLast": "0"}, 2: {"cLast": "1"}}
+        self.columns, self.misread, self.result_name = ["rowNumber", "cLast"], [], "Result.csv"
+
+    def names(self, loan):
+        return {"g": "G", "rowNumber": loan, "tapeLine": self.lines[loan], "given": lambda code: True}
+
+
+def check_group_order(checker, failures):
+    """The group's last loan is its last tape line: a formula that takes it
+    by the largest rowNumber is wrong where the rowNumbers run against the
+    tape's order."""
+    run = GroupRun(checker)
+    for formula, holds in (("1 if tapeLine == largest('tapeLine', 'g') else 0", True),
+                           ("1 if rowNumber == largest('rowNumber', 'g') else 0", False)):
+        branches, texts, problems = checker.Branches(), {}, []
+        compiled = checker.compiled_rows([("cLast", formula, None)], branches, texts, "snippet", problems)
+        checker.check_every_loan(run, compiled, branches, texts, "snippet", problems)
+        if holds:
+            failures.expect(problems == [], f"`{formula}` on a group against the tape's order: {problems}")
+        else:
+            failures.expect(any("is wrong for 2 loans: loan 3" in problem for problem in problems),
+                            f"`{formula}` holds on a group against the tape's order: {problems}")
 
 
 def main():
@@ -201,6 +234,7 @@ def main():
     check_unfed_rows(checker, failures)
     check_list_entries(checker, failures)
     check_list_places(checker, failures)
+    check_group_order(checker, failures)
     for message in failures.messages:
         print(message)
     if failures.messages:

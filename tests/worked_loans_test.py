@@ -400,6 +400,12 @@ def tape_loans(configuration, folder, tape_name):
     return loans
 
 
+def tape_lines(loans):
+    """rowNumber -> the loan's line among the tape's loans (tape_loans), from
+    1: the tape's order, which its rowNumbers need not follow."""
+    return {loan: line for line, (loan, _, _) in enumerate(loans, 1)}
+
+
 def supplied_columns(configuration, folder, tape_name):
     """rowNumber -> the calculated columns that the calculated override file
     supplies for the loan, as numbers: line n of the file belongs to line n
@@ -601,6 +607,7 @@ class Run:
         tape_name = self.configuration.tape_file()
         self.loans = tape_loans(self.configuration, folder, tape_name)
         self.by_row = {loan: columns for loan, columns, _ in self.loans}
+        self.lines = tape_lines(self.loans)
         self.texts = {loan: texts for loan, _, texts in self.loans}
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
         self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
@@ -624,6 +631,7 @@ class Run:
         names.update(self.supplied.get(loan, {}))
         texts = self.texts[loan]
         names["given"] = lambda code: texts[code] != ""
+        names["tapeLine"] = self.lines[loan]
         return names
 
 

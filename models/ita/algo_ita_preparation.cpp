@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/rounding.h"
+#include "core/table_slots.h"
 #include "engine/algo_step_checks.h"
 #include "models/ita/algo_ita.h"
 
@@ -28,10 +29,12 @@ void AlgoITA::CalcLoanPreCountry(int row) {
                          ? kDefaultRegion
                          : RoundToInt(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row)));
 
-    // A borrower's region beyond the table counts as the default region.
+    // A borrower's region beyond the table counts as the default region: the
+    // slot past the last region a Cell gives is beyond it too.
     const DataFieldBase& borrowerRegion = LUMO_COLUMN(dc, borrRegion2, row);
     const int borrowerCode = borrowerRegion.GetInt(row);
-    const bool beyond = borrowerCode >= static_cast<int>(a.aRegionsToJRegions.size());
+    const bool beyond = borrowerCode >= static_cast<int>(a.aRegionsToJRegions.size()) ||
+                        table_slots::IsUngiven(&a.aRegionsToJRegions, borrowerCode);
     LUMO_COLUMN(dc, cRptRegionMacroBorr, row)
         .SetNumber(row, borrowerRegion.IsNull(row) || beyond
                             ? kDefaultRegion

@@ -1,0 +1,117 @@
+#pragma once
+// The slots of the assumption tables that no Cell of the configuration
+// gives. A table is sized by the number of indexes its Cells give plus one,
+// so one slot of each dimension has no Cell: slot 0 of a table numbered
+// from 1, where a code 0 (an empty list cell, no item) reads 0 as it always
+// has; and, in a table numbered from 0, the slot past its last index (or an
+// index left out between). A loan whose code falls on such a slot other
+// than 0 reads a figure the configuration never gave: the run refuses it as
+// it refuses the slot after it. A dimension by scenario is the run's, not a
+// loan's, and is left as it reads.
+//
+// The configuration reader notes each table it sizes and the indexes its
+// Cells give (GivenTableSlots); the run publishes the slots none gave for
+// the steps' table reads (RunTableSlots) while it runs the pool.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The tables a configuration sized, by the address of the table object,
+// and the indexes of each dimension their Cells gave.
+class GivenTableSlots {
+public:
+    // The table `name` at `table` was sized afresh: no Cell has given an
+    // index yet.
+    void SizedVector(const std::vector<double>* table, std::string name) {
+        Start(table, Shape::kVector, std::move(name));
+    }
+    void SizedIntVector(const std::vector<int>* table, std::string name) {
+        Start(table, Shape::kIntVector, std::move(name));
+    }
+    void SizedTable(const std::vector<std::vector<double>>* table, std::string name) {
+        Start(table, Shape::kTable, std::move(name));
+    }
+    void SizedCube(const std::vector<std::vector<std::vector<double>>>* table, std::string name) {
+        Start(table, Shape::kCube, std::move(name));
+    }
+    // A table the model sizes or fills its own way: its slots are not told apart.
+    void Forget(const void* table) { tables_.erase(table); }
+
+    // A Cell stored at these indexes of the table at `table` (a table not
+    // noted as sized is left alone).
+    void Given(const void* table, int idx1, int idx2, int idx3);
+
+    // The dimensions (0 for IDX1) whose slots a read by a code of a loan
+    // may fall on; another (a scenario's value) is read by the run alone.
+    using ReadByCode = std::function<bool(const std::string& name, int dimension)>;
+
+    // The slots from 1 on that no Cell gave, by the address of the vector
+    // that holds them (a table, or a row or layer of it): one per dimension
+    // whose Cells gave every other slot of it, and only where each entry of
+    // that slot is still 0 (a model that fills a slot gives it); of the
+    // dimensions `byCode` takes (every one without it).
+    std::unordered_map<const void*, int> UngivenSlots(const ReadByCode& byCode = {}) const;
+
+private:
+    enum class Shape { kVector, kIntVector, kTable, kCube };
+    struct Tracked {
+        Shape shape;
+        std::string name;
+        std::array<std::set<int>, 3> given;
+    };
+    void Start(const void* table, Shape shape, std::string name) {
+        tables_[table] = Tracked{shape, std::move(name), {}};
+    }
+
+    std::unordered_map<const void*, Tracked> tables_;
+};
+
+namespace table_slots {
+
+// The ungiven slots of a run, by the address of the vector that holds
+// them, and which slot numbers any of them has: most reads are of a number
+// no ungiven slot has, and look nothing up.
+struct Published {
+    std::unordered_map<const void*, int> slots;
+    // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
+    std::uint64_t small = 0;
+    bool large = false;
+};
+
+// The ungiven slots the steps of the pool being run refuse, published for
+// the life of the object (none outside it).
+class RunTableSlots {
+public:
+    explicit RunTableSlots(std::unordered_map<const void*, int> ungiven);
+    ~RunTableSlots();
+    RunTableSlots(const RunTableSlots&) = delete;
+    RunTableSlots& operator=(const RunTableSlots&) = delete;
+
+private:
+    Published published_;
+};
+
+namespace detail {
+// The published slots; null while no pool runs, or when it has none.
+inline std::atomic<const Published*> published{nullptr};
+bool IsUngivenIn(const Published& published, const void* vector, int index);
+}  // namespace detail
+
+// Whether `index` of the vector at `vector` is a slot no Cell gave, of a
+// table of the pool being run. Slot 0 never is.
+inline bool IsUngiven(const void* vector, int index) {
+    const Published* published = detail::published.load(std::memory_order_acquire);
+    if (published == nullptr || index <= 0) return false;
+    if (index < 64 ? ((published->small >> index) & 1U) == 0 : !published->large) return false;
+    return detail::IsUngivenIn(*published, vector, index);
+}
+
+}  // namespace table_slots

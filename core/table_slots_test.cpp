@@ -1,0 +1,135 @@
+#include "core/table_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Matrix = std::vector<std::vector<double>>;
+using Ungiven = std::unordered_map<const void*, int>;
+
+// A vector sized as the configuration sizes one (its indexes plus one),
+// with a Cell at each of `cells`.
+struct Sized {
+    std::vector<double> table;
+    GivenTableSlots slots;
+
+    explicit Sized(const std::vector<int>& cells) : table(cells.size() + 1, 0.0) {
+        slots.SizedVector(&table, "aHit");
+        for (const int cell : cells) {
+            table[static_cast<std::size_t>(cell)] = 1.5;
+            slots.Given(&table, cell, 0, 0);
+        }
+    }
+};
+
+TEST(GivenTableSlots, OneSlotFromOneOnThatNoCellGivesIsFoundWhereverTheNumberingLeavesIt) {
+    const struct {
+        std::vector<int> cells;
+        int ungiven;  // -1: none from 1 on
+    } cases[] = {
+        {{0, 1, 2}, 3},   // numbered from 0: the slot past the last index
+        {{1, 2, 3}, -1},  // numbered from 1: slot 0, where code 0 reads
+        {{0, 2, 3}, 1},   // an index left out between
+        {{0}, 1},
+        {{}, -1},  // no Cell: one slot, slot 0
+    };
+    for (const auto& c : cases) {
+        Sized sized(c.cells);
+        const Ungiven ungiven = sized.slots.UngivenSlots();
+        if (c.ungiven < 0) {
+            EXPECT_TRUE(ungiven.empty()) << c.cells.size();
+        } else {
+            ASSERT_EQ(ungiven.size(), 1u) << c.cells.size();
+            EXPECT_EQ(ungiven.at(&sized.table), c.ungiven);
+        }
+    }
+}
+
+TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {
+    Sized filled({0, 1, 2});
+    filled.table[3] = 4;  // a value the model derived
+    EXPECT_TRUE(filled.slots.UngivenSlots().empty());
+
+    Sized resized({0, 1, 2});
+    resized.slots.SizedVector(&resized.table, "aHit");  // a second element: no Cell of it yet
+    EXPECT_TRUE(resized.slots.UngivenSlots().empty());
+
+    Sized forgotten({0, 1, 2});
+    forgotten.slots.Forget(&forgotten.table);
+    EXPECT_TRUE(forgotten.slots.UngivenSlots().empty());
+    // Cells of a table not noted as sized are left alone.
+    forgotten.slots.Given(&forgotten.table, 0, 0, 0);
+    EXPECT_TRUE(forgotten.slots.UngivenSlots().empty());
+}
+
+TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) {
+    // Rows 0 to 2 (row 3 no Cell gives), columns 1 and 2 (column 0, where
+    // code 0 reads, is not told).
+    Matrix table(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aProvinceHit");
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            table[i][j] = 1;
+            slots.Given(&table, i, j, 0);
+        }
+    Ungiven ungiven = slots.UngivenSlots();
+    EXPECT_EQ(ungiven.size(), 1u);
+    EXPECT_EQ(ungiven.at(&table), 3);
+    // Column 0 given too and a column added: columns 0 to 2 given (numbered
+    // from 0, as a table by scenario may be), column 3 not: told for every
+    // row, unless the dimension is no loan's to read.
+    for (auto& row : table) row.push_back(0.0);
+    for (int i = 0; i <= 2; ++i) slots.Given(&table, i, 0, 0);
+    ungiven = slots.UngivenSlots();
+    EXPECT_EQ(ungiven.size(), 5u);
+    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), 3);
+    ungiven = slots.UngivenSlots([](const std::string& name, int dimension) {
+        EXPECT_EQ(name, "aProvinceHit");
+        return dimension == 0;
+    });
+    EXPECT_EQ(ungiven, (Ungiven{{&table, 3}}));
+
+    // A cube numbered from 0 in its last dimension: every row of every
+    // layer has the slot past it.
+    std::vector<Matrix> cube(3, Matrix(3, std::vector<double>(3, 0.0)));
+    GivenTableSlots cubeSlots;
+    cubeSlots.SizedCube(&cube, "aCube");
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j)
+            for (int k = 0; k <= 1; ++k) cubeSlots.Given(&cube, i, j, k);
+    ungiven = cubeSlots.UngivenSlots();
+    EXPECT_EQ(ungiven.size(), 9u);
+    for (const Matrix& layer : cube)
+        for (const auto& row : layer) EXPECT_EQ(ungiven.at(&row), 2);
+}
+
+TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
+    Sized sized({0, 1, 2});
+    // Slots of 64 and more too: indexes 0 to 69, slot 70 past them.
+    std::vector<int> many;
+    for (int k = 0; k < 70; ++k) many.push_back(k);
+    Sized wide(many);
+    Ungiven both = sized.slots.UngivenSlots();
+    both.merge(wide.slots.UngivenSlots());
+    EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 3));
+    {
+        const table_slots::RunTableSlots run(both);
+        EXPECT_TRUE(table_slots::IsUngiven(&sized.table, 3));
+        EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 2));
+        EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 0));
+        EXPECT_TRUE(table_slots::IsUngiven(&wide.table, 70));
+        EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 3));
+        EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 69));
+        const std::vector<double> other(71, 0.0);
+        EXPECT_FALSE(table_slots::IsUngiven(&other, 3));
+        EXPECT_FALSE(table_slots::IsUngiven(&other, 70));
+    }
+    EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 3));
+    EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 70));
+}
+
+}  // namespace
