@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "config/assumption_list.h"
+#include "config/config_element.h"
+#include "config/table_reading.h"
 #include "config/large_assumption.h"
 #include "config/value_reading.h"
 #include "core/dates.h"
@@ -29,10 +31,6 @@
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
 
 namespace lumo::files {
 class OutputFile;
@@ -117,7 +115,7 @@ public:
     virtual void SetValueAssumption(const std::string& name, int code, const std::string& value,
                                     const std::string& listCode);
     // Stores the cells, map entries or external lines of a table element.
-    virtual void LoadCells(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void LoadCells(const std::string& name, int code, const TableRead& element);
     // Appends one band to the spectrum `spectrumIndex` of a spectrum table.
     virtual void SetSpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
                                  const std::string& lowerBound);
@@ -130,15 +128,15 @@ public:
     // Hook: enters the subclass's large tables in largeAssumptions_.
     virtual void RegisterLargeAssumptions();
     // Sizes a table member from the element before its cells arrive.
-    virtual void SizeMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void SizeMatrix(const std::string& name, int code, const TableRead& element);
     // Registers a spectrum of the configuration and binds it by its code.
-    virtual void SetSpectrum(const xercesc::DOMElement* spectrum);
+    virtual void SetSpectrum(const SpectrumDefinition& spectrum);
     virtual std::string GetMissingAssumptions() = 0;
     virtual void SetDerivedAssumptions() = 0;
     virtual void ReservedHook();
     // Country hooks; the base does nothing.
-    virtual void SetCountrySpectrum(const xercesc::DOMElement* spectrum);
-    virtual void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void SetCountrySpectrum(const SpectrumDefinition& spectrum);
+    virtual void SizeCountryMatrix(const std::string& name, int code, const TableRead& element);
     virtual void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                            const std::string& listCode);
     virtual void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value,
@@ -197,7 +195,7 @@ public:
 
     // One "Assumption" element, in model mode or in override mode. `place`
     // says where it stands, for the report of names that take no effect.
-    void LoadAssumption(const xercesc::DOMElement* element, bool overrideMode, const std::string& place = "");
+    void LoadAssumption(const ConfigElement& element, bool overrideMode, const std::string& place = "");
     // The elements applied so far, in order.
     const std::vector<LoadedAssumption>& LoadedAssumptions() const { return loadedAssumptions_; }
     // Reports (config/name_findings.h) every applied element that the set
@@ -205,18 +203,18 @@ public:
     // and, as "<where>: assumption <name> is not in the configuration: it is
     // <value>", every assumption of the set's own list that no element gave.
     void ReportNamesWithoutEffect(const std::string& where) const;
-    void LoadValuesByOmission(const xercesc::DOMElement* element);
+    void LoadValuesByOmission(const ConfigElement& element);
     // The value-by-omission text of a field or assumption code; empty when none.
     std::string GetValueByOmission(const std::string& code) const;
     // Dimension 1, 2 or 3 of a table element: distinct index values + 1, or
     // the line count of its external file + 1 (0 while the binary cache is
     // read). Throws the C string "Error calculating dim max large assumptions"
     // when the external file cannot be opened.
-    int GetSizeDimMatrix(const xercesc::DOMElement* element, int dimension) const;
+    int GetSizeDimMatrix(const TableRead& element, int dimension) const;
     // The "ListCode" under "Indexes"/"Dim1" (or "Dim2"); empty when none.
-    std::string GetDimListCode(const xercesc::DOMElement* element, int dimension) const;
+    std::string GetDimListCode(const TableRead& element, int dimension) const;
     // Adds one per "Cell" child to the entry of its IDX1 value; returns 0.
-    int CountCellsPerIndex(const xercesc::DOMElement* element, std::map<int, int>& counts) const;
+    int CountCellsPerIndex(const TableRead& element, std::map<int, int>& counts) const;
     // Reads an external table file line by line into SetCountryLargeAssumptionRow.
     void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path);
     // Splits one line of an external table file and hands it to the hook.
@@ -229,7 +227,7 @@ public:
     // ---- Lists, spectra and the large-table cache ----
 
     // Builds a LookupList from a "List" element, registers it and calls SetLookupList.
-    void AddLookupList(const xercesc::DOMElement* element);
+    void AddLookupList(const ListDefinition& list);
     // The folder of large assumption files and external list files, ending in "/".
     std::string LargeAssumptionFolder() const;
     // The cache file of a large table: the folder, the name and ".dat".

@@ -1,6 +1,7 @@
 // The reading frame (failure texts, unsafe documents), the field position
 // helpers and the run-options reader.
 
+#include "config/testing/config_fragment.h"
 #include "config/config_parser.h"
 
 #include <gtest/gtest.h>
@@ -99,24 +100,6 @@ TEST(ConfigReadingFrame, FailureNamesTheDocument) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST(ConfigReadingFrame, FieldPositionByCode) {
-    xmldom::SafeParser parser;
-    auto* root = parser
-                     .ParseMemory("<F><Field><Code>loanID</Code></Field><!-- note --><Field><Name>x</Name></Field>"
-                                  "<Field><Code>a</Code><Code>b</Code></Field><Field><Code>borrowerID</Code>"
-                                  "</Field><Field><Code/></Field></F>",
-                                  "t")
-                     ->getDocumentElement();
-    // Every Code counts, so a field with two Codes takes two positions and a
-    // field without one takes none.
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "loanID"), 0);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "b"), 2);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "borrowerID"), 3);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, ""), 4);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "absent"), 0);
-    EXPECT_EQ(ConfigParser::CountElementChildren(root), 5);
-}
-
 TEST(RunOptionsReader, TakesTheFirstCountryThatSelectsAScenario) {
     RunSelection selection;
     ConfigParser(FixturePath("run_config.xml")).ReadRunOptions(selection);
@@ -203,7 +186,7 @@ TEST(RunOptionsReader, EdgeCases) {
 TEST(StressScenarios, SelectionHighestValueAndTable) {
     xmldom::SafeParser parser;
     const auto read = [&parser](RunSelection& s, const std::string& xml, int code) {
-        s.ReadStressScenarios(parser.ParseMemory(Scenarios(xml), "t")->getDocumentElement(), code);
+        s.ReadStressScenarios(config_test::Fragment(parser.ParseMemory(Scenarios(xml), "t")->getDocumentElement()), code);
     };
     RunSelection s;
     read(s, Scenario("AAA", "0", "TRUE") + Scenario("AA", "2", "FALSE") + Scenario("EXP", " 16", "TRUE"), 9);

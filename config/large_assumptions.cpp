@@ -41,8 +41,8 @@ void CheckArchiveSignature(std::string_view file) {
 
 }  // namespace
 
-void Assumptions::AddLookupList(const xercesc::DOMElement* element) {
-    LookupList* list = RegisterLookupList(std::make_unique<LookupList>(element, LargeAssumptionFolder()));
+void Assumptions::AddLookupList(const ListDefinition& definition) {
+    LookupList* list = RegisterLookupList(std::make_unique<LookupList>(definition, LargeAssumptionFolder()));
     externalFilesRead_.insert(externalFilesRead_.end(), list->ExternalFiles().begin(), list->ExternalFiles().end());
     SetLookupList(list);
 }

@@ -327,7 +327,7 @@ TEST(ValuesByOmission, LaterTextOfACodeWins) {
 TEST(TableElement, DimensionListCodesAndCellCounts) {
     Fragments xml;
     RecordingAssumptions set;
-    const auto* table = xml.Parse(
+    const auto table = xml.Parse(
         "<Matrix2D><Indexes><Dim1><ListCode>lstRegion</ListCode></Dim1><Dim2><ListCode>lstScen</ListCode>"
         "</Dim2></Indexes><Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1</Value></Cell>"
         "<Cell><IDX1>1</IDX1><IDX2>7</IDX2><Value>1</Value></Cell>"

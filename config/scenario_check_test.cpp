@@ -104,10 +104,10 @@ TEST(ScenarioCheck, OnlyTheStressScenariosThatSelectAScenarioAreChecked) {
     // The first element selects nothing and runs nothing: its clash is none
     // of the run's.
     assumptions_test::Fragments fragments;
-    const xercesc::DOMElement* first = fragments.Parse(
+    const config_test::Fragment first = fragments.Parse(
         "<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>FALSE</Run></StressScenario>"
         "<StressScenario><Code>AA</Code><Value>1</Value><Run>FALSE</Run></StressScenario></StressScenarios>");
-    const xercesc::DOMElement* second = fragments.Parse(
+    const config_test::Fragment second = fragments.Parse(
         "<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario>"
         "</StressScenarios>");
     RunSelection selection;

@@ -6,7 +6,6 @@
 #include "core/int_text.h"
 #include "core/line_reader.h"
 #include "core/time_profiler.h"
-#include "core/xml_dom.h"
 
 namespace {
 const std::string kEmpty;
@@ -41,72 +40,40 @@ std::string_view NextField(std::string_view line, std::size_t& pos) {
 }
 }  // namespace
 
-ListItem ReadListItem(const xercesc::DOMElement* item) {
-    ListItem read;
-    for (const auto* field : xmldom::Children(item)) {
-        const std::string tag = xmldom::Name(field);
-        if (tag == "Name") {
-            read.name = xmldom::ValueText(field);
-            ++read.names;
-        } else if (tag == "ID") {
-            read.id = xmldom::ValueText(field);
-            ++read.ids;
-        } else if (tag == "Value") {
-            read.value = xmldom::ValueText(field);
-            ++read.values;
-        } else if (tag == "Aliases") {
-            for (const auto* alias : xmldom::Children(field, "AliasName")) read.aliases.push_back(xmldom::ValueText(alias));
-        }
+LookupList::LookupList(const ListDefinition& definition, const std::string& folderPath) : code_(definition.code) {
+    const std::vector<ListItem>& items = definition.items;
+    bool hasIds = false;
+    for (const ListItem& item : items) hasIds = hasIds || item.id.has_value();
+    // An item without a display text prints its name: one before an item
+    // with a display text takes its name as its text, so that the texts
+    // after it stay with their items.
+    std::size_t textsUpTo = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].value || !items[i].Taken(hasIds)) continue;
+        hasDisplayTexts_ = true;
+        textsUpTo = i + 1;
     }
-    return read;
-}
-
-LookupList::LookupList(const xercesc::DOMElement* element, const std::string& folderPath) {
     int index = -1;
-    for (const auto* child : xmldom::Children(element)) {
-        const std::string name = xmldom::Name(child);
-        if (name == "Code") {
-            code_ = xmldom::ValueText(child);
-        } else if (name == "Items") {
-            const auto entries = xmldom::Children(child);
-            std::vector<ListItem> items;
-            bool hasIds = false;
-            for (const auto* entry : entries) {
-                if (xmldom::Name(entry) != "Item") continue;
-                items.push_back(ReadListItem(entry));
-                hasIds = hasIds || items.back().id.has_value();
-            }
-            // An item without a display text prints its name: one before an
-            // item with a display text takes its name as its text, so that
-            // the texts after it stay with their items.
-            std::size_t textsUpTo = 0;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (!items[i].value || !items[i].Taken(hasIds)) continue;
-                hasDisplayTexts_ = true;
-                textsUpTo = i + 1;
-            }
-            std::size_t itemIndex = 0;
-            for (const auto* entry : entries) {
-                const std::string entryName = xmldom::Name(entry);
-                if (entryName == "Item") {
-                    const ListItem& item = items[itemIndex++];
-                    if (!item.Taken(hasIds)) continue;
-                    SetName(*item.name, ++index);
-                    names_.push_back(*item.name);
-                    if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
-                    if (item.value)
-                        displayTexts_.push_back(*item.value);
-                    else if (itemIndex <= textsUpTo)
-                        displayTexts_.push_back(*item.name);
-                    for (const std::string& alias : item.aliases) SetName(alias, index);
-                } else if (entryName == "ExternalSource") {
-                    // The file is always named after the list's code.
-                    for ([[maybe_unused]] const auto* file : xmldom::Children(entry, "File"))
-                        LoadCellAssumption(folderPath + code_ + ".csv");
-                }
-            }
-        }
+    std::size_t file = 0;
+    // The file is always named after the list's code.
+    const auto loadFilesUpTo = [&](std::size_t itemsBefore) {
+        for (; file < definition.externalAfter.size() && definition.externalAfter[file] <= itemsBefore; ++file)
+            LoadCellAssumption(folderPath + code_ + ".csv");
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        loadFilesUpTo(i);
+        const ListItem& item = items[i];
+        if (!item.Taken(hasIds)) continue;
+        SetName(*item.name, ++index);
+        names_.push_back(*item.name);
+        if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
+        if (item.value)
+            displayTexts_.push_back(*item.value);
+        else if (i + 1 <= textsUpTo)
+            displayTexts_.push_back(*item.name);
+        for (const std::string& alias : item.aliases) SetName(alias, index);
     }
+    loadFilesUpTo(items.size());
     if (!valueCodes_.empty()) BuildValueTable();
 }
 

@@ -25,11 +25,6 @@
 #include "core/name_index.h"
 #include "core/serialised_stream.h"
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
-
 // One "Item" of a "List" element read whole, each part the value of its
 // last element of that tag; a part the item does not give is absent.
 struct ListItem {
@@ -42,7 +37,16 @@ struct ListItem {
     // out, so that the items after it keep their own IDs.
     bool Taken(bool listHasIds) const { return name && (id || !listHasIds); }
 };
-ListItem ReadListItem(const xercesc::DOMElement* item);
+
+// A "List" element as its reader (config/list_reading.h) took it.
+struct ListDefinition {
+    std::string code;
+    // Every "Item", in document order.
+    std::vector<ListItem> items;
+    // Each "File" of the Items' "ExternalSource": the number of items
+    // before it, whose indexes come first.
+    std::vector<std::size_t> externalAfter;
+};
 
 class LookupList : public rmbs::global::Serialisable {
 public:
@@ -50,11 +54,11 @@ public:
 
     // An empty list, to be filled by deserialise.
     LookupList() = default;
-    // Builds from a "List" element; an "ExternalSource" reads
-    // <folderPath><code>.csv. Each item is read whole (ReadListItem): an item
-    // the list does not take is left out, and an item without a display text
-    // among items with them prints its name.
-    LookupList(const xercesc::DOMElement* element, const std::string& folderPath);
+    // Builds from a "List" element as it was read; an "ExternalSource" reads
+    // <folderPath><code>.csv. An item the list does not take is left out,
+    // and an item without a display text among items with them prints its
+    // name.
+    LookupList(const ListDefinition& definition, const std::string& folderPath);
     LookupList(const LookupList& other);
     LookupList& operator=(const LookupList& other);
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/xml_dom.h"
+#include "core/testing/definition_xml.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     LookupList FromXml(const std::string& xml) {
-        auto* doc = parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "list");
-        return LookupList(doc->getDocumentElement(), dir_.string() + "/");
+        return LookupList(definition_xml::List(xml), dir_.string() + "/");
     }
     std::string Folder() const { return dir_.string() + "/"; }
     std::string Serialised(const LookupList& list, int chunk) {

@@ -36,7 +36,7 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
     // not stored.
     static constexpr AssumptionBinder<AssumptionsFRA>::Hooks kJumboHits{
         .size =
-            [](AssumptionsFRA& set, const xercesc::DOMElement* element) {
+            [](AssumptionsFRA& set, const TableRead& element) {
                 const std::size_t bands = std::max<std::size_t>(Size(set.GetSizeDimMatrix(element, 1)), kJumboBands + 1);
                 const std::size_t columns =
                     std::max<std::size_t>(Size(set.GetSizeDimMatrix(element, 2)), kJumboColumns + 1);

@@ -250,7 +250,7 @@ ListIndexedMatrix* AssumptionsUS::IndexedTable(const std::string& name) {
     return nullptr;
 }
 
-void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
+void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const TableRead& element) {
     if (code == assumption_code::kMatrix3D) {
         // Sized (which may fail) but kept nowhere: the US set has no such table.
         for (int dimension = 1; dimension <= 3; ++dimension) GetSizeDimMatrix(element, dimension);

@@ -131,7 +131,7 @@ public:
     std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
     // The list-indexed tables as well as the tables the binder holds.
     std::string TableHolding(const void* vector) const override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
+    void SizeCountryMatrix(const std::string& name, int code, const TableRead& element) override;
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
     // An index outside the sized table ends the load with "ASSUMPTION
