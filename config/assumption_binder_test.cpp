@@ -99,7 +99,7 @@ std::string TableXml(const std::vector<std::vector<int>>& cells) {
         for (std::size_t d = 0; d < indexes.size(); ++d)
             xml += "<IDX" + std::to_string(d + 1) + ">" + std::to_string(indexes[d]) + "</IDX" +
                    std::to_string(d + 1) + ">";
-        xml += "</Cell>";
+        xml += "<Value>0</Value></Cell>";
     }
     return xml + "</Assumption>";
 }

@@ -209,15 +209,19 @@ void ConfigParser::WriteResultSection(DealResultValues* values, const ConfigElem
         const ConfigElement calculations = result.Child("Calculations");
         s.executeFor = calculations.Has("ExecuteFor") ? calculations.ChildText("ExecuteFor") : std::string();
         if (result.Has("Run") && result.ChildText("Run") != "TRUE") continue;
-        if (const ConfigElement value = result.Child("Value"); value && values) {
-            const std::string text = values->FormatResult(s.code, s.dataType);
-            xmldom::SetFirstChildText(value.DomForWriter(), text);
-            CheckFigure(s, text, "", -1);
-        }
+        // A Result without calculations is a label: it has no figure, and
+        // stays as written.
+        if (!calculations.Has("Calculation")) continue;
+        // The figure goes to the Result's matrix when it has one, else to
+        // its Value.
         if (const ConfigElement matrix = result.Child("Matrix1D")) {
             WriteMatrix1D(s, matrix);
         } else if (const ConfigElement matrix2 = result.Child("Matrix2D")) {
             WriteMatrix2D(s, matrix2);
+        } else if (const ConfigElement value = result.Child("Value"); value && values) {
+            const std::string text = values->FormatResult(s.code, s.dataType);
+            xmldom::SetFirstChildText(value.DomForWriter(), text);
+            CheckFigure(s, text, "", -1);
         }
     }
 }

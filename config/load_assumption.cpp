@@ -354,6 +354,9 @@ std::string Assumptions::GetDimListCode(const TableRead& table, int dimension) c
 }
 
 int Assumptions::CountCellsPerIndex(const TableRead& table, std::map<int, int>& counts) const {
+    // A Cell without a Value is left out: it makes no band, though the
+    // spectrum of its index is there.
     for (const TableCell& cell : table.cells) ++counts[cell.at[0]];
+    for (const auto& at : table.cellsWithoutValue) counts.emplace(at[0], 0);
     return 0;
 }

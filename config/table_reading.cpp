@@ -101,6 +101,7 @@ TableRead ReadTable(const ConfigElement& table, const std::string& place, int co
         const std::vector<ConfigElement> values = cell.Children("Value");
         if (values.empty()) {
             read.slips.push_back(label + ": the Cell has no Value: it is left out");
+            read.cellsWithoutValue.push_back(at);
             continue;
         }
         const std::string value = values.back().Text();

@@ -55,6 +55,8 @@ struct TableRead {
     std::array<std::string, 2> dimListCodes;
     // The Cells, counted whether they have a Value or not.
     int cellElements = 0;
+    // The indexes of the Cells without a Value, which are left out.
+    std::vector<std::array<int, 3>> cellsWithoutValue;
     // The indexes of each dimension that Cells give themselves, with a
     // Value or not: the table is sized by them.
     std::array<std::set<int>, 3> givenIndexes;

@@ -88,8 +88,7 @@ const std::string kReports =
                                 Arg("Val", "0.1") + "</Args></Arg>" + Arg("Val", "0.7") + Arg("Val", "0.65") +
                                 Arg("Val", "0")) +
     Cells("DECIMAL", 2) + "</Result>" +
-    // A label without calculations: its Code is unknown to the catalogue,
-    // which then reads its first report, AMORTSETCOMMON, once more.
+    // A label without calculations: it has no figure and stays as written.
     "<Result><Code>rLabel</Code><Datatype>DECIMAL</Datatype><Run>TRUE</Run><Value>x</Value></Result>" +
     // A third set, a cell typed TEXT.
     "<Result><Code>rTextSet</Code><Datatype>TEXT</Datatype><Run>TRUE</Run><Value>x</Value>" +

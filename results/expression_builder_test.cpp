@@ -140,10 +140,9 @@ TEST_F(Builder, DefinitionFailures) {
     } cases[] = {
         {"<Calculation><Code>c</Code><Operator>FOO</Operator><Args/></Calculation>",
          "ResultFunctorbase - unknown operation: FOO"},
-        // "Args" before "Operator": the keyword is still empty.
-        {"<Calculation><Code>c</Code><Args/><Operator>SUM</Operator></Calculation>",
-         "ResultFunctorbase - unknown operation: "},
-        // A nested "Args" without an "Operator" before it.
+        // A Calculation without "Operator" has no keyword.
+        {"<Calculation><Code>c</Code><Args/></Calculation>", "ResultFunctorbase - unknown operation: "},
+        // A nested "Args" without an "Operator" in its Arg.
         {"<Calculation><Code>c</Code><Operator>+</Operator><Args><Arg><Args/></Arg></Args></Calculation>",
          "REPORTCALCDEF,c,+"},
         {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Var>nope</Var></Arg></Args>"

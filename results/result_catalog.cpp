@@ -78,12 +78,18 @@ void ResultCatalog::ReadReport(const ConfigElement& element, bool filterSection,
     if (!filterSection && element.Has("Run") && !element.Switch("Run", "the report is not computed")) return;
     const ConfigElement calculations = element.Child("Calculations");
     const std::vector<ConfigElement> items = calculations.Children("Calculation");
-    if (!calculations.Has("ExecuteFor")) {
-        // A calculation needs its report object and its arguments; without
-        // them there is nothing to file.
-        if (!items.empty()) throw std::runtime_error("Calculation before ExecuteFor");
+    if (items.empty()) {
+        // No figure: the deal result XML keeps what the Result holds.
+        if (!filterSection)
+            name_findings::Add("ResultCatalog::ReadReport", __LINE__,
+                               element.Place() +
+                                   ": the Result has no Calculation: it has no figure, and the deal result XML keeps "
+                                   "it as written");
         return;
     }
+    // A calculation needs its report object and its arguments; without them
+    // there is nothing to file.
+    if (!calculations.Has("ExecuteFor")) throw std::runtime_error("Calculation before ExecuteFor");
     std::unique_ptr<ResultAlgo> report;
     int reportScenario = 1;
     const std::string executeFor = ReadExecuteFor(calculations);

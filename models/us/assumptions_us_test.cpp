@@ -427,7 +427,7 @@ TEST(DealOverride, FirstMatchingOverrideInTheDocument) {
         {Country(Override("aRunType", "True", "US_AltA")), ""},  // capitals only
         {Country("<Assumption><Value>US_AltA</Value><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden>"
                  "</Assumption>"),
-         ""},  // the value before the code
+         "US_AltA"},  // read whole: the value before the code is the code's
         {Country(Override("aOther", "TRUE", "x") + Override("aRunType", "FALSE", "US_AltA")), ""},
         {Country("<Assumption><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden><Value></Value></Assumption>"),
          ""},
