@@ -2,11 +2,12 @@
 // The readers of the run configuration XML (and of the secured model file) and
 // the writer of the deal result XML.
 //
-// A ConfigParser holds nothing but the configuration path: every operation
-// parses the file anew through the shared safe parser, walks the elements it
-// needs and hands each value to the object passed in. No parsed document
-// outlives an operation. The readers take what they fill as arguments, so the
-// run driver, a chunk's run manager or a test can stand behind them.
+// A ConfigParser holds the configuration path and the document parsed from it
+// when a reader first asks (RunDocument): every reader of the run takes its
+// elements from that one parse, through the one accessor
+// (config/config_element.h), and hands each value to the object passed in.
+// The readers take what they fill as arguments, so the run driver, a chunk's
+// run manager or a test can stand behind them.
 //
 // A document that cannot be read ends the run: the parse failure is written on
 // standard error in the program's own words, then ConfigReadError is thrown
