@@ -209,10 +209,11 @@ private:
     }
 
     // An override file whose fields Model/OverriddenFields does not name is
-    // not read: its columns would reach no field.
+    // not read: its columns would reach no field, so the run neither opens it
+    // nor ends for want of it.
     void CheckOverrideFilesAreRead(const ConfigElement& overridden) {
         const struct {
-            const std::vector<std::string>& files;
+            std::vector<std::string>& files;
             const char* key;
             const char* group;
         } kinds[] = {{a_.inputOverrideFiles_, "FileNameInputOverride", "InputFields"},
@@ -225,6 +226,7 @@ private:
                                    dataFilePlaces_[f] + ": " + kind.key + " " + kind.files[f] +
                                        " is not read: Model/OverriddenFields/" + kind.group +
                                        " names no field of it");
+                kind.files[f].clear();
             }
         }
     }
