@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
@@ -81,9 +83,71 @@ TextDoubleMap* AssumptionsAUS::IndexTable(const std::string& name) {
     return nullptr;
 }
 
+void AssumptionsAUS::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
+                                          int idx2, int idx3) {
+    if (name == "aMortInsurerRating" && code == assumption_code::kMatrix1D) {
+        const std::string place = model_vocabulary::CellPlace(*this, name, idx1);
+        const LookupList* ratings = FindLookupList("lstRatingsList");
+        if (ratings == nullptr) {
+            model_vocabulary::Name("AssumptionsAUS::SetCountryMatrixCell", __LINE__, place,
+                                   value_reading::Element("Value", value) +
+                                       " is read as rating 1: Lists holds no list lstRatingsList to name it");
+        } else if (!NamesItem(*ratings, value)) {
+            // As the cell is read: the value of an item that the text was
+            // entered into as unknown, else 1.
+            const int rating = ratings->GetValueOrDefault(value, 1);
+            std::string item;
+            const std::vector<int>& values = ratings->ValueCodes();
+            for (std::size_t i = 0; i < values.size() && i < ratings->Names().size(); ++i)
+                if (values[i] == rating) {
+                    item = ", " + value_reading::Shown(ratings->Names()[i]);
+                    break;
+                }
+            model_vocabulary::Name(
+                "AssumptionsAUS::SetCountryMatrixCell", __LINE__, place,
+                model_vocabulary::UnknownItem("Value", value, *ratings,
+                                              "it is read as rating " + IntToString(rating) + item));
+        }
+    }
+    BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
+}
+
+void AssumptionsAUS::CheckZoneEntry(const std::string& key, const std::string& zone) {
+    const char* const function = "AssumptionsAUS::CheckZoneEntry";
+    const std::string place = model_vocabulary::AssumptionPlace(*this, "aHighRiskPostcodeToZone");
+    if (const int element = model_vocabulary::LastElement(*this); element != zoneElement_) {
+        zoneElement_ = element;
+        zoneTexts_.clear();
+    }
+    const int postcode = AtoiLike(key);
+    if (key.empty()) {
+        model_vocabulary::Name(function, __LINE__, place, "a KeyValue's Key1 is empty: it is read as postcode 0");
+    } else if (const std::string slip = value_reading::WholeNumberSlip(key); !slip.empty()) {
+        model_vocabulary::Name(function, __LINE__, place,
+                               value_reading::Element("Key1", key) + " " + slip + ", and its zone goes to postcode " +
+                                   IntToString(postcode));
+    }
+    const std::string entry = place + ", postcode " + IntToString(postcode);
+    // Zone 0 is no high-risk zone.
+    const std::string notHighRisk = AtoiLike(zone) == 0 ? ": the postcode is not high-risk" : "";
+    if (zone.empty()) {
+        model_vocabulary::Name(function, __LINE__, entry, "its Value is empty: it is read as zone 0" + notHighRisk);
+    } else if (const std::string slip = value_reading::WholeNumberSlip(zone); !slip.empty()) {
+        model_vocabulary::Name(function, __LINE__, entry, value_reading::Element("Value", zone) + " " + slip + notHighRisk);
+    }
+    const auto [before, first] = zoneTexts_.try_emplace(postcode, zone);
+    if (!first) {
+        model_vocabulary::Name(function, __LINE__, entry,
+                               "it is given again: the later zone, " + value_reading::Element("Value", zone) +
+                                   ", is read in place of " + value_reading::Element("Value", before->second));
+        before->second = zone;
+    }
+}
+
 void AssumptionsAUS::SetCountryMapCell(const std::string& name, int code, int /*cellCode*/, const std::string& value,
                                        const std::string& key1, const std::string& key2) {
     if (code == kMap1D && name == "aHighRiskPostcodeToZone") {
+        CheckZoneEntry(key1, value);
         aHighRiskPostcodeToZone[AtoiLike(key1)] = AtoiLike(value);
     } else if (code == kMap2D) {
         StoreKeyPairCell(IndexTable(name), key1, key2, AtofLike(value));

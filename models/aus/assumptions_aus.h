@@ -12,6 +12,7 @@
 // names stay as the base set leaves them.
 
 #include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,13 @@ public:
     // aIndexStartDate .. aIndexEndDateLimit.
     void SetDerivedAssumptions() override;
     void RegisterLargeAssumptions() override;
+    // A cell of "aMortInsurerRating" is the name of an item of
+    // "lstRatingsList": one that names none is read as rating 1 (named).
+    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
+                              int idx3) override;
+    // "aHighRiskPostcodeToZone" maps a postcode to a zone, both read as
+    // whole numbers (a text that is not one named); a postcode given again
+    // in one element takes its later zone (named).
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
                            const std::string& key1, const std::string& key2) override;
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
@@ -176,4 +184,12 @@ public:
 
 private:
     TextDoubleMap* IndexTable(const std::string& name);
+    // Names what a KeyValue of "aHighRiskPostcodeToZone" holds that is not
+    // read as written.
+    void CheckZoneEntry(const std::string& key, const std::string& zone);
+
+    // The zone texts of the element that gives the map now, by postcode,
+    // and that element's number.
+    std::map<int, std::string> zoneTexts_;
+    int zoneElement_ = 0;
 };
