@@ -80,6 +80,20 @@ std::string UnknownItem(std::string_view tag, std::string_view text, const Looku
     return finding;
 }
 
+std::string MissingItem(const LookupList& list, std::string_view item, std::string_view readAs) {
+    std::string finding = "it has no item " + value_reading::Shown(item) + ", which the model reads: " + std::string(readAs);
+    for (const std::string& name : list.Names()) {
+        if (!EqualButCase(name, item)) continue;
+        finding += " (the item " + Shown(name) + " differs only in letter case)";
+        break;
+    }
+    return finding;
+}
+
+std::string ListPlace(const Assumptions& set, const LookupList& list) {
+    return name_findings::CountryPlace(set.countryCode_) + ", Lists/List " + list.GetCode();
+}
+
 std::string AssumptionPlace(const Assumptions& set, std::string_view name) {
     const std::vector<LoadedAssumption>& loaded = set.LoadedAssumptions();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {

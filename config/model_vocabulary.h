@@ -53,6 +53,14 @@ std::string OtherSpelling(std::string_view tag, std::string_view text, std::stri
 // differs only in letter case)" when it does from an item X.
 std::string UnknownItem(std::string_view tag, std::string_view text, const LookupList& list, std::string_view readAs);
 
+// "it has no item <item>, which the model reads: <readAs>", then " (the
+// item X differs only in letter case)" when it does from an item X: for a
+// text the model looks up in a list of the configuration itself.
+std::string MissingItem(const LookupList& list, std::string_view item, std::string_view readAs);
+
+// Where a list of the Country stands: "Country UK, Lists/List lstRegionIndex".
+std::string ListPlace(const Assumptions& set, const LookupList& list);
+
 // Where the set applied the assumption `name` last: the place of its
 // element ("Country GER, Model/Assumptions/ModelAssumptions/AssumptionGroup,
 // assumption aX"); "assumption aX" when the set has applied none of that

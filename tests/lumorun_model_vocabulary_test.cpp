@@ -170,6 +170,37 @@ Model Us() {
             "tables"};
 }
 
+Model Uk() {
+    return {"uk",
+            {"tape.csv"},
+            {{"@CHUNK@", "100"},
+             {"@TAPE@", "tape.csv"},
+             {"@SERIALIZE@", "FALSE"},
+             {"@USEBIN@", "FALSE"},
+             {"@COLLATERAL_UK@", "PRIME"},
+             {"@COLLATERAL_BTL@", "PRIME"},
+             {"@OVERRIDDEN@", "TRUE"},
+             {"@GEOHIT@", "0"},
+             {"@BOE@", "FALSE"},
+             {"@REPAYTEXT@", "REPAY"},
+             {"@DRAWN@", "FALSE"},
+             {"@AAARUN@", "TRUE"},
+             {"@RUNMODE@", "StandardModel"}}};
+}
+
+Model Irl() {
+    return {"irl",
+            {"tape.csv"},
+            {{"@CHUNK@", "300000"},
+             {"@TAPE@", "tape.csv"},
+             {"@SERIALIZE@", "FALSE"},
+             {"@USEBIN@", "FALSE"},
+             {"@EURIBOR@", "-0.005"},
+             {"@DRAWN@", "FALSE"},
+             {"@FADVMAX@", "0"},
+             {"@REGION2@", "2"}}};
+}
+
 // The Warning texts of a debug log.
 std::vector<std::string> WarningTexts(const std::string& log) {
     static const std::regex record(R"(^[^,]*,Warning,[^,]*,\d+,(.*)$)");
@@ -548,6 +579,58 @@ TEST_F(ModelVocabulary, UsRunTypeAdvancingCapAggregatorAndForeclosureTexts) {
                                        "severity is not fixed (Actual Loss differs only in letter case)"},
                   .same = {{eventItem, "<Name>Principal Loss</Name>"},
                            {event, "<ListCode>lstCrtCreditEventType</ListCode><Value>Principal Loss</Value>"}},
+                  .dealCopiesLists = true},
+             });
+}
+
+// The names a model looks up in a list of the configuration itself: a list
+// that lacks one, or spells it otherwise, gives the figures of its first
+// item, as a list renamed to another name does.
+TEST_F(ModelVocabulary, ListsThatLackATextTheModelLooksUp) {
+    RunSlips(Uk(), {
+                       {.what = "the item of unknown postcodes in another letter case",
+                        .slip = {{"<Name>INVALID POSTCODE</Name>", "<Name>Invalid Postcode</Name>"}},
+                        .findings = {"Country UK, Lists/List lstRegionIndex: it has no item INVALID POSTCODE, which "
+                                     "the model reads: its first item, North, takes the largest sustainable "
+                                     "discount, meant for the loans without a known postcode (the item Invalid "
+                                     "Postcode differs only in letter case)"},
+                        .same = {{"<Name>INVALID POSTCODE</Name>", "<Name>Nowhere</Name>"}},
+                        .dealCopiesLists = true},
+                   });
+    RunSlips(Irl(), {
+                        {.what = "the restructuring type of long ago spelt right",
+                         .slip = {{"<Name>greater then 2 years</Name>", "<Name>greater than 2 years</Name>"}},
+                         .findings = {"Country IRL, Lists/List lstRestructureType: it has no item greater then 2 "
+                                      "years, which the model reads: a loan whose restructuring ended more than two "
+                                      "years before the run takes its first item, split mortgage, and its "
+                                      "aRestructureHit"},
+                         .same = {{"<Name>greater then 2 years</Name>", "<Name>Zzz</Name>"}},
+                         .dealCopiesLists = true},
+                    });
+    const std::string capital = "<Name>Canberra</Name><ID>3</ID></Item>";
+    const std::string area = "<Name>Canberra</Name><ID>3</ID><Value>";
+    RunSlips(Aus(),
+             {
+                 {.what = "an insurer the reports read in capitals",
+                  .slip = {{"<Name>Genworth</Name>", "<Name>GENWORTH</Name>"}},
+                  .findings = {"Country AUS, Lists/List lstLoanMIProvider: it has no item Genworth, which the model "
+                               "reads: aSensitivityGenworthOrig reads the insurer rating of its first item, GENWORTH "
+                               "(the item GENWORTH differs only in letter case)"},
+                  .same = {{"<Name>Genworth</Name>", "<Name>Zzz</Name>"}},
+                  .dealCopiesLists = true},
+                 {.what = "a listed capital city in capitals",
+                  .slip = {{capital, "<Name>CANBERRA</Name><ID>3</ID></Item>"}},
+                  .findings = {"Country AUS, Lists/List lstCapitalCity/Items/Item CANBERRA: <Name>CANBERRA</Name> is "
+                               "not read as Canberra, which it spells otherwise: its loans take the illiquidity area "
+                               "of their MVD area, not the area of lstMVDArea of that name"},
+                  .same = {{capital, "<Name>Zzz</Name><ID>3</ID></Item>"}},
+                  .dealCopiesLists = true},
+                 {.what = "an MVD area list without a listed capital city",
+                  .slip = {{area, "<Name>Canberra region</Name><ID>3</ID><Value>"}},
+                  .findings = {"Country AUS, Lists/List lstMVDArea: it has no item Canberra, which the model reads: "
+                               "the loans of the capital city Canberra take the illiquidity area of its first item, "
+                               "Sydney"},
+                  .same = {{area, "<Name>Zzz</Name><ID>3</ID><Value>"}},
                   .dealCopiesLists = true},
              });
 }

@@ -29,10 +29,10 @@ void NameScaleSlips(const Assumptions& set, bool readsExpAndB) {
     const LookupList* scenarios = set.FindLookupList("lstStressScenarios");
     const LookupList* scale = set.FindLookupList("lstStressScenariosComplete");
     if (scenarios == nullptr || scale == nullptr || scenarios->ItemCount() == 0 || scale->ItemCount() == 0) return;
-    const std::string lists = name_findings::CountryPlace(set.countryCode_) + ", Lists/List ";
     for (const std::string& name : scenarios->Names()) {
         if (Holds(*scale, name) || (readsExpAndB && name == "EXP")) continue;
-        model_vocabulary::Name("NameScaleSlips", __LINE__, lists + "lstStressScenarios/Items/Item " + name,
+        model_vocabulary::Name("NameScaleSlips", __LINE__,
+                               model_vocabulary::ListPlace(set, *scenarios) + "/Items/Item " + name,
                                model_vocabulary::UnknownItem("Name", name, *scale,
                                                              "the scenario takes the scale position of its first "
                                                              "item, " +
@@ -40,13 +40,15 @@ void NameScaleSlips(const Assumptions& set, bool readsExpAndB) {
     }
     if (!readsExpAndB) return;
     if (!Holds(*scale, "EXP"))
-        model_vocabulary::Name("NameScaleSlips", __LINE__, lists + "lstStressScenariosComplete",
-                               "it has no item EXP, the expected case the model reads: the expected case takes the "
-                               "scale position of its first item, " +
-                                   FirstItem(*scale));
+        model_vocabulary::Name("NameScaleSlips", __LINE__, model_vocabulary::ListPlace(set, *scale),
+                               model_vocabulary::MissingItem(*scale, "EXP",
+                                                             "the expected case takes the scale position of its "
+                                                             "first item, " +
+                                                                 FirstItem(*scale)));
     if (!Holds(*scenarios, "B"))
-        model_vocabulary::Name("NameScaleSlips", __LINE__, lists + "lstStressScenarios",
-                               "it has no item B, the scenario the model reads the B figures of: they are read as "
-                               "those of its first item, " +
-                                   FirstItem(*scenarios));
+        model_vocabulary::Name("NameScaleSlips", __LINE__, model_vocabulary::ListPlace(set, *scenarios),
+                               model_vocabulary::MissingItem(*scenarios, "B",
+                                                             "the figures of scenario B are read as those of its "
+                                                             "first item, " +
+                                                                 FirstItem(*scenarios)));
 }

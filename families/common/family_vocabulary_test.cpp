@@ -60,10 +60,10 @@ TEST_F(FamilyVocabulary, TheScaleNamesAScenarioItLacksAndTheExpectedCaseAndBScen
                   "Country UKP, Lists/List lstStressScenarios/Items/Item Aa: <Name>Aa</Name> names no item of "
                   "lstStressScenariosComplete: the scenario takes the scale position of its first item, AAA (ID 1) "
                   "(the item AA differs only in letter case)",
-                  "Country UKP, Lists/List lstStressScenariosComplete: it has no item EXP, the expected case the "
-                  "model reads: the expected case takes the scale position of its first item, AAA (ID 1)",
-                  "Country UKP, Lists/List lstStressScenarios: it has no item B, the scenario the model reads the B "
-                  "figures of: they are read as those of its first item, AAA (ID 1)",
+                  "Country UKP, Lists/List lstStressScenariosComplete: it has no item EXP, which the model reads: the "
+                  "expected case takes the scale position of its first item, AAA (ID 1)",
+                  "Country UKP, Lists/List lstStressScenarios: it has no item B, which the model reads: the figures "
+                  "of scenario B are read as those of its first item, AAA (ID 1)",
               }));
     // The LTM scale reads neither EXP nor B, and its EXP is a scenario.
     name_findings::Clear();

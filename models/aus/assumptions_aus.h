@@ -14,6 +14,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,8 +87,11 @@ public:
     // among them (assumption_list_aus.cpp).
     static const AssumptionList& List();
     // Resets the global adjustments and clamps aIndexEndDate into
-    // aIndexStartDate .. aIndexEndDateLimit.
+    // aIndexStartDate .. aIndexEndDateLimit; names the lists' slips
+    // (NameListSlips).
     void SetDerivedAssumptions() override;
+    // The capital cities whose illiquidity area "lstMVDArea" gives.
+    static constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
     void RegisterLargeAssumptions() override;
     // A cell of "aMortInsurerRating" is the name of an item of
     // "lstRatingsList": one that names none is read as rating 1 (named).
@@ -184,6 +188,10 @@ public:
 
 private:
     TextDoubleMap* IndexTable(const std::string& name);
+    // Names an insurer the reports read ("Genworth", "QBE") that
+    // "lstLoanMIProvider" lacks, a capital city of "lstCapitalCity" that
+    // spells a listed city otherwise, and a listed city "lstMVDArea" lacks.
+    void NameListSlips() const;
     // Names what a KeyValue of "aHighRiskPostcodeToZone" holds that is not
     // read as written.
     void CheckZoneEntry(const std::string& key, const std::string& zone);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "core/checked_read.h"
 #include "core/matrix.h"
 #include "models/common/index_end_date.h"
@@ -93,6 +95,14 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
     // Loans without a known postcode take the harshest regional discount.
     // A list without that item points at its first item.
     const LookupList& regions = GetLookupList("lstRegionIndex");
+    if (regions.GetIndex("INVALID POSTCODE", -1) < 0 && regions.ItemCount() > 0)
+        model_vocabulary::Name("AssumptionsUK::DeriveSustainableDiscounts", __LINE__,
+                               model_vocabulary::ListPlace(*this, regions),
+                               model_vocabulary::MissingItem(regions, "INVALID POSTCODE",
+                                                             "its first item, " +
+                                                                 value_reading::Shown(regions.Names().front()) +
+                                                                 ", takes the largest sustainable discount, meant "
+                                                                 "for the loans without a known postcode"));
     const int item = regions.GetIndex("INVALID POSTCODE", 0);
     const int code = CheckedAt(regions.ValueCodes(), static_cast<std::size_t>(item));
     const double largest =
