@@ -81,7 +81,8 @@ std::string UnknownItem(std::string_view tag, std::string_view text, const Looku
 }
 
 std::string MissingItem(const LookupList& list, std::string_view item, std::string_view readAs) {
-    std::string finding = "it has no item " + value_reading::Shown(item) + ", which the model reads: " + std::string(readAs);
+    std::string finding =
+        "it has no item " + value_reading::Shown(item) + ", which the model reads: " + std::string(readAs);
     for (const std::string& name : list.Names()) {
         if (!EqualButCase(name, item)) continue;
         finding += " (the item " + Shown(name) + " differs only in letter case)";

@@ -85,7 +85,8 @@ TEST(ModelVocabulary, AFindingStandsWhereTheSetAppliedTheAssumptionLast) {
                        false, "Country GER, Model/Assumptions/DealAssumptions");
     EXPECT_EQ(model_vocabulary::AssumptionPlace(set, "aX"),
               "Country GER, Model/Assumptions/ModelAssumptions/AssumptionGroup, assumption aX");
-    EXPECT_EQ(model_vocabulary::CellPlace(set, "aY", 3), "Country GER, Model/Assumptions/DealAssumptions, assumption aY, Cell [3]");
+    EXPECT_EQ(model_vocabulary::CellPlace(set, "aY", 3),
+              "Country GER, Model/Assumptions/DealAssumptions, assumption aY, Cell [3]");
     EXPECT_EQ(model_vocabulary::LastElement(set), 2);
 
     model_vocabulary::Name("Test", 1, "here", "it is read as 0");

@@ -246,7 +246,8 @@ struct ModelRun {
 
 class ModelVocabulary : public ::testing::Test {
 protected:
-    ModelRun RunModel(const Model& model, const Edits& edits, const std::map<std::string, Edits>& fileEdits, bool debug) {
+    ModelRun RunModel(const Model& model, const Edits& edits, const std::map<std::string, Edits>& fileEdits,
+                      bool debug) {
         const std::string fixtures = std::string(FIXTURES_DIR) + "/" + model.folder + "/";
         const fs::path folder = scratch_.path() / std::to_string(++runs_);
         fs::create_directories(folder);

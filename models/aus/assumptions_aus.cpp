@@ -133,7 +133,8 @@ void AssumptionsAUS::CheckZoneEntry(const std::string& key, const std::string& z
     if (zone.empty()) {
         model_vocabulary::Name(function, __LINE__, entry, "its Value is empty: it is read as zone 0" + notHighRisk);
     } else if (const std::string slip = value_reading::WholeNumberSlip(zone); !slip.empty()) {
-        model_vocabulary::Name(function, __LINE__, entry, value_reading::Element("Value", zone) + " " + slip + notHighRisk);
+        model_vocabulary::Name(function, __LINE__, entry,
+                               value_reading::Element("Value", zone) + " " + slip + notHighRisk);
     }
     const auto [before, first] = zoneTexts_.try_emplace(postcode, zone);
     if (!first) {

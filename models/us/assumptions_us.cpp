@@ -296,7 +296,8 @@ void AssumptionsUS::CheckAggregator() {
     if (aAggregator.empty() || descriptions == nullptr || descriptions->ItemCount() == 0 ||
         NamesItem(*descriptions, aAggregator))
         return;
-    model_vocabulary::Name("AssumptionsUS::CheckAggregator", __LINE__, model_vocabulary::AssumptionPlace(*this, "aAggregator"),
+    model_vocabulary::Name("AssumptionsUS::CheckAggregator", __LINE__,
+                           model_vocabulary::AssumptionPlace(*this, "aAggregator"),
                            model_vocabulary::UnknownItem(
                                "Value", aAggregator, *descriptions,
                                "a loan without an aggregator of its own takes no aggregator's adjustment, and the "
