@@ -358,6 +358,11 @@ TEST_F(ModelVocabulary, GermanReportScenariosRepaymentProfilesAndHousePriceRegio
     const auto scenarioAs = [&](const std::string& text) {
         return Edits{{scenario, Edited(scenario, {{"<Value>AAA", "<Value>" + text}})}};
     };
+    const auto withBbb = [](Edits edits) {
+        edits.emplace_back("<Name>AA</Name><ID>2</ID></Item>",
+                           "<Name>AA</Name><ID>2</ID></Item><Item><Name>BBB</Name><ID>4</ID></Item>");
+        return edits;
+    };
     const std::string profile = "<IDX1>1</IDX1><Value>Annuity</Value>";
     const auto profileAs = [&](const std::string& text) {
         return Edits{{profile, "<IDX1>1</IDX1><Value>" + text + "</Value>"}};
@@ -366,10 +371,12 @@ TEST_F(ModelVocabulary, GermanReportScenariosRepaymentProfilesAndHousePriceRegio
              {
                  // What the report scenario decodes to is the first item,
                  // the fixture's own AAA.
+                 // With a BBB scenario the run reads AAA's figures as well.
                  {.what = "a report scenario in another letter case",
-                  .slip = scenarioAs("aa"),
-                  .findings = {place + "aRptStressScenario: <Value>aa</Value> names no item of lstStressScenarios: it "
-                                       "is read as its first item, AAA (the item AA differs only in letter case)"}},
+                  .slip = withBbb(scenarioAs("Bbb")),
+                  .findings = {place + "aRptStressScenario: <Value>Bbb</Value> names no item of lstStressScenarios: "
+                                       "it is read as its first item, AAA (the item BBB differs only in letter case)"},
+                  .same = withBbb(scenarioAs("AAA"))},
                  {.what = "a report scenario of no item",
                   .slip = scenarioAs("BBB-"),
                   .findings = {place + "aRptStressScenario: <Value>BBB-</Value> names no item of lstStressScenarios: "
@@ -409,10 +416,18 @@ TEST_F(ModelVocabulary, FrenchRegionsOfTheMarketValueDeclineTable) {
                           (std::vector<std::string>{"row 1, cell 34: \"Rhone\" -> \"" + text + "\"",
                                                     "row 1, cell 35: 2 -> 1"}))
                     << file;
-            EXPECT_EQ(slip.at("deal.xml"), clean.at("deal.xml"));
+            // The deal result copies the list as written.
+            EXPECT_EQ(e2e::ResultValues(slip.at("deal.xml")), e2e::ResultValues(clean.at("deal.xml")));
         };
     };
     const std::string rhone = "<IDX1>2</IDX1><Value>Rhone</Value>";
+    // The list names band 2's region `item` where it names Rhone, and the
+    // table writes it `text`.
+    const std::string regions = e2e::ReadFile(std::string(FIXTURES_DIR) + "/fra/region_list.xml");
+    const auto regionAs = [&](const std::string& item, const std::string& text) {
+        return Edits{{"@REGIONLIST@", Edited(regions, {{"<Name>Rhone</Name>", "<Name>" + item + "</Name>"}})},
+                     {rhone, "<IDX1>2</IDX1><Value>" + text + "</Value>"}};
+    };
     RunSlips(Fra(), {
                         {.what = "a region in another letter case",
                          .slip = {{rhone, "<IDX1>2</IDX1><Value>rhone</Value>"}},
@@ -427,6 +442,28 @@ TEST_F(ModelVocabulary, FrenchRegionsOfTheMarketValueDeclineTable) {
                                               "loans take the ID of its first item, Paris (1), and the house-price "
                                               "index of the other regions (aIndexTable)"},
                          .check = rhoneAs("Rh\xC3\xB4ne-Alpes")},
+                        {.what = "a region the list spells in capitals",
+                         .slip = regionAs("Provence", "provence"),
+                         .findings = {place + "<Value>provence</Value> names no item of lstRegionIndex: its loans "
+                                              "take the ID of its first item, Paris (1), and the house-price index "
+                                              "of the other regions (aIndexTable) (the item Provence differs only in "
+                                              "letter case)"},
+                         .check = rhoneAs("provence")},
+                        // Meant as the list's Ile de France, of the Paris
+                        // group: read as no item, the loans keep the index
+                        // of the other regions, as Rhone's do.
+                        {.what = "a region of the Paris group with hyphens",
+                         .slip = regionAs("Ile de France", "Ile-de-France"),
+                         .findings = {place + "<Value>Ile-de-France</Value> names no item of lstRegionIndex: its "
+                                              "loans take the ID of its first item, Paris (1), and the house-price "
+                                              "index of the other regions (aIndexTable)"},
+                         .check = rhoneAs("Ile-de-France")},
+                        {.what = "a region of the Paris group with its accent",
+                         .slip = regionAs("Ile de France", "\xC3\x8Ele de France"),
+                         .findings = {place + "<Value>\xC3\x8Ele de France</Value> names no item of lstRegionIndex: "
+                                              "its loans take the ID of its first item, Paris (1), and the "
+                                              "house-price index of the other regions (aIndexTable)"},
+                         .check = rhoneAs("\xC3\x8Ele de France")},
                     });
 }
 
@@ -450,6 +487,11 @@ TEST_F(ModelVocabulary, AustralianInsurerRatingsAndHighRiskZones) {
                  {.what = "a rating of another agency's scale",
                   .slip = ratingAs("Aa2"),
                   .findings = {place + "aMortInsurerRating, Cell [1]: <Value>Aa2</Value> names no item of "
+                                       "lstRatingsList: it is read as rating 1, AAA"},
+                  .same = ratingAs("AAA")},
+                 {.what = "a rating of a long-term scale",
+                  .slip = ratingAs("A2"),
+                  .findings = {place + "aMortInsurerRating, Cell [1]: <Value>A2</Value> names no item of "
                                        "lstRatingsList: it is read as rating 1, AAA"},
                   .same = ratingAs("AAA")},
                  // Zone 0 is no high-risk zone.
