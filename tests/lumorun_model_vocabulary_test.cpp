@@ -639,6 +639,13 @@ TEST_F(ModelVocabulary, ListsThatLackATextTheModelLooksUp) {
                                      "Postcode differs only in letter case)"},
                         .same = {{"<Name>INVALID POSTCODE</Name>", "<Name>Nowhere</Name>"}},
                         .dealCopiesLists = true},
+                       {.what = "a property type of the QSA index in lower case",
+                        .slip = {{"<Name>Maisonette</Name>", "<Name>maisonette</Name>"}},
+                        .findings = {"Country UK, Lists/List lstPropertyIndexQSA: it has no item Maisonette, which "
+                                     "the model reads: a loan of property type Maisonette takes the QSA haircut of "
+                                     "its first item, House (the item maisonette differs only in letter case)"},
+                        .same = {{"<Name>Maisonette</Name>", "<Name>Nowhere</Name>"}},
+                        .dealCopiesLists = true},
                    });
     RunSlips(Irl(), {
                         {.what = "the restructuring type of long ago spelt right",

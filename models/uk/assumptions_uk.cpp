@@ -60,6 +60,25 @@ void AssumptionsUK::SetDerivedAssumptions() {
     CopyPropertyHaircuts();
     DeriveSustainableDiscounts();
     DeriveMarketValueDeclines();
+    CheckPropertyTypeNames();
+}
+
+void AssumptionsUK::CheckPropertyTypeNames() const {
+    // The property type names the loans of the active tape template look up
+    // in the QSA index list; a name it lacks takes its first item.
+    static const std::vector<std::string> kNames{"House", "Flat", "Maisonette", "Other"};
+    static const std::vector<std::string> kBoeNames{"House", "Bungalow", "Flat", "Other"};
+    const LookupList* list = FindLookupList("lstPropertyIndexQSA");
+    if (list == nullptr || list->ItemCount() == 0) return;
+    for (const std::string& name : aBOEFlag ? kBoeNames : kNames) {
+        if (list->GetIndex(name, -1) >= 0) continue;
+        model_vocabulary::Name("AssumptionsUK::CheckPropertyTypeNames", __LINE__,
+                               model_vocabulary::ListPlace(*this, *list),
+                               model_vocabulary::MissingItem(*list, name,
+                                                             "a loan of property type " + name +
+                                                                 " takes the QSA haircut of its first item, " +
+                                                                 value_reading::Shown(list->Names().front())));
+    }
 }
 
 void AssumptionsUK::CopyPropertyHaircuts() {
