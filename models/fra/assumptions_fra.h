@@ -146,12 +146,6 @@ public:
     static constexpr int kJumboColumns = 3;
     static constexpr int kJumboScenarios = 6;
 
-private:
-    // The findings on the region names of "aMVDTableRegion".
-    void CheckRegionNames() const;
-
-public:
-
 #define LUMO_FRA_DECLARE(type, name) type name{};
 #define LUMO_FRA_DECLARE_SCALAR(name) LUMO_FRA_DECLARE(double, name)
 #define LUMO_FRA_DECLARE_DATE(name) LUMO_FRA_DECLARE(Date, name)
@@ -184,6 +178,8 @@ public:
     Matrix3D aJumboHits3DFRA;
 
 private:
+    // The findings on the region names of "aMVDTableRegion".
+    void CheckRegionNames() const;
     // Rebuilds aJumboHits3DFRA from aRatingScenarioPercentile.
     void RebuildJumboHits();
     // Whether aRatingScenarioPercentile holds the four percentiles of every
