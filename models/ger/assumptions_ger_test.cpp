@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/spectrum.h"
 #include "models/common/testing/assumption_loading.h"
@@ -110,8 +111,19 @@ TEST_F(AssumptionsGERTest, TheReportScenarioIsTheValueCodeOfAnItemOfItsList) {
     // gives the first item's code.
     Value("aRptStressScenario", "LIST", "A");
     EXPECT_EQ(set.aRptStressScenario, 3);
+    name_findings::Clear();
     Value("aRptStressScenario", "LIST", "BBB");
     EXPECT_EQ(set.aRptStressScenario, 1);
+    Value("aRptStressScenario", "LIST", "aa");
+    EXPECT_EQ(set.aRptStressScenario, 1);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "assumption aRptStressScenario: <Value>BBB</Value> names no item of lstStressScenarios: it is read "
+                  "as its first item, AAA",
+                  "assumption aRptStressScenario: <Value>aa</Value> names no item of lstStressScenarios: it is read as "
+                  "its first item, AAA (the item AA differs only in letter case)",
+              }));
+    name_findings::Clear();
 }
 
 TEST_F(AssumptionsGERTest, TheNamesTheHooksTakeAreDescribedWithWhatTheyHold) {
@@ -254,6 +266,40 @@ TEST_F(ExternalMaps, RowsOfExternalTablesFillTheThreeLargeMaps) {
     EXPECT_EQ(set.aMapZipToState, (IntIntMap{{10115, 11}, {1067, 14}}));  // text cells read as integers
     EXPECT_TRUE(set.aMapZipToPPIBorr.empty());                           // never from a file
     EXPECT_EQ(set.LargeAssumptions().size(), 3u);
+}
+
+TEST_F(AssumptionsGERTest, ARegionNameOfNoItemIsNamedWhereItStandsOnce) {
+    name_findings::Clear();
+    Map("aMapZipToHPI", {{"01067", "berlin"}, {"20095", "Hamburg"}, {"80331", "Atlantis"}, {"80333", "berlin"}});
+    EXPECT_EQ(set.aMapZipToHPI, (IntIntMap{{1067, 1}, {20095, 1}, {80331, 1}, {80333, 1}}));
+    const std::string place = "assumption aMapZipToHPI, KeyValue ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  place + "<Key1>01067</Key1>: <Value>berlin</Value> names no item of lstRegionIndex: its post code "
+                          "takes row 1 of the index tables, the row of the first item, Hamburg (the item Berlin "
+                          "differs only in letter case)",
+                  place + "<Key1>80331</Key1>: <Value>Atlantis</Value> names no item of lstRegionIndex: its post "
+                          "code takes row 1 of the index tables, the row of the first item, Hamburg",
+              }));
+    name_findings::Clear();
+}
+
+TEST_F(ExternalMaps, ARegionNameOfNoItemInAFileIsNamedWithItsLine) {
+    name_findings::Clear();
+    folder.Write("hpi.csv", "10115,Berlin\n01067,munich\n20095,\n80331,munich\n");
+    set.largeAssumptionFilesPath_ = folder.Path();
+    set.LoadAssumption(xml.Parse("<Assumption>" + External("aMapZipToHPI", "TEXT", "hpi.csv") + "</Assumption>"),
+                       false);
+    EXPECT_EQ(set.aMapZipToHPI, (IntIntMap{{10115, 2}, {1067, 1}, {20095, 1}, {80331, 1}}));
+    const std::string file = "assumption aMapZipToHPI, " + folder.Path() + "/hpi.csv line ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  file + "2: \"munich\" names no item of lstRegionIndex: its post code takes row 1 of the index "
+                         "tables, the row of the first item, Hamburg (the item Munich differs only in letter case)",
+                  file + "3: \"\" names no item of lstRegionIndex: its post code takes row 1 of the index tables, the "
+                         "row of the first item, Hamburg",
+              }));
+    name_findings::Clear();
 }
 
 TEST_F(ExternalMaps, TheThreeMapsRoundTripThroughTheBinaryCache) {

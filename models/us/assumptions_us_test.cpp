@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "models/us/assumptions_us.h"
@@ -104,12 +105,37 @@ TEST(AssumptionsUS, AdvancingCapAndOtherListTexts) {
     EXPECT_EQ(s.set.aAdvancingCap, 999.0);
     s.Load(Scalar("aAdvancingCap", "LIST", "24"));
     EXPECT_EQ(s.set.aAdvancingCap, 24.0);
-    try {
-        s.Load(Scalar("aAdvancingCap", "LIST", "two years"));
-        ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    // A cap that is no number is refused naming what was written; one with
+    // more after its number is read as that number, named.
+    name_findings::Clear();
+    const struct {
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {"two years", "CONFIG,assumption aAdvancingCap: <Value>two years</Value> is neither Until Non-Recoverable "
+                      "nor a whole number of months: the advancing cap cannot be read"},
+        {"until non-recoverable",
+         "CONFIG,assumption aAdvancingCap: <Value>until non-recoverable</Value> is neither Until Non-Recoverable nor "
+         "a whole number of months: the advancing cap cannot be read (Until Non-Recoverable differs only in letter "
+         "case)"},
+        {"99999999999", "CONFIG,assumption aAdvancingCap: <Value>99999999999</Value> is neither Until "
+                        "Non-Recoverable nor a whole number of months the run holds: the advancing cap cannot be "
+                        "read"},
+    };
+    for (const auto& r : refused) {
+        try {
+            s.Load(Scalar("aAdvancingCap", "LIST", r.text));
+            ADD_FAILURE() << r.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), r.refusal);
+        }
     }
+    s.Load(Scalar("aAdvancingCap", "LIST", "36 months"));
+    EXPECT_EQ(s.set.aAdvancingCap, 36.0);
+    EXPECT_EQ(name_findings::Texts(), std::vector<std::string>{
+                                          "assumption aAdvancingCap: <Value>36 months</Value> is not a whole number: "
+                                          "it is read as 36 months"});
+    name_findings::Clear();
     s.Load(Scalar("aAggregator", "LIST", "Harbor Aggregation"));
     EXPECT_EQ(s.set.aAggregator, "Harbor Aggregation");
     s.Load(Scalar("aRptLoanConcentration", "BOOLEAN", "True"));
