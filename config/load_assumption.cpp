@@ -228,8 +228,9 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
         } catch (const std::out_of_range& error) {
             if (shape.missingIndexError.empty() || !IsStoreOutside(error.what(), code)) throw;
             // The run ends before the bound assumptions' slips are told: the
-            // table's own, which may be what left the index out, go first.
-            for (const std::string& slip : loadedAssumptions_[index].slips)
+            // Cells not read as written, which may be what left the index
+            // out, go first (the missing index is the refusal's own text).
+            for (const std::string& slip : table.slips)
                 name_findings::AddValue("Assumptions::LoadAssumption", __LINE__, slip);
             throw std::out_of_range(shape.MissingIndexErrorFor(StoredAt(error.what())));
         }
