@@ -14,9 +14,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config/assumption_text.h"
@@ -130,33 +133,36 @@ bool IsPlainWholeNumber(std::string_view cell) {
     return true;
 }
 
-// The keys seen, as 64-bit hashes with the line that first gave each and a
-// hash of its value: an open-addressed table that grows by doubling, so
-// that a line costs a hash and a probe and no allocation of its own.
+// The keys seen, as 64-bit hashes: an open-addressed set sized for the
+// lines the file is expected to hold, growing by doubling beyond them, so
+// that a line costs a hash and a probe and no allocation of its own. It
+// only tells whether a key was seen; the lines of a key given again are
+// found in a second reading of the file, which only such a file takes.
 class KeysSeen {
 public:
-    struct Entry {
-        std::uint64_t key = 0;
-        std::uint32_t value = 0;
-        std::uint32_t line = 0;  // 0: the slot is free
-    };
+    // Room for `keys` keys without growing.
+    explicit KeysSeen(std::size_t keys) {
+        std::size_t slots = 1024;
+        while (slots < keys * 2) slots *= 2;
+        slots_.assign(slots, 0);
+    }
 
-    // The entry of `key`: the first line's when the key was seen before
-    // (`seen`), else a new one for `line`.
-    const Entry& Put(std::uint64_t key, std::uint32_t value, std::uint32_t line, bool& seen) {
+    // Asks for the slot of `key` ahead of its Put, so that fetching it from
+    // memory overlaps the work between the two.
+    void Prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[Slot(key == 0 ? 1 : key)]); }
+
+    // Whether `key` was put before; puts it.
+    bool Put(std::uint64_t key) {
+        key = key == 0 ? 1 : key;  // 0 marks a free slot
         if ((used_ + 1) * 2 > slots_.size()) Grow();
         std::size_t at = Slot(key);
-        while (slots_[at].line != 0) {
-            if (slots_[at].key == key) {
-                seen = true;
-                return slots_[at];
-            }
+        while (slots_[at] != 0) {
+            if (slots_[at] == key) return true;
             at = (at + 1) & (slots_.size() - 1);
         }
-        slots_[at] = {key, value, line};
+        slots_[at] = key;
         ++used_;
-        seen = false;
-        return slots_[at];
+        return false;
     }
 
 private:
@@ -169,21 +175,27 @@ private:
         return static_cast<std::size_t>(key) & (slots_.size() - 1);
     }
     void Grow() {
-        std::vector<Entry> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        std::vector<std::uint64_t> old(slots_.size() * 2, 0);
         old.swap(slots_);
         used_ = 0;
-        for (const Entry& entry : old) {
-            if (entry.line == 0) continue;
-            std::size_t at = Slot(entry.key);
-            while (slots_[at].line != 0) at = (at + 1) & (slots_.size() - 1);
-            slots_[at] = entry;
+        for (const std::uint64_t key : old) {
+            if (key == 0) continue;
+            std::size_t at = Slot(key);
+            while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = key;
             ++used_;
         }
     }
 
-    std::vector<Entry> slots_;
+    std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;
 };
+
+// The lines a file of `bytes` bytes holds when its lines are as long as the
+// first one, `first` bytes with its line end.
+std::size_t ExpectedLines(std::uintmax_t bytes, std::size_t first) {
+    return static_cast<std::size_t>(bytes / std::max<std::size_t>(first, 1)) + 1;
+}
 
 std::uint64_t HashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
@@ -230,7 +242,6 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     const std::string at = (place.empty() ? "assumption " + name : place) + ", file " + path;
     FileLineFindings findings(at);
     const LookupList* list = cellCode == 3 && reading.text == Cell::kListItem ? FindLookupList(reading.list) : nullptr;
-    KeysSeen keysSeen;
 
     // Kept across lines, so that their buffers are allocated once.
     std::string line, key1, key2;
@@ -369,10 +380,9 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
         return HashText(cell);
     };
 
-    externalTableRow_ = 1;
-    for (; reader.ReadLine(line); ++externalTableRow_) {
-        const Cells cells = external_table::Split(line);
-        if (cells.count == 0) continue;
+    // Reads the cells of one line into key1, key2 and value; `check`: names
+    // what is not read as written.
+    const auto readLine = [&](const Cells& cells, bool check) {
         const auto cell = [&](int i) { return cells.at[static_cast<std::size_t>(i)]; };
         valued = false;
         key2.clear();
@@ -383,7 +393,7 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
             const std::string_view first = cell(0);
             if (cells.count >= 3) {
                 // A third cell replaces the value of the first.
-                convert(cell(2), looked);
+                convert(cell(2), check);
             } else if (numbers) {
                 // A number stands between two characters ("[0.25]"), which
                 // are dropped.
@@ -391,8 +401,8 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
                 const bool bare = !first.empty() && (IsDigit(first.front()) || first.front() == '-' ||
                                                      first.front() == '+' || first.front() == '.' ||
                                                      IsDigit(first.back()) || first.back() == '.');
-                convert(inner, looked && !bare, first);
-                if (looked && bare)
+                convert(inner, check && !bare, first);
+                if (check && bare)
                     add(FileLineFindings::kCells, [&] {
                         const std::string readAs =
                             cellCode == 0 ? NumberText(std::get<double>(value)) : IntToString(std::get<int>(value));
@@ -401,59 +411,96 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
                                "[0.25]";
                     });
             } else {
-                convert(first, looked);
+                convert(first, check);
             }
             if (cells.count >= 2) key2.assign(cell(1));
         } else if (code == kMap1D) {
             key1.assign(cell(0));
-            if (looked) look(cell(0), reading.key1, "key");
+            if (check) look(cell(0), reading.key1, "key");
             if (cells.count >= 2)
-                convert(cell(cells.count >= 3 ? 2 : 1), looked);  // a third cell is the value
-            else if (looked)
+                convert(cell(cells.count >= 3 ? 2 : 1), check);  // a third cell is the value
+            else if (check)
                 noValue("the line has no value");
         } else if (code == kMap2D) {
             key1.assign(cell(0));
-            if (looked) look(cell(0), reading.key1, "key 1");
+            if (check) look(cell(0), reading.key1, "key 1");
             if (cells.count >= 2) {
                 key2.assign(cell(1));
-                if (looked) look(cell(1), reading.key2, "key 2");
+                if (check) look(cell(1), reading.key2, "key 2");
             }
             if (cells.count >= 3)
-                convert(cell(2), looked);
-            else if (looked)
+                convert(cell(2), check);
+            else if (check)
                 noValue(cells.count == 1 ? "the line has no key 2 and no value" : "the line has no value");
         } else {
             key1.clear();
         }
         if (!valued) value = 0.0;
-        if (looked) {
-            // The cells after the third: none of the tables reads them.
-            std::string_view more = cells.count > Cells::kKept ? cells.firstMore : std::string_view();
-            if (cells.count >= Cells::kKept && !cell(3).empty()) more = cell(3);
-            if (!more.empty())
-                add(FileLineFindings::kLines, [&] {
-                    return "the line has " + IntToString(cells.count) + " cells, and " + LineForm(code) + ": " +
-                           Shown(more) + (cells.count > 4 ? " and the cells after it are ignored" : " is ignored");
-                });
+        if (!check) return;
+        // The cells after the third: none of the tables reads them.
+        std::string_view more = cells.count > Cells::kKept ? cells.firstMore : std::string_view();
+        if (cells.count >= Cells::kKept && !cell(3).empty()) more = cell(3);
+        if (!more.empty())
+            add(FileLineFindings::kLines, [&] {
+                return "the line has " + IntToString(cells.count) + " cells, and " + LineForm(code) + ": " +
+                       Shown(more) + (cells.count > 4 ? " and the cells after it are ignored" : " is ignored");
+            });
+    };
+    // The key of a map's line as the set reads it.
+    const auto lineKey = [&](const Cells& cells) {
+        std::uint64_t key = keyHash(cells.at[0], reading.key1);
+        return code == kMap2D ? Combine(key, keyHash(cells.at[1], reading.key2)) : key;
+    };
+
+    const bool keyed = looked && isMap;
+    std::unique_ptr<KeysSeen> keysSeen;
+    bool repeats = false;
+    externalTableRow_ = 1;
+    for (; reader.ReadLine(line); ++externalTableRow_) {
+        const Cells cells = external_table::Split(line);
+        if (cells.count == 0) continue;
+        if (keyed && !keysSeen) {
+            std::error_code failed;
+            const std::uintmax_t bytes = std::filesystem::file_size(path, failed);
+            keysSeen = std::make_unique<KeysSeen>(failed ? 0 : ExpectedLines(bytes, line.size()));
         }
-        if (looked && isMap) {
-            std::uint64_t key = keyHash(cell(0), reading.key1);
-            if (code == kMap2D) key = Combine(key, keyHash(cell(1), reading.key2));
-            bool seen = false;
-            const std::uint32_t valueSeen = valueHash();
-            const KeysSeen::Entry& first =
-                keysSeen.Put(key, valueSeen, static_cast<std::uint32_t>(externalTableRow_), seen);
-            if (seen)
+        const std::uint64_t key = keyed ? lineKey(cells) : 0;
+        if (keyed) keysSeen->Prefetch(key);
+        readLine(cells, looked);
+        SetCountryLargeAssumptionRow(name, code, cellCode, value, key1, key2);
+        if (keyed && keysSeen->Put(key)) repeats = true;
+    }
+    const int lines = externalTableRow_;
+    if (repeats) {
+        // The lines that give a key again, each with the first line of its
+        // key: the file is read a second time, as it was read the first.
+        struct First {
+            int line;
+            std::uint32_t value;
+        };
+        std::unordered_map<std::uint64_t, First> firstOf;
+        LineReader again;
+        if (again.Open(path)) {
+            externalTableRow_ = 1;
+            for (; again.ReadLine(line); ++externalTableRow_) {
+                const Cells cells = external_table::Split(line);
+                if (cells.count == 0) continue;
+                readLine(cells, false);
+                const std::uint32_t valueRead = valueHash();
+                const auto [first, added] = firstOf.try_emplace(lineKey(cells), First{externalTableRow_, valueRead});
+                if (added) continue;
                 add(FileLineFindings::kRepeats, [&] {
-                    return (code == kMap2D ? "the keys " + Shown(cell(0)) + "," + Shown(cell(1)) + " of line " +
-                                                 IntToString(static_cast<int>(first.line)) + " are"
-                                           : "the key " + Shown(cell(0)) + " of line " +
-                                                 IntToString(static_cast<int>(first.line)) + " is") +
-                           " given again, with " + (first.value == valueSeen ? "the same value" : "another value") +
+                    const std::string firstLine = IntToString(first->second.line);
+                    return (code == kMap2D ? "the keys " + Shown(cells.at[0]) + "," + Shown(cells.at[1]) +
+                                                 " of line " + firstLine + " are"
+                                           : "the key " + Shown(cells.at[0]) + " of line " + firstLine + " is") +
+                           " given again, with " +
+                           (first->second.value == valueRead ? "the same value" : "another value") +
                            ": the last line is read";
                 });
+            }
         }
-        SetCountryLargeAssumptionRow(name, code, cellCode, value, key1, key2);
+        externalTableRow_ = lines;
     }
     findings.Report();
 }
