@@ -211,7 +211,7 @@ const char* LineForm(int code) {
         case kMap2D:
             return "a line of a Map2D is key 1,key 2,value";
         default:
-            return "a line of a matrix is value, value,key 2 or value,key 2,value";
+            return "a line of a matrix is value, or value,key 2, or value,key 2,value";
     }
 }
 

@@ -116,6 +116,8 @@ TEST(LoadCellAssumption, CellRolesByTableKindAndWhatIsNamed) {
          "dropped, as in [0.25]"},
         {"[0.2x]\n", 6, 0, 0.2, "1", "", "the value [0.2x] is not wholly a number: it is read as 0.2"},
         {"[1x]\n", 6, 1, 1, "1", "", "the value [1x] is not a whole number: it is read as 1"},
+        {"[0.25],North,7,8\n", 7, 0, 7.0, "1", "North",
+         "the line has 4 cells, and a line of a matrix is value, or value,key 2, or value,key 2,value: 8 is ignored"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);

@@ -134,7 +134,9 @@ ListDefinition WithListFiles(const ListDefinition& definition, const std::string
         if (item.name) {
             const auto [earlier, added] = firstOf.emplace(*item.name, items.size());
             const bool fromFile = origins[i].file >= 0;
-            if (!added && (fromFile || kept[earlier->second].file >= 0)) {
+            if (!added && !fromFile && kept[earlier->second].file < 0) {
+                earlier->second = items.size();  // of two Items, the later takes the name
+            } else if (!added) {
                 const ListItem& first = items[earlier->second];
                 const Origin& firstOrigin = kept[earlier->second];
                 if (AtolLike(first.id.value_or("")) != AtolLike(item.id.value_or(""))) {

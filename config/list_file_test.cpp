@@ -143,6 +143,14 @@ TEST(WithListFiles, TheItemsOfTheFileStandWhereItsExternalSourceStands) {
     EXPECT_EQ(again.findings,
               std::vector<std::string>{"Lists/List lstT/Items/Item A: the item A of file lstT.csv line 1 is given "
                                        "again, with the same ID 1: it is read once"});
+
+    // Of two Items of one name the later takes it (the configuration names
+    // them where it reads its Items): a line of the file is held to that one.
+    const Read later = Built("Z,8\n", {Item("Z", "9"), Item("Z", "8")}, 2);
+    EXPECT_EQ(later.error, "");
+    EXPECT_EQ(later.findings,
+              std::vector<std::string>{kAt + ", line 1: the item Z of Items/Item Z is given again, with the same ID 8: "
+                                             "it is read once"});
 }
 
 }  // namespace
