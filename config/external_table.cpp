@@ -6,20 +6,21 @@
 // those of the reading rules whatever is named. The loop allocates nothing
 // per line once its buffers have grown: the keys and a text value are
 // assigned into strings kept across lines, numbers are parsed with
-// std::from_chars, and the keys seen are kept as hashes in one table.
+// std::from_chars, and the keys are gathered as hashes, sorted once after
+// the last line to find a key given again.
 
 #include "config/external_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "config/assumption_text.h"
@@ -45,36 +46,45 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 Cells Split(std::string_view line) {
+    // On every line of a table: the cells are found by memchr and trimmed
+    // only where an end is white, with the line's own end dropped once.
     Cells cells;
-    if (Trimmed(line).empty()) return cells;
-    std::size_t pos = 0;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (end != p && IsWhite(end[-1])) --end;
+    if (end == p) return cells;
     for (;;) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        std::string_view cell;
-        std::size_t comma = std::string_view::npos;
-        if (pos < line.size() && line[pos] == '"') {
+        while (p != end && (*p == ' ' || *p == '\t')) ++p;
+        const char* begin = p;
+        const char* stop;
+        const char* comma;
+        if (p != end && *p == '"') {
             // A quoted cell: its text runs to the closing quote (to the line
             // end without one); what stands between that and the comma is
             // not read.
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) {
-                cell = line.substr(pos + 1);
+            ++begin;
+            const char* close = static_cast<const char*>(std::memchr(begin, '"', static_cast<std::size_t>(end - begin)));
+            if (close == nullptr) {
+                stop = end;
+                comma = nullptr;
             } else {
-                cell = line.substr(pos + 1, close - pos - 1);
-                comma = line.find(',', close + 1);
+                stop = close;
+                comma = static_cast<const char*>(std::memchr(close + 1, ',', static_cast<std::size_t>(end - close - 1)));
             }
         } else {
-            comma = line.find(',', pos);
-            cell = line.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+            comma = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)));
+            stop = comma != nullptr ? comma : end;
         }
-        cell = Trimmed(cell);
+        while (begin != stop && IsWhite(*begin)) ++begin;
+        while (stop != begin && IsWhite(stop[-1])) --stop;
+        const std::string_view cell(begin, static_cast<std::size_t>(stop - begin));
         if (cells.count < Cells::kKept)
             cells.at[static_cast<std::size_t>(cells.count)] = cell;
         else if (cells.firstMore.empty())
             cells.firstMore = cell;
         ++cells.count;
-        if (comma == std::string_view::npos) break;
-        pos = comma + 1;
+        if (comma == nullptr) break;
+        p = comma + 1;
     }
     return cells;
 }
@@ -133,63 +143,47 @@ bool IsPlainWholeNumber(std::string_view cell) {
     return true;
 }
 
-// The keys seen, as 64-bit hashes: an open-addressed set sized for the
-// lines the file is expected to hold, growing by doubling beyond them, so
-// that a line costs a hash and a probe and no allocation of its own. It
-// only tells whether a key was seen; the lines of a key given again are
-// found in a second reading of the file, which only such a file takes.
-class KeysSeen {
-public:
-    // Room for `keys` keys without growing.
-    explicit KeysSeen(std::size_t keys) {
-        std::size_t slots = 1024;
-        while (slots < keys * 2) slots *= 2;
-        slots_.assign(slots, 0);
+// Whether two of `keys` (64-bit hashes of the keys of a table's lines) are
+// equal. The hashes are gathered as the lines pass, which costs a store a
+// line, and sorted once after the last line by their top 33 bits, eleven at
+// a time from the lowest of them (the hashes that share these bits are then
+// side by side, and compared whole): a set probed on every line would cost a
+// fetch from memory a line for a table of post codes. `sorted` is the
+// buffer of the sort, kept by the caller across tables with `keys`, so that
+// the tables after the largest fault in no pages. Only a file where this
+// finds a repeat is read a second time to name its lines.
+bool AnyRepeat(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& sorted) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kBits;
+    constexpr int kPasses = 3;
+    constexpr int kLowest = 64 - kPasses * kBits;
+    if (keys.size() < 2) return false;
+    const auto digit = [](std::uint64_t key, int pass) {
+        return static_cast<std::size_t>(key >> (kLowest + pass * kBits)) & (kDigits - 1);
+    };
+    std::array<std::array<std::size_t, kDigits>, kPasses> counts{};
+    for (const std::uint64_t key : keys)
+        for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][digit(key, pass)];
+    sorted.reserve(keys.capacity());  // the two buffers take turns as keys
+    sorted.resize(keys.size());
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::array<std::size_t, kDigits>& at = counts[pass];
+        std::size_t start = 0;
+        for (std::size_t& count : at) start += std::exchange(count, start);
+        for (const std::uint64_t key : keys) sorted[at[digit(key, pass)]++] = key;
+        keys.swap(sorted);
     }
-
-    // Asks for the slot of `key` ahead of its Put, so that fetching it from
-    // memory overlaps the work between the two.
-    void Prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[Slot(key == 0 ? 1 : key)]); }
-
-    // Whether `key` was put before; puts it.
-    bool Put(std::uint64_t key) {
-        key = key == 0 ? 1 : key;  // 0 marks a free slot
-        if ((used_ + 1) * 2 > slots_.size()) Grow();
-        std::size_t at = Slot(key);
-        while (slots_[at] != 0) {
-            if (slots_[at] == key) return true;
-            at = (at + 1) & (slots_.size() - 1);
-        }
-        slots_[at] = key;
-        ++used_;
-        return false;
+    // A run of hashes with the same top bits: two or more only by chance.
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t end = first + 1;
+        while (end < keys.size() && (keys[end] >> kLowest) == (keys[first] >> kLowest)) ++end;
+        for (std::size_t i = first; i + 1 < end; ++i)
+            for (std::size_t j = i + 1; j < end; ++j)
+                if (keys[i] == keys[j]) return true;
+        first = end;
     }
-
-private:
-    std::size_t Slot(std::uint64_t key) const {
-        // The standard library's hash of an integer is the integer itself:
-        // mixed, so that postcodes in a row do not crowd one run of slots.
-        key ^= key >> 33;
-        key *= 0xff51afd7ed558ccdULL;
-        key ^= key >> 33;
-        return static_cast<std::size_t>(key) & (slots_.size() - 1);
-    }
-    void Grow() {
-        std::vector<std::uint64_t> old(slots_.size() * 2, 0);
-        old.swap(slots_);
-        used_ = 0;
-        for (const std::uint64_t key : old) {
-            if (key == 0) continue;
-            std::size_t at = Slot(key);
-            while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
-            slots_[at] = key;
-            ++used_;
-        }
-    }
-
-    std::vector<std::uint64_t> slots_;
-    std::size_t used_ = 0;
-};
+    return false;
+}
 
 // The lines a file of `bytes` bytes holds when its lines are as long as the
 // first one, `first` bytes with its line end.
@@ -197,7 +191,35 @@ std::size_t ExpectedLines(std::uintmax_t bytes, std::size_t first) {
     return static_cast<std::size_t>(bytes / std::max<std::size_t>(first, 1)) + 1;
 }
 
-std::uint64_t HashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+// A bijection of the 64-bit numbers that spreads every bit of its input.
+std::uint64_t Mixed(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ULL;
+    k ^= k >> 33;
+    return k;
+}
+
+// The hash of a key or a text value, eight bytes at a time: keys of one
+// length up to eight bytes never share a hash. std::hash of a text costs a
+// call and twice the work on keys as short as post codes.
+std::uint64_t HashText(std::string_view text) {
+    std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL + 1;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = Mixed(hash ^ word);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        hash = Mixed(hash ^ word);
+    }
+    return hash;
+}
 
 std::uint64_t Combine(std::uint64_t a, std::uint64_t b) { return (a * 0x9E3779B97F4A7C15ULL) ^ (b + (a >> 29)); }
 
@@ -453,25 +475,26 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     };
 
     const bool keyed = looked && isMap;
-    std::unique_ptr<KeysSeen> keysSeen;
-    bool repeats = false;
+    // The hashes of the keys, and the sort's buffer: kept across tables.
+    thread_local std::vector<std::uint64_t> keys, sorted;
+    keys.clear();
+    bool sized = false;
     externalTableRow_ = 1;
     for (; reader.ReadLine(line); ++externalTableRow_) {
         const Cells cells = external_table::Split(line);
         if (cells.count == 0) continue;
-        if (keyed && !keysSeen) {
+        if (keyed && !sized) {
+            sized = true;
             std::error_code failed;
             const std::uintmax_t bytes = std::filesystem::file_size(path, failed);
-            keysSeen = std::make_unique<KeysSeen>(failed ? 0 : ExpectedLines(bytes, line.size()));
+            keys.reserve(failed ? 0 : ExpectedLines(bytes, line.size()));
         }
-        const std::uint64_t key = keyed ? lineKey(cells) : 0;
-        if (keyed) keysSeen->Prefetch(key);
+        if (keyed) keys.push_back(lineKey(cells));
         readLine(cells, looked);
         SetCountryLargeAssumptionRow(name, code, cellCode, value, key1, key2);
-        if (keyed && keysSeen->Put(key)) repeats = true;
     }
     const int lines = externalTableRow_;
-    if (repeats) {
+    if (keyed && AnyRepeat(keys, sorted)) {
         // The lines that give a key again, each with the first line of its
         // key: the file is read a second time, as it was read the first.
         struct First {
@@ -487,8 +510,9 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
                 if (cells.count == 0) continue;
                 readLine(cells, false);
                 const std::uint32_t valueRead = valueHash();
-                const auto [first, added] = firstOf.try_emplace(lineKey(cells), First{externalTableRow_, valueRead});
-                if (added) continue;
+                const auto tried = firstOf.try_emplace(lineKey(cells), First{externalTableRow_, valueRead});
+                if (tried.second) continue;
+                const auto first = tried.first;
                 add(FileLineFindings::kRepeats, [&] {
                     const std::string firstLine = IntToString(first->second.line);
                     return (code == kMap2D ? "the keys " + Shown(cells.at[0]) + "," + Shown(cells.at[1]) +
