@@ -23,6 +23,7 @@
 
 #include "config/assumption_list.h"
 #include "config/config_element.h"
+#include "config/external_table.h"
 #include "config/table_reading.h"
 #include "config/large_assumption.h"
 #include "config/value_reading.h"
@@ -190,6 +191,12 @@ public:
     // (the table or one of its rows), for a failure that read past it; empty
     // when no table of the set holds it.
     virtual std::string TableHolding(const void* vector) const;
+    // How the set reads the cells of the lines of the external table `name`
+    // of data type `code` (10: Map1D, 11: Map2D, 6 and 7: Matrix1D and
+    // Matrix2D) and cell data type `cellCode`. The base keeps every table,
+    // its keys as written and its text values as written; a set whose hook
+    // (SetCountryLargeAssumptionRow) reads them otherwise says so.
+    virtual ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 
@@ -215,10 +222,16 @@ public:
     std::string GetDimListCode(const TableRead& element, int dimension) const;
     // Adds one per "Cell" child to the entry of its IDX1 value; returns 0.
     int CountCellsPerIndex(const TableRead& element, std::map<int, int>& counts) const;
-    // Reads an external table file line by line into SetCountryLargeAssumptionRow.
-    void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path);
-    // Splits one line of an external table file and hands it to the hook.
-    void ParseCellAssumptionLine(const std::string& line, const std::string& name, int code, int cellCode);
+    // Reads an external table file line by line into
+    // SetCountryLargeAssumptionRow (config/external_table.h), naming what it
+    // does not read as written at `place` (where the table stands: "Country
+    // GER, Model/..., assumption aMapZipToHPI"; "assumption <name>" when
+    // empty), with the file and the line. A missing file of a map ends the
+    // run ("Cannot open file <path>"), as does a line whose keys the set
+    // cannot read (ReadsExternalTable: a header line where the keys are whole
+    // numbers).
+    void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path,
+                            const std::string& place = std::string());
 
     // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
     // description, "] " for every required name the deal did not override.

@@ -178,6 +178,7 @@ void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place)
 ListDefinition ReadList(const ConfigElement& list) {
     ListDefinition definition;
     definition.code = list.ChildText("Code");
+    definition.place = list.Place();
     if (const ConfigElement items = list.Child("Items")) {
         for (const ConfigElement& entry : items.Children()) {
             if (entry.Tag() == "Item") {

@@ -319,7 +319,7 @@ void Assumptions::LoadCells(const std::string& name, int code, const TableRead& 
         if (ReadsLargeTablesFromCache()) {
             cachedLargeAssumptions_.insert(name);
         } else {
-            LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + *table.externalFile);
+            LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + *table.externalFile, table.place);
         }
     }
 }

@@ -19,7 +19,7 @@ LookupList Ratings() {
         item.id = id;
         definition.items.push_back(item);
     }
-    return LookupList(definition, "");
+    return LookupList(definition);
 }
 
 TEST(ModelVocabulary, TheTextsKnownAreListedAsAFindingShowsThem) {

@@ -137,7 +137,7 @@ TEST(ScenarioCheck, AScenarioWithoutACodeOfItsOwnSharesTheOneBeforeIt) {
 std::string ListRefusal(const std::vector<std::vector<std::string>>& scenarios,
                         const std::vector<std::pair<std::string, int>>& items) {
     assumptions_test::Fragments fragments;
-    const LookupList list(fragments.Parse(assumptions_test::ListXml("lstStressScenarios", items)), "");
+    const LookupList list(fragments.Parse(assumptions_test::ListXml("lstStressScenarios", items)));
     try {
         CheckScenarioList(Select(scenarios), &list);
     } catch (const std::runtime_error& e) {

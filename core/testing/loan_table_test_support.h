@@ -31,7 +31,7 @@ inline std::unique_ptr<LookupList> MakeList(const std::string& code,
         xml += "</Item>";
     }
     xml += "</Items></List>";
-    return std::make_unique<LookupList>(definition_xml::List(xml), "");
+    return std::make_unique<LookupList>(definition_xml::List(xml));
 }
 
 // The smallest assumption set: lists registered by hand, a settable run mode.

@@ -162,6 +162,17 @@ void AssumptionsAUS::SetCountryLargeAssumptionRow(const std::string& name, const
     StoreKeyPairCell(IndexTable(name), key1, key2, LargeValueNumber(value));
 }
 
+ExternalTableReading AssumptionsAUS::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    ExternalTableReading reading;
+    bool indexTable = false;
+#define LUMO_AUS_IS_INDEX_TABLE(member) indexTable = indexTable || name == #member;
+    LUMO_AUS_INDEX_TABLES(LUMO_AUS_IS_INDEX_TABLE)
+#undef LUMO_AUS_IS_INDEX_TABLE
+    reading.kept = code == kMap2D && indexTable;
+    reading.text = ExternalTableReading::Cell::kNumber;
+    return reading;
+}
+
 void AssumptionsAUS::RegisterLargeAssumptions() {
 #define LUMO_AUS_REGISTER(member) largeAssumptions_[#member] = &member;
     LUMO_AUS_INDEX_TABLES(LUMO_AUS_REGISTER)

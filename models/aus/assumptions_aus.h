@@ -105,6 +105,9 @@ public:
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The index tables' files (Map2D) are kept, their values read as numbers
+    // whatever the cell data type.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     // The Australian members, and the run values under the names the reports
     // read them by.
     AssumptionMember FindAssumption(const std::string& name) const override;

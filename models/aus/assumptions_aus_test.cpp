@@ -174,6 +174,44 @@ TEST_F(AssumptionsAUSTest, IndexTablesFromExternalFilesGoThroughTheBinaryCache) 
     EXPECT_EQ(cached.aIndexTableAustraliaU, set.aIndexTableAustraliaU);
 }
 
+// An index file is read by the rule of every text: blanks around a cell are
+// no part of it; a decimal comma (a fourth cell), a value that is not wholly
+// a number, whatever its cell data type, and a key given again are named
+// with the file and the line.
+TEST_F(AssumptionsAUSTest, IndexFilesAreReadByTheRuleOfEveryTextAndTheirSlipsNamed) {
+    assumptions_test::TempFolder folder("aus_slips");
+    set.largeAssumptionFilesPath_ = folder.Path();
+    const struct {
+        const char* cellType;
+        std::string lines;
+        double value;
+        // What the finding says after "<file>, line <n>: "; empty for none.
+        std::string finding;
+    } cases[] = {
+        {"DECIMAL", " Sydney , 2020.12 ,\t260.79 \r\n", 260.79, ""},
+        {"DECIMAL", "Sydney,2020.12,260,79\n", 260.0,
+         "line 1: the line has 4 cells, and a line of a Map2D is key 1,key 2,value: 79 is ignored"},
+        {"DECIMAL", "Sydney,2020.12,260x\n", 260.0, "line 1: the value 260x is not wholly a number: it is read as 260"},
+        {"TEXT", "Sydney,2020.12,260.5x\n", 260.5, "line 1: the value 260.5x is not wholly a number: it is read as 260.5"},
+        {"DECIMAL", "Sydney,2020.12,100\nSydney,2020.12,260\n", 260.0,
+         "line 2: the keys Sydney,2020.12 of line 1 are given again, with another value: the last line is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        folder.Write("house.csv", c.lines);
+        set.aIndexTableAustraliaH.clear();
+        name_findings::Clear();
+        Load(std::string("<Assumption><Code>aIndexTableAustraliaH</Code><Datatype>MAP2D</Datatype><Map2D>"
+                         "<CellDatatype>") + c.cellType +
+             "</CellDatatype><ExternalSource><File>house.csv</File></ExternalSource></Map2D></Assumption>");
+        EXPECT_EQ(set.aIndexTableAustraliaH, (TextDoubleMap{{"Sydney.2020.12", c.value}}));
+        const std::string at = "assumption aIndexTableAustraliaH, file " + folder.File("house.csv") + ", ";
+        EXPECT_EQ(name_findings::Texts(),
+                  c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{at + c.finding});
+        name_findings::Clear();
+    }
+}
+
 TEST_F(AssumptionsAUSTest, TheIndexEndDateIsClampedBetweenTheStartAndTheLimit) {
     const struct {
         const char* end;

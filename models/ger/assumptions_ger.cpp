@@ -173,6 +173,19 @@ void AssumptionsGER::SetCountryLargeAssumptionRow(const std::string& name, const
     }
 }
 
+ExternalTableReading AssumptionsGER::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    ExternalTableReading reading;
+    reading.kept = code == 10 && name != "aMapZipToPPIBorr" && MapMember(name) != nullptr;
+    reading.key1 = ExternalTableReading::Cell::kStoi;
+    if (name == "aMapZipToHPI") {
+        reading.text = ExternalTableReading::Cell::kListItem;
+        reading.list = "lstRegionIndex";
+    } else {
+        reading.text = ExternalTableReading::Cell::kStoi;
+    }
+    return reading;
+}
+
 void AssumptionsGER::RegisterLargeAssumptions() {
     largeAssumptions_["aMapZipToHPI"] = &aMapZipToHPI;
     largeAssumptions_["aMapZipToPPI"] = &aMapZipToPPI;

@@ -112,6 +112,10 @@ public:
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The post codes of the maps' files are whole numbers (std::stoi: a
+    // header line ends the run); the regions of "aMapZipToHPI" are items of
+    // "lstRegionIndex", the codes of the other maps whole numbers.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     void RegisterLargeAssumptions() override;
 
     // The row of the index tables for a region name of "lstRegionIndex".

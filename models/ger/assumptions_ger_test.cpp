@@ -321,6 +321,59 @@ TEST_F(ExternalMaps, TheThreeMapsRoundTripThroughTheBinaryCache) {
     EXPECT_EQ(reader.aMapZipToState, writer.aMapZipToState);
 }
 
+// The files are read by the rule of every text: blanks around a cell are no
+// part of it. The post codes are whole numbers, compared as such; a region
+// in another letter case, a code that is not wholly a number and a post
+// code given again are named with the file and the line, and a header line
+// ends the load naming the file, the line and the cell.
+TEST_F(ExternalMaps, TheFilesAreReadByTheRuleOfEveryTextAndTheirSlipsNamed) {
+    set.largeAssumptionFilesPath_ = folder.Path();
+    const struct {
+        const char* name;
+        const char* cellType;
+        std::string lines;
+        IntIntMap map;
+        // What the finding says after "<file>, line <n>: "; empty for none.
+        std::string finding;
+        std::string error;
+    } cases[] = {
+        {"aMapZipToHPI", "TEXT", "10115, Berlin \r\n 01067 ,\tMunich\n", {{10115, 2}, {1067, 3}}, "", ""},
+        {"aMapZipToHPI", "TEXT", "10115,berlin\n", {{10115, 1}},
+         "line 1: the value berlin names no item of lstRegionIndex: it is read as its first item, Hamburg (the item "
+         "Berlin differs only in letter case)",
+         ""},
+        {"aMapZipToHPI", "TEXT", "10115,Berlin\n010115,Munich\n", {{10115, 3}},
+         "line 2: the key 010115 of line 1 is given again, with another value: the last line is read", ""},
+        {"aMapZipToHPI", "TEXT", "zip,region\n10115,Berlin\n", {}, "",
+         "line 1: the key zip is not a whole number: aMapZipToHPI reads a whole number there, and the file of a "
+         "table has no header line"},
+        {"aMapZipToPPI", "INTEGER", "10115,2x\n", {{10115, 2}},
+         "line 1: the value 2x is not a whole number: it is read as 2", ""},
+        {"aMapZipToState", "TEXT", "10115,11\n01067,Saxony\n", {{10115, 11}}, "",
+         "line 2: the value Saxony is not a whole number: aMapZipToState reads a whole number there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        folder.Write("table.csv", c.lines);
+        AssumptionsGER fresh;
+        fresh.largeAssumptionFilesPath_ = folder.Path();
+        fresh.AddLookupList(xml.Parse(ListXml("lstRegionIndex", {{"Hamburg", 4}, {"Berlin", 7}, {"Munich", 9}})));
+        name_findings::Clear();
+        const std::string at = "assumption " + std::string(c.name) + ", file " + folder.File("table.csv");
+        const std::string error = Failure<std::runtime_error>(
+            [&] { fresh.LoadAssumption(xml.Parse("<Assumption>" + External(c.name, c.cellType, "table.csv") +
+                                                 "</Assumption>"), false); });
+        EXPECT_EQ(error, c.error.empty() ? "" : "CONFIG," + at + ", " + c.error);
+        const IntIntMap& map = std::string(c.name) == "aMapZipToHPI"   ? fresh.aMapZipToHPI
+                               : std::string(c.name) == "aMapZipToPPI" ? fresh.aMapZipToPPI
+                                                                       : fresh.aMapZipToState;
+        EXPECT_EQ(map, c.map);
+        EXPECT_EQ(name_findings::Texts(),
+                  c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{at + ", " + c.finding});
+        name_findings::Clear();
+    }
+}
+
 TEST_F(AssumptionsGERTest, APriorChargeThresholdNotAboveZeroIsRefusedAfterLoading) {
     for (const char* value : {"0", "-20000", "abc"}) {
         Value("aPriorChargeThres", "DECIMAL", value);

@@ -418,6 +418,37 @@ void AssumptionsUS::SetCountryLargeAssumptionRow(const std::string& name, const 
     table->values[static_cast<std::size_t>(line)] = LargeValueNumber(value);
 }
 
+ExternalTableReading AssumptionsUS::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    using Cell = ExternalTableReading::Cell;
+    ExternalTableReading reading;
+    if (code == assumption_code::kMatrix2D) {
+        bool indexed = false;
+#define LUMO_US_IS_INDEXED(member) indexed = indexed || name == #member;
+        LUMO_US_INDEXED_TABLES(LUMO_US_IS_INDEXED)
+#undef LUMO_US_IS_INDEXED
+        reading.kept = indexed;
+        reading.text = Cell::kNumber;
+        return reading;
+    }
+    reading.kept = code == kMap1D;
+    if (name == "aMapOrigIssuerAggregatorRev" || name == "aMapOrigIssuerReservesHaircut") {
+        reading.key1 = Cell::kStoi;
+    } else if (name == "aMapOrigIssuerQualityRev" || name == "aMapOrigIssuerQuality" ||
+               name == "aMapOrigIssuerAggregator" || name == "aRptMERS_ID2Names") {
+        reading.key1 = Cell::kWholeNumber;
+    } else if (IsStemName(name, "aNRI")) {
+        reading.key1 = Cell::kNumber;
+    } else if (name != "aMapStateToStateSF" && name != "aMapZipToStateSF" && name != "aMapZipToCBSA" &&
+               name != "aMapZipToGeo" && !IsStemName(name, "aFOFDQIdx")) {
+        reading.kept = false;  // StoreMapEntry keeps no other map
+    }
+    if (name == "aMapZipToCBSA" || name == "aMapZipToGeo" || name == "aRptMERS_ID2Names")
+        reading.text = Cell::kWholeNumber;
+    else if (name == "aMapOrigIssuerReservesHaircut" || IsStemName(name, "aFOFDQIdx") || IsStemName(name, "aNRI"))
+        reading.text = Cell::kNumber;
+    return reading;
+}
+
 void AssumptionsUS::RegisterLargeAssumptions() {
     largeAssumptions_["aUfa_zip"] = &aUfa_zip.values;
     largeAssumptions_["aRttIndex"] = &aRttIndex.values;

@@ -151,6 +151,10 @@ public:
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The maps' keys and values as StoreMapEntry reads them (issuer codes as
+    // whole numbers, two of them as std::stoi does), the list-indexed
+    // tables' values as numbers.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     void RegisterLargeAssumptions() override;
 
     // The "Value" of the first deal override of `name` in the run

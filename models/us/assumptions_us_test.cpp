@@ -284,17 +284,32 @@ TEST(AssumptionsUS, MapsConvertTheirKeysAsTheirTablesSay) {
     EXPECT_EQ(s.set.aRptMERS_ID2Names.at(5000), 7);
     EXPECT_TRUE(s.set.aMapOrigIssuerQualityRev.empty());
 
+    // A key of a file that std::stoi cannot read ends the load naming the
+    // file, the line and the key; one the set reads as the number it starts
+    // with is named.
     TempFolder folder("us_maps");
-    folder.Write("rev.csv", "11,Y\nx1,N\n");
+    folder.Write("rev.csv", " 11 , Y \nx1,N\n");
+    folder.Write("quality.csv", "11,Y\n12a,N\n");
     s.set.largeAssumptionFilesPath_ = folder.Path();
+    name_findings::Clear();
     try {
         s.Load("<Assumption><Code>aMapOrigIssuerAggregatorRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
                "TEXT</CellDatatype><ExternalSource><File>rev.csv</File></ExternalSource></Map1D></Assumption>");
         ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "CONFIG,assumption aMapOrigIssuerAggregatorRev, file " +
+                                             folder.File("rev.csv") +
+                                             ", line 2: the key x1 is not a whole number: aMapOrigIssuerAggregatorRev "
+                                             "reads a whole number there");
     }
     EXPECT_EQ(s.set.aMapOrigIssuerAggregatorRev.at(11), "Y");
+    s.Load("<Assumption><Code>aMapOrigIssuerQualityRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
+           "TEXT</CellDatatype><ExternalSource><File>quality.csv</File></ExternalSource></Map1D></Assumption>");
+    EXPECT_EQ(s.set.aMapOrigIssuerQualityRev, (IntTextMap{{11, "Y"}, {12, "N"}}));
+    EXPECT_EQ(name_findings::Texts(),
+              std::vector<std::string>{"assumption aMapOrigIssuerQualityRev, file " + folder.File("quality.csv") +
+                                       ", line 2: the key 12a is not a whole number: it is read as 12"});
+    name_findings::Clear();
 }
 
 TEST(AssumptionsUS, AListIndexedTableOfNLinesHoldsNPlusOneValues) {
