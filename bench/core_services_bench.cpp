@@ -46,9 +46,13 @@ void BM_SpectrumBand(benchmark::State& state) {
 BENCHMARK(BM_SpectrumBand)->Arg(8)->Arg(40);
 
 void BM_LookupValueOrDefault(benchmark::State& state) {
-    LookupList list;
-    int index = -1;
-    for (int i = 0; i < 200; ++i) list.ParseExternalLine("Item" + std::to_string(i) + "," + std::to_string(i), index);
+    ListDefinition definition;
+    for (int i = 0; i < 200; ++i) {
+        definition.items.emplace_back();
+        definition.items.back().name = "Item" + std::to_string(i);
+        definition.items.back().id = std::to_string(i);
+    }
+    const LookupList list(definition);
     const std::string name = "Item117";
     for (auto _ : state) benchmark::DoNotOptimize(list.GetValueOrDefault(name, -1));
 }

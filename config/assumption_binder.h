@@ -103,7 +103,7 @@ public:
         // After the entry was sized.
         void (*afterSize)(Set&) = nullptr;
         // Sizes the entry in place of the sizing from the element.
-        void (*size)(Set&, const xercesc::DOMElement*) = nullptr;
+        void (*size)(Set&, const TableRead&) = nullptr;
         // Takes a cell of the entry in place of storing its value: no index
         // is checked and the value is not stored.
         void (*takeCell)(Set&) = nullptr;
@@ -274,7 +274,7 @@ public:
 
     // Sizes the table of the name from its element before its cells arrive.
     // Returns whether the name is one of the set's tables of that code.
-    bool Size(Set& set, const std::string& name, int code, const xercesc::DOMElement* element) const {
+    bool Size(Set& set, const std::string& name, int code, const TableRead& element) const {
         const Entry* entry = Resolve(set, name);
         if (entry == nullptr) return false;
         if (entry->kind != BindKind::kRatingVector && (IsValueKind(entry->kind) || CodeOf(entry->kind) != code))
@@ -752,7 +752,7 @@ private:
 
     static bool Outside(std::size_t size, int index) { return index < 0 || static_cast<std::size_t>(index) >= size; }
 
-    static std::size_t DimensionSize(const Set& set, const xercesc::DOMElement* element, int dimension) {
+    static std::size_t DimensionSize(const Set& set, const TableRead& element, int dimension) {
         return static_cast<std::size_t>(std::max(0, set.GetSizeDimMatrix(element, dimension)));
     }
 

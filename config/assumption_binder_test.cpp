@@ -100,7 +100,7 @@ std::string TableXml(const std::vector<std::vector<int>>& cells) {
         for (std::size_t d = 0; d < indexes.size(); ++d)
             xml += "<IDX" + std::to_string(d + 1) + ">" + std::to_string(indexes[d]) + "</IDX" +
                    std::to_string(d + 1) + ">";
-        xml += "</Cell>";
+        xml += "<Value>0</Value></Cell>";
     }
     return xml + "</Assumption>";
 }
@@ -165,7 +165,7 @@ TEST(AssumptionBinder, ListValueTakesTheItemOfTheChosenListOrIsRefusedWithoutLis
 TEST(AssumptionBinder, SizesTablesFromTheDistinctIndexesOfTheirElement) {
     Fragments xml;
     ProbeSet set;
-    const auto* twoByThree = xml.Parse(TableXml({{0, 0, 0}, {1, 2, 1}, {1, 1, 1}}));
+    const auto twoByThree = xml.Parse(TableXml({{0, 0, 0}, {1, 2, 1}, {1, 1, 1}}));
     EXPECT_TRUE(ProbeBinder().Size(set, "hits", 6, twoByThree));
     EXPECT_EQ(set.hits, std::vector<double>(3, 0.0));
     EXPECT_EQ(set.sizedTimes, 1);
@@ -195,8 +195,8 @@ TEST(AssumptionBinder, SizesTablesFromTheDistinctIndexesOfTheirElement) {
 
 TEST(AssumptionBinder, ResizingKeepsOrClearsWhatTheSetHolds) {
     Fragments xml;
-    const auto* two = xml.Parse(TableXml({{0}, {1}}));
-    const auto* three = xml.Parse(TableXml({{0}, {1}, {2}}));
+    const auto two = xml.Parse(TableXml({{0}, {1}}));
+    const auto three = xml.Parse(TableXml({{0}, {1}, {2}}));
     ProbeSet fresh, keeping;
     for (ProbeSet* set : {&fresh, &keeping}) set->hits = {7.0, 8.0};
     ProbeBinder().Size(fresh, "hits", 6, three);
@@ -381,7 +381,7 @@ TEST(AssumptionBinder, StemsBindOnlyUnderTheSuffixOfTheSetsVariant) {
 
 TEST(AssumptionBinder, StemTablesAreSizedAndFilledUnderTheVariantsName) {
     Fragments xml;
-    const auto* three = xml.Parse(TableXml({{0, 0}, {1, 1}, {2, 0}}));
+    const auto three = xml.Parse(TableXml({{0, 0}, {1, 1}, {2, 0}}));
     const Binder& binder = VariantBinder();
     ProbeSet set;
     set.suffix = "_NP";

@@ -35,7 +35,7 @@ public:
         Set::Binder().SetValue(self(), name, code, value,
                                [&] { return this->ChooseAssumptionList(name, listCode); });
     }
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override {
+    void SizeCountryMatrix(const std::string& name, int code, const TableRead& element) override {
         Set::Binder().Size(self(), name, code, element);
     }
     void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
@@ -46,7 +46,7 @@ public:
                                 const std::string& lowerBound) override {
         Set::Binder().SetSpectrumCell(self(), name, code, value, spectrumIndex, lowerBound);
     }
-    void SetCountrySpectrum(const xercesc::DOMElement* spectrum) override {
+    void SetCountrySpectrum(const SpectrumDefinition& spectrum) override {
         if constexpr (copies == SpectrumCopies::kEvery) {
             Set::Binder().BindSpectrum(self(), this->RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum)));
         } else if constexpr (copies == SpectrumCopies::kOwnCodes) {

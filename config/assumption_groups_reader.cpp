@@ -2,26 +2,22 @@
 
 #include "config/assumptions.h"
 #include "config/config_parser.h"
-#include "core/xml_dom.h"
 
-void ConfigParser::ReadAssumptionGroups(const xercesc::DOMElement* assumptionsElement, Assumptions& assumptions,
+void ConfigParser::ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                         const std::string& where) {
+    if (!assumptionsElement) return;
     const std::string prefix = where.empty() ? std::string() : where + ", ";
-    // The set applies each element as it arrives, so document order is the
-    // order of application; an Assumption outside a group is not read.
-    for (const xercesc::DOMElement* section : xmldom::Children(assumptionsElement)) {
-        const std::string tag = xmldom::Name(section);
-        if (tag != "ModelAssumptions" && tag != "DealAssumptions") continue;
-        for (const xercesc::DOMElement* group : xmldom::Children(section)) {
-            const std::string groupTag = xmldom::Name(group);
-            const std::string place = prefix + "Model/Assumptions/" + tag + "/" + groupTag;
-            if (groupTag == "AssumptionGroup") {
-                for (const xercesc::DOMElement* assumption : xmldom::Children(group, "Assumption"))
-                    assumptions.LoadAssumption(assumption, false, place);
-            } else if (groupTag == "AllowedToOverrideAssumptions") {
-                for (const xercesc::DOMElement* assumption : xmldom::Children(group, "Assumption"))
-                    assumptions.LoadAssumption(assumption, true, place);
-            }
-        }
+    // The set applies each element as it arrives: the model's assumptions
+    // come first and the deal's after them, each section's definitions
+    // before its overrides, wherever the document writes them.
+    for (const char* section : {"ModelAssumptions", "DealAssumptions"}) {
+        const ConfigElement part = assumptionsElement.Child(section);
+        const std::string path = prefix + "Model/Assumptions/" + section + "/";
+        for (const ConfigElement& group : part.Children("AssumptionGroup"))
+            for (const ConfigElement& assumption : group.Children("Assumption"))
+                assumptions.LoadAssumption(assumption, false, path + "AssumptionGroup");
+        for (const ConfigElement& group : part.Children("AllowedToOverrideAssumptions"))
+            for (const ConfigElement& assumption : group.Children("Assumption"))
+                assumptions.LoadAssumption(assumption, true, path + "AllowedToOverrideAssumptions");
     }
 }

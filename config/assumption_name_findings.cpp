@@ -29,6 +29,15 @@ std::string GivenAs(const LoadedAssumption& loaded) {
     return type + (loaded.table ? " (a table)" : " (a Value)");
 }
 
+// Where the element gives the type the model reads in another shape (a
+// Value where a table is read, or a table where a Value is), the shape the
+// model reads it in.
+std::string ReadAs(const LoadedAssumption& loaded, const std::string& boundType) {
+    const std::string type = loaded.datatype.empty() ? DataTypeName(loaded.code) : loaded.datatype;
+    if (type != boundType) return {};
+    return loaded.table ? " (a Value)" : " (a table)";
+}
+
 // The place of each dimension's description in a list entry's indexes
 // ("IDX1 region ID (lstRegion), IDX2 scenario value"): the text from its
 // "IDXn" to the next dimension's.
@@ -122,7 +131,7 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
             case AssumptionTaking::kOtherType:
                 name_findings::Add("Assumptions::ReportNamesWithoutEffect", __LINE__,
                                    place + " is given as " + GivenAs(loaded) + ", the model reads it as " +
-                                       taking.boundType + ": it is ignored");
+                                       taking.boundType + ReadAs(loaded, taking.boundType) + ": it is ignored");
                 break;
             case AssumptionTaking::kTaken: {
                 if (loaded.code == assumption_code::kBoolean && !loaded.table && !loaded.empty)

@@ -41,7 +41,7 @@ LookupList* Assumptions::ChooseAssumptionList(const std::string& name, const std
 
 // ---- Tables ----
 
-void Assumptions::SizeMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
+void Assumptions::SizeMatrix(const std::string& name, int code, const TableRead& element) {
     if (!names::Binder().Size(*this, name, code, element) && code == assumption_code::kMatrix3D) {
         // A three-dimensional element is measured whatever its name, so an
         // external file that cannot be opened is refused here.
@@ -69,7 +69,7 @@ void Assumptions::SetMapCell(const std::string& name, int code, int cellCode, co
 
 // ---- Spectra and lists ----
 
-void Assumptions::SetSpectrum(const xercesc::DOMElement* spectrum) {
+void Assumptions::SetSpectrum(const SpectrumDefinition& spectrum) {
     names::Binder().BindSpectrum(*this, RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum)));
     SetCountrySpectrum(spectrum);
 }
@@ -149,8 +149,8 @@ void Assumptions::FillVectorFromFifth(double value, std::vector<double>& target,
 void Assumptions::SetLookupList(LookupList*) {}
 void Assumptions::RegisterLargeAssumptions() {}
 void Assumptions::ReservedHook() {}
-void Assumptions::SetCountrySpectrum(const xercesc::DOMElement*) {}
-void Assumptions::SizeCountryMatrix(const std::string&, int, const xercesc::DOMElement*) {}
+void Assumptions::SetCountrySpectrum(const SpectrumDefinition&) {}
+void Assumptions::SizeCountryMatrix(const std::string&, int, const TableRead&) {}
 void Assumptions::SetCountryValueAssumption(const std::string&, int, const std::string&, const std::string&) {}
 void Assumptions::SetCountrySpectrumCell(const std::string&, int, const std::string&, int, const std::string&) {}
 void Assumptions::SetCountryMatrixCell(const std::string&, int, const std::string&, int, int, int) {}

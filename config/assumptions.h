@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "config/assumption_list.h"
+#include "config/config_element.h"
+#include "config/external_table.h"
+#include "config/table_reading.h"
 #include "config/large_assumption.h"
 #include "config/value_reading.h"
 #include "core/dates.h"
@@ -31,10 +34,6 @@
 #include "core/spectrum.h"
 #include "core/table_slots.h"
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
 
 namespace lumo::files {
 class OutputFile;
@@ -119,7 +118,7 @@ public:
     virtual void SetValueAssumption(const std::string& name, int code, const std::string& value,
                                     const std::string& listCode);
     // Stores the cells, map entries or external lines of a table element.
-    virtual void LoadCells(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void LoadCells(const std::string& name, int code, const TableRead& element);
     // Appends one band to the spectrum `spectrumIndex` of a spectrum table.
     virtual void SetSpectrumCell(const std::string& name, int code, const std::string& value, int spectrumIndex,
                                  const std::string& lowerBound);
@@ -132,15 +131,15 @@ public:
     // Hook: enters the subclass's large tables in largeAssumptions_.
     virtual void RegisterLargeAssumptions();
     // Sizes a table member from the element before its cells arrive.
-    virtual void SizeMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void SizeMatrix(const std::string& name, int code, const TableRead& element);
     // Registers a spectrum of the configuration and binds it by its code.
-    virtual void SetSpectrum(const xercesc::DOMElement* spectrum);
+    virtual void SetSpectrum(const SpectrumDefinition& spectrum);
     virtual std::string GetMissingAssumptions() = 0;
     virtual void SetDerivedAssumptions() = 0;
     virtual void ReservedHook();
     // Country hooks; the base does nothing.
-    virtual void SetCountrySpectrum(const xercesc::DOMElement* spectrum);
-    virtual void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element);
+    virtual void SetCountrySpectrum(const SpectrumDefinition& spectrum);
+    virtual void SizeCountryMatrix(const std::string& name, int code, const TableRead& element);
     virtual void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                            const std::string& listCode);
     virtual void SetCountrySpectrumCell(const std::string& name, int code, const std::string& value,
@@ -194,6 +193,12 @@ public:
     // (the table or one of its rows), for a failure that read past it; empty
     // when no table of the set holds it.
     virtual std::string TableHolding(const void* vector) const;
+    // How the set reads the cells of the lines of the external table `name`
+    // of data type `code` (10: Map1D, 11: Map2D, 6 and 7: Matrix1D and
+    // Matrix2D) and cell data type `cellCode`. The base keeps every table,
+    // its keys as written and its text values as written; a set whose hook
+    // (SetCountryLargeAssumptionRow) reads them otherwise says so.
+    virtual ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const;
 
     // The tables the configuration sized and the indexes their Cells gave
     // (core/table_slots.h).
@@ -208,7 +213,7 @@ public:
 
     // One "Assumption" element, in model mode or in override mode. `place`
     // says where it stands, for the report of names that take no effect.
-    void LoadAssumption(const xercesc::DOMElement* element, bool overrideMode, const std::string& place = "");
+    void LoadAssumption(const ConfigElement& element, bool overrideMode, const std::string& place = "");
     // The elements applied so far, in order.
     const std::vector<LoadedAssumption>& LoadedAssumptions() const { return loadedAssumptions_; }
     // Reports (config/name_findings.h) every applied element that the set
@@ -216,22 +221,28 @@ public:
     // and, as "<where>: assumption <name> is not in the configuration: it is
     // <value>", every assumption of the set's own list that no element gave.
     void ReportNamesWithoutEffect(const std::string& where) const;
-    void LoadValuesByOmission(const xercesc::DOMElement* element);
+    void LoadValuesByOmission(const ConfigElement& element);
     // The value-by-omission text of a field or assumption code; empty when none.
     std::string GetValueByOmission(const std::string& code) const;
     // Dimension 1, 2 or 3 of a table element: distinct index values + 1, or
     // the line count of its external file + 1 (0 while the binary cache is
     // read). Throws the C string "Error calculating dim max large assumptions"
     // when the external file cannot be opened.
-    int GetSizeDimMatrix(const xercesc::DOMElement* element, int dimension) const;
+    int GetSizeDimMatrix(const TableRead& element, int dimension) const;
     // The "ListCode" under "Indexes"/"Dim1" (or "Dim2"); empty when none.
-    std::string GetDimListCode(const xercesc::DOMElement* element, int dimension) const;
+    std::string GetDimListCode(const TableRead& element, int dimension) const;
     // Adds one per "Cell" child to the entry of its IDX1 value; returns 0.
-    int CountCellsPerIndex(const xercesc::DOMElement* element, std::map<int, int>& counts) const;
-    // Reads an external table file line by line into SetCountryLargeAssumptionRow.
-    void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path);
-    // Splits one line of an external table file and hands it to the hook.
-    void ParseCellAssumptionLine(const std::string& line, const std::string& name, int code, int cellCode);
+    int CountCellsPerIndex(const TableRead& element, std::map<int, int>& counts) const;
+    // Reads an external table file line by line into
+    // SetCountryLargeAssumptionRow (config/external_table.h), naming what it
+    // does not read as written at `place` (where the table stands: "Country
+    // GER, Model/..., assumption aMapZipToHPI"; "assumption <name>" when
+    // empty), with the file and the line. A missing file of a map ends the
+    // run ("Cannot open file <path>"), as does a line whose keys the set
+    // cannot read (ReadsExternalTable: a header line where the keys are whole
+    // numbers).
+    void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path,
+                            const std::string& place = std::string());
 
     // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
     // description, "] " for every required name the deal did not override.
@@ -240,7 +251,7 @@ public:
     // ---- Lists, spectra and the large-table cache ----
 
     // Builds a LookupList from a "List" element, registers it and calls SetLookupList.
-    void AddLookupList(const xercesc::DOMElement* element);
+    void AddLookupList(const ListDefinition& list);
     // The folder of large assumption files and external list files, ending in "/".
     std::string LargeAssumptionFolder() const;
     // The cache file of a large table: the folder, the name and ".dat".

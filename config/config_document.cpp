@@ -65,17 +65,11 @@ ConfigDocument::ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom:
     }
 }
 
-void ForEachSelectedCountryChild(const xercesc::DOMElement* root, int modelCode,
-                                 const std::function<void(const std::string& tag, xercesc::DOMElement* child)>& visit) {
-    bool selected = false;
-    for (xercesc::DOMElement* country : xmldom::Children(root, "Country")) {
-        for (xercesc::DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                selected = CountryModelCode(xmldom::FirstChildText(child)) == modelCode;
-            } else if (selected) {
-                visit(tag, child);
-            }
-        }
+ConfigElement SelectedCountry(const ConfigElement& root, int modelCode) {
+    std::string code;
+    for (const ConfigElement& country : root.Children("Country")) {
+        if (country.Has("Code")) code = country.ChildText("Code");
+        if (!code.empty() && CountryModelCode(code) == modelCode) return country;
     }
+    return {};
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/config_element.h"
 #include "core/xml_dom.h"
 
 class ConfigDocument {
@@ -34,11 +35,11 @@ private:
     xercesc::DOMDocument* document_ = nullptr;
 };
 
-// Hands `visit` the tag and the element of every child of a "Country" that
-// follows a "Code" naming `modelCode`, up to the next "Code": the part of the
-// configuration that belongs to the model being run.
-void ForEachSelectedCountryChild(const xercesc::DOMElement* root, int modelCode,
-                                 const std::function<void(const std::string& tag, xercesc::DOMElement* child)>& visit);
+// The Country of the model `modelCode`: the first whose Code names it, a
+// Country without a Code taking the Code of the one before it (a second
+// Country of the model is refused before anything is read:
+// config/model_countries.h). No element when none names it.
+ConfigElement SelectedCountry(const ConfigElement& root, int modelCode);
 
 // Boolean settings are on only for the exact text "TRUE".
 inline bool IsTrueSetting(const std::string& text) { return text == "TRUE"; }

@@ -2,11 +2,12 @@
 // The readers of the run configuration XML (and of the secured model file) and
 // the writer of the deal result XML.
 //
-// A ConfigParser holds nothing but the configuration path: every operation
-// parses the file anew through the shared safe parser, walks the elements it
-// needs and hands each value to the object passed in. No parsed document
-// outlives an operation. The readers take what they fill as arguments, so the
-// run driver, a chunk's run manager or a test can stand behind them.
+// A ConfigParser holds the configuration path and the document parsed from it
+// when a reader first asks (RunDocument): every reader of the run takes its
+// elements from that one parse, through the one accessor
+// (config/config_element.h), and hands each value to the object passed in.
+// The readers take what they fill as arguments, so the run driver, a chunk's
+// run manager or a test can stand behind them.
 //
 // A document that cannot be read ends the run: the parse failure is written on
 // standard error in the program's own words, then ConfigReadError is thrown
@@ -18,7 +19,9 @@
 #include <string>
 #include <utility>
 
+#include "config/config_element.h"
 #include "config/deal_results_writer.h"
+#include "config/field_definition_list.h"
 #include "config/run_selection.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -46,17 +49,17 @@ class ModelDefinitionReceiver {
 public:
     virtual ~ModelDefinitionReceiver() = default;
     // "FieldsAndBaseValidation" (notVisible false) or "FieldsNotVisible" (true).
-    virtual void ReadFieldDefinitions(const xercesc::DOMElement* element, bool notVisible) = 0;
-    virtual void ReadOverriddenFields(const xercesc::DOMElement* element) = 0;
-    virtual void ReadReports(const xercesc::DOMElement* element) = 0;
-    virtual void ReadCalculatedFields(const xercesc::DOMElement* element) = 0;
+    virtual void ReadFieldDefinitions(const ConfigElement& element, bool notVisible) = 0;
+    virtual void ReadOverriddenFields(const ConfigElement& element) = 0;
+    virtual void ReadReports(const ConfigElement& element) = 0;
+    virtual void ReadCalculatedFields(const ConfigElement& element) = 0;
 };
 
 // The run driver's collection of the report sections of a run.
 class ResultSectionReceiver {
 public:
     virtual ~ResultSectionReceiver() = default;
-    virtual void ReadResultSections(const xercesc::DOMElement* reports) = 0;
+    virtual void ReadResultSections(const ConfigElement& reports) = 0;
 };
 
 class ConfigParser {
@@ -83,7 +86,7 @@ public:
     // Every Assumption of the "ModelAssumptions" and "DealAssumptions" groups
     // of an "Assumptions" element (null: nothing), in document order. `where`
     // ("Country GER") begins the place each element is reported at.
-    static void ReadAssumptionGroups(const xercesc::DOMElement* assumptionsElement, Assumptions& assumptions,
+    static void ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                      const std::string& where = "");
 
     // The field definitions, overridden fields, calculated-field settings and
@@ -115,7 +118,7 @@ public:
                                  const std::function<lumo::files::OutputFile&()>& open);
     // Fills one report section; with `names`, a figure that is not a finite
     // number is kept as a finding (config/name_findings.h).
-    static void WriteResultSection(DealResultValues* values, xercesc::DOMElement* section,
+    static void WriteResultSection(DealResultValues* values, const ConfigElement& section,
                                    const DealFigureNames* names = nullptr);
     // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
@@ -123,11 +126,6 @@ public:
     // "Exception message is: " and the message on standard output.
     static void PrintSaveFailure(const std::string& message);
 
-    // The number of element children of a node.
-    static int CountElementChildren(const xercesc::DOMNode* node);
-    // The position of the field whose "Code" is `code` among the children of
-    // `fields`; 0 when no field carries it.
-    static int FindChildIndexByCode(const xercesc::DOMElement* fields, const std::string& code);
 
 private:
     std::string configPath_;

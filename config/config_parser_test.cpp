@@ -1,6 +1,7 @@
 // The reading frame (failure texts, unsafe documents), the field position
 // helpers and the run-options reader.
 
+#include "config/testing/config_fragment.h"
 #include "config/config_parser.h"
 
 #include <gtest/gtest.h>
@@ -99,24 +100,6 @@ TEST(ConfigReadingFrame, FailureNamesTheDocument) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST(ConfigReadingFrame, FieldPositionByCode) {
-    xmldom::SafeParser parser;
-    auto* root = parser
-                     .ParseMemory("<F><Field><Code>loanID</Code></Field><!-- note --><Field><Name>x</Name></Field>"
-                                  "<Field><Code>a</Code><Code>b</Code></Field><Field><Code>borrowerID</Code>"
-                                  "</Field><Field><Code/></Field></F>",
-                                  "t")
-                     ->getDocumentElement();
-    // Every Code counts, so a field with two Codes takes two positions and a
-    // field without one takes none.
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "loanID"), 0);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "b"), 2);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "borrowerID"), 3);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, ""), 4);
-    EXPECT_EQ(ConfigParser::FindChildIndexByCode(root, "absent"), 0);
-    EXPECT_EQ(ConfigParser::CountElementChildren(root), 5);
-}
-
 TEST(RunOptionsReader, TakesTheFirstCountryThatSelectsAScenario) {
     RunSelection selection;
     ConfigParser(FixturePath("run_config.xml")).ReadRunOptions(selection);
@@ -149,12 +132,13 @@ std::string Scenario(const std::string& code, const std::string& value, const st
 TEST(RunOptionsReader, EdgeCases) {
     ScratchDir dir;
     {
-        SCOPED_TRACE("RunOptions before Code: model code 255, then reading stops");
+        SCOPED_TRACE("RunOptions before Code: the Country's Code decides wherever it stands");
         const auto s = ReadRunOptionsOf(
             dir, "<Country><RunOptions>" + Scenarios(Scenario("AAA", "0", "TRUE")) +
                      "</RunOptions><Code>UK</Code></Country><Country><Code>NED</Code><RunOptions>" +
                      Scenarios(Scenario("AA", "2", "TRUE")) + "</RunOptions></Country>");
-        EXPECT_EQ(s.countryCodes, std::vector<int>{255});
+        EXPECT_EQ(s.countryCodes, std::vector<int>{CountryModelCode("UK")});
+        EXPECT_EQ(s.countryCodeTexts, std::vector<std::string>{"UK"});
         EXPECT_EQ(s.scenarioValues.count("AA"), 0u);
     }
     {
@@ -174,20 +158,20 @@ TEST(RunOptionsReader, EdgeCases) {
         EXPECT_TRUE(s.scenarioValues.empty());
     }
     {
-        SCOPED_TRACE("two StressScenarios elements that select list the country twice");
+        SCOPED_TRACE("two StressScenarios elements are read whole, as one");
         const auto s = ReadRunOptionsOf(
             dir, "<Country><Code>ITA</Code><RunOptions>" + Scenarios(Scenario("AAA", "0", "TRUE")) +
                      Scenarios(Scenario("A", "5", "TRUE") + Scenario("B", "14", "TRUE")) + "</RunOptions></Country>");
-        EXPECT_EQ(s.countryCodes, (std::vector<int>{3, 3}));
-        EXPECT_EQ(s.selectedScenarios, (std::vector<std::vector<int>>{{0}, {5, 14}}));
+        EXPECT_EQ(s.countryCodes, (std::vector<int>{3}));
+        EXPECT_EQ(s.selectedScenarios, (std::vector<std::vector<int>>{{0, 5, 14}}));
     }
     {
-        SCOPED_TRACE("AuditMode before FilesPath");
+        SCOPED_TRACE("AuditMode before FilesPath: the file is in FilesPath all the same");
         const auto s = ReadRunOptionsOf(dir,
                                         "<Country><Code>UK</Code><RunOptions><AuditMode><FileNameAudit>a.csv"
                                         "</FileNameAudit></AuditMode><FilesPath>/f</FilesPath>" +
                                             Scenarios(Scenario("AAA", "0", "TRUE")) + "</RunOptions></Country>");
-        EXPECT_EQ(s.auditFilePath, "/a.csv");
+        EXPECT_EQ(s.auditFilePath, "/f/a.csv");
         EXPECT_EQ(s.loansSelected, "ALL");
     }
     {
@@ -203,7 +187,7 @@ TEST(RunOptionsReader, EdgeCases) {
 TEST(StressScenarios, SelectionHighestValueAndTable) {
     xmldom::SafeParser parser;
     const auto read = [&parser](RunSelection& s, const std::string& xml, int code) {
-        s.ReadStressScenarios(parser.ParseMemory(Scenarios(xml), "t")->getDocumentElement(), code);
+        s.ReadStressScenarios(config_test::Fragment(parser.ParseMemory(Scenarios(xml), "t")->getDocumentElement()), code);
     };
     RunSelection s;
     read(s, Scenario("AAA", "0", "TRUE") + Scenario("AA", "2", "FALSE") + Scenario("EXP", " 16", "TRUE"), 9);
@@ -216,9 +200,13 @@ TEST(StressScenarios, SelectionHighestValueAndTable) {
     EXPECT_EQ(s.scenarioValues.at("AAA"), 0);
     EXPECT_EQ(s.scenarioValues.at("B"), -3);
     EXPECT_EQ(s.highestScenarioValue, 7);
-    // A Run before any Value of the element converts the empty text.
+    // A Run before the Value of its scenario selects that Value: the
+    // scenario is read whole.
     RunSelection fresh;
-    EXPECT_THROW(read(fresh, "<StressScenario><Code>AAA</Code><Run>TRUE</Run><Value>0</Value></StressScenario>", 9),
+    read(fresh, "<StressScenario><Code>AAA</Code><Run>TRUE</Run><Value>4</Value></StressScenario>", 9);
+    EXPECT_EQ(fresh.selectedScenarios, (std::vector<std::vector<int>>{{4}}));
+    // A scenario without a Value before any has one converts the empty text.
+    EXPECT_THROW(read(fresh, "<StressScenario><Code>AA</Code><Run>TRUE</Run></StressScenario>", 9),
                  std::invalid_argument);
     EXPECT_THROW(read(fresh, Scenario("AAA", "x", "FALSE"), 9), std::invalid_argument);
 }

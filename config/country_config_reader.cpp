@@ -7,19 +7,18 @@
 #include "config/assumptions.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
-#include "config/config_vocabulary.h"
-#include "config/list_shapes.h"
+#include "config/field_definition_list.h"
+#include "config/list_reading.h"
 #include "config/model_countries.h"
 #include "config/name_findings.h"
 #include "config/result_file_keys.h"
+#include "config/value_reading.h"
 #include "core/checked_read.h"
 #include "core/codes.h"
 #include "core/int_text.h"
 #include "core/path_join.h"
 
 namespace {
-
-using xercesc::DOMElement;
 
 // The deal's name inside an input file name: after the first "_" and before
 // the first ".csv".
@@ -33,25 +32,30 @@ std::string DealNameOf(const std::string& fileName) {
 
 // The names the "Assumption" arguments of a Reports element read, at any
 // depth of its results and calculations.
-void CollectReportAssumptionNames(const DOMElement* element, std::set<std::string>& names) {
-    for (const DOMElement* child : xmldom::Children(element)) {
-        if (xmldom::Name(child) == "Assumption")
-            names.insert(xmldom::FirstChildText(child));
-        else
-            CollectReportAssumptionNames(child, names);
+void CollectArgumentAssumptionNames(const ConfigElement& args, std::set<std::string>& names) {
+    for (const ConfigElement& arg : args.Children("Arg")) {
+        if (arg.Has("Assumption")) names.insert(arg.ChildText("Assumption"));
+        if (const ConfigElement nested = arg.Child("Args")) CollectArgumentAssumptionNames(nested, names);
     }
 }
 
-// The entry of the current data file in a per-data-file list. A DataFile
-// beyond the count that "DataFiles" sized the lists with (a second
-// "DataFiles" element goes on counting) is refused instead of written past
-// the lists.
-template <class T>
-T& DataFileEntry(std::vector<T>& list, int dataFile) {
-    if (dataFile < 0 || static_cast<std::size_t>(dataFile) >= list.size())
-        throw std::out_of_range("CONFIG,DataFile " + IntToString(dataFile + 1) + " is outside the " +
-                                IntToString(static_cast<int>(list.size())) + " data files of DataFiles");
-    return list[static_cast<std::size_t>(dataFile)];
+void CollectReportAssumptionNames(const ConfigElement& reports, std::set<std::string>& names) {
+    for (const ConfigElement& set : reports.Children())
+        for (const ConfigElement& result : set.Children("Result"))
+            for (const ConfigElement& calculation : result.Child("Calculations").Children("Calculation"))
+                CollectArgumentAssumptionNames(calculation.Child("Args"), names);
+}
+
+// The number of a run option read as C's stoi reads it: a text that is not
+// wholly a whole number is named with what it is read as.
+int WholeNumberOption(const ConfigElement& parent, std::string_view tag) {
+    const std::string text = parent.ChildText(tag);
+    const int value = Stoi(text);
+    const std::string slip = value_reading::WholeNumberSlip(text);
+    if (!slip.empty())
+        name_findings::AddValue("CountryConfigReader", __LINE__,
+                                parent.Place() + ": " + value_reading::Element(tag, text) + " " + slip);
+    return value;
 }
 
 class CountryConfigReader {
@@ -59,274 +63,223 @@ public:
     CountryConfigReader(Assumptions& assumptions, int modelCode, RunSelection& model)
         : a_(assumptions), modelCode_(modelCode), model_(model) {}
 
-    void Read(const DOMElement* root) {
-        for (const DOMElement* child : xmldom::Children(root)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "General") {
-                ReadGeneral(child);
-            } else if (tag == "Country") {
-                ReadCountryFirstPass(child);
-                ReadCountrySecondPass(child);
-            }
-        }
-        if (assumptionsCountry_.empty()) assumptionsCountry_ = countryCode_;
-        a_.countryCode_ = assumptionsCountry_;
-        const std::string where = name_findings::CountryPlace(assumptionsCountry_);
-        ConfigParser::ReadAssumptionGroups(assumptionsElement_, a_, where);
-        ReportUnknownElements(root, modelCode_);
-        ReportListShapes(root, modelCode_);
+    void Read(const ConfigElement& root) {
+        if (const ConfigElement general = root.Child("General")) ReadGeneral(general);
+        const ConfigElement country = SelectedCountry(root, modelCode_);
+        if (country) ReadCountry(country);
+        a_.countryCode_ = countryCode_;
+        const std::string where = name_findings::CountryPlace(countryCode_);
+        ConfigParser::ReadAssumptionGroups(country.Child("Model").Child("Assumptions"), a_, where);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }
 
 private:
-    void ReadPoolFigure(const std::string& tag, const DOMElement* element) {
-        if (tag == "PoolTotalSizeBytes") {
-            a_.poolTotalSizeBytes_.push_back(Stoi(xmldom::FirstChildText(element)));
-        } else if (tag == "CountLoans") {
-            a_.countLoans_.push_back(Stoi(xmldom::FirstChildText(element)));
-        }
+    void ReadPoolFigures(const ConfigElement& element) {
+        if (element.Has("PoolTotalSizeBytes"))
+            a_.poolTotalSizeBytes_.push_back(WholeNumberOption(element, "PoolTotalSizeBytes"));
+        if (element.Has("CountLoans")) a_.countLoans_.push_back(WholeNumberOption(element, "CountLoans"));
     }
 
-    void ReadGeneral(const DOMElement* general) {
-        for (const DOMElement* child : xmldom::Children(general)) {
-            const std::string tag = xmldom::Name(child);
-            const std::string text = xmldom::FirstChildText(child);
-            ReadPoolFigure(tag, child);
-            if (tag == "PoolSizeThresholdGUI") {
-                a_.poolSizeThresholdGUI_ = Stoi(text);
-            } else if (tag == "VersionInternalPackageID") {
-                a_.modelVersionName_ = text.size() < 2 ? text : text.substr(0, text.size() - 2);
-            } else if (tag == "SerializeLargeAssumptionsData") {
-                a_.serializeLargeAssumptionsData_ = IsTrueSetting(text);
-                CheckSwitch("General", tag, text);
-            } else if (tag == "UseBinaryLargeAssumptionsData") {
-                a_.useBinaryLargeAssumptionsData_ = IsTrueSetting(text);
-                CheckSwitch("General", tag, text);
-            }
+    void ReadGeneral(const ConfigElement& general) {
+        ReadPoolFigures(general);
+        if (general.Has("PoolSizeThresholdGUI"))
+            a_.poolSizeThresholdGUI_ = WholeNumberOption(general, "PoolSizeThresholdGUI");
+        if (general.Has("VersionInternalPackageID")) {
+            const std::string text = general.ChildText("VersionInternalPackageID");
+            a_.modelVersionName_ = text.size() < 2 ? text : text.substr(0, text.size() - 2);
         }
+        if (general.Has("SerializeLargeAssumptionsData"))
+            a_.serializeLargeAssumptionsData_ = general.Switch("SerializeLargeAssumptionsData");
+        if (general.Has("UseBinaryLargeAssumptionsData"))
+            a_.useBinaryLargeAssumptionsData_ = general.Switch("UseBinaryLargeAssumptionsData");
     }
 
-    // The run options come first, so the lists of the second pass find their
-    // folders whatever the document order.
-    void ReadCountryFirstPass(const DOMElement* country) {
-        for (const DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                const std::string text = xmldom::FirstChildText(child);
-                selected_ = CountryModelCode(text) == modelCode_;
-                a_.countryName_ = text;
-                if (selected_) countryCode_ = text;
-            } else if (tag == "Name") {
-                a_.countryName_ = xmldom::FirstChildText(child);
-            } else if (tag == "Sector") {
-                a_.sector_ = xmldom::FirstChildText(child);
-            } else if (tag == "VersionID") {
-                a_.countryVersionName_ = xmldom::FirstChildText(child);
-            } else if (tag == "RunOptions" && selected_) {
-                ReadRunOptions(child);
-            }
+    void ReadCountry(const ConfigElement& country) {
+        countryCode_ = country.ChildText("Code");
+        a_.countryName_ = country.Has("Name") ? country.ChildText("Name") : countryCode_;
+        if (country.Has("Sector")) a_.sector_ = country.ChildText("Sector");
+        if (country.Has("VersionID")) a_.countryVersionName_ = country.ChildText("VersionID");
+        // The run options come first, so the lists find their folders.
+        if (const ConfigElement options = country.Child("RunOptions")) ReadRunOptions(options);
+        for (const ConfigElement& entry : country.Child("Lists").Children()) {
+            if (entry.Tag() == "List")
+                a_.AddLookupList(ReadList(entry));
+            else
+                a_.SetSpectrum(ReadSpectrum(entry));
         }
-    }
-
-    void ReadCountrySecondPass(const DOMElement* country) {
-        for (const DOMElement* child : xmldom::Children(country)) {
-            if (!selected_) continue;
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Lists") {
-                for (const DOMElement* entry : xmldom::Children(child)) {
-                    const std::string entryTag = xmldom::Name(entry);
-                    if (entryTag == "List") {
-                        a_.AddLookupList(entry);
-                    } else if (entryTag == "Spectrum") {
-                        a_.SetSpectrum(entry);
-                        CheckNullBands(entry);
-                    }
-                }
-            } else if (tag == "RezaDedi") {
-                if (const DOMElement* fields = xmldom::FirstChild(child, "FieldsAndBaseValidation"))
-                    a_.borrowerIdColumn_ = ConfigParser::FindChildIndexByCode(fields, "borrowerID");
-            } else if (tag == "Model") {
-                for (const DOMElement* part : xmldom::Children(child)) {
-                    const std::string partTag = xmldom::Name(part);
-                    if (partTag == "Assumptions") {
-                        assumptionsElement_ = part;
-                        assumptionsCountry_ = countryCode_;
-                    } else if (partTag == "ValuesByOmission") {
-                        a_.LoadValuesByOmission(part);
-                    } else if (partTag == "Reports") {
-                        CollectReportAssumptionNames(part, a_.reportAssumptionNames_);
-                    }
-                }
+        const ConfigElement fields = country.Child("RezaDedi").Child("FieldsAndBaseValidation");
+        a_.borrowerIdColumn_ = 0;
+        int position = 0;
+        for (const ConfigElement& field : fields.Children()) {
+            if (field.ChildText("Code") == "borrowerID") {
+                a_.borrowerIdColumn_ = position;
+                break;
             }
+            ++position;
         }
+        const ConfigElement definitions = country.Child("Model");
+        if (const ConfigElement omitted = definitions.Child("ValuesByOmission")) a_.LoadValuesByOmission(omitted);
+        if (const ConfigElement reports = definitions.Child("Reports"))
+            CollectReportAssumptionNames(reports, a_.reportAssumptionNames_);
+        CheckOverrideFilesAreRead(definitions.Child("OverriddenFields"));
     }
 
     // Joins a file name of the run options to the folder "FilesPath".
-    std::string InFilesPath(const DOMElement* element) const {
-        return JoinConfiguredPath(filesPath_, xmldom::FirstChildText(element));
-    }
+    std::string InFilesPath(const std::string& name) const { return JoinConfiguredPath(filesPath_, name); }
 
-    void ReadRunOptions(const DOMElement* options) {
-        for (const DOMElement* child : xmldom::Children(options)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "FilesPath") {
-                filesPath_ = xmldom::FirstChildText(child);
-                a_.filesPath_ = filesPath_;
-            } else if (tag == "LargeAssumptionFilesPath") {
-                a_.largeAssumptionFilesPath_ = xmldom::FirstChildText(child);
-            } else if (tag == "ResultDealFilePath") {
-                a_.resultDealFilePath_ = xmldom::FirstChildText(child);
-            } else if (tag == "ResultDealFile") {
-                const std::string& folder = a_.resultDealFilePath_.empty() ? filesPath_ : a_.resultDealFilePath_;
-                a_.resultDealFile_ = JoinConfiguredPath(folder, xmldom::FirstChildText(child));
-            } else if (tag == "ModelSecureFile") {
-                if (child->hasChildNodes()) a_.modelSecureFile_ = InFilesPath(child);
-            } else if (tag == "SerializeBinaryLoanData") {
-                a_.serializeBinaryLoanData_ = IsTrueSetting(xmldom::FirstChildText(child));
-                CheckSwitch(InCountry("RunOptions"), tag, xmldom::FirstChildText(child));
-            } else if (tag == "UseBinaryLoanData") {
-                a_.useBinaryLoanData_ = IsTrueSetting(xmldom::FirstChildText(child));
-                CheckSwitch(InCountry("RunOptions"), tag, xmldom::FirstChildText(child));
-            } else if (tag == "RunMode") {
-                a_.runMode_ = RunModeCode(xmldom::FirstChildText(child));
-            } else if (tag == "DataFiles") {
-                ReadDataFiles(child);
-            } else if (tag == "Filters") {
-                ReadFilters(child);
-            }
+    void ReadRunOptions(const ConfigElement& options) {
+        filesPath_ = options.ChildText("FilesPath");
+        a_.filesPath_ = filesPath_;
+        a_.largeAssumptionFilesPath_ = options.ChildText("LargeAssumptionFilesPath");
+        a_.resultDealFilePath_ = options.ChildText("ResultDealFilePath");
+        if (options.Has("ResultDealFile")) {
+            const std::string& folder = a_.resultDealFilePath_.empty() ? filesPath_ : a_.resultDealFilePath_;
+            a_.resultDealFile_ = JoinConfiguredPath(folder, options.ChildText("ResultDealFile"));
         }
+        if (const std::string secure = options.ChildText("ModelSecureFile"); !secure.empty())
+            a_.modelSecureFile_ = InFilesPath(secure);
+        if (options.Has("SerializeBinaryLoanData"))
+            a_.serializeBinaryLoanData_ = options.Switch("SerializeBinaryLoanData");
+        if (options.Has("UseBinaryLoanData")) a_.useBinaryLoanData_ = options.Switch("UseBinaryLoanData");
+        if (options.Has("RunMode")) ReadRunMode(options);
+        ReadDataFiles(options.Child("DataFiles"));
+        ReadFilters(options.Child("Filters"));
     }
 
-    void ReadDataFiles(const DOMElement* dataFiles) {
-        const std::size_t n = static_cast<std::size_t>(ConfigParser::CountElementChildren(dataFiles));
+    // The run mode is a closed vocabulary: a text it does not know runs the
+    // standard mode, and is named with the texts it knows.
+    void ReadRunMode(const ConfigElement& options) {
+        const std::string text = options.ChildText("RunMode");
+        a_.runMode_ = RunModeCode(text);
+        static constexpr std::string_view kModes[] = {"StandardModel", "BaseRunLumoInvestor", "UserRunLumoInvestor",
+                                                      "FullResultsRun", "RezadediStrats"};
+        for (const std::string_view mode : kModes)
+            if (mode == text) return;
+        std::string known;
+        for (const std::string_view mode : kModes) known += (known.empty() ? "" : ", ") + std::string(mode);
+        name_findings::Add("CountryConfigReader::ReadRunMode", __LINE__,
+                           options.Place() + ": " + value_reading::Element("RunMode", text) + " is none of " + known +
+                               ": the run takes StandardModel");
+    }
+
+    void ReadDataFiles(const ConfigElement& dataFiles) {
+        const std::vector<ConfigElement> files = dataFiles.Children("DataFile");
+        const std::size_t n = files.size();
         const std::size_t positions = static_cast<std::size_t>(model_.highestScenarioValue) + 1;
         a_.resultFileNames_.assign(n, std::vector<std::string>(positions));
         a_.dataFileInputs_.assign(n, std::string());
         a_.inputOverrideFiles_.assign(n, std::string());
         a_.calculatedOverrideFiles_.assign(n, std::string());
         a_.dataFileCountryCodes_.assign(n, std::string());
-        for (const DOMElement* dataFile : xmldom::Children(dataFiles, "DataFile")) {
-            ++dataFileIndex_;
-            for (const DOMElement* child : xmldom::Children(dataFile)) {
-                const std::string tag = xmldom::Name(child);
-                ReadPoolFigure(tag, child);
-                if (tag == "FileNameInput") {
-                    DataFileEntry(a_.dataFileInputs_, dataFileIndex_) = InFilesPath(child);
-                    a_.dealName_ = DealNameOf(xmldom::FirstChildText(child));
-                } else if (const std::string_view* scenario = ScenarioOfResultKey(tag)) {
-                    // A scenario the StressScenarios do not list enters the
-                    // table with Value 0.
-                    const int position = model_.scenarioValues.emplace(std::string(*scenario), 0).first->second;
-                    ResultFileEntry(tag, position) = InFilesPath(child);
-                } else if (tag == "FileNameInputOverride") {
-                    DataFileEntry(a_.inputOverrideFiles_, dataFileIndex_) = InFilesPath(child);
-                } else if (tag == "FileNameCalculatedOverride") {
-                    DataFileEntry(a_.calculatedOverrideFiles_, dataFileIndex_) = InFilesPath(child);
-                } else if (tag == "CountryCode") {
-                    DataFileEntry(a_.dataFileCountryCodes_, dataFileIndex_) = InFilesPath(child);
-                }
+        for (std::size_t f = 0; f < n; ++f) {
+            const ConfigElement& dataFile = files[f];
+            ReadPoolFigures(dataFile);
+            if (dataFile.Has("FileNameInput")) {
+                const std::string input = dataFile.ChildText("FileNameInput");
+                a_.dataFileInputs_[f] = InFilesPath(input);
+                a_.dealName_ = DealNameOf(input);
             }
+            for (const auto& [key, scenario] : kResultFileKeys) {
+                if (!dataFile.Has(key)) continue;
+                // A scenario the StressScenarios do not list enters the
+                // table with Value 0.
+                const int position = model_.scenarioValues.emplace(std::string(scenario), 0).first->second;
+                ResultFileEntry(f, std::string(key), position) = InFilesPath(dataFile.ChildText(key));
+            }
+            if (dataFile.Has("FileNameInputOverride"))
+                a_.inputOverrideFiles_[f] = InFilesPath(dataFile.ChildText("FileNameInputOverride"));
+            if (dataFile.Has("FileNameCalculatedOverride"))
+                a_.calculatedOverrideFiles_[f] = InFilesPath(dataFile.ChildText("FileNameCalculatedOverride"));
+            if (dataFile.Has("CountryCode")) a_.dataFileCountryCodes_[f] = InFilesPath(dataFile.ChildText("CountryCode"));
+            dataFilePlaces_.push_back(dataFile.Place() + " " + IntToString(static_cast<int>(f + 1)));
         }
     }
 
     // The result list of a data file has one entry per scenario Value up to
-    // the largest one; a Code whose Value lies beyond it (the scenario table
-    // keeps the first Value of a Code, the size comes from the last
-    // StressScenarios read) is refused instead of written past the list.
-    std::string& ResultFileEntry(const std::string& key, int position) {
-        std::vector<std::string>& files = DataFileEntry(a_.resultFileNames_, dataFileIndex_);
+    // the largest one; a Code whose Value lies beyond it is refused instead
+    // of written past the list.
+    std::string& ResultFileEntry(std::size_t dataFile, const std::string& key, int position) {
+        std::vector<std::string>& files = a_.resultFileNames_[dataFile];
         if (position < 0 || static_cast<std::size_t>(position) >= files.size())
-            throw std::out_of_range("CONFIG," + key + " of DataFile " + IntToString(dataFileIndex_ + 1) +
+            throw std::out_of_range("CONFIG," + key + " of DataFile " + IntToString(static_cast<int>(dataFile + 1)) +
                                     ": scenario position " + IntToString(position) + " is outside the " +
                                     IntToString(static_cast<int>(files.size())) + " result files");
         return files[static_cast<std::size_t>(position)];
     }
 
-    void ReadFilters(const DOMElement* filters) {
-        bool firstRunSeen = false;
-        for (const DOMElement* filter : xmldom::Children(filters, "Filter")) {
-            std::string name;
-            for (const DOMElement* child : xmldom::Children(filter)) {
-                const std::string tag = xmldom::Name(child);
-                if (tag == "Name") {
-                    name = xmldom::FirstChildText(child);
-                } else if (tag == "Run") {
-                    const bool runs = IsTrueSetting(xmldom::FirstChildText(child));
-                    CheckSwitch(InCountry("RunOptions/Filters/Filter" + (name.empty() ? "" : " " + name)), tag,
-                                xmldom::FirstChildText(child));
-                    if (!firstRunSeen) {
-                        a_.filterPreLoanEnable_ = !runs;
-                        firstRunSeen = true;
-                    }
-                    if (!runs) break;
-                } else if (tag == "ResultRef") {
-                    const std::string ref = xmldom::FirstChildText(child);
-                    if (ref.empty()) continue;
-                    if (ref == "fUnderwriter") a_.underwriterFilterNames_.push_back(name);
-                    a_.filterResultRefs_.insert(ref);
-                }
+    // An override file whose fields Model/OverriddenFields does not name is
+    // not read: its columns would reach no field, so the run neither opens it
+    // nor ends for want of it.
+    void CheckOverrideFilesAreRead(const ConfigElement& overridden) {
+        const struct {
+            std::vector<std::string>& files;
+            const char* key;
+            const char* group;
+        } kinds[] = {{a_.inputOverrideFiles_, "FileNameInputOverride", "InputFields"},
+                     {a_.calculatedOverrideFiles_, "FileNameCalculatedOverride", "CalculatedFields"}};
+        for (const auto& kind : kinds) {
+            if (!overridden.Child(kind.group).Children().empty()) continue;
+            for (std::size_t f = 0; f < kind.files.size(); ++f) {
+                if (kind.files[f].empty()) continue;
+                name_findings::Add("CountryConfigReader::CheckOverrideFilesAreRead", __LINE__,
+                                   dataFilePlaces_[f] + ": " + kind.key + " " + kind.files[f] +
+                                       " is not read: Model/OverriddenFields/" + kind.group +
+                                       " names no field of it");
+                kind.files[f].clear();
             }
         }
     }
 
-    // "Country <Code>, <path>" of the Country being read.
-    std::string InCountry(const std::string& path) const {
-        return name_findings::CountryPlace(countryCode_) + ", " + path;
-    }
-
-    // A switch is on only for "TRUE"; any other text but FALSE is reported.
-    static void CheckSwitch(const std::string& place, const std::string& tag, const std::string& text) {
-        name_findings::CheckSwitch("CountryConfigReader::CheckSwitch", __LINE__, place, tag, text,
-                                   IsTrueSetting(text));
-    }
-
-    // The null band of a spectrum is the item whose "IsNull" is "TRUE".
-    void CheckNullBands(const DOMElement* spectrum) const {
-        const std::string code = xmldom::ChildText(spectrum, "Code");
-        for (const DOMElement* items : xmldom::Children(spectrum, "Items"))
-            for (const DOMElement* item : xmldom::Children(items, "Item"))
-                for (const DOMElement* isNull : xmldom::Children(item, "IsNull"))
-                    CheckSwitch(InCountry("Lists/Spectrum " + code + "/Items/Item"), "IsNull",
-                                xmldom::Text(isNull));
+    void ReadFilters(const ConfigElement& filters) {
+        bool firstRunSeen = false;
+        for (const ConfigElement& filter : filters.Children("Filter")) {
+            const std::string name = filter.ChildText("Name");
+            bool runs = true;
+            if (filter.Has("Run")) {
+                runs = filter.Placed(filter.Place() + (name.empty() ? "" : " " + name)).Switch("Run");
+                if (!firstRunSeen) {
+                    a_.filterPreLoanEnable_ = !runs;
+                    firstRunSeen = true;
+                }
+            }
+            if (!runs) continue;
+            for (const ConfigElement& refElement : filter.Children("ResultRef")) {
+                const std::string ref = refElement.Text();
+                if (ref.empty()) continue;
+                if (ref == "fUnderwriter") a_.underwriterFilterNames_.push_back(name);
+                a_.filterResultRefs_.insert(ref);
+            }
+        }
     }
 
     Assumptions& a_;
     int modelCode_;
     RunSelection& model_;
-    // Set by every Country's Code, never cleared between Countries.
-    bool selected_ = false;
-    // The Code text of the last selected Country, and of the one whose
-    // assumptions are read.
     std::string countryCode_;
-    std::string assumptionsCountry_;
     std::string filesPath_;
-    // Counts DataFile elements over the whole document.
-    int dataFileIndex_ = -1;
-    const DOMElement* assumptionsElement_ = nullptr;
+    // "Country UK, RunOptions/DataFiles/DataFile 2": each data file's place.
+    std::vector<std::string> dataFilePlaces_;
 };
 
 }  // namespace
 
 void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, RunSelection& model) const {
-    const ConfigDocument& document = RunDocument();
+    const ConfigElement root = ConfigElement::Root(RunDocument());
     // Before anything is read: the settings of two Countries of the model
     // would mix.
-    CheckOneCountryOfModel(document.Root(), modelCode);
-    CountryConfigReader(assumptions, modelCode, model).Read(document.Root());
+    CheckOneCountryOfModel(root, modelCode);
+    CountryConfigReader(assumptions, modelCode, model).Read(root);
 }
 
 void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode,
                                               const std::string& securePath) const {
     const ConfigDocument document = ConfigDocument::FromSecureModelFile(securePath, securePath);
     const std::string where = "secured model file " + securePath;
-    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
-        if (tag != "Model") return;
-        for (const DOMElement* section : xmldom::Children(child, "Assumptions"))
-            ReadAssumptionGroups(section, assumptions, where);
-        // The run's reports come from this file.
-        for (const DOMElement* reports : xmldom::Children(child, "Reports"))
-            CollectReportAssumptionNames(reports, assumptions.reportAssumptionNames_);
-    });
+    const ConfigElement definitions = SelectedCountry(ConfigElement::Root(document, where), modelCode).Child("Model");
+    ReadAssumptionGroups(definitions.Child("Assumptions"), assumptions, where);
+    // The run's reports come from this file.
+    if (const ConfigElement reports = definitions.Child("Reports"))
+        CollectReportAssumptionNames(reports, assumptions.reportAssumptionNames_);
     assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

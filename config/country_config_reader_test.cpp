@@ -60,10 +60,10 @@ TEST(CountryConfigReader, FillsTheRunCountrysFieldsFromTheFixture) {
     EXPECT_EQ(a.calculatedOverrideFiles_, (std::vector<std::string>{"/data/irl/calc_override_1.csv", ""}));
     EXPECT_EQ(a.dataFileCountryCodes_, (std::vector<std::string>{"/data/irl/country_1.csv", ""}));
 
-    // The first Filter's Run is "FALSE"; a ResultRef before its Run is taken
-    // whatever the Run says; an empty one is ignored.
+    // The first Filter's Run is "FALSE": none of its ResultRefs is taken,
+    // wherever they stand; an empty one is ignored.
     EXPECT_TRUE(a.filterPreLoanEnable_);
-    EXPECT_EQ(a.filterResultRefs_, (std::set<std::string>{"fSeasoned", "fUnderwriter"}));
+    EXPECT_EQ(a.filterResultRefs_, (std::set<std::string>{"fUnderwriter"}));
     EXPECT_EQ(a.underwriterFilterNames_, std::vector<std::string>{"Underwriter A"});
     EXPECT_EQ(a.borrowerIdColumn_, 2);
 
@@ -75,9 +75,10 @@ TEST(CountryConfigReader, FillsTheRunCountrysFieldsFromTheFixture) {
     EXPECT_EQ(a.lstOLTVClass->GetNumberOfBounds(), 2);
     EXPECT_EQ(a.GetValueByOmission("loanIRMargin"), "0.015");
 
-    // DealAssumptions come first in the fixture, so the model value of
-    // aMaxCLTV, passed last, wins; an Assumption outside a group is not read.
-    EXPECT_DOUBLE_EQ(a.aMaxCLTV, 1.05);
+    // DealAssumptions come first in the fixture, but the model's
+    // assumptions are read first wherever they stand, so the deal's
+    // override wins; an Assumption outside a group is not read.
+    EXPECT_DOUBLE_EQ(a.aMaxCLTV, 1.25);
     EXPECT_TRUE(a.IsOverridden("aMaxCLTV"));
     EXPECT_DOUBLE_EQ(a.aMaxOLTV, 0.95);
     EXPECT_FALSE(a.IsOverridden("aMaxOLTV"));
@@ -135,10 +136,13 @@ TEST(CountryConfigReader, TextsAndNames) {
         EXPECT_EQ(r.a.modelVersionName_, v.name);
     }
     {
-        SCOPED_TRACE("without Name the Code names the country");
+        SCOPED_TRACE("the Name names the country wherever it stands; without one, the Code does");
         ReadResult r;
         ReadCountry(dir.Write("c.xml", OneCountry("", "<Name>Dutch</Name><Code>NED</Code>")), r, 1);
-        EXPECT_EQ(r.a.countryName_, "NED");
+        EXPECT_EQ(r.a.countryName_, "Dutch");
+        ReadResult without;
+        ReadCountry(dir.Write("c.xml", OneCountry("", "<Code>NED</Code>")), without, 1);
+        EXPECT_EQ(without.a.countryName_, "NED");
     }
     {
         SCOPED_TRACE("ResultDealFilePath takes the place of FilesPath; ModelSecureFile joins FilesPath");
@@ -154,7 +158,7 @@ TEST(CountryConfigReader, TextsAndNames) {
         EXPECT_EQ(r.a.runMode_, 0);
     }
     {
-        SCOPED_TRACE("RunOptions before the Code, or of another Country, are not read");
+        SCOPED_TRACE("RunOptions before the Code are the Country's; those of another Country are not read");
         ReadResult r;
         ReadCountry(dir.Write("c.xml", "<Root><Country><RunOptions><FilesPath>/early</FilesPath></RunOptions>"
                                        "<Code>UK</Code><RezaDedi><FieldsAndBaseValidation><F><Code>x</Code></F>"
@@ -164,8 +168,9 @@ TEST(CountryConfigReader, TextsAndNames) {
                                        "<Country><Code>NED</Code><RunOptions><FilesPath>/ned</FilesPath>"
                                        "</RunOptions></Country></Root>"),
                     r);
-        EXPECT_EQ(r.a.filesPath_, "");
-        // Only the first FieldsAndBaseValidation of RezaDedi counts.
+        EXPECT_EQ(r.a.filesPath_, "/early");
+        // FieldsAndBaseValidation written twice is read whole: the key is
+        // the first borrowerID among its fields.
         EXPECT_EQ(r.a.borrowerIdColumn_, 1);
     }
 }
@@ -181,27 +186,23 @@ TEST(CountryConfigReader, FiltersOfTheFirstRun) {
                                                   "</Filter></Filters></RunOptions>")),
                 r);
     EXPECT_FALSE(r.a.filterPreLoanEnable_);  // first Run "TRUE"
-    // The filter name is cleared per Filter: a ResultRef before the Name
-    // enters an empty name.
-    EXPECT_EQ(r.a.underwriterFilterNames_, (std::vector<std::string>{"", "U2"}));
+    // A Filter is read whole: a ResultRef before the Name enters the name.
+    EXPECT_EQ(r.a.underwriterFilterNames_, (std::vector<std::string>{"late", "U2"}));
     EXPECT_EQ(r.a.filterResultRefs_, std::set<std::string>{"fUnderwriter"});
 }
 
 TEST(CountryConfigReader, RefusesPositionsOutsideTheDataFileLists) {
     ScratchDir dir;
     {
-        SCOPED_TRACE("a second DataFiles element goes on counting data files");
+        SCOPED_TRACE("a second DataFiles element is read with the first, as one");
         ReadResult r;
-        const std::string path = dir.Write(
-            "c.xml", OneCountry("", "<Code>UK</Code><RunOptions><DataFiles><DataFile><FileNameInput>a.csv"
-                                    "</FileNameInput></DataFile></DataFiles><DataFiles><DataFile><FileNameInput>"
-                                    "b.csv</FileNameInput></DataFile></DataFiles></RunOptions>"));
-        try {
-            ReadCountry(path, r);
-            FAIL() << "no failure";
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "CONFIG,DataFile 2 is outside the 1 data files of DataFiles");
-        }
+        ReadCountry(dir.Write("c.xml", OneCountry("", "<Code>UK</Code><RunOptions><DataFiles><DataFile><FileNameInput>"
+                                                      "a.csv</FileNameInput></DataFile></DataFiles><DataFiles>"
+                                                      "<DataFile><FileNameInput>b.csv</FileNameInput></DataFile>"
+                                                      "<Note/></DataFiles></RunOptions>")),
+                    r);
+        // The element that is no DataFile counts as none.
+        EXPECT_EQ(r.a.dataFileInputs_, (std::vector<std::string>{"/a.csv", "/b.csv"}));
     }
     {
         SCOPED_TRACE("a scenario Value beyond the largest one of the run");

@@ -74,72 +74,56 @@ void CheckFigure(const SectionState& s, const std::string& text, const std::stri
                                       place + ": " + text + ", not a finite number");
 }
 
-void WriteMatrix1D(SectionState& s, DOMElement* matrix) {
-    for (DOMElement* child : xmldom::Children(matrix)) {
-        const std::string tag = xmldom::Name(child);
-        if (tag == "CellDatatype") {
-            s.cellDataType = xmldom::FirstChildText(child);
+void WriteMatrix1D(SectionState& s, const ConfigElement& matrix) {
+    if (matrix.Has("CellDatatype")) s.cellDataType = matrix.ChildText("CellDatatype");
+    DOMElement* const matrixNode = matrix.DomForWriter();
+    for (const ConfigElement& cell : matrix.Children("Cell")) {
+        const ConfigElement idx1 = cell.Child("IDX1");
+        if (idx1) s.idx1 = idx1.Text();
+        const ConfigElement value = cell.Child("Value");
+        if (!value) continue;
+        const std::string text =
+            s.values ? s.values->FormatResultCell(AtoiLike(s.idx1), s.code, s.cellDataType) : std::string();
+        if (text == "DELETE") {
+            matrixNode->removeChild(cell.DomForWriter());
             continue;
         }
-        if (tag != "Cell") continue;
-        DOMElement* idx1Element = nullptr;
-        for (DOMElement* part : xmldom::Children(child)) {
-            const std::string partTag = xmldom::Name(part);
-            if (partTag == "IDX1") {
-                s.idx1 = xmldom::FirstChildText(part);
-                idx1Element = part;
-            } else if (partTag == "Value") {
-                const std::string text =
-                    s.values ? s.values->FormatResultCell(AtoiLike(s.idx1), s.code, s.cellDataType) : std::string();
-                if (text == "DELETE") {
-                    matrix->removeChild(child);
-                    break;
-                }
-                if (text.starts_with("SORT")) {
-                    s.idx1 = text.substr(4);
-                    if (idx1Element) xmldom::SetFirstChildText(idx1Element, s.idx1);
-                    const std::string sorted =
-                        s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType);
-                    xmldom::SetFirstChildText(part, sorted);
-                    CheckFigure(s, sorted, "IDX1 " + s.idx1, AtoiLike(s.idx1));
-                } else if (!text.empty()) {
-                    xmldom::SetFirstChildText(part, text);
-                    CheckFigure(s, text, "IDX1 " + s.idx1, AtoiLike(s.idx1));
-                }
-            }
+        if (text.starts_with("SORT")) {
+            s.idx1 = text.substr(4);
+            if (idx1) xmldom::SetFirstChildText(idx1.DomForWriter(), s.idx1);
+            const std::string sorted = s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType);
+            xmldom::SetFirstChildText(value.DomForWriter(), sorted);
+            CheckFigure(s, sorted, "IDX1 " + s.idx1, AtoiLike(s.idx1));
+        } else if (!text.empty()) {
+            xmldom::SetFirstChildText(value.DomForWriter(), text);
+            CheckFigure(s, text, "IDX1 " + s.idx1, AtoiLike(s.idx1));
         }
     }
     s.cellDataType.clear();
 }
 
-void WriteMatrix2D(SectionState& s, DOMElement* matrix) {
-    for (DOMElement* cell : xmldom::Children(matrix, "Cell")) {
-        for (DOMElement* part : xmldom::Children(cell)) {
-            const std::string tag = xmldom::Name(part);
-            if (tag == "IDX1") {
-                s.idx1 = xmldom::FirstChildText(part);
-            } else if (tag == "IDX2") {
-                s.idx2 = xmldom::FirstChildText(part);
-            } else if (tag == "Value" && s.values) {
-                const std::string text = s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code);
-                xmldom::SetFirstChildText(part, text);
-                CheckFigure(s, text, "IDX1 " + s.idx1 + ", IDX2 " + s.idx2, AtoiLike(s.idx2));
-            }
-        }
+void WriteMatrix2D(SectionState& s, const ConfigElement& matrix) {
+    for (const ConfigElement& cell : matrix.Children("Cell")) {
+        if (cell.Has("IDX1")) s.idx1 = cell.ChildText("IDX1");
+        if (cell.Has("IDX2")) s.idx2 = cell.ChildText("IDX2");
+        const ConfigElement value = cell.Child("Value");
+        if (!value || !s.values) continue;
+        const std::string text = s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code);
+        xmldom::SetFirstChildText(value.DomForWriter(), text);
+        CheckFigure(s, text, "IDX1 " + s.idx1 + ", IDX2 " + s.idx2, AtoiLike(s.idx2));
     }
 }
 
 // The scenario names of "lstStressScenarios" by their IDs, and their number.
-void ReadScenarioNames(const DOMElement* lists, DealFigureNames& names) {
-    for (const DOMElement* list : xmldom::Children(lists, "List")) {
-        if (xmldom::ChildText(list, "Code") != "lstStressScenarios") continue;
+void ReadScenarioNames(const ConfigElement& lists, DealFigureNames& names) {
+    for (const ConfigElement& list : lists.Children("List")) {
+        if (list.ChildText("Code") != "lstStressScenarios") continue;
         names.scenarios.clear();
         names.scenarioCount = 0;
-        for (const DOMElement* items : xmldom::Children(list, "Items"))
-            for (const DOMElement* item : xmldom::Children(items, "Item")) {
-                names.scenarios.emplace(AtoiLike(xmldom::ChildText(item, "ID")), xmldom::ChildText(item, "Name"));
-                ++names.scenarioCount;
-            }
+        for (const ConfigElement& item : list.Child("Items").Children("Item")) {
+            names.scenarios.emplace(AtoiLike(item.ChildText("ID")), item.ChildText("Name"));
+            ++names.scenarioCount;
+        }
     }
 }
 
@@ -159,29 +143,25 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
     // The run's own document: what is filled is a copy of its Reports, so
     // that the document stays as written for the next logical group.
     const ConfigDocument& document = RunDocument();
-    DOMElement* lists = nullptr;
+    const ConfigElement country = SelectedCountry(ConfigElement::Root(document), modelCode);
     std::unique_ptr<DOMElement, Releaser> reports;
     DealFigureNames names{resultPath, {}, 0};
-    ForEachSelectedCountryChild(document.Root(), modelCode, [&](const std::string& tag, DOMElement* child) {
-        if (tag == "Lists") {
-            lists = child;
-            ReadScenarioNames(child, names);
-        } else if (tag == "Model") {
-            // Only the first Reports of a Model is filled.
-            DOMElement* first = xmldom::FirstChild(child, "Reports");
-            if (!first) return;
-            reports.reset(static_cast<DOMElement*>(first->cloneNode(true)));
-            for (DOMElement* section : xmldom::Children(reports.get()))
-                // The sections a run mode fills are the report sets it reads; other
-                // sections are written out as the configuration has them.
-                if (report_sets::IsSelected(runMode, xmldom::Name(section)))
-                    WriteResultSection(values, section, &names);
-        }
-    });
+    const ConfigElement lists = country.Child("Lists");
+    ReadScenarioNames(lists, names);
+    // Only the first Reports of a Model is filled.
+    const std::vector<ConfigElement> written = country.Child("Model").Children("Reports");
+    if (!written.empty()) {
+        reports.reset(static_cast<DOMElement*>(written.front().DomForWriter()->cloneNode(true)));
+        const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.front().Place());
+        for (const ConfigElement& section : copy.Children())
+            // The sections a run mode fills are the report sets it reads; other
+            // sections are written out as the configuration has them.
+            if (report_sets::IsSelected(runMode, section.Tag())) WriteResultSection(values, section, &names);
+    }
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
     if (!reports) reports.reset(document.Document()->createElement(xmldom::XStr("Reports")));
-    if (lists) reports->insertBefore(lists->cloneNode(true), reports->getFirstChild());
+    if (lists) reports->insertBefore(lists.DomForWriter()->cloneNode(true), reports->getFirstChild());
     std::string text;
     if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
     return text;
@@ -219,33 +199,29 @@ void ConfigParser::SaveDocumentText(const std::string& text, const std::string& 
 }
 
 
-void ConfigParser::WriteResultSection(DealResultValues* values, DOMElement* section, const DealFigureNames* names) {
+void ConfigParser::WriteResultSection(DealResultValues* values, const ConfigElement& section,
+                                      const DealFigureNames* names) {
     SectionState s{values, {}, {}, {}, {}, {}, names, {}};
-    for (DOMElement* result : xmldom::Children(section, "Result")) {
-        s.executeFor.clear();
-        if (const DOMElement* calculations = xmldom::FirstChild(result, "Calculations"))
-            if (const DOMElement* executeFor = xmldom::FirstChild(calculations, "ExecuteFor"))
-                s.executeFor = xmldom::FirstChildText(executeFor);
-        for (DOMElement* child : xmldom::Children(result)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                s.code = xmldom::FirstChildText(child);
-            } else if (tag == "Datatype") {
-                s.dataType = xmldom::FirstChildText(child);
-            } else if (tag == "Run") {
-                if (!IsTrueSetting(xmldom::FirstChildText(child))) break;
-            } else if (tag == "Value") {
-                if (!values) continue;
-                const std::string text = values->FormatResult(s.code, s.dataType);
-                xmldom::SetFirstChildText(child, text);
-                CheckFigure(s, text, "", -1);
-            } else if (tag == "Matrix1D") {
-                WriteMatrix1D(s, child);
-                break;
-            } else if (tag == "Matrix2D") {
-                WriteMatrix2D(s, child);
-                break;
-            }
+    for (const ConfigElement& result : section.Children("Result")) {
+        // A Result without a Code or a Datatype takes the one before it.
+        if (result.Has("Code")) s.code = result.ChildText("Code");
+        if (result.Has("Datatype")) s.dataType = result.ChildText("Datatype");
+        const ConfigElement calculations = result.Child("Calculations");
+        s.executeFor = calculations.Has("ExecuteFor") ? calculations.ChildText("ExecuteFor") : std::string();
+        if (result.Has("Run") && result.ChildText("Run") != "TRUE") continue;
+        // A Result without calculations is a label: it has no figure, and
+        // stays as written.
+        if (!calculations.Has("Calculation")) continue;
+        // The figure goes to the Result's matrix when it has one, else to
+        // its Value.
+        if (const ConfigElement matrix = result.Child("Matrix1D")) {
+            WriteMatrix1D(s, matrix);
+        } else if (const ConfigElement matrix2 = result.Child("Matrix2D")) {
+            WriteMatrix2D(s, matrix2);
+        } else if (const ConfigElement value = result.Child("Value"); value && values) {
+            const std::string text = values->FormatResult(s.code, s.dataType);
+            xmldom::SetFirstChildText(value.DomForWriter(), text);
+            CheckFigure(s, text, "", -1);
         }
     }
 }

@@ -57,12 +57,14 @@ std::vector<std::string> Leaves(const std::string& path) {
     return out;
 }
 
-// The leaves under one section, without the section's path.
+// The leaves under one section, without the section's path and without the
+// calculations that make each Result one with a figure.
 std::vector<std::string> SectionLeaves(const std::vector<std::string>& leaves, const std::string& section) {
     std::vector<std::string> out;
     const std::string prefix = "Reports/" + section + "/";
     for (const auto& leaf : leaves)
-        if (leaf.rfind(prefix, 0) == 0) out.push_back(leaf.substr(prefix.size()));
+        if (leaf.rfind(prefix, 0) == 0 && leaf.find("/Calculations/") == std::string::npos)
+            out.push_back(leaf.substr(prefix.size()));
     return out;
 }
 
@@ -83,9 +85,9 @@ TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
         "Result/Value=rPoolBalance:DECIMAL",
         "Result/Code=rWAFF",
         "Result/Datatype=DECIMAL",
-        // A Value before a Run that is not "TRUE" is still filled; the rest
-        // keeps its placeholder.
-        "Result/Value=rWAFF:DECIMAL",
+        // A Result whose Run is not "TRUE" is not filled, wherever the Run
+        // stands: its Values keep their placeholders.
+        "Result/Value=early",
         "Result/Run=FALSE",
         "Result/Value=late",
         "Result/Code=rRegions",
@@ -102,7 +104,7 @@ TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
         // An empty cell text leaves the placeholder.
         "Result/Matrix1D/Cell/IDX1=6",
         "Result/Matrix1D/Cell/Value=p",
-        // A Result ends with its Matrix1D.
+        // A Result with a matrix has its figures there.
         "Result/Value=after matrix",
         // No Code: the report name of the Result before; the empty Value
         // element is filled all the same.
@@ -272,20 +274,20 @@ TEST(DealResultsWriter, AFigureThatIsNoNumberIsNamedWithItsScenario) {
         "<Item><Name>BBB</Name><ID>3</ID></Item></Items></List></Lists>"
         "<Model><Reports><MainResults>"
         "<Result><Code>rSLTV</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
-        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor></Calculations><Value/></Result>"
+        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
         "<Result><Code>rLast</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
-        "<Calculations><ExecuteFor>LastScenario</ExecuteFor></Calculations><Value/></Result>"
+        "<Calculations><ExecuteFor>LastScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
         "<Result><Code>rWALS</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor></Calculations>"
+        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
         "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(3) + "</Matrix1D></Result>"
         "<Result><Code>rVector</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>SecondScenario</ExecuteFor></Calculations>"
+        "<Calculations><ExecuteFor>SecondScenario</ExecuteFor><Calculation/></Calculations>"
         "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(4) + "</Matrix1D></Result>"
         "<Result><Code>rText</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor></Calculations>"
+        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations>"
         "<Matrix1D><CellDatatype>TEXT</CellDatatype>" + cells(1) + "</Matrix1D></Result>"
         "<Result><Code>rGrid</Code><Run>TRUE</Run><Datatype>MATRIX2D</Datatype>"
-        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor></Calculations>"
+        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
         "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value/></Cell><Cell><IDX1>2</IDX1><IDX2>2</IDX2><Value/>"
         "</Cell></Matrix2D></Result>"
         "</MainResults></Reports></Model></Country></Root>");

@@ -1,10 +1,12 @@
 #pragma once
-// The tape's field definitions of the run Country ("RezaDedi"), read as the
-// chunk managers read them into the loan table, for the checks made before
-// any loan is read.
+// The reader of the tape's field definitions ("RezaDedi"): every chunk's
+// loan table and the checks made before any loan is read take them from
+// here, so both read one list, by one rule.
 
 #include <string>
 #include <vector>
+
+#include "config/config_element.h"
 
 class ConfigDocument;
 
@@ -17,11 +19,16 @@ struct FieldDefinition {
     std::string section;
 };
 
-// Every "Field" of the "FieldsAndBaseValidation" and "FieldsNotVisible"
-// sections of the part of the document that belongs to `modelCode`, in
-// document order. As the loan table takes them, a field without "Code" or
-// "Datatype" takes the previous field's, and "ListCode" belongs to its
-// field alone.
+// Every field of one section ("FieldsAndBaseValidation" or
+// "FieldsNotVisible"), in document order. A field without "Code" or
+// "Datatype" takes the previous field's of the section (the first one: no
+// Code, TEXT), and "ListCode" belongs to its field alone; a field that
+// leaves one out, and a Datatype that is none of DECIMAL, INTEGER, DATE,
+// BOOLEAN, LIST and TEXT, is named with what the column takes
+// (config/name_findings.h).
+std::vector<FieldDefinition> ReadFieldSection(const ConfigElement& section);
+
+// Every field of both sections of the Country of `modelCode`, in that order.
 std::vector<FieldDefinition> ReadFieldDefinitionList(const ConfigDocument& document, int modelCode);
 
 // Whether the loan table makes a list column of the definition (a "LIST",

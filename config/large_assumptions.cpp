@@ -21,6 +21,7 @@
 
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
+#include "config/list_file.h"
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
 #include "core/time_profiler.h"
@@ -41,9 +42,9 @@ void CheckArchiveSignature(std::string_view file) {
 
 }  // namespace
 
-void Assumptions::AddLookupList(const xercesc::DOMElement* element) {
-    LookupList* list = RegisterLookupList(std::make_unique<LookupList>(element, LargeAssumptionFolder()));
-    externalFilesRead_.insert(externalFilesRead_.end(), list->ExternalFiles().begin(), list->ExternalFiles().end());
+void Assumptions::AddLookupList(const ListDefinition& definition) {
+    LookupList* list = RegisterLookupList(
+        std::make_unique<LookupList>(WithListFiles(definition, LargeAssumptionFolder(), externalFilesRead_)));
     SetLookupList(list);
 }
 

@@ -15,17 +15,14 @@
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
 #include "config/name_findings.h"
-#include "config/table_shapes.h"
+#include "config/table_reading.h"
 #include "core/codes.h"
 #include "core/file_lines.h"
 #include "core/time_profiler.h"
-#include "core/xml_dom.h"
 
 namespace {
 
-using xercesc::DOMElement;
 using value_reading::Reading;
-using xmldom::ValueText;
 
 // The table tags of an "Assumption"; the kind itself comes from "Datatype".
 bool IsTableTag(const std::string& tag) {
@@ -33,16 +30,6 @@ bool IsTableTag(const std::string& tag) {
            tag == "Map1D" || tag == "Map2D";
 }
 
-const char* IndexTag(int dimension) {
-    switch (dimension) {
-        case 1:
-            return "IDX1";
-        case 2:
-            return "IDX2";
-        default:
-            return "IDX3";
-    }
-}
 
 // How the texts of an element of data type `code` are read when the set
 // does not say: by the Datatype.
@@ -90,6 +77,18 @@ bool IsStoreOutside(std::string_view text, const std::string& name) {
     return true;
 }
 
+// The indexes of a store's refusal ("... [3][8]"); none for the standard
+// library's text, which names none.
+std::vector<int> StoredAt(std::string_view text) {
+    std::vector<int> at;
+    for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find(']', open);
+        if (close == std::string_view::npos) break;
+        at.push_back(AtoiLike(std::string(text.substr(open + 1, close - open - 1))));
+    }
+    return at;
+}
+
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -122,7 +121,7 @@ std::string Assumptions::UnknownItemSlip(const LookupList& list, const std::stri
     return slip;
 }
 
-void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, const std::string& place) {
+void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode, const std::string& place) {
     std::string code;
     std::string listCode;
     std::string datatypeText;
@@ -197,8 +196,9 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, c
     // Sizes (`sized`) and loads a table element, keeping what it does not
     // read as written; a store outside the table that a missing index
     // explains is refused naming that index.
-    const auto applyTable = [&](int appliedCode, const DOMElement* table, bool sized) {
+    const auto applyTable = [&](int appliedCode, const ConfigElement& element, bool sized) {
         const std::size_t index = applied(appliedCode, true, std::string());
+        const TableRead table = ReadTable(element, at(), appliedCode);
         TableLook look;
         look.name = code;
         look.place = at();
@@ -219,139 +219,121 @@ void Assumptions::LoadAssumption(const DOMElement* element, bool overrideMode, c
         loadedAssumptions_[index].lowest = std::move(shape.lowest);
         if (look.reading == Reading::kListItem) {
             if (const LookupList* list = LookupListOrFirst(cellList))
-                for (const DOMElement* cell : xmldom::Children(table, "Cell"))
-                    for (const DOMElement* element : xmldom::Children(cell, "Value")) {
-                        const std::string value = ValueText(element);
-                        if (!NamesItem(*list, value)) unknownListTexts_.insert({list->GetCode(), value});
-                    }
+                for (const TableCell& cell : table.cells)
+                    if (!NamesItem(*list, cell.value)) unknownListTexts_.insert({list->GetCode(), cell.value});
         }
         try {
             if (sized) SizeMatrix(code, appliedCode, table);
             LoadCells(code, appliedCode, table);
         } catch (const std::out_of_range& error) {
             if (shape.missingIndexError.empty() || !IsStoreOutside(error.what(), code)) throw;
-            throw std::out_of_range(shape.missingIndexError);
+            // The run ends before the bound assumptions' slips are told: the
+            // Cells not read as written, which may be what left the index
+            // out, go first (the missing index is the refusal's own text).
+            for (const std::string& slip : table.slips)
+                name_findings::AddValue("Assumptions::LoadAssumption", __LINE__, slip);
+            throw std::out_of_range(shape.MissingIndexErrorFor(StoredAt(error.what())));
         }
     };
-    for (const DOMElement* child : xmldom::Children(element)) {
-        const std::string tag = xmldom::Name(child);
-        if (tag == "Code") {
-            code = ValueText(child);
-            isOverridden = false;
-        } else if (tag == "Datatype") {
-            datatypeText = ValueText(child);
-            datatype = DataTypeCode(datatypeText);
-        } else if (tag == "ListCode") {
-            listCode = ValueText(child);
-        } else if (tag == "IsOverridden") {
-            if (overrideMode) {
-                const std::string text = ValueText(child);
-                isOverridden = text == "TRUE" || text == "True";
-                name_findings::CheckSwitch("Assumptions::LoadAssumption", __LINE__,
-                                           (place.empty() ? "" : place + ", ") + "assumption " + code, tag, text,
-                                           isOverridden, "the override is not applied");
-            }
-        } else if (tag == "Value") {
-            const std::string value = ValueText(child);
-            if (!overrideMode) {
-                applyValue(datatype, value, listCode);
-                listCode.clear();
-            } else if (isOverridden) {
-                applyValue(recordedDatatype(code), value, std::string());
-                overriddenAssumptions_.insert(code);
-            }
-        } else if (IsTableTag(tag)) {
-            if (!overrideMode) {
-                applyTable(datatype, child, true);
-            } else if (isOverridden && tag != "Matrix1DSpectrum") {
-                // The deal's cells overwrite cells of the table the model sized.
-                overriddenAssumptions_.insert(code);
-                applyTable(recordedDatatype(code), child, false);
-            }
+    code = element.ChildText("Code");
+    datatypeText = element.ChildText("Datatype");
+    datatype = DataTypeCode(datatypeText);
+    listCode = element.ChildText("ListCode");
+    if (!element.Has("Code")) {
+        // Attributes are never read: a Code written as one leaves the
+        // element without a name.
+        name_findings::Add("Assumptions::LoadAssumption", __LINE__,
+                           (place.empty() ? "" : place + ", ") + "an Assumption element has no Code: it is ignored");
+        return;
+    }
+    if (overrideMode) {
+        if (!element.Has("IsOverridden")) {
+            name_findings::Add("Assumptions::LoadAssumption", __LINE__,
+                               at() + ": it has no IsOverridden: the override is not applied");
+            return;
         }
+        isOverridden = element.Placed(at()).Switch("IsOverridden", "the override is not applied", "True");
+        if (!isOverridden) return;
+    }
+    // The Values, then the table; of each the last is read.
+    const std::vector<ConfigElement> valueElements = element.Children("Value");
+    for (std::size_t v = 0; v < valueElements.size(); ++v) {
+        const std::string value = valueElements[v].Text();
+        if (v + 1 < valueElements.size()) {
+            ++values;
+            continue;
+        }
+        if (!overrideMode) {
+            applyValue(datatype, value, listCode);
+        } else {
+            applyValue(recordedDatatype(code), value, std::string());
+            overriddenAssumptions_.insert(code);
+        }
+    }
+    ConfigElement table;
+    for (const ConfigElement& child : element.Children())
+        if (IsTableTag(child.Tag())) table = child;
+    if (!table) return;
+    if (!overrideMode) {
+        applyTable(datatype, table, true);
+    } else if (table.Tag() == "Matrix1DSpectrum") {
+        name_findings::Add("Assumptions::LoadAssumption", __LINE__,
+                           at() + ": a Matrix1DSpectrum is not overridden: its cells are ignored, the model's "
+                                  "spectra stand");
+    } else {
+        // The deal's cells overwrite cells of the table the model sized.
+        overriddenAssumptions_.insert(code);
+        applyTable(recordedDatatype(code), table, false);
     }
 }
 
-void Assumptions::LoadCells(const std::string& name, int code, const DOMElement* element) {
+void Assumptions::LoadCells(const std::string& name, int code, const TableRead& table) {
     RecordAssumptionDatatype(name, code);
-    int cellCode = 3;
-    // Indexes and keys carry over from one cell to the next within the table.
-    int idx1 = 0, idx2 = 0, idx3 = 0;
-    std::string minInclusive, key1, key2;
-    for (const DOMElement* child : xmldom::Children(element)) {
-        const std::string tag = xmldom::Name(child);
-        if (tag == "CellDatatype") {
-            cellCode = DataTypeCode(ValueText(child));
-        } else if (tag == "Cell") {
-            for (const DOMElement* part : xmldom::Children(child)) {
-                const std::string partTag = xmldom::Name(part);
-                if (partTag == "IDX1") {
-                    idx1 = AtoiLike(ValueText(part));
-                } else if (partTag == "IDX2") {
-                    idx2 = AtoiLike(ValueText(part));
-                } else if (partTag == "IDX3") {
-                    idx3 = AtoiLike(ValueText(part));
-                } else if (partTag == "MinInclusive") {
-                    minInclusive = ValueText(part);
-                } else if (partTag == "Value") {
-                    const std::string value = ValueText(part);
-                    switch (code) {
-                        case 6:
-                            SetMatrixCell(name, 6, value, idx1, 0, 0);
-                            break;
-                        case 7:
-                            SetMatrixCell(name, 7, value, idx1, idx2, 0);
-                            break;
-                        case 8:
-                            SetMatrixCell(name, 8, value, idx1, idx2, idx3);
-                            break;
-                        case 9:
-                            SetSpectrumCell(name, 9, value, idx1, minInclusive);
-                            minInclusive.clear();
-                            break;
-                        default:
-                            break;
-                    }
-                }
-            }
-        } else if (tag == "KeyValue") {
-            for (const DOMElement* part : xmldom::Children(child)) {
-                const std::string partTag = xmldom::Name(part);
-                if (partTag == "Key1") {
-                    key1 = ValueText(part);
-                } else if (partTag == "Key2") {
-                    key2 = ValueText(part);
-                } else if (partTag == "Value") {
-                    if (code == 10) {
-                        SetMapCell(name, 10, cellCode, ValueText(part), key1, std::string());
-                    } else if (code == 11) {
-                        SetMapCell(name, 11, cellCode, ValueText(part), key1, key2);
-                    }
-                }
-            }
-        } else if (tag == "ExternalSource") {
-            for (const DOMElement* file : xmldom::Children(child, "File")) {
-                if (ReadsLargeTablesFromCache()) {
-                    cachedLargeAssumptions_.insert(name);
-                } else {
-                    LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + ValueText(file));
-                }
-            }
+    for (const TableCell& cell : table.cells) {
+        switch (code) {
+            case 6:
+                SetMatrixCell(name, 6, cell.value, cell.at[0], 0, 0);
+                break;
+            case 7:
+                SetMatrixCell(name, 7, cell.value, cell.at[0], cell.at[1], 0);
+                break;
+            case 8:
+                SetMatrixCell(name, 8, cell.value, cell.at[0], cell.at[1], cell.at[2]);
+                break;
+            case 9:
+                SetSpectrumCell(name, 9, cell.value, cell.at[0], cell.bound);
+                break;
+            default:
+                break;
+        }
+    }
+    const int cellCode = table.cellDatatype.empty() ? 3 : DataTypeCode(table.cellDatatype);
+    for (const TableKeyValue& entry : table.keyValues) {
+        if (code == 10) {
+            SetMapCell(name, 10, cellCode, entry.value, entry.key1, std::string());
+        } else if (code == 11) {
+            SetMapCell(name, 11, cellCode, entry.value, entry.key1, entry.key2);
+        }
+    }
+    if (table.externalFile) {
+        if (ReadsLargeTablesFromCache()) {
+            cachedLargeAssumptions_.insert(name);
+        } else {
+            LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + *table.externalFile, table.place);
         }
     }
 }
 
-void Assumptions::LoadValuesByOmission(const DOMElement* element) {
-    for (const DOMElement* entry : xmldom::Children(element)) {
-        std::string code;
-        for (const DOMElement* part : xmldom::Children(entry)) {
-            const std::string tag = xmldom::Name(part);
-            if (tag == "Code") {
-                code = ValueText(part);
-            } else if (tag == "Value") {
-                valuesByOmission_[code] = ValueText(part);
-            }
-        }
+void Assumptions::LoadValuesByOmission(const ConfigElement& element) {
+    for (const ConfigElement& entry : element.Children()) {
+        const std::string code = entry.ChildText("Code");
+        if (!entry.Has("Value")) continue;
+        const auto [at, added] = valuesByOmission_.insert_or_assign(code, entry.ChildText("Value"));
+        if (!added)
+            name_findings::AddValue("Assumptions::LoadValuesByOmission", __LINE__,
+                                    entry.Place() + ": the Code " + code +
+                                        " is given a value by omission more than once: the last, " +
+                                        value_reading::Element("Value", at->second) + ", is read");
     }
 }
 
@@ -360,44 +342,26 @@ std::string Assumptions::GetValueByOmission(const std::string& code) const {
     return it == valuesByOmission_.end() ? std::string() : it->second;
 }
 
-int Assumptions::GetSizeDimMatrix(const DOMElement* element, int dimension) const {
-    std::set<int> indexes;
-    for (const DOMElement* child : xmldom::Children(element)) {
-        const std::string tag = xmldom::Name(child);
-        if (tag == "Cell") {
-            for (const DOMElement* index : xmldom::Children(child, IndexTag(dimension))) {
-                indexes.insert(AtoiLike(ValueText(index)));
-            }
-        } else if (tag == "ExternalSource") {
-            const DOMElement* file = xmldom::FirstChild(child, "File");
-            if (!file) continue;
-            if (ReadsLargeTablesFromCache()) return 0;
-            TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::GetSizeDimMatrix");
-            const std::string path = LargeAssumptionFolder() + ValueText(file);
-            if (!std::ifstream(path)) throw "Error calculating dim max large assumptions";
-            return CountFileLines(path) + 1;
-        }
+int Assumptions::GetSizeDimMatrix(const TableRead& table, int dimension) const {
+    if (table.externalFile) {
+        if (ReadsLargeTablesFromCache()) return 0;
+        TimeProfiler::Section section("LARGE_ASSUMPTION", "Assumptions::GetSizeDimMatrix");
+        const std::string path = LargeAssumptionFolder() + *table.externalFile;
+        if (!std::ifstream(path)) throw "Error calculating dim max large assumptions";
+        return CountFileLines(path) + 1;
     }
-    return static_cast<int>(indexes.size()) + 1;
+    const std::size_t d = static_cast<std::size_t>(std::clamp(dimension, 1, 3) - 1);
+    return static_cast<int>(table.givenIndexes[d].size()) + 1;
 }
 
-std::string Assumptions::GetDimListCode(const DOMElement* element, int dimension) const {
-    const std::string dimTag = dimension == 1 ? "Dim1" : "Dim2";
-    for (const DOMElement* indexes : xmldom::Children(element, "Indexes")) {
-        for (const DOMElement* dim : xmldom::Children(indexes, dimTag)) {
-            if (const DOMElement* listCode = xmldom::FirstChild(dim, "ListCode")) return ValueText(listCode);
-        }
-    }
-    return std::string();
+std::string Assumptions::GetDimListCode(const TableRead& table, int dimension) const {
+    return dimension == 1 ? table.dimListCodes[0] : table.dimListCodes[1];
 }
 
-int Assumptions::CountCellsPerIndex(const DOMElement* element, std::map<int, int>& counts) const {
-    // A cell without IDX1 is counted under the index it is stored at: the
-    // one carried over from the cell before.
-    int idx1 = 0;
-    for (const DOMElement* cell : xmldom::Children(element, "Cell")) {
-        for (const DOMElement* index : xmldom::Children(cell, "IDX1")) idx1 = AtoiLike(ValueText(index));
-        ++counts[idx1];
-    }
+int Assumptions::CountCellsPerIndex(const TableRead& table, std::map<int, int>& counts) const {
+    // A Cell without a Value is left out: it makes no band, though the
+    // spectrum of its index is there.
+    for (const TableCell& cell : table.cells) ++counts[cell.at[0]];
+    for (const auto& at : table.cellsWithoutValue) counts.emplace(at[0], 0);
     return 0;
 }

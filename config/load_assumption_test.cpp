@@ -30,17 +30,17 @@ TEST_F(LoadAssumption, ValuesInModelMode) {
     EXPECT_TRUE(set.OverriddenAssumptions().empty());
 }
 
-TEST_F(LoadAssumption, ListCodeAppliesToTheNextValueOnly) {
+TEST_F(LoadAssumption, OfTwoValuesTheLastIsReadWithTheElementsListCode) {
     set.AddLookupList(xml.Parse("<List><Code>lstA</Code><Items><Item><Name>A</Name><ID>1</ID></Item>"
                                 "<Item><Name>B</Name><ID>2</ID></Item></Items></List>"));
     set.AddLookupList(xml.Parse("<List><Code>lstB</Code><Items><Item><Name>X</Name><ID>7</ID></Item>"
                                 "<Item><Name>B</Name><ID>9</ID></Item></Items></List>"));
     Load("<Code>aCountryList</Code><Datatype>LIST</Datatype><ListCode>lstB</ListCode><Value>X</Value>"
          "<Value>B</Value>");
-    EXPECT_EQ(set.CallsOf("value")[0].args, "X|lstB");
-    EXPECT_EQ(set.CallsOf("value")[1].args, "B|");
-    // The second value reuses the list recorded for the name.
-    Load("<Code>aAuditMode</Code><Datatype>LIST</Datatype><ListCode>lstB</ListCode><Value>X</Value><Value>B</Value>");
+    ASSERT_EQ(set.CallsOf("value").size(), 1u);
+    EXPECT_EQ(set.CallsOf("value")[0].args, "B|lstB");
+    // The element is read whole: a ListCode after the Values is its own.
+    Load("<Code>aAuditMode</Code><Datatype>LIST</Datatype><Value>X</Value><Value>B</Value><ListCode>lstB</ListCode>");
     EXPECT_EQ(set.aAuditMode, 9);
 }
 
@@ -203,10 +203,18 @@ TEST_F(LoadAssumption, OverrideOfASpectrumTableIsIgnored) {
     EXPECT_EQ(set.aJRegions[1].GetBandIDInt(0), 1);
 }
 
-TEST_F(LoadAssumption, ANewCodeResetsIsOverridden) {
+TEST_F(LoadAssumption, AnElementOfTwoCodesIsReadWholeUnderTheLastAndNamed) {
+    name_findings::Clear();
     Load("<Code>aMaxCLTV</Code><IsOverridden>True</IsOverridden><Code>aMaxOLTV</Code><Value>0.9</Value>", true);
-    EXPECT_EQ(set.aMaxOLTV, 0.0);
-    EXPECT_TRUE(set.OverriddenAssumptions().empty());
+    EXPECT_EQ(set.aMaxOLTV, 0.9);
+    EXPECT_EQ(set.OverriddenAssumptions(), std::set<std::string>{"aMaxOLTV"});
+    const std::vector<std::string> texts = name_findings::Texts();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& text) {
+                               return text.ends_with(": it holds 2 Codes: the last, <Code>aMaxOLTV</Code>, is read");
+                           }),
+              texts.end());
+    name_findings::Clear();
 }
 
 // What the set found that is not read as written, as ReportNamesWithoutEffect
@@ -327,7 +335,7 @@ TEST(ValuesByOmission, LaterTextOfACodeWins) {
 TEST(TableElement, DimensionListCodesAndCellCounts) {
     Fragments xml;
     RecordingAssumptions set;
-    const auto* table = xml.Parse(
+    const auto table = xml.Parse(
         "<Matrix2D><Indexes><Dim1><ListCode>lstRegion</ListCode></Dim1><Dim2><ListCode>lstScen</ListCode>"
         "</Dim2></Indexes><Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>1</Value></Cell>"
         "<Cell><IDX1>1</IDX1><IDX2>7</IDX2><Value>1</Value></Cell>"

@@ -4,57 +4,33 @@
 
 #include "core/codes.h"
 #include "core/int_text.h"
-#include "core/xml_dom.h"
 
-std::vector<ModelCountry> CountriesOfModel(const xercesc::DOMElement* root, int modelCode) {
+std::vector<ModelCountry> CountriesOfModel(const ConfigElement& root, int modelCode) {
     std::vector<ModelCountry> countries;
-    if (root == nullptr) return countries;
-    // As the readers keep it: set by every Code, never cleared between
-    // Countries.
-    bool selected = false;
+    // A Country's own Code decides for all of it, wherever the Code stands
+    // among its children; a Country without one runs under the Code of the
+    // Country before it.
     std::string code;
     int position = 0;
-    for (const xercesc::DOMElement* country : xmldom::Children(root, "Country")) {
+    for (const ConfigElement& country : root.Children("Country")) {
         ++position;
-        bool belongs = false;
-        bool ownCode = false;
-        std::string codeHere = code;
-        std::string otherCode;
-        for (const xercesc::DOMElement* child : xmldom::Children(country)) {
-            if (xmldom::Name(child) == "Code") {
-                code = xmldom::FirstChildText(child);
-                selected = CountryModelCode(code) == modelCode;
-                if (selected) {
-                    belongs = true;
-                    ownCode = true;
-                    codeHere = code;
-                } else {
-                    otherCode = code;
-                }
-            } else if (selected) {
-                belongs = true;
-            }
-        }
-        if (belongs) countries.push_back({position, codeHere, ownCode, ownCode ? std::string() : otherCode});
+        const bool ownCode = country.Has("Code");
+        if (ownCode) code = country.ChildText("Code");
+        if (!code.empty() && CountryModelCode(code) == modelCode) countries.push_back({position, code, ownCode});
     }
     return countries;
 }
 
-void CheckOneCountryOfModel(const xercesc::DOMElement* root, int modelCode) {
+void CheckOneCountryOfModel(const ConfigElement& root, int modelCode) {
     const std::vector<ModelCountry> countries = CountriesOfModel(root, modelCode);
     if (countries.size() < 2) return;
     std::string names;
     for (std::size_t i = 0; i < countries.size(); ++i) {
         const ModelCountry& country = countries[i];
         if (i > 0) names += i + 1 == countries.size() ? " and " : ", ";
-        std::string how;
-        if (country.ownCode)
-            how = "Code " + country.code;
-        else if (!country.otherCode.empty())
-            how = "Code " + country.otherCode + ", the elements before it read under the Code " + country.code +
-                  " of a Country before it";
-        else
-            how = "no Code: it runs under the Code " + country.code + " of a Country before it";
+        const std::string how = country.ownCode
+                                    ? "Code " + country.code
+                                    : "no Code: it runs under the Code " + country.code + " of a Country before it";
         names += "Country " + IntToString(country.position) + " (" + how + ")";
     }
     throw std::runtime_error("CONFIG," + names + (countries.size() == 2 ? " both" : " all") +

@@ -20,7 +20,7 @@ const int kUK = CountryModelCode("UK");
 std::string Refusal(const std::string& countries, int modelCode) {
     assumptions_test::Fragments fragments;
     try {
-        CheckOneCountryOfModel(fragments.Parse("<Root><General/>" + countries + "</Root>"), modelCode);
+        CheckOneCountryOfModel(fragments.Read("<Root><General/>" + countries + "</Root>"), modelCode);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -51,10 +51,11 @@ TEST(ModelCountries, ASecondCountryOfTheModelIsRefusedNamingBoth) {
         {"a Country without Code after it, read under its Code", kRunsUK + "<Country><Model/></Country>",
          "CONFIG,Country 1 (Code UK) and Country 2 (no Code: it runs under the Code UK of a Country before it) "
          "both" + tail},
-        {"a Country whose elements before its Code are read under the Code before",
-         kRunsUK + "<Country><Lists/><Code>NED</Code></Country>",
-         "CONFIG,Country 1 (Code UK) and Country 2 (Code NED, the elements before it read under the Code UK of a "
-         "Country before it) both" + tail},
+        // A Country's Code decides for all of it, wherever it stands.
+        {"a Country whose elements before its Code are its own",
+         kRunsUK + "<Country><Lists/><Code>NED</Code></Country>", ""},
+        {"a Country whose Code stands last", "<Country><Lists/><Code>UK</Code></Country>" + kRunsUK,
+         "CONFIG,Country 1 (Code UK) and Country 2 (Code UK) both" + tail},
         {"a Country of only a Code", kRunsUK + "<Country><Code>UK</Code></Country>" + kRunsUK,
          "CONFIG,Country 1 (Code UK), Country 2 (Code UK) and Country 3 (Code UK) all" + tail},
         // After a Country of another model, a Country without Code is that

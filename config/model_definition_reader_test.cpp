@@ -13,37 +13,53 @@ namespace {
 
 using configtest::ScratchDir;
 
-// Records each call as "<operation>:<first Code inside the element>".
+// Records each call as "<operation>:<the texts of the entries inside the
+// element>", the entries of every element a section is read from.
 class Recorder : public ModelDefinitionReceiver, public ResultSectionReceiver {
 public:
     std::vector<std::string> calls;
 
-    void ReadFieldDefinitions(const xercesc::DOMElement* e, bool notVisible) override {
-        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Tag(e));
+    void ReadFieldDefinitions(const ConfigElement& e, bool notVisible) override {
+        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Texts(e.Children()));
     }
-    void ReadOverriddenFields(const xercesc::DOMElement* e) override { calls.push_back("overridden:" + Tag(e)); }
-    void ReadReports(const xercesc::DOMElement* e) override { calls.push_back("reports:" + Tag(e)); }
-    void ReadCalculatedFields(const xercesc::DOMElement* e) override { calls.push_back("calculated:" + Tag(e)); }
-    void ReadResultSections(const xercesc::DOMElement* e) override { calls.push_back("sections:" + Tag(e)); }
+    void ReadOverriddenFields(const ConfigElement& e) override {
+        calls.push_back("overridden:" + Texts(e.Child("InputFields").Children()));
+    }
+    void ReadReports(const ConfigElement& e) override { calls.push_back("reports:" + Codes(e)); }
+    void ReadCalculatedFields(const ConfigElement& e) override { calls.push_back("calculated:" + Texts(e.Children())); }
+    void ReadResultSections(const ConfigElement& e) override { calls.push_back("sections:" + Codes(e)); }
 
 private:
-    static std::string Tag(const xercesc::DOMElement* e) {
-        const auto* tag = e->getElementsByTagName(xmldom::XStr("Tag"))->item(0);
-        return tag ? xmldom::Text(tag) : "";
+    static std::string Texts(const std::vector<ConfigElement>& entries) {
+        std::string texts;
+        for (const ConfigElement& entry : entries) texts += (texts.empty() ? "" : ",") + entry.Text();
+        return texts;
+    }
+    static std::string Codes(const ConfigElement& reports) {
+        std::string codes;
+        for (const ConfigElement& result : reports.Child("MainResults").Children("Result"))
+            codes += (codes.empty() ? "" : ",") + result.ChildText("Code");
+        return codes;
     }
 };
 
-const char* kConfig =
-    "<Root><General><Tag>general</Tag></General>"
+std::string Reports(const std::string& code) {
+    return "<Reports><MainResults><Result><Code>" + code + "</Code></Result></MainResults></Reports>";
+}
+
+// The IRL Country's sections in an order of their own, one section written
+// twice, one element before its Code.
+const std::string kConfig =
+    "<Root><General/>"
     "<Country><Code>UK</Code><RezaDedi><FieldsAndBaseValidation><Tag>uk</Tag></FieldsAndBaseValidation></RezaDedi>"
-    "<Model><Reports><Tag>uk</Tag></Reports></Model></Country>"
-    "<Country><RezaDedi><FieldsAndBaseValidation><Tag>before code</Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Model>" + Reports("uk") + "</Model></Country>"
+    "<Country><RunOptions><CalculatedFields><Tag>c1</Tag></CalculatedFields></RunOptions>"
+    "<RezaDedi><FieldsAndBaseValidation><Tag>before code</Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Model>" + Reports("r1") + "<OverriddenFields><InputFields><Tag>o1</Tag></InputFields></OverriddenFields></Model>"
     "<Code>IRL</Code>"
     "<RezaDedi><FieldsAndBaseValidation><Tag>f1</Tag></FieldsAndBaseValidation>"
     "<FieldsNotVisible><Tag>h1</Tag></FieldsNotVisible>"
-    "<FieldsAndBaseValidation><Tag>f2</Tag></FieldsAndBaseValidation></RezaDedi>"
-    "<Model><Reports><Tag>r1</Tag></Reports><OverriddenFields><Tag>o1</Tag></OverriddenFields></Model>"
-    "<RunOptions><CalculatedFields><Tag>c1</Tag></CalculatedFields></RunOptions></Country></Root>";
+    "<FieldsAndBaseValidation><Tag>f2</Tag></FieldsAndBaseValidation></RezaDedi></Country></Root>";
 
 const int kIrlModel = CountryModelCode("IRL");
 
@@ -52,33 +68,36 @@ TEST(ModelDefinitionReader, RoutesTheRunCountrysSections) {
     const ConfigParser parser(dir.Write("run.xml", kConfig));
     Recorder collecting;
     parser.ReadModelDefinition(collecting, collecting, kIrlModel, true, "");
-    EXPECT_EQ(collecting.calls, (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "reports:r1",
-                                                          "sections:r1", "overridden:o1", "calculated:c1"}));
+    // The sections are read by name, the fields before what names them,
+    // a section written twice read whole.
+    EXPECT_EQ(collecting.calls,
+              (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1", "reports:r1",
+                                        "sections:r1", "calculated:c1"}));
     // Later chunks: the run driver does not take the sections again.
     Recorder chunk;
     parser.ReadModelDefinition(chunk, chunk, kIrlModel, false, "");
-    EXPECT_EQ(chunk.calls, (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "reports:r1",
-                                                     "overridden:o1", "calculated:c1"}));
+    EXPECT_EQ(chunk.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
+                                                     "reports:r1", "calculated:c1"}));
     // With a secured model file the configuration's reports are not read.
     Recorder secured;
     parser.ReadModelDefinition(secured, secured, kIrlModel, true, "/f/model.sec");
-    EXPECT_EQ(secured.calls,
-              (std::vector<std::string>{"fields:f1", "hidden:h1", "fields:f2", "overridden:o1", "calculated:c1"}));
+    EXPECT_EQ(secured.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
+                                                       "calculated:c1"}));
 }
 
 TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
     ScratchDir dir;
     const std::string plain =
-        "<S><Country><Code>UK</Code><Model><Reports><Tag>uk</Tag></Reports></Model></Country>"
-        "<Country><Code>IRL</Code><Model><Assumptions/><Reports><Tag>s1</Tag></Reports>"
-        "<Reports><Tag>s2</Tag></Reports></Model></Country></S>";
+        "<S><Country><Code>UK</Code><Model>" + Reports("uk") + "</Model></Country>"
+        "<Country><Code>IRL</Code><Model><Assumptions/>" + Reports("s1") + Reports("s2") + "</Model></Country></S>";
     const std::string secure = dir.Write("model.sec", UnscrambleModelSecureFile(plain, SecureModelKey()));
     Recorder r;
     testing::internal::CaptureStdout();
     ConfigParser(dir.Write("run.xml", kConfig)).ReadSecureModelReports(r, r, kIrlModel, true, secure);
     // The document's length, with no line end.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::to_string(plain.size()));
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"reports:s1", "sections:s1", "reports:s2", "sections:s2"}));
+    // Two Reports elements are read whole, as one.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"reports:s1,s2", "sections:s1,s2"}));
 }
 
 TEST(ModelDefinitionReader, UnreadableSecuredFile) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/debug_log.h"
+#include "config/value_reading.h"
 #include "core/int_text.h"
 
 namespace name_findings {
@@ -178,7 +179,7 @@ void CheckSwitch(std::string_view function, int line, const std::string& place, 
                  const std::string& text, bool readsOn, std::string_view consequence) {
     if (!SwitchTextMisleads(text, readsOn)) return;
     std::string finding =
-        place + ": <" + tag + ">" + text + "</" + tag + "> is neither TRUE nor FALSE: it is read as FALSE";
+        place + ": " + value_reading::Element(tag, text) + " is neither TRUE nor FALSE: it is read as FALSE";
     if (!consequence.empty()) finding.append(", ").append(consequence);
     Add(function, line, std::move(finding));
 }

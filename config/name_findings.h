@@ -6,10 +6,10 @@
 // its assumptions, and written to the log as Warning debug records once it
 // is open; without the debug log only their number is told.
 //
-// Lumorun runs one job per process and reads the configuration several times
-// (the run options, the country's settings, the definitions of every chunk
-// of both passes), so the findings are kept process-wide, each text once, in
-// the order first found.
+// Lumorun runs one job per process; several readers take elements of its one
+// parsed configuration (the run options, the country's settings, the
+// definitions of every chunk of both passes), so the findings are kept
+// process-wide, each text once, in the order first found.
 
 #include <cstddef>
 #include <string>

@@ -10,45 +10,32 @@
 #include "core/path_join.h"
 
 void ConfigParser::ReadRunOptions(RunSelection& model) const {
-    const ConfigDocument& document = RunDocument();
+    const ConfigElement root = ConfigElement::Root(RunDocument());
     // Neither is cleared between Countries: a Country without Code runs under
     // the code of the one before it.
     std::string countryCode;
     std::string filesPath;
-    for (const xercesc::DOMElement* country : xmldom::Children(document.Root(), "Country")) {
-        for (const xercesc::DOMElement* child : xmldom::Children(country)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                countryCode = xmldom::FirstChildText(child);
-            } else if (tag == "RunOptions") {
-                // A Country passed over leaves the scenario table as it found
-                // it: its Codes would otherwise keep their Values for the
-                // Country that runs, and place its result files by them.
-                const std::map<std::string, int> valuesBefore = model.scenarioValues;
-                const int highestBefore = model.highestScenarioValue;
-                for (const xercesc::DOMElement* option : xmldom::Children(child)) {
-                    const std::string optionTag = xmldom::Name(option);
-                    if (optionTag == "StressScenarios") {
-                        model.ReadStressScenarios(option, CountryModelCode(countryCode),
-                                                  name_findings::CountryPlace(countryCode));
-                    } else if (optionTag == "FilesPath") {
-                        filesPath = xmldom::FirstChildText(option);
-                    } else if (optionTag == "AuditMode") {
-                        for (const xercesc::DOMElement* audit : xmldom::Children(option)) {
-                            const std::string auditTag = xmldom::Name(audit);
-                            if (auditTag == "FileNameAudit") {
-                                model.auditFilePath = JoinConfiguredPath(filesPath, xmldom::FirstChildText(audit));
-                            } else if (auditTag == "LoansSelected") {
-                                model.loansSelected = xmldom::FirstChildText(audit);
-                            }
-                        }
-                    }
-                }
-                // A run takes the first Country that selects a scenario.
-                if (!model.countryCodes.empty()) return;
-                model.scenarioValues = valuesBefore;
-                model.highestScenarioValue = highestBefore;
-            }
+    for (const ConfigElement& country : root.Children("Country")) {
+        if (country.Has("Code")) countryCode = country.ChildText("Code");
+        const ConfigElement options = country.Child("RunOptions");
+        if (!options) continue;
+        // A Country passed over leaves the scenario table as it found it:
+        // its Codes would otherwise keep their Values for the Country that
+        // runs, and place its result files by them.
+        const std::map<std::string, int> valuesBefore = model.scenarioValues;
+        const int highestBefore = model.highestScenarioValue;
+        if (options.Has("FilesPath")) filesPath = options.ChildText("FilesPath");
+        if (const ConfigElement scenarios = options.Child("StressScenarios"))
+            model.ReadStressScenarios(scenarios, CountryModelCode(countryCode), name_findings::CountryPlace(countryCode),
+                                      countryCode);
+        if (const ConfigElement audit = options.Child("AuditMode")) {
+            if (audit.Has("FileNameAudit"))
+                model.auditFilePath = JoinConfiguredPath(filesPath, audit.ChildText("FileNameAudit"));
+            if (audit.Has("LoansSelected")) model.loansSelected = audit.ChildText("LoansSelected");
         }
+        // A run takes the first Country that selects a scenario.
+        if (!model.countryCodes.empty()) return;
+        model.scenarioValues = valuesBefore;
+        model.highestScenarioValue = highestBefore;
     }
 }

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
+#include "config/config_element.h"
 
 // One "StressScenario" as the run reads it: the Code and the Value in force
 // at its end (both carry over from the scenario before when it lacks them),
@@ -26,9 +23,10 @@ struct StressScenarioEntry {
 struct RunSelection {
     std::string auditFilePath;
     std::string loansSelected = "ALL";
-    // The model code of the country to run (twice when its RunOptions hold
-    // two "StressScenarios" elements that each select a scenario).
+    // The model code of the country to run, and the Code text it was read
+    // from.
     std::vector<int> countryCodes;
+    std::vector<std::string> countryCodeTexts;
     // The largest "Value" of the last "StressScenarios" that had a positive one.
     int highestScenarioValue = 0;
     // "Code" -> "Value" of every StressScenario read; the first Value of a
@@ -41,10 +39,12 @@ struct RunSelection {
     std::vector<std::vector<StressScenarioEntry>> scenarioEntries;
     std::vector<std::string> scenarioPlaces;
 
-    // Reads the "StressScenario" children of a "StressScenarios" element; at
-    // the first selected one the country's model code joins countryCodes.
+    // Reads the "StressScenario" children of a "StressScenarios" element
+    // (every one, when the element is written more than once); at the first
+    // selected one the country's model code joins countryCodes.
     // A "Value" that is not an integer throws the stoi exceptions. A "Run"
     // text that is neither TRUE nor FALSE is reported (config/name_findings.h)
     // at `where` ("Country UK").
-    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode, const std::string& where = "");
+    void ReadStressScenarios(const ConfigElement& scenarios, int modelCode, const std::string& where = "",
+                             const std::string& codeText = "");
 };

@@ -104,10 +104,10 @@ TEST(ScenarioCheck, OnlyTheStressScenariosThatSelectAScenarioAreChecked) {
     // The first element selects nothing and runs nothing: its clash is none
     // of the run's.
     assumptions_test::Fragments fragments;
-    const xercesc::DOMElement* first = fragments.Parse(
+    const config_test::Fragment first = fragments.Parse(
         "<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>FALSE</Run></StressScenario>"
         "<StressScenario><Code>AA</Code><Value>1</Value><Run>FALSE</Run></StressScenario></StressScenarios>");
-    const xercesc::DOMElement* second = fragments.Parse(
+    const config_test::Fragment second = fragments.Parse(
         "<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario>"
         "</StressScenarios>");
     RunSelection selection;
@@ -137,7 +137,7 @@ TEST(ScenarioCheck, AScenarioWithoutACodeOfItsOwnSharesTheOneBeforeIt) {
 std::string ListRefusal(const std::vector<std::vector<std::string>>& scenarios,
                         const std::vector<std::pair<std::string, int>>& items) {
     assumptions_test::Fragments fragments;
-    const LookupList list(fragments.Parse(assumptions_test::ListXml("lstStressScenarios", items)), "");
+    const LookupList list(fragments.Parse(assumptions_test::ListXml("lstStressScenarios", items)));
     try {
         CheckScenarioList(Select(scenarios), &list);
     } catch (const std::runtime_error& e) {

@@ -86,8 +86,16 @@ std::string DateSlip(std::string_view text) {
     if (text.empty()) return {};
     const DateTextReading reading = ReadDateText(text);
     switch (reading.form) {
-        case DateTextReading::kPlain:
-            return {};
+        case DateTextReading::kPlain: {
+            // A year of fewer than four digits is that year of the first
+            // millennium, not a year of this century.
+            std::size_t digits = 0;
+            while (digits < text.size() && IsDigit(text[digits])) ++digits;
+            if (digits >= 4) return {};
+            return "has a year of " + IntToString(static_cast<int>(digits)) + (digits == 1 ? " digit" : " digits") +
+                   ": it is read as " + FormatDate(reading.dayNumber) + ", in the year " +
+                   std::string(text.substr(0, digits));
+        }
         case DateTextReading::kMonthRolled:
             return "has no month " + IntToString(reading.month) + ": it is read as " + FormatDate(reading.dayNumber);
         case DateTextReading::kMore:

@@ -2,110 +2,40 @@
 
 #include <algorithm>
 
-#include "core/checked_read.h"
 #include "core/int_text.h"
-#include "core/line_reader.h"
-#include "core/time_profiler.h"
-#include "core/xml_dom.h"
 
 namespace {
 const std::string kEmpty;
 // A value code above this gets no entry in the value table (and looks up as
 // item 0), so that one stray code cannot claim gigabytes.
 constexpr int kLargestTabledCode = 1 << 24;
-
-// The line without its line end (a line feed, a carriage return before it, or
-// a lone carriage return).
-std::string_view WithoutLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
-
-// The next comma-separated field from `pos`; a field that starts with a
-// double quote runs to the next one and gives the text between them.
-std::string_view NextField(std::string_view line, std::size_t& pos) {
-    if (pos < line.size() && line[pos] == '"') {
-        const std::size_t close = line.find('"', pos + 1);
-        const std::size_t stop = close == std::string_view::npos ? line.size() : close;
-        const std::string_view field = line.substr(pos + 1, stop - pos - 1);
-        const std::size_t comma = stop < line.size() ? line.find(',', stop) : std::string_view::npos;
-        pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
-        return field;
-    }
-    const std::size_t comma = line.find(',', pos);
-    const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-    const std::string_view field = line.substr(pos, stop - pos);
-    pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
-    return field;
-}
 }  // namespace
 
-ListItem ReadListItem(const xercesc::DOMElement* item) {
-    ListItem read;
-    for (const auto* field : xmldom::Children(item)) {
-        const std::string tag = xmldom::Name(field);
-        if (tag == "Name") {
-            read.name = xmldom::ValueText(field);
-            ++read.names;
-        } else if (tag == "ID") {
-            read.id = xmldom::ValueText(field);
-            ++read.ids;
-        } else if (tag == "Value") {
-            read.value = xmldom::ValueText(field);
-            ++read.values;
-        } else if (tag == "Aliases") {
-            for (const auto* alias : xmldom::Children(field, "AliasName")) read.aliases.push_back(xmldom::ValueText(alias));
-        }
+LookupList::LookupList(const ListDefinition& definition) : code_(definition.code) {
+    const std::vector<ListItem>& items = definition.items;
+    bool hasIds = false;
+    for (const ListItem& item : items) hasIds = hasIds || item.id.has_value();
+    // An item without a display text prints its name: one before an item
+    // with a display text takes its name as its text, so that the texts
+    // after it stay with their items.
+    std::size_t textsUpTo = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].value || !items[i].Taken(hasIds)) continue;
+        hasDisplayTexts_ = true;
+        textsUpTo = i + 1;
     }
-    return read;
-}
-
-LookupList::LookupList(const xercesc::DOMElement* element, const std::string& folderPath) {
     int index = -1;
-    for (const auto* child : xmldom::Children(element)) {
-        const std::string name = xmldom::Name(child);
-        if (name == "Code") {
-            code_ = xmldom::ValueText(child);
-        } else if (name == "Items") {
-            const auto entries = xmldom::Children(child);
-            std::vector<ListItem> items;
-            bool hasIds = false;
-            for (const auto* entry : entries) {
-                if (xmldom::Name(entry) != "Item") continue;
-                items.push_back(ReadListItem(entry));
-                hasIds = hasIds || items.back().id.has_value();
-            }
-            // An item without a display text prints its name: one before an
-            // item with a display text takes its name as its text, so that
-            // the texts after it stay with their items.
-            std::size_t textsUpTo = 0;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (!items[i].value || !items[i].Taken(hasIds)) continue;
-                hasDisplayTexts_ = true;
-                textsUpTo = i + 1;
-            }
-            std::size_t itemIndex = 0;
-            for (const auto* entry : entries) {
-                const std::string entryName = xmldom::Name(entry);
-                if (entryName == "Item") {
-                    const ListItem& item = items[itemIndex++];
-                    if (!item.Taken(hasIds)) continue;
-                    SetName(*item.name, ++index);
-                    names_.push_back(*item.name);
-                    if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
-                    if (item.value)
-                        displayTexts_.push_back(*item.value);
-                    else if (itemIndex <= textsUpTo)
-                        displayTexts_.push_back(*item.name);
-                    for (const std::string& alias : item.aliases) SetName(alias, index);
-                } else if (entryName == "ExternalSource") {
-                    // The file is always named after the list's code.
-                    for ([[maybe_unused]] const auto* file : xmldom::Children(entry, "File"))
-                        LoadCellAssumption(folderPath + code_ + ".csv");
-                }
-            }
-        }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ListItem& item = items[i];
+        if (!item.Taken(hasIds)) continue;
+        SetName(*item.name, ++index);
+        names_.push_back(*item.name);
+        if (item.id) valueCodes_.push_back(static_cast<int>(AtolLike(*item.id)));
+        if (item.value)
+            displayTexts_.push_back(*item.value);
+        else if (i + 1 <= textsUpTo)
+            displayTexts_.push_back(*item.name);
+        for (const std::string& alias : item.aliases) SetName(alias, index);
     }
     if (!valueCodes_.empty()) BuildValueTable();
 }
@@ -126,7 +56,6 @@ LookupList& LookupList::operator=(const LookupList& other) {
     valueCodes_ = other.valueCodes_;
     valueTable_ = other.valueTable_;
     hasDisplayTexts_ = other.hasDisplayTexts_;
-    externalFiles_ = other.externalFiles_;
     return *this;
 }
 
@@ -141,29 +70,6 @@ void LookupList::BuildValueTable() {
     for (std::size_t i = 0; i < valueCodes_.size(); ++i)
         if (valueCodes_[i] >= 0 && valueCodes_[i] <= largest)
             valueTable_[static_cast<std::size_t>(valueCodes_[i])] = static_cast<int>(i);
-}
-
-void LookupList::LoadCellAssumption(const std::string& path) {
-    TimeProfiler::Section section("LARGE_ASSUMPTION", "LookupList::LoadCellAssumption");
-    externalFiles_.push_back(path);
-    LineReader reader;
-    if (!reader.Open(path)) return;
-    int index = -1;
-    std::string line;
-    while (reader.ReadLine(line)) ParseExternalLine(line, index);
-}
-
-void LookupList::ParseExternalLine(std::string_view line, int& index) {
-    const std::string_view content = WithoutLineEnd(line);
-    std::size_t pos = 0;
-    const std::string_view name = NextField(content, pos);
-    if (pos > content.size()) throw std::invalid_argument("invalid stol argument");  // no comma
-    const std::string_view codeText = NextField(content, pos);
-    const int code = static_cast<int>(Stol(codeText));
-    std::lock_guard lock(nameTableLock_);
-    SetName(name, ++index);
-    names_.emplace_back(name);
-    valueCodes_.push_back(code);
 }
 
 void LookupList::SetName(std::string_view name, int index) {

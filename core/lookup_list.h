@@ -9,11 +9,11 @@
 // GetName and GetDisplayName of a name the list does not know take the
 // list's mutex, to enter it (as item 0) into the table and the index.
 //
-// Building (the constructor, LoadCellAssumption, ParseExternalLine,
-// deserialise, assignment) changes the item vectors, which the look-ups read
-// without a lock, so it must not overlap look-ups on the same list: the engine
-// builds lists while it reads the configuration and reads stored ones between
-// the parallel loops over a chunk, on the calling thread.
+// Building (the constructor, deserialise, assignment) changes the item
+// vectors, which the look-ups read without a lock, so it must not overlap
+// look-ups on the same list: the engine builds lists while it reads the
+// configuration and reads stored ones between the parallel loops over a
+// chunk, on the calling thread.
 
 #include <map>
 #include <mutex>
@@ -24,11 +24,6 @@
 
 #include "core/name_index.h"
 #include "core/serialised_stream.h"
-
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
 
 // One "Item" of a "List" element read whole, each part the value of its
 // last element of that tag; a part the item does not give is absent.
@@ -42,7 +37,20 @@ struct ListItem {
     // out, so that the items after it keep their own IDs.
     bool Taken(bool listHasIds) const { return name && (id || !listHasIds); }
 };
-ListItem ReadListItem(const xercesc::DOMElement* item);
+
+// A "List" element as its reader (config/list_reading.h) took it.
+struct ListDefinition {
+    std::string code;
+    // Every "Item", in document order.
+    std::vector<ListItem> items;
+    // Each "File" of the Items' "ExternalSource": the number of items
+    // before it. The configuration reads the files (config/list_file.h) into
+    // items in these places before the list is built.
+    std::vector<std::size_t> externalAfter;
+    // Where the list stands, for what its reading names ("Country ITA,
+    // Lists/List lstEmplType"); empty when it stands nowhere in particular.
+    std::string place;
+};
 
 class LookupList : public rmbs::global::Serialisable {
 public:
@@ -50,22 +58,13 @@ public:
 
     // An empty list, to be filled by deserialise.
     LookupList() = default;
-    // Builds from a "List" element; an "ExternalSource" reads
-    // <folderPath><code>.csv. Each item is read whole (ReadListItem): an item
-    // the list does not take is left out, and an item without a display text
-    // among items with them prints its name.
-    LookupList(const xercesc::DOMElement* element, const std::string& folderPath);
+    // Builds from a "List" element as it was read, the items of its files
+    // among them (its externalAfter is not read). An item the list does not
+    // take is left out, and an item without a display text among items with
+    // them prints its name.
+    explicit LookupList(const ListDefinition& definition);
     LookupList(const LookupList& other);
     LookupList& operator=(const LookupList& other);
-
-    // Appends the items of an external CSV file (name,code per line); a file
-    // that cannot be opened adds nothing.
-    void LoadCellAssumption(const std::string& path);
-    // The external files the list was built from, opened or not.
-    const std::vector<std::string>& ExternalFiles() const { return externalFiles_; }
-    // Appends one item from one line (line end included or not). A code that
-    // is no number throws std::invalid_argument "invalid stol argument".
-    void ParseExternalLine(std::string_view line, int& index);
 
     // Look-ups that never change the list.
     int GetIndex(std::string_view name, int defaultIndex) const;
@@ -119,7 +118,6 @@ private:
     std::vector<int> valueCodes_;
     std::vector<int> valueTable_;
     bool hasDisplayTexts_ = false;
-    std::vector<std::string> externalFiles_;
     // Every name of nameTable_, pointing at its keys; what the look-ups read.
     NameIndex index_;
     // Guards nameTable_ and the writes to index_. On cache lines of their own:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/xml_dom.h"
+#include "core/testing/definition_xml.h"
 
 namespace {
 
@@ -31,10 +31,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     LookupList FromXml(const std::string& xml) {
-        auto* doc = parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "list");
-        return LookupList(doc->getDocumentElement(), dir_.string() + "/");
+        return LookupList(definition_xml::List(xml));
     }
-    std::string Folder() const { return dir_.string() + "/"; }
     std::string Serialised(const LookupList& list, int chunk) {
         OutputSerialisedStream out(50, (dir_ / "bin").string());
         const std::string name = out.getFileName(0, chunk);
@@ -159,70 +157,6 @@ TEST_F(LookupLists, ValueCodesOutsideTheItemRangeNeverLeaveTheTable) {
     EXPECT_EQ(emptyToo.GetName("any"), "");
 }
 
-TEST_F(LookupLists, ExternalLines) {
-    struct Case {
-        std::string line;
-        std::string name;
-        int code;
-        std::string failure;
-    };
-    const Case cases[] = {
-        {"A,1", "A", 1, ""},
-        {"A,1\n", "A", 1, ""},
-        {"A,1\r\n", "A", 1, ""},
-        {"A, -7x\n", "A", -7, ""},
-        {"\"B,x\",2\n", "B,x", 2, ""},
-        {"C,3,extra\n", "C", 3, ""},
-        {"D,\"4\"\n", "D", 4, ""},
-        {"A,abc\n", "", 0, "invalid stol argument"},
-        {"A,\n", "", 0, "invalid stol argument"},
-        {"A\n", "", 0, "invalid stol argument"},
-        {"\n", "", 0, "invalid stol argument"},
-        {"", "", 0, "invalid stol argument"},
-        {"A,99999999999\n", "", 0, "stol argument out of range"},
-    };
-    for (const auto& c : cases) {
-        LookupList list;
-        int index = -1;
-        try {
-            list.ParseExternalLine(c.line, index);
-            EXPECT_EQ(c.failure, "") << c.line;
-            EXPECT_EQ(list.Names(), std::vector<std::string>{c.name}) << c.line;
-            EXPECT_EQ(list.ValueCodes(), std::vector<int>{c.code}) << c.line;
-            EXPECT_EQ(list.GetIndex(c.name, -1), 0) << c.line;
-            EXPECT_EQ(index, 0);
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(e.what(), c.failure) << c.line;
-        } catch (const std::out_of_range& e) {
-            EXPECT_EQ(e.what(), c.failure) << c.line;
-        }
-    }
-}
-
-TEST_F(LookupLists, ExternalSourceIsNamedAfterTheCode) {
-    std::ofstream(dir_ / "lstExt.csv", std::ios::binary) << "A,1\r\n\"B,x\",2\n";
-    const LookupList list = FromXml(
-        "<List><Code>lstExt</Code><Items><ExternalSource><File>ignored.csv</File></ExternalSource>"
-        "</Items></List>");
-    EXPECT_EQ(list.Names(), (std::vector<std::string>{"A", "B,x"}));
-    EXPECT_EQ(list.ValueCodes(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(list.GetNameOfValue(2), "B,x");
-    EXPECT_EQ(list.GetIndex("B,x", -1), 1);
-
-    std::ofstream(dir_ / "lstBad.csv", std::ios::binary) << "A,1\nB,abc\n";
-    try {
-        FromXml("<List><Code>lstBad</Code><Items><ExternalSource><File>x</File></ExternalSource></Items></List>");
-        ADD_FAILURE() << "no failure";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stol argument");
-    }
-
-    const LookupList missing = FromXml(
-        "<List><Code>lstNone</Code><Items><Item><Name>Only</Name><ID>0</ID></Item>"
-        "<ExternalSource><File>x</File></ExternalSource></Items></List>");
-    EXPECT_EQ(missing.Names(), std::vector<std::string>{"Only"});
-}
-
 TEST_F(LookupLists, BinaryFormByteForByte) {
     LookupList list = FromXml(kTwoItems);
     const std::string bytes = Serialised(list, 0);
@@ -335,8 +269,8 @@ TEST_F(LookupLists, StoredTableHoldsEnteredNamesInNameOrder) {
     EXPECT_EQ(Serialised(back, 1), bytes);
 }
 
-// A name given twice (by two items, an alias, or two external lines) stands
-// for the item that gave it last.
+// A name given twice (by two items or an alias) stands for the item that
+// gave it last.
 TEST_F(LookupLists, ALaterDefinitionOfANameWins) {
     const LookupList list = FromXml(
         "<List><Code>lstTwice</Code><Items>"
@@ -348,13 +282,6 @@ TEST_F(LookupLists, ALaterDefinitionOfANameWins) {
     EXPECT_EQ(list.GetIndex("B", -1), 2);
     EXPECT_EQ(list.GetValueOrDefault("B", 0), 3);
     EXPECT_EQ(list.NameTableCopy(), (LookupList::NameTable{{"A", 1}, {"B", 2}}));
-
-    LookupList external;
-    int index = -1;
-    for (const char* line : {"X,1\n", "Y,2\n", "X,3\n"}) external.ParseExternalLine(line, index);
-    EXPECT_EQ(external.GetIndex("X", -1), 2);
-    EXPECT_EQ(external.GetValueOrDefault("X", 0), 3);
-    EXPECT_EQ(external.GetIndex("Y", -1), 1);
 }
 
 // A copy finds its names in its own table: it outlives the original, and an

@@ -4,58 +4,25 @@
 
 #include "core/checked_read.h"
 #include "core/int_text.h"
-#include "core/xml_dom.h"
 
 namespace {
 const std::string kEmpty;
 }
 
-SpectrumItem ReadSpectrumItem(const xercesc::DOMElement* item) {
-    SpectrumItem read;
-    for (const auto* field : xmldom::Children(item)) {
-        const std::string tag = xmldom::Name(field);
-        if (tag == "Name") {
-            read.name = xmldom::ValueText(field);
-            ++read.names;
-        } else if (tag == "ID") {
-            read.id = xmldom::ValueText(field);
-            ++read.ids;
-        } else if (tag == "MinInclusive" || tag == "MinExclusive") {
-            read.bound = xmldom::ValueText(field);
-            read.exclusive = tag == "MinExclusive";
-            ++read.bounds;
-        } else if (tag == "IsNull") {
-            read.isNull = xmldom::ValueText(field) == "TRUE";
+SpectrumClass::SpectrumClass(const SpectrumDefinition& definition) : code_(definition.code) {
+    bool hasBounds = false;
+    for (const SpectrumItem& item : definition.items) hasBounds = hasBounds || item.bound.has_value();
+    for (const SpectrumItem& item : definition.items) {
+        if (!item.Taken(hasBounds)) continue;
+        names_.push_back(item.name.value_or(std::string()));
+        ids_.push_back(static_cast<double>(AtolLike(*item.id)));
+        if (item.bound) {
+            lowerBounds_.push_back(AtofLike(*item.bound));
+            inclusive_ = !item.exclusive;
         }
-    }
-    return read;
-}
-
-SpectrumClass::SpectrumClass(const xercesc::DOMElement* element) {
-    for (const auto* child : xmldom::Children(element)) {
-        const std::string name = xmldom::Name(child);
-        if (name == "Code") {
-            code_ = xmldom::ValueText(child);
-        } else if (name == "Items") {
-            std::vector<SpectrumItem> items;
-            bool hasBounds = false;
-            for (const auto* entry : xmldom::Children(child, "Item")) {
-                items.push_back(ReadSpectrumItem(entry));
-                hasBounds = hasBounds || items.back().bound.has_value();
-            }
-            for (const SpectrumItem& item : items) {
-                if (!item.Taken(hasBounds)) continue;
-                names_.push_back(item.name.value_or(std::string()));
-                ids_.push_back(static_cast<double>(AtolLike(*item.id)));
-                if (item.bound) {
-                    lowerBounds_.push_back(AtofLike(*item.bound));
-                    inclusive_ = !item.exclusive;
-                }
-                if (item.isNull) {
-                    hasNullBand_ = true;
-                    nullBandId_ = ids_.back();
-                }
-            }
+        if (item.isNull) {
+            hasNullBand_ = true;
+            nullBandId_ = ids_.back();
         }
     }
 }

@@ -9,11 +9,6 @@
 
 #include "core/serialised_stream.h"
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
-
 // One "Item" of a "Spectrum" element read whole, each part the value of its
 // last element of that tag; a part the item does not give is absent.
 struct SpectrumItem {
@@ -30,7 +25,13 @@ struct SpectrumItem {
     // that the bands after it keep their own IDs and names.
     bool Taken(bool spectrumHasBounds) const { return id && (isNull || bound || !spectrumHasBounds); }
 };
-SpectrumItem ReadSpectrumItem(const xercesc::DOMElement* item);
+
+// A "Spectrum" element as its reader (config/list_reading.h) took it.
+struct SpectrumDefinition {
+    std::string code;
+    // Every "Item", in document order.
+    std::vector<SpectrumItem> items;
+};
 
 class SpectrumClass : public rmbs::global::Serialisable {
 public:
@@ -39,11 +40,11 @@ public:
     // The bound of a band added with an empty bound text (open to the left).
     static constexpr double kOpenLowerBound = -9999999.0;
 
-    // Builds from a "Spectrum" element: "Code", "Items"/"Item" with "Name",
-    // "ID", "MinInclusive" or "MinExclusive", and "IsNull" "TRUE". Each item
-    // is read whole (ReadSpectrumItem): one the spectrum does not take is
-    // left out, and a band without a name gets the empty one.
-    explicit SpectrumClass(const xercesc::DOMElement* element);
+    // Builds from a "Spectrum" element as it was read: "Code", "Items"/"Item"
+    // with "Name", "ID", "MinInclusive" or "MinExclusive", and "IsNull"
+    // "TRUE". An item the spectrum does not take is left out, and a band
+    // without a name gets the empty one.
+    explicit SpectrumClass(const SpectrumDefinition& definition);
     // Room for n bands (bounds 0.0, empty names, IDs 0.0), filled by AddBand.
     explicit SpectrumClass(int bands);
     SpectrumClass(const SpectrumClass&) = default;

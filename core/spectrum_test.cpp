@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/xml_dom.h"
+#include "core/testing/definition_xml.h"
 
 namespace {
 
@@ -23,10 +23,8 @@ std::string Item(const std::string& name, const std::string& id, const std::stri
 class Spectra : public ::testing::Test {
 protected:
     SpectrumClass FromXml(const std::string& items) {
-        auto* doc = parser_.ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstS</Code><Items>" + items +
-                                            "</Items></Spectrum>",
-                                        "spectrum");
-        return SpectrumClass(doc->getDocumentElement());
+        return SpectrumClass(
+            definition_xml::Spectrum("<Spectrum><Code>lstS</Code><Items>" + items + "</Items></Spectrum>"));
     }
     SpectrumClass ThreeBands(const std::string& tag, const std::string& nullItem = "") {
         return FromXml(nullItem + Item("Low", "1", tag, "0") + Item("Mid", "2", tag, "50") +

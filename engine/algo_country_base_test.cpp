@@ -1,3 +1,4 @@
+#include "config/testing/config_fragment.h"
 #include "engine/algo_country_base.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ public:
 
     void AddList(const std::string& xml) {
         xmldom::SafeParser parser;
-        AddLookupList(parser.ParseMemory(xml, "list")->getDocumentElement());
+        AddLookupList(config_test::Fragment(parser.ParseMemory(xml, "list")->getDocumentElement()));
     }
 };
 

@@ -71,10 +71,10 @@ public:
     void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
-    void ReadFieldDefinitions(const xercesc::DOMElement* section, bool notVisible) override;
-    void ReadCalculatedFields(const xercesc::DOMElement* element) override;
-    void ReadOverriddenFields(const xercesc::DOMElement* element) override;
-    void ReadReports(const xercesc::DOMElement* reports) override;
+    void ReadFieldDefinitions(const ConfigElement& section, bool notVisible) override;
+    void ReadCalculatedFields(const ConfigElement& element) override;
+    void ReadOverriddenFields(const ConfigElement& element) override;
+    void ReadReports(const ConfigElement& reports) override;
     void AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                        const std::string& listCode);
     void AddOutputField(const std::string& code);

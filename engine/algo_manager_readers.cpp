@@ -5,74 +5,39 @@
 #include <string>
 
 #include "config/assumptions.h"
+#include "config/calculated_fields.h"
+#include "config/field_definition_list.h"
 #include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/data_container.h"
-#include "core/xml_dom.h"
 #include "engine/algo_manager.h"
 #include "engine/report_set_reader.h"
 #include "results/result_catalog.h"
 
-namespace {
-
-using xercesc::DOMElement;
-
-}  // namespace
-
-void AlgoManager::ReadFieldDefinitions(const DOMElement* section, bool notVisible) {
-    std::string code;
-    std::string listCode;
-    int datatypeCode = DataTypeCode("");
+void AlgoManager::ReadFieldDefinitions(const ConfigElement& section, bool notVisible) {
     int count = 0;
-    for (const DOMElement* field : xmldom::Children(section)) {
-        for (const DOMElement* child : xmldom::Children(field)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code")
-                code = xmldom::Text(child);
-            else if (tag == "Datatype")
-                datatypeCode = DataTypeCode(xmldom::Text(child));
-            else if (tag == "ListCode")
-                listCode = xmldom::Text(child);
-        }
+    for (const FieldDefinition& field : ReadFieldSection(section)) {
         ++count;
         (notVisible ? dataContainer_->hiddenFieldCount_ : dataContainer_->visibleFieldCount_) = count;
-        AddInputField(datatypeCode, code, assumptions_->GetValueByOmission(code), listCode);
-        listCode.clear();
+        AddInputField(field.datatypeCode, field.code, assumptions_->GetValueByOmission(field.code), field.listCode);
     }
 }
 
-void AlgoManager::ReadCalculatedFields(const DOMElement* element) {
-    std::string code;
-    for (const DOMElement* entry : xmldom::Children(element)) {
-        for (const DOMElement* child : xmldom::Children(entry)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                code = xmldom::Text(child);
-            } else if (tag == "IsVisible") {
-                if (xmldom::Text(child) == "TRUE") AddOutputField(code);
-            } else if (tag == "IsRIVisible") {
-                if (xmldom::Text(child) == "TRUE") dataContainer_->SetFieldRIVisible(code, true);
-            }
-        }
+void AlgoManager::ReadCalculatedFields(const ConfigElement& element) {
+    for (const CalculatedFieldSetting& setting : ::ReadCalculatedFields(element)) {
+        if (setting.visible) AddOutputField(setting.code);
+        if (setting.riVisible) dataContainer_->SetFieldRIVisible(setting.code, true);
     }
 }
 
-void AlgoManager::ReadOverriddenFields(const DOMElement* element) {
-    for (const DOMElement* group : xmldom::Children(element)) {
-        const std::string name = xmldom::Name(group);
-        const bool input = name == "InputFields";
-        if (!input && name != "CalculatedFields") continue;
-        for (const DOMElement* field : xmldom::Children(group))
-            for (const DOMElement* code : xmldom::Children(field, "Code")) {
-                if (input)
-                    AddOverriddenInputField(xmldom::Text(code));
-                else
-                    AddOverriddenCalculatedField(xmldom::Text(code));
-            }
-    }
+void AlgoManager::ReadOverriddenFields(const ConfigElement& element) {
+    for (const ConfigElement& field : element.Child("InputFields").Children())
+        if (field.Has("Code")) AddOverriddenInputField(field.ChildText("Code"));
+    for (const ConfigElement& field : element.Child("CalculatedFields").Children())
+        if (field.Has("Code")) AddOverriddenCalculatedField(field.ChildText("Code"));
 }
 
-void AlgoManager::ReadReports(const DOMElement* reports) {
+void AlgoManager::ReadReports(const ConfigElement& reports) {
     resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
     // A configuration without the list counts no stress scenarios.
     const LookupList* scenarios = assumptions_->FindLookupList("lstStressScenarios");

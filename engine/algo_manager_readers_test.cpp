@@ -57,13 +57,13 @@ TEST(FieldDefinitionReader, CalculatedFieldMarksNeedTheExactTextTRUE) {
         "<CalculatedFields>"
         "<F><Code>cRTM</Code><Datatype>DECIMAL</Datatype><IsVisible>TRUE</IsVisible><IsRIVisible>TRUE</IsRIVisible></F>"
         "<F><Code>cForeclosureCost</Code><IsVisible>true</IsVisible><IsRIVisible>yes</IsRIVisible></F>"
-        // IsVisible before Code marks the previous entry's column again.
+        // An entry is read whole: IsVisible before its Code marks its own column.
         "<F><IsVisible>TRUE</IsVisible><Code>cServicerRating</Code></F>"
         "</CalculatedFields>"));
     DataContainer& t = r.table();
     ASSERT_EQ(t.outputFields_.size(), 2u);
     EXPECT_EQ(t.outputFields_[0], t.GetCalculatedField("cRTM"));
-    EXPECT_EQ(t.outputFields_[1], t.GetCalculatedField("cForeclosureCost"));
+    EXPECT_EQ(t.outputFields_[1], t.GetCalculatedField("cServicerRating"));
     EXPECT_TRUE(t.GetCalculatedField("cRTM")->IsRIVisible(0));
     EXPECT_FALSE(t.GetCalculatedField("cForeclosureCost")->IsRIVisible(0));
 }
@@ -75,8 +75,9 @@ const char* kOverridden =
     "</OverriddenFields>";
 
 void ReadFieldsAndOverrides(Readers& r, const char* overridden) {
-    r.manager->ReadFieldDefinitions(r.xml("<F>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
-                                          Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") + "</F>"),
+    r.manager->ReadFieldDefinitions(r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
+                                          Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") +
+                                          "</FieldsAndBaseValidation>"),
                                     false);
     r.manager->ReadOverriddenFields(r.xml(overridden));
 }

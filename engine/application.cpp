@@ -46,6 +46,16 @@ void Application::CheckFiles(const std::string& finalLogPath) {
     }
 }
 
+void TellNameFindings(const std::string& configPath, bool debugLog) {
+    try {
+        name_findings::WritePending();
+        const std::string line = debugLog ? std::string() : name_findings::SummaryLine(configPath);
+        if (!line.empty()) std::cerr << line << std::endl;
+    } catch (...) {
+        // The outcome of the run is told all the same.
+    }
+}
+
 namespace {
 
 // The names of the configuration that took no effect (config/name_findings.h):
@@ -57,15 +67,7 @@ public:
     NameFindingsReport(const std::string& configPath, bool debugLog) : configPath_(configPath), debugLog_(debugLog) {
         name_findings::WritePending();
     }
-    ~NameFindingsReport() {
-        try {
-            name_findings::WritePending();
-            const std::string line = debugLog_ ? std::string() : name_findings::SummaryLine(configPath_);
-            if (!line.empty()) std::cerr << line << std::endl;
-        } catch (...) {
-            // The outcome of the run is told all the same.
-        }
-    }
+    ~NameFindingsReport() { TellNameFindings(configPath_, debugLog_); }
     NameFindingsReport(const NameFindingsReport&) = delete;
     NameFindingsReport& operator=(const NameFindingsReport&) = delete;
 

@@ -53,3 +53,9 @@ private:
     bool debugLog_;
     bool profilerReport_;
 };
+
+// Writes the findings on names of the configuration not written yet as
+// Warning records of the open log (`debugLog`), or their number on standard
+// error: at the end of a run, and where the run ends before it starts.
+void TellNameFindings(const std::string& configPath, bool debugLog);
+

@@ -78,10 +78,15 @@ public:
 };
 
 // The run cannot set up a model code that has no registered classes.
+// With the Country's Code text, a Code that names no model says so.
 class ModelNotAvailable : public std::runtime_error {
 public:
-    explicit ModelNotAvailable(int modelCode)
-        : std::runtime_error("model code " + std::to_string(modelCode) + " is not available") {}
+    explicit ModelNotAvailable(int modelCode, const std::string& codeText = {})
+        : std::runtime_error("model code " + std::to_string(modelCode) + " is not available" +
+                             (modelCode == 255 && !codeText.empty()
+                                  ? " (the Country's <Code>" + codeText +
+                                        "</Code> names no model: Codes are written in capitals, such as UK, IRL, NED)"
+                                  : std::string())) {}
 };
 
 namespace country_registry {

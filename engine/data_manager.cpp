@@ -183,7 +183,12 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     lineCount_ = static_cast<int>(count.loans);
     allLines_ = true;
     if (country_registry::Needs(modelCode, &CountryClasses::readsTapeAsOneChunk) && lineCount_ > lineLimit)
-        throw std::runtime_error("Cannot process more than 300000 loans in one file");
+        // The fixed text of the refusal is what callers know; what follows
+        // says which setting refuses the tape.
+        throw std::runtime_error("Cannot process more than 300000 loans in one file: the model reads its tape as one "
+                                 "chunk, and the tape holds " + std::to_string(lineCount_) +
+                                 " loans, more than General/PoolSizeThresholdGUI " + std::to_string(lineLimit) +
+                                 "; give PoolSizeThresholdGUI at least the tape's loan count");
     selectedLines_.clear();
     if (!loanSelection.empty() && loanSelection != "ALL") {
         const int line = std::atoi(loanSelection.c_str());

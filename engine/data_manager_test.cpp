@@ -220,7 +220,11 @@ TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
             try {
                 australia.IndexRezaDedi(0, 2, kOneChunkCode, Tape("A\nB\nC\n"), "", "", "ALL");
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "Cannot process more than 300000 loans in one file");
+                // The fixed text first, then what the run was given.
+                EXPECT_STREQ(e.what(), "Cannot process more than 300000 loans in one file: the model reads its tape "
+                                       "as one chunk, and the tape holds 3 loans, more than "
+                                       "General/PoolSizeThresholdGUI 2; give PoolSizeThresholdGUI at least the "
+                                       "tape's loan count");
                 throw;
             }
         },

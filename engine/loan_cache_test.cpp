@@ -213,14 +213,18 @@ TEST_F(LoanCache, TheDigestOfAFileIsXxh3OfItsBytes) {
 // decodes it change the digest; the same definitions read again give the
 // same digest.
 TEST_F(LoanCache, TheDigestOfTheFieldDefinitionsSeesEveryPartOfThem) {
-    LookupList regions;
-    int index = 0;
-    regions.ParseExternalLine("North,1", index);
-    regions.ParseExternalLine("South,2", index);
-    LookupList otherRegions;
-    index = 0;
-    otherRegions.ParseExternalLine("North,1", index);
-    otherRegions.ParseExternalLine("South,3", index);
+    // North of ID 1 and South of ID `south`.
+    const auto list = [](const char* south) {
+        ListDefinition definition{"lstRegion", {}, {}, {}};
+        for (const auto& [name, id] : {std::pair{"North", "1"}, std::pair{"South", south}}) {
+            definition.items.emplace_back();
+            definition.items.back().name = name;
+            definition.items.back().id = id;
+        }
+        return LookupList(definition);
+    };
+    const LookupList regions = list("2");
+    const LookupList otherRegions = list("3");
     using Definitions = loan_cache::FieldDefinitions;
     const auto base = [&](Definitions& d) {
         d.AddField(1, "loanID", "", "", nullptr);

@@ -443,6 +443,8 @@ int main(int argc, char* argv[]) {
         error = RunGuarded(*app, logClash);
     } else {
         OpenLogForError(cl, log.Path());
+        // What the reading found before it failed may be why it failed.
+        TellNameFindings(cl.configPath, cl.debugLog);
     }
     // A log that did not open cannot record the outcome, and one in another
     // place would not be found: standard error and the exit code tell.

@@ -22,6 +22,6 @@ Model::~Model() {
     assumptions_.reset();
 }
 
-void Model::ReadResultSections(const xercesc::DOMElement* reports) {
+void Model::ReadResultSections(const ConfigElement& reports) {
     if (resultCatalog_) report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
 }

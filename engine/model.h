@@ -45,7 +45,7 @@ public:
 
     // ---- Set-up ----
     // The scenarios of one "StressScenarios" element of the country `modelCode`.
-    void ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode);
+    void ReadStressScenarios(const ConfigElement& scenarios, int modelCode);
     // Creates and loads the assumption set, run state and algorithm of the
     // model code. Throws ModelNotAvailable when no model is registered for it.
     void SetCountrySpecifics(int modelCode);
@@ -135,7 +135,7 @@ public:
     void RemoveStaleLoanCacheChunks();
 
     // ---- Run-level report sections ----
-    void ReadResultSections(const xercesc::DOMElement* reports) override;
+    void ReadResultSections(const ConfigElement& reports) override;
 
     // ---- What the run holds ----
     const std::string& ConfigPath() const { return configPath_; }

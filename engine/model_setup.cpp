@@ -9,7 +9,7 @@
 #include "engine/model.h"
 #include "engine/run_definition_check.h"
 
-void Model::ReadStressScenarios(const xercesc::DOMElement* scenarios, int modelCode) {
+void Model::ReadStressScenarios(const ConfigElement& scenarios, int modelCode) {
     selection_.ReadStressScenarios(scenarios, modelCode);
 }
 
@@ -29,7 +29,12 @@ void Model::SetCountrySpecifics(int modelCode) {
 void Model::ReadCountrySettings(int modelCode) {
     settingsReadFor_ = -1;
     const CountryClasses* classes = country_registry::Find(modelCode);
-    if (!classes || !classes->makeAssumptions || !classes->makeAlgorithm) throw ModelNotAvailable(modelCode);
+    if (!classes || !classes->makeAssumptions || !classes->makeAlgorithm) {
+        std::string codeText;
+        for (std::size_t i = 0; i < selection_.countryCodes.size() && i < selection_.countryCodeTexts.size(); ++i)
+            if (selection_.countryCodes[i] == modelCode) codeText = selection_.countryCodeTexts[i];
+        throw ModelNotAvailable(modelCode, codeText);
+    }
 
     // The previous country's objects go first, the algorithm before what it
     // refers to. A country without a run state keeps the one held.

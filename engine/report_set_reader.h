@@ -1,10 +1,7 @@
 #pragma once
 // Hands the results of the report sets a run mode selects to a catalogue.
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
+#include "config/config_element.h"
 
 class ResultCatalog;
 
@@ -12,7 +9,9 @@ namespace report_sets {
 
 // Hands every "Result" of the selected sets to the catalogue as an ordinary
 // result, and every "Result" of "FilterResults" as a filter result, in
-// document order.
-void ReadInto(ResultCatalog& catalog, const xercesc::DOMElement* reports, int runMode);
+// document order. Two Results of one Code that both run are refused
+// (std::runtime_error "CONFIG,..."): the deal result XML would show one
+// report's figures under both.
+void ReadInto(ResultCatalog& catalog, const ConfigElement& reports, int runMode);
 
 }  // namespace report_sets

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/assumptions.h"
+#include "config/calculated_fields.h"
 #include "config/config_document.h"
 #include "config/data_file_check.h"
 #include "config/definition_names.h"
@@ -55,6 +56,9 @@ void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, cons
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
     const std::vector<FieldDefinition> definitions =
         ReadFieldDefinitionList(configuration, modelCode);
+    // A calculated field given twice is refused before any loan is read.
+    ReadCalculatedFields(
+        SelectedCountry(ConfigElement::Root(configuration), modelCode).Child("RunOptions").Child("CalculatedFields"));
     ReportDefinitionNames(definitions, assumptions, where);
     if (classes.makeDataContainer) {
         const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);

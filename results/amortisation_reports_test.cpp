@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "config/config_element.h"
 #include "config/assumptions.h"
 #include "config/config_parser.h"
 #include "config/deal_results_writer.h"
@@ -87,8 +88,7 @@ const std::string kReports =
                                 Arg("Val", "0.1") + "</Args></Arg>" + Arg("Val", "0.7") + Arg("Val", "0.65") +
                                 Arg("Val", "0")) +
     Cells("DECIMAL", 2) + "</Result>" +
-    // A label without calculations: its Code is unknown to the catalogue,
-    // which then reads its first report, AMORTSETCOMMON, once more.
+    // A label without calculations: it has no figure and stays as written.
     "<Result><Code>rLabel</Code><Datatype>DECIMAL</Datatype><Run>TRUE</Run><Value>x</Value></Result>" +
     // A third set, a cell typed TEXT.
     "<Result><Code>rTextSet</Code><Datatype>TEXT</Datatype><Run>TRUE</Run><Value>x</Value>" +
@@ -118,12 +118,10 @@ protected:
     std::string Write() {
         ResultCatalog catalog(nullptr, &set, &algo);
         xmldom::SafeParser parser;
-        const xercesc::DOMElement* root = parser.Parse((dir / "config.xml").string())->getDocumentElement();
-        for (const auto* country : xmldom::Children(root, "Country"))
-            for (const auto* model : xmldom::Children(country, "Model"))
-                for (const auto* reports : xmldom::Children(model, "Reports"))
-                    for (const auto* section : xmldom::Children(reports))
-                        for (const auto* result : xmldom::Children(section, "Result")) catalog.ReadResult(result, false);
+        const ConfigElement root = ConfigElement::Fragment(parser.Parse((dir / "config.xml").string())->getDocumentElement(), "");
+        for (const ConfigElement& country : root.Children("Country"))
+            for (const ConfigElement& section : country.Child("Model").Child("Reports").Children())
+                for (const ConfigElement& result : section.Children("Result")) catalog.ReadResult(result, false);
         CatalogDealResults<ResultCatalog> values(catalog);
         ConfigParser((dir / "config.xml").string()).WriteDealResults(&values, 0, 6, (dir / "deal.xml").string());
         std::ifstream in(dir / "deal.xml");

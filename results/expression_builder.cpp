@@ -1,6 +1,7 @@
 #include "results/expression_builder.h"
 
-#include "core/xml_dom.h"
+#include "config/name_findings.h"
+#include "config/value_reading.h"
 #include "results/operator_factory.h"
 #include "results/result_functor_leaves.h"
 
@@ -25,19 +26,18 @@ ResultFunctorBase* Keep(ExpressionNodes& nodes, std::unique_ptr<ResultFunctorBas
 
 }  // namespace
 
-ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                 const xercesc::DOMElement* args, int scenario, const std::string& keyword,
-                                 const std::string& calcCode, const std::string& reportCode) {
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes, const ConfigElement& args,
+                                 int scenario, const std::string& keyword, const std::string& calcCode,
+                                 const std::string& reportCode) {
     std::unique_ptr<ResultFunctorExpr> created = CreateOperator(keyword);
     ResultFunctorExpr* node = created.get();
     nodes.owned.push_back(std::move(created));
     node->SetReportCode(reportCode);
     try {
-        for (const xercesc::DOMElement* arg : xmldom::Children(args, "Arg")) {
-            std::string nestedKeyword;
-            for (const xercesc::DOMElement* child : xmldom::Children(arg)) {
-                const std::string kind = xmldom::Name(child);
-                const std::string text = xmldom::Text(child);
+        for (const ConfigElement& arg : args.Children("Arg")) {
+            for (const ConfigElement& child : arg.Children()) {
+                const std::string kind = child.Tag();
+                const std::string text = child.Text();
                 if (kind == "Var") {
                     node->AddArg(Keep(nodes, source.MakeVar(text), "Var", text));
                 } else if (kind == "Val") {
@@ -60,11 +60,9 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
                     ResultFunctorBase* result = source.FindReportResult(text, scenario, calcCode, keyword);
                     if (result == nullptr) throw std::runtime_error("unknown Result " + text);
                     node->AddArg(result);
-                } else if (kind == "Operator") {
-                    nestedKeyword = text;
                 } else if (kind == "Args") {
-                    node->AddArg(
-                        CreateFunctor(source, nodes, child, scenario, nestedKeyword, calcCode, reportCode));
+                    node->AddArg(CreateFunctor(source, nodes, child, scenario, arg.ChildText("Operator"), calcCode,
+                                               reportCode));
                 }
             }
         }
@@ -78,25 +76,22 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
 }
 
 ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                    const xercesc::DOMElement* calculation, int scenario,
-                                    const std::string& reportCode) {
-    std::string code;
-    std::string keyword;
-    for (const xercesc::DOMElement* child : xmldom::Children(calculation)) {
-        const std::string kind = xmldom::Name(child);
-        if (kind == "Code")
-            code = xmldom::Text(child);
-        else if (kind == "Operator")
-            keyword = xmldom::Text(child);
-        else if (kind == "Args")
-            return CreateFunctor(source, nodes, child, scenario, keyword, code, reportCode);
-    }
-    return nullptr;
+                                    const ConfigElement& calculation, int scenario, const std::string& reportCode) {
+    const ConfigElement args = calculation.Child("Args");
+    if (!args) return nullptr;
+    return CreateFunctor(source, nodes, args, scenario, calculation.ChildText("Operator"),
+                         calculation.ChildText("Code"), reportCode);
 }
 
-std::string ReadCalculationCode(const xercesc::DOMElement* calculation) {
-    return xmldom::ChildText(calculation, "Code");
-}
-std::string ReadCalculationTrigger(const xercesc::DOMElement* calculation) {
-    return xmldom::ChildText(calculation, "Trigger");
+std::string ReadCalculationCode(const ConfigElement& calculation) { return calculation.ChildText("Code"); }
+
+std::string ReadCalculationTrigger(const ConfigElement& calculation) {
+    const std::string trigger = calculation.ChildText("Trigger");
+    if (trigger.empty() || trigger == "EndDatarow" || trigger == "StartDatarow" || trigger == "EndModel")
+        return trigger;
+    name_findings::Add("ReadCalculationTrigger", __LINE__,
+                       calculation.Place() + ": " + value_reading::Element("Trigger", trigger) +
+                           " is none of EndDatarow, StartDatarow and EndModel: the calculation is read without a "
+                           "trigger, evaluated when the figure is written");
+    return {};
 }

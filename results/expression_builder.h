@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <xercesc/util/XercesDefs.hpp>
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
+#include "config/config_element.h"
 
 // Where the leaves and references of a tree come from: the loan table, the
 // assumptions, the algorithm, the report being read and the reports read
@@ -59,16 +56,20 @@ struct ExpressionNodes {
 // "ResultFunctorbase - unknown operation: <keyword>"; a failure while the
 // arguments are read or bound with "REPORTCALCDEF,<calcCode>,<keyword>" (a
 // ReportArgumentError for an argument that names nothing).
-ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                 const xercesc::DOMElement* args, int scenario, const std::string& keyword,
-                                 const std::string& calcCode, const std::string& reportCode);
+// An "Arg" holds one argument; one that holds an "Args" takes its own
+// "Operator", wherever it stands in the Arg.
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes, const ConfigElement& args,
+                                 int scenario, const std::string& keyword, const std::string& calcCode,
+                                 const std::string& reportCode);
 
-// The root of a "Calculation" element: "Code" and "Operator" are taken as
-// they come, the first "Args" builds the node. Null without "Args".
+// The root of a "Calculation" element: its "Code", "Operator" and "Args",
+// read by name. Null without "Args".
 ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                    const xercesc::DOMElement* calculation, int scenario,
-                                    const std::string& reportCode);
+                                    const ConfigElement& calculation, int scenario, const std::string& reportCode);
 
-// Text of the first "Code" / "Trigger" child; empty when there is none.
-std::string ReadCalculationCode(const xercesc::DOMElement* calculation);
-std::string ReadCalculationTrigger(const xercesc::DOMElement* calculation);
+// The "Code" of a Calculation; empty when there is none.
+std::string ReadCalculationCode(const ConfigElement& calculation);
+// The "Trigger" of a Calculation: "EndDatarow", "StartDatarow", "EndModel"
+// or empty (evaluated when the figure is written). Any other text is named
+// with the texts known, and read as empty.
+std::string ReadCalculationTrigger(const ConfigElement& calculation);

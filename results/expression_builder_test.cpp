@@ -3,6 +3,7 @@
 #include "core/xml_dom.h"
 #include "results/testing/test_leaves.h"
 
+#include "config/testing/config_fragment.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -48,7 +49,7 @@ public:
 
 class Builder : public testing::Test {
 protected:
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
     }
     ResultFunctorExpr* Build(const std::string& calculationXml, int scenario = 0) {
@@ -139,10 +140,9 @@ TEST_F(Builder, DefinitionFailures) {
     } cases[] = {
         {"<Calculation><Code>c</Code><Operator>FOO</Operator><Args/></Calculation>",
          "ResultFunctorbase - unknown operation: FOO"},
-        // "Args" before "Operator": the keyword is still empty.
-        {"<Calculation><Code>c</Code><Args/><Operator>SUM</Operator></Calculation>",
-         "ResultFunctorbase - unknown operation: "},
-        // A nested "Args" without an "Operator" before it.
+        // A Calculation without "Operator" has no keyword.
+        {"<Calculation><Code>c</Code><Args/></Calculation>", "ResultFunctorbase - unknown operation: "},
+        // A nested "Args" without an "Operator" in its Arg.
         {"<Calculation><Code>c</Code><Operator>+</Operator><Args><Arg><Args/></Arg></Args></Calculation>",
          "REPORTCALCDEF,c,+"},
         {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Var>nope</Var></Arg></Args>"
@@ -169,12 +169,12 @@ TEST_F(Builder, ResultArgumentsReachEarlierReports) {
     EXPECT_EQ(root->GetResult(), 42);
 }
 
-TEST_F(Builder, CodeAndTriggerAreTheFirstOfTheirName) {
-    auto* calc = Parse("<Calculation><Args/><Trigger>EndDatarow</Trigger><Code>a</Code><Code>b</Code>"
-                       "<Trigger>StartDatarow</Trigger></Calculation>");
-    EXPECT_EQ(ReadCalculationCode(calc), "a");
-    EXPECT_EQ(ReadCalculationTrigger(calc), "EndDatarow");
-    auto* bare = Parse("<Calculation/>");
+TEST_F(Builder, CodeAndTriggerAreTheLastOfTheirName) {
+    const ConfigElement calc = Parse("<Calculation><Args/><Trigger>EndDatarow</Trigger><Code>a</Code><Code>b</Code>"
+                                     "<Trigger>StartDatarow</Trigger></Calculation>");
+    EXPECT_EQ(ReadCalculationCode(calc), "b");
+    EXPECT_EQ(ReadCalculationTrigger(calc), "StartDatarow");
+    const ConfigElement bare = Parse("<Calculation/>");
     EXPECT_EQ(ReadCalculationCode(bare), "");
     EXPECT_EQ(ReadCalculationTrigger(bare), "");
 }

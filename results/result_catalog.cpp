@@ -1,7 +1,7 @@
 #include "results/result_catalog.h"
 
 #include "config/execute_for.h"
-#include "core/xml_dom.h"
+#include "config/name_findings.h"
 
 #include <cmath>
 #include <iostream>
@@ -43,14 +43,14 @@ ResultCatalog::ResultCatalog(std::unique_ptr<ReportContext> context) : context_(
 
 ResultCatalog::~ResultCatalog() = default;
 
-ResultFunctorExpr* ResultCatalog::CreateFunctor(ResultAlgo* report, const xercesc::DOMElement* args, int scenario,
+ResultFunctorExpr* ResultCatalog::CreateFunctor(ResultAlgo* report, const ConfigElement& args, int scenario,
                                                 const std::string& keyword, const std::string& calcCode,
                                                 const std::string& reportCode) {
     Source source(*this, report);
     return ::CreateFunctor(source, nodes_, args, scenario, keyword, calcCode, reportCode);
 }
 
-ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report, const xercesc::DOMElement* calculation,
+ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report, const ConfigElement& calculation,
                                                    int scenario, const std::string& reportCode) {
     Source source(*this, report);
     return ::BuildCalculation(source, nodes_, calculation, scenario, reportCode);
@@ -60,7 +60,7 @@ int ResultCatalog::ScenarioNumber(const std::string& executeFor) {
     return ExecuteForScenario(executeFor, context_->StressScenarioCount());
 }
 
-void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSection) {
+void ResultCatalog::ReadResult(const ConfigElement& element, bool filterSection) {
     std::string code;
     try {
         ReadReport(element, filterSection, code);
@@ -72,52 +72,51 @@ void ResultCatalog::ReadResult(const xercesc::DOMElement* element, bool filterSe
     }
 }
 
-void ResultCatalog::ReadReport(const xercesc::DOMElement* element, bool filterSection, std::string& code) {
+void ResultCatalog::ReadReport(const ConfigElement& element, bool filterSection, std::string& code) {
     pendingLinks_.clear();
+    code = element.ChildText("Code");
+    if (!filterSection && element.Has("Run") && !element.Switch("Run", "the report is not computed")) return;
+    const ConfigElement calculations = element.Child("Calculations");
+    const std::vector<ConfigElement> items = calculations.Children("Calculation");
+    if (items.empty()) {
+        // No figure: the deal result XML keeps what the Result holds.
+        if (!filterSection)
+            name_findings::Add("ResultCatalog::ReadReport", __LINE__,
+                               element.Place() +
+                                   ": the Result has no Calculation: it has no figure, and the deal result XML keeps "
+                                   "it as written");
+        return;
+    }
+    // A calculation needs its report object and its arguments; without them
+    // there is nothing to file.
+    if (!calculations.Has("ExecuteFor")) throw std::runtime_error("Calculation before ExecuteFor");
     std::unique_ptr<ResultAlgo> report;
     int reportScenario = 1;
-    for (const xercesc::DOMElement* child : xmldom::Children(element)) {
-        const std::string name = xmldom::Name(child);
-        if (name == "Code") {
-            code = xmldom::Text(child);
-        } else if (name == "Run") {
-            if (!filterSection && xmldom::Text(child) != "TRUE") return;
-        } else if (name == "Calculations") {
-            for (const xercesc::DOMElement* item : xmldom::Children(child)) {
-                const std::string kind = xmldom::Name(item);
-                if (kind == "ExecuteFor") {
-                    const std::string text = xmldom::Text(item);
-                    if (text == "AllScenarios") {
-                        report = std::make_unique<ResultAlgoSS>(context_->StressScenarioCount());
-                    } else {
-                        report = std::make_unique<ResultAlgo>();
-                        reportScenario = ScenarioNumber(text);
-                    }
-                } else if (kind == "Calculation") {
-                    // A calculation needs its report object and its arguments;
-                    // without them there is nothing to file.
-                    if (!report) throw std::runtime_error("Calculation before ExecuteFor");
-                    const std::string trigger = ReadCalculationTrigger(item);
-                    const std::string calcCode = ReadCalculationCode(item);
-                    if (report->IsAllScenarios()) {
-                        const int count = context_->StressScenarioCount();
-                        for (int s = 1; s <= count; ++s) {
-                            ResultFunctorExpr* tree = BuildCalculation(report.get(), item, s, code);
-                            if (tree == nullptr) throw std::runtime_error("Calculation without Args");
-                            report->AddCalculation(tree, trigger, calcCode, s);
-                        }
-                    } else {
-                        if (filterSection && !(context_->FilterSwitch() && context_->IsFilterResultRef(code)))
-                            return;
-                        ResultFunctorExpr* tree = BuildCalculation(report.get(), item, 0, code);
-                        if (tree == nullptr) throw std::runtime_error("Calculation without Args");
-                        report->AddCalculation(tree, trigger, calcCode, reportScenario);
-                    }
-                }
+    const std::string executeFor = ReadExecuteFor(calculations);
+    if (executeFor == "AllScenarios") {
+        report = std::make_unique<ResultAlgoSS>(context_->StressScenarioCount());
+    } else {
+        report = std::make_unique<ResultAlgo>();
+        reportScenario = ScenarioNumber(executeFor);
+    }
+    for (const ConfigElement& item : items) {
+        const std::string trigger = ReadCalculationTrigger(item);
+        const std::string calcCode = ReadCalculationCode(item);
+        if (report->IsAllScenarios()) {
+            const int count = context_->StressScenarioCount();
+            for (int s = 1; s <= count; ++s) {
+                ResultFunctorExpr* tree = BuildCalculation(report.get(), item, s, code);
+                if (tree == nullptr) throw std::runtime_error("Calculation without Args");
+                report->AddCalculation(tree, trigger, calcCode, s);
             }
+        } else {
+            if (filterSection && !(context_->FilterSwitch() && context_->IsFilterResultRef(code))) return;
+            ResultFunctorExpr* tree = BuildCalculation(report.get(), item, 0, code);
+            if (tree == nullptr) throw std::runtime_error("Calculation without Args");
+            report->AddCalculation(tree, trigger, calcCode, reportScenario);
         }
     }
-    if (report) AddResultAlgo(std::move(report), code);
+    AddResultAlgo(std::move(report), code);
 }
 
 void ResultCatalog::AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code) {
@@ -209,8 +208,11 @@ void ResultCatalog::MergeResults(ResultCatalog& chunk) {
 }
 
 ResultAlgo& ResultCatalog::ReportFor(const std::string& code) {
-    // A Code that no report has reads the first report.
-    const int position = reportIndex_.try_emplace(code, 0).first->second;
-    if (reports_.empty()) throw std::runtime_error("no reports");
-    return *reports_.at(static_cast<std::size_t>(position));
+    // Another report's figure would stand under this Code in silence.
+    const auto it = reportIndex_.find(code);
+    if (it == reportIndex_.end())
+        throw UnknownReport("REPORTCALC," + code +
+                            ",no Result of the run has this Code with calculations that run: no figure can be "
+                            "written for it");
+    return *reports_.at(static_cast<std::size_t>(it->second));
 }

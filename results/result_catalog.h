@@ -11,6 +11,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,12 @@ public:
 std::unique_ptr<ReportContext> MakeRunReportContext(DataContainer* dataContainer, Assumptions* assumptions,
                                                     AlgoCountryBaseSuper* algorithm);
 
+// A figure asked for by a Code that no report of the run has.
+class UnknownReport : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class ResultCatalog {
 public:
     ResultCatalog(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm);
@@ -52,7 +59,7 @@ public:
     // section. Any failure becomes "REPORTCALCDEF,<report Code>", followed
     // for an argument that names nothing the run has by "," and what it
     // names ("Var loanBalCurr names no column of the loan table: ...").
-    void ReadResult(const xercesc::DOMElement* report, bool filterSection);
+    void ReadResult(const ConfigElement& report, bool filterSection);
     void AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code);
 
     void NotifyStartDatarow(int row);
@@ -76,19 +83,22 @@ public:
     std::string FormatResultCell2D(int idx1, int idx2, const std::string& code);
 
     // The expression builder with this catalogue's leaves and references.
-    ResultFunctorExpr* CreateFunctor(ResultAlgo* report, const xercesc::DOMElement* args, int scenario,
+    ResultFunctorExpr* CreateFunctor(ResultAlgo* report, const ConfigElement& args, int scenario,
                                      const std::string& keyword, const std::string& calcCode,
                                      const std::string& reportCode);
-    ResultFunctorExpr* BuildCalculation(ResultAlgo* report, const xercesc::DOMElement* calculation, int scenario,
+    ResultFunctorExpr* BuildCalculation(ResultAlgo* report, const ConfigElement& calculation, int scenario,
                                         const std::string& reportCode);
 
     // The scenario number of an "ExecuteFor" text of a one-scenario report.
     int ScenarioNumber(const std::string& executeFor);
 
+    // The report of a Code; std::runtime_error "REPORTCALC,<code>,no Result
+    // ..." when no report the run computes has it.
+    ResultAlgo& ReportFor(const std::string& code);
+
 private:
     class Source;
-    void ReadReport(const xercesc::DOMElement* element, bool filterSection, std::string& code);
-    ResultAlgo& ReportFor(const std::string& code);
+    void ReadReport(const ConfigElement& element, bool filterSection, std::string& code);
     std::string CodeOfPosition(int position) const;
     void WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
                       const std::string* code) const;

@@ -75,10 +75,10 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
         {Report("rZ", "FirstScenario", "<Calculation><Code>c</Code><Operator>SUM</Operator></Calculation>"),
          "REPORTCALCDEF,rZ"},
         {Report("rS", "AllScenarios", "<Calculation><Operator>SUM</Operator></Calculation>"), "REPORTCALCDEF,rS"},
-        // A failure before "Code" was read names no report.
+        // A Result is read whole: a Code after its Calculations names it.
         {"<Result><Calculations><ExecuteFor>FirstScenario</ExecuteFor>" +
              Calc("c", "EndDatarow", "FOO", Arg("Val", "1")) + "</Calculations><Code>rLate</Code></Result>",
-         "REPORTCALCDEF,"},
+         "REPORTCALCDEF,rLate"},
     };
     for (const auto& c : cases) {
         Catalog cat;

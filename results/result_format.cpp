@@ -32,6 +32,8 @@ std::string ResultCatalog::FormatResult(const std::string& code, const std::stri
         const double value = c.GetResult();
         if (dataType == "INTEGER") return value < kNoValueLimit ? std::string() : std::to_string(ToInt(value)) + "\n";
         return EmptyOrFixed(value);
+    } catch (const UnknownReport&) {
+        throw;
     } catch (...) {
         throw std::runtime_error("REPORTCALC," + code);
     }
@@ -47,6 +49,8 @@ std::string ResultCatalog::FormatResultCell(int idx1, const std::string& code, c
         if (cellDataType == "TEXT") return text;
         if (text == "DELETE" || text.rfind("SORT", 0) == 0) return text;
         return EmptyOrFixed(c.GetResultAt(idx1));
+    } catch (const UnknownReport&) {
+        throw;
     } catch (...) {
         throw std::runtime_error("REPORTCALC(1)," + code + "[" + std::to_string(idx1) + "]");
     }
@@ -61,6 +65,8 @@ std::string ResultCatalog::FormatSortedResultCell(int index, const std::string& 
         ResultFunctorBase& c = Calculation(report.GetResultCalculation());
         if (cellDataType == "TEXT") return c.GetTextResultAt(index);
         return EmptyOrFixed(c.GetResultAt(index));
+    } catch (const UnknownReport&) {
+        throw;
     } catch (...) {
         throw std::runtime_error("REPORTCALC(2)," + code + "[" + std::to_string(index) + "]");
     }
@@ -71,6 +77,8 @@ std::string ResultCatalog::FormatResultCell2D(int idx1, int idx2, const std::str
         ResultAlgo& report = ReportFor(code);
         if (!report.IsAllScenarios()) return {};
         return EmptyOrFixed(Calculation(report.GetScenarioResultCalculation(idx2)).GetResultAt(idx1));
+    } catch (const UnknownReport&) {
+        throw;
     } catch (...) {
         throw std::runtime_error("REPORTCALC," + code + "[" + std::to_string(idx1) + "][" + std::to_string(idx2) +
                                  "]");

@@ -79,11 +79,25 @@ TEST_F(Formatting, CellsOfAReportForAllScenarios) {
     EXPECT_EQ(cat.catalog.FormatResult("rS", "DECIMAL"), "1.0000000000");
 }
 
-TEST_F(Formatting, AnUnknownCodeReadsTheFirstReport) {
+TEST_F(Formatting, AnUnknownCodeIsAnErrorNeverAnotherReportsFigure) {
     Read(Constant("rFirst", "3"));
     Read(Constant("rSecond", "4"));
-    EXPECT_EQ(cat.catalog.FormatResult("rMissing", "DECIMAL"), "3.0000000000");
-    EXPECT_EQ(cat.catalog.FindReport("rMissing"), 0);
+    const std::string error =
+        "REPORTCALC,rMissing,no Result of the run has this Code with calculations that run: no figure can be written "
+        "for it";
+    for (const std::function<std::string()>& read : std::vector<std::function<std::string()>>{
+             [&] { return cat.catalog.FormatResult("rMissing", "DECIMAL"); },
+             [&] { return cat.catalog.FormatResultCell(1, "rMissing", "DECIMAL"); },
+             [&] { return cat.catalog.FormatSortedResultCell(1, "rMissing", "DECIMAL"); },
+             [&] { return cat.catalog.FormatResultCell2D(1, 1, "rMissing"); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), error);
+        }
+    }
+    EXPECT_EQ(cat.catalog.FindReport("rMissing"), -1);
 }
 
 TEST_F(Formatting, FailuresNameTheReportAndTheCell) {

@@ -3,6 +3,7 @@
 #include "config/assumptions.h"
 #include "core/xml_dom.h"
 
+#include "config/testing/config_fragment.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ protected:
         for (const char* list : {"lstLoanMIRatingLevel", "lstRatingsList"})
             set.AddLookupList(Parse(std::string("<List><Code>") + list + "</Code><Items>" + items + "</Items></List>"));
     }
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
     }
     ResultFunctorAssumption Leaf(const char* name) { return ResultFunctorAssumption(&set, name); }

@@ -6,6 +6,7 @@
 #include "results/report_leaves.h"
 #include "results/result_catalog.h"
 
+#include "config/testing/config_fragment.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +53,7 @@ protected:
             date->SetDate(row, 2458854 + row);
         }
     }
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
     }
     xmldom::SafeParser parser;

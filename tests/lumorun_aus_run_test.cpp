@@ -53,7 +53,9 @@ TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
     settings["@CHUNK@"] = "1";
     settings["@TAPE@"] = "tape_two.csv";
     e2e::WriteFile(dir / "tape_two.csv", Read("tape.csv") + Read("tape.csv"));
-    ExpectOnlyError(Lumorun(), "Cannot process more than 300000 loans in one file");
+    ExpectOnlyError(Lumorun(), "Cannot process more than 300000 loans in one file: the model reads its tape as one "
+                               "chunk, and the tape holds 2 loans, more than General/PoolSizeThresholdGUI 1; give "
+                               "PoolSizeThresholdGUI at least the tape's loan count");
     // One line within the threshold runs.
     settings["@TAPE@"] = "tape.csv";
     ExpectOk(Lumorun());

@@ -232,7 +232,9 @@ protected:
         config = edited;
         const e2e::RunResult r = Lumorun();
         ExpectOnlyError(r, error);
-        EXPECT_EQ(r.err, "");
+        // What the reading found before the refusal is counted as the clean
+        // run counts it, or not at all where the refusal came first.
+        EXPECT_TRUE(r.err.empty() || r.err == cleanErr) << r.err;
         EXPECT_TRUE(Outputs() == cleanOutputs) << "a file of the earlier run changed";
     }
 

@@ -355,12 +355,10 @@ std::vector<Slip> Slips(const Elements& e, const std::string& config) {
                  {"a cell with two Values",
                   cellAs("<Cell><IDX1>2</IDX1><IDX2>1</IDX2>" + cellValue + "<Value>0.5</Value></Cell>"), {},
                   {cellPlace + ": it holds 2 Values: the last, <Value>0.5</Value>, is read"}},
-                 {"a cell's Value before its IDX1", cellAs("<Cell><IDX2>1</IDX2>" + cellValue + "<IDX1>2</IDX1></Cell>"),
-                  {},
-                  {cellPlace + ": its Value comes before its IDX1: the Value is stored at [1][1], the index of the Cell "
-                               "before",
-                   cellPlace + " is missing: it reads 0",
-                   model + e.table + ", Cell [1][1] is given 2 times: the last, " + cellValue + ", is read"}},
+                 // A Cell is read whole: its Value is stored at its own
+                 // indexes wherever they stand, the figures of the Cell as
+                 // the fixture writes it.
+                 {"a cell's Value before its IDX1", cellAs("<Cell><IDX2>1</IDX2>" + cellValue + "<IDX1>2</IDX1></Cell>")},
                  {"a missing middle row",
                   {Within(ElementText(config, "<Code>" + e.rowTable + "</Code><Datatype>", "</Assumption>"),
                           e.rowTableRow2, "")},

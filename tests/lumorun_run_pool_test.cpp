@@ -307,7 +307,9 @@ TEST_F(LumorunRun, AFailingLoanIsNamedByItsTapeRowInEveryChunk) {
 TEST_F(LumorunRun, AustralianLimits) {
     settings["@COUNTRY@"] = "AUS";
     settings["@CHUNK@"] = "4";  // five tape lines
-    ExpectError(Lumorun(), "Cannot process more than 300000 loans in one file");
+    ExpectError(Lumorun(), "Cannot process more than 300000 loans in one file: the model reads its tape as one chunk, "
+                           "and the tape holds 5 loans, more than General/PoolSizeThresholdGUI 4; give "
+                           "PoolSizeThresholdGUI at least the tape's loan count");
     settings["@CHUNK@"] = "10";
     // A second tape (one tape twice is refused before the model is asked).
     WriteFile(dir / "tape_copy.csv", ReadFile(dir / "tape.csv"));

@@ -23,7 +23,9 @@ TEST(LumorunRunSetup, ACountryTextThatNamesNoModelEndsTheRunWithAnErrorRecord) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kSeconds + "\n"))) << r.out;
     const std::string log = e2e::ReadFile(dir / "run.csv");
-    EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + kSeconds + ",Error,model code 255 is not available\n")))
+    EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + kSeconds + ",Error,model code 255 is not available \\(the Country's "
+                                                  "<Code>Atlantis</Code> names no model: Codes are written in "
+                                                  "capitals, such as UK, IRL, NED\\)\n")))
         << log;
 }
 

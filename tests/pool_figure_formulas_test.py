@@ -151,6 +151,9 @@ def formula(report):
     block = report.find("Calculations")
     for calculation in block.findall("Calculation") if block is not None else []:
         keyword = (calculation.findtext("Operator") or "").strip()
+        if not keyword and calculation.find("Args") is None:
+            # An empty Calculation, which the fixtures give a report that only holds a value.
+            continue
         if keyword == "SUM" and (calculation.findtext("Trigger") or "").strip() != "EndDatarow":
             keyword = "SUM?"
         args = calculation.find("Args")

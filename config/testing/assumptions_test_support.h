@@ -2,6 +2,7 @@
 // Test doubles for the assumption tests: a concrete set that records what
 // reaches its country hooks, and XML fragments parsed through the shared parser.
 
+#include "config/testing/config_fragment.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "config/assumptions.h"
+#include "config/config_element.h"
 #include "core/xml_dom.h"
 
 namespace assumptions_test {
@@ -18,8 +20,13 @@ namespace assumptions_test {
 // Parses XML texts and keeps their documents alive for the test.
 class Fragments {
 public:
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
+    }
+    // The fragment as the readers take it, read by the shape at `shapePath`
+    // ("" for a whole document; "Country/Lists/List" for a List).
+    ConfigElement Read(const std::string& xml, std::string_view shapePath = "", std::string place = {}) {
+        return ConfigElement::Fragment(Parse(xml), shapePath, std::move(place));
     }
 
 private:
@@ -72,7 +79,7 @@ public:
                                    const std::string& listCode) override {
         calls.push_back({"value", name, code, value + "|" + listCode});
     }
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement*) override {
+    void SizeCountryMatrix(const std::string& name, int code, const TableRead&) override {
         calls.push_back({"size", name, code, ""});
     }
     void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
@@ -89,7 +96,7 @@ public:
                            const std::string& key1, const std::string& key2) override {
         calls.push_back({"map", name, code, std::to_string(cellCode) + "|" + value + "|" + key1 + "|" + key2});
     }
-    void SetCountrySpectrum(const xercesc::DOMElement*) override { calls.push_back({"spectrum", "", 0, ""}); }
+    void SetCountrySpectrum(const SpectrumDefinition&) override { calls.push_back({"spectrum", "", 0, ""}); }
     void SetLookupList(LookupList* list) override { calls.push_back({"list", list->GetCode(), 0, ""}); }
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,

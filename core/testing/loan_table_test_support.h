@@ -10,6 +10,7 @@
 #include "config/assumptions.h"
 #include "core/data_container.h"
 #include "core/lookup_list.h"
+#include "core/testing/definition_xml.h"
 #include "core/xml_dom.h"
 
 namespace loantabletest {
@@ -30,9 +31,7 @@ inline std::unique_ptr<LookupList> MakeList(const std::string& code,
         xml += "</Item>";
     }
     xml += "</Items></List>";
-    xmldom::SafeParser parser;
-    xercesc::DOMDocument* document = parser.ParseMemory(xml, code);
-    return std::make_unique<LookupList>(document->getDocumentElement(), "");
+    return std::make_unique<LookupList>(definition_xml::List(xml));
 }
 
 // The smallest assumption set: lists registered by hand, a settable run mode.

@@ -3,6 +3,7 @@
 // algorithm that records the steps the pipeline calls, and the registration
 // of both under a model code for the duration of a test.
 
+#include "config/testing/config_fragment.h"
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -155,7 +156,7 @@ private:
 // Parses XML texts and keeps their documents alive for the test.
 class Xml {
 public:
-    const xercesc::DOMElement* operator()(const std::string& xml) {
+    config_test::Fragment operator()(const std::string& xml) {
         return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
     }
 

@@ -147,7 +147,7 @@ private:
         constexpr typename SetBinder::Hooks kIOExposure{
             .afterCell = [](Set& set, int) { set.configuredIOExposureFFMatrix_ = set.aIOExposureFFMatrix; },
             .size =
-                [](Set& set, const xercesc::DOMElement*) {
+                [](Set& set, const TableRead&) {
                     set.aIOExposureFFMatrix.assign(kScenarioValues, 0.0);
                     set.configuredIOExposureFFMatrix_ = set.aIOExposureFFMatrix;
                 },

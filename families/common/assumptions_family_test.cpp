@@ -28,7 +28,7 @@ public:
     int sized = 0;
 
 protected:
-    void SizeFamilyMatrix(const std::string& name, int, const xercesc::DOMElement* element) override {
+    void SizeFamilyMatrix(const std::string& name, int, const TableRead& element) override {
         ++sized;
         if (name == "aFamilyVector") vector.assign(static_cast<std::size_t>(GetSizeDimMatrix(element, 1)), 0.0);
     }

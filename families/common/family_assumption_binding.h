@@ -51,7 +51,7 @@ public:
         Set::Binder().SetCell(self(), name, code, value, idx1, idx2, idx3);
         SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
     }
-    void SetSpectrum(const xercesc::DOMElement* spectrum) override {
+    void SetSpectrum(const SpectrumDefinition& spectrum) override {
         Set::Binder().BindSpectrum(self(), RegisterSpectrum(std::make_unique<SpectrumClass>(spectrum)));
         SetCountrySpectrum(spectrum);
     }
@@ -92,7 +92,7 @@ protected:
     // After an element of data type `code` was sized, whatever its name.
     virtual void AfterSizing(int /*code*/) {}
 
-    void SizeFamilyMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override {
+    void SizeFamilyMatrix(const std::string& name, int code, const TableRead& element) override {
         // A three-dimensional element is measured whatever its name, so an
         // external file that cannot be opened is refused here.
         if (!Set::Binder().Size(self(), name, code, element) && code == assumption_code::kMatrix3D) {

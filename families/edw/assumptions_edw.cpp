@@ -1,5 +1,7 @@
 #include "families/edw/assumptions_edw.h"
 
+#include "families/common/family_vocabulary.h"
+
 const AssumptionBinder<AssumptionsEDW>& AssumptionsEDW::Binder() {
     // The tables whose cell stores keep the standard library's own text.
     static constexpr SetBinder::Hooks kStandardText{.subscriptText = true};
@@ -31,4 +33,6 @@ const AssumptionBinder<AssumptionsEDW>& AssumptionsEDW::Binder() {
 void AssumptionsEDW::SetDerivedAssumptions() {
     UsableIndexQuarters_ = static_cast<double>(aIndexTable.size()) - 1.0;
     ScenarioMultiplierAdj_.resize(kScenarioValues, 0.0);
+    NameBespokeSpelling(*this, "the deal's overrides of aAverageCDR and aClosingDate are required");
+    NameScaleSlips(*this, true);
 }

@@ -28,7 +28,9 @@ public:
     static const AssumptionList& List();
 
     // UsableIndexQuarters_; ScenarioMultiplierAdj_ made 8 entries long,
-    // keeping the entries it holds.
+    // keeping the entries it holds. Names a Country Name that spells
+    // "Bespoke" otherwise, and a scenario the scale of the lists does not
+    // hold (NameScaleSlips).
     void SetDerivedAssumptions() override;
 
     // ---- The EDW names of its own ----

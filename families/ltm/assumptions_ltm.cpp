@@ -1,5 +1,7 @@
 #include "families/ltm/assumptions_ltm.h"
 
+#include "families/common/family_vocabulary.h"
+
 const AssumptionBinder<AssumptionsLTM>& AssumptionsLTM::Binder() {
     // aAssetType and aCPR are sized from the configuration; their cells are
     // read and dropped.
@@ -57,4 +59,8 @@ LookupList* AssumptionsLTM::ListOfValue(const std::string& name, const std::stri
     return nullptr;
 }
 
-void AssumptionsLTM::SetDerivedAssumptions() { indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1; }
+void AssumptionsLTM::SetDerivedAssumptions() {
+    indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
+    NameBespokeSpelling(*this, "the deal's override of aClosingDate is required");
+    NameScaleSlips(*this, false);
+}

@@ -32,6 +32,8 @@ public:
     // Keeps "lstPropRegion" and "lstOriginator".
     void SetLookupList(LookupList* list) override;
     // indexTableLast_: the highest position of aIndexTable (-1 when empty).
+    // Names a Country Name that spells "Bespoke" otherwise, and a scenario
+    // the scale of the lists does not hold (NameScaleSlips).
     void SetDerivedAssumptions() override;
 
     // ---- Values ----

@@ -1,6 +1,9 @@
 #include "families/ukp/assumptions_ukp.h"
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/name_findings.h"
+#include "families/common/family_vocabulary.h"
 
 const AssumptionBinder<AssumptionsUKP>& AssumptionsUKP::Binder() {
 #define LUMO_UKP_BIND(kind, member) LUMO_BIND(AssumptionsUKP, kind, member)
@@ -43,4 +46,14 @@ std::optional<AssumptionDescription> AssumptionsUKP::DescribeAssumption(const st
 void AssumptionsUKP::SetDerivedAssumptions() {
     LastIndexQuarter_ = static_cast<int>(aIndexTable.size()) - 1;
     ScenarioMultiplierAdj_.assign(kScenarioValues, 0.0);
+    // Any Sector but "BTL" is a text for the reports; one that spells BTL
+    // otherwise is taken for a slip.
+    if (model_vocabulary::SpellsOtherwise(sector_, "BTL") || model_vocabulary::SpellsOtherwise(sector_, "BUYTOLET"))
+        model_vocabulary::Name("AssumptionsUKP::SetDerivedAssumptions", __LINE__,
+                               name_findings::CountryPlace(countryCode_) + ", Sector",
+                               model_vocabulary::OtherSpelling("Sector", sector_, "BTL",
+                                                               "the pool is not read as buy-to-let: the base frequency "
+                                                               "takes the debt-to-income class, not the interest "
+                                                               "cover class, and rSector stays 0"));
+    NameScaleSlips(*this, true);
 }

@@ -28,7 +28,10 @@ public:
     // other name as the family's binder describes it.
     std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
 
-    // LastIndexQuarter_; ScenarioMultiplierAdj_ made 8 zeros.
+    // LastIndexQuarter_; ScenarioMultiplierAdj_ made 8 zeros. Names a
+    // Country Sector that spells "BTL" (or "buy to let") otherwise: the
+    // steps read the pool as buy-to-let for "BTL" alone. Names a scenario
+    // the scale of the lists does not hold (NameScaleSlips).
     void SetDerivedAssumptions() override;
 
     // ---- The UKP names of its own ----

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The capital cities whose illiquidity area the MVD area list gives.
-constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
-
 // The display text of a name in a list, read as a whole number; a name the
 // list does not know reads its first item, as the list would enter it.
 int DisplayNumberOfName(const LookupList& list, std::string_view name) {
@@ -61,7 +58,9 @@ void AlgoAUS::CalcLoanPreCountry(int row) {
 
     if (lists_.capitalCity == nullptr) throw std::out_of_range("invalid map<K, T> key");
     const std::string& city = lists_.capitalCity->GetNameOfValue(capitalCity.GetInt(row));
-    const bool listed = std::find(std::begin(kListedCities), std::end(kListedCities), city) != std::end(kListedCities);
+    const auto& listedCities = AssumptionsAUS::kListedCities;
+    const bool listed =
+        std::find(std::begin(listedCities), std::end(listedCities), city) != std::end(listedCities);
     if (listed) {
         if (lists_.mvdArea == nullptr) throw std::out_of_range("invalid map<K, T> key");
         LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, DisplayNumberOfName(*lists_.mvdArea, city));

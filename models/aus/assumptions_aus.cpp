@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
@@ -81,9 +83,72 @@ TextDoubleMap* AssumptionsAUS::IndexTable(const std::string& name) {
     return nullptr;
 }
 
+void AssumptionsAUS::SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1,
+                                          int idx2, int idx3) {
+    if (name == "aMortInsurerRating" && code == assumption_code::kMatrix1D) {
+        const std::string place = model_vocabulary::CellPlace(*this, name, idx1);
+        const LookupList* ratings = FindLookupList("lstRatingsList");
+        if (ratings == nullptr) {
+            model_vocabulary::Name("AssumptionsAUS::SetCountryMatrixCell", __LINE__, place,
+                                   value_reading::Element("Value", value) +
+                                       " is read as rating 1: Lists holds no list lstRatingsList to name it");
+        } else if (!NamesItem(*ratings, value)) {
+            // As the cell is read: the value of an item that the text was
+            // entered into as unknown, else 1.
+            const int rating = ratings->GetValueOrDefault(value, 1);
+            std::string item;
+            const std::vector<int>& values = ratings->ValueCodes();
+            for (std::size_t i = 0; i < values.size() && i < ratings->Names().size(); ++i)
+                if (values[i] == rating) {
+                    item = ", " + value_reading::Shown(ratings->Names()[i]);
+                    break;
+                }
+            model_vocabulary::Name(
+                "AssumptionsAUS::SetCountryMatrixCell", __LINE__, place,
+                model_vocabulary::UnknownItem("Value", value, *ratings,
+                                              "it is read as rating " + IntToString(rating) + item));
+        }
+    }
+    BoundAssumptions::SetCountryMatrixCell(name, code, value, idx1, idx2, idx3);
+}
+
+void AssumptionsAUS::CheckZoneEntry(const std::string& key, const std::string& zone) {
+    const char* const function = "AssumptionsAUS::CheckZoneEntry";
+    const std::string place = model_vocabulary::AssumptionPlace(*this, "aHighRiskPostcodeToZone");
+    if (const int element = model_vocabulary::LastElement(*this); element != zoneElement_) {
+        zoneElement_ = element;
+        zoneTexts_.clear();
+    }
+    const int postcode = AtoiLike(key);
+    if (key.empty()) {
+        model_vocabulary::Name(function, __LINE__, place, "a KeyValue's Key1 is empty: it is read as postcode 0");
+    } else if (const std::string slip = value_reading::WholeNumberSlip(key); !slip.empty()) {
+        model_vocabulary::Name(function, __LINE__, place,
+                               value_reading::Element("Key1", key) + " " + slip + ", and its zone goes to postcode " +
+                                   IntToString(postcode));
+    }
+    const std::string entry = place + ", postcode " + IntToString(postcode);
+    // Zone 0 is no high-risk zone.
+    const std::string notHighRisk = AtoiLike(zone) == 0 ? ": the postcode is not high-risk" : "";
+    if (zone.empty()) {
+        model_vocabulary::Name(function, __LINE__, entry, "its Value is empty: it is read as zone 0" + notHighRisk);
+    } else if (const std::string slip = value_reading::WholeNumberSlip(zone); !slip.empty()) {
+        model_vocabulary::Name(function, __LINE__, entry,
+                               value_reading::Element("Value", zone) + " " + slip + notHighRisk);
+    }
+    const auto [before, first] = zoneTexts_.try_emplace(postcode, zone);
+    if (!first) {
+        model_vocabulary::Name(function, __LINE__, entry,
+                               "it is given again: the later zone, " + value_reading::Element("Value", zone) +
+                                   ", is read in place of " + value_reading::Element("Value", before->second));
+        before->second = zone;
+    }
+}
+
 void AssumptionsAUS::SetCountryMapCell(const std::string& name, int code, int /*cellCode*/, const std::string& value,
                                        const std::string& key1, const std::string& key2) {
     if (code == kMap1D && name == "aHighRiskPostcodeToZone") {
+        CheckZoneEntry(key1, value);
         aHighRiskPostcodeToZone[AtoiLike(key1)] = AtoiLike(value);
     } else if (code == kMap2D) {
         StoreKeyPairCell(IndexTable(name), key1, key2, AtofLike(value));
@@ -97,6 +162,17 @@ void AssumptionsAUS::SetCountryLargeAssumptionRow(const std::string& name, const
     StoreKeyPairCell(IndexTable(name), key1, key2, LargeValueNumber(value));
 }
 
+ExternalTableReading AssumptionsAUS::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    ExternalTableReading reading;
+    bool indexTable = false;
+#define LUMO_AUS_IS_INDEX_TABLE(member) indexTable = indexTable || name == #member;
+    LUMO_AUS_INDEX_TABLES(LUMO_AUS_IS_INDEX_TABLE)
+#undef LUMO_AUS_IS_INDEX_TABLE
+    reading.kept = code == kMap2D && indexTable;
+    reading.text = ExternalTableReading::Cell::kNumber;
+    return reading;
+}
+
 void AssumptionsAUS::RegisterLargeAssumptions() {
 #define LUMO_AUS_REGISTER(member) largeAssumptions_[#member] = &member;
     LUMO_AUS_INDEX_TABLES(LUMO_AUS_REGISTER)
@@ -108,6 +184,42 @@ void AssumptionsAUS::SetDerivedAssumptions() {
     adjustmentFactor_.fill(1.0);
     globalDefaultMultiplier_ = 1.0;
     DeriveIndexEndDate(*this);
+    NameListSlips();
+}
+
+void AssumptionsAUS::NameListSlips() const {
+    const char* const function = "AssumptionsAUS::NameListSlips";
+    if (const LookupList* providers = FindLookupList("lstLoanMIProvider");
+        providers != nullptr && providers->ItemCount() > 0) {
+        for (const auto& [provider, report] : {std::pair{"Genworth", "aSensitivityGenworthOrig"},
+                                               std::pair{"QBE", "aSensitivityQbeOrig"}})
+            if (providers->GetIndex(provider, -1) < 0)
+                model_vocabulary::Name(function, __LINE__, model_vocabulary::ListPlace(*this, *providers),
+                                       model_vocabulary::MissingItem(
+                                           *providers, provider,
+                                           std::string(report) + " reads the insurer rating of its first item, " +
+                                               value_reading::Shown(providers->Names().front())));
+    }
+    const LookupList* cities = FindLookupList("lstCapitalCity");
+    if (cities == nullptr) return;
+    const LookupList* areas = FindLookupList("lstMVDArea");
+    for (const std::string_view city : kListedCities) {
+        for (const std::string& name : cities->Names())
+            if (model_vocabulary::SpellsOtherwise(name, city))
+                model_vocabulary::Name(function, __LINE__,
+                                       model_vocabulary::ListPlace(*this, *cities) + "/Items/Item " + name,
+                                       model_vocabulary::OtherSpelling("Name", name, city,
+                                                                       "its loans take the illiquidity area of their "
+                                                                       "MVD area, not the area of lstMVDArea of that "
+                                                                       "name"));
+        if (areas != nullptr && areas->ItemCount() > 0 && cities->GetIndex(city, -1) >= 0 &&
+            areas->GetIndex(city, -1) < 0)
+            model_vocabulary::Name(function, __LINE__, model_vocabulary::ListPlace(*this, *areas),
+                                   model_vocabulary::MissingItem(*areas, city,
+                                                                 "the loans of the capital city " + std::string(city) +
+                                                                     " take the illiquidity area of its first item, " +
+                                                                     value_reading::Shown(areas->Names().front())));
+    }
 }
 
 void AssumptionsAUS::ClearRunValues() {

@@ -12,7 +12,9 @@
 // names stay as the base set leaves them.
 
 #include <array>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -85,14 +87,27 @@ public:
     // among them (assumption_list_aus.cpp).
     static const AssumptionList& List();
     // Resets the global adjustments and clamps aIndexEndDate into
-    // aIndexStartDate .. aIndexEndDateLimit.
+    // aIndexStartDate .. aIndexEndDateLimit; names the lists' slips
+    // (NameListSlips).
     void SetDerivedAssumptions() override;
+    // The capital cities whose illiquidity area "lstMVDArea" gives.
+    static constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
     void RegisterLargeAssumptions() override;
+    // A cell of "aMortInsurerRating" is the name of an item of
+    // "lstRatingsList": one that names none is read as rating 1 (named).
+    void SetCountryMatrixCell(const std::string& name, int code, const std::string& value, int idx1, int idx2,
+                              int idx3) override;
+    // "aHighRiskPostcodeToZone" maps a postcode to a zone, both read as
+    // whole numbers (a text that is not one named); a postcode given again
+    // in one element takes its later zone (named).
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
                            const std::string& key1, const std::string& key2) override;
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The index tables' files (Map2D) are kept, their values read as numbers
+    // whatever the cell data type.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     // The Australian members, and the run values under the names the reports
     // read them by.
     AssumptionMember FindAssumption(const std::string& name) const override;
@@ -176,4 +191,16 @@ public:
 
 private:
     TextDoubleMap* IndexTable(const std::string& name);
+    // Names an insurer the reports read ("Genworth", "QBE") that
+    // "lstLoanMIProvider" lacks, a capital city of "lstCapitalCity" that
+    // spells a listed city otherwise, and a listed city "lstMVDArea" lacks.
+    void NameListSlips() const;
+    // Names what a KeyValue of "aHighRiskPostcodeToZone" holds that is not
+    // read as written.
+    void CheckZoneEntry(const std::string& key, const std::string& zone);
+
+    // The zone texts of the element that gives the map now, by postcode,
+    // and that element's number.
+    std::map<int, std::string> zoneTexts_;
+    int zoneElement_ = 0;
 };

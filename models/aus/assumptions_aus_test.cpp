@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "core/spectrum.h"
@@ -173,6 +174,44 @@ TEST_F(AssumptionsAUSTest, IndexTablesFromExternalFilesGoThroughTheBinaryCache) 
     EXPECT_EQ(cached.aIndexTableAustraliaU, set.aIndexTableAustraliaU);
 }
 
+// An index file is read by the rule of every text: blanks around a cell are
+// no part of it; a decimal comma (a fourth cell), a value that is not wholly
+// a number, whatever its cell data type, and a key given again are named
+// with the file and the line.
+TEST_F(AssumptionsAUSTest, IndexFilesAreReadByTheRuleOfEveryTextAndTheirSlipsNamed) {
+    assumptions_test::TempFolder folder("aus_slips");
+    set.largeAssumptionFilesPath_ = folder.Path();
+    const struct {
+        const char* cellType;
+        std::string lines;
+        double value;
+        // What the finding says after "<file>, line <n>: "; empty for none.
+        std::string finding;
+    } cases[] = {
+        {"DECIMAL", " Sydney , 2020.12 ,\t260.79 \r\n", 260.79, ""},
+        {"DECIMAL", "Sydney,2020.12,260,79\n", 260.0,
+         "line 1: the line has 4 cells, and a line of a Map2D is key 1,key 2,value: 79 is ignored"},
+        {"DECIMAL", "Sydney,2020.12,260x\n", 260.0, "line 1: the value 260x is not wholly a number: it is read as 260"},
+        {"TEXT", "Sydney,2020.12,260.5x\n", 260.5, "line 1: the value 260.5x is not wholly a number: it is read as 260.5"},
+        {"DECIMAL", "Sydney,2020.12,100\nSydney,2020.12,260\n", 260.0,
+         "line 2: the keys Sydney,2020.12 of line 1 are given again, with another value: the last line is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        folder.Write("house.csv", c.lines);
+        set.aIndexTableAustraliaH.clear();
+        name_findings::Clear();
+        Load(std::string("<Assumption><Code>aIndexTableAustraliaH</Code><Datatype>MAP2D</Datatype><Map2D>"
+                         "<CellDatatype>") + c.cellType +
+             "</CellDatatype><ExternalSource><File>house.csv</File></ExternalSource></Map2D></Assumption>");
+        EXPECT_EQ(set.aIndexTableAustraliaH, (TextDoubleMap{{"Sydney.2020.12", c.value}}));
+        const std::string at = "assumption aIndexTableAustraliaH, file " + folder.File("house.csv") + ", ";
+        EXPECT_EQ(name_findings::Texts(),
+                  c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{at + c.finding});
+        name_findings::Clear();
+    }
+}
+
 TEST_F(AssumptionsAUSTest, TheIndexEndDateIsClampedBetweenTheStartAndTheLimit) {
     const struct {
         const char* end;
@@ -264,6 +303,59 @@ TEST(AssumptionsAUSFixture, ReportsReadTheRunValuesByTheirNames) {
     EXPECT_EQ(ResultFunctorAssumption(&a, "acTopPostcodeString").GetTextResultAt(1), "PER (6000)");
     EXPECT_EQ(ResultFunctorAssumption(&a, "acTopPostcodeString").GetTextResultAt(2), " ");
     EXPECT_EQ(ResultFunctorAssumption(&a, "aMortInsurerRating").GetTextResultAt(1), "AA");
+}
+
+std::string Zones(const std::string& entries, bool deal = false) {
+    return "<Assumption><Code>aHighRiskPostcodeToZone</Code>" +
+           std::string(deal ? "<IsOverridden>TRUE</IsOverridden>" : "<Datatype>MAP1D</Datatype>") +
+           "<Map1D><CellDatatype>INTEGER</CellDatatype>" + entries + "</Map1D></Assumption>";
+}
+
+std::string Zone(const std::string& key, const std::string& zone) {
+    return "<KeyValue><Key1>" + key + "</Key1><Value>" + zone + "</Value></KeyValue>";
+}
+
+TEST_F(AssumptionsAUSTest, HighRiskZonesNameKeysAndZonesThatAreNoNumbersAndAPostcodeGivenTwice) {
+    name_findings::Clear();
+    Load(Zones(Zone("6000", "1") + Zone(" ", "2") + Zone("6001", "") + Zone("6002", "2.5") + Zone("06000", "3") +
+               Zone("6000", "0")));
+    // What the map holds is what it always held: the whole number each text
+    // starts with, the later zone of a postcode.
+    EXPECT_EQ(set.aHighRiskPostcodeToZone, (IntIntMap{{0, 2}, {6000, 0}, {6001, 0}, {6002, 2}}));
+    // A deal's override of a postcode is no second zone of the element.
+    Load(Zones(Zone("6002", "1"), true), true);
+    EXPECT_EQ(set.aHighRiskPostcodeToZone.at(6002), 1);
+    const std::string place = "assumption aHighRiskPostcodeToZone";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  // The Key1 of blanks is an empty key once read.
+                  place + ": a KeyValue's Key1 is empty: it is read as postcode 0",
+                  place + ", postcode 6001: its Value is empty: it is read as zone 0: the postcode is not high-risk",
+                  place + ", postcode 6002: <Value>2.5</Value> is not a whole number: it is read as 2",
+                  place + ", postcode 6000: it is given again: the later zone, <Value>3</Value>, is read in place of "
+                          "<Value>1</Value>",
+                  place + ", postcode 6000: it is given again: the later zone, <Value>0</Value>, is read in place of "
+                          "<Value>3</Value>",
+              }));
+    name_findings::Clear();
+}
+
+TEST_F(AssumptionsAUSTest, AnInsurerRatingOfNoItemIsReadAsRatingOneAndNamed) {
+    name_findings::Clear();
+    Load(Vector("aMortInsurerRating", {{1, "A"}}));
+    AddList("lstRatingsList", {{"AAA", 1}, {"AA", 2}, {"A", 3}});
+    Load(Vector("aMortInsurerRating", {{1, "A"}, {2, "a"}, {3, "Baa1"}}));
+    EXPECT_EQ(set.aMortInsurerRating, (std::vector<int>{0, 3, 1, 1}));
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "assumption aMortInsurerRating, Cell [1]: <Value>A</Value> is read as rating 1: Lists holds no list "
+                  "lstRatingsList to name it",
+                  "assumption aMortInsurerRating, Cell [2]: <Value>a</Value> names no item of lstRatingsList: it is "
+                  "read as rating 1, AAA (the item A differs only in letter case)",
+                  "assumption aMortInsurerRating, Cell [3]: <Value>Baa1</Value> names no item of lstRatingsList: it "
+                  "is read as rating 1, AAA",
+              }));
+    name_findings::Clear();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "config/testing/config_fragment.h"
 #include "models/bra/assumptions_bra.h"
 #include "models/common/testing/assumption_loading.h"
 
@@ -82,12 +83,12 @@ TEST_F(AssumptionsBRATest, TheSevenSpectraAreTheSetsOwnCopies) {
     const char* codes[] = {"lstCreditBureauRestClass", "lstLoanTermMonthClass", "lstDTIRangeClass",
                            "lstRemainTermGPMClass", "lstLtvFoFClass", "lstSeasoningClass", "lstLTVClass"};
     for (const char* code : codes)
-        set.SetSpectrum(parser.ParseMemory(std::string("<?xml version=\"1.0\"?><Spectrum><Code>") + code +
+        set.SetSpectrum(config_test::Fragment(parser.ParseMemory(std::string("<?xml version=\"1.0\"?><Spectrum><Code>") + code +
                                                "</Code><Items><Item><Name>a</Name><ID>1</ID><MinInclusive>0"
                                                "</MinInclusive></Item><Item><Name>b</Name><ID>2</ID>"
                                                "<MinInclusive>10</MinInclusive></Item></Items></Spectrum>",
                                            code)
-                            ->getDocumentElement());
+                            ->getDocumentElement()));
     const SpectrumClass* members[] = {set.lstCreditBureauRestClass, set.lstLoanTermMonthClass, set.lstDTIRangeClass,
                                       set.lstRemainTermGPMClass,    set.lstLtvFoFClass,        set.lstSeasoningClass,
                                       set.lstLTVClass};
@@ -100,11 +101,11 @@ TEST_F(AssumptionsBRATest, TheSevenSpectraAreTheSetsOwnCopies) {
     }
     EXPECT_EQ(set.Spectra().size(), 14u);
     // A spectrum of another name is the base's alone.
-    set.SetSpectrum(parser.ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstOLTVClass</Code><Items>"
+    set.SetSpectrum(config_test::Fragment(parser.ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstOLTVClass</Code><Items>"
                                        "<Item><Name>a</Name><ID>1</ID><MinInclusive>0</MinInclusive></Item>"
                                        "</Items></Spectrum>",
                                        "o")
-                        ->getDocumentElement());
+                        ->getDocumentElement()));
     EXPECT_EQ(set.Spectra().size(), 15u);
 }
 

@@ -22,7 +22,9 @@ void AlgoFRA::SetCountryDataContainer(DataContainer* table) {
 }
 
 bool AlgoFRA::IsParisGroup(std::string_view region) {
-    return region == "Paris" || region == "Ile de France" || region == "Corse" || region == "DOM-TOM";
+    for (const std::string_view name : AssumptionsFRA::kParisGroup)
+        if (region == name) return true;
+    return false;
 }
 
 std::string_view AlgoFRA::DateDigits(int dayNumber, char* out) {

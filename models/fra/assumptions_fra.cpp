@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/spectrum.h"
@@ -36,7 +38,7 @@ const AssumptionBinder<AssumptionsFRA>& AssumptionsFRA::Binder() {
     // not stored.
     static constexpr AssumptionBinder<AssumptionsFRA>::Hooks kJumboHits{
         .size =
-            [](AssumptionsFRA& set, const xercesc::DOMElement* element) {
+            [](AssumptionsFRA& set, const TableRead& element) {
                 const std::size_t bands = std::max<std::size_t>(Size(set.GetSizeDimMatrix(element, 1)), kJumboBands + 1);
                 const std::size_t columns =
                     std::max<std::size_t>(Size(set.GetSizeDimMatrix(element, 2)), kJumboColumns + 1);
@@ -94,7 +96,45 @@ bool AssumptionsFRA::PercentilesBuildJumboHits() const {
     return true;
 }
 
-void AssumptionsFRA::SetDerivedAssumptions() { aToday = aDateRun; }
+void AssumptionsFRA::SetDerivedAssumptions() {
+    aToday = aDateRun;
+    CheckRegionNames();
+}
+
+void AssumptionsFRA::CheckRegionNames() const {
+    const LookupList* regions = FindLookupList("lstRegionIndex");
+    // Without the list the first loan stops naming it.
+    if (regions == nullptr || regions->ItemCount() == 0) return;
+    const std::vector<std::string> parisGroup(kParisGroup.begin(), kParisGroup.end());
+    const auto indexOf = [&](const std::string& region) -> std::string {
+        if (!aIndexingPropertyValueSystem) return {};
+        const bool paris = std::find(kParisGroup.begin(), kParisGroup.end(), region) != kParisGroup.end();
+        return paris ? "the house-price index of Paris, Ile de France, Corse and DOM-TOM "
+                       "(aIndexTableParisCorseDomTom)"
+                     : "the house-price index of the other regions (aIndexTable)";
+    };
+    // Position 0 is no band; a band no Cell gives is named with the
+    // table's shape.
+    for (std::size_t band = 1; band < aMVDTableRegion.size(); ++band) {
+        const std::string& region = aMVDTableRegion[band];
+        if (region.empty()) continue;
+        const std::string place = model_vocabulary::CellPlace(*this, "aMVDTableRegion", static_cast<int>(band));
+        const std::string index = indexOf(region);
+        if (!NamesItem(*regions, region)) {
+            model_vocabulary::Name("AssumptionsFRA::CheckRegionNames", __LINE__, place,
+                                   model_vocabulary::UnknownItem(
+                                       "Value", region, *regions,
+                                       "its loans take the ID of its first item, " +
+                                           value_reading::Shown(regions->Names().front()) + " (" +
+                                           IntToString(regions->GetFirstValue()) + ")" +
+                                           (index.empty() ? std::string() : ", and " + index)));
+        } else if (!index.empty() && model_vocabulary::SameButCase(region, parisGroup)) {
+            model_vocabulary::Name("AssumptionsFRA::CheckRegionNames", __LINE__, place,
+                                   model_vocabulary::UnknownText("Value", region, parisGroup,
+                                                                 "its loans take " + index));
+        }
+    }
+}
 
 void AssumptionsFRA::RebuildJumboHits() {
     Matrix3D& hits = aJumboHits3DFRA;

@@ -11,8 +11,10 @@
 // French member; the default steps the French model keeps read the base one,
 // reached as `Assumptions::aDefaultTable`.
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/assumption_binding.h"
@@ -114,8 +116,14 @@ public:
     // The binder's description, with what an index map holds, which the
     // hooks take.
     std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
-    // aToday takes the run date.
+    // aToday takes the run date. Names each region of "aMVDTableRegion"
+    // that names no item of "lstRegionIndex", or that is read outside the
+    // Paris group though it differs from one of its names only in letter
+    // case.
     void SetDerivedAssumptions() override;
+    // The regions whose house-price index is the table of Paris, Ile de
+    // France, Corsica and the overseas regions ("aIndexTableParisCorseDomTom").
+    static constexpr std::array<std::string_view, 4> kParisGroup{"Paris", "Ile de France", "Corse", "DOM-TOM"};
     // Every store is checked: an index outside the sized table ends the load
     // with "ASSUMPTION MatrixIndex,Assumption: <name> [IDX1][IDX2]", any other
     // failure (a cell of another shape than the table's) with
@@ -170,6 +178,8 @@ public:
     Matrix3D aJumboHits3DFRA;
 
 private:
+    // The findings on the region names of "aMVDTableRegion".
+    void CheckRegionNames() const;
     // Rebuilds aJumboHits3DFRA from aRatingScenarioPercentile.
     void RebuildJumboHits();
     // Whether aRatingScenarioPercentile holds the four percentiles of every

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "core/spectrum.h"
 #include "models/fra/testing/fra_test_support.h"
 #include "results/result_functor_assumption.h"
@@ -318,6 +319,58 @@ TEST_F(AssumptionsFRATest, TheFrenchSpectraAreSecondCopiesTheBaseDoesNotBind) {
     EXPECT_EQ(set.lstDateIndexParisClass, nullptr);
     EXPECT_EQ(std::get<const SpectrumClass*>(set.FindAssumption("lstFrenchJumboAndMiniFactorClass")),
               set.lstFrenchJumboAndMiniFactorClass);
+}
+
+}  // namespace
+
+namespace {
+
+class FrenchRegionNames : public AssumptionsFRATest {
+protected:
+    // The regions of the decline table's bands 1 to 4, with the run's
+    // house-price indexation on or off.
+    std::vector<std::string> Findings(const std::vector<std::string>& regions, bool indexing) {
+        name_findings::Clear();
+        set.AddLookupList(fragments.Parse(assumptions_test::ListXml(
+            "lstRegionIndex", {{"Paris", 1}, {"Ile De France", 2}, {"Rhone", 3}, {"Autre", 4}})));
+        Load("<Assumption><Code>aIndexingPropertyValueSystem</Code><Datatype>BOOLEAN</Datatype><Value>" +
+             std::string(indexing ? "TRUE" : "FALSE") + "</Value></Assumption>");
+        std::string cells;
+        for (std::size_t band = 0; band < regions.size(); ++band)
+            cells += "<Cell><IDX1>" + std::to_string(band + 1) + "</IDX1><Value>" + regions[band] + "</Value></Cell>";
+        Load("<Assumption><Code>aMVDTableRegion</Code><Datatype>MATRIX1D</Datatype><Matrix1D>" + cells +
+             "</Matrix1D></Assumption>");
+        set.SetDerivedAssumptions();
+        std::vector<std::string> texts = name_findings::Texts();
+        name_findings::Clear();
+        return texts;
+    }
+};
+
+TEST_F(FrenchRegionNames, ARegionOfNoItemOrOutsideTheParisGroupByItsLetterCaseIsNamed) {
+    // "Ile De France" is an item of this list, but not the Paris group's
+    // "Ile de France": its loans take the index table of the other regions.
+    EXPECT_EQ(Findings({"Paris", "Ile De France", "rhone", "Corse"}, true),
+              (std::vector<std::string>{
+                  "assumption aMVDTableRegion, Cell [2]: <Value>Ile De France</Value> is none of Paris, Ile de "
+                  "France, Corse and DOM-TOM: its loans take the house-price index of the other regions (aIndexTable) "
+                  "(Ile de France differs only in letter case)",
+                  "assumption aMVDTableRegion, Cell [3]: <Value>rhone</Value> names no item of lstRegionIndex: its "
+                  "loans take the ID of its first item, Paris (1), and the house-price index of the other regions "
+                  "(aIndexTable) (the item Rhone differs only in letter case)",
+                  // A name of the Paris group the list lacks keeps the Paris
+                  // group's index table.
+                  "assumption aMVDTableRegion, Cell [4]: <Value>Corse</Value> names no item of lstRegionIndex: its "
+                  "loans take the ID of its first item, Paris (1), and the house-price index of Paris, Ile de France, "
+                  "Corse and DOM-TOM (aIndexTableParisCorseDomTom)",
+              }));
+    // Without indexation only the ID is at stake.
+    EXPECT_EQ(Findings({"Paris", "Ile De France", "rhone", "Autre"}, false),
+              (std::vector<std::string>{
+                  "assumption aMVDTableRegion, Cell [3]: <Value>rhone</Value> names no item of lstRegionIndex: its "
+                  "loans take the ID of its first item, Paris (1) (the item Rhone differs only in letter case)",
+              }));
+    EXPECT_EQ(Findings({"Paris", "Rhone", "Autre", "Autre"}, true), std::vector<std::string>{});
 }
 
 }  // namespace

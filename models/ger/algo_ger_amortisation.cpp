@@ -184,7 +184,8 @@ ScheduleTerms AlgoGER::LoanTerms(int row) const {
         TableEntry(German().aAmmortiser, LUMO_COLUMN(dc, loanMortgageType, row).GetInt(row), "aAmmortiser", row);
     terms.kind = ProfileKind(profile);
     if (terms.kind == ScheduleTerms::Kind::Unknown)
-        throw std::runtime_error("Invalid mortgage type for loan: " + IntToString(row));
+        throw std::runtime_error("Invalid mortgage type for loan: " + IntToString(row) + ": " +
+                                 German().UnknownProfile(LUMO_COLUMN(dc, loanMortgageType, row).GetInt(row), profile));
     return terms;
 }
 

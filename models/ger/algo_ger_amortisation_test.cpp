@@ -189,8 +189,12 @@ TEST_F(Amortisation, AnUnknownProfileFailsBeforeAnythingIsAdded) {
         const char* type;
         bool outOfRange;
         const char* text;
-    } cases[] = {{"4", false, "Invalid mortgage type for loan: 0"},  // "Bullet"
-                 {"0", false, "Invalid mortgage type for loan: 0"},  // an empty cell
+    } cases[] = {{"4", false,
+                  "Invalid mortgage type for loan: 0: assumption aAmmortiser, Cell [4]: <Value>Bullet</Value> is none "
+                  "of Annuity, Interest Only and Linear: mortgage type 4 has no repayment profile"},
+                 {"0", false,
+                  "Invalid mortgage type for loan: 0: assumption aAmmortiser, Cell [0]: <Value></Value> is none of "
+                  "Annuity, Interest Only and Linear: mortgage type 0 has no repayment profile"},
                  {"9", true, "ASSUMPTION,aAmmortiser,Loan: 0"}};
     for (const auto& k : cases) {
         c.Cell(t.loanMortgageType, k.type);

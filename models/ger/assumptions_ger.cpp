@@ -6,7 +6,11 @@
 #include <variant>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/name_findings.h"
+#include "config/value_reading.h"
 #include "core/checked_read.h"
+#include "core/int_text.h"
 #include "core/spectrum.h"
 
 AssumptionsGER::AssumptionsGER() = default;
@@ -56,13 +60,48 @@ void AssumptionsGER::SetCountryValueAssumption(const std::string& name, int code
         const LookupList* list = LookupListOfAssumption(name);
         if (list == nullptr) throw std::runtime_error(LoadingErrorText(name));
         aRptStressScenario = list->GetValueOrDefault(value, list->GetFirstValue());
+        if (!NamesItem(*list, value)) {
+            const std::vector<std::string>& items = list->Names();
+            model_vocabulary::Name(
+                "AssumptionsGER::SetCountryValueAssumption", __LINE__, model_vocabulary::AssumptionPlace(*this, name),
+                model_vocabulary::UnknownItem("Value", value, *list,
+                                              items.empty() ? "it is read as value code 0, which no item has"
+                                                            : "it is read as its first item, " +
+                                                                  value_reading::Shown(items.front())));
+        }
     }
+}
+
+const std::vector<std::string>& AssumptionsGER::RepaymentProfiles() {
+    static const std::vector<std::string> profiles{"Annuity", "Interest Only", "Linear"};
+    return profiles;
+}
+
+std::string AssumptionsGER::UnknownProfile(int type, const std::string& text) const {
+    return model_vocabulary::CellPlace(*this, "aAmmortiser", type) + ": " +
+           model_vocabulary::UnknownText("Value", text, RepaymentProfiles(),
+                                         "mortgage type " + IntToString(type) + " has no repayment profile");
 }
 
 void AssumptionsGER::SetDerivedAssumptions() {
     // Also refuses a threshold that was never configured (0) or is not a
     // number.
     if (!(aPriorChargeThres > 0)) throw std::runtime_error(LoadingErrorText("aPriorChargeThres"));
+}
+
+void AssumptionsGER::CheckRegionName(const std::string& place, std::string_view tag, const std::string& regionName) {
+    const LookupList* regions = FindLookupList("lstRegionIndex");
+    if (regions == nullptr || NamesItem(*regions, regionName)) return;
+    // A file names its regions on many lines: the first line of each text
+    // stands for the others.
+    if (!unknownRegions_.insert(regionName).second) return;
+    const std::vector<std::string>& items = regions->Names();
+    model_vocabulary::Name("AssumptionsGER::CheckRegionName", __LINE__, place,
+                           model_vocabulary::UnknownItem(
+                               tag, regionName, *regions,
+                               "its post code takes row 1 of the index tables" +
+                                   (items.empty() ? std::string()
+                                                  : ", the row of the first item, " + value_reading::Shown(items[0]))));
 }
 
 IntIntMap* AssumptionsGER::MapMember(const std::string& name) {
@@ -91,6 +130,10 @@ void AssumptionsGER::SetCountryMapCell(const std::string& name, int code, int /*
     IntIntMap* map = MapMember(name);
     if (map == nullptr) return;
     const int key = Stoi(key1);
+    if (name == "aMapZipToHPI")
+        CheckRegionName(model_vocabulary::AssumptionPlace(*this, name) + ", KeyValue " +
+                            value_reading::Element("Key1", key1),
+                        "Value", value);
     (*map)[key] = MapValue(name, value);
 }
 
@@ -118,10 +161,29 @@ void AssumptionsGER::SetCountryLargeAssumptionRow(const std::string& name, const
     const int key = Stoi(key1);
     if (name == "aMapZipToHPI") {
         const std::string* region = std::get_if<std::string>(&value);
-        (*map)[key] = RegionIndexRow(region != nullptr ? *region : std::string());
+        const std::string regionName = region != nullptr ? *region : std::string();
+        const std::vector<std::string>& files = ExternalFilesRead();
+        CheckRegionName(model_vocabulary::AssumptionPlace(*this, name) + ", " +
+                            (files.empty() ? std::string("its file") : value_reading::Shown(files.back())) +
+                            " line " + IntToString(ExternalTableRow()),
+                        "", regionName);
+        (*map)[key] = RegionIndexRow(regionName);
     } else {
         (*map)[key] = IntegerOf(value);
     }
+}
+
+ExternalTableReading AssumptionsGER::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    ExternalTableReading reading;
+    reading.kept = code == 10 && name != "aMapZipToPPIBorr" && MapMember(name) != nullptr;
+    reading.key1 = ExternalTableReading::Cell::kStoi;
+    if (name == "aMapZipToHPI") {
+        reading.text = ExternalTableReading::Cell::kListItem;
+        reading.list = "lstRegionIndex";
+    } else {
+        reading.text = ExternalTableReading::Cell::kStoi;
+    }
+    return reading;
 }
 
 void AssumptionsGER::RegisterLargeAssumptions() {

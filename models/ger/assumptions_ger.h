@@ -12,7 +12,9 @@
 // (it is declared in the base for the report bindings).
 
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/assumption_binding.h"
@@ -98,20 +100,37 @@ public:
     // Refuses a prior-charge threshold that is not above 0: the prior-charge
     // hit divides by it.
     void SetDerivedAssumptions() override;
+    // "aRptStressScenario" takes the value code of its item, the first
+    // item's for a text that names none (named).
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
     // Keys and values are read as std::stoi does ("invalid stoi argument",
     // "stoi argument out of range"); "aMapZipToHPI" stores 1 + the position
-    // of the region name in "lstRegionIndex" (1 for an unknown name).
+    // of the region name in "lstRegionIndex" (1 for an unknown name, named).
     void SetCountryMapCell(const std::string& name, int code, int cellCode, const std::string& value,
                            const std::string& key1, const std::string& key2) override;
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The post codes of the maps' files are whole numbers (std::stoi: a
+    // header line ends the run); the regions of "aMapZipToHPI" are items of
+    // "lstRegionIndex", the codes of the other maps whole numbers.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     void RegisterLargeAssumptions() override;
 
     // The row of the index tables for a region name of "lstRegionIndex".
     int RegionIndexRow(const std::string& regionName) const;
+
+    // The repayment profiles "aAmmortiser" knows: "Annuity", "Interest
+    // Only" and "Linear".
+    static const std::vector<std::string>& RepaymentProfiles();
+    // The profile `text` of mortgage type `type` that is none of them, for
+    // the Error of the first loan of that type (a profile no loan reads
+    // changes no figure, and is not named): "<Cell's place>:
+    // <Value>text</Value> is none of Annuity, Interest Only and Linear:
+    // mortgage type <type> has no repayment profile", and the profile it
+    // differs from only in letter case.
+    std::string UnknownProfile(int type, const std::string& text) const;
 
 #define LUMO_GER_DECLARE_SCALAR(name) double name = 0.0;
     LUMO_GER_SCALARS(LUMO_GER_DECLARE_SCALAR)
@@ -147,4 +166,10 @@ private:
     const IntIntMap* MapMember(const std::string& name) const;
     // The value a map stores for a value text of its configuration cells.
     int MapValue(const std::string& name, const std::string& value) const;
+    // Names a region name of "aMapZipToHPI" that names no item of
+    // "lstRegionIndex", at `place` (the first place of each such name), as
+    // model_vocabulary::Subject calls it with `tag`.
+    void CheckRegionName(const std::string& place, std::string_view tag, const std::string& regionName);
+
+    std::set<std::string> unknownRegions_;
 };

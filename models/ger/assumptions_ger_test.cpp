@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/spectrum.h"
 #include "models/common/testing/assumption_loading.h"
@@ -110,8 +111,19 @@ TEST_F(AssumptionsGERTest, TheReportScenarioIsTheValueCodeOfAnItemOfItsList) {
     // gives the first item's code.
     Value("aRptStressScenario", "LIST", "A");
     EXPECT_EQ(set.aRptStressScenario, 3);
+    name_findings::Clear();
     Value("aRptStressScenario", "LIST", "BBB");
     EXPECT_EQ(set.aRptStressScenario, 1);
+    Value("aRptStressScenario", "LIST", "aa");
+    EXPECT_EQ(set.aRptStressScenario, 1);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "assumption aRptStressScenario: <Value>BBB</Value> names no item of lstStressScenarios: it is read "
+                  "as its first item, AAA",
+                  "assumption aRptStressScenario: <Value>aa</Value> names no item of lstStressScenarios: it is read as "
+                  "its first item, AAA (the item AA differs only in letter case)",
+              }));
+    name_findings::Clear();
 }
 
 TEST_F(AssumptionsGERTest, TheNamesTheHooksTakeAreDescribedWithWhatTheyHold) {
@@ -256,6 +268,40 @@ TEST_F(ExternalMaps, RowsOfExternalTablesFillTheThreeLargeMaps) {
     EXPECT_EQ(set.LargeAssumptions().size(), 3u);
 }
 
+TEST_F(AssumptionsGERTest, ARegionNameOfNoItemIsNamedWhereItStandsOnce) {
+    name_findings::Clear();
+    Map("aMapZipToHPI", {{"01067", "berlin"}, {"20095", "Hamburg"}, {"80331", "Atlantis"}, {"80333", "berlin"}});
+    EXPECT_EQ(set.aMapZipToHPI, (IntIntMap{{1067, 1}, {20095, 1}, {80331, 1}, {80333, 1}}));
+    const std::string place = "assumption aMapZipToHPI, KeyValue ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  place + "<Key1>01067</Key1>: <Value>berlin</Value> names no item of lstRegionIndex: its post code "
+                          "takes row 1 of the index tables, the row of the first item, Hamburg (the item Berlin "
+                          "differs only in letter case)",
+                  place + "<Key1>80331</Key1>: <Value>Atlantis</Value> names no item of lstRegionIndex: its post "
+                          "code takes row 1 of the index tables, the row of the first item, Hamburg",
+              }));
+    name_findings::Clear();
+}
+
+TEST_F(ExternalMaps, ARegionNameOfNoItemInAFileIsNamedWithItsLine) {
+    name_findings::Clear();
+    folder.Write("hpi.csv", "10115,Berlin\n01067,munich\n20095,\n80331,munich\n");
+    set.largeAssumptionFilesPath_ = folder.Path();
+    set.LoadAssumption(xml.Parse("<Assumption>" + External("aMapZipToHPI", "TEXT", "hpi.csv") + "</Assumption>"),
+                       false);
+    EXPECT_EQ(set.aMapZipToHPI, (IntIntMap{{10115, 2}, {1067, 1}, {20095, 1}, {80331, 1}}));
+    const std::string file = "assumption aMapZipToHPI, " + folder.Path() + "/hpi.csv line ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  file + "2: \"munich\" names no item of lstRegionIndex: its post code takes row 1 of the index "
+                         "tables, the row of the first item, Hamburg (the item Munich differs only in letter case)",
+                  file + "3: \"\" names no item of lstRegionIndex: its post code takes row 1 of the index tables, the "
+                         "row of the first item, Hamburg",
+              }));
+    name_findings::Clear();
+}
+
 TEST_F(ExternalMaps, TheThreeMapsRoundTripThroughTheBinaryCache) {
     AssumptionsGER writer;
     writer.serializeLargeAssumptionsData_ = true;
@@ -273,6 +319,59 @@ TEST_F(ExternalMaps, TheThreeMapsRoundTripThroughTheBinaryCache) {
     EXPECT_EQ(reader.aMapZipToHPI, writer.aMapZipToHPI);
     EXPECT_EQ(reader.aMapZipToPPI, writer.aMapZipToPPI);
     EXPECT_EQ(reader.aMapZipToState, writer.aMapZipToState);
+}
+
+// The files are read by the rule of every text: blanks around a cell are no
+// part of it. The post codes are whole numbers, compared as such; a region
+// in another letter case, a code that is not wholly a number and a post
+// code given again are named with the file and the line, and a header line
+// ends the load naming the file, the line and the cell.
+TEST_F(ExternalMaps, TheFilesAreReadByTheRuleOfEveryTextAndTheirSlipsNamed) {
+    set.largeAssumptionFilesPath_ = folder.Path();
+    const struct {
+        const char* name;
+        const char* cellType;
+        std::string lines;
+        IntIntMap map;
+        // What the finding says after "<file>, line <n>: "; empty for none.
+        std::string finding;
+        std::string error;
+    } cases[] = {
+        {"aMapZipToHPI", "TEXT", "10115, Berlin \r\n 01067 ,\tMunich\n", {{10115, 2}, {1067, 3}}, "", ""},
+        {"aMapZipToHPI", "TEXT", "10115,berlin\n", {{10115, 1}},
+         "line 1: the value berlin names no item of lstRegionIndex: it is read as its first item, Hamburg (the item "
+         "Berlin differs only in letter case)",
+         ""},
+        {"aMapZipToHPI", "TEXT", "10115,Berlin\n010115,Munich\n", {{10115, 3}},
+         "line 2: the key 010115 of line 1 is given again, with another value: the last line is read", ""},
+        {"aMapZipToHPI", "TEXT", "zip,region\n10115,Berlin\n", {}, "",
+         "line 1: the key zip is not a whole number: aMapZipToHPI reads a whole number there, and the file of a "
+         "table has no header line"},
+        {"aMapZipToPPI", "INTEGER", "10115,2x\n", {{10115, 2}},
+         "line 1: the value 2x is not a whole number: it is read as 2", ""},
+        {"aMapZipToState", "TEXT", "10115,11\n01067,Saxony\n", {{10115, 11}}, "",
+         "line 2: the value Saxony is not a whole number: aMapZipToState reads a whole number there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        folder.Write("table.csv", c.lines);
+        AssumptionsGER fresh;
+        fresh.largeAssumptionFilesPath_ = folder.Path();
+        fresh.AddLookupList(xml.Parse(ListXml("lstRegionIndex", {{"Hamburg", 4}, {"Berlin", 7}, {"Munich", 9}})));
+        name_findings::Clear();
+        const std::string at = "assumption " + std::string(c.name) + ", file " + folder.File("table.csv");
+        const std::string error = Failure<std::runtime_error>(
+            [&] { fresh.LoadAssumption(xml.Parse("<Assumption>" + External(c.name, c.cellType, "table.csv") +
+                                                 "</Assumption>"), false); });
+        EXPECT_EQ(error, c.error.empty() ? "" : "CONFIG," + at + ", " + c.error);
+        const IntIntMap& map = std::string(c.name) == "aMapZipToHPI"   ? fresh.aMapZipToHPI
+                               : std::string(c.name) == "aMapZipToPPI" ? fresh.aMapZipToPPI
+                                                                       : fresh.aMapZipToState;
+        EXPECT_EQ(map, c.map);
+        EXPECT_EQ(name_findings::Texts(),
+                  c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{at + ", " + c.finding});
+        name_findings::Clear();
+    }
 }
 
 TEST_F(AssumptionsGERTest, APriorChargeThresholdNotAboveZeroIsRefusedAfterLoading) {

@@ -142,7 +142,7 @@ void AlgoIRL::CalcFoFHitTotal(int row) {
         } else {
             LookupList* types = a.FindLookupList("lstRestructureType");
             if (types == nullptr) ThrowAssumptionFailure("lstRestructureType", row);
-            restructureRpt.SetInt(row, types->GetValue("greater then 2 years"));
+            restructureRpt.SetInt(row, types->GetValue(AssumptionsIRL::kRestructuredLongAgo));
         }
         restructureHit.SetNumber(row, TableEntry(a.aRestructureHit, restructureRpt.GetInt(row), "aRestructureHit", row));
     }

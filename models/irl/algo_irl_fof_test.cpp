@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing/config_fragment.h"
 #include "core/dates.h"
 #include "core/matrix.h"
 #include "models/irl/testing/irl_test_support.h"
@@ -32,13 +33,13 @@ void SetUpBase(Chunk& c) {
     a.aRestructureHit = std::vector<double>(21, 1.0);
     a.aRestructureHit[4] = 1.5;
     a.aRestructureHit[20] = 1.2;
-    c.set.AddLookupList(c.parser.ParseMemory("<?xml version=\"1.0\"?><List><Code>lstRestructureType</Code><Items>"
+    c.set.AddLookupList(config_test::Fragment(c.parser.ParseMemory("<?xml version=\"1.0\"?><List><Code>lstRestructureType</Code><Items>"
                                              "<Item><Name>split</Name><ID>4</ID></Item>"
                                              "<Item><Name>none</Name><ID>13</ID></Item>"
                                              "<Item><Name>greater then 2 years</Name><ID>20</ID></Item>"
                                              "</Items></List>",
                                              "list")
-                            ->getDocumentElement());
+                            ->getDocumentElement()));
     c.Cell(c.table.propConstructionLoan, "0");
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing/config_fragment.h"
 #include "core/matrix.h"
 #include "models/irl/testing/irl_test_support.h"
 
@@ -73,12 +74,12 @@ void SetUpAssumptions(Chunk& c) {
     c.Spectrum("lstDTIClass", {{0, 1}, {0.25, 2}, {0.35, 3}, {0.45, 4}});
     c.Spectrum("lstICRClass", {{0, 1}, {1.25, 2}});
     c.Spectrum("lstCurrentArrearsClass", {{0, 1}, {3, 2}});
-    c.set.AddLookupList(c.parser.ParseMemory("<?xml version=\"1.0\"?><List><Code>lstRestructureType</Code><Items>"
+    c.set.AddLookupList(config_test::Fragment(c.parser.ParseMemory("<?xml version=\"1.0\"?><List><Code>lstRestructureType</Code><Items>"
                                              "<Item><Name>none</Name><ID>13</ID></Item>"
                                              "<Item><Name>greater then 2 years</Name><ID>14</ID></Item>"
                                              "</Items></List>",
                                              "list")
-                            ->getDocumentElement());
+                            ->getDocumentElement()));
 }
 
 void SetUpLoans(Chunk& c) {

@@ -84,10 +84,14 @@ class AssumptionsIRL : public BoundAssumptions<AssumptionsIRL, SpectrumCopies::k
 public:
     // The earliest accepted date, 1 October 1973.
     static constexpr int kMinDateDay = 2441957;
+    // The item of "lstRestructureType" of a loan whose restructuring ended
+    // more than two years before the run.
+    static constexpr const char* kRestructuredLongAgo = "greater then 2 years";
 
     AssumptionsIRL();
 
     std::string GetMissingAssumptions() override;
+    // Also names a "lstRestructureType" without kRestructuredLongAgo.
     void SetDerivedAssumptions() override;
     // The Irish names, and the base's foreclosure cost tables and default
     // curves, which the Irish hooks bind.

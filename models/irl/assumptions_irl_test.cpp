@@ -1,3 +1,4 @@
+#include "config/testing/config_fragment.h"
 #include "models/irl/assumptions_irl.h"
 
 #include <stdexcept>
@@ -93,7 +94,7 @@ TEST_F(AssumptionsIRLTest, SpectraAreCopiedAndBoundByCode) {
         "<?xml version=\"1.0\"?><Spectrum><Code>lstIncomeTaxClassSingle</Code><Items>"
         "<Item><Name>low</Name><ID>1</ID><MinInclusive>0</MinInclusive></Item>"
         "<Item><Name>high</Name><ID>2</ID><MinInclusive>35300</MinInclusive></Item></Items></Spectrum>";
-    set.SetSpectrum(parser.ParseMemory(xml, "s")->getDocumentElement());
+    set.SetSpectrum(config_test::Fragment(parser.ParseMemory(xml, "s")->getDocumentElement()));
     ASSERT_NE(set.lstIncomeTaxClassSingle, nullptr);
     EXPECT_EQ(set.lstIncomeTaxClassSingle->GetBandID(40000), 2.0);
     EXPECT_EQ(set.Spectra().size(), 2u);  // the base's and the Irish copy

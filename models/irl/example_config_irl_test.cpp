@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/testing/config_fragment.h"
 #include "core/lookup_list.h"
 #include "core/xml_dom.h"
 #include "models/irl/assumptions_irl.h"
@@ -23,15 +24,15 @@ TEST(IrishExampleDeal, LoadsAndDerivesWithEveryIrishTable) {
     const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");
     ASSERT_NE(country, nullptr);
     for (const xercesc::DOMElement* element : xmldom::Children(xmldom::FirstChild(country, "Lists"))) {
-        if (xmldom::Name(element) == "List") set.AddLookupList(element);
-        if (xmldom::Name(element) == "Spectrum") set.SetSpectrum(element);
+        if (xmldom::Name(element) == "List") set.AddLookupList(config_test::Fragment(element));
+        if (xmldom::Name(element) == "Spectrum") set.SetSpectrum(config_test::Fragment(element));
     }
     const xercesc::DOMElement* assumptions =
         xmldom::FirstChild(xmldom::FirstChild(country, "Model"), "Assumptions");
     for (const xercesc::DOMElement* group :
          xmldom::Children(xmldom::FirstChild(assumptions, "ModelAssumptions"), "AssumptionGroup"))
         for (const xercesc::DOMElement* assumption : xmldom::Children(group, "Assumption"))
-            set.LoadAssumption(assumption, false);
+            set.LoadAssumption(config_test::Fragment(assumption), false);
     ASSERT_NO_THROW(set.SetDerivedAssumptions());
 
     EXPECT_EQ(set.aDebtConsHit, std::vector<double>(4, 1.2));

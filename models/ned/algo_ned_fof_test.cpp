@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing/config_fragment.h"
 #include "core/matrix.h"
 #include "models/common/benelux_steps.h"
 #include "models/ned/testing/ned_test_support.h"
@@ -18,12 +19,12 @@ using nedtest::Chunk;
 // A chunk whose mortgage type is a list column, as configurations give it.
 struct ListChunk : Chunk {
     explicit ListChunk(int rows = 1) : Chunk(rows) {
-        set.AddLookupList(parser.ParseMemory("<?xml version=\"1.0\"?>" +
+        set.AddLookupList(config_test::Fragment(parser.ParseMemory("<?xml version=\"1.0\"?>" +
                                                  assumptions_test::ListXml("lstMortgageType", {{"Annuity", 1},
                                                                                                {"Interest Only", 2},
                                                                                                {"Linear", 3}}),
                                              "l")
-                              ->getDocumentElement());
+                              ->getDocumentElement()));
         loantabletest::Define(table, 4, "loanMortgageType", "", "lstMortgageType");
         for (int row = 0; row < rows; ++row) Cell(table.loanMortgageType, "Annuity", row);
         set.aScenario = 1;

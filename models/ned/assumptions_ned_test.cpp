@@ -1,3 +1,4 @@
+#include "config/testing/config_fragment.h"
 #include "models/ned/assumptions_ned.h"
 
 #include <stdexcept>
@@ -100,12 +101,12 @@ TEST_F(AssumptionsNEDTest, ASpectrumTableGetsOneSpectrumPerIndexFromZero) {
 }
 
 TEST_F(AssumptionsNEDTest, TheInterestOnlySpectraAreKeptAsCopies) {
-    set.SetSpectrum(parser.ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstIORTMClass</Code><Items>"
+    set.SetSpectrum(config_test::Fragment(parser.ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstIORTMClass</Code><Items>"
                                        "<Item><Name>a</Name><ID>1</ID><MinInclusive>0</MinInclusive></Item>"
                                        "<Item><Name>b</Name><ID>2</ID><MinInclusive>120</MinInclusive></Item>"
                                        "</Items></Spectrum>",
                                        "s")
-                        ->getDocumentElement());
+                        ->getDocumentElement()));
     ASSERT_NE(set.lstIORTMClass, nullptr);
     EXPECT_EQ(set.lstIORTMClass->GetBandID(150), 2);
     // The code maps to the Dutch copy, registered after the base's.

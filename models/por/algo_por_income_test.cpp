@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing/config_fragment.h"
 #include "models/por/testing/por_test_support.h"
 
 namespace {
@@ -153,13 +154,13 @@ TEST(AlgoPORIncome, TheClassIsTheBandIdCutToAWholeNumber) {
     Chunk c;
     SetUpTax(c);
     SetUpDTI(c);
-    c.set.SetSpectrum(c.parser
+    c.set.SetSpectrum(config_test::Fragment(c.parser
                           .ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>lstDTIClass</Code><Items>"
                                        "<Item><Name>a</Name><ID>1.9</ID><MinInclusive>0</MinInclusive></Item>"
                                        "<Item><Name>b</Name><ID>2.5</ID><MinInclusive>0.4</MinInclusive></Item>"
                                        "</Items></Spectrum>",
                                        "s")
-                          ->getDocumentElement());
+                          ->getDocumentElement()));
     c.Cell(c.table.borrPrimaryNetIncome, "24000");
     c.table.cTotalMDIBorr->SetNumber(0, 600);
     RunIncome(c);

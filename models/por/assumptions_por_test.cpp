@@ -1,3 +1,4 @@
+#include "config/testing/config_fragment.h"
 #include "models/por/assumptions_por.h"
 
 #include <stdexcept>
@@ -15,13 +16,13 @@ namespace {
 class AssumptionsPORTest : public modeltest::AssumptionLoading<AssumptionsPOR> {
 protected:
     void Spectrum(const std::string& code) {
-        set.SetSpectrum(parser
+        set.SetSpectrum(config_test::Fragment(parser
                             .ParseMemory("<?xml version=\"1.0\"?><Spectrum><Code>" + code +
                                              "</Code><Items><Item><Name>a</Name><ID>1</ID><MinInclusive>0</MinInclusive>"
                                              "</Item><Item><Name>b</Name><ID>2</ID><MinInclusive>20000.7</MinInclusive>"
                                              "</Item></Items></Spectrum>",
                                          code)
-                            ->getDocumentElement());
+                            ->getDocumentElement()));
     }
 };
 

@@ -38,6 +38,9 @@ public:
     static const AssumptionBinder<AssumptionsUK>& Binder();
     // Every assumption a UK step reads (models/uk/assumption_list_uk.cpp).
     static const AssumptionList& List();
+    // Also names a "lstRegionIndex" without "INVALID POSTCODE", whose item
+    // takes the largest sustainable discount, and a "lstPropertyIndexQSA"
+    // without a property type name the tape template reads.
     void SetDerivedAssumptions() override;
 
     // Quarter position of a day in the index table: row 1 is the quarter of
@@ -71,4 +74,5 @@ private:
     void CopyPropertyHaircuts();
     void DeriveSustainableDiscounts();
     void DeriveMarketValueDeclines();
+    void CheckPropertyTypeNames() const;
 };

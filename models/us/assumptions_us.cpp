@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "config/assumption_text.h"
+#include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "models/common/index_end_date.h"
@@ -224,12 +226,25 @@ void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code,
         // The deal's variant is in force already while the model section's
         // variant names are read.
         const std::string override = ReadDealOverride(name);
-        productVariant_ = list->GetValue(override.empty() ? value : override);
+        const std::string& read = override.empty() ? value : override;
+        // Named where the text read stands: the model's element names a
+        // variant the deal's override replaces.
+        const bool named = read != value || NamesItem(*list, read);
+        productVariant_ = list->GetValue(read);
+        if (!named) {
+            model_vocabulary::Name("AssumptionsUS::SetCountryValueAssumption", __LINE__,
+                                   model_vocabulary::AssumptionPlace(*this, name),
+                                   model_vocabulary::UnknownItem(
+                                       "Value", read, *list,
+                                       "it is read as its first item, " + value_reading::Shown(list->GetName(read)) +
+                                           ", and the names of that variant are read"));
+            unknownListTexts_.insert({list->GetCode(), read});
+        }
     } else if (name == "aAdvancingCap") {
-        aAdvancingCap =
-            value == "Until Non-Recoverable" ? kAdvanceUntilNonRecoverable : static_cast<double>(Stoi(value));
+        aAdvancingCap = AdvancingCap(value);
     } else if (name == "aAggregator") {
         aAggregator = value;
+        CheckAggregator();
     } else if (name == "aCrtCreditEventType") {
         // An actual-loss deal's term is 30 months shorter, once, whether the
         // event type comes before the term or after it, and however often a
@@ -237,6 +252,77 @@ void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code,
         actualLoss_ = value == "Actual Loss";
         aCrtDealTermToMaturity = CrtTermToMaturity();
         fixedSeverity_ = value == "Fixed Severity";
+        // A text of no item is named as such by the reading of LIST values;
+        // an item that spells one of the two texts otherwise is read as
+        // neither.
+        static const std::vector<std::string> kEventTypes{"Actual Loss", "Fixed Severity"};
+        const LookupList* list = LookupListOfAssumption(name);
+        if (list != nullptr && NamesItem(*list, value) && model_vocabulary::SameButCase(value, kEventTypes))
+            model_vocabulary::Name("AssumptionsUS::SetCountryValueAssumption", __LINE__,
+                                   model_vocabulary::AssumptionPlace(*this, name),
+                                   model_vocabulary::UnknownText("Value", value, kEventTypes,
+                                                                 "the deal's term is not shortened by 30 months and "
+                                                                 "the severity is not fixed"));
+    }
+}
+
+double AssumptionsUS::AdvancingCap(const std::string& value) const {
+    static const std::string kUntilNonRecoverable = "Until Non-Recoverable";
+    if (value == kUntilNonRecoverable) return kAdvanceUntilNonRecoverable;
+    const std::string place = model_vocabulary::AssumptionPlace(*this, "aAdvancingCap");
+    const std::string slip = value_reading::WholeNumberSlip(value);
+    int months = 0;
+    try {
+        months = Stoi(value);
+    } catch (const std::exception&) {
+        // No cap can be worked out: refused before any loan.
+        throw std::runtime_error(
+            "CONFIG," + place + ": " + value_reading::Element("Value", value) + " is neither " + kUntilNonRecoverable +
+            " nor a whole number of months" +
+            (slip.starts_with("is beyond") ? " the run holds" : "") + ": the advancing cap cannot be read" +
+            (model_vocabulary::SameButCase(value, {kUntilNonRecoverable})
+                 ? " (" + kUntilNonRecoverable + " differs only in letter case)"
+                 : std::string()));
+    }
+    if (!slip.empty())
+        model_vocabulary::Name("AssumptionsUS::AdvancingCap", __LINE__, place,
+                               value_reading::Element("Value", value) + " " + slip + " months");
+    return static_cast<double>(months);
+}
+
+void AssumptionsUS::CheckAggregator() {
+    // The empty text is the deal without an aggregator.
+    const LookupList* descriptions = FindLookupList("lstMersDescription");
+    if (aAggregator.empty() || descriptions == nullptr || descriptions->ItemCount() == 0 ||
+        NamesItem(*descriptions, aAggregator))
+        return;
+    model_vocabulary::Name("AssumptionsUS::CheckAggregator", __LINE__,
+                           model_vocabulary::AssumptionPlace(*this, "aAggregator"),
+                           model_vocabulary::UnknownItem(
+                               "Value", aAggregator, *descriptions,
+                               "a loan without an aggregator of its own takes no aggregator's adjustment, and the "
+                               "deal's quality is that of its first item, " +
+                                   value_reading::Shown(descriptions->Names().front())));
+}
+
+void AssumptionsUS::CheckForeclosureTexts() const {
+    const std::string suffix(VariantSuffix());
+    static const std::vector<std::string> kForeclosureTypes{"J", "NJ"};
+    for (std::size_t state = 1; state < aFCType.size(); ++state) {
+        const std::string& type = aFCType[state];
+        if (type.empty() || type == "J" || type == "NJ") continue;
+        model_vocabulary::Name("AssumptionsUS::CheckForeclosureTexts", __LINE__,
+                               model_vocabulary::CellPlace(*this, "aFCType" + suffix, static_cast<int>(state)),
+                               model_vocabulary::UnknownText("Value", type, kForeclosureTypes,
+                                                             "it is read as NJ, a non-judicial foreclosure"));
+    }
+    static const std::vector<std::string> kHcu{"HCU", ""};
+    for (std::size_t state = 1; state < aHCU.size(); ++state) {
+        const std::string& text = aHCU[state];
+        if (text.empty() || text == "HCU") continue;
+        model_vocabulary::Name("AssumptionsUS::CheckForeclosureTexts", __LINE__,
+                               model_vocabulary::CellPlace(*this, "aHCU" + suffix, static_cast<int>(state)),
+                               model_vocabulary::UnknownText("Value", text, kHcu, "the state is read as not HCU"));
     }
 }
 
@@ -250,7 +336,7 @@ ListIndexedMatrix* AssumptionsUS::IndexedTable(const std::string& name) {
     return nullptr;
 }
 
-void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) {
+void AssumptionsUS::SizeCountryMatrix(const std::string& name, int code, const TableRead& element) {
     if (code == assumption_code::kMatrix3D) {
         // Sized (which may fail) but kept nowhere: the US set has no such table.
         for (int dimension = 1; dimension <= 3; ++dimension) GetSizeDimMatrix(element, dimension);
@@ -332,6 +418,37 @@ void AssumptionsUS::SetCountryLargeAssumptionRow(const std::string& name, const 
     table->values[static_cast<std::size_t>(line)] = LargeValueNumber(value);
 }
 
+ExternalTableReading AssumptionsUS::ReadsExternalTable(const std::string& name, int code, int /*cellCode*/) const {
+    using Cell = ExternalTableReading::Cell;
+    ExternalTableReading reading;
+    if (code == assumption_code::kMatrix2D) {
+        bool indexed = false;
+#define LUMO_US_IS_INDEXED(member) indexed = indexed || name == #member;
+        LUMO_US_INDEXED_TABLES(LUMO_US_IS_INDEXED)
+#undef LUMO_US_IS_INDEXED
+        reading.kept = indexed;
+        reading.text = Cell::kNumber;
+        return reading;
+    }
+    reading.kept = code == kMap1D;
+    if (name == "aMapOrigIssuerAggregatorRev" || name == "aMapOrigIssuerReservesHaircut") {
+        reading.key1 = Cell::kStoi;
+    } else if (name == "aMapOrigIssuerQualityRev" || name == "aMapOrigIssuerQuality" ||
+               name == "aMapOrigIssuerAggregator" || name == "aRptMERS_ID2Names") {
+        reading.key1 = Cell::kWholeNumber;
+    } else if (IsStemName(name, "aNRI")) {
+        reading.key1 = Cell::kNumber;
+    } else if (name != "aMapStateToStateSF" && name != "aMapZipToStateSF" && name != "aMapZipToCBSA" &&
+               name != "aMapZipToGeo" && !IsStemName(name, "aFOFDQIdx")) {
+        reading.kept = false;  // StoreMapEntry keeps no other map
+    }
+    if (name == "aMapZipToCBSA" || name == "aMapZipToGeo" || name == "aRptMERS_ID2Names")
+        reading.text = Cell::kWholeNumber;
+    else if (name == "aMapOrigIssuerReservesHaircut" || IsStemName(name, "aFOFDQIdx") || IsStemName(name, "aNRI"))
+        reading.text = Cell::kNumber;
+    return reading;
+}
+
 void AssumptionsUS::RegisterLargeAssumptions() {
     largeAssumptions_["aUfa_zip"] = &aUfa_zip.values;
     largeAssumptions_["aRttIndex"] = &aRttIndex.values;
@@ -352,4 +469,5 @@ void AssumptionsUS::SetDerivedAssumptions() {
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
     DeriveIndexEndDate(*this);
     aToday = aDateRun;
+    CheckForeclosureTexts();
 }

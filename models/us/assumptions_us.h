@@ -118,6 +118,8 @@ public:
 
     // No assumption is required of the deal.
     std::string GetMissingAssumptions() override;
+    // Also names the foreclosure texts the steps do not know
+    // (CheckForeclosureTexts).
     void SetDerivedAssumptions() override;
     // The US names, the stems under the current variant's suffix, and the
     // base's report flags and stress scenario, which the US hooks bind.
@@ -131,7 +133,12 @@ public:
     std::optional<AssumptionDescription> DescribeAssumption(const std::string& name) const override;
     // The list-indexed tables as well as the tables the binder holds.
     std::string TableHolding(const void* vector) const override;
-    void SizeCountryMatrix(const std::string& name, int code, const xercesc::DOMElement* element) override;
+    void SizeCountryMatrix(const std::string& name, int code, const TableRead& element) override;
+    // The list values the set takes itself: "aRunType" (its item's value
+    // code; a text of no item is named and read as the first item),
+    // "aAdvancingCap" (AdvancingCap), "aAggregator" (kept as written; a text
+    // that names no item of "lstMersDescription" is named) and the effects
+    // of "aCrtCreditEventType" "Actual Loss" and "Fixed Severity".
     void SetCountryValueAssumption(const std::string& name, int code, const std::string& value,
                                    const std::string& listCode) override;
     // An index outside the sized table ends the load with "ASSUMPTION
@@ -144,6 +151,10 @@ public:
     void SetCountryLargeAssumptionRow(const std::string& name, const int& code, const int& cellCode,
                                       const LargeAssumptionValue& value, const std::string& key1,
                                       const std::string& key2) override;
+    // The maps' keys and values as StoreMapEntry reads them (issuer codes as
+    // whole numbers, two of them as std::stoi does), the list-indexed
+    // tables' values as numbers.
+    ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     void RegisterLargeAssumptions() override;
 
     // The "Value" of the first deal override of `name` in the run
@@ -155,6 +166,18 @@ public:
     // The credit-risk-transfer deal's term to maturity: the term as given,
     // 30 months shorter for an actual-loss deal.
     double CrtTermToMaturity() const;
+    // The months of an "aAdvancingCap" text: kAdvanceUntilNonRecoverable for
+    // "Until Non-Recoverable", else the whole number it starts with (more
+    // after it named); a text that starts with none, or one beyond the whole
+    // numbers the run holds, is refused ("CONFIG,<place>: <Value>..</Value>
+    // is neither Until Non-Recoverable nor a whole number of months: the
+    // advancing cap cannot be read").
+    double AdvancingCap(const std::string& value) const;
+    // Names an aggregator that names no item of "lstMersDescription".
+    void CheckAggregator();
+    // Names a foreclosure type ("aFCType") that is neither "J" nor "NJ" and
+    // an "aHCU" text that is neither "HCU" nor empty.
+    void CheckForeclosureTexts() const;
 
     // The variant suffix of the current product variant; empty for none.
     std::string_view VariantSuffix() const;

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/dates.h"
 #include "models/us/assumptions_us.h"
@@ -104,12 +105,37 @@ TEST(AssumptionsUS, AdvancingCapAndOtherListTexts) {
     EXPECT_EQ(s.set.aAdvancingCap, 999.0);
     s.Load(Scalar("aAdvancingCap", "LIST", "24"));
     EXPECT_EQ(s.set.aAdvancingCap, 24.0);
-    try {
-        s.Load(Scalar("aAdvancingCap", "LIST", "two years"));
-        ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    // A cap that is no number is refused naming what was written; one with
+    // more after its number is read as that number, named.
+    name_findings::Clear();
+    const struct {
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {"two years", "CONFIG,assumption aAdvancingCap: <Value>two years</Value> is neither Until Non-Recoverable "
+                      "nor a whole number of months: the advancing cap cannot be read"},
+        {"until non-recoverable",
+         "CONFIG,assumption aAdvancingCap: <Value>until non-recoverable</Value> is neither Until Non-Recoverable nor "
+         "a whole number of months: the advancing cap cannot be read (Until Non-Recoverable differs only in letter "
+         "case)"},
+        {"99999999999", "CONFIG,assumption aAdvancingCap: <Value>99999999999</Value> is neither Until "
+                        "Non-Recoverable nor a whole number of months the run holds: the advancing cap cannot be "
+                        "read"},
+    };
+    for (const auto& r : refused) {
+        try {
+            s.Load(Scalar("aAdvancingCap", "LIST", r.text));
+            ADD_FAILURE() << r.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), r.refusal);
+        }
     }
+    s.Load(Scalar("aAdvancingCap", "LIST", "36 months"));
+    EXPECT_EQ(s.set.aAdvancingCap, 36.0);
+    EXPECT_EQ(name_findings::Texts(), std::vector<std::string>{
+                                          "assumption aAdvancingCap: <Value>36 months</Value> is not a whole number: "
+                                          "it is read as 36 months"});
+    name_findings::Clear();
     s.Load(Scalar("aAggregator", "LIST", "Harbor Aggregation"));
     EXPECT_EQ(s.set.aAggregator, "Harbor Aggregation");
     s.Load(Scalar("aRptLoanConcentration", "BOOLEAN", "True"));
@@ -258,17 +284,32 @@ TEST(AssumptionsUS, MapsConvertTheirKeysAsTheirTablesSay) {
     EXPECT_EQ(s.set.aRptMERS_ID2Names.at(5000), 7);
     EXPECT_TRUE(s.set.aMapOrigIssuerQualityRev.empty());
 
+    // A key of a file that std::stoi cannot read ends the load naming the
+    // file, the line and the key; one the set reads as the number it starts
+    // with is named.
     TempFolder folder("us_maps");
-    folder.Write("rev.csv", "11,Y\nx1,N\n");
+    folder.Write("rev.csv", " 11 , Y \nx1,N\n");
+    folder.Write("quality.csv", "11,Y\n12a,N\n");
     s.set.largeAssumptionFilesPath_ = folder.Path();
+    name_findings::Clear();
     try {
         s.Load("<Assumption><Code>aMapOrigIssuerAggregatorRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
                "TEXT</CellDatatype><ExternalSource><File>rev.csv</File></ExternalSource></Map1D></Assumption>");
         ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "invalid stoi argument");
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "CONFIG,assumption aMapOrigIssuerAggregatorRev, file " +
+                                             folder.File("rev.csv") +
+                                             ", line 2: the key x1 is not a whole number: aMapOrigIssuerAggregatorRev "
+                                             "reads a whole number there");
     }
     EXPECT_EQ(s.set.aMapOrigIssuerAggregatorRev.at(11), "Y");
+    s.Load("<Assumption><Code>aMapOrigIssuerQualityRev</Code><Datatype>MAP1D</Datatype><Map1D><CellDatatype>"
+           "TEXT</CellDatatype><ExternalSource><File>quality.csv</File></ExternalSource></Map1D></Assumption>");
+    EXPECT_EQ(s.set.aMapOrigIssuerQualityRev, (IntTextMap{{11, "Y"}, {12, "N"}}));
+    EXPECT_EQ(name_findings::Texts(),
+              std::vector<std::string>{"assumption aMapOrigIssuerQualityRev, file " + folder.File("quality.csv") +
+                                       ", line 2: the key 12a is not a whole number: it is read as 12"});
+    name_findings::Clear();
 }
 
 TEST(AssumptionsUS, AListIndexedTableOfNLinesHoldsNPlusOneValues) {
@@ -427,7 +468,7 @@ TEST(DealOverride, FirstMatchingOverrideInTheDocument) {
         {Country(Override("aRunType", "True", "US_AltA")), ""},  // capitals only
         {Country("<Assumption><Value>US_AltA</Value><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden>"
                  "</Assumption>"),
-         ""},  // the value before the code
+         "US_AltA"},  // read whole: the value before the code is the code's
         {Country(Override("aOther", "TRUE", "x") + Override("aRunType", "FALSE", "US_AltA")), ""},
         {Country("<Assumption><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden><Value></Value></Assumption>"),
          ""},

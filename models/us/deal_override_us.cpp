@@ -12,48 +12,25 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include "config/config_document.h"
+#include "config/config_parser.h"
 #include "core/xml_dom.h"
 #include "models/us/assumptions_us.h"
 
 namespace {
 
-using xercesc::DOMElement;
-
-// The "Value" text of the first override of `name` below one
-// "AllowedToOverrideAssumptions" element; found tells whether there was one.
-std::string OverrideIn(const DOMElement* allowed, const std::string& name, bool& found) {
-    for (const DOMElement* assumption : xmldom::Children(allowed, "Assumption")) {
-        // Each element is judged by its own children, in their order.
-        bool codeMatches = false;
-        bool overridden = false;
-        for (const DOMElement* child : xmldom::Children(assumption)) {
-            const std::string tag = xmldom::Name(child);
-            if (tag == "Code") {
-                codeMatches = xmldom::FirstChildText(child) == name;
-            } else if (tag == "IsOverridden") {
-                overridden = xmldom::FirstChildText(child) == "TRUE";
-            } else if (tag == "Value" && codeMatches && overridden) {
-                found = true;
-                return xmldom::FirstChildText(child);
-            }
-        }
+// The "Value" text of the first override of `name`, over every Country
+// whatever its code: the first in the document wins. Each Assumption is
+// judged by its own children, read by name.
+std::string FindOverride(const ConfigElement& root, const std::string& name) {
+    for (const ConfigElement& country : root.Children("Country")) {
+        const ConfigElement deal = country.Child("Model").Child("Assumptions").Child("DealAssumptions");
+        for (const ConfigElement& allowed : deal.Children("AllowedToOverrideAssumptions"))
+            for (const ConfigElement& assumption : allowed.Children("Assumption"))
+                if (assumption.ChildText("Code") == name && assumption.ChildText("IsOverridden") == "TRUE" &&
+                    assumption.Has("Value"))
+                    return assumption.ChildText("Value");
     }
-    return std::string();
-}
-
-std::string FindOverride(const xercesc::DOMDocument* document, const std::string& name) {
-    const DOMElement* root = document != nullptr ? document->getDocumentElement() : nullptr;
-    if (root == nullptr) return std::string();
-    bool found = false;
-    // Every Country, whatever its code: the first override in the document wins.
-    for (const DOMElement* country : xmldom::Children(root, "Country"))
-        for (const DOMElement* model : xmldom::Children(country, "Model"))
-            for (const DOMElement* assumptions : xmldom::Children(model, "Assumptions"))
-                for (const DOMElement* deal : xmldom::Children(assumptions, "DealAssumptions"))
-                    for (const DOMElement* allowed : xmldom::Children(deal, "AllowedToOverrideAssumptions")) {
-                        std::string value = OverrideIn(allowed, name, found);
-                        if (found) return value;
-                    }
     return std::string();
 }
 
@@ -69,8 +46,10 @@ std::string AssumptionsUS::ReadDealOverride(const std::string& name) const {
     }
     // Failures never leave: the value being bound stays in force.
     try {
-        xmldom::SafeParser parser;
-        return FindOverride(parser.Parse(configurationPath_), name);
+        const ConfigDocument document = ConfigDocument::FromFile(configurationPath_);
+        return FindOverride(ConfigElement::Root(document), name);
+    } catch (const ConfigReadError&) {
+        // The run's own configuration reader reports document errors.
     } catch (const xercesc::OutOfMemoryException&) {
         std::cerr << "OutOfMemoryException" << std::endl;
     } catch (const xercesc::DOMException& error) {

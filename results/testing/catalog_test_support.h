@@ -1,6 +1,7 @@
 #pragma once
 // A hand-made run context and XML helpers for the catalogue tests.
 
+#include "config/testing/config_fragment.h"
 #include "core/xml_dom.h"
 #include "results/result_catalog.h"
 #include "results/testing/test_leaves.h"
@@ -70,7 +71,7 @@ inline std::string Arg(const std::string& kind, const std::string& text) {
 // Parses documents and keeps them alive for the test.
 class Xml {
 public:
-    const xercesc::DOMElement* operator()(const std::string& xml) {
+    config_test::Fragment operator()(const std::string& xml) {
         return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
     }
 

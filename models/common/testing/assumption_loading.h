@@ -3,6 +3,7 @@
 // "Assumption" elements loaded into a fresh country set, as a configuration
 // would give them.
 
+#include "config/testing/config_fragment.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,7 @@ namespace modeltest {
 template <class Set>
 class AssumptionLoading : public ::testing::Test {
 protected:
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "a")->getDocumentElement();
     }
     void Load(const std::string& body) { set.LoadAssumption(Parse("<Assumption>" + body + "</Assumption>"), false); }

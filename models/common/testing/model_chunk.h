@@ -3,6 +3,7 @@
 // definitions, and the chunk's assumption set, made before its loan table and
 // algorithm, with the parser its spectra are read with.
 
+#include "config/testing/config_fragment.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@ inline constexpr int kBoolean = 5;
 // built on `set`.
 template <class Set>
 struct ChunkSet {
-    const xercesc::DOMElement* Parse(const std::string& xml) {
+    config_test::Fragment Parse(const std::string& xml) {
         return parser.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
     }
     // A spectrum of (lower bound, ID) bands given to the set.

@@ -12,6 +12,7 @@
 // 0.04 times 2.5; arrears frequencies 0.2, 0.35, 0.5, 0.8; jumbo percentiles
 // 0.9, 1.05, 1.1, 1.2.
 
+#include "config/testing/config_fragment.h"
 #include <memory>
 #include <string>
 #include <utility>
@@ -186,7 +187,7 @@ struct Chunk {
         algo.SetDataContainer(&table);
     }
 
-    const xercesc::DOMElement* Parse(const std::string& xml) { return fragments.Parse(xml); }
+    config_test::Fragment Parse(const std::string& xml) { return fragments.Parse(xml); }
     // Sets an input cell from its tape text.
     void Cell(DataFieldBase* column, const std::string& text, int row = 0) { column->SetText(text, row); }
 

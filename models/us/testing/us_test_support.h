@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config/testing/config_fragment.h"
 #include "core/codes.h"
 #include "core/testing/loan_table_test_support.h"
 #include "core/xml_dom.h"
@@ -82,15 +83,15 @@ public:
         const xercesc::DOMDocument* document = parser_.ParseMemory(config, "fixture");
         const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");
         for (const xercesc::DOMElement* element : xmldom::Children(xmldom::FirstChild(country, "Lists"))) {
-            if (xmldom::Name(element) == "List") set.AddLookupList(element);
-            if (xmldom::Name(element) == "Spectrum") set.SetSpectrum(element);
+            if (xmldom::Name(element) == "List") set.AddLookupList(config_test::Fragment(element));
+            if (xmldom::Name(element) == "Spectrum") set.SetSpectrum(config_test::Fragment(element));
         }
         const xercesc::DOMElement* assumptions =
             xmldom::FirstChild(xmldom::FirstChild(country, "Model"), "Assumptions");
         for (const xercesc::DOMElement* group :
              xmldom::Children(xmldom::FirstChild(assumptions, "ModelAssumptions"), "AssumptionGroup"))
             for (const xercesc::DOMElement* assumption : xmldom::Children(group, "Assumption"))
-                set.LoadAssumption(assumption, false);
+                set.LoadAssumption(config_test::Fragment(assumption), false);
         set.RegisterLargeAssumptions();
         set.SetDerivedAssumptions();
         const xercesc::DOMElement* fieldsElement =

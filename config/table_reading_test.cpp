@@ -1,4 +1,4 @@
-#include "config/table_shapes.h"
+#include "config/table_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using value_reading::Reading;
 
-class TableShapes : public ::testing::Test {
+class TableReading : public ::testing::Test {
 protected:
     TableShape Look(int code, const std::string& cells, bool sized = true, Reading reading = Reading::kNumber) {
         TableLook look;
@@ -24,7 +24,7 @@ protected:
         look.listSlip = [](const std::string& text) {
             return text == "A" || text == "B" ? std::string() : "names no item of lstL: it is read as its first item, A";
         };
-        return LookAtTable(xml.Parse("<Matrix>" + cells + "</Matrix>"), look);
+        return LookAtTable(ReadTable(xml.Parse("<Matrix1D>" + cells + "</Matrix1D>"), "P", code), look);
     }
     static std::vector<std::string> Sorted(std::vector<std::string> texts) {
         std::sort(texts.begin(), texts.end());
@@ -38,7 +38,7 @@ std::string Cell2(int i, int j, const std::string& value) {
            "</Value></Cell>";
 }
 
-TEST_F(TableShapes, AWholeTableSaysNothingAndKeepsItsLowestIndexes) {
+TEST_F(TableReading, AWholeTableSaysNothingAndKeepsItsLowestIndexes) {
     const TableShape shape = Look(7, Cell2(1, 1, "1") + Cell2(1, 2, "2") + Cell2(2, 1, "3") + Cell2(2, 2, "4"));
     EXPECT_EQ(shape.slips, std::vector<std::string>{});
     EXPECT_EQ(shape.lowest, (std::vector<int>{1, 1}));
@@ -53,7 +53,7 @@ TEST_F(TableShapes, AWholeTableSaysNothingAndKeepsItsLowestIndexes) {
     EXPECT_EQ(carried.slips, std::vector<std::string>{});
 }
 
-TEST_F(TableShapes, NamesEachCellThatIsNotReadAsWritten) {
+TEST_F(TableReading, NamesEachCellThatIsNotReadAsWritten) {
     struct Case {
         const char* what;
         int code;
@@ -65,10 +65,18 @@ TEST_F(TableShapes, NamesEachCellThatIsNotReadAsWritten) {
         {"a cell given twice", 7, Cell2(1, 1, "1") + Cell2(1, 1, "5"), {"P, Cell [1][1] is given 2 times: the last, <Value>5</Value>, is read"}},
         {"a cell with two Values", 6, "<Cell><IDX1>1</IDX1><Value>1</Value><Value>7</Value></Cell>",
          {"P, Cell [1]: it holds 2 Values: the last, <Value>7</Value>, is read"}},
+        // A Cell is read whole: its Value is stored at its own index
+        // wherever the index stands.
         {"a Value before its IDX1", 6,
-         "<Cell><IDX1>1</IDX1><Value>1</Value></Cell><Cell><Value>2</Value><IDX1>2</IDX1></Cell>",
-         {"P, Cell [2]: its Value comes before its IDX1: the Value is stored at [1], the index of the Cell before",
-          "P, Cell [1] is given 2 times: the last, <Value>2</Value>, is read"}},
+         "<Cell><IDX1>1</IDX1><Value>1</Value></Cell><Cell><Value>2</Value><IDX1>2</IDX1></Cell>", {}},
+        {"a Cell without its Value", 6,
+         "<Cell><IDX1>1</IDX1><Value>1</Value></Cell><Cell><IDX1>2</IDX1></Cell><Cell><IDX1>3</IDX1><Value>3</Value></Cell>",
+         {"P, Cell [2]: the Cell has no Value: it is left out", "P: no Cell gives IDX1 2: its entries read 0"}},
+        {"two IDX1 and two Values in one Cell", 6,
+         "<Cell><IDX1>1</IDX1><Value>a</Value><IDX1>2</IDX1><Value>2</Value></Cell>",
+         {"P, Cell [2]: it holds 2 IDX1s: the last, <IDX1>2</IDX1>, is read",
+          "P, Cell [2]: it holds 2 Values: the last, <Value>2</Value>, is read",
+          "P: no Cell gives IDX1 1: its entries read 0"}},
         {"a Value not wholly a number", 6, "<Cell><IDX1>1</IDX1><Value>1,5</Value></Cell>",
          {"P, Cell [1]: <Value>1,5</Value> is not wholly a number: it is read as 1"}},
         {"an empty Value", 6, "<Cell><IDX1>1</IDX1><Value></Value></Cell>", {"P, Cell [1]: its Value is empty: it is read as 0"}},
@@ -85,7 +93,7 @@ TEST_F(TableShapes, NamesEachCellThatIsNotReadAsWritten) {
     }
 }
 
-TEST_F(TableShapes, AMissingIndexIsNamedAndExplainsTheStoreOutsideTheTable) {
+TEST_F(TableReading, AMissingIndexIsNamedAndExplainsTheStoreOutsideTheTable) {
     // Rows 1, 2, 4, 5, 6: the table has 6 entries (5 indexes and one), so 6
     // falls outside it.
     std::string cells;
@@ -102,7 +110,7 @@ TEST_F(TableShapes, AMissingIndexIsNamedAndExplainsTheStoreOutsideTheTable) {
     EXPECT_EQ(override.missingIndexError, "");
 }
 
-TEST_F(TableShapes, TheBandsOfASpectrumTableAscendFromAnOpenFirstOne) {
+TEST_F(TableReading, TheBandsOfASpectrumTableAscendFromAnOpenFirstOne) {
     const auto band = [](const std::string& bound, const std::string& id) {
         return "<Cell><IDX1>1</IDX1>" + (bound.empty() ? std::string() : "<MinInclusive>" + bound + "</MinInclusive>") +
                "<Value>" + id + "</Value></Cell>";
@@ -118,13 +126,12 @@ TEST_F(TableShapes, TheBandsOfASpectrumTableAscendFromAnOpenFirstOne) {
     EXPECT_EQ(Look(9, band("", "1") + band("0,5", "2")).slips,
               std::vector<std::string>{"P, Cell [1] band 2: <MinInclusive>0,5</MinInclusive> is not wholly a number: "
                                        "it is read as 0"});
-    // A bound after the Value belongs to the next band.
-    EXPECT_EQ(Look(9, "<Cell><IDX1>1</IDX1><Value>1</Value><MinInclusive>0.5</MinInclusive></Cell>").slips,
-              std::vector<std::string>{"P, Cell [1]: its Value comes before its MinInclusive: the band is read without "
-                                       "it, open to the left"});
+    // A Cell's bound is its own band's wherever it stands in the Cell.
+    EXPECT_EQ(Look(9, band("", "1") + "<Cell><IDX1>1</IDX1><Value>2</Value><MinInclusive>0.5</MinInclusive></Cell>").slips,
+              std::vector<std::string>{});
 }
 
-TEST_F(TableShapes, CellsOfListItemsAndCellsAHookReadsAreLookedAtAsTheSetReadsThem) {
+TEST_F(TableReading, CellsOfListItemsAndCellsAHookReadsAreLookedAtAsTheSetReadsThem) {
     EXPECT_EQ(Look(6, "<Cell><IDX1>1</IDX1><Value>A</Value></Cell><Cell><IDX1>2</IDX1><Value>C</Value></Cell>", true,
                    Reading::kListItem)
                   .slips,
@@ -138,7 +145,7 @@ TEST_F(TableShapes, CellsOfListItemsAndCellsAHookReadsAreLookedAtAsTheSetReadsTh
     own.place = "P";
     own.code = 7;
     own.ownCells = true;
-    EXPECT_EQ(LookAtTable(xml.Parse("<M>" + Cell2(1, 1, "x") + Cell2(2, 2, "y") + "</M>"), own).slips,
+    EXPECT_EQ(LookAtTable(ReadTable(xml.Parse("<Matrix2D>" + Cell2(1, 1, "x") + Cell2(2, 2, "y") + "</Matrix2D>"), "P", 7), own).slips,
               std::vector<std::string>{});
 }
 

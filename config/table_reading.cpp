@@ -1,4 +1,4 @@
-#include "config/table_shapes.h"
+#include "config/table_reading.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +8,9 @@
 #include "config/assumption_text.h"
 #include "core/int_text.h"
 #include "core/spectrum.h"
-#include "core/xml_dom.h"
 
 namespace {
 
-using xercesc::DOMElement;
 using value_reading::Element;
 using value_reading::Reading;
 using Indexes = std::array<int, 3>;
@@ -54,6 +52,8 @@ struct Stored {
     int band = 0;
 };
 
+const char* const kIndexTags[3] = {"IDX1", "IDX2", "IDX3"};
+
 // The indexes of a dimension the cells do not have are not part of where
 // they are stored.
 Indexes Within(Indexes at, int dimensions) {
@@ -63,65 +63,93 @@ Indexes Within(Indexes at, int dimensions) {
 
 }  // namespace
 
-TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
+TableRead ReadTable(const ConfigElement& table, const std::string& place, int code) {
+    TableRead read;
+    read.place = place;
+    read.tag = table.Tag();
+    read.cellDatatype = table.ChildText("CellDatatype");
+    const int dimensions = std::max(1, Dimensions(code));
+    const std::string cellPlace = place + ", Cell ";
+    // Indexes carry over from one Cell to the next when a Cell leaves one
+    // out; a band's bound does not.
+    Indexes at{};
+    for (const ConfigElement& cell : table.Children("Cell")) {
+        const int number = ++read.cellElements;
+        std::vector<std::string> indexSlips;
+        // A part written twice is read once, the last, and named.
+        const auto lastOf = [&](const char* tag) -> std::optional<std::string> {
+            const std::vector<ConfigElement> parts = cell.Children(tag);
+            if (parts.empty()) return std::nullopt;
+            const std::string text = parts.back().Text();
+            if (parts.size() > 1)
+                indexSlips.push_back("it holds " + IntToString(static_cast<int>(parts.size())) + " " + tag +
+                                     "s: the last, " + Element(tag, text) + ", is read");
+            return text;
+        };
+        for (std::size_t d = 0; d < 3; ++d) {
+            const std::optional<std::string> text = lastOf(kIndexTags[d]);
+            if (!text) continue;
+            at[d] = AtoiLike(*text);
+            read.givenIndexes[d].insert(at[d]);
+            const std::string slip = value_reading::WholeNumberSlip(*text);
+            if (!slip.empty()) indexSlips.push_back(Element(kIndexTags[d], *text) + " " + slip);
+        }
+        const std::string bound = lastOf("MinInclusive").value_or(std::string());
+        // The Cell is named by the indexes it is stored at.
+        const std::string label = cellPlace + Label(at, dimensions);
+        for (const std::string& slip : indexSlips) read.slips.push_back(label + ": " + slip);
+        const std::vector<ConfigElement> values = cell.Children("Value");
+        if (values.empty()) {
+            read.slips.push_back(label + ": the Cell has no Value: it is left out");
+            read.cellsWithoutValue.push_back(at);
+            continue;
+        }
+        const std::string value = values.back().Text();
+        if (values.size() > 1)
+            read.slips.push_back(label + ": it holds " + IntToString(static_cast<int>(values.size())) +
+                                 " Values: the last, " + Element("Value", value) + ", is read");
+        read.cells.push_back({at, value, bound, number});
+    }
+    std::string key1, key2;
+    int entry = 0;
+    for (const ConfigElement& keyValue : table.Children("KeyValue")) {
+        ++entry;
+        if (keyValue.Has("Key1")) key1 = keyValue.ChildText("Key1");
+        if (keyValue.Has("Key2")) key2 = keyValue.ChildText("Key2");
+        if (!keyValue.Has("Value")) {
+            read.slips.push_back(place + ", KeyValue " + IntToString(entry) + ": it has no Value: it is left out");
+            continue;
+        }
+        read.keyValues.push_back({key1, key2, keyValue.ChildText("Value")});
+    }
+    if (const ConfigElement source = table.Child("ExternalSource"))
+        if (source.Has("File")) read.externalFile = source.ChildText("File");
+    if (const ConfigElement indexes = table.Child("Indexes")) {
+        read.dimListCodes[0] = indexes.Child("Dim1").ChildText("ListCode");
+        read.dimListCodes[1] = indexes.Child("Dim2").ChildText("ListCode");
+    }
+    return read;
+}
+
+TableShape LookAtTable(const TableRead& table, const TableLook& look) {
     TableShape shape;
+    shape.slips = table.slips;
     const int dimensions = Dimensions(look.code);
-    if (dimensions == 0 || table == nullptr) return shape;
+    if (dimensions == 0) return shape;
     const bool spectra = look.code == kSpectrumCode;
     const std::string cellPlace = look.place + ", Cell ";
     const auto add = [&](std::string text) { shape.slips.push_back(std::move(text)); };
 
-    // The cells as LoadCells walks them: indexes carry over from one Cell
-    // to the next, and a band's bound goes back to empty after its Value.
+    // The cells as LoadCells stores them.
     std::vector<Stored> stored;
-    Indexes at{};
-    std::string bound;
     std::map<int, int> bands;
-    int cell = 0;
-    for (const DOMElement* child : xmldom::Children(table, "Cell")) {
-        ++cell;
-        int values = 0;
-        std::string lastValue;
-        std::string afterValue;  // the first index tag that came after a Value
-        std::vector<std::string> indexSlips;
-        Indexes storedAt{};
-        for (const DOMElement* part : xmldom::Children(child)) {
-            const std::string tag = xmldom::Name(part);
-            const std::string text = xmldom::ValueText(part);
-            if (tag == "IDX1" || tag == "IDX2" || tag == "IDX3") {
-                const std::size_t d = static_cast<std::size_t>(tag[3] - '1');
-                at[d] = AtoiLike(text);
-                const std::string slip = value_reading::WholeNumberSlip(text);
-                if (!slip.empty()) indexSlips.push_back(Element(tag, text) + " " + slip);
-                if (values > 0 && afterValue.empty() && static_cast<int>(d) < dimensions) afterValue = tag;
-            } else if (tag == "MinInclusive") {
-                bound = text;
-                if (values > 0 && afterValue.empty() && spectra) afterValue = tag;
-            } else if (tag == "Value") {
-                ++values;
-                lastValue = text;
-                storedAt = Within(at, dimensions);
-                Stored entry{storedAt, text, cell, {}, 0};
-                if (spectra) {
-                    entry.bound = bound;
-                    entry.band = ++bands[at[0]];
-                    bound.clear();
-                }
-                stored.push_back(std::move(entry));
-            }
+    for (const TableCell& cell : table.cells) {
+        Stored entry{Within(cell.at, dimensions), cell.value, cell.cell, {}, 0};
+        if (spectra) {
+            entry.bound = cell.bound;
+            entry.band = ++bands[cell.at[0]];
         }
-        // The Cell is named by the indexes it gives itself.
-        const std::string label = cellPlace + Label(at, dimensions);
-        for (const std::string& slip : indexSlips) add(label + ": " + slip);
-        if (!afterValue.empty() && (afterValue == "MinInclusive" || storedAt != Within(at, dimensions))) {
-            add(label + ": its Value comes before its " + afterValue + ": " +
-                (afterValue == "MinInclusive" ? std::string("the band is read without it, open to the left")
-                                              : "the Value is stored at " + Label(storedAt, dimensions) +
-                                                    ", the index of the Cell before"));
-        }
-        if (values > 1)
-            add(label + ": it holds " + IntToString(values) + " Values: the last, " + Element("Value", lastValue) +
-                ", is read");
+        stored.push_back(std::move(entry));
     }
     if (stored.empty()) return shape;
 
@@ -190,6 +218,7 @@ TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
             given[static_cast<std::size_t>(d)].insert(entry.at[static_cast<std::size_t>(d)]);
     for (int d = 0; d < sizedDimensions; ++d) shape.lowest.push_back(*given[static_cast<std::size_t>(d)].begin());
     if (!look.sized || look.ownCells) return shape;
+    shape.missingByDimension.assign(static_cast<std::size_t>(sizedDimensions), {});
 
     // An index missing between the first (1, or 0 where the table starts
     // there) and the last: the table, sized by the number of indexes given
@@ -202,12 +231,14 @@ TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
         const std::string tag = "IDX" + IntToString(d + 1);
         for (int index = first; index <= last; ++index) {
             if (values.count(index) != 0) continue;
-            if (shape.missingIndexError.empty())
-                shape.missingIndexError = "ASSUMPTION MatrixIndex,Assumption: " + look.name + ": no Cell gives " + tag +
-                                          " " + IntToString(index) + ": the table is sized by the " +
-                                          IntToString(static_cast<int>(values.size())) +
-                                          (values.size() == 1 ? " value of " : " values of ") + tag +
-                                          " it gives, and " + tag + " " + IntToString(last) + " falls outside it";
+            const std::string error = "ASSUMPTION MatrixIndex,Assumption: " + look.name + ": no Cell gives " + tag +
+                                      " " + IntToString(index) + ": the table is sized by the " +
+                                      IntToString(static_cast<int>(values.size())) +
+                                      (values.size() == 1 ? " value of " : " values of ") + tag + " it gives, and " +
+                                      tag + " " + IntToString(last) + " falls outside it";
+            if (shape.missingIndexError.empty()) shape.missingIndexError = error;
+            std::pair<std::string, int>& byDimension = shape.missingByDimension[static_cast<std::size_t>(d)];
+            if (byDimension.first.empty()) byDimension = {error, static_cast<int>(values.size()) + 1};
             add(look.place + ": no Cell gives " + tag + " " + IntToString(index) + ": its entries read 0");
         }
     }
@@ -225,4 +256,12 @@ TableShape LookAtTable(const DOMElement* table, const TableLook& look) {
                 }
     }
     return shape;
+}
+
+std::string TableShape::MissingIndexErrorFor(const std::vector<int>& storedAt) const {
+    for (std::size_t d = 0; d < missingByDimension.size() && d < storedAt.size(); ++d) {
+        const auto& [error, size] = missingByDimension[d];
+        if (!error.empty() && (storedAt[d] < 0 || storedAt[d] >= size)) return error;
+    }
+    return missingIndexError;
 }

@@ -1,4 +1,6 @@
-#include "config/list_shapes.h"
+#include "config/list_reading.h"
+
+#include "config/config_document.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +14,22 @@
 
 namespace {
 
-class ListShapes : public ::testing::Test {
+class ListReading : public ::testing::Test {
 protected:
     void SetUp() override { name_findings::Clear(); }
     void TearDown() override { name_findings::Clear(); }
     // The findings on the Lists of a Country UK holding `lists`.
     std::vector<std::string> Findings(const std::string& lists) {
         name_findings::Clear();
-        ReportListShapes(xml.Parse("<LumoConfig><Country><Code>UK</Code><Lists>" + lists + "</Lists></Country>"
-                                   "<Country><Code>GER</Code><Lists>" + lists + "</Lists></Country></LumoConfig>"),
-                         CountryModelCode("UK"));
+        const ConfigElement root = xml.Read("<LumoConfig><Country><Code>UK</Code><Lists>" + lists +
+                                            "</Lists></Country><Country><Code>GER</Code><Lists>" + lists +
+                                            "</Lists></Country></LumoConfig>");
+        for (const ConfigElement& entry : SelectedCountry(root, CountryModelCode("UK")).Child("Lists").Children()) {
+            if (entry.Tag() == "List")
+                ReadList(entry);
+            else
+                ReadSpectrum(entry);
+        }
         std::vector<std::string> texts = name_findings::Texts();
         std::sort(texts.begin(), texts.end());
         return texts;
@@ -33,7 +41,7 @@ std::string Band(const std::string& name, const std::string& id, const std::stri
     return "<Item><Name>" + name + "</Name><ID>" + id + "</ID><" + tag + ">" + bound + "</" + tag + "></Item>";
 }
 
-TEST_F(ListShapes, ListsAndSpectraOfTheirShapeSayNothing) {
+TEST_F(ListReading, ListsAndSpectraOfTheirShapeSayNothing) {
     EXPECT_EQ(Findings(assumptions_test::ListXml("lstA", {{"A", 1}, {"B", 2}}) +
                        assumptions_test::SpectrumXml("lstS", {{0, 1}, {0.5, 2}, {0.8, 3}}) +
                        "<Spectrum><Code>lstN</Code><Items><Item><Name>None</Name><ID>0</ID><IsNull>TRUE</IsNull></Item>" +
@@ -43,7 +51,7 @@ TEST_F(ListShapes, ListsAndSpectraOfTheirShapeSayNothing) {
     EXPECT_EQ(name_findings::CountValues(), 0u);
 }
 
-TEST_F(ListShapes, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
+TEST_F(ListReading, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
     struct Case {
         const char* what;
         std::string lists;

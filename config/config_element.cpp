@@ -1,0 +1,201 @@
+#include "config/config_element.h"
+
+#include <stdexcept>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "config/config_document.h"
+#include "config/config_schema.h"
+#include "config/name_findings.h"
+#include "config/value_reading.h"
+#include "core/int_text.h"
+#include "core/xml_dom.h"
+
+namespace {
+
+using xercesc::DOMElement;
+using xercesc::DOMNode;
+
+// The tag of an element as a reader compares it.
+std::string TagOf(const DOMElement* element) { return xmldom::Name(element); }
+
+template <class Visit>
+void ForEachElementChild(const DOMElement* parent, Visit&& visit) {
+    for (const DOMNode* n = parent->getFirstChild(); n != nullptr; n = n->getNextSibling())
+        if (n->getNodeType() == DOMNode::ELEMENT_NODE) visit(static_cast<const DOMElement*>(n));
+}
+
+// The child of `section` that a reader asks for: a tag the shape does not
+// know is a fault of the reader, not of the document.
+const config_schema::Child& KnownChild(const config_schema::Section* section, std::string_view tag) {
+    const config_schema::Child* child = section == nullptr ? nullptr : config_schema::Find(*section, tag);
+    if (child == nullptr)
+        throw std::logic_error("the configuration's shape knows no element " + std::string(tag) + " there");
+    return *child;
+}
+
+// What an element that is not there reads: nothing, whatever is asked.
+const config_schema::Child kAbsent{"", nullptr, false};
+
+}  // namespace
+
+ConfigElement::ConfigElement(std::vector<const DOMElement*> elements, const config_schema::Section* section,
+                             std::string place)
+    : elements_(std::move(elements)), section_(section), place_(std::move(place)) {}
+
+ConfigElement ConfigElement::Root(const ConfigDocument& document, std::string place) {
+    const DOMElement* root = document.Root();
+    if (root == nullptr) return {};
+    if (place.empty()) place = TagOf(root);
+    return ConfigElement({root}, &config_schema::Root(), std::move(place));
+}
+
+ConfigElement ConfigElement::Fragment(const DOMElement* element, std::string_view shapePath, std::string place) {
+    if (element == nullptr) return {};
+    const config_schema::Section* section = config_schema::AtPath(shapePath);
+    if (section == nullptr && !shapePath.empty() && shapePath.back() != '/') {
+        // A leaf: its parent's shape must know it.
+        const std::size_t slash = shapePath.rfind('/');
+        const config_schema::Section* parent =
+            config_schema::AtPath(slash == std::string_view::npos ? std::string_view() : shapePath.substr(0, slash));
+        KnownChild(parent, slash == std::string_view::npos ? shapePath : shapePath.substr(slash + 1));
+    }
+    if (place.empty()) place = TagOf(element);
+    return ConfigElement({element}, section, std::move(place));
+}
+
+std::string ConfigElement::Tag() const { return elements_.empty() ? std::string() : TagOf(elements_.back()); }
+
+ConfigElement ConfigElement::Placed(std::string place) const {
+    ConfigElement placed = *this;
+    placed.place_ = std::move(place);
+    return placed;
+}
+
+std::string ConfigElement::Text() const {
+    return elements_.empty() ? std::string() : xmldom::ValueText(elements_.back());
+}
+
+std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string& tag) const {
+    const auto codeOf = [child] { return xmldom::ValueText(xmldom::FirstChild(child, "Code")); };
+    if (section_ == &config_schema::Root()) return tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
+    if (section_ == &config_schema::Country()) return place_ + ", " + tag;
+    std::string place = place_ + "/" + tag;
+    if (section_ != nullptr && section_->namedByCode) {
+        const std::string code = codeOf();
+        if (!code.empty()) place += " " + code;
+    }
+    return place;
+}
+
+void ConfigElement::NameUnknownChildren() const {
+    for (const DOMElement* element : elements_)
+        ForEachElementChild(element, [&](const DOMElement* child) {
+            const std::string tag = TagOf(child);
+            if (section_ != nullptr && config_schema::Find(*section_, tag) != nullptr) {
+                NameAttributes(child, tag);
+                return;
+            }
+            name_findings::Add("ConfigElement::NameUnknownChildren", __LINE__,
+                               place_ + ": element " + tag + " is not read: it is ignored");
+        });
+}
+
+void ConfigElement::NameAttributes(const DOMElement* child, const std::string& tag) const {
+    const xercesc::DOMNamedNodeMap* attributes = child->getAttributes();
+    if (attributes == nullptr) return;
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+        const DOMNode* attribute = attributes->item(i);
+        const std::string name = xmldom::ToString(attribute->getNodeName());
+        // Namespace declarations and schema hints are no part of a value.
+        if (name == "xmlns" || name.starts_with("xmlns:") || name.starts_with("xsi:")) continue;
+        name_findings::Add("ConfigElement::NameAttributes", __LINE__,
+                           ChildPlace(child, tag) + ": attribute " + name + "=\"" +
+                               value_reading::Shown(xmldom::ToString(attribute->getNodeValue())) +
+                               "\" is not read: attributes are never read, it is ignored");
+    }
+}
+
+template <class Visit>
+void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const {
+    NameUnknownChildren();
+    if (section_ == nullptr) return;
+    for (const DOMElement* element : elements_)
+        ForEachElementChild(element, [&](const DOMElement* child) {
+            const std::string childTag = TagOf(child);
+            if (!tag.empty() && childTag != tag) return;
+            const config_schema::Child* known = config_schema::Find(*section_, childTag);
+            if (known == nullptr) return;
+            visit(child, childTag, *known);
+        });
+}
+
+std::vector<ConfigElement> ConfigElement::Children() const {
+    std::vector<ConfigElement> children;
+    ForEachKnownChild({}, [&](const DOMElement* child, const std::string& tag, const config_schema::Child& known) {
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, tag)));
+    });
+    return children;
+}
+
+std::vector<ConfigElement> ConfigElement::Children(std::string_view tag) const {
+    if (elements_.empty() && section_ == nullptr) return {};
+    const config_schema::Child& known = KnownChild(section_, tag);
+    std::vector<ConfigElement> children;
+    ForEachKnownChild(tag, [&](const DOMElement* child, const std::string& childTag, const config_schema::Child&) {
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, childTag)));
+    });
+    return children;
+}
+
+ConfigElement ConfigElement::Child(std::string_view tag) const {
+    const config_schema::Child& known =
+        elements_.empty() && section_ == nullptr ? kAbsent : KnownChild(section_, tag);
+    if (known.many) throw std::logic_error("element " + std::string(tag) + " may stand more than once there");
+    std::vector<const DOMElement*> found;
+    ForEachKnownChild(tag, [&](const DOMElement* child, const std::string&, const config_schema::Child&) {
+        found.push_back(child);
+    });
+    const std::string tagText(tag);
+    if (found.empty()) {
+        ConfigElement none;
+        none.section_ = known.section;
+        none.place_ = section_ == &config_schema::Country() ? place_ + ", " + tagText : place_ + "/" + tagText;
+        return none;
+    }
+    std::string place = ChildPlace(found.back(), tagText);
+    if (found.size() > 1 && known.section == nullptr) {
+        const std::string last = xmldom::ValueText(found.back());
+        name_findings::AddValue("ConfigElement::Child", __LINE__,
+                                place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText +
+                                    "s: the last, " + value_reading::Element(tagText, last) + ", is read");
+        return ConfigElement({found.back()}, nullptr, std::move(place));
+    }
+    return ConfigElement(std::move(found), known.section, std::move(place));
+}
+
+bool ConfigElement::Has(std::string_view tag) const { return Count(tag) > 0; }
+
+int ConfigElement::Count(std::string_view tag) const {
+    NameUnknownChildren();
+    int count = 0;
+    for (const DOMElement* element : elements_)
+        ForEachElementChild(element, [&](const DOMElement* child) { count += TagOf(child) == tag ? 1 : 0; });
+    return count;
+}
+
+bool ConfigElement::HasElementChildren() const {
+    bool any = false;
+    for (const DOMElement* element : elements_) ForEachElementChild(element, [&](const DOMElement*) { any = true; });
+    return any;
+}
+
+bool ConfigElement::Switch(std::string_view tag, std::string_view consequence, std::string_view alsoOn) const {
+    const ConfigElement child = Child(tag);
+    const std::string text = child.Text();
+    const bool on = text == "TRUE" || (!alsoOn.empty() && text == alsoOn);
+    if (child)
+        name_findings::CheckSwitch("ConfigElement::Switch", __LINE__, place_, std::string(tag), text, on,
+                                   consequence);
+    return on;
+}

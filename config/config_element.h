@@ -1,0 +1,121 @@
+#pragma once
+// The one accessor of the run configuration. Every reader of the document
+// takes its elements, their children and their texts through a
+// ConfigElement, and so reads them by one rule:
+//
+// - a value is the element's text without the comments and processing
+//   instructions in it and without the white space around it (blanks, tabs,
+//   line ends), which are never part of a value;
+// - children are found by their tag, wherever they stand among their
+//   siblings, so that the order in which an analyst writes them changes
+//   nothing;
+// - a child the document's shape (config/config_schema.h) does not know is
+//   named where its parent is read ("<place>: element X is not read: it is
+//   ignored") and left out;
+// - a leaf that stands once written twice is read once, the last, and named
+//   ("<place>: it holds 2 Values: the last, <Value>0.3</Value>, is read"); a
+//   section written twice is read whole, its children taken from both.
+//
+// What a reader makes of a text it takes (a number, a date, a code of a
+// closed vocabulary) it names in the same words (config/value_reading.h,
+// config/name_findings.h), with the element's place.
+//
+// The raw DOM stays behind this class: no configuration reader reaches an
+// element's text in any other way.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <xercesc/util/XercesDefs.hpp>
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+namespace config_schema {
+struct Section;
+}  // namespace config_schema
+
+class ConfigDocument;
+
+class ConfigElement {
+public:
+    // No element: its text is empty, it has no children.
+    ConfigElement() = default;
+
+    // The document element of a configuration (or of the secured model
+    // file); `place` names it in findings (its tag when empty).
+    static ConfigElement Root(const ConfigDocument& document, std::string place = {});
+
+    // An element read by the shape of the section at `shapePath`
+    // (config_schema::AtPath): a fragment in a unit test, or an element of a
+    // copy that the writer of the deal result XML fills.
+    static ConfigElement Fragment(const xercesc::DOMElement* element, std::string_view shapePath,
+                                  std::string place = {});
+
+    explicit operator bool() const { return !elements_.empty(); }
+
+    // The tag; empty for no element.
+    std::string Tag() const;
+    // Where the element stands, as findings name it: "Country UK,
+    // RunOptions/StressScenarios/StressScenario AAA".
+    const std::string& Place() const { return place_; }
+    // The same element, named at `place`.
+    ConfigElement Placed(std::string place) const;
+
+    // The element's value by the rule above; empty for no element.
+    std::string Text() const;
+
+    // Every known child, in document order (the children of each element
+    // of a section read whole, one after the other).
+    std::vector<ConfigElement> Children() const;
+    // The known children of tag `tag`, in document order.
+    std::vector<ConfigElement> Children(std::string_view tag) const;
+    // The child of tag `tag` that stands once: none, the one, or (written
+    // more than once) the last leaf, named, or every section read whole.
+    ConfigElement Child(std::string_view tag) const;
+    // The text of Child(tag).
+    std::string ChildText(std::string_view tag) const { return Child(tag).Text(); }
+    // Whether a child of tag `tag` stands there.
+    bool Has(std::string_view tag) const;
+    // How many children of tag `tag` stand there.
+    int Count(std::string_view tag) const;
+    // How many elements this one reads whole (1 for an element written once).
+    int Written() const { return static_cast<int>(elements_.size()); }
+    // Whether the element holds element children (a leaf written as a
+    // section) or a text (a section written as a leaf).
+    bool HasElementChildren() const;
+
+    // A switch: on only for "TRUE"; any other text but FALSE (in any letter
+    // case) is named at the child's place, with `consequence` (what reading
+    // it as FALSE means) when it is not empty. `alsoOn` is a second text
+    // that reads as on ("True" where a reader takes it).
+    bool Switch(std::string_view tag, std::string_view consequence = {}, std::string_view alsoOn = {}) const;
+
+    // The DOM element, for the writer of the deal result XML, which fills a
+    // copy of the document's Reports (and copies its Lists); no reader
+    // takes it.
+    xercesc::DOMElement* DomForWriter() const {
+        return elements_.empty() ? nullptr : const_cast<xercesc::DOMElement*>(elements_.back());
+    }
+
+private:
+    ConfigElement(std::vector<const xercesc::DOMElement*> elements, const config_schema::Section* section,
+                  std::string place);
+
+    // The place of the child `child` of this element.
+    std::string ChildPlace(const xercesc::DOMElement* child, const std::string& tag) const;
+    // Names every child this element's section does not know (once per
+    // text: config/name_findings.h keeps each finding once).
+    void NameUnknownChildren() const;
+    // Names the attributes of a known child: attributes are never read (an
+    // Assumption's Code written as one leaves it without a name).
+    void NameAttributes(const xercesc::DOMElement* child, const std::string& tag) const;
+    template <class Visit>
+    void ForEachKnownChild(std::string_view tag, Visit&& visit) const;
+
+    std::vector<const xercesc::DOMElement*> elements_;
+    // The section of the element's children; null for a leaf.
+    const config_schema::Section* section_ = nullptr;
+    std::string place_;
+};

@@ -1,0 +1,203 @@
+#include "config/list_reading.h"
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/name_findings.h"
+#include "config/value_reading.h"
+#include "core/checked_read.h"
+#include "core/int_text.h"
+
+namespace {
+
+using value_reading::Element;
+
+void Report(int line, std::string text) { name_findings::AddValue("ReadList", line, std::move(text)); }
+
+// "Item <Name>", or "Item <n>" (counted from 1) for an item without a name.
+std::string ItemPlace(const std::optional<std::string>& name, int position) {
+    return "Item " + (name && !name->empty() ? *name : IntToString(position));
+}
+
+// "the item holds 2 IDs: the last is read" for a part given more than once.
+void ReportRepeats(const std::string& place, int count, const std::string& parts) {
+    if (count > 1) Report(__LINE__, place + ": the item holds " + IntToString(count) + " " + parts + ": the last is read");
+}
+
+// The last of the item's children of `tag`, and their number.
+std::optional<std::string> LastOf(const ConfigElement& item, std::string_view tag, int& count) {
+    const std::vector<ConfigElement> parts = item.Children(tag);
+    count = static_cast<int>(parts.size());
+    if (parts.empty()) return std::nullopt;
+    return parts.back().Text();
+}
+
+ListItem ReadListItem(const ConfigElement& element) {
+    ListItem item;
+    item.name = LastOf(element, "Name", item.names);
+    item.id = LastOf(element, "ID", item.ids);
+    item.value = LastOf(element, "Value", item.values);
+    if (const ConfigElement aliases = element.Child("Aliases"))
+        for (const ConfigElement& alias : aliases.Children("AliasName")) item.aliases.push_back(alias.Text());
+    return item;
+}
+
+SpectrumItem ReadSpectrumItem(const ConfigElement& element) {
+    SpectrumItem item;
+    item.name = LastOf(element, "Name", item.names);
+    item.id = LastOf(element, "ID", item.ids);
+    // The kind of a bound is the kind of the last one written.
+    std::optional<std::string> bound;
+    for (const ConfigElement& part : element.Children()) {
+        const std::string tag = part.Tag();
+        if (tag != "MinInclusive" && tag != "MinExclusive") continue;
+        item.bound = part.Text();
+        item.exclusive = tag == "MinExclusive";
+        ++item.bounds;
+    }
+    item.isNull = element.Has("IsNull") && element.Switch("IsNull");
+    return item;
+}
+
+void CheckList(const ListDefinition& list, const std::string& place) {
+    const std::vector<ListItem>& read = list.items;
+    if (read.empty()) return;
+    bool anyId = false;
+    for (const ListItem& item : read) anyId = anyId || item.id.has_value();
+    // The name an unknown text reads as: the first item the list takes.
+    std::string first;
+    for (const ListItem& item : read) {
+        if (!item.Taken(anyId)) continue;
+        first = *item.name;
+        break;
+    }
+    if (!anyId) Report(__LINE__, place + ": no item has an ID: every item reads as the value code 0");
+    int position = 0;
+    // Two items of one name: the later takes the name's look-ups.
+    std::map<std::string, const ListItem*> byName;
+    for (const ListItem& item : read) {
+        const std::string at = place + "/Items/" + ItemPlace(item.name, ++position);
+        if (!item.name) {
+            Report(__LINE__, at + ": the item has no Name: it is left out");
+            continue;
+        }
+        if (!item.Taken(anyId)) {
+            Report(__LINE__, at + ": the item has no ID: it is left out, and the text " +
+                                 value_reading::Shown(*item.name) + " reads as the first item, " +
+                                 value_reading::Shown(first));
+            continue;
+        }
+        if (item.id) {
+            const std::string slip = value_reading::WholeNumberSlip(*item.id);
+            if (!slip.empty()) Report(__LINE__, at + ": " + Element("ID", *item.id) + " " + slip);
+        }
+        ReportRepeats(at, item.names, "Names");
+        ReportRepeats(at, item.ids, "IDs");
+        ReportRepeats(at, item.values, "Values");
+        const auto [earlier, added] = byName.emplace(*item.name, &item);
+        if (added || AtolLike(earlier->second->id.value_or("")) == AtolLike(item.id.value_or(""))) continue;
+        throw std::runtime_error("CONFIG," + place + ": two items are named " + value_reading::Shown(*item.name) +
+                                 ", of ID " + value_reading::Shown(earlier->second->id.value_or("")) + " and of ID " +
+                                 value_reading::Shown(item.id.value_or("")) +
+                                 ": a text of the list would read as the later one only; give each item a name of "
+                                 "its own");
+    }
+}
+
+void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place) {
+    struct Bound {
+        std::string at;
+        std::string tag;
+        std::string text;
+        double value;
+    };
+    std::vector<Bound> bounds;
+    const std::vector<SpectrumItem>& read = spectrum.items;
+    bool hasBounds = false;
+    for (const SpectrumItem& item : read) hasBounds = hasBounds || item.bound.has_value();
+    if (!read.empty() && !hasBounds)
+        Report(__LINE__, place + ": no item has a MinInclusive or MinExclusive: every value takes the band of "
+                                 "the first item");
+    int position = 0;
+    // The name of each band ID taken, to tell a band that takes another's ID.
+    std::map<long, const SpectrumItem*> byId;
+    for (const SpectrumItem& item : read) {
+        const std::string at = place + "/Items/" + ItemPlace(item.name, ++position);
+        if (!item.Taken(hasBounds)) {
+            if (item.isNull)
+                Report(__LINE__, at + ": the null item has no ID: it is left out, so the spectrum has no null band");
+            else if (!item.id)
+                Report(__LINE__, at + ": the item has no ID: it is left out, its values fall in the band before it");
+            else
+                Report(__LINE__, at + ": the item has no MinInclusive or MinExclusive: it is left out, its values "
+                                      "fall in the band before it");
+            continue;
+        }
+        if (!item.name) Report(__LINE__, at + ": the item has no Name: its band's name is empty");
+        const std::string idSlip = value_reading::WholeNumberSlip(*item.id);
+        if (!idSlip.empty()) Report(__LINE__, at + ": " + Element("ID", *item.id) + " " + idSlip);
+        ReportRepeats(at, item.names, "Names");
+        ReportRepeats(at, item.ids, "IDs");
+        ReportRepeats(at, item.bounds, "bounds");
+        const auto [earlier, added] = byId.emplace(AtolLike(*item.id), &item);
+        if (!added && earlier->second->name.value_or("") != item.name.value_or(""))
+            Report(__LINE__, at + ": " + Element("ID", *item.id) + " is the ID of the band " +
+                                 value_reading::Shown(earlier->second->name.value_or("")) +
+                                 " too: the values of both bands read as that ID");
+        if (!item.bound) continue;
+        const std::string tag = item.exclusive ? "MinExclusive" : "MinInclusive";
+        const std::string boundSlip = value_reading::NumberSlip(*item.bound);
+        if (!boundSlip.empty()) Report(__LINE__, at + ": " + Element(tag, *item.bound) + " " + boundSlip);
+        bounds.push_back({at, tag, *item.bound, AtofLike(*item.bound)});
+    }
+    if (bounds.empty()) return;
+    // The kind of the last bound read is the kind of them all.
+    const std::string& kind = bounds.back().tag;
+    for (const Bound& bound : bounds) {
+        if (bound.tag == kind) continue;
+        Report(__LINE__, place + ": its bounds mix MinInclusive and MinExclusive: every bound is read as " + kind +
+                             ", the kind of the last one");
+        break;
+    }
+    const std::string search = kind == "MinInclusive" ? "above it" : "at or above it";
+    for (std::size_t i = 1; i < bounds.size(); ++i) {
+        if (bounds[i].value > bounds[i - 1].value) continue;
+        Report(__LINE__, bounds[i].at + ": " + Element(bounds[i].tag, bounds[i].text) + " is not above " +
+                             value_reading::Shown(bounds[i - 1].text) +
+                             ", the bound of the item before it: the bands are searched in the order written, a "
+                             "value taking the band before the first bound " +
+                             search);
+    }
+}
+
+}  // namespace
+
+ListDefinition ReadList(const ConfigElement& list) {
+    ListDefinition definition;
+    definition.code = list.ChildText("Code");
+    definition.place = list.Place();
+    if (const ConfigElement items = list.Child("Items")) {
+        for (const ConfigElement& entry : items.Children()) {
+            if (entry.Tag() == "Item") {
+                definition.items.push_back(ReadListItem(entry));
+            } else if (entry.Child("File")) {
+                // The file is named after the list's code, whatever File says.
+                definition.externalAfter.push_back(definition.items.size());
+            }
+        }
+    }
+    CheckList(definition, list.Place());
+    return definition;
+}
+
+SpectrumDefinition ReadSpectrum(const ConfigElement& spectrum) {
+    SpectrumDefinition definition;
+    definition.code = spectrum.ChildText("Code");
+    if (const ConfigElement items = spectrum.Child("Items"))
+        for (const ConfigElement& item : items.Children("Item")) definition.items.push_back(ReadSpectrumItem(item));
+    CheckSpectrum(definition, spectrum.Place());
+    return definition;
+}
