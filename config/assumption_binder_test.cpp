@@ -214,7 +214,7 @@ TEST(AssumptionBinder, ResizingKeepsOrClearsWhatTheSetHolds) {
 // own way (columns beyond the element's, values a vector held before).
 TEST(AssumptionBinder, NotesTheSlotsNoCellOfASizedTableGives) {
     Fragments xml;
-    const auto* rows = xml.Parse(TableXml({{0, 1}, {1, 1}, {2, 1}}));
+    const auto rows = xml.Parse(TableXml({{0, 1}, {1, 1}, {2, 1}}));
     const auto cells = [](const Binder& binder, ProbeSet& set, const std::string& name, int code) {
         for (int i = 0; i <= 2; ++i) binder.SetCell(set, name, code, "1.5", i, 1, 0);
     };
