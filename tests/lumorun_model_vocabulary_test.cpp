@@ -396,9 +396,9 @@ TEST_F(ModelVocabulary, GermanReportScenariosRepaymentProfilesAndHousePriceRegio
                  // line; row 1 of the index tables is Hamburg's.
                  {.what = "a house-price region of the post-code file in another letter case",
                   .fileEdits = {{"zip_hpi.csv", {{"10115,Berlin", "10115,berlin"}}}},
-                  .findings = {place + "aMapZipToHPI, ./zip_hpi.csv line 1: \"berlin\" names no item of "
-                                       "lstRegionIndex: its post code takes row 1 of the index tables, the row of the "
-                                       "first item, Hamburg (the item Berlin differs only in letter case)"},
+                  .findings = {place + "aMapZipToHPI, file ./zip_hpi.csv, line 1: the value berlin names no item "
+                                       "of lstRegionIndex: it is read as its first item, Hamburg (the item Berlin "
+                                       "differs only in letter case)"},
                   .sameFileEdits = {{"zip_hpi.csv", {{"10115,Berlin", "10115,Hamburg"}}}}},
              });
 }

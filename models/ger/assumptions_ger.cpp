@@ -160,14 +160,10 @@ void AssumptionsGER::SetCountryLargeAssumptionRow(const std::string& name, const
     if (map == nullptr) return;
     const int key = Stoi(key1);
     if (name == "aMapZipToHPI") {
+        // A region the list lacks is named by the table's reader, with the
+        // file and its lines (ReadsExternalTable: a list item).
         const std::string* region = std::get_if<std::string>(&value);
-        const std::string regionName = region != nullptr ? *region : std::string();
-        const std::vector<std::string>& files = ExternalFilesRead();
-        CheckRegionName(model_vocabulary::AssumptionPlace(*this, name) + ", " +
-                            (files.empty() ? std::string("its file") : value_reading::Shown(files.back())) +
-                            " line " + IntToString(ExternalTableRow()),
-                        "", regionName);
-        (*map)[key] = RegionIndexRow(regionName);
+        (*map)[key] = RegionIndexRow(region != nullptr ? *region : std::string());
     } else {
         (*map)[key] = IntegerOf(value);
     }

@@ -291,14 +291,14 @@ TEST_F(ExternalMaps, ARegionNameOfNoItemInAFileIsNamedWithItsLine) {
     set.LoadAssumption(xml.Parse("<Assumption>" + External("aMapZipToHPI", "TEXT", "hpi.csv") + "</Assumption>"),
                        false);
     EXPECT_EQ(set.aMapZipToHPI, (IntIntMap{{10115, 2}, {1067, 1}, {20095, 1}, {80331, 1}}));
-    const std::string file = "assumption aMapZipToHPI, " + folder.Path() + "/hpi.csv line ";
     EXPECT_EQ(name_findings::Texts(),
               (std::vector<std::string>{
-                  file + "2: \"munich\" names no item of lstRegionIndex: its post code takes row 1 of the index "
-                         "tables, the row of the first item, Hamburg (the item Munich differs only in letter case)",
-                  file + "3: \"\" names no item of lstRegionIndex: its post code takes row 1 of the index tables, the "
-                         "row of the first item, Hamburg",
-              }));
+                  "assumption aMapZipToHPI, file " + folder.Path() +
+                  "/hpi.csv: 3 cells are not read as written: line 2: the value munich names no item of "
+                  "lstRegionIndex: it is read as its first item, Hamburg (the item Munich differs only in letter "
+                  "case); line 3: the value (empty) names no item of lstRegionIndex: it is read as its first item, "
+                  "Hamburg; line 4: the value munich names no item of lstRegionIndex: it is read as its first item, "
+                  "Hamburg (the item Munich differs only in letter case)"}));
     name_findings::Clear();
 }
 
