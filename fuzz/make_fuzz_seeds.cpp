@@ -311,8 +311,8 @@ void CommitJournals() {
     point.obsolete.clear();
     Seed(harness, "the_points_folder", lumo::files::EncodeJournal(point));
     const std::string body = text.substr(text.find('\n'));
-    Seed(harness, "an_older_format", "lumo commit journal 2" + body);
-    Seed(harness, "a_newer_format", "lumo commit journal 4" + body);
+    Seed(harness, "an_older_format", "lumo commit journal 3" + body);
+    Seed(harness, "a_newer_format", "lumo commit journal 5" + body);
     Seed(harness, "marked_done_and_undone", text + done + undone);
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -127,12 +127,12 @@ TEST(CommitJournal, AJournalThatFailsAnyCheckIsRefused) {
         std::string why;  // a part of the reason given
     } cases[] = {
         {"the format before this one", "lumo commit journal 1\npoint\t\t-\nobsolete\t../victim.txt\ndone\n", "format"},
-        {"a header alone", "lumo commit journal 3\n", "cut short"},
-        {"the format of an earlier build", "lumo commit journal 2\n" + text.substr(text.find('\n') + 1),
-         "older format (lumo commit journal 2), from an earlier build"},
-        {"the format of a newer build", "lumo commit journal 4\n" + text.substr(text.find('\n') + 1),
-         "newer format (lumo commit journal 4): it may come from a newer build of these programs"},
-        {"a format number that is no number", "lumo commit journal 3a\n", "not a journal of this program's format"},
+        {"a header alone", "lumo commit journal 4\n", "cut short"},
+        {"the format of an earlier build", "lumo commit journal 3\n" + text.substr(text.find('\n') + 1),
+         "older format (lumo commit journal 3), from an earlier build"},
+        {"the format of a newer build", "lumo commit journal 5\n" + text.substr(text.find('\n') + 1),
+         "newer format (lumo commit journal 5): it may come from a newer build of these programs"},
+        {"a format number that is no number", "lumo commit journal 4a\n", "not a journal of this program's format"},
         {"random bytes", randomBytes, "format"},
         {"CR LF line ends", crlf, "format"},
         {"cut short", text.substr(0, text.size() / 2), "cut short"},

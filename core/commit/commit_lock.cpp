@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -246,7 +247,12 @@ void Drop(std::map<FolderKey, HeldFolder>::iterator found) {
     HeldFolder& held = found->second;
     // No longer the handler's to remove: the name may be another's soon.
     held.removable.reset();
-    if (!held.keepJournal && StillNamed(held.fd, held.lockPath)) ::unlink(held.lockPath.c_str());
+    // A lock file that holds anything stays, whatever this process knew of
+    // it: one taken just before another folder refused the run was never
+    // read.
+    struct stat status {};
+    if (!held.keepJournal && ::fstat(held.fd, &status) == 0 && status.st_size == 0 && StillNamed(held.fd, held.lockPath))
+        ::unlink(held.lockPath.c_str());
     ::close(held.fd);
     Held().erase(found);
 }
@@ -349,13 +355,18 @@ void KeepUnsettled(HeldFolder& held, const std::string& commit, int error, const
 // Replays every commit whose journal lies in the folders `taken`, which
 // this process holds with every other folder of those commits that was
 // found. Refuses a journal that is not acted on, and a commit that cannot
-// be decided, before anything changes. A folder of a commit that holds no
-// journal of it has nothing left to do for it: the journals are all on
-// disk before the first rename and each is cleared only once its folder is
-// settled, the point's last. `alreadyHeld`: folders this process held
-// before, whose journals are replayed with the others.
+// be decided, before anything changes. Every journal names the steps of
+// every folder of its commit, so a folder of the commit that holds no
+// journal of it (settled already, never reached while the journals were
+// written, or its journal lost) is decided and settled from another's:
+// what is there to act on is acted on, the rest passed over. `alreadyHeld`:
+// folders this process held before, whose journals are replayed with the
+// others.
 void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<FolderKey>& alreadyHeld = {}) {
     std::vector<Found> journals;
+    // Folders whose lock file was there, empty: files set aside there that
+    // no replay settles are a commit's whose journal is gone.
+    std::vector<FolderKey> emptied;
     std::vector<FolderKey> all = taken;
     all.insert(all.end(), alreadyHeld.begin(), alreadyHeld.end());
     for (const FolderKey& key : all) {
@@ -364,14 +375,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         found.decoded = DecodeJournal(found.text);
         if (found.decoded.kind == DecodedJournal::Kind::kNone) {
             if (std::find(taken.begin(), taken.end(), key) == taken.end()) continue;
-            // An empty lock file beside files set aside: a commit whose
-            // journal is gone. They are said, not touched.
-            if (held.found) {
-                ReplayOutcome outcome;
-                for (const std::string& name : FilesAsideIn(held.folder))
-                    outcome.left.push_back(Join(held.folder, name) + " (set aside by a commit whose journal is gone)");
-                Report(outcome);
-            }
+            if (held.found) emptied.push_back(key);
             held.removable = std::make_shared<TemporaryName>(held.lockPath);
             continue;
         }
@@ -385,28 +389,37 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
     for (const Found& first : journals) {
         const Journal& journal = first.decoded.journal;
         if (!replayed.insert(journal.commit).second || LeftUnflushed().count(journal.commit)) continue;
-        // The folders of this commit among those held, by their place in it.
-        std::vector<ReplayFolder> folders;
-        std::vector<const Found*> sources;
+        // The folders of this commit, by their place in it: those held here
+        // with a journal of it, then those held here without one.
+        struct Entry {
+            ReplayFolder folder;
+            std::optional<FolderKey> source;  // the folder with its own journal
+            FolderKey key;
+        };
+        std::deque<Entry> entries;
+        const Found* reference = &first;
         for (const Found& other : journals) {
             if (other.decoded.journal.commit != journal.commit) continue;
             const Journal& own = other.decoded.journal;
-            ReplayFolder folder;
-            folder.folder = Held().at(other.key).folder;
-            folder.journal = own;
+            Entry entry;
+            entry.folder.folder = Held().at(other.key).folder;
+            entry.folder.journal = own;
             const JournalFolder& recorded = own.folders[own.self];
-            folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
-            folders.push_back(std::move(folder));
-            sources.push_back(&other);
+            entry.folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
+            entry.source = other.key;
+            entry.key = other.key;
+            entries.push_back(std::move(entry));
+            if (own.self == own.pointFolder) reference = &other;
         }
         std::vector<const ReplayFolder*> byIndex(journal.folders.size(), nullptr);
         bool inCopy = false;
-        for (const ReplayFolder& folder : folders) {
-            if (folder.journal.self < byIndex.size() && !byIndex[folder.journal.self]) byIndex[folder.journal.self] = &folder;
-            inCopy = inCopy || folder.inCopy;
+        for (const Entry& entry : entries) {
+            const std::size_t self = entry.folder.journal.self;
+            if (self < byIndex.size() && !byIndex[self]) byIndex[self] = &entry.folder;
+            inCopy = inCopy || entry.folder.inCopy;
         }
-        // The folders without a journal of the commit: there (settled, or
-        // never reached), or gone.
+        // The folders without a journal of the commit: there (settled,
+        // never reached, or their journal lost), or gone.
         std::vector<bool> found(byIndex.size(), true);
         const std::string& from = Held().at(first.key).folder;
         bool elsewhere = false;
@@ -414,9 +427,32 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             if (byIndex[i]) continue;
             const auto located = Locate(from, journal, i);
             found[i] = located.has_value();
+            if (!located) continue;
             // A folder of the commit that holds its journal but is not held
             // here: the commit is settled by a run that holds them all.
-            elsewhere = elsewhere || (located && HoldsJournalOf(located->second, journal.commit, i));
+            if (HoldsJournalOf(located->second, journal.commit, i)) {
+                elsewhere = true;
+                continue;
+            }
+            const auto held = Held().find(located->first);
+            if (held == Held().end()) {
+                // The point must be read under its folder's lock.
+                if (i == journal.pointFolder) elsewhere = true;
+                continue;
+            }
+            Entry entry;
+            entry.folder.folder = held->second.folder;
+            entry.folder.journal = reference->decoded.journal;
+            entry.folder.journal.self = i;
+            entry.folder.journal.done = false;
+            entry.folder.journal.undone = false;
+            entry.folder.journal.log = {};
+            const JournalFolder& recorded = journal.folders[i];
+            entry.folder.inCopy = located->first != FolderKey{recorded.device, recorded.number};
+            entry.folder.ownJournal = false;
+            entry.key = located->first;
+            entries.push_back(std::move(entry));
+            byIndex[i] = &entries.back().folder;
         }
         if (elsewhere) continue;
         const Decision decision = Decide(byIndex, found);
@@ -426,28 +462,39 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         const bool stands = decision.verdict == Decision::Verdict::kStands;
         // In a copy of a folder, only the copy is the run's to settle; the
         // folders the commit spans are settled together, none without the
-        // others.
+        // others. A folder without a journal of its own is acted on only
+        // where it is the very folder the commit named: a copy is settled
+        // by the journals it holds.
         std::vector<std::size_t> acting;
-        for (std::size_t i = 0; i < folders.size(); ++i)
-            if (!inCopy || folders[i].inCopy) acting.push_back(i);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ReplayFolder& folder = entries[i].folder;
+            if (folder.ownJournal ? !inCopy || folder.inCopy : !inCopy && !folder.inCopy) acting.push_back(i);
+        }
         if (!stands && !inCopy)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
                 if (!found[i])
                     RefuseJournal(firstHeld.lockPath,
                                   "the folder " + journal.folders[i].path + " of its commit is not found", first.text);
-        // The point's journal first, the others after it, so that the
-        // journal cleared last holds the decision first.
-        std::stable_partition(acting.begin(), acting.end(),
-                              [&](std::size_t i) { return folders[i].journal.self == journal.pointFolder; });
+        const auto isPoint = [&](std::size_t i) { return entries[i].folder.journal.self == journal.pointFolder; };
+        // An undo that would have to put a previous file back over a file
+        // of another user that this user may not replace is refused before
+        // anything changes.
+        if (!stands)
+            for (const std::size_t i : acting) {
+                const std::string blocked = UndoBlockedBy(entries[i].folder);
+                if (!blocked.empty()) throw CommitRefused(blocked, firstHeld.lockPath);
+            }
         // The decision is written into every journal that does not hold it
-        // before anything is acted on, so that a replay stopped half way, or
-        // a point's name taken since by a failed run's log, is decided alike
-        // by the next run.
+        // before anything is acted on, the point's first, so that a replay
+        // stopped half way, or a point's name taken since by a failed run's
+        // log, is decided alike by the next run.
+        std::stable_partition(acting.begin(), acting.end(), isPoint);
         bool marked = true;
         for (const std::size_t i : acting) {
-            const Journal& own = folders[i].journal;
-            if (stands ? own.done : own.undone) continue;
-            HeldFolder& held = Held().at(sources[i]->key);
+            const Entry& entry = entries[i];
+            const Journal& own = entry.folder.journal;
+            if (!entry.source || (stands ? own.done : own.undone)) continue;
+            HeldFolder& held = Held().at(*entry.source);
             const int error = AppendTo(held, stands ? DoneMark(own) : UndoneMark(own));
             if (error != 0) {
                 KeepUnsettled(held, journal.commit, error, "its journal cannot be written");
@@ -456,33 +503,47 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             }
         }
         if (!marked) continue;
+        // The point's folder is acted on last: until its previous log is
+        // back, no log stands at its name beside files of another run.
+        std::stable_partition(acting.begin(), acting.end(), [&](std::size_t i) { return !isPoint(i); });
         bool onDisk = true;
         for (const std::size_t i : acting) {
-            const ReplayOutcome outcome = stands ? FinishStopped(folders[i]) : UndoStopped(folders[i]);
+            const ReplayOutcome outcome = stands ? FinishStopped(entries[i].folder) : UndoStopped(entries[i].folder);
             Report(outcome);
             if (outcome.flushError != 0) {
                 onDisk = false;
-                KeepUnsettled(Held().at(sources[i]->key), journal.commit, outcome.flushError, "not written to disk");
+                KeepUnsettled(Held().at(entries[i].key), journal.commit, outcome.flushError, "not written to disk");
             }
         }
         if (!onDisk) continue;
         // The journal of the commit point's folder goes last, once the
         // others are cleared on disk: while any journal of the commit
         // stays, the one that decides it stays too.
-        std::optional<std::size_t> pointAt;
+        std::optional<FolderKey> pointSource;
         for (const std::size_t i : acting) {
-            if (folders[i].journal.self == journal.pointFolder) {
-                pointAt = i;
+            const Entry& entry = entries[i];
+            if (!entry.source) continue;
+            if (isPoint(i)) {
+                pointSource = entry.source;
                 continue;
             }
-            HeldFolder& held = Held().at(sources[i]->key);
+            HeldFolder& held = Held().at(*entry.source);
             const int error = ClearJournal(held, true);
             if (error != 0) {
                 KeepUnsettled(held, journal.commit, error, "its journal cannot be cleared");
                 onDisk = false;
             }
         }
-        if (pointAt && onDisk) ClearJournal(Held().at(sources[*pointAt]->key), false);
+        if (pointSource && onDisk) ClearJournal(Held().at(*pointSource), false);
+    }
+    // An empty lock file beside files set aside that no replay settled: a
+    // commit whose journal is gone. They are said, not touched.
+    for (const FolderKey& key : emptied) {
+        const HeldFolder& held = Held().at(key);
+        ReplayOutcome outcome;
+        for (const std::string& name : FilesAsideIn(held.folder))
+            outcome.left.push_back(Join(held.folder, name) + " (set aside by a commit whose journal is gone)");
+        Report(outcome);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/commit/commit_journal.h"
+#include "core/commit/commit_replay.h"
 
 namespace {
 
@@ -76,18 +77,19 @@ protected:
         }
         journal.pointFolder = 1;
         journal.pointName = "log.csv";
+        // Every journal holds the steps of both folders.
+        journal.steps = {{"log.csv", "log.csv.previous-9-4", lumo::files::MarkAt(P("b/log.csv")), {}, 1},
+                         {"x.csv", "x.csv.previous-9-3", lumo::files::MarkAt(P("a/x.csv")),
+                          lumo::files::MarkAt(P("a/x.csv.partial-9-1")), 0},
+                         {"log.csv", "", {}, lumo::files::MarkAt(P("b/log.csv.partial-9-2")), 1}};
         Journal a = journal;
         a.self = 0;
         a.folders[0].relative = ".";
         a.folders[1].relative = "../b";
-        a.steps = {{"x.csv", "x.csv.previous-9-3", lumo::files::MarkAt(P("a/x.csv")),
-                    lumo::files::MarkAt(P("a/x.csv.partial-9-1"))}};
         Journal b = journal;
         b.self = 1;
         b.folders[0].relative = "../a";
         b.folders[1].relative = ".";
-        b.steps = {{"log.csv", "log.csv.previous-9-4", lumo::files::MarkAt(P("b/log.csv")), {}},
-                   {"log.csv", "", {}, lumo::files::MarkAt(P("b/log.csv.partial-9-2"))}};
         Put("a/.lumo-commit", lumo::files::EncodeJournal(a));
         Put("b/.lumo-commit", lumo::files::EncodeJournal(b));
         fs::rename(P("a/x.csv"), P("a/x.csv.previous-9-3"));
@@ -150,6 +152,27 @@ TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
                 EXPECT_NE(report.find("log.csv"), std::string::npos) << report;
             }
             EXPECT_EQ(Tree(), expected);
+        }
+    }
+}
+
+// A stopped commit whose folders are taken together, one of them refused
+// (its lock file made writable by the group): the run is refused before
+// anything changes, and the journals of the folders taken before the
+// refused one stay, whichever of the two is refused and from whichever
+// the run comes.
+TEST_F(CommitLockTest, ARefusalAtOneFolderOfAStoppedCommitKeepsEveryJournal) {
+    for (const char* refused : {"a", "b"}) {
+        for (const char* from : {"a/x.csv", "b/log.csv"}) {
+            SCOPED_TRACE(std::string(refused) + " refused, from " + from);
+            for (const char* folder : {"a", "b"})
+                for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
+            StopCommitInTwoFolders(false);
+            ASSERT_EQ(::chmod(P(std::string(refused) + "/.lumo-commit").c_str(), 0664), 0);
+            const std::map<std::string, std::string> before = Tree();
+            EXPECT_THROW(lumo::files::PutBackStoppedCommits({P(from)}), CommitRefused);
+            EXPECT_THROW(const CommitLock taken({P(from)}), CommitRefused);
+            EXPECT_EQ(Tree(), before);
         }
     }
 }

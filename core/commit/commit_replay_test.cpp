@@ -56,10 +56,10 @@ protected:
 
 // The commit stands once a journal of it is done, or once its point holds
 // the file it moved there; it did not while the point holds nothing or the
-// file the commit found there, when it was undone, or when the point's
-// folder holds no journal of it (its journals were still being written); a
-// point that holds anything else, or whose folder is not found, decides
-// nothing.
+// file the commit found there, or when it was undone; a point that holds
+// anything else, or whose folder is not found or not given to act on,
+// decides nothing: a point's folder without a journal of the commit is no
+// sign that nothing moved.
 TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     Put("log.csv.partial-9-1", "new log");
     const FileMark newLog = Mark("log.csv.partial-9-1");
@@ -101,7 +101,7 @@ TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     EXPECT_EQ(decide("previous", false, false), V::kUndone);
     EXPECT_EQ(decide("new", false, true), V::kUndone);
     EXPECT_EQ(decide("other", false, false), V::kUndecidable);
-    EXPECT_EQ(pointElsewhere(true), V::kUndone);
+    EXPECT_EQ(pointElsewhere(true), V::kUndecidable);
     EXPECT_EQ(pointElsewhere(false), V::kUndecidable);
 }
 

@@ -139,16 +139,9 @@ void CommitTransaction::PlanJournals() {
     }
     for (const auto& [key, at] : index)
         if (at == pointFolder) pointKey_ = key;
-    const std::string commit = NewCommitNumber();
-    for (auto& [key, folder] : folders_) {
-        Journal& journal = folder.journal;
-        journal.commit = commit;
-        journal.self = index.at(key);
-        journal.folders = all;
-        for (JournalFolder& other : journal.folders) other.relative = RelativeFrom(all[journal.self].path, other.path);
-        journal.pointFolder = pointFolder;
-        journal.pointName = pointName;
-    }
+    // Every journal holds the steps of every folder: a folder whose own
+    // journal is missing is settled from another's.
+    std::vector<JournalStep> steps;
     for (const Step& step : steps_) {
         // A removal of nothing takes no step.
         if (!step.file && step.aside.empty()) continue;
@@ -159,11 +152,25 @@ void CommitTransaction::PlanJournals() {
             entry.previous = step.previous;
         }
         if (step.file) entry.moved = step.file->Mark();
-        folders_.at(keyOf(step.target)).journal.steps.push_back(std::move(entry));
+        entry.folder = index.at(keyOf(step.target));
+        steps.push_back(std::move(entry));
     }
+    std::vector<JournalObsolete> obsolete;
     for (std::size_t i = 0; i < obsolete_.size(); ++i)
         if (obsoleteMarks_[i].known)
-            folders_.at(keyOf(obsolete_[i])).journal.obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i]});
+            obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i], index.at(keyOf(obsolete_[i]))});
+    const std::string commit = NewCommitNumber();
+    for (auto& [key, folder] : folders_) {
+        Journal& journal = folder.journal;
+        journal.commit = commit;
+        journal.self = index.at(key);
+        journal.folders = all;
+        for (JournalFolder& other : journal.folders) other.relative = RelativeFrom(all[journal.self].path, other.path);
+        journal.pointFolder = pointFolder;
+        journal.pointName = pointName;
+        journal.steps = steps;
+        journal.obsolete = obsolete;
+    }
 }
 
 std::vector<const CommitTransaction::Folder*> CommitTransaction::Ordered(bool pointFirst) const {
