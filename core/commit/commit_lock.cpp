@@ -111,12 +111,130 @@ std::string ModeText(mode_t mode) {
                         lockPath);
 }
 
+// Whether the open lock file `fd` is still the file of its name: a file
+// that its last holder removed meanwhile is no lock any more.
+bool StillNamed(int fd, const std::string& lockPath) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[8192];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// What the lock file's text `text` holds, for a message, its file `owner`'s.
+std::string Holding(const std::string& text, const std::string& owner) {
+    const DecodedJournal decoded = DecodeJournal(text);
+    if (decoded.kind != DecodedJournal::Kind::kJournal) return "It holds " + JournalExcerpt(text);
+    const Journal& journal = decoded.journal;
+    std::string folders;
+    for (std::size_t i = 0; i < journal.folders.size(); ++i)
+        folders += (i == 0 ? "" : i + 1 == journal.folders.size() ? " and " : ", ") + journal.folders[i].path;
+    std::string holding = "It holds the journal of a run of " + owner + " stopped in the middle of its commit, over " + folders;
+    if (!journal.pointName.empty()) {
+        const std::string& pointFolder = journal.folders[journal.pointFolder].path;
+        holding += " (its point " + (pointFolder == "/" ? "" : pointFolder) + "/" + journal.pointName + ")";
+    }
+    return holding;
+}
+
+// Refuses a lock file of this user that is no lock, `fd` open on it: one
+// that holds a journal is never to be removed (the journal decides which
+// files of its commit stand); `step` is what to do instead.
+[[noreturn]] void RefuseHeldJournal(const std::string& lockPath, const std::string& problem, int fd,
+                                    const std::string& step) {
+    const std::string text = ReadAll(fd);
+    ::close(fd);
+    if (DecodeJournal(text).kind != DecodedJournal::Kind::kJournal) RefuseLock(lockPath, problem);
+    throw CommitRefused("Not committed: the commit lock " + lockPath + " " + problem + "; nothing was changed. " +
+                            Holding(text, UserName(::geteuid())) +
+                            ": do not remove it, it decides which of that commit's files stand. " + step,
+                        lockPath);
+}
+
+// The lock file of another user (`owner`) at `lockPath`: a commit of theirs
+// that runs there is waited for, as one of this user's is; its last holder
+// removes the file (true: the name is to be opened anew). A file that
+// stays is theirs to settle or remove: refused, naming whose it is, what it
+// holds and what its owner must do.
+bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
+    const std::string who = UserName(owner);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // Gone, or no longer a file: the name is looked at anew.
+        if (errno == ENOENT || errno == EINTR || errno == ELOOP) return true;
+        if (errno != EACCES && errno != EPERM) RefuseLock(lockPath, "cannot be opened: " + SystemReason(errno));
+        struct stat status {};
+        const std::string mode = ::lstat(lockPath.c_str(), &status) == 0 ? " (mode " + ModeText(status.st_mode) + ")" : "";
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                ", and this user may not read it" + mode +
+                                "; nothing was changed. Ask " + who +
+                                " to run again with an output in its folder, which settles any commit of theirs "
+                                "stopped there and removes the lock, then run again",
+                            lockPath);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_uid != owner) {
+        ::close(fd);
+        return true;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        RefuseLock(lockPath, "is not a regular file");
+    }
+    // A commit holds its lock exclusively: a shared lock waits for its end.
+    while (::flock(fd, LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                " and cannot be locked: " + SystemReason(error) + "; nothing was changed. Ask " + who +
+                                " to run again with an output in its folder, then run again",
+                            lockPath);
+    }
+    if (!StillNamed(fd, lockPath)) {
+        ::close(fd);
+        return true;
+    }
+    const std::string text = ReadAll(fd);
+    ::close(fd);
+    if (text.empty())
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                "; nothing was changed. It holds no journal and no run uses it: ask " + who +
+                                " to remove it (their next run with an output in its folder removes it too), then "
+                                "run again",
+                            lockPath);
+    if (DecodeJournal(text).kind != DecodedJournal::Kind::kJournal)
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                "; nothing was changed. " + Holding(text, who) +
+                                ", no journal that these programs act on: ask " + who +
+                                " to look at it and remove it, then run again",
+                            lockPath);
+    throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who + "; nothing was changed. " +
+                            Holding(text, who) +
+                            ": do not remove it, it decides which of that commit's files stand. Only " + who +
+                            " can settle it: ask them to run again with an output in its folder (lumorun, tapevet or "
+                            "partell), then run again",
+                        lockPath);
+}
+
 // Opens the lock file of a folder, made when there is none, and checks it:
 // a regular file of this user (of anyone, `forReading`) with no other name,
 // that no other user may write (anyone who may could write a journal that
 // the run acts on). One made here is readable by others, so that their
-// readers can wait for a commit, and writable by its owner alone, whatever
-// the umask.
+// readers, and other users' runs, can wait for a commit, and writable by
+// its owner alone, whatever the umask. Another user's lock file is waited
+// for while a commit of theirs holds it, then refused if it stays.
 // `found` says whether it was there. Refuses a lock file that is no lock;
 // -1 with errno set when none can be made, or, `forReading`, when the one
 // there cannot be opened for writing.
@@ -134,13 +252,23 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
         if (errno == EINTR) continue;
         if (errno != EEXIST) return -1;
         found = true;
+        struct stat named {};
+        if (!forReading && ::lstat(lockPath.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+            named.st_uid != ::geteuid()) {
+            if (WaitForAnotherUsersLock(lockPath, named.st_uid)) continue;
+        }
         fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) break;
         if (errno == EINTR || errno == ENOENT) continue;  // its last holder removed it meanwhile
         if (errno == ELOOP) RefuseLock(lockPath, "is a symbolic link");
         if (errno == EISDIR) RefuseLock(lockPath, "is a folder");
         if (forReading && (errno == EACCES || errno == EPERM || errno == EROFS)) return -1;
-        RefuseLock(lockPath, "cannot be opened for writing: " + SystemReason(errno));
+        const int error = errno;
+        const int readable = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (readable >= 0)
+            RefuseHeldJournal(lockPath, "cannot be opened for writing: " + SystemReason(error), readable,
+                              "Give its owner the write back (chmod u+w " + lockPath + "), then run again");
+        RefuseLock(lockPath, "cannot be opened for writing: " + SystemReason(error));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
@@ -149,30 +277,24 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
         errno = error;
         return -1;
     }
-    std::string problem;
-    if (!S_ISREG(status.st_mode))
-        problem = "is not a regular file";
-    else if (!forReading && status.st_uid != ::geteuid())
-        problem = "belongs to another user";
-    else if (status.st_nlink > 1)
-        problem = "has other names (hard links)";
-    else if (!forReading && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        problem = "can be written by other users (mode " + ModeText(status.st_mode) + ")";
-    if (!problem.empty()) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        RefuseLock(lockPath, problem);
+        RefuseLock(lockPath, "is not a regular file");
     }
+    if (!forReading && status.st_uid != ::geteuid()) {
+        // Given away since it was looked at: looked at anew.
+        ::close(fd);
+        return OpenLockFile(lockPath, found, forReading);
+    }
+    if (status.st_nlink > 1)
+        RefuseHeldJournal(lockPath, "has other names (hard links)", fd,
+                          "Remove its other names (find " + FolderOf(lockPath) + " -samefile " + lockPath +
+                              "), then run again");
+    if (!forReading && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        RefuseHeldJournal(lockPath, "can be written by other users (mode " + ModeText(status.st_mode) + ")", fd,
+                          "Take the others' write away (chmod go-w " + lockPath + "), then run again: the run settles it");
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-// Whether the open lock file `fd` is still the file of its name: a file
-// that its last holder removed meanwhile is no lock any more.
-bool StillNamed(int fd, const std::string& lockPath) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
-           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // Opens and locks the lock file of a folder, `how` LOCK_EX or LOCK_SH: the
@@ -187,27 +309,16 @@ int OpenLocked(const std::string& lockPath, int how, bool& found, bool forReadin
             // One this run made goes again: the file system keeps no locks,
             // which is the run's failure, not the folder's.
             if (!found && StillNamed(fd, lockPath)) ::unlink(lockPath.c_str());
-            ::close(fd);
             if (!found) {
+                ::close(fd);
                 errno = error;
                 return -1;
             }
-            RefuseLock(lockPath, "cannot be locked: " + SystemReason(error));
+            RefuseHeldJournal(lockPath, "cannot be locked: " + SystemReason(error), fd,
+                              "Run again once its file system keeps locks: the run settles it");
         }
         if (StillNamed(fd, lockPath)) return fd;
         ::close(fd);
-    }
-}
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[8192];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-        at += n;
     }
 }
 

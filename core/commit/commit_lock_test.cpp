@@ -224,7 +224,7 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
              std::ofstream(lock) << "";
              if (::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
          },
-         "belongs to another user"},
+         "<another user's>"},
         {"a file its group may write",
          [](const std::string& lock, const std::string&) {
              std::ofstream(lock) << "";
@@ -255,9 +255,17 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
                     const CommitLock taken({P("a/x.csv")});
                 ADD_FAILURE() << "taken";
             } catch (const CommitRefused& refused) {
-                EXPECT_EQ(std::string(refused.what()),
-                          "Not committed: the commit lock " + lock + " " + c.why +
-                              "; nothing was changed. Remove it once no run uses it, then run again");
+                // Another user's is theirs to remove, once no run of theirs
+                // holds it.
+                const std::string said =
+                    std::string(c.why) == "<another user's>"
+                        ? "Not committed: the commit lock " + lock + " belongs to " + lumo::files::UserName(65534) +
+                              "; nothing was changed. It holds no journal and no run uses it: ask " +
+                              lumo::files::UserName(65534) +
+                              " to remove it (their next run with an output in its folder removes it too), then run again"
+                        : "Not committed: the commit lock " + lock + " " + c.why +
+                              "; nothing was changed. Remove it once no run uses it, then run again";
+                EXPECT_EQ(std::string(refused.what()), said);
             }
             EXPECT_EQ(Tree(), before);
         }
