@@ -386,11 +386,12 @@ int CommitTransaction::Finish() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!applied_ || ended_) return 0;
     const StopSignalsHeld held;
-    bool removed = false;
+    std::vector<std::string> asides;
     for (Step& step : steps_) {
-        if (step.asideDone && ::unlink(step.aside.c_str()) == 0) removed = true;
+        if (step.asideDone) asides.push_back(step.aside);
         if (step.file) step.file->ReleaseLock();
     }
+    bool removed = RemoveSideBySide(asides) > 0;
     for (std::size_t i = 0; i < obsolete_.size(); ++i)
         if (Recognised(obsoleteMarks_[i], MarkAt(obsolete_[i]), false) && ::unlink(obsolete_[i].c_str()) == 0)
             removed = true;
