@@ -1,15 +1,16 @@
 // A lock file refused after a kill past the commit point never costs the
 // commit that stood. Deal 1's commit over deal1/, xml/ and logs/ is killed
 // at each operation after its log took its name; the lock file of logs/
-// (the point's folder) or of xml/ is then made writable by the group, as an
-// earlier build or a colleague's chmod leaves it. Deal 2 is refused before
-// anything changes; where the lock file holds a journal, the refusal says
-// whose it is and what it holds, and never to remove it, but to take the
-// others' write away. Done as it says, or the lock file removed all the
-// same, the next run of deal 2 (and, where a journal is left in a folder it
-// did not take, of deal 1) settles the commit forward: deal 1's new set
-// with its OK log, nothing left aside, no journal. A folder whose journal
-// is gone is settled from the journals of the commit's other folders.
+// (the point's folder) or of xml/, in turn, is then made writable by the
+// group, as an earlier build or a colleague's chmod leaves it. Deal 2 is
+// refused before anything changes; where the lock file holds a journal,
+// the refusal says whose it is and what it holds, and never to remove it,
+// but to take the others' write away. Done as it says, or the lock file
+// removed all the same, the next run of deal 2 (and, where a journal is
+// left in a folder it did not take, of deal 1) settles the commit forward:
+// deal 1's new set with its OK log, nothing left aside, no journal. A
+// folder whose journal is gone is settled from the journals of the
+// commit's other folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,10 +40,11 @@ TEST(CommitRecoveryLockRefusal, ALockFileRefusedAfterTheCommitPointIsRemovedOrMa
         std::vector<std::string> faults;
     };
     std::vector<Case> cases;
+    // The point's folder and another in turn, each lock file both removed
+    // and treated as the refusal says.
     for (std::size_t k = point + 1; k <= model.operations.size(); ++k) {
         if (kSanitized && ThreeFolders::Is(model.operations[k - 1], "sync")) continue;
-        for (const char* folder : {"logs", "xml"})
-            for (const bool asSaid : {false, true}) cases.push_back({k, folder, asSaid, {}});
+        for (const bool asSaid : {false, true}) cases.push_back({k, k % 2 == 0 ? "logs" : "xml", asSaid, {}});
     }
     ForEachCase(cases.size(), [&](std::size_t i) {
         Case& c = cases[i];

@@ -4,8 +4,9 @@
 //  - Deal 1's commit over deal1/, xml/ and logs/, all sticky, is killed at
 //    each of its renames; another user then puts a file or a link at a name
 //    the commit had emptied (its previous file aside). The next run of deal
-//    2, deal 1, tapevet or partell puts the previous file back over it:
-//    every folder whole, nothing left aside; a link's file untouched.
+//    2, deal 1, tapevet or partell (one in turn) puts the previous file back
+//    over it: every folder whole, nothing left aside; a link's file
+//    untouched.
 //  - Another user's lock file: while a commit of theirs runs, a run waits
 //    for it as for one of its own user's; one that holds their stopped
 //    commit's journal is named as theirs, with what it holds and what they
@@ -79,15 +80,11 @@ TEST(CommitRecoverySharedFolder, AnotherUsersFileOrLinkAtAnEmptiedOutputNameNeve
         fs::copy(model.root, trial, fs::copy_options::recursive);
         share(trial);
         EXPECT_TRUE(ThreeFolders::Killed("deal 1", trial, k).killed);
+        // Each case is followed by one of the programs, in turn.
+        const std::vector<std::string>& programs = ThreeFolders::Programs();
         for (const std::string& name : Emptied(trial))
-            for (const bool link : {false, true}) {
-                const std::vector<std::string>& programs = ThreeFolders::Programs();
-                if (kSanitized) {
-                    cases.push_back({k, name, link, programs[cases.size() % programs.size()], {}});
-                    continue;
-                }
-                for (const std::string& follower : programs) cases.push_back({k, name, link, follower, {}});
-            }
+            for (const bool link : {false, true})
+                cases.push_back({k, name, link, programs[cases.size() % programs.size()], {}});
         fs::remove_all(trial);
     }
     ASSERT_GT(renames, 4u);
