@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/commit/disk_steps.h"
+#include "core/commit/file_removal.h"
 #include "core/commit/output_file.h"
 #include "core/commit/temporary_files.h"
 
@@ -391,7 +392,9 @@ int CommitTransaction::Finish() {
         if (step.asideDone) asides.push_back(step.aside);
         if (step.file) step.file->ReleaseLock();
     }
-    bool removed = RemoveSideBySide(asides) > 0;
+    // The names go now; a large file's blocks are given back without
+    // holding the run.
+    bool removed = RemoveFiles(asides) > 0;
     for (std::size_t i = 0; i < obsolete_.size(); ++i)
         if (Recognised(obsoleteMarks_[i], MarkAt(obsolete_[i]), false) && ::unlink(obsolete_[i].c_str()) == 0)
             removed = true;

@@ -64,7 +64,9 @@
 //    appended to every journal, the point's first: once the point's holds
 //    it, the commit stands (a failure there, before, still undoes it).
 //    Then the files moved aside, and the ".incomplete" files of earlier
-//    failed runs that the journal recognises, go; every folder is flushed
+//    failed runs that the journal recognises, go (their names now; a large
+//    file's blocks are given back by a process of its own, which does not
+//    hold the run: file_removal.h); every folder is flushed
 //    once more before the journals are cleared (Finish), each on disk
 //    before the next, the point's last. Where that flush fails, the
 //    journals stay, marked done, and the next run finishes. The lock is

@@ -5,12 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace lumo::files {
 
@@ -56,30 +52,6 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 int Rename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-std::size_t RemoveSideBySide(const std::vector<std::string>& paths) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> removed{0};
-    const auto remove = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++)
-            if (::unlink(paths[i].c_str()) == 0) ++removed;
-    };
-    // A thread each, up to the processors there are: the work is the
-    // system's, and no more of it runs at once.
-    const std::size_t threads =
-        std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(remove);
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: fewer do the work
-        }
-    }
-    remove();
-    for (std::thread& helper : helpers) helper.join();
-    return removed;
 }
 
 std::string SystemReason(int error) {

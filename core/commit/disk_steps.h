@@ -3,10 +3,9 @@
 // states the whole protocol), each retried where the system was only
 // interrupted, each returning 0 or the system's error number.
 //
-// Linux: renameat2 and fdatasync; threads of the standard library.
+// Linux: renameat2 and fdatasync.
 
 #include <string>
-#include <vector>
 
 namespace lumo::files {
 
@@ -29,11 +28,6 @@ int SyncFolder(const std::string& folder);
 int RenameNoReplace(const std::string& from, const std::string& to);
 // A rename that may replace `to`.
 int Rename(const std::string& from, const std::string& to);
-
-// Removes the files `paths`, side by side: a large file's blocks and cached
-// pages take the system a while to give back, and each file's apart from
-// the others'. Returns how many were removed.
-std::size_t RemoveSideBySide(const std::vector<std::string>& paths);
 
 // The system's text for an error number ("No space left on device").
 std::string SystemReason(int error);
