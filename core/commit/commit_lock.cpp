@@ -258,7 +258,15 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
             if (WaitForAnotherUsersLock(lockPath, named.st_uid)) continue;
         }
         fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) break;
+        if (fd >= 0) {
+            struct stat opened {};
+            // Given away since it was looked at: looked at anew.
+            if (!forReading && ::fstat(fd, &opened) == 0 && opened.st_uid != ::geteuid()) {
+                ::close(fd);
+                continue;
+            }
+            break;
+        }
         if (errno == EINTR || errno == ENOENT) continue;  // its last holder removed it meanwhile
         if (errno == ELOOP) RefuseLock(lockPath, "is a symbolic link");
         if (errno == EISDIR) RefuseLock(lockPath, "is a folder");
@@ -280,11 +288,6 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
         RefuseLock(lockPath, "is not a regular file");
-    }
-    if (!forReading && status.st_uid != ::geteuid()) {
-        // Given away since it was looked at: looked at anew.
-        ::close(fd);
-        return OpenLockFile(lockPath, found, forReading);
     }
     if (status.st_nlink > 1)
         RefuseHeldJournal(lockPath, "has other names (hard links)", fd,

@@ -173,7 +173,9 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
             // way), never moved aside, or back, then given way to the
             // failed run's log; in a folder without a journal of its own,
             // settled before.
-            if (!atAside.known && (state.holds == NameState::Holds::kPrevious || failedLog || !folder.ownJournal)) continue;
+            if (!atAside.known &&
+                (state.holds == NameState::Holds::kPrevious || failedLog || (!folder.ownJournal && !newThere)))
+                continue;
             if (atAside.known) {
                 outcome.notPutBack.push_back(target + " (" + aside + " is not the previous copy the commit set aside: left as it is)");
                 continue;
@@ -189,7 +191,7 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
             error = RenameNoReplace(aside, target);
         } else if (newThere) {
             error = Rename(aside, target);
-        } else if (OfAnotherUser(target)) {
+        } else if (state.holds == NameState::Holds::kOther && OfAnotherUser(target)) {
             // Put at the name the commit had emptied by someone else: it
             // never joins the run's set.
             over = " (over a file of " + UserName(OwnerOf(target)) + " that the commit did not move in)";
