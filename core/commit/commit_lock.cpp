@@ -173,7 +173,11 @@ bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
     if (fd < 0) {
         // Gone, or no longer a file: the name is looked at anew.
         if (errno == ENOENT || errno == EINTR || errno == ELOOP) return true;
-        if (errno != EACCES && errno != EPERM) RefuseLock(lockPath, "cannot be opened: " + SystemReason(errno));
+        if (errno != EACCES && errno != EPERM)
+            throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                    " and cannot be opened: " + SystemReason(errno) + "; nothing was changed. Ask " +
+                                    who + " to run again with an output in its folder, then run again",
+                                lockPath);
         struct stat status {};
         const std::string mode = ::lstat(lockPath.c_str(), &status) == 0 ? " (mode " + ModeText(status.st_mode) + ")" : "";
         throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
