@@ -482,8 +482,9 @@ void KeepUnsettled(HeldFolder& held, const std::string& commit, int error, const
 // others.
 void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<FolderKey>& alreadyHeld = {}) {
     std::vector<Found> journals;
-    // Folders whose lock file was there, empty: files set aside there that
-    // no replay settles are a commit's whose journal is gone.
+    // Folders without a journal (the lock file empty, or made here: one
+    // removed by hand takes its journal with it): files set aside there
+    // that no replay settles are a commit's whose journal is gone.
     std::vector<FolderKey> emptied;
     std::vector<FolderKey> all = taken;
     all.insert(all.end(), alreadyHeld.begin(), alreadyHeld.end());
@@ -493,7 +494,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         found.decoded = DecodeJournal(found.text);
         if (found.decoded.kind == DecodedJournal::Kind::kNone) {
             if (std::find(taken.begin(), taken.end(), key) == taken.end()) continue;
-            if (held.found) emptied.push_back(key);
+            emptied.push_back(key);
             held.removable = std::make_shared<TemporaryName>(held.lockPath);
             continue;
         }
