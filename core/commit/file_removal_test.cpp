@@ -25,8 +25,9 @@ std::size_t OpenDescriptors() {
 // Every name given goes, whether its blocks are given back here (small
 // files) or by a process of their own (a file of 40 MB): when RemoveFiles
 // returns, the folder holds none of them, and the count says how many went
-// (a name that holds nothing does not count). A folder and a name beside
-// them stay; this process keeps no descriptor of the files.
+// (a name that holds nothing does not count). A link goes, never the file
+// it points to. A folder and a name beside them stay; this process keeps no
+// descriptor of the files.
 TEST(RemoveFiles, EveryNameGoesAndNoDescriptorStays) {
     const fs::path dir = fs::temp_directory_path() / ("file_removal_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -40,10 +41,13 @@ TEST(RemoveFiles, EveryNameGoesAndNoDescriptorStays) {
         }
         std::ofstream(dir / "small.csv") << "a,b\n";
         std::ofstream(dir / "kept.csv") << "kept\n";
+        fs::create_symlink(dir / "kept.csv", dir / "link.csv");
         const std::size_t before = OpenDescriptors();
-        const std::size_t removed = lumo::files::RemoveFiles(
-            {(dir / "big.csv").string(), (dir / "small.csv").string(), (dir / "none.csv").string(), (dir / "folder").string()});
-        EXPECT_EQ(removed, 2u);
+        const std::size_t removed =
+            lumo::files::RemoveFiles({(dir / "big.csv").string(), (dir / "small.csv").string(),
+                                      (dir / "none.csv").string(), (dir / "folder").string(), (dir / "link.csv").string()});
+        EXPECT_EQ(removed, 3u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "link.csv")));
         EXPECT_FALSE(fs::exists(dir / "big.csv"));
         EXPECT_FALSE(fs::exists(dir / "small.csv"));
         EXPECT_TRUE(fs::is_directory(dir / "folder"));
