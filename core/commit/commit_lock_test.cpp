@@ -222,7 +222,8 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
         {"another user's file",
          [](const std::string& lock, const std::string&) {
              std::ofstream(lock) << "";
-             if (::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
+             // Run as that user, the file stays its own: no case.
+             if (::geteuid() == 65534 || ::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
          },
          "<another user's>"},
         {"a file its group may write",
