@@ -269,8 +269,9 @@ TEST_F(CommitReplay, AWholeSecondCopyTellsTheNewLogFromThePreviousByTheFileAside
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
         Put("log.csv", "previous,OK");
         setTime("log.csv", 100);
-        Put("log.csv.partial-9-1", "the new,OK");
+        Put("log.csv.partial-9-1", "the next,OK");
         setTime("log.csv.partial-9-1", 900);
+        ASSERT_EQ(fs::file_size(P("log.csv")), fs::file_size(P("log.csv.partial-9-1")));
         Journal journal;
         journal.steps = {{"log.csv", "log.csv.previous-9-2", Mark("log.csv"), {}},
                          {"log.csv", "", {}, Mark("log.csv.partial-9-1")}};
