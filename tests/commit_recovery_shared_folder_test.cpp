@@ -12,6 +12,8 @@
 //    commit's journal is named as theirs, with what it holds and what they
 //    must do (never to remove it), nothing changed, until their next run
 //    settles it; an empty one, or one this user may not read, likewise.
+//    One removed all the same leaves their files aside named by their next
+//    run.
 //  - A run that may not replace the other user's file (not root, the folder
 //    not its own) refuses naming both files, nothing changed, until the
 //    other user moves theirs away.
@@ -221,6 +223,27 @@ TEST_F(CommitRecoverySharedLock, AnotherUsersLockFileIsNamedWithWhatItsOwnerMust
         EXPECT_EQ(next.exitCode, 0) << next.err;
         EXPECT_TRUE(BothSplitsWhole());
         for (const auto& [name, text] : Parts()) fs::remove(dir / "shared" / name);
+    }
+}
+
+// Another user's journal removed all the same (root may, in the sticky
+// folder): their next split, which finds no journal, names each previous
+// part that their stopped commit left aside and keeps it.
+TEST_F(CommitRecoverySharedLock, AnotherUsersJournalRemovedAllTheSameLeavesTheirFilesAsideNamed) {
+    ASSERT_EQ(Split("theirs.csv", kOtherUser).exitCode, 0);
+    WriteFile(dir / "shared/theirs.csv", "h\n1,c,,,,k1\n2,d,,,,k2\n");
+    Own(dir / "shared/theirs.csv", kOtherUser);
+    ASSERT_TRUE(Split("theirs.csv", kOtherUser, {{"LUMO_FAULT_KILL_AT_RENAME", "2"}}).killed);
+    ASSERT_TRUE(fs::remove(dir / "shared/.lumo-commit"));
+    std::map<std::string, std::string> aside;
+    for (const auto& [name, text] : Parts())
+        if (Holds(name, ".previous-")) aside[name] = text;
+    ASSERT_FALSE(aside.empty());
+    const Result next = Split("theirs.csv", kOtherUser);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    for (const auto& [name, text] : aside) {
+        EXPECT_TRUE(Holds(next.err, name + " (set aside by a commit whose journal is gone)")) << next.err;
+        EXPECT_EQ(ReadFile(dir / "shared" / name), text);
     }
 }
 
