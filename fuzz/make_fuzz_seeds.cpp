@@ -295,8 +295,11 @@ void CommitJournals() {
     journal.self = 0;
     journal.pointFolder = 1;
     journal.pointName = "deal1.csv";
-    journal.steps = {{"Result_UKExample_AAA.csv", "Result_UKExample_AAA.csv.previous-4711-9", mark(1, 100), mark(2, 120)},
-                     {"Result_UKExample_EXP.csv", "", {}, mark(3, 90)}};
+    // Every journal of a commit holds the steps of all its folders.
+    journal.steps = {{"deal1.csv", "deal1.csv.previous-4711-10", mark(6, 50), {}, 1},
+                     {"Result_UKExample_AAA.csv", "Result_UKExample_AAA.csv.previous-4711-9", mark(1, 100), mark(2, 120), 0},
+                     {"Result_UKExample_EXP.csv", "", {}, mark(3, 90), 0},
+                     {"deal1.csv", "", {}, mark(7, 60), 1}};
     journal.obsolete = {{"Result_UKExample_AAA.csv.incomplete", mark(4, 30)}};
     const std::string text = lumo::files::EncodeJournal(journal);
     const std::string done = lumo::files::DoneMark(journal);
@@ -311,12 +314,10 @@ void CommitJournals() {
     point.self = 1;
     point.folders[0].relative = "../deal 1";
     point.folders[1].relative = ".";
-    point.steps = {{"deal1.csv", "deal1.csv.previous-4711-10", mark(6, 50), {}}, {"deal1.csv", "", {}, mark(7, 60)}};
-    point.obsolete.clear();
     Seed(harness, "the_points_folder", lumo::files::EncodeJournal(point));
     const std::string body = text.substr(text.find('\n'));
-    Seed(harness, "an_older_format", "lumo commit journal 2" + body);
-    Seed(harness, "a_newer_format", "lumo commit journal 4" + body);
+    Seed(harness, "an_older_format", "lumo commit journal 3" + body);
+    Seed(harness, "a_newer_format", "lumo commit journal 5" + body);
     Seed(harness, "marked_done_and_undone", text + done + undone);
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -64,16 +64,16 @@ TEST_F(CommitRecoveryJournal, AJournalThatFailsAnyCheckIsNeverActedOnAndTheRunRe
         {"the format before this one, renaming over a file beside",
          "lumo commit journal 1\npoint\t\t-\nstep\t../mine.txt\tx\t-\n"},
         {"this format, removing a file beside",
-         HandJournal(commit + folderLine + "point\t0\t\nobsolete\t../victim.txt\t-\n")},
+         HandJournal(commit + folderLine + "point\t0\t\nobsolete\t0\t../victim.txt\t-\n")},
         {"this format, moving a file back over one beside",
-         HandJournal(commit + folderLine + "point\t0\t\nstep\t../mine.txt\tx\t-\t-\n")},
+         HandJournal(commit + folderLine + "point\t0\t\nstep\t0\t../mine.txt\tx\t-\t-\n")},
         {"this format, an aside beside", HandJournal(commit + folderLine +
-                                                     "point\t0\t\nstep\tlog.csv\t../victim.txt\t1:2:3:4.000000005\t-\n")},
-        {"a header alone", "lumo commit journal 3\n"},
-        {"the format of an earlier build", "<killed>", false, false, "lumo commit journal 2",
-         "it is of an older format (lumo commit journal 2), from an earlier build"},
-        {"the format of a newer build", "<killed>", false, false, "lumo commit journal 4",
-         "it is of a newer format (lumo commit journal 4): it may come from a newer build of these programs"},
+                                                     "point\t0\t\nstep\t0\tlog.csv\t../victim.txt\t1:2:3:4.000000005\t-\n")},
+        {"a header alone", "lumo commit journal 4\n"},
+        {"the format of an earlier build", "<killed>", false, false, "lumo commit journal 3",
+         "it is of an older format (lumo commit journal 3), from an earlier build"},
+        {"the format of a newer build", "<killed>", false, false, "lumo commit journal 5",
+         "it is of a newer format (lumo commit journal 5): it may come from a newer build of these programs"},
         {"random bytes", randomBytes},
         {"CR LF line ends", "<killed>", true},
         {"a done line added by hand", "<killed>", false, true},
@@ -105,31 +105,37 @@ TEST_F(CommitRecoveryJournal, AJournalThatFailsAnyCheckIsNeverActedOnAndTheRunRe
     }
 }
 
-// A lock file emptied after a kill, beside the files the commit set aside:
-// the run goes on, names each file aside in its log and on standard error,
-// and leaves them as they are.
+// A lock file emptied after a kill, or removed with its journal (as the
+// refusals of earlier builds advised), beside the files the commit set
+// aside: the run goes on, names each file aside in its log and on standard
+// error, and leaves them as they are.
 TEST_F(CommitRecoveryJournal, FilesAsideOfAJournalThatIsGoneAreNamedAndKept) {
     for (const ProgramInFolder& program : ThreePrograms()) {
-        SCOPED_TRACE(program.name);
-        const fs::path folder = Prepared(program);
-        KilledJournal(program, folder);
-        WriteFile(folder / ".lumo-commit", "");
-        std::map<std::string, std::string> aside;
-        for (const auto& [name, text] : Files(folder))
-            if (Holds(name, ".previous-")) aside[name] = text;
-        ASSERT_FALSE(aside.empty());
-        const Result r = program.run(folder, {});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        for (const auto& [name, text] : aside) {
-            const std::string said = name + " (set aside by a commit whose journal is gone)";
-            EXPECT_TRUE(Holds(r.err, said)) << r.err;
-            if (!program.log.empty()) {
-                EXPECT_TRUE(Holds(ReadFile(folder / program.log), said));
+        for (const bool removed : {false, true}) {
+            SCOPED_TRACE(program.name + (removed ? ", the lock file removed" : ", the lock file emptied"));
+            const fs::path folder = Prepared(program);
+            KilledJournal(program, folder);
+            if (removed)
+                fs::remove(folder / ".lumo-commit");
+            else
+                WriteFile(folder / ".lumo-commit", "");
+            std::map<std::string, std::string> aside;
+            for (const auto& [name, text] : Files(folder))
+                if (Holds(name, ".previous-")) aside[name] = text;
+            ASSERT_FALSE(aside.empty());
+            const Result r = program.run(folder, {});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            for (const auto& [name, text] : aside) {
+                const std::string said = name + " (set aside by a commit whose journal is gone)";
+                EXPECT_TRUE(Holds(r.err, said)) << r.err;
+                if (!program.log.empty()) {
+                    EXPECT_TRUE(Holds(ReadFile(folder / program.log), said));
+                }
+                EXPECT_EQ(ReadFile(folder / name), text);
             }
-            EXPECT_EQ(ReadFile(folder / name), text);
+            EXPECT_FALSE(fs::exists(folder / ".lumo-commit"));
+            fs::remove_all(folder);
         }
-        EXPECT_FALSE(fs::exists(folder / ".lumo-commit"));
-        fs::remove_all(folder);
     }
 }
 

@@ -5,7 +5,9 @@
 // write of a journal, rename, removal and truncation, as the fault library
 // counts them), and followed by a run of deal 2, of deal 1 again, of
 // tapevet or of partell with their files in logs/, or by `cp -a` of the
-// whole tree and a run of deal 2 in the copy: every folder of the commit is
+// whole tree, or a copy of it that keeps whole seconds of each file's time
+// only (GNU tar's default format), and a run of deal 2 in the copy: every
+// folder of the commit is
 // whole, previous or new (no OK log stands beside another run's results),
 // and where the follower left a journal in a folder it did not take, a
 // later run of deal 1 commits its own set, after which nothing is left
@@ -36,6 +38,7 @@ TEST(CommitRecoveryKill, ACommitOverThreeFoldersKilledAtAnyOperationIsWholeAfter
     ASSERT_GT(operations, 30u);
     std::vector<std::string> followers = ThreeFolders::Programs();
     followers.push_back("a copy");
+    followers.push_back("a whole-second copy");
     struct Case {
         std::size_t kill;
         std::string follower;
@@ -51,10 +54,17 @@ TEST(CommitRecoveryKill, ACommitOverThreeFoldersKilledAtAnyOperationIsWholeAfter
         const fs::path root = dir / ("case" + std::to_string(i));
         fs::copy(model.root, root, fs::copy_options::recursive);
         if (!ThreeFolders::Killed("deal 1", root, c.kill).killed) c.faults.push_back("deal 1 was not killed");
-        if (c.follower == "a copy") {
+        const std::string mixed = ThreeFolders::LogBesideAnotherSet(model, root);
+        if (!mixed.empty()) c.faults.push_back("as deal 1 was killed, " + mixed);
+        if (c.follower == "a copy" || c.follower == "a whole-second copy") {
             const fs::path copy = dir / ("copy" + std::to_string(i));
-            if (RunProgram("/bin/cp", {"-a", root.string(), copy.string()}, dir.path()).exitCode != 0)
-                c.faults.push_back("cp -a failed");
+            if (c.follower == "a copy") {
+                if (RunProgram("/bin/cp", {"-a", root.string(), copy.string()}, dir.path()).exitCode != 0)
+                    c.faults.push_back("cp -a failed");
+            } else {
+                const std::string failed = CopyWithWholeSeconds(root, copy);
+                if (!failed.empty()) c.faults.push_back(failed);
+            }
             const std::map<std::string, std::string> original = ThreeFolders::Tree(root);
             for (std::string& fault : ThreeFolders::FaultsAfter(model, copy, "deal 2", ThreeFolders::Run("deal 2", copy), true, false))
                 c.faults.push_back("in the copy: " + fault);
@@ -71,7 +81,7 @@ TEST(CommitRecoveryKill, ACommitOverThreeFoldersKilledAtAnyOperationIsWholeAfter
         // Every later run commits: where anything is left that a run could
         // find (a journal in a folder the follower did not take), deal 1,
         // which takes every folder, settles it and commits.
-        const bool deal2Ran = c.follower == "deal 2" || c.follower == "a copy";
+        const bool deal2Ran = c.follower == "deal 2" || c.follower == "a copy" || c.follower == "a whole-second copy";
         if (c.follower != "deal 1" && !ThreeFolders::LeftAside(root).empty())
             for (std::string& fault : ThreeFolders::FaultsAfter(model, root, "deal 1", ThreeFolders::Run("deal 1", root), deal2Ran, true))
                 c.faults.push_back("later: " + fault);

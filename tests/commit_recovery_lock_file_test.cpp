@@ -153,10 +153,10 @@ TEST(CommitRecoveryLockFile, AForgedJournalInALockFileOthersMayWriteIsRefusedBef
         WriteFile(folder / "notes.txt", "a colleague's notes");
         const std::string header = ReadFile(lock).substr(0, ReadFile(lock).find('\n'));
         ASSERT_EQ(::stat(folder.c_str(), &status), 0);
-        const std::string point = header == "lumo commit journal 2" ? "point\t0\t\topen\n" : "point\t0\t\n";
+        const std::string point = "point\t0\t\n";
         std::string forged = header + "\ncommit\t" + std::string(32, 'b') + "\nfolder\t" + std::to_string(status.st_dev) +
                              ":" + std::to_string(status.st_ino) + "\t" + fs::canonical(folder).string() +
-                             "\t.\nthis\t0\n" + point + "step\tnotes.txt\t\t-\t" + MarkText(folder / "notes.txt") + "\n";
+                             "\t.\nthis\t0\n" + point + "step\t0\tnotes.txt\t\t-\t" + MarkText(folder / "notes.txt") + "\n";
         unsigned long long hash = 14695981039346656037ull;
         for (const char c : forged) {
             hash ^= static_cast<unsigned char>(c);

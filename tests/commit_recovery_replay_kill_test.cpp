@@ -4,10 +4,12 @@
 // the new set); deal 2's run, which replays it from xml/ and logs/, is
 // killed at each operation of that replay (the decision written into the
 // journals, each file put back or removed, the folders flushed, each
-// journal cleared, the point's last). The next run of deal 2, deal 1,
-// tapevet or partell finds every folder whole, and where a journal is left
-// in a folder it did not take, a later run of deal 1 settles it and
-// commits: no state that a replay leaves is refused.
+// journal cleared, the point's last). At every one of those kills a log at
+// deal 1's log name stands beside its own run's whole set: the replay puts
+// the previous log back last, after every other folder. The next run of
+// deal 2, deal 1, tapevet or partell finds every folder whole, and where a
+// journal is left in a folder it did not take, a later run of deal 1
+// settles it and commits: no state that a replay leaves is refused.
 //
 // A kill at a flush leaves on disk what a kill at the operation after it
 // leaves: those cases are followed by one program each, in turn
@@ -68,6 +70,8 @@ TEST(CommitRecoveryReplayKill, AReplayKilledAtAnyOperationIsFinishedByAnyProgram
         fs::copy(model.root, root, fs::copy_options::recursive);
         if (!ThreeFolders::Killed("deal 1", root, c.stop).killed) c.faults.push_back("deal 1 was not killed");
         if (!ThreeFolders::Killed("deal 2", root, c.kill).killed) c.faults.push_back("deal 2 was not killed");
+        const std::string mixed = ThreeFolders::LogBesideAnotherSet(model, root);
+        if (!mixed.empty()) c.faults.push_back("as the replay was killed, " + mixed);
         for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, ThreeFolders::Run(c.follower, root),
                                                             c.follower == "deal 2", c.follower == "deal 1"))
             c.faults.push_back(fault);

@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,40 @@ inline std::string ProgramsFor(uid_t user, const fs::path& folder, std::string& 
     return folder.string();
 }
 
+// `from` copied to `to` as a copy that keeps whole seconds of every time
+// only: GNU tar's default format (gnu), or, where tar is not found, cp -a
+// with every time cut to its whole seconds, as a file system with
+// whole-second times keeps them. Empty, or what failed.
+inline std::string CopyWithWholeSeconds(const fs::path& from, const fs::path& to) {
+    std::string tar;
+    for (const char* candidate : {"/usr/bin/tar", "/bin/tar"})
+        if (tar.empty() && ::access(candidate, X_OK) == 0) tar = candidate;
+    std::error_code error;
+    if (!tar.empty()) {
+        const fs::path archive = to.string() + ".tar";
+        fs::create_directories(to, error);
+        if (RunProgram(tar, {"--format=gnu", "-C", from.string(), "-cf", archive.string(), "."}, from).exitCode != 0 ||
+            RunProgram(tar, {"-C", to.string(), "-xf", archive.string()}, to).exitCode != 0)
+            return "tar failed";
+        fs::remove(archive, error);
+    } else {
+        if (RunProgram("/bin/cp", {"-a", from.string(), to.string()}, from.parent_path()).exitCode != 0) return "cp -a failed";
+        for (const auto& entry : fs::recursive_directory_iterator(to)) {
+            struct stat status {};
+            if (::lstat(entry.path().c_str(), &status) != 0) return "cannot read " + entry.path().string();
+            const struct timespec times[2] = {{status.st_atim.tv_sec, 0}, {status.st_mtim.tv_sec, 0}};
+            if (::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+                return "cannot set the time of " + entry.path().string();
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(to)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_mtim.tv_nsec != 0)
+            return entry.path().string() + " kept the sub-second part of its time";
+    }
+    return "";
+}
+
 // Every file of `folder` (not its subfolders) by name, links as "-> <target>".
 inline std::map<std::string, std::string> Files(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -281,7 +316,7 @@ inline std::vector<ProgramInFolder> ThreePrograms() {
 // (its lines), and the checksum line, as a colleague who read the format
 // would write one (FNV-1a of everything before the sum line).
 inline std::string HandJournal(const std::string& body) {
-    const std::string text = "lumo commit journal 3\n" + body;
+    const std::string text = "lumo commit journal 4\n" + body;
     unsigned long long hash = 14695981039346656037ull;
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);

@@ -177,6 +177,26 @@ public:
         return tree;
     }
 
+    // A log at deal 1's log name that stands beside files of another run:
+    // the previous log beside new results or a new deal result XML, or a
+    // new OK log beside previous ones or beside a set that is not whole;
+    // empty when there is none. What a reader finds at any moment, a
+    // commit or a replay at work or stopped: no log, or one with its own
+    // run's whole set.
+    static std::string LogBesideAnotherSet(const Model& model, const fs::path& root) {
+        const Set set = Deal1(root);
+        const auto what = [&](const Set& own) {
+            return std::string(set.results == own.results ? "" : " beside other results") +
+                   (set.xml == own.xml ? "" : " beside another deal result XML");
+        };
+        if (set.log == model.previous.log && !(set.results == model.previous.results && set.xml == model.previous.xml))
+            return "the previous log stands" + what(model.previous);
+        if (set.log != model.previous.log && EndsOk(set.log) &&
+            !(set.results == model.next.results && set.xml == model.next.xml))
+            return "the new OK log stands" + what(model.next);
+        return "";
+    }
+
     // The faults of `root` after a run of `program` there that ended as
     // `r`: it failed; deal 1's set is neither the previous one nor the new
     // one with an OK log (the new one, after deal 1); `failedLog`: deal 1's

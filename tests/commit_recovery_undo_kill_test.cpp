@@ -1,9 +1,10 @@
 // The undo of a failed commit is recovered too, whatever stops it: deal 1's
 // commit over deal1/, xml/ and logs/ fails at its last rename (its log
 // cannot take its name), and the run is killed at each operation of what
-// follows (the journals marked undone, every file put back, the folders
-// flushed, the journals cleared, the files kept as incomplete, the failed
-// log stored). The next run of deal 2, deal 1, tapevet or partell finds
+// follows (the journals marked undone, every file put back, the previous
+// log last, the folders flushed, the journals cleared, the files kept as
+// incomplete, the failed log stored): at each kill no log stands beside
+// another run's files. The next run of deal 2, deal 1, tapevet or partell finds
 // every folder whole: deal 1's previous results and XML beside its
 // previous log or the failed run's, or deal 1's new set with its OK log
 // after deal 1; where a journal is left in a folder the next run did not
@@ -61,6 +62,8 @@ TEST(CommitRecoveryUndoKill, AnUndoKilledAtAnyOperationLeavesEveryFolderWholeFor
         const fs::path root = dir / ("case" + std::to_string(i));
         fs::copy(model.root, root, fs::copy_options::recursive);
         if (!ThreeFolders::Killed("deal 1", root, c.kill, failing).killed) c.faults.push_back("deal 1 was not killed");
+        const std::string mixed = ThreeFolders::LogBesideAnotherSet(model, root);
+        if (!mixed.empty()) c.faults.push_back("as the undo was killed, " + mixed);
         for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, ThreeFolders::Run(c.follower, root),
                                                             c.follower == "deal 2", c.follower == "deal 1", true))
             c.faults.push_back(fault);

@@ -32,9 +32,9 @@
 //       the same pause, once, right after the first write to a file whose
 //       path holds <text>: the program holds in the middle of its run.
 //   LUMO_FAULT_LOCK_WAIT_NOTE=<file>
-//       before a flock() that waits (an exclusive lock without LOCK_NB that
-//       another holds) <file> is made: the process is about to wait for a
-//       lock.
+//       before a flock() that waits (a lock without LOCK_NB that another
+//       holds against it) <file> is made: the process is about to wait for
+//       a lock.
 //   LUMO_FAULT_FLOCK_FAIL=<errno>
 //       every flock() fails with that error number (a file system without
 //       locks: ENOLCK is 37); with LUMO_FAULT_FLOCK_FAIL_MATCH=<text>, only
@@ -481,7 +481,7 @@ int flock(int fd, int operation) {
         errno = EBADF;
         return -1;
     }
-    if ((operation & LOCK_EX) != 0 && (operation & LOCK_NB) == 0)
+    if ((operation & (LOCK_EX | LOCK_SH)) != 0 && (operation & LOCK_NB) == 0)
         if (const char* note = Setting("LUMO_FAULT_LOCK_WAIT_NOTE")) {
             if (real(fd, operation | LOCK_NB) == 0) return 0;
             if (errno == EWOULDBLOCK) MakeFile(note);

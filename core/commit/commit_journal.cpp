@@ -19,7 +19,7 @@ namespace {
 // The format's name and its version: a journal of another version is never
 // acted on (one of an older build was written by other rules).
 constexpr std::string_view kFormatName = "lumo commit journal ";
-constexpr int kFormatVersion = 3;
+constexpr int kFormatVersion = 4;
 constexpr std::size_t kCommitDigits = 32;
 
 // A folder's path may hold any byte but the journal's separators: "%", tab,
@@ -181,6 +181,11 @@ bool IsMarkCutShort(std::string_view fragment, const Journal& journal) {
     return true;
 }
 
+// The number of a folder of `journal` in a step or obsolete line.
+bool ReadFolder(std::string_view text, const Journal& journal, std::size_t& folder) {
+    return (text == "0" || AllDigits(text)) && ReadNumber(text, folder) && folder < journal.folders.size();
+}
+
 // Reads the lines of a journal's body in their order.
 class BodyReader {
 public:
@@ -216,11 +221,35 @@ FileMark MarkOf(int fd) {
     return MarkOfStatus(status);
 }
 
+Agreement AgreementOf(const FileMark& recorded, const FileMark& found, bool inCopy) {
+    if (!recorded.known || !found.known || recorded.size != found.size || recorded.seconds != found.seconds)
+        return Agreement::kNone;
+    if (!inCopy)
+        return recorded.device == found.device && recorded.number == found.number &&
+                       recorded.nanoseconds == found.nanoseconds
+                   ? Agreement::kExact
+                   : Agreement::kNone;
+    if (recorded.nanoseconds == found.nanoseconds) return Agreement::kExact;
+    // A copy that keeps whole seconds only drops the sub-second part.
+    return found.nanoseconds == 0 ? Agreement::kWholeSeconds : Agreement::kNone;
+}
+
 bool Recognised(const FileMark& recorded, const FileMark& found, bool inCopy) {
-    if (!recorded.known || !found.known) return false;
-    if (recorded.size != found.size || recorded.seconds != found.seconds || recorded.nanoseconds != found.nanoseconds)
-        return false;
-    return inCopy || (recorded.device == found.device && recorded.number == found.number);
+    return AgreementOf(recorded, found, inCopy) != Agreement::kNone;
+}
+
+std::vector<JournalStep> StepsIn(const Journal& journal, std::size_t folder) {
+    std::vector<JournalStep> steps;
+    for (const JournalStep& step : journal.steps)
+        if (step.folder == folder) steps.push_back(step);
+    return steps;
+}
+
+std::vector<JournalObsolete> ObsoleteIn(const Journal& journal, std::size_t folder) {
+    std::vector<JournalObsolete> files;
+    for (const JournalObsolete& file : journal.obsolete)
+        if (file.folder == folder) files.push_back(file);
+    return files;
 }
 
 bool IsBareName(const std::string& name) {
@@ -241,9 +270,10 @@ std::string EncodeJournal(const Journal& journal) {
     text += "this\t" + std::to_string(journal.self) + "\n";
     text += "point\t" + std::to_string(journal.pointFolder) + "\t" + journal.pointName + "\n";
     for (const JournalStep& step : journal.steps)
-        text += "step\t" + step.name + "\t" + step.aside + "\t" + MarkText(step.previous) + "\t" + MarkText(step.moved) +
-                "\n";
-    for (const JournalObsolete& file : journal.obsolete) text += "obsolete\t" + file.name + "\t" + MarkText(file.mark) + "\n";
+        text += "step\t" + std::to_string(step.folder) + "\t" + step.name + "\t" + step.aside + "\t" +
+                MarkText(step.previous) + "\t" + MarkText(step.moved) + "\n";
+    for (const JournalObsolete& file : journal.obsolete)
+        text += "obsolete\t" + std::to_string(file.folder) + "\t" + file.name + "\t" + MarkText(file.mark) + "\n";
     text += "sum\t" + Checksum(text) + "\n";
     if (journal.done) text += DoneMark(journal);
     if (journal.undone) text += UndoneMark(journal);
@@ -309,7 +339,8 @@ DecodedJournal DecodeJournal(const std::string& text) {
         fields = Fields(line);
         if (fields[0] == "step") {
             JournalStep step;
-            if (fields.size() != 5) return Refused("a step line is damaged");
+            if (fields.size() != 6 || !ReadFolder(fields[1], journal, step.folder)) return Refused("a step line is damaged");
+            fields.erase(fields.begin() + 1);
             step.name = std::string(fields[1]);
             step.aside = std::string(fields[2]);
             if (!IsBareName(step.name) || step.name == ".lumo-commit")
@@ -322,7 +353,9 @@ DecodedJournal DecodeJournal(const std::string& text) {
             journal.steps.push_back(std::move(step));
         } else if (fields[0] == "obsolete") {
             JournalObsolete file;
-            if (fields.size() != 3) return Refused("an obsolete line is damaged");
+            if (fields.size() != 4 || !ReadFolder(fields[1], journal, file.folder))
+                return Refused("an obsolete line is damaged");
+            fields.erase(fields.begin() + 1);
             file.name = std::string(fields[1]);
             if (!IsBareName(file.name) || !IsIncompleteName(file.name))
                 return Refused("it names an obsolete file that is not an incomplete file in its folder: " + file.name);

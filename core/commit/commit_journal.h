@@ -5,12 +5,15 @@
 // the folder's lock file (core/commit/commit_lock.h), for the next run to
 // undo or to finish.
 //
-// A journal describes itself: its format, the commit it belongs to (a
-// number drawn for the commit), every folder of that commit, the folder it
-// lies in, the commit point by its name in its folder, the steps taken in
-// its folder, and a checksum of all that. Files are named by bare names in
-// their folder. Decode checks every part, so that a journal that is damaged,
-// cut short, of another format or written by hand is never acted on.
+// A journal describes itself and its whole commit: its format, the commit
+// it belongs to (a number drawn for the commit), every folder of that
+// commit, the folder it lies in, the commit point by its name in its
+// folder, the steps taken in every folder and the files each makes
+// obsolete, and a checksum of all that. So any one journal of a commit says
+// what the commit does everywhere: a folder whose own journal is missing is
+// settled from another's. Files are named by bare names in their folder.
+// Decode checks every part, so that a journal that is damaged, cut short,
+// of another format or written by hand is never acted on.
 //
 // Once written, a journal is never rewritten while its changes stand: what
 // is learnt later is appended after the checksum as marks, each a line of
@@ -43,10 +46,16 @@ struct FileMark {
 FileMark MarkAt(const std::string& path);
 // The mark of the open file `fd`.
 FileMark MarkOf(int fd);
-// Whether `found` is the file `recorded` marks. In the folder the mark was
-// taken in, the identity, size and time must all agree; in a copy of that
-// folder (`inCopy`: cp -a keeps sizes and times, not identities), the size
-// and the time.
+// How well `found` agrees with the file `recorded` marks. In the folder the
+// mark was taken in, the identity, size and time must all agree (kExact);
+// in a copy of that folder (`inCopy`: cp -a keeps sizes and times, not
+// identities), the size and the time (kExact), or the size and the time but
+// for its sub-second part, which the copy lost (kWholeSeconds: GNU tar's
+// default format, a file system with whole-second times, keep whole
+// seconds only).
+enum class Agreement { kNone, kWholeSeconds, kExact };
+Agreement AgreementOf(const FileMark& recorded, const FileMark& found, bool inCopy);
+// Whether `found` is the file `recorded` marks: it agrees at all.
 bool Recognised(const FileMark& recorded, const FileMark& found, bool inCopy);
 
 // One folder of a commit, as every journal of the commit names it.
@@ -62,11 +71,13 @@ struct JournalStep {
     std::string aside;  // "<name>.previous-<pid>-<n>" where the previous file went; empty: none was there
     FileMark previous;  // the file that was at the name; unknown when none was
     FileMark moved;     // the file moved in; unknown for a removal
+    std::size_t folder = 0;  // the folder of the name, among the commit's
 };
 
 struct JournalObsolete {
     std::string name;  // "<...>.incomplete": goes once the commit stands
     FileMark mark;     // the file that was there when the commit was planned
+    std::size_t folder = 0;  // its folder, among the commit's
 };
 
 struct Journal {
@@ -75,8 +86,8 @@ struct Journal {
     std::size_t self = 0;               // this journal's folder among them
     std::size_t pointFolder = 0;        // the commit point: a name in one of them
     std::string pointName;              // empty: the commit moves nothing in
-    std::vector<JournalStep> steps;     // the steps in this journal's folder
-    std::vector<JournalObsolete> obsolete;
+    std::vector<JournalStep> steps;     // the steps in every folder, in the order the commit takes them
+    std::vector<JournalObsolete> obsolete;  // of every folder
     // The marks after the checksum.
     bool done = false;  // the commit stands: every rename of every folder is on disk
     // The commit failed and is taken back: it never stands, and the name of
@@ -84,6 +95,10 @@ struct Journal {
     bool undone = false;
     FileMark log;  // undone: the failed run's log at the point's name since (the last log mark)
 };
+
+// The steps and the obsolete files of `journal` in its folder `folder`.
+std::vector<JournalStep> StepsIn(const Journal& journal, std::size_t folder);
+std::vector<JournalObsolete> ObsoleteIn(const Journal& journal, std::size_t folder);
 
 // The journal with its marks.
 std::string EncodeJournal(const Journal& journal);

@@ -127,12 +127,12 @@ TEST(CommitJournal, AJournalThatFailsAnyCheckIsRefused) {
         std::string why;  // a part of the reason given
     } cases[] = {
         {"the format before this one", "lumo commit journal 1\npoint\t\t-\nobsolete\t../victim.txt\ndone\n", "format"},
-        {"a header alone", "lumo commit journal 3\n", "cut short"},
-        {"the format of an earlier build", "lumo commit journal 2\n" + text.substr(text.find('\n') + 1),
-         "older format (lumo commit journal 2), from an earlier build"},
-        {"the format of a newer build", "lumo commit journal 4\n" + text.substr(text.find('\n') + 1),
-         "newer format (lumo commit journal 4): it may come from a newer build of these programs"},
-        {"a format number that is no number", "lumo commit journal 3a\n", "not a journal of this program's format"},
+        {"a header alone", "lumo commit journal 4\n", "cut short"},
+        {"the format of an earlier build", "lumo commit journal 3\n" + text.substr(text.find('\n') + 1),
+         "older format (lumo commit journal 3), from an earlier build"},
+        {"the format of a newer build", "lumo commit journal 5\n" + text.substr(text.find('\n') + 1),
+         "newer format (lumo commit journal 5): it may come from a newer build of these programs"},
+        {"a format number that is no number", "lumo commit journal 4a\n", "not a journal of this program's format"},
         {"random bytes", randomBytes, "format"},
         {"CR LF line ends", crlf, "format"},
         {"cut short", text.substr(0, text.size() / 2), "cut short"},
@@ -207,6 +207,42 @@ TEST(CommitJournal, AFileIsRecognisedByItsMark) {
     EXPECT_FALSE(lumo::files::Recognised(mark, lumo::files::MarkAt((dir / "none.csv").string()), false));
     EXPECT_FALSE(lumo::files::MarkAt(dir.string()).known);
     fs::remove_all(dir);
+}
+
+// In a copy, a time that lost its sub-second part (a copy that keeps whole
+// seconds only) still agrees, less well than the whole time; any other
+// difference of time or size does not; in the folder itself, only the very
+// file agrees.
+TEST(CommitJournal, ACopyWithWholeSecondTimesKeepsItsFilesKnown) {
+    using lumo::files::Agreement;
+    const FileMark recorded{7, 11, 400, 1700000000, 123456789, true};
+    const auto found = [](unsigned long long number, unsigned long long size, long long seconds, long nanoseconds) {
+        return FileMark{7, number, size, seconds, nanoseconds, true};
+    };
+    const struct {
+        const char* what;
+        FileMark found;
+        bool inCopy;
+        Agreement agreement;
+    } cases[] = {
+        {"the same time, in a copy", found(12, 400, 1700000000, 123456789), true, Agreement::kExact},
+        {"whole seconds, in a copy", found(12, 400, 1700000000, 0), true, Agreement::kWholeSeconds},
+        {"another sub-second part, in a copy", found(12, 400, 1700000000, 5), true, Agreement::kNone},
+        {"another second, in a copy", found(12, 400, 1700000001, 0), true, Agreement::kNone},
+        {"another size, in a copy", found(12, 401, 1700000000, 0), true, Agreement::kNone},
+        {"the very file", found(11, 400, 1700000000, 123456789), false, Agreement::kExact},
+        {"the very file, whole seconds", found(11, 400, 1700000000, 0), false, Agreement::kNone},
+        {"another file of the folder", found(12, 400, 1700000000, 123456789), false, Agreement::kNone},
+        {"nothing", FileMark{}, true, Agreement::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lumo::files::AgreementOf(recorded, c.found, c.inCopy), c.agreement);
+        EXPECT_EQ(lumo::files::Recognised(recorded, c.found, c.inCopy), c.agreement != Agreement::kNone);
+    }
+    // A time of whole seconds agrees exactly with itself.
+    EXPECT_EQ(lumo::files::AgreementOf(found(11, 400, 1700000000, 0), found(12, 400, 1700000000, 0), true),
+              Agreement::kExact);
 }
 
 // What a refusal shows of a journal: its size and its first bytes, control

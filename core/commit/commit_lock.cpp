@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -110,12 +111,134 @@ std::string ModeText(mode_t mode) {
                         lockPath);
 }
 
+// Whether the open lock file `fd` is still the file of its name: a file
+// that its last holder removed meanwhile is no lock any more.
+bool StillNamed(int fd, const std::string& lockPath) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[8192];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// What the lock file's text `text` holds, for a message, its file `owner`'s.
+std::string Holding(const std::string& text, const std::string& owner) {
+    const DecodedJournal decoded = DecodeJournal(text);
+    if (decoded.kind != DecodedJournal::Kind::kJournal) return "It holds " + JournalExcerpt(text);
+    const Journal& journal = decoded.journal;
+    std::string folders;
+    for (std::size_t i = 0; i < journal.folders.size(); ++i)
+        folders += (i == 0 ? "" : i + 1 == journal.folders.size() ? " and " : ", ") + journal.folders[i].path;
+    std::string holding = "It holds the journal of a run of " + owner + " stopped in the middle of its commit, over " + folders;
+    if (!journal.pointName.empty()) {
+        const std::string& pointFolder = journal.folders[journal.pointFolder].path;
+        holding += " (its point " + (pointFolder == "/" ? "" : pointFolder) + "/" + journal.pointName + ")";
+    }
+    return holding;
+}
+
+// Refuses a lock file of this user that is no lock, `fd` open on it: one
+// that holds a journal is never to be removed (the journal decides which
+// files of its commit stand); `step` is what to do instead.
+[[noreturn]] void RefuseHeldJournal(const std::string& lockPath, const std::string& problem, int fd,
+                                    const std::string& step) {
+    const std::string text = ReadAll(fd);
+    ::close(fd);
+    if (DecodeJournal(text).kind != DecodedJournal::Kind::kJournal) RefuseLock(lockPath, problem);
+    throw CommitRefused("Not committed: the commit lock " + lockPath + " " + problem + "; nothing was changed. " +
+                            Holding(text, UserName(::geteuid())) +
+                            ": do not remove it, it decides which of that commit's files stand. " + step,
+                        lockPath);
+}
+
+// The lock file of another user (`owner`) at `lockPath`: a commit of theirs
+// that runs there is waited for, as one of this user's is; its last holder
+// removes the file (true: the name is to be opened anew). A file that
+// stays is theirs to settle or remove: refused, naming whose it is, what it
+// holds and what its owner must do.
+bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
+    const std::string who = UserName(owner);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // Gone, or no longer a file: the name is looked at anew.
+        if (errno == ENOENT || errno == EINTR || errno == ELOOP) return true;
+        if (errno != EACCES && errno != EPERM)
+            throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                    " and cannot be opened: " + SystemReason(errno) + "; nothing was changed. Ask " +
+                                    who + " to run again with an output in its folder, then run again",
+                                lockPath);
+        struct stat status {};
+        const std::string mode = ::lstat(lockPath.c_str(), &status) == 0 ? " (mode " + ModeText(status.st_mode) + ")" : "";
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                ", and this user may not read it" + mode +
+                                "; nothing was changed. Ask " + who +
+                                " to run again with an output in its folder, which settles any commit of theirs "
+                                "stopped there and removes the lock, then run again",
+                            lockPath);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_uid != owner) {
+        ::close(fd);
+        return true;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        RefuseLock(lockPath, "is not a regular file");
+    }
+    // A commit holds its lock exclusively: a shared lock waits for its end.
+    while (::flock(fd, LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                " and cannot be locked: " + SystemReason(error) + "; nothing was changed. Ask " + who +
+                                " to run again with an output in its folder, then run again",
+                            lockPath);
+    }
+    if (!StillNamed(fd, lockPath)) {
+        ::close(fd);
+        return true;
+    }
+    const std::string text = ReadAll(fd);
+    ::close(fd);
+    if (text.empty())
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                "; nothing was changed. It holds no journal and no run uses it: ask " + who +
+                                " to remove it (their next run with an output in its folder removes it too), then "
+                                "run again",
+                            lockPath);
+    if (DecodeJournal(text).kind != DecodedJournal::Kind::kJournal)
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                "; nothing was changed. " + Holding(text, who) +
+                                ", no journal that these programs act on: ask " + who +
+                                " to look at it and remove it, then run again",
+                            lockPath);
+    throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who + "; nothing was changed. " +
+                            Holding(text, who) +
+                            ": do not remove it, it decides which of that commit's files stand. Only " + who +
+                            " can settle it: ask them to run again with an output in its folder (lumorun, tapevet or "
+                            "partell), then run again",
+                        lockPath);
+}
+
 // Opens the lock file of a folder, made when there is none, and checks it:
 // a regular file of this user (of anyone, `forReading`) with no other name,
 // that no other user may write (anyone who may could write a journal that
 // the run acts on). One made here is readable by others, so that their
-// readers can wait for a commit, and writable by its owner alone, whatever
-// the umask.
+// readers, and other users' runs, can wait for a commit, and writable by
+// its owner alone, whatever the umask. Another user's lock file is waited
+// for while a commit of theirs holds it, then refused if it stays.
 // `found` says whether it was there. Refuses a lock file that is no lock;
 // -1 with errno set when none can be made, or, `forReading`, when the one
 // there cannot be opened for writing.
@@ -133,13 +256,31 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
         if (errno == EINTR) continue;
         if (errno != EEXIST) return -1;
         found = true;
+        struct stat named {};
+        if (!forReading && ::lstat(lockPath.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+            named.st_uid != ::geteuid()) {
+            if (WaitForAnotherUsersLock(lockPath, named.st_uid)) continue;
+        }
         fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) break;
+        if (fd >= 0) {
+            struct stat opened {};
+            // Given away since it was looked at: looked at anew.
+            if (!forReading && ::fstat(fd, &opened) == 0 && opened.st_uid != ::geteuid()) {
+                ::close(fd);
+                continue;
+            }
+            break;
+        }
         if (errno == EINTR || errno == ENOENT) continue;  // its last holder removed it meanwhile
         if (errno == ELOOP) RefuseLock(lockPath, "is a symbolic link");
         if (errno == EISDIR) RefuseLock(lockPath, "is a folder");
         if (forReading && (errno == EACCES || errno == EPERM || errno == EROFS)) return -1;
-        RefuseLock(lockPath, "cannot be opened for writing: " + SystemReason(errno));
+        const int error = errno;
+        const int readable = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (readable >= 0)
+            RefuseHeldJournal(lockPath, "cannot be opened for writing: " + SystemReason(error), readable,
+                              "Give its owner the write back (chmod u+w " + lockPath + "), then run again");
+        RefuseLock(lockPath, "cannot be opened for writing: " + SystemReason(error));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
@@ -148,30 +289,19 @@ int OpenLockFile(const std::string& lockPath, bool& found, bool forReading) {
         errno = error;
         return -1;
     }
-    std::string problem;
-    if (!S_ISREG(status.st_mode))
-        problem = "is not a regular file";
-    else if (!forReading && status.st_uid != ::geteuid())
-        problem = "belongs to another user";
-    else if (status.st_nlink > 1)
-        problem = "has other names (hard links)";
-    else if (!forReading && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        problem = "can be written by other users (mode " + ModeText(status.st_mode) + ")";
-    if (!problem.empty()) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        RefuseLock(lockPath, problem);
+        RefuseLock(lockPath, "is not a regular file");
     }
+    if (status.st_nlink > 1)
+        RefuseHeldJournal(lockPath, "has other names (hard links)", fd,
+                          "Remove its other names (find " + FolderOf(lockPath) + " -samefile " + lockPath +
+                              "), then run again");
+    if (!forReading && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        RefuseHeldJournal(lockPath, "can be written by other users (mode " + ModeText(status.st_mode) + ")", fd,
+                          "Take the others' write away (chmod go-w " + lockPath + "), then run again: the run settles it");
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-// Whether the open lock file `fd` is still the file of its name: a file
-// that its last holder removed meanwhile is no lock any more.
-bool StillNamed(int fd, const std::string& lockPath) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
-           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // Opens and locks the lock file of a folder, `how` LOCK_EX or LOCK_SH: the
@@ -186,27 +316,16 @@ int OpenLocked(const std::string& lockPath, int how, bool& found, bool forReadin
             // One this run made goes again: the file system keeps no locks,
             // which is the run's failure, not the folder's.
             if (!found && StillNamed(fd, lockPath)) ::unlink(lockPath.c_str());
-            ::close(fd);
             if (!found) {
+                ::close(fd);
                 errno = error;
                 return -1;
             }
-            RefuseLock(lockPath, "cannot be locked: " + SystemReason(error));
+            RefuseHeldJournal(lockPath, "cannot be locked: " + SystemReason(error), fd,
+                              "Run again once its file system keeps locks: the run settles it");
         }
         if (StillNamed(fd, lockPath)) return fd;
         ::close(fd);
-    }
-}
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[8192];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-        at += n;
     }
 }
 
@@ -246,7 +365,12 @@ void Drop(std::map<FolderKey, HeldFolder>::iterator found) {
     HeldFolder& held = found->second;
     // No longer the handler's to remove: the name may be another's soon.
     held.removable.reset();
-    if (!held.keepJournal && StillNamed(held.fd, held.lockPath)) ::unlink(held.lockPath.c_str());
+    // A lock file that holds anything stays, whatever this process knew of
+    // it: one taken just before another folder refused the run was never
+    // read.
+    struct stat status {};
+    if (!held.keepJournal && ::fstat(held.fd, &status) == 0 && status.st_size == 0 && StillNamed(held.fd, held.lockPath))
+        ::unlink(held.lockPath.c_str());
     ::close(held.fd);
     Held().erase(found);
 }
@@ -349,13 +473,19 @@ void KeepUnsettled(HeldFolder& held, const std::string& commit, int error, const
 // Replays every commit whose journal lies in the folders `taken`, which
 // this process holds with every other folder of those commits that was
 // found. Refuses a journal that is not acted on, and a commit that cannot
-// be decided, before anything changes. A folder of a commit that holds no
-// journal of it has nothing left to do for it: the journals are all on
-// disk before the first rename and each is cleared only once its folder is
-// settled, the point's last. `alreadyHeld`: folders this process held
-// before, whose journals are replayed with the others.
+// be decided, before anything changes. Every journal names the steps of
+// every folder of its commit, so a folder of the commit that holds no
+// journal of it (settled already, never reached while the journals were
+// written, or its journal lost) is decided and settled from another's:
+// what is there to act on is acted on, the rest passed over. `alreadyHeld`:
+// folders this process held before, whose journals are replayed with the
+// others.
 void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<FolderKey>& alreadyHeld = {}) {
     std::vector<Found> journals;
+    // Folders without a journal (the lock file empty, or made here: one
+    // removed by hand takes its journal with it): files set aside there
+    // that no replay settles are a commit's whose journal is gone.
+    std::vector<FolderKey> emptied;
     std::vector<FolderKey> all = taken;
     all.insert(all.end(), alreadyHeld.begin(), alreadyHeld.end());
     for (const FolderKey& key : all) {
@@ -364,14 +494,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         found.decoded = DecodeJournal(found.text);
         if (found.decoded.kind == DecodedJournal::Kind::kNone) {
             if (std::find(taken.begin(), taken.end(), key) == taken.end()) continue;
-            // An empty lock file beside files set aside: a commit whose
-            // journal is gone. They are said, not touched.
-            if (held.found) {
-                ReplayOutcome outcome;
-                for (const std::string& name : FilesAsideIn(held.folder))
-                    outcome.left.push_back(Join(held.folder, name) + " (set aside by a commit whose journal is gone)");
-                Report(outcome);
-            }
+            emptied.push_back(key);
             held.removable = std::make_shared<TemporaryName>(held.lockPath);
             continue;
         }
@@ -385,28 +508,37 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
     for (const Found& first : journals) {
         const Journal& journal = first.decoded.journal;
         if (!replayed.insert(journal.commit).second || LeftUnflushed().count(journal.commit)) continue;
-        // The folders of this commit among those held, by their place in it.
-        std::vector<ReplayFolder> folders;
-        std::vector<const Found*> sources;
+        // The folders of this commit, by their place in it: those held here
+        // with a journal of it, then those held here without one.
+        struct Entry {
+            ReplayFolder folder;
+            std::optional<FolderKey> source;  // the folder with its own journal
+            FolderKey key;
+        };
+        std::deque<Entry> entries;
+        const Found* reference = &first;
         for (const Found& other : journals) {
             if (other.decoded.journal.commit != journal.commit) continue;
             const Journal& own = other.decoded.journal;
-            ReplayFolder folder;
-            folder.folder = Held().at(other.key).folder;
-            folder.journal = own;
+            Entry entry;
+            entry.folder.folder = Held().at(other.key).folder;
+            entry.folder.journal = own;
             const JournalFolder& recorded = own.folders[own.self];
-            folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
-            folders.push_back(std::move(folder));
-            sources.push_back(&other);
+            entry.folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
+            entry.source = other.key;
+            entry.key = other.key;
+            entries.push_back(std::move(entry));
+            if (own.self == own.pointFolder) reference = &other;
         }
         std::vector<const ReplayFolder*> byIndex(journal.folders.size(), nullptr);
         bool inCopy = false;
-        for (const ReplayFolder& folder : folders) {
-            if (folder.journal.self < byIndex.size() && !byIndex[folder.journal.self]) byIndex[folder.journal.self] = &folder;
-            inCopy = inCopy || folder.inCopy;
+        for (const Entry& entry : entries) {
+            const std::size_t self = entry.folder.journal.self;
+            if (self < byIndex.size() && !byIndex[self]) byIndex[self] = &entry.folder;
+            inCopy = inCopy || entry.folder.inCopy;
         }
-        // The folders without a journal of the commit: there (settled, or
-        // never reached), or gone.
+        // The folders without a journal of the commit: there (settled,
+        // never reached, or their journal lost), or gone.
         std::vector<bool> found(byIndex.size(), true);
         const std::string& from = Held().at(first.key).folder;
         bool elsewhere = false;
@@ -414,9 +546,32 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             if (byIndex[i]) continue;
             const auto located = Locate(from, journal, i);
             found[i] = located.has_value();
+            if (!located) continue;
             // A folder of the commit that holds its journal but is not held
             // here: the commit is settled by a run that holds them all.
-            elsewhere = elsewhere || (located && HoldsJournalOf(located->second, journal.commit, i));
+            if (HoldsJournalOf(located->second, journal.commit, i)) {
+                elsewhere = true;
+                continue;
+            }
+            const auto held = Held().find(located->first);
+            if (held == Held().end()) {
+                // The point must be read under its folder's lock.
+                if (i == journal.pointFolder) elsewhere = true;
+                continue;
+            }
+            Entry entry;
+            entry.folder.folder = held->second.folder;
+            entry.folder.journal = reference->decoded.journal;
+            entry.folder.journal.self = i;
+            entry.folder.journal.done = false;
+            entry.folder.journal.undone = false;
+            entry.folder.journal.log = {};
+            const JournalFolder& recorded = journal.folders[i];
+            entry.folder.inCopy = located->first != FolderKey{recorded.device, recorded.number};
+            entry.folder.ownJournal = false;
+            entry.key = located->first;
+            entries.push_back(std::move(entry));
+            byIndex[i] = &entries.back().folder;
         }
         if (elsewhere) continue;
         const Decision decision = Decide(byIndex, found);
@@ -426,28 +581,39 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         const bool stands = decision.verdict == Decision::Verdict::kStands;
         // In a copy of a folder, only the copy is the run's to settle; the
         // folders the commit spans are settled together, none without the
-        // others.
+        // others. A folder without a journal of its own is acted on only
+        // where it is the very folder the commit named: a copy is settled
+        // by the journals it holds.
         std::vector<std::size_t> acting;
-        for (std::size_t i = 0; i < folders.size(); ++i)
-            if (!inCopy || folders[i].inCopy) acting.push_back(i);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ReplayFolder& folder = entries[i].folder;
+            if (folder.ownJournal ? !inCopy || folder.inCopy : !inCopy && !folder.inCopy) acting.push_back(i);
+        }
         if (!stands && !inCopy)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
                 if (!found[i])
                     RefuseJournal(firstHeld.lockPath,
                                   "the folder " + journal.folders[i].path + " of its commit is not found", first.text);
-        // The point's journal first, the others after it, so that the
-        // journal cleared last holds the decision first.
-        std::stable_partition(acting.begin(), acting.end(),
-                              [&](std::size_t i) { return folders[i].journal.self == journal.pointFolder; });
+        const auto isPoint = [&](std::size_t i) { return entries[i].folder.journal.self == journal.pointFolder; };
+        // An undo that would have to put a previous file back over a file
+        // of another user that this user may not replace is refused before
+        // anything changes.
+        if (!stands)
+            for (const std::size_t i : acting) {
+                const std::string blocked = UndoBlockedBy(entries[i].folder);
+                if (!blocked.empty()) throw CommitRefused(blocked, firstHeld.lockPath);
+            }
         // The decision is written into every journal that does not hold it
-        // before anything is acted on, so that a replay stopped half way, or
-        // a point's name taken since by a failed run's log, is decided alike
-        // by the next run.
+        // before anything is acted on, the point's first, so that a replay
+        // stopped half way, or a point's name taken since by a failed run's
+        // log, is decided alike by the next run.
+        std::stable_partition(acting.begin(), acting.end(), isPoint);
         bool marked = true;
         for (const std::size_t i : acting) {
-            const Journal& own = folders[i].journal;
-            if (stands ? own.done : own.undone) continue;
-            HeldFolder& held = Held().at(sources[i]->key);
+            const Entry& entry = entries[i];
+            const Journal& own = entry.folder.journal;
+            if (!entry.source || (stands ? own.done : own.undone)) continue;
+            HeldFolder& held = Held().at(*entry.source);
             const int error = AppendTo(held, stands ? DoneMark(own) : UndoneMark(own));
             if (error != 0) {
                 KeepUnsettled(held, journal.commit, error, "its journal cannot be written");
@@ -456,33 +622,47 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             }
         }
         if (!marked) continue;
+        // The point's folder is acted on last: until its previous log is
+        // back, no log stands at its name beside files of another run.
+        std::stable_partition(acting.begin(), acting.end(), [&](std::size_t i) { return !isPoint(i); });
         bool onDisk = true;
         for (const std::size_t i : acting) {
-            const ReplayOutcome outcome = stands ? FinishStopped(folders[i]) : UndoStopped(folders[i]);
+            const ReplayOutcome outcome = stands ? FinishStopped(entries[i].folder) : UndoStopped(entries[i].folder);
             Report(outcome);
             if (outcome.flushError != 0) {
                 onDisk = false;
-                KeepUnsettled(Held().at(sources[i]->key), journal.commit, outcome.flushError, "not written to disk");
+                KeepUnsettled(Held().at(entries[i].key), journal.commit, outcome.flushError, "not written to disk");
             }
         }
         if (!onDisk) continue;
         // The journal of the commit point's folder goes last, once the
         // others are cleared on disk: while any journal of the commit
         // stays, the one that decides it stays too.
-        std::optional<std::size_t> pointAt;
+        std::optional<FolderKey> pointSource;
         for (const std::size_t i : acting) {
-            if (folders[i].journal.self == journal.pointFolder) {
-                pointAt = i;
+            const Entry& entry = entries[i];
+            if (!entry.source) continue;
+            if (isPoint(i)) {
+                pointSource = entry.source;
                 continue;
             }
-            HeldFolder& held = Held().at(sources[i]->key);
+            HeldFolder& held = Held().at(*entry.source);
             const int error = ClearJournal(held, true);
             if (error != 0) {
                 KeepUnsettled(held, journal.commit, error, "its journal cannot be cleared");
                 onDisk = false;
             }
         }
-        if (pointAt && onDisk) ClearJournal(Held().at(sources[*pointAt]->key), false);
+        if (pointSource && onDisk) ClearJournal(Held().at(*pointSource), false);
+    }
+    // An empty lock file beside files set aside that no replay settled: a
+    // commit whose journal is gone. They are said, not touched.
+    for (const FolderKey& key : emptied) {
+        const HeldFolder& held = Held().at(key);
+        ReplayOutcome outcome;
+        for (const std::string& name : FilesAsideIn(held.folder))
+            outcome.left.push_back(Join(held.folder, name) + " (set aside by a commit whose journal is gone)");
+        Report(outcome);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/commit/commit_journal.h"
+#include "core/commit/commit_replay.h"
 
 namespace {
 
@@ -76,18 +77,19 @@ protected:
         }
         journal.pointFolder = 1;
         journal.pointName = "log.csv";
+        // Every journal holds the steps of both folders.
+        journal.steps = {{"log.csv", "log.csv.previous-9-4", lumo::files::MarkAt(P("b/log.csv")), {}, 1},
+                         {"x.csv", "x.csv.previous-9-3", lumo::files::MarkAt(P("a/x.csv")),
+                          lumo::files::MarkAt(P("a/x.csv.partial-9-1")), 0},
+                         {"log.csv", "", {}, lumo::files::MarkAt(P("b/log.csv.partial-9-2")), 1}};
         Journal a = journal;
         a.self = 0;
         a.folders[0].relative = ".";
         a.folders[1].relative = "../b";
-        a.steps = {{"x.csv", "x.csv.previous-9-3", lumo::files::MarkAt(P("a/x.csv")),
-                    lumo::files::MarkAt(P("a/x.csv.partial-9-1"))}};
         Journal b = journal;
         b.self = 1;
         b.folders[0].relative = "../a";
         b.folders[1].relative = ".";
-        b.steps = {{"log.csv", "log.csv.previous-9-4", lumo::files::MarkAt(P("b/log.csv")), {}},
-                   {"log.csv", "", {}, lumo::files::MarkAt(P("b/log.csv.partial-9-2"))}};
         Put("a/.lumo-commit", lumo::files::EncodeJournal(a));
         Put("b/.lumo-commit", lumo::files::EncodeJournal(b));
         fs::rename(P("a/x.csv"), P("a/x.csv.previous-9-3"));
@@ -154,6 +156,27 @@ TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
     }
 }
 
+// A stopped commit whose folders are taken together, one of them refused
+// (its lock file made writable by the group): the run is refused before
+// anything changes, and the journals of the folders taken before the
+// refused one stay, whichever of the two is refused and from whichever
+// the run comes.
+TEST_F(CommitLockTest, ARefusalAtOneFolderOfAStoppedCommitKeepsEveryJournal) {
+    for (const char* refused : {"a", "b"}) {
+        for (const char* from : {"a/x.csv", "b/log.csv"}) {
+            SCOPED_TRACE(std::string(refused) + " refused, from " + from);
+            for (const char* folder : {"a", "b"})
+                for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
+            StopCommitInTwoFolders(false);
+            ASSERT_EQ(::chmod(P(std::string(refused) + "/.lumo-commit").c_str(), 0664), 0);
+            const std::map<std::string, std::string> before = Tree();
+            EXPECT_THROW(lumo::files::PutBackStoppedCommits({P(from)}), CommitRefused);
+            EXPECT_THROW(const CommitLock taken({P(from)}), CommitRefused);
+            EXPECT_EQ(Tree(), before);
+        }
+    }
+}
+
 // A commit whose point's folder is gone (moved away on its own) cannot be
 // decided: nothing is touched, the journals stay, and the refusal names the
 // journal and the folder it misses.
@@ -199,9 +222,10 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
         {"another user's file",
          [](const std::string& lock, const std::string&) {
              std::ofstream(lock) << "";
-             if (::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
+             // Run as that user, the file stays its own: no case.
+             if (::geteuid() == 65534 || ::chown(lock.c_str(), 65534, 65534) != 0) fs::remove(lock);
          },
-         "belongs to another user"},
+         "<another user's>"},
         {"a file its group may write",
          [](const std::string& lock, const std::string&) {
              std::ofstream(lock) << "";
@@ -232,9 +256,17 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
                     const CommitLock taken({P("a/x.csv")});
                 ADD_FAILURE() << "taken";
             } catch (const CommitRefused& refused) {
-                EXPECT_EQ(std::string(refused.what()),
-                          "Not committed: the commit lock " + lock + " " + c.why +
-                              "; nothing was changed. Remove it once no run uses it, then run again");
+                // Another user's is theirs to remove, once no run of theirs
+                // holds it.
+                const std::string said =
+                    std::string(c.why) == "<another user's>"
+                        ? "Not committed: the commit lock " + lock + " belongs to " + lumo::files::UserName(65534) +
+                              "; nothing was changed. It holds no journal and no run uses it: ask " +
+                              lumo::files::UserName(65534) +
+                              " to remove it (their next run with an output in its folder removes it too), then run again"
+                        : "Not committed: the commit lock " + lock + " " + c.why +
+                              "; nothing was changed. Remove it once no run uses it, then run again";
+                EXPECT_EQ(std::string(refused.what()), said);
             }
             EXPECT_EQ(Tree(), before);
         }

@@ -1,6 +1,8 @@
 #include "core/commit/commit_replay.h"
 
 #include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,63 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
+unsigned long OwnerOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned long>(status.st_uid) : 0;
+}
+
+// Whether the file at `path` belongs to another user than the one who runs.
+bool OfAnotherUser(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
+}
+
+// Whether this user may replace the file at `path` by a rename: in a folder
+// with the sticky bit, only the file's owner, the folder's and root may.
+bool MayReplace(const std::string& path) {
+    struct stat file {};
+    struct stat folder {};
+    if (::lstat(path.c_str(), &file) != 0 || ::stat(FolderOf(path).c_str(), &folder) != 0) return true;
+    const uid_t me = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || me == 0 || file.st_uid == me || folder.st_uid == me;
+}
+
+// What the name `name` of the commit's folder `index` holds, seen from
+// `folder` (whose journal names the steps of every folder): the file the
+// commit moved in, the previous file, nothing, or another file. A copy with
+// whole-second times may make a file agree with both the new and the
+// previous mark (two files of one size written within one second): the
+// better agreement counts, and where both agree alike, the previous file
+// lying aside says that the name holds the new one.
+struct NameState {
+    enum class Holds { kNothing, kMoved, kPrevious, kOther };
+    Holds holds = Holds::kNothing;
+    FileMark atName;
+};
+
+NameState StateOf(const ReplayFolder& folder, std::size_t index, const std::string& name) {
+    NameState state;
+    state.atName = MarkAt(Join(folder.folder, name));
+    if (!state.atName.known) return state;
+    Agreement moved = Agreement::kNone;
+    Agreement previous = Agreement::kNone;
+    bool previousAside = false;
+    for (const JournalStep& step : folder.journal.steps) {
+        if (step.folder != index || step.name != name) continue;
+        moved = std::max(moved, AgreementOf(step.moved, state.atName, folder.inCopy));
+        previous = std::max(previous, AgreementOf(step.previous, state.atName, folder.inCopy));
+        if (!step.aside.empty() && Recognised(step.previous, MarkAt(Join(folder.folder, step.aside)), folder.inCopy))
+            previousAside = true;
+    }
+    if (moved == Agreement::kNone && previous == Agreement::kNone)
+        state.holds = NameState::Holds::kOther;
+    else if (moved != previous)
+        state.holds = moved > previous ? NameState::Holds::kMoved : NameState::Holds::kPrevious;
+    else
+        state.holds = previousAside ? NameState::Holds::kMoved : NameState::Holds::kPrevious;
+    return state;
+}
+
 }  // namespace
 
 Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found) {
@@ -42,26 +101,22 @@ Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vect
     // A commit that never moved anything in never stood.
     if (journal.pointName.empty()) return {Decision::Verdict::kUndone, ""};
     const ReplayFolder* pointFolder = journal.pointFolder < byIndex.size() ? byIndex[journal.pointFolder] : nullptr;
-    // The point's journal is on disk before the first rename and cleared
-    // after every other: where its folder holds none while another journal
-    // of the commit stays, the commit stopped while its journals were
-    // written, before anything moved.
-    if (!pointFolder && journal.pointFolder < found.size() && found[journal.pointFolder])
-        return {Decision::Verdict::kUndone, ""};
     if (!pointFolder) {
         const JournalFolder& missing = journal.folders[journal.pointFolder];
-        decision.why = "the folder " + missing.path + " of its commit point " + journal.pointName + " is not found";
+        const bool there = journal.pointFolder < found.size() && found[journal.pointFolder];
+        decision.why = there ? "the folder " + missing.path + " of its commit point " + journal.pointName +
+                                   " holds no journal of it and is not the folder the commit named"
+                             : "the folder " + missing.path + " of its commit point " + journal.pointName +
+                                   " is not found";
         return decision;
     }
     const std::string point = Join(pointFolder->folder, journal.pointName);
-    const FileMark atPoint = MarkAt(point);
-    bool previous = false;
-    for (const JournalStep& step : pointFolder->journal.steps) {
-        if (step.name != journal.pointName) continue;
-        if (Recognised(step.moved, atPoint, pointFolder->inCopy)) return {Decision::Verdict::kStands, ""};
-        if (Recognised(step.previous, atPoint, pointFolder->inCopy)) previous = true;
-    }
-    if (!atPoint.known || previous) return {Decision::Verdict::kUndone, ""};
+    const NameState state = StateOf(*pointFolder, journal.pointFolder, journal.pointName);
+    if (state.holds == NameState::Holds::kMoved) return {Decision::Verdict::kStands, ""};
+    if (state.holds != NameState::Holds::kOther) return {Decision::Verdict::kUndone, ""};
+    // The commit's own file at its point would be this user's: another
+    // user's was put at the name the commit had emptied, before its point.
+    if (OfAnotherUser(point)) return {Decision::Verdict::kUndone, ""};
     decision.why = "its commit point " + point + " holds a file that the commit neither moved in nor found there";
     return decision;
 }
@@ -69,7 +124,7 @@ Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vect
 ReplayOutcome FinishStopped(const ReplayFolder& folder) {
     ReplayOutcome outcome;
     const bool inCopy = folder.inCopy;
-    for (const JournalStep& step : folder.journal.steps) {
+    for (const JournalStep& step : StepsIn(folder.journal, folder.journal.self)) {
         if (step.aside.empty()) continue;
         const std::string aside = Join(folder.folder, step.aside);
         const FileMark found = MarkAt(aside);
@@ -81,7 +136,7 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder) {
         if (::unlink(aside.c_str()) != 0 && errno != ENOENT)
             outcome.left.push_back(aside + " (" + SystemReason(errno) + ")");
     }
-    for (const JournalObsolete& file : folder.journal.obsolete) {
+    for (const JournalObsolete& file : ObsoleteIn(folder.journal, folder.journal.self)) {
         const std::string path = Join(folder.folder, file.name);
         if (Recognised(file.mark, MarkAt(path), inCopy)) ::unlink(path.c_str());
     }
@@ -92,15 +147,16 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder) {
 ReplayOutcome UndoStopped(const ReplayFolder& folder) {
     ReplayOutcome outcome;
     const bool inCopy = folder.inCopy;
-    const auto& steps = folder.journal.steps;
     const Journal& journal = folder.journal;
+    const std::vector<JournalStep> steps = StepsIn(journal, journal.self);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const std::string target = Join(folder.folder, step->name);
-        const FileMark atName = MarkAt(target);
+        const NameState state = StateOf(folder, journal.self, step->name);
+        const FileMark& atName = state.atName;
         // The failed run's log that took the point's name.
         const bool failedLog = journal.pointFolder == journal.self && step->name == journal.pointName &&
                                Recognised(journal.log, atName, inCopy);
-        const bool newThere = Recognised(step->moved, atName, inCopy) || (failedLog && !step->aside.empty());
+        const bool newThere = state.holds == NameState::Holds::kMoved || (failedLog && !step->aside.empty());
         if (step->aside.empty()) {
             // A file the commit moved in where there was none goes.
             if (!newThere) continue;
@@ -113,22 +169,32 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
         const std::string aside = Join(folder.folder, step->aside);
         const FileMark atAside = MarkAt(aside);
         if (!Recognised(step->previous, atAside, inCopy)) {
+            // Not there: back at its name already (a replay stopped half
+            // way), never moved aside, or back, then given way to the
+            // failed run's log; in a folder without a journal of its own,
+            // settled before.
+            if (!atAside.known &&
+                (state.holds == NameState::Holds::kPrevious || failedLog || (!folder.ownJournal && !newThere)))
+                continue;
             if (atAside.known) {
                 outcome.notPutBack.push_back(target + " (" + aside + " is not the previous copy the commit set aside: left as it is)");
                 continue;
             }
-            // Back at its name already (a replay stopped half way), or never
-            // moved aside; or back, then given way to the failed run's log.
-            if (Recognised(step->previous, atName, inCopy) || failedLog) continue;
             outcome.notPutBack.push_back(target + " (its previous copy " + aside + " is gone)");
             if (newThere && ::unlink(target.c_str()) != 0 && errno != ENOENT)
                 outcome.notPutBack.push_back(target + " (" + SystemReason(errno) + ")");
             continue;
         }
         int error = 0;
+        std::string over;
         if (!atName.known) {
             error = RenameNoReplace(aside, target);
         } else if (newThere) {
+            error = Rename(aside, target);
+        } else if (state.holds == NameState::Holds::kOther && OfAnotherUser(target)) {
+            // Put at the name the commit had emptied by someone else: it
+            // never joins the run's set.
+            over = " (over a file of " + UserName(OwnerOf(target)) + " that the commit did not move in)";
             error = Rename(aside, target);
         } else {
             outcome.notPutBack.push_back(target + " (holds a file the commit did not move in: left as it is; previous copy " +
@@ -136,7 +202,7 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
             continue;
         }
         if (error == 0)
-            outcome.putBack.push_back(target);
+            outcome.putBack.push_back(target + over);
         else
             outcome.notPutBack.push_back(target + " (previous copy " + aside + ": " + SystemReason(error) + ")");
     }
@@ -150,6 +216,35 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
     outcome.putBack = std::move(once);
     outcome.flushError = SyncFolder(folder.folder);
     return outcome;
+}
+
+std::string UndoBlockedBy(const ReplayFolder& folder) {
+    const Journal& journal = folder.journal;
+    for (const JournalStep& step : StepsIn(journal, journal.self)) {
+        if (step.aside.empty()) continue;
+        const std::string target = Join(folder.folder, step.name);
+        const std::string aside = Join(folder.folder, step.aside);
+        const NameState state = StateOf(folder, journal.self, step.name);
+        if (!state.atName.known || state.holds != NameState::Holds::kOther || !OfAnotherUser(target) ||
+            !Recognised(step.previous, MarkAt(aside), folder.inCopy) || MayReplace(target))
+            continue;
+        const std::string owner = UserName(OwnerOf(target));
+        return "Not committed: " + target + " holds a file of " + owner +
+               " that a stopped commit did not move in, and the previous file of that name lies aside as " + aside +
+               "; nothing was changed. This user may not replace that file (its folder has the sticky bit): ask " +
+               owner + " to move it away, then run again, which puts the previous file back";
+    }
+    return "";
+}
+
+std::string UserName(unsigned long uid) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return "user " + std::string(found->pw_name);
+    return "uid " + std::to_string(uid);
 }
 
 std::vector<std::string> FilesAsideIn(const std::string& folder) {

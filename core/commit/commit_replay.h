@@ -22,6 +22,11 @@ struct ReplayFolder {
     // are recognised by size and time there, and no other folder of the
     // commit is acted on from it.
     bool inCopy = false;
+    // The folder holds no journal of the commit: `journal` is another
+    // folder's, taken as this folder's (its steps name every folder's).
+    // Such a folder was settled already, was never reached, or lost its
+    // journal: what is not there to act on is passed over without a word.
+    bool ownJournal = true;
 };
 
 struct Decision {
@@ -31,14 +36,21 @@ struct Decision {
 };
 
 // Whether the commit stood. `byIndex[i]` is the folder i of the commit
-// (Journal::folders) with its journal, or null when none of the commit is
-// there; `found[i]`, whether that folder is there at all. The commit stands
-// when a journal of it is marked done or its commit point holds the file
-// the commit moved there; it did not when a journal is marked undone, when
-// the point's folder holds no journal of it (its journals were still being
-// written: nothing was moved), or when the point holds nothing or a file
-// the commit found there; anything else (the point's folder gone, a file at
-// the point that the commit neither moved nor found) cannot be decided.
+// (Journal::folders) with its journal (its own, or another folder's when it
+// holds none), or null when it cannot be acted on; `found[i]`, whether that
+// folder is there at all. The commit stands when a journal of it is marked
+// done or its commit point holds the file the commit moved there; it did
+// not when a journal is marked undone, or when the point holds nothing, the
+// file the commit found there, or a file of another user than the one who
+// runs (one put at the name the commit had emptied: the commit's own file
+// would be this user's). Where the point's file agrees with the new file
+// and the previous one alike (a copy with whole-second times of two files
+// of one size written within one second), the previous file lying aside
+// says that the name holds the new one. Anything else (the point's folder
+// gone, or there but not to be acted on, a file at the point that the
+// commit neither moved nor found) cannot be decided. Whether the point's
+// folder holds a journal of its own does not matter: every journal names
+// the point's steps.
 Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found);
 
 // What a replay did in one folder; paths spelt as the folder is.
@@ -56,13 +68,26 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder);
 // The commit did not stand: each step in `folder` is undone, the last
 // first. A previous copy goes back to its name when the name holds nothing
 // or the very file the commit moved in; a file the commit moved in where
-// there was none goes. A name that holds another file keeps it, and so does
-// the previous copy its place; both are named. Then the folder is written
-// to disk. Safe to repeat after a replay stopped half way. The failed run's
-// log at the point's name (Journal::log) is as good as the file the commit
-// moved there: the previous log goes back over it, and where that copy is
-// back already, the failed log stays without a word.
+// there was none goes. A name that holds a file of another user than the
+// one who runs, which the commit neither moved in nor found there (put at
+// the name the commit had emptied, in a folder others may write), never
+// joins the run's set: the previous copy goes back over it, and the
+// outcome says so. A name that holds another file of this user keeps it,
+// and so does the previous copy its place; both are named. Then the folder
+// is written to disk. Safe to repeat after a replay stopped half way. The
+// failed run's log at the point's name (Journal::log) is as good as the
+// file the commit moved there: the previous log goes back over it, and
+// where that copy is back already, the failed log stays without a word.
 ReplayOutcome UndoStopped(const ReplayFolder& folder);
+
+// Where an undo of `folder` would have to put a previous copy back over a
+// file of another user that this user may not replace (a folder with the
+// sticky bit that is neither this user's nor theirs): the message that
+// names both and what to do; empty when there is none.
+std::string UndoBlockedBy(const ReplayFolder& folder);
+
+// The user's name of `uid` ("uid 1001" where it has none).
+std::string UserName(unsigned long uid);
 
 // The names in `folder` of files set aside by a commit ("<final>.previous-
 // <pid>-<n>"): files left by a commit whose journal is gone, when the folder

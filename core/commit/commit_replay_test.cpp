@@ -56,10 +56,10 @@ protected:
 
 // The commit stands once a journal of it is done, or once its point holds
 // the file it moved there; it did not while the point holds nothing or the
-// file the commit found there, when it was undone, or when the point's
-// folder holds no journal of it (its journals were still being written); a
-// point that holds anything else, or whose folder is not found, decides
-// nothing.
+// file the commit found there, or when it was undone; a point that holds
+// anything else, or whose folder is not found or not given to act on,
+// decides nothing: a point's folder without a journal of the commit is no
+// sign that nothing moved.
 TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     Put("log.csv.partial-9-1", "new log");
     const FileMark newLog = Mark("log.csv.partial-9-1");
@@ -101,7 +101,7 @@ TEST_F(CommitReplay, TheCommitPointDecidesForTheWholeCommit) {
     EXPECT_EQ(decide("previous", false, false), V::kUndone);
     EXPECT_EQ(decide("new", false, true), V::kUndone);
     EXPECT_EQ(decide("other", false, false), V::kUndecidable);
-    EXPECT_EQ(pointElsewhere(true), V::kUndone);
+    EXPECT_EQ(pointElsewhere(true), V::kUndecidable);
     EXPECT_EQ(pointElsewhere(false), V::kUndecidable);
 }
 
@@ -242,6 +242,57 @@ TEST_F(CommitReplay, InACopyOfTheFolderFilesAreRecognisedBySizeAndTime) {
     const ReplayOutcome inCopy = lumo::files::UndoStopped(folder);
     EXPECT_EQ(inCopy.putBack, std::vector<std::string>{P("a.csv")});
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"a.csv", "previous a"}}));
+}
+
+// In a copy that kept whole seconds only (GNU tar's default format, a file
+// system with whole-second times) the files are recognised all the same.
+// Where the new log and the previous one have one size and were written
+// within one second, the copy makes the file at the point agree with both:
+// the previous log lying aside says the point holds the new one (the
+// commit stood); with nothing aside, the point holds the previous log (the
+// commit never reached it), which the undo leaves where it is.
+TEST_F(CommitReplay, AWholeSecondCopyTellsTheNewLogFromThePreviousByTheFileAside) {
+    const auto setTime = [this](const std::string& name, long nanoseconds) {
+        const struct timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, P(name).c_str(), times, 0), 0);
+    };
+    // The copy: each file anew with its time cut to whole seconds.
+    const auto copyWithWholeSeconds = [this, &setTime] {
+        for (const auto& [name, text] : Files()) {
+            fs::remove(P(name));
+            Put(name, text);
+            setTime(name, 0);
+        }
+    };
+    for (const bool stood : {true, false}) {
+        SCOPED_TRACE(stood ? "the new log at the point" : "the previous log at the point");
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        Put("log.csv", "previous,OK");
+        setTime("log.csv", 100);
+        Put("log.csv.partial-9-1", "the next,OK");
+        setTime("log.csv.partial-9-1", 900);
+        ASSERT_EQ(fs::file_size(P("log.csv")), fs::file_size(P("log.csv.partial-9-1")));
+        Journal journal;
+        journal.steps = {{"log.csv", "log.csv.previous-9-2", Mark("log.csv"), {}},
+                         {"log.csv", "", {}, Mark("log.csv.partial-9-1")}};
+        if (stood) {
+            fs::rename(P("log.csv"), P("log.csv.previous-9-2"));
+            fs::rename(P("log.csv.partial-9-1"), P("log.csv"));
+        } else {
+            fs::remove(P("log.csv.partial-9-1"));
+        }
+        const std::map<std::string, std::string> before = Files();
+        copyWithWholeSeconds();
+        ReplayFolder folder = Folder(journal);
+        folder.inCopy = true;
+        const std::vector<const ReplayFolder*> byIndex{&folder};
+        EXPECT_EQ(lumo::files::Decide(byIndex, {true}).verdict,
+                  stood ? Decision::Verdict::kStands : Decision::Verdict::kUndone);
+        if (stood) continue;
+        const ReplayOutcome outcome = lumo::files::UndoStopped(folder);
+        EXPECT_TRUE(outcome.notPutBack.empty());
+        EXPECT_EQ(Files(), before);
+    }
 }
 
 // The files a commit set aside, by their names alone, for a folder whose

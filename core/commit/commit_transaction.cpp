@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/commit/disk_steps.h"
+#include "core/commit/file_removal.h"
 #include "core/commit/output_file.h"
 #include "core/commit/temporary_files.h"
 
@@ -139,16 +140,9 @@ void CommitTransaction::PlanJournals() {
     }
     for (const auto& [key, at] : index)
         if (at == pointFolder) pointKey_ = key;
-    const std::string commit = NewCommitNumber();
-    for (auto& [key, folder] : folders_) {
-        Journal& journal = folder.journal;
-        journal.commit = commit;
-        journal.self = index.at(key);
-        journal.folders = all;
-        for (JournalFolder& other : journal.folders) other.relative = RelativeFrom(all[journal.self].path, other.path);
-        journal.pointFolder = pointFolder;
-        journal.pointName = pointName;
-    }
+    // Every journal holds the steps of every folder: a folder whose own
+    // journal is missing is settled from another's.
+    std::vector<JournalStep> steps;
     for (const Step& step : steps_) {
         // A removal of nothing takes no step.
         if (!step.file && step.aside.empty()) continue;
@@ -159,11 +153,25 @@ void CommitTransaction::PlanJournals() {
             entry.previous = step.previous;
         }
         if (step.file) entry.moved = step.file->Mark();
-        folders_.at(keyOf(step.target)).journal.steps.push_back(std::move(entry));
+        entry.folder = index.at(keyOf(step.target));
+        steps.push_back(std::move(entry));
     }
+    std::vector<JournalObsolete> obsolete;
     for (std::size_t i = 0; i < obsolete_.size(); ++i)
         if (obsoleteMarks_[i].known)
-            folders_.at(keyOf(obsolete_[i])).journal.obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i]});
+            obsolete.push_back({NameOf(obsolete_[i]), obsoleteMarks_[i], index.at(keyOf(obsolete_[i]))});
+    const std::string commit = NewCommitNumber();
+    for (auto& [key, folder] : folders_) {
+        Journal& journal = folder.journal;
+        journal.commit = commit;
+        journal.self = index.at(key);
+        journal.folders = all;
+        for (JournalFolder& other : journal.folders) other.relative = RelativeFrom(all[journal.self].path, other.path);
+        journal.pointFolder = pointFolder;
+        journal.pointName = pointName;
+        journal.steps = steps;
+        journal.obsolete = obsolete;
+    }
 }
 
 std::vector<const CommitTransaction::Folder*> CommitTransaction::Ordered(bool pointFirst) const {
@@ -379,11 +387,14 @@ int CommitTransaction::Finish() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!applied_ || ended_) return 0;
     const StopSignalsHeld held;
-    bool removed = false;
+    std::vector<std::string> asides;
     for (Step& step : steps_) {
-        if (step.asideDone && ::unlink(step.aside.c_str()) == 0) removed = true;
+        if (step.asideDone) asides.push_back(step.aside);
         if (step.file) step.file->ReleaseLock();
     }
+    // The names go now; a large file's blocks are given back without
+    // holding the run.
+    bool removed = RemoveFiles(asides) > 0;
     for (std::size_t i = 0; i < obsolete_.size(); ++i)
         if (Recognised(obsoleteMarks_[i], MarkAt(obsolete_[i]), false) && ::unlink(obsolete_[i].c_str()) == 0)
             removed = true;

@@ -21,9 +21,14 @@
 //    name, that it can open for writing and lock, and that no other user
 //    may write (a folder, a symbolic link, another user's file, a file of
 //    mode 0664) is refused before anything changes (CommitRefused): anyone
-//    who may write it could write a journal that the run acts on. One that
-//    a run makes is 0644, writable by its owner alone whatever the umask.
-//    A run that waits can still be stopped. Taking a lock replays a journal
+//    who may write it could write a journal that the run acts on. The
+//    refusal says whose the file is and what it holds, and never to remove
+//    one that holds a journal, but the one step that is safe. Another
+//    user's lock file is waited for while a commit of theirs holds it, as
+//    one of this user's is, and refused if it stays. One that a run makes
+//    is 0644, writable by its owner alone whatever the umask, readable by
+//    others so that they can wait for it. A run that waits can still be
+//    stopped. Taking a lock replays a journal
 //    left there (step 7). Once held, stop signals wait (StopSignalsHeld)
 //    until the end of the run's commit. The programs end their runs through
 //    one function (run_end.h).
@@ -59,7 +64,9 @@
 //    appended to every journal, the point's first: once the point's holds
 //    it, the commit stands (a failure there, before, still undoes it).
 //    Then the files moved aside, and the ".incomplete" files of earlier
-//    failed runs that the journal recognises, go; every folder is flushed
+//    failed runs that the journal recognises, go (their names now; a large
+//    file's blocks are given back by a process of its own, which does not
+//    hold the run: file_removal.h); every folder is flushed
 //    once more before the journals are cleared (Finish), each on disk
 //    before the next, the point's last. Where that flush fails, the
 //    journals stay, marked done, and the next run finishes. The lock is
@@ -72,17 +79,15 @@
 //
 // No journal is emptied or rewritten while its changes stand: what is
 // learnt later (done, undone, the failed run's log at the point) is
-// appended; a journal is cleared only once its folder is settled. So, by
-// the order above (every journal on disk before the first rename, each
-// cleared only once its folder is settled, the point's last), a folder the
-// commit names that holds no journal of it has nothing left to do for that
-// commit; and when it is the point's folder while another journal stays,
-// the commit stopped while its journals were written, before anything
-// moved.
+// appended; a journal is cleared only once its folder is settled. Every
+// journal holds the steps of every folder of its commit, so that a journal
+// that is missing (never written yet, cleared once its folder was settled,
+// or removed by hand) is never read as "nothing moved": what the point
+// holds decides, and the folder is settled from another journal.
 //
 // The rules of recovery:
 //  - A journal is acted on only when it passes every check: the format
-//    "lumo commit journal 3", the commit's number, every folder of the
+//    "lumo commit journal 4", the commit's number, every folder of the
 //    commit (identity, absolute path, path relative to this folder), this
 //    folder's place among them, the commit point by its name and folder,
 //    steps and obsolete files whose names are bare names in the folder (no
@@ -105,27 +110,39 @@
 //    copied tree settles itself; otherwise at its absolute path, with the
 //    identity it had at the commit. The commit stands when any of its
 //    journals is marked done, or its commit point holds the very file the
-//    commit moved there; it did not when a journal is marked undone, the
-//    point's folder holds no journal of it, or the point holds nothing or
-//    the file the commit found there; otherwise, or when the point's
-//    folder is not found, nothing is done and the run refuses. The
-//    decision is appended to every journal that does not hold it, the
-//    point's first, before anything is acted on, so that a replay stopped
-//    at any of its steps is finished alike by the next run. A commit that
-//    did not stand is undone in all its folders or in none (a folder that
-//    is gone refuses it); a folder found without a journal of the commit
-//    is passed over.
+//    commit moved there; it did not when a journal is marked undone, or
+//    the point holds nothing, the file the commit found there, or a file
+//    of another user (put at the name the commit had emptied: the commit's
+//    own would be this user's); otherwise, or when the point's folder is
+//    not found, nothing is done and the run refuses. The decision is
+//    appended to every journal that does not hold it, the point's first,
+//    before anything is acted on, so that a replay stopped at any of its
+//    steps is finished alike by the next run. A commit that did not stand
+//    is undone in all its folders or in none (a folder that is gone
+//    refuses it), the point's folder last, so that at every step of the
+//    undo a log at its name stands beside its own run's whole set. A
+//    folder the commit named that holds no journal of it (at its own
+//    identity: not in a copy) is settled from another journal's steps:
+//    what is there to act on is acted on, the rest passed over.
 //  - A file is the one a journal names when its identity, size and time of
 //    last change all agree with the journal's; in a copy of the folder
 //    (its identity differs from the journal's: cp -a, a move to another
-//    file system), its size and time. Only in the copy is anything done.
+//    file system), its size and time, the time perhaps without its
+//    sub-second part (GNU tar's default format, a file system with
+//    whole-second times). Where that makes a file agree with the new file
+//    and the previous one alike, the previous file lying aside says that
+//    the name holds the new one. Only in the copy is anything done.
 //  - Touch only what the commit moved: when it stood, a file aside goes
 //    only when it is the previous file the journal names; when it did not,
 //    a previous copy goes back only over nothing, over the very file the
-//    commit moved in, or over the failed run's log at the point, and a new
-//    file goes only when it is that file. A name that holds another file
-//    keeps it, the previous copy stays where it lies, and both are named;
-//    a previous copy that is gone is said.
+//    commit moved in, over the failed run's log at the point, or over a
+//    file of another user (put at the name the commit had emptied, in a
+//    folder others may write: it never joins the run's set; where this
+//    user may not replace it, the run refuses before anything changes,
+//    naming both), and a new file goes only when it is that file. A name
+//    that holds another file of this user keeps it, the previous copy
+//    stays where it lies, and both are named; a previous copy that is gone
+//    is said.
 //  - Every folder acted on is flushed before its journal is cleared; the
 //    journal of the commit point's folder is cleared last, after the
 //    others are cleared on disk; where a folder cannot be written out or a

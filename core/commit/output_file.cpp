@@ -274,6 +274,11 @@ void OutputFile::Write(std::string_view text) {
 void OutputFile::Flush() {
     errno = 0;
     if (!file_ || std::fflush(file_) != 0) Fail(errno);
+    // The system starts writing the data out now, while the run goes on,
+    // so that the flush before the file takes its name (Sync) finds little
+    // left to write. It waits for nothing and may fail without harm: that
+    // flush still writes out whatever is left.
+    if (!pending_.InPlace()) ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void OutputFile::Close() {

@@ -155,7 +155,8 @@ public:
     // Throws FileError "Cannot write file <final>".
     void Write(std::string_view text);
     // Pushes what is written so far to the system (a killed process then
-    // leaves it in the temporary file); throws like Write.
+    // leaves it in the temporary file), and has the system start writing it
+    // out to disk meanwhile; throws like Write.
     void Flush();
     // The open file, for a writer that writes it by itself (on a thread of
     // its own); its failures are that writer's to report. Null once closed.

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 #include "core/commit/commit_lock.h"
 #include "core/commit/temporary_files.h"
@@ -14,8 +16,20 @@ int CommitWithLog(PendingFile& log, const std::string& logName,
                   const std::function<void(CommitTransaction&)>& commitOutputs) {
     CommitTransaction transaction;
     if (!log.InPlace()) transaction.Remove(log.Target(), logName);
-    commitOutputs(transaction);
-    const int error = log.Sync();
+    // The log, whole already, goes to disk while the outputs do (after
+    // them where no thread is to be had).
+    std::future<int> logSynced;
+    try {
+        logSynced = std::async(std::launch::async, [&log] { return log.Sync(); });
+    } catch (const std::system_error&) {
+    }
+    try {
+        commitOutputs(transaction);
+    } catch (...) {
+        if (logSynced.valid()) logSynced.wait();
+        throw;
+    }
+    const int error = logSynced.valid() ? logSynced.get() : log.Sync();
     if (error != 0) throw FileError("Cannot write file ", logName, error);
     transaction.Move(log);
     transaction.Apply();
