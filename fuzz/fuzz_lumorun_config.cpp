@@ -33,7 +33,7 @@ constexpr int kUK = 0;
 class Sections : public ResultSectionReceiver {
 public:
     Sections(ResultCatalog& catalog, int runMode) : catalog_(catalog), runMode_(runMode) {}
-    void ReadResultSections(const xercesc::DOMElement* reports) override {
+    void ReadResultSections(const ConfigElement& reports) override {
         report_sets::ReadInto(catalog_, reports, runMode_);
     }
 
