@@ -12,25 +12,14 @@
 #include <vector>
 
 #include "tests/commit_recovery_support.h"
+#include "tests/sanitized_build.h"
 
 namespace commit_recovery {
 
-// A sanitized build (AddressSanitizer) looks for memory faults in the
-// programs, not for other outcomes, and its programs are slow: its kill
-// matrices follow each kill by one program in turn, and leave out the kills
-// at flushes (a kill there leaves what a kill at the next operation
-// leaves).
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-#else
-inline constexpr bool kSanitized = false;
-#endif
+// The sanitized build's kill matrices follow each kill by one program in
+// turn, and leave out the kills at flushes (a kill there leaves what a kill
+// at the next operation leaves).
+using e2e::kSanitized;
 
 class ThreeFolders {
 public:

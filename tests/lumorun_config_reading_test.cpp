@@ -3,7 +3,7 @@
 // figures of the deal written without it), or named in the debug log with
 // its place and what the run takes instead, or refused with an Error that
 // names the elements. Each slip is tried on the model where it was first
-// seen and on two more.
+// seen and on two more (in the sanitized build, on the first alone).
 //
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 #include "tests/e2e_support.h"
 #include "tests/example_deal.h"
+#include "tests/sanitized_build.h"
 
 // The sources of the test program are compiled in batches: the helpers
 // here keep to a namespace of their own.
@@ -194,7 +195,11 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
     std::map<std::string, std::unique_ptr<Deal>> deals;
     for (const Case& c : cases) {
-        for (const std::string& example : c.examples) {
+        // The sanitized programs look for memory faults of the readers,
+        // which one model's run reaches.
+        const std::size_t tried = e2e::kSanitized ? 1 : c.examples.size();
+        for (std::size_t e = 0; e < tried; ++e) {
+            const std::string& example = c.examples[e];
             SCOPED_TRACE(example + ": " + c.what);
             std::unique_ptr<Deal>& deal = deals[example];
             if (!deal) deal = std::make_unique<Deal>(example);
