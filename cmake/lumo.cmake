@@ -62,8 +62,9 @@ endfunction()
 # lumo_test_program(<target>): what every test program shares.
 #
 # Test programs spend their time in the libraries they test and the
-# programs they run, which keep the release optimisation; their own code
-# builds without optimisation, which takes a third off compiling it. No
+# programs they run, which keep the build's optimisation; their own code
+# builds without optimisation, which takes a third off compiling it (in the
+# sanitized build too, where it took a third of that build's time). No
 # figure depends on it: nothing is built with fast-math or for a machine
 # with fused multiply-add.
 #
@@ -72,7 +73,7 @@ endfunction()
 # programs: most of a test source's compiling is GoogleTest and the headers
 # that the program's other sources include too.
 function(lumo_test_program target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<OR:$<CONFIG:Release>,$<BOOL:${LUMO_SANITIZE}>>:-O0>)
   lumo_unity(${target} ${LUMO_TEST_UNITY_BATCH})
 endfunction()
 
