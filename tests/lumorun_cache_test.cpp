@@ -25,7 +25,6 @@
 #include "tests/e2e_support.h"
 #include "tests/lumorun_files_support.h"
 #include "tests/lumorun_us_support.h"
-#include "tests/sanitized_build.h"
 
 namespace {
 
@@ -696,10 +695,7 @@ TEST_F(LumorunExampleCache, TheCacheGivesTheTapesResultsAtAnyNumberOfThreads) {
         ASSERT_TRUE(e2e::EndedOk(Lumorun("tape", 1), dir.path()));
         const std::map<std::string, std::string> fromTape = Results();
         ASSERT_GE(fromTape.size(), 8u);
-        // The sanitized programs, which find faults of memory rather than of
-        // order, write the cache at one count of threads.
-        const std::vector<int> writings = e2e::kSanitized ? std::vector<int>{8} : std::vector<int>{1, 8};
-        for (const int writing : writings) {
+        for (const int writing : {1, 8}) {
             ASSERT_TRUE(e2e::EndedOk(Lumorun("write", writing), dir.path()));
             EXPECT_EQ(Results(), fromTape) << "writing on " << writing;
             for (const int reading : {1, 8}) {

@@ -22,7 +22,6 @@
 
 #include "tests/e2e_support.h"
 #include "tests/lumorun_files_support.h"
-#include "tests/sanitized_build.h"
 
 namespace {
 
@@ -223,11 +222,7 @@ TEST_F(LumorunCommit, AStopSignalAtAnyRenameOfTheCommitTakesEffectAfterTheWholeS
     Restore(before, newTape);
     const std::size_t renames = RenameTargets(dir.path()).size();
     ASSERT_GT(renames, after.size());
-    // The four stop signals take one handler: the sanitized programs, slow
-    // to start, try one of them.
-    const std::vector<int> signals = e2e::kSanitized ? std::vector<int>{SIGTERM, SIGPIPE}
-                                                     : std::vector<int>{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
-    for (const int signal : signals) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         for (std::size_t k = 1; k <= renames; ++k) {
             SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(k));
             Restore(before, newTape);
