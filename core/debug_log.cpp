@@ -1,7 +1,9 @@
 #include "core/debug_log.h"
 
+#include <locale>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/log_writer.h"
@@ -14,15 +16,14 @@ namespace rmbs::logWriter {
 void WriteDebugRecord(std::string_view mode, std::string_view function, int line,
                       std::string_view text) {
     if (!DebugLogEnabled) return;
-    WriteNumber(SecondsSinceStart());
-    Write(",");
-    Write(std::string(mode));
-    Write(",");
-    Write(std::string(function));
-    Write(",");
-    WriteNumber(line);
-    Write(",");
-    WriteLine(std::string(text));
+    // The record goes to the log in one write: a debug run writes tens of
+    // thousands of records, and the log is flushed at every write. The
+    // numbers in the stream's default format, as WriteNumber writes them.
+    std::ostringstream record;
+    record.imbue(std::locale::classic());
+    record << SecondsSinceStart() << ',' << mode << ',' << function << ',' << static_cast<double>(line) << ','
+           << text;
+    WriteLine(record.str());
 }
 
 void WriteDebugRecordOnce(std::string_view mode, std::string_view function, int line,
