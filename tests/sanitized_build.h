@@ -3,17 +3,13 @@
 // (AddressSanitizer) looks for memory faults in the programs, not for other
 // outcomes, and its programs are slow: a test that tries one reading on
 // several models or at every step of a commit may take fewer of them there.
+// The tests themselves are built without the sanitizers in that build
+// (tests/CMakeLists.txt), which says so with LUMO_SANITIZED_PROGRAMS.
 
 namespace e2e {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_SANITIZED_PROGRAMS)
 inline constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
 #else
 inline constexpr bool kSanitized = false;
 #endif
