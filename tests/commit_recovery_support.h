@@ -100,7 +100,10 @@ inline Result RunProgram(const std::string& built, const std::vector<std::string
             const struct rlimit files = {static_cast<rlim_t>(options.openFiles), static_cast<rlim_t>(options.openFiles)};
             ::setrlimit(RLIMIT_NOFILE, &files);
         }
-        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        // One call where the system has it rather than a thousand at each
+        // of the suite's thousands of runs.
+        if (::close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < 1024; ++fd) ::close(fd);
         if (options.user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 || ::setuid(options.user) != 0))
             ::_exit(125);
         for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(signal, SIG_DFL);
