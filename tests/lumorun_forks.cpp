@@ -23,12 +23,14 @@
 // when its standard input is closed and every child has ended.
 
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +117,34 @@ void Report(const std::string& id, int status) {
     std::fflush(stdout);
 }
 
+// Reads a byte of each page from `begin` to `end`, outside the sanitizers'
+// view: the pages hold the red zones of globals too.
+__attribute__((no_sanitize("address"))) void ReadEachPage(std::uintptr_t begin, std::uintptr_t end, long page) {
+    for (std::uintptr_t at = begin - begin % page; at < end; at += page)
+        (void)*reinterpret_cast<const volatile char*>(at < begin ? begin : at);
+}
+
+// Maps every page of the program's writable segments (its data and
+// zero-filled globals) before the first child, so that the children find
+// them mapped. In a sanitized build LeakSanitizer reads all of them at each
+// child's exit, the sanitizer's own tables too (megabytes never written):
+// each child took a page fault for each of those pages, a seventh of its
+// faults, which the parent now takes once.
+void MapWritableSegments() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const long page = sysconf(_SC_PAGESIZE);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_W)) continue;
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                ReadEachPage(begin, begin + segment.p_memsz, page);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -132,6 +162,8 @@ int main(int argc, char* argv[]) {
     action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigemptyset(&action.sa_mask);
     sigaction(SIGCHLD, &action, nullptr);
+
+    MapWritableSegments();
 
     std::deque<Job> waiting;
     std::map<pid_t, std::string> running;
