@@ -19,3 +19,14 @@ if(LUMO_FUZZ)
   # Coverage for the fuzzer in every library; the harnesses link libFuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# lumo_without_sanitizers(<target>): the target is built and linked without
+# the sanitizers in the sanitized builds (a library preloaded into sanitized
+# programs, which bring their runtime themselves; test programs that only
+# run the sanitized programs).
+function(lumo_without_sanitizers target)
+  if(LUMO_SANITIZE OR LUMO_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()

@@ -1,9 +1,7 @@
 #include "core/debug_log.h"
 
-#include <locale>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "core/log_writer.h"
@@ -17,13 +15,11 @@ void WriteDebugRecord(std::string_view mode, std::string_view function, int line
                       std::string_view text) {
     if (!DebugLogEnabled) return;
     // The record goes to the log in one write: a debug run writes tens of
-    // thousands of records, and the log is flushed at every write. The
-    // numbers in the stream's default format, as WriteNumber writes them.
-    std::ostringstream record;
-    record.imbue(std::locale::classic());
-    record << SecondsSinceStart() << ',' << mode << ',' << function << ',' << static_cast<double>(line) << ','
-           << text;
-    WriteLine(record.str());
+    // thousands of records, and the log is flushed at every write.
+    std::string record = NumberText(SecondsSinceStart());
+    record.append(",").append(mode).append(",").append(function).append(",");
+    record.append(NumberText(line)).append(",").append(text);
+    WriteLine(record);
 }
 
 void WriteDebugRecordOnce(std::string_view mode, std::string_view function, int line,

@@ -24,13 +24,6 @@ std::shared_ptr<Writer>& ProcessWriter() {
     return writer;
 }
 
-std::string FormatNumber(double value) {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    return s.str();
-}
-
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -259,9 +252,16 @@ void WriteLine(const std::string& text) {
     if (good && !stream.good()) ProcessWriter()->NoteFailure(errno);
 }
 
-void WriteNumber(double value) { Write(FormatNumber(value)); }
+std::string NumberText(double value) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
+}
 
-void WriteLineNumber(double value) { WriteLine(FormatNumber(value)); }
+void WriteNumber(double value) { Write(NumberText(value)); }
+
+void WriteLineNumber(double value) { WriteLine(NumberText(value)); }
 
 std::string Timestamp() { return ::Timestamp(); }
 

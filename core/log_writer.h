@@ -62,6 +62,10 @@ std::shared_ptr<Writer> GetWriter(const std::string& path);
 // The process-wide writer; none before the log is opened.
 std::shared_ptr<Writer> CurrentWriter();
 
+// A double in the default stream format (six significant digits), as the
+// log writes numbers.
+std::string NumberText(double value);
+
 void Write(const std::string& text);
 void WriteLine(const std::string& text);
 // A double in the default stream format (six significant digits).
