@@ -20,11 +20,12 @@ DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& d
     SetInitial(fill ? default_ : 0);
 }
 
-void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
+bool DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
     // A cell is read by its first character only (so "TRUE" is false).
     const char first = text.front();
     const bool value = first == '1' || first == 'Y' || first == 'y' || first == 'S' || first == 's';
     StoreCell(row, value ? 1 : 0);
+    return text.size() == 1 && (value || first == '0' || first == 'N' || first == 'n' || first == 'F' || first == 'f');
 }
 
 void DataFieldBoolean::WriteValue(int row, std::ostream& out) const {

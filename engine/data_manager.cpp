@@ -27,6 +27,14 @@
 
 namespace {
 
+CellReading ReadingOf(const DataFieldBase* column) {
+    CellReading reading;
+    if (column == nullptr) return reading;
+    reading.type = column->TypeCode();
+    if (const auto* list = dynamic_cast<const DataFieldList*>(column)) reading.list = list->GetLookupList();
+    return reading;
+}
+
 // One open text file read a whole line at a time, at any 64-bit position,
 // through a few small aligned blocks kept in memory. A chunk's lines lie
 // mostly in file order with jumps to the further lines of a borrower, so a
@@ -148,7 +156,10 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
     std::vector<RowReadNotes> blockNotes(notes ? static_cast<std::size_t>(blocks) : 0);
-    for (RowReadNotes& noted : blockNotes) noted.listColumnsNoted = notes->listColumnsNoted;
+    for (RowReadNotes& noted : blockNotes) {
+        noted.listColumnsNoted = notes->listColumnsNoted;
+        noted.readColumnsNoted = notes->readColumnsNoted;
+    }
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
@@ -368,24 +379,35 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     // The list columns whose empty cells are told: those the model reads in
     // this run, unless it reads an empty cell on purpose.
     std::set<std::string, std::less<>> told;
-    for (const TapeColumnRead& read : table.TapeColumnsTheModelReads())
-        if (read.emptyMeans.empty() && (read.readIn == nullptr || read.readIn(manager.GetAssumptions())))
-            told.emplace(read.name);
-    for (const auto& column : table.inputFields_)
+    // The columns whose cells not read whole are told: those the model
+    // reads in this run.
+    std::set<std::string, std::less<>> read;
+    for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
+        if (column.readIn != nullptr && !column.readIn(manager.GetAssumptions())) continue;
+        read.emplace(column.name);
+        if (column.emptyMeans.empty()) told.emplace(column.name);
+    }
+    for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
+        notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0);
+        notes_.inputReadings.push_back(ReadingOf(column.get()));
+    }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
-                          std::vector<std::string>& named, std::vector<bool>& defaults) {
+                          std::vector<std::string>& named, std::vector<bool>& defaults,
+                          std::vector<CellReading>& readings) {
         for (const int position : positions) {
             const auto slot = static_cast<std::size_t>(position);
             const DataFieldBase* column = slot < columns.size() ? columns[slot].get() : nullptr;
             named.push_back(column ? column->Name() : std::string());
             defaults.push_back(column && column->HasDefault());
+            readings.push_back(ReadingOf(column));
         }
     };
-    names(table.overriddenInput_, table.inputFields_, notes_.inputOverrideNames, notes_.inputOverrideDefaults);
+    names(table.overriddenInput_, table.inputFields_, notes_.inputOverrideNames, notes_.inputOverrideDefaults,
+          notes_.inputOverrideReadings);
     names(table.overriddenCalculated_, table.calculatedFields_, notes_.calculatedOverrideNames,
-          notes_.calculatedOverrideDefaults);
+          notes_.calculatedOverrideDefaults, notes_.calculatedOverrideReadings);
 }
 
 void DataManager::CheckFilesUnchanged(bool fromCache) const {
@@ -447,6 +469,7 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     OverrideReadNotes* calculatedNotes = note ? &notes_.calculatedOverride : nullptr;
     std::string_view line;
     notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
+    notes_.rows.readColumnsNoted = &notes_.tellsCellsNotReadWhole;
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;
