@@ -4,6 +4,7 @@
 // a table index outside an assumption table end the run with
 // "ASSUMPTION,<name>,Loan: <row>" instead of reading outside memory.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,8 +28,11 @@ std::string CalcFailureText(std::string_view condition, int row);
 // row, then, for a header line of the tape read as a loan (a key cell that
 // reads its column's name), " (a header line, not a loan: its loanID cell
 // reads loanID)". Empty when the text names no row of the table or the
-// table has no "rowNumber" column.
-std::string WithTapeRow(std::string_view text, const DataContainer& table);
+// table has no "rowNumber" column. `lineOf`, when given, says more of the
+// row right after its number (the tape and line of a run of several tapes,
+// " (line 3 of ./b.csv)").
+std::string WithTapeRow(std::string_view text, const DataContainer& table,
+                        const std::function<std::string(int row)>& lineOf = {});
 
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);

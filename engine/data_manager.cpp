@@ -314,6 +314,21 @@ UninitializedVector<LinePosition> DataManager::ChunkLoans(int chunk) const {
     return loans;
 }
 
+long long DataManager::TapeLineOfRow(int chunk, int row, const std::vector<LinePosition>* groupLoans) const {
+    if (!tape_ || row < 0) return 0;
+    std::int64_t position = 0;
+    if (groupLoans != nullptr) {
+        const auto [from, to] = GroupChunkRange(chunk);
+        if (row >= to - from || static_cast<std::size_t>(from + row) >= groupLoans->size()) return 0;
+        position = (*groupLoans)[static_cast<std::size_t>(from + row)].tape;
+    } else {
+        const UninitializedVector<LinePosition> loans = ChunkLoans(chunk);
+        if (static_cast<std::size_t>(row) >= loans.size()) return 0;
+        position = loans[static_cast<std::size_t>(row)].tape;
+    }
+    return tape_findings::LineNumbers(*tape_, {position}).front();
+}
+
 int DataManager::ChunkLoanCount(int chunk) const {
     if (chunk < 0 || chunk >= ChunkCount()) return 0;
     const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];

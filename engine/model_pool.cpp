@@ -160,7 +160,15 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 manager.ClearGroups();
                 firstChunk = false;
             } catch (const std::exception& error) {
-                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer());
+                // With several tapes a row number may stand in each: the
+                // loan's tape and line are named too.
+                const auto lineOf = [&](int row) -> std::string {
+                    if (dataFiles < 2) return {};
+                    const long long line = data.TapeLineOfRow(c, row, mode == 1 ? &groupRunLoans_[f] : nullptr);
+                    if (line <= 0) return {};
+                    return " (line " + std::to_string(line) + " of " + data.TapePath() + ")";
+                };
+                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer(), lineOf);
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;
             }
