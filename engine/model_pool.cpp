@@ -42,8 +42,14 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
-    if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
-        throw std::runtime_error("Cannot process more than one file");
+    if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
+        std::string tapes;
+        for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)
+            tapes += (f == 0 ? "" : f + 1 == a.dataFileInputs_.size() ? " and " : ", ") + a.dataFileInputs_[f];
+        throw std::runtime_error("Cannot process more than one file: the model reads one tape, and RunOptions/DataFiles "
+                                 "names " + std::to_string(a.dataFileInputs_.size()) + " (" + tapes +
+                                 "): keep one DataFile, and run each tape with a configuration of its own");
+    }
 
     // A group run takes each of its loans once, however often the whole-pool
     // passes recorded it.
