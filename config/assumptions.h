@@ -245,7 +245,9 @@ public:
                             const std::string& place = std::string());
 
     // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
-    // description, "] " for every required name the deal did not override.
+    // description, "] " for every required name the deal did not override,
+    // then "is <name>" ("are <a> and <b>", in the same order) and where the
+    // overrides go.
     void CheckOverriddenAssumptions(const std::map<std::string, std::string>& required) const;
 
     // ---- Lists, spectra and the large-table cache ----

@@ -32,7 +32,10 @@ TEST_F(AusRun, TheFixtureLoansPreLoanFiguresReachItsRow) {
 
 TEST_F(AusRun, WithoutTheDealsSwapRateTheRunEndsAskingForIt) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] ");
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] is aBankBillSwapRate, which "
+        "the deal does not override: the run stops before its first loan; override it in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
 }
 
 TEST_F(AusRun, AStratificationRunTakesItsOwnSwapRateAndChecksNothing) {

@@ -223,7 +223,11 @@ TEST_F(EdwRun, EveryEdwModelCodeRunsTheFamily) {
 
 TEST_F(EdwRun, ADealThatDoesNotOverrideTheRequiredAssumptionsIsRefusedUnlessBespoke) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] ");
+    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] are "
+        "aAverageCDR and aClosingDate, which the deal does not override: the run stops "
+        "before its first loan; override each in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     settings["@NAME@"] = "Bespoke";
     ExpectOk(Lumorun());
 }

@@ -308,7 +308,10 @@ TEST_F(LumorunLtm, TheTenLtmCodesRunTheFamily) {
 
 TEST_F(LumorunLtm, TheDealMustOverrideTheClosingDate) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] ");
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] is aClosingDate, which the deal "
+        "does not override: the run stops before its first loan; override it in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     EXPECT_FALSE(fs::exists(dir / "result_EXP.csv"));
 }
 
