@@ -348,6 +348,10 @@ public:
     int stressScenarioCount_ = 0;
     // The current rating scenario, set by the run driver before each scenario.
     int aScenario = 0;
+    // The scenario values the pool run runs, in order, set by the run driver
+    // before it: what a model refuses before the first loan when a table
+    // every loan reads lacks one of them.
+    std::vector<int> scenariosRun_;
 
     // ---- Named scalar assumptions ----
 

@@ -1,4 +1,5 @@
 #include "core/data_container.h"
+#include "core/lookup_list.h"
 #include "core/row_read_notes.h"
 #include "core/tape_line.h"
 
@@ -108,8 +109,10 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         // unquoted field that ends a short line; elsewhere it is a value.
         const std::string_view text =
             (lastColumn || endsShortLine) && field.text == kEmptyCell ? std::string_view() : field.text;
-        const bool whole = column->SetText(text, row);
+        bool whole = column->SetText(text, row);
         if (!notes) continue;
+        if (whole && !text.empty() && notes->textItemLists != nullptr && i < notes->textItemLists->size())
+            if (const LookupList* list = (*notes->textItemLists)[i]) whole = list->Names(text);
         if (text.empty() && ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
         // A header line's cell names its column: the line is told as one.
         if (!whole && text != column->Name()) notes->NoteCellNotReadWhole(i, count, place, text);

@@ -143,6 +143,11 @@ bool LookupList::NamesFirstItem(std::string_view name) const {
     return std::find(firstItemAliases_.begin(), firstItemAliases_.end(), name) != firstItemAliases_.end();
 }
 
+bool LookupList::Names(std::string_view name) const {
+    int index = 0;
+    return index_.Find(name, index) && (index != 0 || NamesFirstItem(name));
+}
+
 int LookupList::GetValue(std::string_view name, bool& named) {
     int index = 0;
     if (index_.Find(name, index)) {

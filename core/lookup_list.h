@@ -68,6 +68,9 @@ public:
 
     // Look-ups that never change the list.
     int GetIndex(std::string_view name, int defaultIndex) const;
+    // Whether the name is one the list was built with (an item's name or
+    // alias), not one entered as item 0.
+    bool Names(std::string_view name) const;
     int GetValueOrDefault(std::string_view name, int defaultValue) const;
     // The first item's value code; 0 for a list without items.
     int GetFirstValue() const;

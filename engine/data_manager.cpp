@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/lookup_list.h"
 #include "core/row_read_notes.h"
 #include "core/tape_line.h"
 #include "core/time_profiler.h"
@@ -159,6 +161,7 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     for (RowReadNotes& noted : blockNotes) {
         noted.listColumnsNoted = notes->listColumnsNoted;
         noted.readColumnsNoted = notes->readColumnsNoted;
+        noted.textItemLists = notes->textItemLists;
     }
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
@@ -397,16 +400,25 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     // The columns whose cells not read whole are told: those the model
     // reads in this run.
     std::set<std::string, std::less<>> read;
+    std::map<std::string, const LookupList*, std::less<>> itemLists;
     for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
         if (column.readIn != nullptr && !column.readIn(manager.GetAssumptions())) continue;
         read.emplace(column.name);
         if (column.emptyMeans.empty()) told.emplace(column.name);
+        if (!column.itemOf.empty())
+            itemLists.emplace(column.name, manager.GetAssumptions()->FindLookupList(std::string(column.itemOf)));
     }
     for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
         notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0);
-        notes_.inputReadings.push_back(ReadingOf(column.get()));
+        CellReading reading = ReadingOf(column.get());
+        const LookupList* itemList = nullptr;
+        if (column && column->TypeCode() == DataFieldType::kText)
+            if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) itemList = found->second;
+        if (itemList != nullptr) reading.list = itemList;
+        notes_.textItemLists.push_back(itemList);
+        notes_.inputReadings.push_back(reading);
     }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
                           std::vector<std::string>& named, std::vector<bool>& defaults,
@@ -485,6 +497,7 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     std::string_view line;
     notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
     notes_.rows.readColumnsNoted = &notes_.tellsCellsNotReadWhole;
+    notes_.rows.textItemLists = &notes_.textItemLists;
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;

@@ -114,6 +114,7 @@ std::string ReadingRule(const CellReading& reading) {
             return "a date is year-month-day with a four-digit year and any other text is no date (day number 0)";
         case DataFieldType::kDecimal:
             return "a number is read up to the first character that is not part of it, and as 0 without one";
+        case DataFieldType::kText:
         case DataFieldType::kList:
             if (reading.list != nullptr)
                 return "a text that names no item of " + reading.list->GetCode() +
@@ -147,6 +148,7 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
         }
         case DataFieldType::kDecimal:
             return text + cellnumber::FormatGeneral14(AtofLike(cell));
+        case DataFieldType::kText:
         case DataFieldType::kList:
             if (reading.list != nullptr) {
                 text += reading.list->GetNameOfValue(reading.list->GetFirstValue());

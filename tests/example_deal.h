@@ -69,11 +69,13 @@ public:
         config_.replace(at, from.size(), to);
     }
 
-    RunResult Run(bool debug) {
+    // Runs `program` (the lumorun built here unless another is named) on
+    // the configuration as edited.
+    RunResult Run(bool debug, const std::string& program = LUMORUN_EXE) {
         WriteFile(dir_ / "config.xml", config_);
         std::vector<std::string> args = {"config.xml", "log.csv"};
         if (debug) args.insert(args.end(), {"-dlog", "true"});
-        return e2e::Run(LUMORUN_EXE, args, dir_);
+        return e2e::Run(program, args, dir_);
     }
     std::vector<std::string> LogLines() { return SplitLines(ReadFile(dir_ / "log.csv")); }
     const std::filesystem::path& Folder() const { return dir_; }

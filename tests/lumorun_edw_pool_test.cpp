@@ -234,7 +234,9 @@ TEST_F(EdwRun, ADealThatDoesNotOverrideTheRequiredAssumptionsIsRefusedUnlessBesp
 
 TEST_F(EdwRun, ATapeColumnTheStepsNeedIsNamedWhenTheConfigurationLacksIt) {
     settings["@BORROWER@"] = "<Field><Code>iBorrowerId</Code><Datatype>TEXT</Datatype></Field>";
-    ExpectError(Lumorun(), "ASSUMPTION,iBorr_id,Loan: 0,tape row 1");
+    ExpectError(Lumorun(), "TAPE COLUMN,iBorr_id,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 TEST_F(EdwRun, AnExternalEdwTableIsRefusedWithOrWithoutItsBinaryCache) {

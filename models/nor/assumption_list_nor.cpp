@@ -16,7 +16,8 @@ const AssumptionList& AssumptionsNOR::List() {
         // Preparation: the region, the defaults of missing tape values, rates.
         AssumptionSplice(algo_country_base_reads::LoanAge())
             .Note("aDateRun",
-                  "the run date's index row lies before aIndexTable: the run ends with ASSUMPTION,aIndexTable"),
+                  "the run date's index row lies before aIndexTable: the run stops before its first loan, naming "
+                  "aDateRun"),
         {"aToday", "", WhenAbsent::kModelSets,
          "the model sets it to aDateRun: an origination or a valuation after the run date is not believed"},
         {"aPropRegionDef", "", WhenAbsent::kHeld, "read only for a loan without propRegion2 and propPostCode"},

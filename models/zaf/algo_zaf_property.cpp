@@ -6,6 +6,7 @@
 #include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/run_date_check.h"
 #include "models/zaf/algo_zaf.h"
 
 namespace {
@@ -20,6 +21,15 @@ int QuarterPosition(int day, int startYear, int startQuarter) {
 std::size_t Position(int index) { return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index); }
 
 }  // namespace
+
+void AlgoZAF::CheckRequiredAssumptions() {
+    const AssumptionsZAF& a = SouthAfrica();
+    RefuseRunDateBeforeIndex(a.aDateRun, a.aIndexStartDate,
+                             QuarterPosition(a.aDateRun.GetDayNumber(), a.aIndexStartDate.GetYear(),
+                                             a.aIndexStartDate.GetQuarter()),
+                             "quarter");
+    RefuseScenariosWithoutRecoveryCells();
+}
 
 void AlgoZAF::CalcPropIndex(int row) {
     DataContainerZAF& dc = Zaf();
