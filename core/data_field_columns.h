@@ -230,7 +230,8 @@ protected:
     bool StoreParsedText(std::string_view text, int row) override;
 };
 
-// Text: one text per row, stored unchanged.
+// Text: one text per row, stored unchanged; read whole, unless the column is
+// read as the names of a list's items (ReadAsItemsOf).
 class DataFieldText : public DataFieldCells<std::string> {
 public:
     // Cells start empty; the default is the text itself (empty: no default).
@@ -255,14 +256,20 @@ public:
         if (!readOnly_) AssignText(row, text);
     }
     const std::string& GetTextRef(int row) const { return CellAt(row); }
+    // For a column whose text the model reads as the name of an item of
+    // `list` (null: none): SetText then says whether the list names the
+    // text (an item's name or alias), the text is kept as it is.
+    void ReadAsItemsOf(const LookupList* list) { itemsOf_ = list; }
 
 protected:
     bool StoreParsedText(std::string_view text, int row) override {
         AssignText(row, text);
-        return true;
+        return itemsOf_ == nullptr || itemsOf_->Names(text);
     }
 
 private:
+    const LookupList* itemsOf_ = nullptr;
+
     // Assigns in place, so that a cell keeps its text's storage.
     void AssignText(int row, std::string_view text) {
         if (!cells_.HasStorage() && text == cells_.Shared()) return;

@@ -15,6 +15,8 @@ namespace {
 // Whether the year of a text that reads as a date has four digits or more:
 // "21-03-15" is a date of the year 21.
 bool HasFullYear(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() >= 4 && digit(text[0]) && digit(text[1]) && digit(text[2]) && digit(text[3])) return true;
     std::size_t p = 0;
     while (p < text.size() && IsCSpace(text[p])) ++p;
     const std::size_t start = p;

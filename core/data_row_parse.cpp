@@ -1,5 +1,4 @@
 #include "core/data_container.h"
-#include "core/lookup_list.h"
 #include "core/row_read_notes.h"
 #include "core/tape_line.h"
 
@@ -17,6 +16,13 @@ bool ReadsAsNoItem(const DataFieldBase& column) {
 // but line ends, a carriage return that ends no line, the names of the
 // overridden columns in their places (a header line: more than half the
 // fields after the key).
+// Notes a cell not read whole, out of the line's loop. A header line's cell
+// names its column: the line is told as one.
+[[gnu::noinline]] void NoteCellNotReadWhole(RowReadNotes& notes, const DataFieldBase& column, std::size_t i,
+                                            std::size_t count, std::int64_t place, std::string_view text) {
+    if (text != column.Name()) notes.NoteCellNotReadWhole(i, count, place, text);
+}
+
 void NoteOverrideLine(std::string_view line, const std::vector<int>& positions,
                       const std::vector<std::unique_ptr<DataFieldBase>>& columns, OverrideReadNotes& notes,
                       std::int64_t place) {
@@ -109,13 +115,13 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         // unquoted field that ends a short line; elsewhere it is a value.
         const std::string_view text =
             (lastColumn || endsShortLine) && field.text == kEmptyCell ? std::string_view() : field.text;
-        bool whole = column->SetText(text, row);
+        const bool whole = column->SetText(text, row);
         if (!notes) continue;
-        if (whole && !text.empty() && notes->textItemLists != nullptr && i < notes->textItemLists->size())
-            if (const LookupList* list = (*notes->textItemLists)[i]) whole = list->Names(text);
-        if (text.empty() && ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
-        // A header line's cell names its column: the line is told as one.
-        if (!whole && text != column->Name()) notes->NoteCellNotReadWhole(i, count, place, text);
+        if (text.empty()) {
+            if (ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
+        } else if (!whole) {
+            NoteCellNotReadWhole(*notes, *column, i, count, place, text);
+        }
     }
     if (!notes) return;
     if (fields < count) notes->shortLines.Add(place);

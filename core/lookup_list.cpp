@@ -138,8 +138,7 @@ int LookupList::GetValue(std::string_view name) {
     return item < valueCodes_.size() ? valueCodes_[item] : 0;
 }
 
-bool LookupList::NamesFirstItem(std::string_view name) const {
-    if (!names_.empty() && name == names_.front()) return true;
+bool LookupList::AliasesFirstItem(std::string_view name) const {
     return std::find(firstItemAliases_.begin(), firstItemAliases_.end(), name) != firstItemAliases_.end();
 }
 

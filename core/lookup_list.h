@@ -119,7 +119,10 @@ private:
     void IndexNewNames();
     // Whether a name that looks up as item 0 is one the list was built
     // with for it, not one entered.
-    bool NamesFirstItem(std::string_view name) const;
+    bool NamesFirstItem(std::string_view name) const {
+        return (!names_.empty() && name == names_.front()) || (!firstItemAliases_.empty() && AliasesFirstItem(name));
+    }
+    bool AliasesFirstItem(std::string_view name) const;
 
     std::string code_;
     std::vector<std::string> names_;

@@ -23,8 +23,6 @@
 #include <string_view>
 #include <vector>
 
-class LookupList;
-
 class RowPlaces {
 public:
     static constexpr std::size_t kKept = 5;
@@ -66,10 +64,6 @@ struct RowReadNotes {
     std::vector<RowPlaces> cellsNotReadWhole;
     // The input columns whose cells not read whole are noted; null: all.
     const std::vector<bool>* readColumnsNoted = nullptr;
-    // Per input column: the list whose item names a text column's cells
-    // are read as (TapeColumnRead::itemOf), null for the others; null: none.
-    // A text the list does not name is noted as not read whole.
-    const std::vector<const LookupList*>* textItemLists = nullptr;
 
     void NoteEmptyListCell(std::size_t column, std::size_t columns, std::int64_t place) {
         if (listColumnsNoted && (column >= listColumnsNoted->size() || !(*listColumnsNoted)[column])) return;

@@ -161,7 +161,6 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     for (RowReadNotes& noted : blockNotes) {
         noted.listColumnsNoted = notes->listColumnsNoted;
         noted.readColumnsNoted = notes->readColumnsNoted;
-        noted.textItemLists = notes->textItemLists;
     }
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
@@ -413,11 +412,8 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
                                              told.count(column->Name()) > 0);
         notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0);
         CellReading reading = ReadingOf(column.get());
-        const LookupList* itemList = nullptr;
         if (column && column->TypeCode() == DataFieldType::kText)
-            if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) itemList = found->second;
-        if (itemList != nullptr) reading.list = itemList;
-        notes_.textItemLists.push_back(itemList);
+            if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) reading.list = found->second;
         notes_.inputReadings.push_back(reading);
     }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
@@ -497,7 +493,12 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     std::string_view line;
     notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
     notes_.rows.readColumnsNoted = &notes_.tellsCellsNotReadWhole;
-    notes_.rows.textItemLists = &notes_.textItemLists;
+    // The text columns the model reads as items of a list say, as the
+    // chunk's first reading parses them, whether the list names each text.
+    if (note)
+        for (std::size_t k = 0; k < table.inputFields_.size() && k < notes_.inputReadings.size(); ++k)
+            if (auto* text = dynamic_cast<DataFieldText*>(table.inputFields_[k].get()))
+                text->ReadAsItemsOf(notes_.inputReadings[k].list);
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;

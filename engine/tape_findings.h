@@ -53,9 +53,6 @@ struct TapeNotes {
     // whole are told (a column the model reads in this run).
     std::vector<CellReading> inputReadings;
     std::vector<bool> tellsCellsNotReadWhole;
-    // Per input column: the list a text column's cells are read as items
-    // of (TapeColumnRead::itemOf), null for the others.
-    std::vector<const LookupList*> textItemLists;
     // How the overridden columns of each file read a field.
     std::vector<CellReading> inputOverrideReadings;
     std::vector<CellReading> calculatedOverrideReadings;
