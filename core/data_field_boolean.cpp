@@ -31,6 +31,10 @@ DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& d
     SetInitial(fill ? default_ : 0);
 }
 
+bool DataFieldBoolean::CellReadsTrue(std::string_view text) {
+    return kFlagWords[static_cast<unsigned char>(text.front())] == 1;
+}
+
 bool DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
     // A cell is read by its first character only (so "TRUE" is false).
     const std::uint8_t word = kFlagWords[static_cast<unsigned char>(text.front())];

@@ -93,6 +93,8 @@ public:
     bool HasDefault() const override { return !noDefault_; }
 
     bool GetBool(int row) const { return CellAt(row) != 0; }
+    // Whether a non-empty cell text reads as true (its first character).
+    static bool CellReadsTrue(std::string_view text);
     // Stores the flag unless the column is read-only; the marks are left alone.
     void SetBool(int row, bool value) {
         if (!readOnly_) StoreCell(row, value ? 1 : 0);

@@ -66,13 +66,6 @@ void ThrowAssumptionFailure(std::string_view name, int row) {
     throw std::runtime_error(AssumptionFailureText(name, row));
 }
 
-void ThrowUnboundColumn(std::string_view name, int row) {
-    throw std::runtime_error(FailureText("TAPE COLUMN,", name, row) +
-                             ": the model reads this tape column, and the field definitions leave it out: add its "
-                             "Field to RezaDedi/FieldsAndBaseValidation (the model's page gives its Datatype) and its "
-                             "cells to the tape");
-}
-
 const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_view name, int row) {
     if (spectrum == nullptr) ThrowAssumptionFailure(name, row);
     return *spectrum;

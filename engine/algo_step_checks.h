@@ -1,9 +1,8 @@
 #pragma once
-// Guards for the calculation steps: a spectrum that the configuration did not
-// give or a table index outside an assumption table end the run with
-// "ASSUMPTION,<name>,Loan: <row>", a loan-table column that the tape's field
-// definitions did not bind with "TAPE COLUMN,<name>,Loan: <row>: ...",
-// instead of reading outside memory.
+// Guards for the calculation steps: a loan-table column that the tape's field
+// definitions did not bind, a spectrum that the configuration did not give or
+// a table index outside an assumption table end the run with
+// "ASSUMPTION,<name>,Loan: <row>" instead of reading outside memory.
 
 #include <functional>
 #include <stdexcept>
@@ -37,9 +36,6 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
 
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
-// std::runtime_error for a tape column the field definitions left out:
-// "TAPE COLUMN," + name + ",Loan: " + the row index, then what to change.
-[[noreturn]] void ThrowUnboundColumn(std::string_view name, int row);
 
 // Runs the look-ups of one step; a failure leaves with the step's assumption
 // text: an out-of-range failure as std::out_of_range, any other as
@@ -55,12 +51,10 @@ void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     }
 }
 
-// The column behind a loan-table member; throws when it is not bound (a
-// tape column the field definitions leave out: the calculated columns are
-// always there).
+// The column behind a loan-table member; throws when it is not bound.
 template <class Column>
 Column& BoundColumn(Column* column, std::string_view name, int row) {
-    if (column == nullptr) ThrowUnboundColumn(name, row);
+    if (column == nullptr) ThrowAssumptionFailure(name, row);
     return *column;
 }
 

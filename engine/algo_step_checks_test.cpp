@@ -84,9 +84,7 @@ TEST(AlgoStepChecks, UnboundColumnsAndSpectraFailAsRuntimeErrors) {
         BoundColumn(column, "borrDTI", 4);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "TAPE COLUMN,borrDTI,Loan: 4: the model reads this tape column, and the field "
-                               "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the "
-                               "model's page gives its Datatype) and its cells to the tape");
+        EXPECT_STREQ(e.what(), "ASSUMPTION,borrDTI,Loan: 4");
     }
     EXPECT_THROW(BoundSpectrum(nullptr, "lstDTIClass", 1), std::runtime_error);
 }

@@ -410,8 +410,11 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
-        notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0);
         CellReading reading = ReadingOf(column.get());
+        // A list column without its list is named where the configuration
+        // is read (its texts are value codes): its cells are not counted.
+        notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0 &&
+                                                !(reading.type == DataFieldType::kList && reading.list == nullptr));
         if (column && column->TypeCode() == DataFieldType::kText)
             if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) reading.list = found->second;
         notes_.inputReadings.push_back(reading);

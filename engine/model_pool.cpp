@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/commit/commit_lock.h"
@@ -12,6 +14,7 @@
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
 #include "core/table_slots.h"
+#include "core/tape_columns_read.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
@@ -19,6 +22,29 @@
 #include "engine/model.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
+
+namespace {
+
+// A step's failure on a loan-table column that is not bound names it as an
+// assumption: when it is a tape column the model reads and the field
+// definitions leave out, it is named as that, with what to change; any
+// other text is returned as it is.
+std::string TapeColumnFailure(const std::string& text, const DataContainer& table) {
+    constexpr std::string_view kKind = "ASSUMPTION,";
+    constexpr std::string_view kLoan = ",Loan: ";
+    const std::size_t loan = text.find(kLoan);
+    if (text.rfind(kKind, 0) != 0 || loan == std::string::npos) return text;
+    const std::string name = text.substr(kKind.size(), loan - kKind.size());
+    if (table.GetInputField(name) != nullptr) return text;
+    bool read = false;
+    for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) read = read || column.name == name;
+    if (!read) return text;
+    return "TAPE COLUMN," + text.substr(kKind.size()) +
+           ": the model reads this tape column, and the field definitions leave it out: add its Field to "
+           "RezaDedi/FieldsAndBaseValidation (the model's page gives its Datatype) and its cells to the tape";
+}
+
+}  // namespace
 
 std::string Model::LoanCacheBasePath() const { return assumptions_->filesPath_ + "/lumobin/rmbs"; }
 
@@ -175,7 +201,9 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                     if (line <= 0) return {};
                     return " (line " + std::to_string(line) + " of " + data.TapePath() + ")";
                 };
-                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer(), lineOf);
+                const std::string text = TapeColumnFailure(error.what(), *runManager_->GetDataContainer());
+                const std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                if (named.empty() && text != error.what()) throw std::runtime_error(text);
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;
             }

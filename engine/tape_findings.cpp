@@ -11,7 +11,7 @@
 #include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "core/cell_number.h"
-#include "core/data_field.h"
+#include "core/data_field_columns.h"
 #include "core/dates.h"
 #include "core/debug_log.h"
 #include "core/int_text.h"
@@ -137,11 +137,8 @@ bool SameButLetterCase(std::string_view a, std::string_view b) {
 std::string ReadAs(const CellReading& reading, const std::string& cell) {
     std::string text = "\"" + value_reading::Shown(cell) + "\" read as ";
     switch (reading.type) {
-        case DataFieldType::kBoolean: {
-            const char first = cell.empty() ? '0' : cell.front();
-            const bool on = first == '1' || first == 'Y' || first == 'y' || first == 'S' || first == 's';
-            return text + (on ? "true" : "false");
-        }
+        case DataFieldType::kBoolean:
+            return text + (!cell.empty() && DataFieldBoolean::CellReadsTrue(cell) ? "true" : "false");
         case DataFieldType::kDate: {
             const int day = ParseDate(cell);
             return text + (day == 0 ? "no date" : FormatDate(day));
@@ -153,8 +150,10 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
             if (reading.list != nullptr) {
                 text += reading.list->GetNameOfValue(reading.list->GetFirstValue());
                 // An item named in other letter case is the slip most often made.
+                const std::string& first = reading.list->GetNameOfValue(reading.list->GetFirstValue());
                 for (const std::string& name : reading.list->Names())
-                    if (SameButLetterCase(name, cell)) return text + ", not " + name + ", which it names in other letter case";
+                    if (SameButLetterCase(name, cell))
+                        return text + (name == first ? "" : ", not " + name) + ", which it names in other letter case";
                 return text;
             }
             [[fallthrough]];
@@ -232,23 +231,35 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                      "lines start with a byte-order mark (tapes saved with one and joined after another)") +
              ", read as if it were not there");
 
-    std::string columns;
-    long long emptyCells = 0;
-    for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column) {
-        const RowPlaces& loans = notes.rows.emptyListCells[column];
-        if (loans.Count() == 0 || column >= notes.tellsEmptyListCells.size() || !notes.tellsEmptyListCells[column])
-            continue;
-        const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
-        Record(__LINE__, path + ": the list column " + name + " is empty in " + Counted(loans.Count(), "loan", "loans") +
-               ", where it reads as no item (code 0, marked missing): " + NamedLines(loans, lineOf));
-        if (!columns.empty()) columns += ", ";
-        columns += name + " in " + Counted(loans.Count(), "loan", "loans");
-        emptyCells += loans.Count();
-    }
-    if (emptyCells > 0)
-        name_findings::SetSummaryLine("tape " + path + " list",
-                                      path + ": empty cells of list columns read as no item: " + columns +
-                                          ": run with -dlog true to list " + ListIt(emptyCells));
+    // The notes of each column that `tells` lets through: `record` writes
+    // its Warning record; standard error counts them by column, after
+    // `what`, in the line kept under `key`.
+    const auto byColumn = [&](const std::vector<RowPlaces>& noted, const std::vector<bool>& tells,
+                              const std::string& key, const std::string& what,
+                              const std::function<void(std::size_t, const std::string&, const RowPlaces&)>& record) {
+        std::string columns;
+        long long cells = 0;
+        for (std::size_t column = 0; column < noted.size(); ++column) {
+            const RowPlaces& loans = noted[column];
+            if (loans.Count() == 0 || column >= tells.size() || !tells[column]) continue;
+            const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
+            record(column, name, loans);
+            if (!columns.empty()) columns += ", ";
+            columns += name + " in " + Counted(loans.Count(), "loan", "loans");
+            cells += loans.Count();
+        }
+        if (cells > 0)
+            name_findings::SetSummaryLine("tape " + path + " " + key, path + ": " + what + ": " + columns +
+                                                                           ": run with -dlog true to list " +
+                                                                           ListIt(cells));
+    };
+    byColumn(notes.rows.emptyListCells, notes.tellsEmptyListCells, "list", "empty cells of list columns read as no item",
+             [&](std::size_t, const std::string& name, const RowPlaces& loans) {
+                 Record(__LINE__, path + ": the list column " + name + " is empty in " +
+                                      Counted(loans.Count(), "loan", "loans") +
+                                      ", where it reads as no item (code 0, marked missing): " +
+                                      NamedLines(loans, lineOf));
+             });
 
     // Cells not read whole: the Warning record of each column names the
     // first lines, each with its cell and what the cell is read as.
@@ -262,24 +273,11 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                                  return ReadAs(reading, cell);
                              }));
     };
-    columns.clear();
-    long long cellsNotWhole = 0;
-    for (std::size_t column = 0; column < notes.rows.cellsNotReadWhole.size(); ++column) {
-        const RowPlaces& loans = notes.rows.cellsNotReadWhole[column];
-        if (loans.Count() == 0 || column >= notes.tellsCellsNotReadWhole.size() ||
-            !notes.tellsCellsNotReadWhole[column])
-            continue;
-        const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
-        const CellReading reading = column < notes.inputReadings.size() ? notes.inputReadings[column] : CellReading();
-        notReadWhole(loans, path, "cell", name, reading);
-        if (!columns.empty()) columns += ", ";
-        columns += name + " in " + Counted(loans.Count(), "loan", "loans");
-        cellsNotWhole += loans.Count();
-    }
-    if (cellsNotWhole > 0)
-        name_findings::SetSummaryLine("tape " + path + " cells",
-                                      path + ": cells not read as written: " + columns +
-                                          ": run with -dlog true to list " + ListIt(cellsNotWhole));
+    byColumn(notes.rows.cellsNotReadWhole, notes.tellsCellsNotReadWhole, "cells", "cells not read as written",
+             [&](std::size_t column, const std::string& name, const RowPlaces& loans) {
+                 notReadWhole(loans, path, "cell", name,
+                              column < notes.inputReadings.size() ? notes.inputReadings[column] : CellReading());
+             });
 
     const auto overrides = [&](const OverrideReadNotes& file, const std::string& kind, const std::string& filePath,
                                long long fileLines, const std::vector<std::string>& names,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -13,6 +14,13 @@
 #include "tests/e2e_support.h"
 
 namespace e2e {
+
+// The lumorun a test of the examples runs: the one LUMO_TEST_LUMORUN names
+// (another build, to show a case on it), else the one built here.
+inline std::string TestedLumorun() {
+    const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
+    return chosen && *chosen ? std::string(chosen) : std::string(LUMORUN_EXE);
+}
 
 // A copy of an example with a tape of `loans` loans, in a scratch folder.
 class ExampleDeal {

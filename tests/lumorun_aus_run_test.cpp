@@ -50,7 +50,9 @@ TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
     // A second tape (one tape twice is refused before the model is asked).
     e2e::WriteFile(dir / "tape_copy.csv", Read("tape.csv"));
     settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape_copy.csv</FileNameInput></DataFile>";
-    ExpectOnlyError(Lumorun(), "Cannot process more than one file");
+    ExpectOnlyError(Lumorun(), "Cannot process more than one file: the model reads one tape, and RunOptions/DataFiles "
+                               "names 2 (./tape.csv and ./tape_copy.csv): keep one DataFile, and run each tape with "
+                               "a configuration of its own");
 
     settings["@SECONDFILE@"] = "";
     settings["@CHUNK@"] = "1";

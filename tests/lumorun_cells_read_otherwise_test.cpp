@@ -11,7 +11,6 @@
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -30,10 +29,7 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kLumorun = [] {
-    const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
-    return chosen && *chosen ? std::string(chosen) : std::string(LUMORUN_EXE);
-}();
+const std::string kLumorun = e2e::TestedLumorun();
 
 // One cell of the tape: its line (from 1), its column, the text written,
 // and a text the column reads whole as the same value (empty: none can be
@@ -193,6 +189,25 @@ TEST(LumorunCellsReadOtherwise, CellsNotReadWholeAreCountedPerColumnAndNamedWith
             EXPECT_EQ(read.err, "");
         }
     }
+}
+
+// Belgium with an input override file: its fields are read as the tape's
+// cells, and a field not read whole is counted and named the same way.
+TEST(LumorunCellsReadOtherwise, OverrideFieldsNotReadWholeAreCountedAndNamed) {
+    e2e::ExampleDeal deal("bel", 6);
+    deal.Replace("<FileNameCalculatedOverride>",
+                 "<FileNameInputOverride>Input_Override.csv</FileNameInputOverride><FileNameCalculatedOverride>");
+    deal.Replace("<OverriddenFields>",
+                 "<OverriddenFields><InputFields><Field><Code>borrPrimaryGrossIncome</Code></Field></InputFields>");
+    WriteFile(deal.Folder() / "Input_Override.csv", "K1,54500\nK2,\"54,500\"\nK3,54500\nK4\nK5\nK6\n");
+    EXPECT_EQ(deal.Run(false, kLumorun).err,
+              "Input override file ./Input_Override.csv: 1 field is not read as written: run with -dlog true to list "
+              "it\n");
+    deal.Run(true, kLumorun);
+    EXPECT_EQ(ReadingRecords(deal),
+              std::vector<std::string>{"Input override file ./Input_Override.csv: 1 field of the DECIMAL column "
+                                       "borrPrimaryGrossIncome is not read as written, " + kNumber +
+                                       ": line 2 (\"54,500\" read as 54)"});
 }
 
 }  // namespace

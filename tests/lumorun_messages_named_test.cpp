@@ -9,7 +9,6 @@
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -28,10 +27,7 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kLumorun = [] {
-    const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
-    return chosen && *chosen ? std::string(chosen) : std::string(LUMORUN_EXE);
-}();
+const std::string kLumorun = e2e::TestedLumorun();
 
 // The last record of the log without its time: "Error,<text>" or
 // "Info,main,129,OK".

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,10 +26,7 @@ using e2e::ReadFile;
 using e2e::SplitLines;
 using e2e::WriteFile;
 
-const std::string kLumorun = [] {
-    const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
-    return chosen && *chosen ? std::string(chosen) : std::string(LUMORUN_EXE);
-}();
+const std::string kLumorun = e2e::TestedLumorun();
 
 // The texts of the Warning records of `function`.
 std::vector<std::string> Warnings(e2e::ExampleDeal& deal, const std::string& function) {
