@@ -170,10 +170,9 @@ def placed(text, section, title, after):
     if own:
         return text[:own.start()] + section + ("\n" if own.end() < len(text) else "") + text[own.end():]
     anchor = re.search(rf"^{re.escape(after)}\n.*?(?=^## |\Z)", text, re.S | re.M)
-    if anchor is None:
-        return text.rstrip("\n") + "\n\n" + section
-    rest = text[anchor.end():]
-    return text[:anchor.end()] + section + ("\n" if rest else "") + rest
+    end = anchor.end() if anchor else len(text)
+    rest = text[end:]
+    return text[:end].rstrip("\n") + "\n\n" + section + ("\n" if rest else "") + rest
 
 
 def sections(dump, source):
