@@ -52,15 +52,16 @@ with the branches each takes, are chosen to take every branch of the
 formulas. Every row is worked out for every loan of each such tape and
 each figure that is a column is held to the loan's row of the run: a
 formula that is wrong for any loan, or that cannot be worked out for one,
-fails. Every loan has a row, unless the block works out the inclusion mark
-`cLoanCount`: a loan whose mark is 0 has none, every other loan one. So does a branch that no loan of the runs takes: each arm of an
+fails. So does a branch that no loan of the runs takes: each arm of an
 `x if test else y`; each argument of a `min` or `max` of several (taken
 where it is strictly beyond the others); each operand of an `and` or `or`
 (taken where it gives the value); both outcomes of a comparison used as a
 value rather than as a test; and the branches of the texts that `total`
 and `largest` work out (an f-string's text counted once, as written). A
 row must feed a compared column: a figure that is a column, or one that a
-row feeding one reads.
+row feeding one reads. Every loan has a row in the result file, unless the
+block works out the inclusion mark `cLoanCount`: then a loan whose mark is
+0 has none, and every other loan one.
 
 Checked against the step: each model keeps beside its steps a list of
 their branches (models/<code>/step_branches.txt or
@@ -352,7 +353,7 @@ class Configuration:
                         indexes[at] = number(cell.findtext(tag), whole=True)
                         given[at].add(indexes[at])
                 cells.append((tuple(indexes[:depth]), number_or_name(cell.findtext("Value"))))
-            sizes = [len(indexes) + 1 for indexes in given[:depth]]
+            sizes = [len(dimension) + 1 for dimension in given[:depth]]
             table = SizedTable(sizes)
             for key, value in cells:
                 place = table
