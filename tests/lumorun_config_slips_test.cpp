@@ -689,8 +689,8 @@ Elements SouthAfricaElements() {
     e.month0 = "2020-00-30";
     e.month0Read = "2019-12-29";
     // Without a date the run ends before its first loan, naming the run date.
-    e.dateNote = "every loan is aged from day 0, the run date's quarter lies before aIndexTable: the run stops before "
-                 "its first loan, naming aDateRun";
+    e.dateNote = "the run date's quarter lies before aIndexTable: the run stops before its first loan, naming "
+                 "aDateRun, and no loan is aged";
     e.dateError = "ASSUMPTION,aDateRun: the run date is no date (day number 0), which lies before the first quarter of "
                   "aIndexTable (that of aIndexStartDate 2015-1-1), where every loan's index at the run date would be "
                   "read: the run stops before its first loan; give aDateRun, year-month-day, in "
