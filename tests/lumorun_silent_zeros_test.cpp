@@ -118,7 +118,7 @@ TEST(LumorunSilentZeros, AustralianIndexKeysTheLoansNeedAndTheTablesLackAreNamed
         EXPECT_TRUE(EndsOk(deal));
         deal.Run(true, kLumorun);
         const std::vector<std::string> records = Warnings(deal, "AlgoAUS::CalcPropIndex");
-        ASSERT_FALSE(records.empty());
+        EXPECT_FALSE(records.empty());
         for (const std::string& record : records)
             EXPECT_TRUE(std::regex_match(record, std::regex(R"(Country AUS, aIndexTableAustraliaH has no key (\w+)\.(\d{4})\.0([1-9]) \(it has \1\.\2\.\3: the month of a key takes two digits\))" + reading)))
                 << record;
