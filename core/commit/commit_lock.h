@@ -107,11 +107,18 @@ private:
 // commit there is replayed first. Never taken while this process holds the
 // same folder's lock as a CommitLock in another object, nor the other way
 // round. A replay that cannot write the folder out to disk leaves its
-// journal for the next run; the files are then read as it put them. A folder this user cannot write and that holds no lock file is
-// read without a lock. Throws like CommitLock.
+// journal for the next run; the files are then read as it put them. A
+// folder this user cannot write and that holds no lock file is read
+// without a lock. A commit of another user stopped there (their lock file,
+// or one this user may not write) is theirs to settle: it is no obstacle
+// where it moves none of the files read (`path` names one, or begins the
+// names of a set), otherwise the reader is refused and told to wait for
+// them. Throws like CommitLock.
 class CommitReadLock {
 public:
     explicit CommitReadLock(const std::string& path);
+    // The files `paths` of one folder.
+    explicit CommitReadLock(const std::vector<std::string>& paths);
     ~CommitReadLock();
     CommitReadLock(const CommitReadLock&) = delete;
     CommitReadLock& operator=(const CommitReadLock&) = delete;
