@@ -120,7 +120,7 @@ private:
 class CommitReadLock {
 public:
     explicit CommitReadLock(const std::string& path);
-    // The files `paths` of one folder.
+    // The files `paths` (one at least) of one folder.
     explicit CommitReadLock(const std::vector<std::string>& paths);
     ~CommitReadLock();
     CommitReadLock(const CommitReadLock&) = delete;
