@@ -35,14 +35,19 @@ bool OfAnotherUser(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
 }
 
-// Whether this user may replace the file at `path` by a rename: in a folder
-// with the sticky bit, only the file's owner, the folder's and root may.
+// Whether the sticky bit of `folder` keeps `user` from renaming or removing
+// `file` there: only the file's owner, the folder's and root may.
+bool StickyKeepsFrom(const struct stat& file, const struct stat& folder, uid_t user) {
+    return (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user && folder.st_uid != user;
+}
+
+// Whether this user may replace the file at `path` by a rename, as far as
+// the sticky bit goes.
 bool MayReplace(const std::string& path) {
     struct stat file {};
     struct stat folder {};
     if (::lstat(path.c_str(), &file) != 0 || ::stat(FolderOf(path).c_str(), &folder) != 0) return true;
-    const uid_t me = ::geteuid();
-    return (folder.st_mode & S_ISVTX) == 0 || me == 0 || file.st_uid == me || folder.st_uid == me;
+    return !StickyKeepsFrom(file, folder, ::geteuid());
 }
 
 // What the name `name` of the commit's folder `index` holds, seen from
@@ -268,18 +273,15 @@ std::string WhyNotMovableBy(const std::string& path, unsigned long user) {
     struct stat status {};
     if (::lstat(path.c_str(), &file) != 0 || ::stat(folder.c_str(), &status) != 0) return "";
     const auto uid = static_cast<uid_t>(user);
-    if (uid == ::geteuid()) {
-        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-            return errno == EROFS ? "its folder " + folder + " lies on a file system mounted read-only"
-                                  : "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) +
-                                        ", of " + UserName(status.st_uid) + ")";
-    } else if (uid != 0 && (status.st_uid == uid ? (status.st_mode & S_IWUSR) == 0
-                                                 : (status.st_mode & (S_IWGRP | S_IWOTH)) == 0)) {
-        return "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) + ", of " +
-               UserName(status.st_uid) + ")";
-    }
-    if ((status.st_mode & S_ISVTX) != 0 && uid != 0 && file.st_uid != uid && status.st_uid != uid)
-        return "a file of " + UserName(file.st_uid) + " in a folder with the sticky bit";
+    const bool writable = uid == ::geteuid() ? ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0
+                                             : uid == 0 || (status.st_mode & (status.st_uid == uid ? S_IWUSR
+                                                                                                   : S_IWGRP | S_IWOTH)) != 0;
+    if (!writable)
+        return uid == ::geteuid() && errno == EROFS
+                   ? "its folder " + folder + " lies on a file system mounted read-only"
+                   : "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) + ", of " +
+                         UserName(status.st_uid) + ")";
+    if (StickyKeepsFrom(file, status, uid)) return "a file of " + UserName(file.st_uid) + " in a folder with the sticky bit";
     return "";
 }
 
