@@ -22,6 +22,7 @@
 #include "config/config_element.h"
 #include "config/deal_results_writer.h"
 #include "config/field_definition_list.h"
+#include "config/report_definitions.h"
 #include "config/run_selection.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -51,15 +52,7 @@ public:
     // "FieldsAndBaseValidation" (notVisible false) or "FieldsNotVisible" (true).
     virtual void ReadFieldDefinitions(const ConfigElement& element, bool notVisible) = 0;
     virtual void ReadOverriddenFields(const ConfigElement& element) = 0;
-    virtual void ReadReports(const ConfigElement& element) = 0;
     virtual void ReadCalculatedFields(const ConfigElement& element) = 0;
-};
-
-// The run driver's collection of the report sections of a run.
-class ResultSectionReceiver {
-public:
-    virtual ~ResultSectionReceiver() = default;
-    virtual void ReadResultSections(const ConfigElement& reports) = 0;
 };
 
 class ConfigParser {
@@ -89,37 +82,35 @@ public:
     static void ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                      const std::string& where = "");
 
-    // The field definitions, overridden fields, calculated-field settings and
-    // (without a secured model file) the report definitions of the Country of
-    // `modelCode` for one chunk's manager; with `collect` the run driver also
-    // receives the report sections.
-    void ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
-                             bool collect, const std::string& modelSecureFile) const;
-    // The report definitions of the secured model file.
-    void ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
-                                bool collect, const std::string& securePath) const;
+    // The field definitions, overridden fields and calculated-field settings
+    // of the Country of `modelCode` for one chunk's manager. The report
+    // definitions are read once a run, with the Country's settings
+    // (Assumptions::computedReports_).
+    void ReadModelDefinition(ModelDefinitionReceiver& manager, int modelCode) const;
 
-    // Fills a copy of the report sections of the run mode with `values`
-    // (null when the run has no results) and saves the run Country's Reports
-    // element so filled, with its Lists first, to `resultPath`; the run's
-    // document stays as written. Throws ConfigReadError when the file cannot
-    // be saved.
-    void WriteDealResults(DealResultValues* values, int runMode, int modelCode,
-                          const std::string& resultPath) const;
+    // Fills a copy of the run Country's Reports element (every copy of it,
+    // as one) with `values` (null when the run has no results), where
+    // `reading`, the run's reading of that element, marks a Result filled,
+    // and saves it with its Lists first to `resultPath`; the run's document
+    // stays as written. Throws ConfigReadError when the file cannot be saved.
+    void WriteDealResults(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
+                          int modelCode, const std::string& resultPath) const;
     // The text of the file that WriteDealResults saves; throws ConfigReadError
     // "Cannot save the deal result XML <resultPath>" when it cannot be made.
-    std::string DealResultsText(DealResultValues* values, int runMode, int modelCode,
-                                const std::string& resultPath) const;
+    std::string DealResultsText(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
+                                int modelCode, const std::string& resultPath) const;
     // Writes `text` into the file that `open` gives and closes it. A failure
     // to open, write or close it is printed as the serialiser's failures are
     // and thrown as ConfigReadError "Cannot save the deal result XML
     // <resultPath>".
     static void SaveDocumentText(const std::string& text, const std::string& resultPath,
                                  const std::function<lumo::files::OutputFile&()>& open);
-    // Fills one report section; with `names`, a figure that is not a finite
-    // number is kept as a finding (config/name_findings.h).
-    static void WriteResultSection(DealResultValues* values, const ConfigElement& section,
-                                   const DealFigureNames* names = nullptr);
+    // Fills the Results of `reports` (a copy of the configuration's, every
+    // copy of the element in one) that the reading marks filled; with
+    // `names`, a figure that is not a finite number is kept as a finding
+    // (config/name_findings.h).
+    static void FillReports(const report_definitions::ReportDefinitions& reading, DealResultValues& values,
+                            const ConfigElement& reports, const DealFigureNames* names = nullptr);
     // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
     static bool SerialiseDocument(const xercesc::DOMNode* node, std::string& text);

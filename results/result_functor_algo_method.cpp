@@ -472,6 +472,21 @@ std::vector<std::string> ResultFunctorAlgoMethod::Names(AlgoGetter getter) {
     return {};
 }
 
+const std::vector<std::string>& ResultFunctorAlgoMethod::AllNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const AlgoGetter getter : {AlgoGetter::Whole, AlgoGetter::Row, AlgoGetter::At, AlgoGetter::Int,
+                                        AlgoGetter::BoolRow, AlgoGetter::Text, AlgoGetter::TextAt, AlgoGetter::Adjust}) {
+            const std::vector<std::string> some = Names(getter);
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return names;
+}
+
 int ResultFunctorAlgoMethod::ResultId(AlgoGetter getter, const std::string& name) {
     const NumberBinding* b = nullptr;
     if (getter == AlgoGetter::Whole) b = Find(WholeTable(), name);

@@ -417,3 +417,19 @@ std::vector<std::string> ResultFunctorAssumption::Names(AssumptionGetter getter)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+const std::vector<std::string>& ResultFunctorAssumption::AllNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const AssumptionGetter getter : {AssumptionGetter::Whole, AssumptionGetter::Row, AssumptionGetter::At,
+                                              AssumptionGetter::At2D, AssumptionGetter::Text,
+                                              AssumptionGetter::TextAt}) {
+            const std::vector<std::string> some = Names(getter);
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return names;
+}

@@ -7,15 +7,3 @@ double LeadingNumber(const std::string& text) {
     // the program never changes the C locale, so the decimal point is ".".
     return std::strtod(text.c_str(), nullptr);
 }
-
-ResultFunctorVal::ResultFunctorVal(const std::string& text) {
-    if (text == "TRUE") {
-        flag_ = true;
-        number_ = 1.0;
-    } else if (text == "FALSE") {
-        flag_ = false;
-        number_ = 0.0;
-    } else {
-        number_ = LeadingNumber(text);
-    }
-}

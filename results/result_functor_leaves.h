@@ -8,11 +8,11 @@
 
 #include <string>
 
-// A "Val" argument: "TRUE" and "FALSE" are booleans (1 and 0 as numbers),
-// any other text the leading decimal number (boolean false).
+// A "Val" argument: TRUE and FALSE are booleans (1 and 0 as numbers), any
+// other text a number (boolean false), as the reading of the Reports takes
+// it (config/report_definitions.h).
 class ResultFunctorVal : public ResultFunctorBase {
 public:
-    explicit ResultFunctorVal(const std::string& text);
     ResultFunctorVal(bool flag, double number) : flag_(flag), number_(number) {}
 
     double CalcDatarow(int) override { return number_; }
