@@ -473,17 +473,10 @@ std::vector<std::string> ResultFunctorAlgoMethod::Names(AlgoGetter getter) {
 }
 
 const std::vector<std::string>& ResultFunctorAlgoMethod::AllNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const AlgoGetter getter : {AlgoGetter::Whole, AlgoGetter::Row, AlgoGetter::At, AlgoGetter::Int,
-                                        AlgoGetter::BoolRow, AlgoGetter::Text, AlgoGetter::TextAt, AlgoGetter::Adjust}) {
-            const std::vector<std::string> some = Names(getter);
-            all.insert(all.end(), some.begin(), some.end());
-        }
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        return all;
-    }();
+    static const std::vector<std::string> names =
+        SortedUnion({Names(AlgoGetter::Whole), Names(AlgoGetter::Row), Names(AlgoGetter::At), Names(AlgoGetter::Int),
+                     Names(AlgoGetter::BoolRow), Names(AlgoGetter::Text), Names(AlgoGetter::TextAt),
+                     Names(AlgoGetter::Adjust)});
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "results/result_functor_assumption.h"
 
 #include "config/assumptions.h"
+#include "results/result_functor_leaves.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -419,17 +420,8 @@ std::vector<std::string> ResultFunctorAssumption::Names(AssumptionGetter getter)
 }
 
 const std::vector<std::string>& ResultFunctorAssumption::AllNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const AssumptionGetter getter : {AssumptionGetter::Whole, AssumptionGetter::Row, AssumptionGetter::At,
-                                              AssumptionGetter::At2D, AssumptionGetter::Text,
-                                              AssumptionGetter::TextAt}) {
-            const std::vector<std::string> some = Names(getter);
-            all.insert(all.end(), some.begin(), some.end());
-        }
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        return all;
-    }();
+    static const std::vector<std::string> names =
+        SortedUnion({Names(AssumptionGetter::Whole), Names(AssumptionGetter::Row), Names(AssumptionGetter::At),
+                     Names(AssumptionGetter::At2D), Names(AssumptionGetter::Text), Names(AssumptionGetter::TextAt)});
     return names;
 }

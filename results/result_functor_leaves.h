@@ -7,6 +7,7 @@
 #include "results/result_functor_base.h"
 
 #include <string>
+#include <vector>
 
 // A "Val" argument: TRUE and FALSE are booleans (1 and 0 as numbers), any
 // other text a number (boolean false), as the reading of the Reports takes
@@ -28,6 +29,9 @@ private:
 
 // The leading decimal number of a text (blanks skipped, 0 when none).
 double LeadingNumber(const std::string& text);
+
+// The names of several lists, sorted, each once.
+std::vector<std::string> SortedUnion(const std::vector<std::vector<std::string>>& lists);
 
 // A "ValText" argument.
 class ResultFunctorValText : public ResultFunctorBase {

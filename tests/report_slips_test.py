@@ -356,17 +356,7 @@ class Examples:
 def run(lumorun, folder, debug):
     """The run's standard streams, its log lines without their time stamps,
     and the files it wrote."""
-    before = set(os.listdir(folder))
-    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
-    lumo_runs.run(lumorun, folder, arguments, output="streams.txt")
-    written = {}
-    for name in sorted(set(os.listdir(folder)) - before - {"streams.txt", "log.csv"}):
-        with open(os.path.join(folder, name), "rb") as handle:
-            written[name] = handle.read()
-    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
-        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
-    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
-        return streams.read(), log_lines, written
+    return lumo_runs.run_with_files(lumorun, folder, debug)[1:]
 
 
 def figures(xml):
@@ -436,20 +426,9 @@ def check(lumorun, examples, case):
 
 def main():
     source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
-    failures = 0
-    with tempfile.TemporaryDirectory() as scratch, \
-            concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs()) as pool:
+    with tempfile.TemporaryDirectory() as scratch:
         examples = Examples(source, scratch, lumorun)
-        all_cases = cases()
-        results = [pool.submit(check, lumorun, examples, case) for case in all_cases]
-        for case, result in zip(all_cases, results):
-            problems = result.result()
-            if problems:
-                failures += 1
-                for problem in problems:
-                    print(f"examples/{case.example}: {case.what}: {problem}")
-    print(f"{len(all_cases) - failures} of {len(all_cases)} cases as they should be")
-    return 1 if failures else 0
+        return lumo_runs.check_cases(cases(), lambda case: check(lumorun, examples, case))
 
 
 if __name__ == "__main__":
