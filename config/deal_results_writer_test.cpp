@@ -205,8 +205,7 @@ TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
     EXPECT_EQ(parser.DealResultsText(&results, 0, kIrlCode, "d.xml"), filled);
     EXPECT_NE(filled, fresh(nullptr));
     // The document keeps its Lists in the Country for every reader after.
-    const xercesc::DOMElement* root = parser.RunDocument().Root();
-    EXPECT_NE(xmldom::FirstChild(xmldom::Children(root, "Country")[1], "Lists"), nullptr);
+    EXPECT_TRUE(SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Has("Lists"));
 }
 
 TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
