@@ -56,7 +56,12 @@ public:
         if (country) ReadCountry(country);
         a_.countryCode_ = countryCode_;
         const std::string where = name_findings::CountryPlace(countryCode_);
-        ConfigParser::ReadAssumptionGroups(country.Child("Model").Child("Assumptions"), a_, where);
+        const ConfigElement assumptions = country.Child("Model").Child("Assumptions");
+        // The deal's overrides, for a set that needs one while it reads the
+        // model's assumptions, here or in the secured model file.
+        a_.dealOverrides_ = {assumptions.Child("DealAssumptions"),
+                             ConfigParser::AssumptionGroupPlace(where, "DealAssumptions", "AllowedToOverrideAssumptions")};
+        ConfigParser::ReadAssumptionGroups(assumptions, a_, where);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }

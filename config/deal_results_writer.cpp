@@ -27,6 +27,13 @@
 #include "config/report_definitions.h"
 #include "core/int_text.h"
 
+// The one holder of the key to the DOM behind the accessor: what it opens
+// is a copy of the document's Reports to fill, and its Lists to copy.
+class DealResultsWriter {
+public:
+    static ConfigElement::WriterKey Key() { return {}; }
+};
+
 namespace {
 
 using namespace xercesc;
@@ -89,24 +96,24 @@ std::vector<ConfigElement> MatrixCells(const ConfigElement& matrix, const Report
 
 void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const ConfigElement& matrix) {
     const Report& r = f.report;
-    DOMElement* const matrixNode = matrix.DomForWriter();
+    DOMElement* const matrixNode = matrix.DomForWriter(DealResultsWriter::Key());
     const std::vector<ConfigElement> cells = MatrixCells(matrix, r);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const ConfigElement& cell = cells[i];
         const int idx1 = r.cells[i].idx1;
         const std::string text = values.FormatResultCell(idx1, r.code, r.cellDataType);
         if (text == "DELETE") {
-            matrixNode->removeChild(cell.DomForWriter());
+            matrixNode->removeChild(cell.DomForWriter(DealResultsWriter::Key()));
             continue;
         }
         if (text.starts_with("SORT")) {
             const std::string index = text.substr(4);
-            xmldom::SetFirstChildText(cell.Child("IDX1").DomForWriter(), index);
+            xmldom::SetFirstChildText(cell.Child("IDX1").DomForWriter(DealResultsWriter::Key()), index);
             const std::string sorted = values.FormatSortedResultCell(AtoiLike(index), r.code, r.cellDataType);
-            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(), sorted);
+            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), sorted);
             CheckFigure(f, sorted, "IDX1 " + index, AtoiLike(index));
         } else if (!text.empty()) {
-            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(), text);
+            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
             CheckFigure(f, text, "IDX1 " + IntToString(idx1), idx1);
         }
     }
@@ -118,7 +125,7 @@ void WriteMatrix2D(DealResultValues& values, const FigureNames& f, const ConfigE
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const report_definitions::Cell& at = r.cells[i];
         const std::string text = values.FormatResultCell2D(at.idx1, at.idx2, r.code);
-        xmldom::SetFirstChildText(cells[i].Child("Value").DomForWriter(), text);
+        xmldom::SetFirstChildText(cells[i].Child("Value").DomForWriter(DealResultsWriter::Key()), text);
         CheckFigure(f, text, "IDX1 " + IntToString(at.idx1) + ", IDX2 " + IntToString(at.idx2), at.idx2);
     }
 }
@@ -135,7 +142,7 @@ void WriteResult(DealResultValues& values, const FigureNames& f, const ConfigEle
             break;
         case Report::Target::kValue: {
             const std::string text = values.FormatResult(f.report.code, f.report.dataType);
-            xmldom::SetFirstChildText(result.Child("Value").DomForWriter(), text);
+            xmldom::SetFirstChildText(result.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
             CheckFigure(f, text, "", -1);
             break;
         }
@@ -157,6 +164,19 @@ void ReadScenarioNames(const ConfigElement& lists, DealFigureNames& names) {
     }
 }
 
+// A copy of an element written more than once, read as one: a copy of its
+// first element, and after its children those of every later one, in
+// document order. The deal result XML so holds every List and Spectrum, and
+// every Result, the run reads, in the order read.
+DOMElement* CopyAsOne(const ConfigElement& element) {
+    const std::vector<DOMElement*> written = element.EveryDomForWriter(DealResultsWriter::Key());
+    auto* copy = static_cast<DOMElement*>(written.front()->cloneNode(true));
+    for (std::size_t i = 1; i < written.size(); ++i)
+        for (const DOMNode* child = written[i]->getFirstChild(); child != nullptr; child = child->getNextSibling())
+            copy->appendChild(child->cloneNode(true));
+    return copy;
+}
+
 // Releases a Xerces object made by a factory of the DOM implementation.
 struct Releaser {
     template <class T>
@@ -173,29 +193,24 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
     // The run's own document: what is filled is a copy of its Reports, so
     // that the document stays as written for the next logical group.
-    const ConfigDocument& document = RunDocument();
-    const ConfigElement country = SelectedCountry(ConfigElement::Root(document), modelCode);
+    const ConfigElement root = ConfigElement::Root(RunDocument());
+    const ConfigElement country = SelectedCountry(root, modelCode);
     std::unique_ptr<DOMElement, Releaser> reports;
     DealFigureNames names{resultPath, {}, 0};
     const ConfigElement lists = country.Child("Lists");
     ReadScenarioNames(lists, names);
-    const std::vector<ConfigElement> written = country.Child("Model").Children("Reports");
-    if (!written.empty()) {
-        // Every copy of the element is read as one, and so is written: the
-        // children of the later copies follow the first copy's.
-        reports.reset(static_cast<DOMElement*>(written.front().DomForWriter()->cloneNode(true)));
-        for (std::size_t i = 1; i < written.size(); ++i)
-            for (const DOMNode* node = written[i].DomForWriter()->getFirstChild(); node != nullptr;
-                 node = node->getNextSibling())
-                reports->appendChild(node->cloneNode(true));
-        const ConfigElement copy =
-            ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.front().Place());
+    if (const ConfigElement written = country.Child("Model").Child("Reports")) {
+        // Every copy of the element is read as one, and so is filled.
+        reports.reset(CopyAsOne(written));
+        const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.Place());
         if (values != nullptr) FillReports(reading, *values, copy, &names);
     }
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
-    if (!reports) reports.reset(document.Document()->createElement(xmldom::XStr("Reports")));
-    if (lists) reports->insertBefore(lists.DomForWriter()->cloneNode(true), reports->getFirstChild());
+    if (!reports)
+        reports.reset(
+            root.DomForWriter(DealResultsWriter::Key())->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
+    if (lists) reports->insertBefore(CopyAsOne(lists), reports->getFirstChild());
     std::string text;
     if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
     return text;

@@ -232,8 +232,7 @@ TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
     EXPECT_EQ(parser.DealResultsText(reading, &results, kIrlCode, "d.xml"), filled);
     EXPECT_NE(filled, fresh(nullptr));
     // The document keeps its Lists in the Country for every reader after.
-    const xercesc::DOMElement* root = parser.RunDocument().Root();
-    EXPECT_NE(xmldom::FirstChild(xmldom::Children(root, "Country")[1], "Lists"), nullptr);
+    EXPECT_TRUE(SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Has("Lists"));
 }
 
 TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {

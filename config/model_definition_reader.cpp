@@ -7,15 +7,10 @@
 void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, int modelCode) const {
     const ConfigElement country = SelectedCountry(ConfigElement::Root(RunDocument()), modelCode);
     if (!country) return;
-    if (const ConfigElement rezaDedi = country.Child("RezaDedi")) {
-        if (const ConfigElement fields = rezaDedi.Child("FieldsAndBaseValidation"))
-            manager.ReadFieldDefinitions(fields, false);
-        if (const ConfigElement fields = rezaDedi.Child("FieldsNotVisible")) manager.ReadFieldDefinitions(fields, true);
-    }
-    const ConfigElement definitions = country.Child("Model");
-    if (const ConfigElement overridden = definitions.Child("OverriddenFields")) manager.ReadOverriddenFields(overridden);
+    for (const bool notVisible : {false, true})
+        if (const auto& fields = FieldDefinitions(modelCode, notVisible)) manager.ReadFieldDefinitions(*fields, notVisible);
+    if (const auto& overridden = OverriddenFields(modelCode)) manager.ReadOverriddenFields(*overridden);
     // The calculated-field settings name input columns too, so they are read
     // once every field definition is.
-    if (const ConfigElement calculated = country.Child("RunOptions").Child("CalculatedFields"))
-        manager.ReadCalculatedFields(calculated);
+    if (const auto& calculated = CalculatedFields(modelCode)) manager.ReadCalculatedFields(*calculated);
 }

@@ -62,6 +62,11 @@ void ReadVal(const ConfigElement& arg, Argument& val) {
 std::vector<Argument> ReadArguments(const ConfigElement& args, bool full, std::set<std::string>& assumptionNames) {
     std::vector<Argument> read;
     for (const ConfigElement& arg : args.Children("Arg")) {
+        // An Arg's Operator is the operator of its Args alone.
+        if (full && arg.Has("Operator") && !arg.Has("Args"))
+            name_findings::Add("report_definitions::ReadArguments", __LINE__,
+                               arg.Place() + ": " + value_reading::Element("Operator", arg.ChildText("Operator")) +
+                                   " is not read: the Arg holds no Args for it to apply to, it is ignored");
         for (const ConfigElement& child : arg.Children()) {
             const std::string tag = child.Tag();
             Argument argument;

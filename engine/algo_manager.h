@@ -72,9 +72,9 @@ public:
     void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
-    void ReadFieldDefinitions(const ConfigElement& section, bool notVisible) override;
-    void ReadCalculatedFields(const ConfigElement& element) override;
-    void ReadOverriddenFields(const ConfigElement& element) override;
+    void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) override;
+    void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override;
+    void ReadOverriddenFields(const OverriddenFieldCodes& codes) override;
     // Builds the chunk's result catalogue from the run's reading of the
     // Reports (Assumptions::computedReports_).
     void ReadReports(const report_definitions::ReportDefinitions& reports);
