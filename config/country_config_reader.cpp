@@ -33,6 +33,16 @@ std::string DealNameOf(const std::string& fileName) {
     return fileName.substr(begin, csv - begin);
 }
 
+// A Reports element read as the run's run mode and Filters read it; the
+// names its Assumption arguments read take effect in the assumption set.
+std::shared_ptr<const report_definitions::ReportDefinitions> ReadRunReports(const ConfigElement& reports,
+                                                                            Assumptions& assumptions) {
+    auto read = std::make_shared<const report_definitions::ReportDefinitions>(report_definitions::Read(
+        reports, {assumptions.runMode_, assumptions.filterPreLoanEnable_, assumptions.filterResultRefs_}));
+    assumptions.reportAssumptionNames_.insert(read->assumptionNames.begin(), read->assumptionNames.end());
+    return read;
+}
+
 // The number of a run option read as C's stoi reads it: a text that is not
 // wholly a whole number is named with what it is read as.
 int WholeNumberOption(const ConfigElement& parent, std::string_view tag) {
@@ -255,12 +265,9 @@ private:
     }
 
     // The run's one reading of the Reports: the result catalogues and the
-    // deal result XML take it, the assumptions the names its reports read.
+    // deal result XML take it.
     void ReadReports(const ConfigElement& reports) {
-        report_definitions::Settings settings{a_.runMode_, a_.filterPreLoanEnable_, a_.filterResultRefs_};
-        auto read = std::make_shared<const report_definitions::ReportDefinitions>(
-            report_definitions::Read(reports, settings));
-        a_.reportAssumptionNames_.insert(read->assumptionNames.begin(), read->assumptionNames.end());
+        const auto read = ReadRunReports(reports, a_);
         a_.writtenReports_ = read;
         a_.computedReports_ = read;
         // With a secured model file the row filters are that file's.
@@ -326,11 +333,6 @@ void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int mode
     ReadAssumptionGroups(definitions.Child("Assumptions"), assumptions, where);
     // The run's reports come from this file; the deal result XML is the
     // configuration's Reports filled with their figures.
-    report_definitions::Settings settings{assumptions.runMode_, assumptions.filterPreLoanEnable_,
-                                          assumptions.filterResultRefs_};
-    auto read = std::make_shared<const report_definitions::ReportDefinitions>(
-        report_definitions::Read(definitions.Child("Reports"), settings));
-    assumptions.reportAssumptionNames_.insert(read->assumptionNames.begin(), read->assumptionNames.end());
-    assumptions.computedReports_ = std::move(read);
+    assumptions.computedReports_ = ReadRunReports(definitions.Child("Reports"), assumptions);
     assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

@@ -26,9 +26,15 @@ struct ArgumentTag {
 };
 
 constexpr ArgumentTag kArgumentTags[] = {
-    {"Var", Kind::kVar},           {"Val", Kind::kVal},         {"ValText", Kind::kValText},
-    {"Assumption", Kind::kAssumption}, {"AlgoMethod", Kind::kAlgoMethod}, {"List", Kind::kList},
-    {"Spectrum", Kind::kSpectrum}, {"SubResult", Kind::kSubResult}, {"Result", Kind::kResult},
+    {"Var", Kind::kVar},
+    {"Val", Kind::kVal},
+    {"ValText", Kind::kValText},
+    {"Assumption", Kind::kAssumption},
+    {"AlgoMethod", Kind::kAlgoMethod},
+    {"List", Kind::kList},
+    {"Spectrum", Kind::kSpectrum},
+    {"SubResult", Kind::kSubResult},
+    {"Result", Kind::kResult},
 };
 
 // A Val is a number, or TRUE or FALSE: read by the rule of every number of
@@ -113,6 +119,7 @@ std::string ReadTrigger(const ConfigElement& calculation, bool& misspelt) {
 void NameRepeatedCalculationCodes(const ConfigElement& calculations, const std::vector<Calculation>& read) {
     std::map<std::string, int> first;
     for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i].code.empty()) continue;
         const auto [at, added] = first.emplace(read[i].code, static_cast<int>(i) + 1);
         if (added) continue;
         name_findings::Add("report_definitions::NameRepeatedCalculationCodes", __LINE__,

@@ -26,7 +26,9 @@ namespace report_definitions {
 
 // One argument of an operator ("Arg").
 struct Argument {
-    enum class Kind { kVar, kVal, kValText, kAssumption, kAlgoMethod, kList, kSpectrum, kSubResult, kResult, kOperator };
+    enum class Kind {
+        kVar, kVal, kValText, kAssumption, kAlgoMethod, kList, kSpectrum, kSubResult, kResult, kOperator
+    };
     Kind kind = Kind::kVal;
     // The name or text as written; the keyword of a nested operator.
     std::string text;

@@ -223,8 +223,9 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
         std::string refusal;
     } cases[] = {
         {"a Result without Code",
-         Reports(Main(Result("rA") + "<Result><Run>TRUE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
-                                     "<Calculation><Code>c</Code><Args/></Calculation></Calculations><Value/></Result>")),
+         Reports(Main(Result("rA") +
+                      "<Result><Run>TRUE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation>"
+                      "<Code>c</Code><Args/></Calculation></Calculations><Value/></Result>")),
          place + ": MainResults/Result 2 (counted from 1 in its set) has no Code: the run would compute a figure "
                  "that no name writes into the deal result XML and no Result can ask for; give it a Code"},
         {"two Results of one Code, in two copies of the Reports",

@@ -16,7 +16,8 @@ using report_definitions::Argument;
 // " (getX differs only in letter case)" when one of `names` does.
 std::string LetterCaseHint(const std::string& name, const std::vector<std::string>& names) {
     for (const std::string& known : names)
-        if (known != name && value_reading::SameIgnoringCase(known, name)) return " (" + known + " differs only in letter case)";
+        if (known != name && value_reading::SameIgnoringCase(known, name))
+            return " (" + known + " differs only in letter case)";
     return {};
 }
 

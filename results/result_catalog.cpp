@@ -53,7 +53,8 @@ bool HoldsLoanAccumulator(const std::string& keyword, const std::vector<report_d
         return true;
     }
     for (const report_definitions::Argument& arg : args)
-        if (arg.kind == report_definitions::Argument::Kind::kOperator && HoldsLoanAccumulator(arg.text, arg.args, found))
+        if (arg.kind == report_definitions::Argument::Kind::kOperator &&
+            HoldsLoanAccumulator(arg.text, arg.args, found))
             return true;
     return false;
 }
