@@ -332,7 +332,7 @@ void Assumptions::NameOverrideTypeTexts(const std::string& name, const std::stri
                             place + ": " + value_reading::Element("ListCode", listCode) + " is not read: " +
                                 (list != nullptr ? "an override is looked up in the list of the model's assumption, " +
                                                        list->GetCode()
-                                                 : "the model's assumption is a " + DataTypeName(datatype) +
+                                                 : "the model's assumption is of data type " + DataTypeName(datatype) +
                                                        ", which reads no list"));
 }
 

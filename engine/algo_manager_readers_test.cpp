@@ -72,6 +72,27 @@ TEST(FieldDefinitionReader, CalculatedFieldMarksNeedTheExactTextTRUE) {
     EXPECT_FALSE(t.GetCalculatedField("cForeclosureCost")->IsRIVisible(0));
 }
 
+// A calculated field to write that names no column is named: the result
+// files have no header, and the later columns stand where it was meant to.
+TEST(FieldDefinitionReader, ACalculatedFieldOfNoColumnIsNamed) {
+    name_findings::Clear();
+    Readers r;
+    r.manager->ReadCalculatedFields(ReadCalculatedFields(r.xml(
+        "<CalculatedFields>"
+        "<F><Code>cRTMx</Code><IsVisible>TRUE</IsVisible></F>"
+        "<F><Code>cRTMy</Code><IsVisible>FALSE</IsVisible><IsRIVisible>TRUE</IsRIVisible></F>"
+        "<F><Code>cNotShown</Code><IsVisible>FALSE</IsVisible></F>"
+        "<F><Code>cRTM</Code><IsVisible>TRUE</IsVisible></F>"
+        "</CalculatedFields>")));
+    EXPECT_EQ(r.table().outputFields_, (std::vector<DataFieldBase*>{r.table().GetCalculatedField("cRTM")}));
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "CalculatedFields/F cRTMx: <Code>cRTMx</Code> names no calculated column: it is not written",
+                  "CalculatedFields/F cRTMy: <Code>cRTMy</Code> names no calculated column: it is not written"}));
+    EXPECT_EQ(name_findings::Count(), 2u);
+    name_findings::Clear();
+}
+
 // The overridden fields of the test: an unknown input code, then a known one.
 const char* kOverridden =
     "<OverriddenFields><InputFields><A><Code>noSuchColumn</Code></A><B><Code>balance</Code></B></InputFields>"

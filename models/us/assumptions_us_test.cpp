@@ -480,9 +480,9 @@ TEST(DealOverride, IsTheOneTheDealSectionApplies) {
          Deal({Override("aRunType", "TRUE", "US_NP") + Override("aRunType", "FALSE", "US_AltA")}), "US_NP"},
         {"no deal section", "", ""},
     };
+    name_findings::Clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        name_findings::Clear();
         Fragments xml;
         AssumptionsUS set;
         if (!c.deal.empty())
@@ -492,8 +492,10 @@ TEST(DealOverride, IsTheOneTheDealSectionApplies) {
     // What the deal section names of an override it does not apply is named
     // alike, once.
     EXPECT_EQ(name_findings::Texts(),
-              std::vector<std::string>{kOverridesPlace +
-                                       ", assumption aRunType: it has no IsOverridden: the override is not applied"});
+              (std::vector<std::string>{
+                  kOverridesPlace + ", assumption aRunType: <IsOverridden>true</IsOverridden> is neither TRUE nor "
+                                    "FALSE: it is read as FALSE, the override is not applied",
+                  kOverridesPlace + ", assumption aRunType: it has no IsOverridden: the override is not applied"}));
     name_findings::Clear();
 }
 
