@@ -249,7 +249,7 @@ TEST(DealResultsWriter, ListsWrittenInTwoGiveEveryList) {
     const std::string config = dir.Write(
         "c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List><Spectrum><Code>s1</Code></Spectrum>"
                  "</Lists><Model/><Lists><List><Code>l2</Code></List></Lists></Country></R>");
-    ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml"));
+    Write(config, nullptr, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")),
               (std::vector<std::string>{"Reports/Lists/List/Code=l1", "Reports/Lists/Spectrum/Code=s1",
                                         "Reports/Lists/List/Code=l2"}));
