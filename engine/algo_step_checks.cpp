@@ -37,7 +37,7 @@ std::string CalcFailureText(std::string_view condition, int row) {
     return FailureText("CALC,", condition, row);
 }
 
-std::string WithTapeRow(std::string_view text, const DataContainer& table) {
+std::string WithTapeRow(std::string_view text, const DataContainer& table, std::string_view tapeFile) {
     constexpr std::string_view kLoan = ",Loan: ";
     const std::size_t at = text.find(kLoan);
     if (at == std::string_view::npos || table.rowNumber == nullptr) return {};
@@ -55,9 +55,20 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table) {
     std::string named(text.substr(0, digitsEnd));
     named += ",tape row ";
     table.rowNumber->AppendText(row, named);
+    if (!tapeFile.empty()) named.append(" of ").append(tapeFile);
     named += HeaderLineNote(table, row);
     named += text.substr(digitsEnd);
     return named;
+}
+
+void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, int row) {
+    constexpr std::string_view kAssumption = "ASSUMPTION,";
+    constexpr std::string_view kSubscript = "invalid vector<T> subscript,assumption ";
+    const std::string_view lead = wording == Wording::kSubscript ? kSubscript : kAssumption;
+    std::string text;
+    text.reserve(lead.size() + name.size() + suffix.size() + 20);
+    text.append(lead).append(name).append(suffix).append(",Loan: ").append(IntToString(row));
+    throw TableReadFailure(text, lead.size(), name.size() + suffix.size());
 }
 
 void ThrowAssumptionFailure(std::string_view name, int row) {
