@@ -94,18 +94,22 @@ enum class Wording { kAssumption, kSubscript };
 // Whether `index` lies outside `table`: below 0, past its end, or on a slot
 // from 1 on that no Cell of the configuration gives (core/table_slots.h):
 // the slot past the last index of a table numbered from 0 is as far outside
-// the table as the one after it.
+// the table as the one after it. A negative index converts to a size past
+// every table's.
 template <class T, class A>
-bool Outside(const std::vector<T, A>& table, int index) {
-    return index < 0 || static_cast<std::size_t>(index) >= table.size() || table_slots::IsUngiven(&table, index);
+[[gnu::always_inline]] inline bool Outside(const std::vector<T, A>& table, int index) {
+    return static_cast<std::size_t>(index) >= table.size() || table_slots::IsUngiven(&table, index);
 }
 
 // Throws the TableReadFailure of the table `name` followed by `suffix` (a
 // variant's, or none) read for the loan at `row`.
-[[noreturn]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row);
+[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row);
 
+// The read itself, in the per-loan steps' every read: inside the step, with
+// the text built only on a failure.
 template <Wording kWording, class T, class A>
-const T& Entry(const std::vector<T, A>& table, int index, std::string_view name, std::string_view suffix, int row) {
+[[gnu::always_inline]] inline const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
+                                             std::string_view suffix, int row) {
     if (Outside(table, index)) [[unlikely]]
         Fail(kWording, name, suffix, row);
     return table[static_cast<std::size_t>(index)];
@@ -116,30 +120,33 @@ const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
 // Entry `index` of an assumption table read for the loan at `row`; outside
 // it (table_read::Outside), "ASSUMPTION,<name>,Loan: <row>".
 template <class T>
-const T& TableEntry(const std::vector<T>& table, int index, std::string_view name, int row) {
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<T>& table, int index, std::string_view name,
+                                                  int row) {
     return table_read::Entry<table_read::Wording::kAssumption>(table, index, name, {}, row);
 }
 
 // table[i][j] and table[i][j][k] of two- and three-dimensional tables.
 template <class T>
-const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j, std::string_view name,
-                    int row) {
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j,
+                                                  std::string_view name, int row) {
     return TableEntry(TableEntry(table, i, name, row), j, name, row);
 }
 template <class T>
-const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i, int j, int k,
-                    std::string_view name, int row) {
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i,
+                                                  int j, int k, std::string_view name, int row) {
     return TableEntry(TableEntry(table, i, j, name, row), k, name, row);
 }
 
 // The same read where the model's text for a read outside the table is the
 // runtime's: "invalid vector<T> subscript,assumption <name>,Loan: <row>".
 template <class T>
-const T& SubscriptEntry(const std::vector<T>& table, int index, std::string_view name, int row) {
+[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<T>& table, int index, std::string_view name,
+                                                      int row) {
     return table_read::Entry<table_read::Wording::kSubscript>(table, index, name, {}, row);
 }
 template <class T>
-const T& SubscriptEntry(const std::vector<std::vector<T>>& table, int i, int j, std::string_view name, int row) {
+[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<std::vector<T>>& table, int i, int j,
+                                                      std::string_view name, int row) {
     return SubscriptEntry(SubscriptEntry(table, i, name, row), j, name, row);
 }
 

@@ -58,13 +58,13 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
         }
         return {"no failure", ""};
     };
-    for (const auto& [i, j] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
-        EXPECT_EQ(failure([&] { TableEntry(table, i, j, "aFXHit", 3); }),
+    for (const std::pair<int, int>& at : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
+        EXPECT_EQ(failure([&] { TableEntry(table, at.first, at.second, "aFXHit", 3); }),
                   Failure("ASSUMPTION,aFXHit,Loan: 3", "aFXHit"))
-            << i << "," << j;
-        EXPECT_EQ(failure([&] { SubscriptEntry(table, i, j, "aFXHit", 3); }),
+            << at.first << "," << at.second;
+        EXPECT_EQ(failure([&] { SubscriptEntry(table, at.first, at.second, "aFXHit", 3); }),
                   Failure("invalid vector<T> subscript,assumption aFXHit,Loan: 3", "aFXHit"))
-            << i << "," << j;
+            << at.first << "," << at.second;
     }
     // A variant's table: its stem and suffix.
     const std::vector<std::string> types{"", "J"};
