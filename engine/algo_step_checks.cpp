@@ -20,10 +20,12 @@ std::string HeaderLineNote(const DataContainer& table, int row) {
     return {};
 }
 
-std::string FailureText(std::string_view kind, std::string_view item, int row) {
+// `kind`, the item (its name and a suffix of the name, if any), ",Loan: "
+// and the row.
+std::string FailureText(std::string_view kind, std::string_view item, int row, std::string_view suffix = {}) {
     std::string text;
-    text.reserve(kind.size() + item.size() + 20);
-    text.append(kind).append(item).append(",Loan: ").append(IntToString(row));
+    text.reserve(kind.size() + item.size() + suffix.size() + 20);
+    text.append(kind).append(item).append(suffix).append(",Loan: ").append(IntToString(row));
     return text;
 }
 
@@ -37,7 +39,7 @@ std::string CalcFailureText(std::string_view condition, int row) {
     return FailureText("CALC,", condition, row);
 }
 
-std::string WithTapeRow(std::string_view text, const DataContainer& table) {
+std::string WithTapeRow(std::string_view text, const DataContainer& table, std::string_view tapeFile) {
     constexpr std::string_view kLoan = ",Loan: ";
     const std::size_t at = text.find(kLoan);
     if (at == std::string_view::npos || table.rowNumber == nullptr) return {};
@@ -55,9 +57,18 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table) {
     std::string named(text.substr(0, digitsEnd));
     named += ",tape row ";
     table.rowNumber->AppendText(row, named);
+    if (!tapeFile.empty()) named.append(" of ").append(tapeFile);
     named += HeaderLineNote(table, row);
     named += text.substr(digitsEnd);
     return named;
+}
+
+void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, int row) {
+    // The runtime's text is written out here: it differs between standard
+    // libraries.
+    const std::string_view kind =
+        wording == Wording::kSubscript ? "invalid vector<T> subscript,assumption " : "ASSUMPTION,";
+    throw TableReadFailure(FailureText(kind, name, row, suffix), kind.size(), name.size() + suffix.size());
 }
 
 void ThrowAssumptionFailure(std::string_view name, int row) {

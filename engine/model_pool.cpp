@@ -126,7 +126,8 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 runManager_ = std::move(next);
             }
             // A loan step's failure names the loan's row in this chunk's table;
-            // the loan's row number in the tape is added while the table is here.
+            // the loan's row number in the tape is added while the table is
+            // here, and the tape itself in a run of several.
             try {
                 runManager_->SetFirstConfiguredModelCode(firstConfigured);
                 AlgoManager& manager = *runManager_;
@@ -168,7 +169,8 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 manager.ClearGroups();
                 firstChunk = false;
             } catch (const std::exception& error) {
-                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer());
+                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer(),
+                                                      dataFiles > 1 ? at(a.dataFileInputs_, f) : std::string());
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;
             }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -73,7 +74,9 @@ public:
         WriteFile(dir_ / "config.xml", config_);
         std::vector<std::string> args = {"config.xml", "log.csv"};
         if (debug) args.insert(args.end(), {"-dlog", "true"});
-        return e2e::Run(LUMORUN_EXE, args, dir_);
+        // LUMO_TEST_LUMORUN runs another build of lumorun on the same deal.
+        const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
+        return e2e::Run(chosen && *chosen ? chosen : LUMORUN_EXE, args, dir_);
     }
     std::vector<std::string> LogLines() { return SplitLines(ReadFile(dir_ / "log.csv")); }
     const std::filesystem::path& Folder() const { return dir_; }
