@@ -121,20 +121,33 @@ namespace table_slots {
 
 namespace detail {
 bool IsUngivenIn(const Published& published, const void* vector, int index) {
-    const auto it = published.slots.find(vector);
-    return it != published.slots.end() && it->second == index;
+    const std::size_t last = published.places.size() - 1;
+    for (std::size_t at = published.Home(vector);; at = (at + 1) & last) {
+        const Published::Slot& place = published.places[at];
+        if (place.vector == vector) return place.slot == index;
+        if (place.vector == nullptr) return false;
+    }
 }
 }  // namespace detail
 
 RunTableSlots::RunTableSlots(std::unordered_map<const void*, int> ungiven) {
-    published_.slots = std::move(ungiven);
-    for (const auto& [vector, slot] : published_.slots) {
+    // At least eight times as many places as vectors, and 64: the place of
+    // a vector not published is empty but for one in eight or fewer.
+    unsigned bits = 6;
+    while ((std::size_t{1} << bits) < 8 * ungiven.size()) ++bits;
+    published_.places.assign(std::size_t{1} << bits, Published::Slot{});
+    published_.shift = 64 - bits;
+    const std::size_t last = published_.places.size() - 1;
+    for (const auto& [vector, slot] : ungiven) {
+        std::size_t at = published_.Home(vector);
+        while (published_.places[at].vector != nullptr) at = (at + 1) & last;
+        published_.places[at] = {vector, slot};
         if (slot < 64)
             published_.small |= std::uint64_t{1} << slot;
         else
             published_.large = true;
     }
-    detail::published.store(published_.slots.empty() ? nullptr : &published_, std::memory_order_release);
+    detail::published.store(ungiven.empty() ? nullptr : &published_, std::memory_order_release);
 }
 
 RunTableSlots::~RunTableSlots() { detail::published.store(nullptr, std::memory_order_release); }

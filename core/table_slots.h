@@ -77,13 +77,28 @@ private:
 namespace table_slots {
 
 // The ungiven slots of a run, by the address of the vector that holds
-// them, and which slot numbers any of them has: most reads are of a number
-// no ungiven slot has, and look nothing up.
+// them, and which slot numbers any of them has: many reads are of a number
+// no ungiven slot has, and look nothing up. The others, in the per-loan
+// steps' every read, look up the vector in a table of open addressing at
+// most an eighth full: a multiplication and a compare, where the place is
+// empty for almost every vector not published.
 struct Published {
-    std::unordered_map<const void*, int> slots;
+    struct Slot {
+        const void* vector = nullptr;  // none: an empty place
+        int slot = 0;
+    };
+    std::vector<Slot> places;  // a power of two of them
+    unsigned shift = 63;       // 64 - log2 of their number
     // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
     std::uint64_t small = 0;
     bool large = false;
+
+    // The place a vector's look-up starts at.
+    std::size_t Home(const void* vector) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vector)) *
+                                         0x9E3779B97F4A7C15ULL) >>
+                                        shift);
+    }
 };
 
 // The ungiven slots the steps of the pool being run refuse, published for
@@ -107,10 +122,14 @@ bool IsUngivenIn(const Published& published, const void* vector, int index);
 
 // Whether `index` of the vector at `vector` is a slot no Cell gave, of a
 // table of the pool being run. Slot 0 never is.
-inline bool IsUngiven(const void* vector, int index) {
+[[gnu::always_inline]] inline bool IsUngiven(const void* vector, int index) {
     const Published* published = detail::published.load(std::memory_order_acquire);
     if (published == nullptr || index <= 0) return false;
     if (index < 64 ? ((published->small >> index) & 1U) == 0 : !published->large) return false;
+    const Published::Slot& home = published->places[published->Home(vector)];
+    if (home.vector == nullptr) return false;
+    if (home.vector == vector) return home.slot == index;
+    // Another vector in its place: the look-up goes on.
     return detail::IsUngivenIn(*published, vector, index);
 }
 

@@ -132,4 +132,18 @@ TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
     EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 70));
 }
 
+// The rows of a large table, each with its own slot, side by side in
+// memory: every row is told its own slot and no other, and so is none of
+// the rows not published, however their look-ups meet.
+TEST(RunTableSlots, EveryVectorOfManyIsToldItsOwnSlot) {
+    std::vector<std::vector<double>> rows(1000, std::vector<double>(8, 0.0));
+    Ungiven ungiven;
+    for (std::size_t r = 0; r < rows.size(); r += 2) ungiven[&rows[r]] = 1 + static_cast<int>(r % 7);
+    const table_slots::RunTableSlots run(ungiven);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(table_slots::IsUngiven(&rows[r], k), r % 2 == 0 && k == 1 + static_cast<int>(r % 7))
+                << r << " " << k;
+}
+
 }  // namespace

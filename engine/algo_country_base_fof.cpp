@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "config/assumptions.h"
-#include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/rounding.h"
 #include "engine/algo_country_base.h"
@@ -84,8 +83,8 @@ void AlgoCountryBase::CalcBaseFoF(int row) {
     DataFieldDecimal& withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row);
 
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, RoundToInt(oltvBand)), RoundToInt(dtiClass)));
-        baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
+        priorSS.SetNumber(row, TableEntry(a.aDefaultTable, RoundToInt(oltvBand), RoundToInt(dtiClass), "aDefaultTable", row));
+        baseFoF.SetNumber(row, priorSS.GetValue(row) * TableEntry(a.aDefaultScen, s, "aDefaultScen", row));
     });
     // The arrears table is a table of its own: a read outside it names it.
     if (arrearsClasses != nullptr)
@@ -98,7 +97,7 @@ void AlgoCountryBase::CalcUnderwriterHit(int row) {
     const int originator = LUMO_COLUMN(dc, loanOriginator, row).GetInt(row);
     DataFieldDecimal& hit = LUMO_COLUMN(dc, cUnderwriterHit, row);
     Guarded("aUnderwriterHit", row, [&] {
-        hit.SetNumber(row, CheckedAt(CheckedAt(assumptions_->aUnderwriterHit, originator), Scenario()));
+        hit.SetNumber(row, TableEntry(assumptions_->aUnderwriterHit, originator, Scenario(), "aUnderwriterHit", row));
     });
 }
 

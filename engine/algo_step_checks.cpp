@@ -20,10 +20,12 @@ std::string HeaderLineNote(const DataContainer& table, int row) {
     return {};
 }
 
-std::string FailureText(std::string_view kind, std::string_view item, int row) {
+// `kind`, the item (its name and a suffix of the name, if any), ",Loan: "
+// and the row.
+std::string FailureText(std::string_view kind, std::string_view item, int row, std::string_view suffix = {}) {
     std::string text;
-    text.reserve(kind.size() + item.size() + 20);
-    text.append(kind).append(item).append(",Loan: ").append(IntToString(row));
+    text.reserve(kind.size() + item.size() + suffix.size() + 20);
+    text.append(kind).append(item).append(suffix).append(",Loan: ").append(IntToString(row));
     return text;
 }
 
@@ -60,6 +62,14 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
     named += HeaderLineNote(table, row);
     named += text.substr(digitsEnd);
     return named;
+}
+
+void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, int row) {
+    // The runtime's text is written out here: it differs between standard
+    // libraries.
+    const std::string_view kind =
+        wording == Wording::kSubscript ? "invalid vector<T> subscript,assumption " : "ASSUMPTION,";
+    throw TableReadFailure(FailureText(kind, name, row, suffix), kind.size(), name.size() + suffix.size());
 }
 
 void ThrowAssumptionFailure(std::string_view name, int row) {

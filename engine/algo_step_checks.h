@@ -2,9 +2,11 @@
 // Guards for the calculation steps: a loan-table column that the tape's field
 // definitions did not bind, a spectrum that the configuration did not give or
 // a table index outside an assumption table end the run with
-// "ASSUMPTION,<name>,Loan: <row>" instead of reading outside memory.
+// "ASSUMPTION,<name>,Loan: <row>" (or the model's own text) instead of
+// reading outside memory.
 
 #include <functional>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,28 +66,92 @@ Column& BoundColumn(Column* column, std::string_view name, int row) {
 // A spectrum binding of the assumption set; throws when it is unset.
 const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_view name, int row);
 
-// Entry `index` of an assumption table; std::out_of_range with the assumption
-// failure text when the index lies outside it, or on a slot from 1 on that
-// no Cell of the configuration gives (core/table_slots.h): the slot past
-// the last index of a table numbered from 0 is as far outside the table as
-// the one after it.
-template <class T>
-const T& TableEntry(const std::vector<T>& table, int index, std::string_view name, int row) {
-    if (index < 0 || static_cast<std::size_t>(index) >= table.size() || table_slots::IsUngiven(&table, index))
-        throw std::out_of_range(AssumptionFailureText(name, row));
+// The one checked read of an assumption table by a loan's code (a list
+// item's ID, an insurer, a region, a band, the scenario a loan is run in):
+// outside the table, it ends the run with a text that names the table and
+// the loan, to which the pool run adds the loan's tape row. A read that is
+// not by a loan's code (the pool's figures, the set's own derivations) uses
+// CheckedAt (core/checked_read.h).
+//
+// The failure: std::out_of_range whose text names the table and the loan;
+// Table() is the table's name within it, for a step whose own text takes
+// the place of the read's (Guarded) and that names the table on the side.
+class TableReadFailure : public std::out_of_range {
+public:
+    TableReadFailure(const std::string& text, std::size_t tableAt, std::size_t tableSize)
+        : std::out_of_range(text), tableAt_(tableAt), tableSize_(tableSize) {}
+    std::string_view Table() const noexcept { return std::string_view(what()).substr(tableAt_, tableSize_); }
+
+private:
+    std::size_t tableAt_;
+    std::size_t tableSize_;
+};
+
+namespace table_read {
+
+// How a read outside its table is worded: the assumption failure text
+// ("ASSUMPTION,<table>,Loan: <row>"), or, where the model quotes the
+// runtime's own text, "invalid vector<T> subscript,assumption <table>,Loan:
+// <row>".
+enum class Wording { kAssumption, kSubscript };
+
+// Whether `index` lies outside `table`: below 0, past its end, or on a slot
+// from 1 on that no Cell of the configuration gives (core/table_slots.h):
+// the slot past the last index of a table numbered from 0 is as far outside
+// the table as the one after it. A negative index converts to a size past
+// every table's.
+template <class T, class A>
+[[gnu::always_inline]] inline bool Outside(const std::vector<T, A>& table, int index) {
+    return static_cast<std::size_t>(index) >= table.size() || table_slots::IsUngiven(&table, index);
+}
+
+// Throws the TableReadFailure of the table `name` followed by `suffix` (a
+// variant's, or none) read for the loan at `row`.
+[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row);
+
+// The read itself, in the per-loan steps' every read: inside the step, with
+// the text built only on a failure.
+template <Wording kWording, class T, class A>
+[[gnu::always_inline]] inline const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
+                                             std::string_view suffix, int row) {
+    if (Outside(table, index)) [[unlikely]]
+        Fail(kWording, name, suffix, row);
     return table[static_cast<std::size_t>(index)];
+}
+
+}  // namespace table_read
+
+// Entry `index` of an assumption table read for the loan at `row`; outside
+// it (table_read::Outside), "ASSUMPTION,<name>,Loan: <row>".
+template <class T>
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<T>& table, int index, std::string_view name,
+                                                  int row) {
+    return table_read::Entry<table_read::Wording::kAssumption>(table, index, name, {}, row);
 }
 
 // table[i][j] and table[i][j][k] of two- and three-dimensional tables.
 template <class T>
-const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j, std::string_view name,
-                    int row) {
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j,
+                                                  std::string_view name, int row) {
     return TableEntry(TableEntry(table, i, name, row), j, name, row);
 }
 template <class T>
-const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i, int j, int k,
-                    std::string_view name, int row) {
+[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i,
+                                                  int j, int k, std::string_view name, int row) {
     return TableEntry(TableEntry(table, i, j, name, row), k, name, row);
+}
+
+// The same read where the model's text for a read outside the table is the
+// runtime's: "invalid vector<T> subscript,assumption <name>,Loan: <row>".
+template <class T>
+[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<T>& table, int index, std::string_view name,
+                                                      int row) {
+    return table_read::Entry<table_read::Wording::kSubscript>(table, index, name, {}, row);
+}
+template <class T>
+[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<std::vector<T>>& table, int i, int j,
+                                                      std::string_view name, int row) {
+    return SubscriptEntry(SubscriptEntry(table, i, name, row), j, name, row);
 }
 
 // A table index from a stored band or class value, truncated toward zero;

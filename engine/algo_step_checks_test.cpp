@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,17 +42,36 @@ TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
     }
 }
 
-TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailWithTheAssumptionText) {
+// Outside the table, the read names the table and the loan: in the
+// assumption failure text, or after the runtime's own text where a model
+// quotes it; Table() is the table's name within the text.
+TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
     const std::vector<std::vector<double>> table{{1, 2}, {3, 4, 5}};
     EXPECT_EQ(TableEntry(table, 1, 2, "aFXHit", 3), 5.0);
-    for (const auto& [i, j] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
+    EXPECT_EQ(SubscriptEntry(table, 1, 2, "aFXHit", 3), 5.0);
+    using Failure = std::pair<std::string, std::string>;  // the text and the table named
+    const auto failure = [](auto read) -> Failure {
         try {
-            TableEntry(table, i, j, "aFXHit", 3);
-            ADD_FAILURE() << i << "," << j;
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "ASSUMPTION,aFXHit,Loan: 3");
+            read();
+        } catch (const TableReadFailure& e) {
+            return {e.what(), std::string(e.Table())};
         }
+        return {"no failure", ""};
+    };
+    for (const std::pair<int, int>& at : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
+        EXPECT_EQ(failure([&] { TableEntry(table, at.first, at.second, "aFXHit", 3); }),
+                  Failure("ASSUMPTION,aFXHit,Loan: 3", "aFXHit"))
+            << at.first << "," << at.second;
+        EXPECT_EQ(failure([&] { SubscriptEntry(table, at.first, at.second, "aFXHit", 3); }),
+                  Failure("invalid vector<T> subscript,assumption aFXHit,Loan: 3", "aFXHit"))
+            << at.first << "," << at.second;
     }
+    // A variant's table: its stem and suffix.
+    const std::vector<std::string> types{"", "J"};
+    EXPECT_EQ(failure([&] {
+                  table_read::Entry<table_read::Wording::kSubscript>(types, 2, "aFCType", "_P", 12);
+              }),
+              Failure("invalid vector<T> subscript,assumption aFCType_P,Loan: 12", "aFCType_P"));
 }
 
 // Rows 0 to 2 given, row 3 by no Cell; columns 1 and 2 given, column 0 by
@@ -65,15 +87,23 @@ TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRe
             slots.Given(&table, i, j, 0);
         }
     EXPECT_EQ(TableEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
+    EXPECT_EQ(SubscriptEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
     const table_slots::RunTableSlots run(slots.UngivenSlots());
     EXPECT_EQ(TableEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
     EXPECT_EQ(TableEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
+    EXPECT_EQ(SubscriptEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
     for (const int i : {3, 4}) {
         try {
             TableEntry(table, i, 1, "aProvinceHit", 7);
             ADD_FAILURE() << i;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,aProvinceHit,Loan: 7");
+        }
+        try {
+            SubscriptEntry(table, i, 1, "aProvinceHit", 7);
+            ADD_FAILURE() << i;
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aProvinceHit,Loan: 7");
         }
     }
 }
@@ -132,6 +162,12 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
     };
     for (const auto& c : cases) EXPECT_EQ(WithTapeRow(c.text, table), c.named) << c.text;
 
+    // In a run of several tapes what the run knows of the row follows it.
+    const auto lineOf = [](int row) { return " (line " + std::to_string(row + 1) + " of ./b.csv)"; };
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", table, lineOf), "ASSUMPTION,a,Loan: 1,tape row 57 (line 2 of ./b.csv)");
+    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 2: x", table, lineOf), "CALC,c,Loan: 2,tape row 3 (line 3 of ./b.csv): x");
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 3", table, lineOf), "");
+
     // A tape's header line read as a loan: its row number reads 0, and its
     // loanID cell the column's name, which the record says.
     DataContainer headed(&assumptions, 2);
@@ -144,6 +180,8 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
               "CALC,cFoFHitTotal<=0,Loan: 0,tape row 0 (a header line, not a loan: its loanID cell reads loanID),"
               "loan ID loanID: x");
     EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", headed), "ASSUMPTION,a,Loan: 1,tape row 1");
+    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 0", headed, lineOf),
+              "CALC,c,Loan: 0,tape row 0 (line 1 of ./b.csv) (a header line, not a loan: its loanID cell reads loanID)");
 
     // A table without the column has no row number to give.
     DataContainer bare(&assumptions, 1);

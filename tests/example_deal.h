@@ -77,9 +77,9 @@ public:
         config_.replace(at, from.size(), to);
     }
 
-    // Runs `program` (the lumorun built here unless another is named) on
-    // the configuration as edited.
-    RunResult Run(bool debug, const std::string& program = LUMORUN_EXE) {
+    // Runs `program` (the lumorun LUMO_TEST_LUMORUN names, else the one
+    // built here, unless a test names another) on the configuration as edited.
+    RunResult Run(bool debug, const std::string& program = TestedLumorun()) {
         WriteFile(dir_ / "config.xml", config_);
         std::vector<std::string> args = {"config.xml", "log.csv"};
         if (debug) args.insert(args.end(), {"-dlog", "true"});

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/rounding.h"
 #include "engine/algo_state.h"
@@ -211,8 +210,8 @@ void CalcLoanFF_B(Table& t, const Set& a, int row) {
     if (arrears > kPerformingArrears) {
         const int band = TruncatedIndex(
             BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
-        const std::vector<double>& byScenario = CheckedAt(a.aDefaultTableArrears, static_cast<std::size_t>(band));
-        t.cArrearsFF_B->SetNumber(row, CheckedAt(byScenario, static_cast<std::size_t>(a.aScenario)));
+        t.cArrearsFF_B->SetNumber(
+            row, SubscriptEntry(a.aDefaultTableArrears, band, a.aScenario, "aDefaultTableArrears", row));
         frequency = std::max(frequency, t.cArrearsFF_B->GetValue(row));
     }
     t.cLoanFF_B->SetNumber(row, std::min(frequency, 1.0));

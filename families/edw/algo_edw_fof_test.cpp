@@ -235,7 +235,7 @@ TEST(EdwFrequency, ArrearsAboveOneTenthOfAPaymentTakeTheArrearsRate) {
         deal.algo.CalcLoanFF_B(1);
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 1");
     }
     // A value code outside a hit table names the table and the loan.
     deal.assumptions.aScenario = 1;

@@ -163,7 +163,8 @@ TEST(UkpFoF, ArrearsAboveATenthOfAPaymentTakeTheArrearsFrequency) {
     // No due payment: the arrears over 500.
     EXPECT_EQ(t.pPaymentsInArrears_B->GetValue(2), 24.0);
     EXPECT_EQ(t.cLoanFF_B->GetValue(2), 0.9);
-    // An arrears class beyond the table: the standard library's text.
+    // An arrears class beyond the table: the standard library's text, the
+    // table and the loan.
     Deal other;
     ukptest::WorkedDeal(other);
     other.Spectrum("lstCurrentArrearsClass", {{0, 1}, {1, 4}});
@@ -171,7 +172,7 @@ TEST(UkpFoF, ArrearsAboveATenthOfAPaymentTakeTheArrearsFrequency) {
         Passes(other, {With(Loan(), {{"iArrearsBalance", "1000"}, {"iPmt_due", "500"}})}, {1});
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 0");
     }
 }
 

@@ -36,13 +36,6 @@ double ExcessHit(double share, double limit, double penalty) {
     return std::max(1.0, (share - limit) / share * (penalty - 1) + 1);
 }
 
-// The class of a row in a table sized by a list, checked.
-std::size_t ClassIndex(int value, std::size_t size, std::string_view list, int row) {
-    if (value < 0 || static_cast<std::size_t>(value) >= size)
-        throw std::out_of_range(AssumptionFailureText(list, row));
-    return static_cast<std::size_t>(value);
-}
-
 // Rows of one block of the per-scenario hits: a few look-ups each.
 constexpr int kConcentrationRowsPerBlock = 2048;
 
@@ -62,12 +55,14 @@ void AlgoAUS::CalcPoolConcentration(int rowCount, bool isFirstScenario) {
     parallel_groups::ForEachGroupInBlocks(blocks, 1, rowCount, [&](int block) {
         const int end = std::min(rowCount, (block + 1) * kConcentrationRowsPerBlock);
         for (int row = block * kConcentrationRowsPerBlock; row < end; ++row) {
-            const std::size_t state = ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row),
-                                                 a.acGeographicHit.size(), "lstCountryState", row);
-            LUMO_COLUMN(t, cGeographicConcentrationHit, row).SetNumber(row, a.acGeographicHit[state]);
+            // The hits are sized by the state and region lists: a class
+            // outside them names the list.
+            LUMO_COLUMN(t, cGeographicConcentrationHit, row)
+                .SetNumber(row, TableEntry(a.acGeographicHit, LUMO_COLUMN(t, cStateClass, row).GetInt(row),
+                                           "lstCountryState", row));
             LUMO_COLUMN(t, cRegionConcentrationHit, row)
-                .SetNumber(row, CheckedAt(a.regionHit_,
-                                          static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row))));
+                .SetNumber(row, SubscriptEntry(a.regionHit_, LUMO_COLUMN(t, cRegionClass, row).GetInt(row),
+                                               "lstCountryRegion", row));
             const auto hit = a.postcodeHit_.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
             if (hit != a.postcodeHit_.end())
                 LUMO_COLUMN(t, cPostcodeConcentrationHit, row).SetNumber(row, hit->second);
@@ -103,13 +98,18 @@ void AlgoAUS::BuildConcentration(int rowCount) {
         s.poolBalance_ += balance;
         s.maxBalances_.push_back(LUMO_COLUMN(t, cTotalMaxBal, row).GetValue(row));
 
-        const std::size_t state =
-            ClassIndex(LUMO_COLUMN(t, cStateClass, row).GetInt(row), stateCount, "lstCountryState", row);
+        // The sums are sized by the state and region lists: a class outside
+        // them names the list.
+        const int stateClass = LUMO_COLUMN(t, cStateClass, row).GetInt(row);
+        TableEntry(stateBalance, stateClass, "lstCountryState", row);
+        const auto state = static_cast<std::size_t>(stateClass);
         if (stateFirstRow[state] < 0) stateFirstRow[state] = row;
         stateBalance[state] += balance;
 
-        const std::size_t region = static_cast<std::size_t>(LUMO_COLUMN(t, cRegionClass, row).GetInt(row));
-        CheckedAt(regionRecords, region).balance += balance;
+        const int regionClass = LUMO_COLUMN(t, cRegionClass, row).GetInt(row);
+        SubscriptEntry(regionRecords, regionClass, "lstCountryRegion", row);
+        const auto region = static_cast<std::size_t>(regionClass);
+        regionRecords[region].balance += balance;
         if (!regionMet[region]) {
             regionMet[region] = true;
             ++regionsMet;

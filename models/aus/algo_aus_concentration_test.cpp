@@ -212,7 +212,7 @@ TEST(AlgoAUSConcentration, AClassOutsideItsListEndsTheRun) {
         c.algo.CalcPoolConcentration(1, true);
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript");
+        EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript,assumption lstCountryRegion,Loan: 0");
     }
     c.table->cRegionClass->SetInt(0, 2);
     c.table->cStateClass->SetInt(0, 3);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/checked_read.h"
 #include "core/dates.h"
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
@@ -132,8 +131,8 @@ void AlgoAUS::CalcLTV(int row) {
     DataFieldDecimal& cltv = LUMO_COLUMN(t, cCLTV, row);
     cltv.SetNumber(row, LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
     LUMO_COLUMN(t, cIssuerLmiQa, row)
-        .SetNumber(row, CheckedAt(a.aIssuerLmiQaAdj,
-                                  static_cast<std::size_t>(LUMO_COLUMN(t, loanLMIIssuer, row).GetInt(row))));
+        .SetNumber(row, SubscriptEntry(a.aIssuerLmiQaAdj, LUMO_COLUMN(t, loanLMIIssuer, row).GetInt(row),
+                                       "aIssuerLmiQaAdj", row));
     // Prime loans are banded by the prime CLTV bands, the others by the
     // base's OLTV bands.
     const SpectrumClass& bands = ConformityCode(row) == a.aTypeOfCollateral_PRIME

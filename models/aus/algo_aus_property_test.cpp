@@ -133,7 +133,7 @@ TEST(AlgoAUSProperty, NonPrimeLoansAreBandedByTheBaseBandsAndIssuersAreChecked) 
         Index(c, 2);
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript");
+        EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript,assumption aIssuerLmiQaAdj,Loan: 2");
     }
 }
 

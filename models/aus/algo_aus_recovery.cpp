@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/checked_read.h"
 #include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
@@ -15,31 +14,29 @@
 namespace {
 
 // The B scenario, whose stressed value every scenario's recovery uses.
-constexpr std::size_t kBScenario = 6;
-
-// An index from a class column; one that no vector holds reads outside.
-std::size_t ClassOf(const DataFieldBase& column, int row) {
-    return static_cast<std::size_t>(static_cast<std::int64_t>(column.GetInt(row)));
-}
+constexpr int kBScenario = 6;
 
 }  // namespace
 
 void AlgoAUS::CalcBaseMVD(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
+    const int s = Scenario();
     DataFieldDecimal& base = LUMO_COLUMN(t, cBaseMVD, row);
-    base.SetNumber(row, CheckedAt(CheckedAt(a.aMVDTable, ClassOf(LUMO_COLUMN(t, cMVDAreaClass, row), row)), Slot()));
+    base.SetNumber(row, SubscriptEntry(a.aMVDTable, LUMO_COLUMN(t, cMVDAreaClass, row).GetInt(row), s, "aMVDTable", row));
     LUMO_COLUMN(t, cBaseMVDAdj, row)
-        .SetNumber(row, base.GetValue(row) *
-                            CheckedAt(a.aMVDGenericAdj, ClassOf(LUMO_COLUMN(t, cCriteriaRegionIndex, row), row)));
-    LUMO_COLUMN(t, cMaxBaseMVD, row).SetNumber(row, CheckedAt(a.aMaxMVD, Slot()));
+        .SetNumber(row, base.GetValue(row) * SubscriptEntry(a.aMVDGenericAdj,
+                                                            LUMO_COLUMN(t, cCriteriaRegionIndex, row).GetInt(row),
+                                                            "aMVDGenericAdj", row));
+    LUMO_COLUMN(t, cMaxBaseMVD, row).SetNumber(row, SubscriptEntry(a.aMaxMVD, s, "aMaxMVD", row));
 }
 
 void AlgoAUS::CalcMVDHits(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
     LUMO_COLUMN(t, cMVDPropTypeHit, row)
-        .SetNumber(row, CheckedAt(a.aPropTypeMVDHit, ClassOf(LUMO_COLUMN(t, propPropertyType, row), row)));
+        .SetNumber(row, SubscriptEntry(a.aPropTypeMVDHit, LUMO_COLUMN(t, propPropertyType, row).GetInt(row),
+                                       "aPropTypeMVDHit", row));
     if (LUMO_COLUMN(t, cHighRiskZoneClass, row).GetInt(row) != 0)
         LUMO_COLUMN(t, cMVDHighRiskPostcodeHit, row).SetNumber(row, a.aHighRiskPostcodeMVDHit);
 }
@@ -67,7 +64,8 @@ void AlgoAUS::CalcMVDAdj(int row) {
 void AlgoAUS::CalcPropValuePostMVDAdj(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
-    const double median = CheckedAt(a.aPropertyMedianPrices, ClassOf(LUMO_COLUMN(t, cIlliqAreaClass, row), row));
+    const double median = SubscriptEntry(a.aPropertyMedianPrices, LUMO_COLUMN(t, cIlliqAreaClass, row).GetInt(row),
+                                         "aPropertyMedianPrices", row);
     DataFieldDecimal& ratio = LUMO_COLUMN(t, cPropRatio, row);
     ratio.SetNumber(row, (LUMO_COLUMN(t, propValueLatest, row).GetNumber(row) *
                               LUMO_COLUMN(t, cIndexation, row).GetValue(row) -
@@ -77,8 +75,7 @@ void AlgoAUS::CalcPropValuePostMVDAdj(int row) {
     jumboClass.SetNumber(row, BoundSpectrum(a.lstIlliquidityPropertyAdjClass, "lstIlliquidityPropertyAdjClass", row)
                                   .GetBandIDInt(ratio.GetValue(row)));
     DataFieldDecimal& jumbo = LUMO_COLUMN(t, cWAJumboAdj, row);
-    jumbo.SetNumber(row, CheckedAt(a.aJumboAdj, static_cast<std::size_t>(
-                                                    static_cast<std::int64_t>(TruncatedIndex(jumboClass.GetValue(row))))));
+    jumbo.SetNumber(row, SubscriptEntry(a.aJumboAdj, TruncatedIndex(jumboClass.GetValue(row)), "aJumboAdj", row));
     LUMO_COLUMN(t, cPropValueLatestPostMVDAdj, row)
         .SetNumber(row, LUMO_COLUMN(t, cIndexedPropValue, row).GetValue(row) *
                             (1 - LUMO_COLUMN(t, cMVDAdj, row).GetValue(row)) * jumbo.GetValue(row));
@@ -90,10 +87,9 @@ void AlgoAUS::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     const int s = Scenario();
     // The stressed value of the B scenario whatever the scenario, without
     // the generic area adjustment of the base decline.
-    const std::vector<double>& area =
-        CheckedAt(a.aMVDTable, ClassOf(LUMO_COLUMN(t, cMVDAreaClass, row), row));
-    const double bDecline = CheckedAt(area, kBScenario);
-    const double bMaximum = CheckedAt(a.aMaxMVD, kBScenario);
+    const double bDecline =
+        SubscriptEntry(a.aMVDTable, LUMO_COLUMN(t, cMVDAreaClass, row).GetInt(row), kBScenario, "aMVDTable", row);
+    const double bMaximum = SubscriptEntry(a.aMaxMVD, kBScenario, "aMaxMVD", row);
     LUMO_COLUMN(t, cBScenarioBaseMVD, row).SetNumber(row, bDecline);
     LUMO_COLUMN(t, cBScenarioMaxBaseMVD, row).SetNumber(row, bMaximum);
     DataFieldDecimal& stressed = LUMO_COLUMN(t, cBScenPropValLatPostMVDAdj, row);
@@ -177,8 +173,7 @@ void AlgoAUS::CalcLoanRRAndLS(int row) {
     DataFieldDecimal& recovery = LUMO_COLUMN(t, cLoanLmiRecovery, row);
     recovery.SetNumber(row, quality * lmi(std::min(rating, kWorstRating)));
     for (std::size_t n = 0; n < AssumptionsAUS::kNotches; ++n) {
-        const int notchRating = CheckedAt(CheckedAt(a.notchTable_, n), static_cast<std::size_t>(
-                                                                            static_cast<std::int64_t>(provider)));
+        const int notchRating = TableEntry(a.notchTable_, static_cast<int>(n), provider, "lstLoanMIProvider", row);
         const double q = quality * lmi(notchRating);
         OrderedPoolSum::Add(state.lmiRecovery_[n][s], loss.GetValue(row) * q);
         OrderedPoolSum::Add(state.lmiRecoveryExclCC_[n][s], lossWithoutCarry.GetValue(row) * q);

@@ -101,13 +101,15 @@ TEST(AlgoAUSRecovery, TheBScenarioNeedsSevenEntriesInBothTables) {
         }
         return std::string("no failure");
     };
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMVDTable[2].resize(6); }), "invalid vector<T> subscript");
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMaxMVD.resize(6); }), "invalid vector<T> subscript");
+    const std::string subscript = "invalid vector<T> subscript,assumption ";
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMVDTable[2].resize(6); }), subscript + "aMVDTable,Loan: 0");
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMaxMVD.resize(6); }), subscript + "aMaxMVD,Loan: 0");
     // The bounds-tested reads of the decline phase fail alike.
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMVDGenericAdj.resize(1); }), "invalid vector<T> subscript");
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aPropTypeMVDHit.resize(1); }), "invalid vector<T> subscript");
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aPropertyMedianPrices.resize(2); }), "invalid vector<T> subscript");
-    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aJumboAdj.resize(2); }), "invalid vector<T> subscript");
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMVDGenericAdj.resize(1); }), subscript + "aMVDGenericAdj,Loan: 0");
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aPropTypeMVDHit.resize(1); }), subscript + "aPropTypeMVDHit,Loan: 0");
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aPropertyMedianPrices.resize(2); }),
+              subscript + "aPropertyMedianPrices,Loan: 0");
+    EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aJumboAdj.resize(2); }), subscript + "aJumboAdj,Loan: 0");
     EXPECT_EQ(failure([](AssumptionsAUS& a) { a.aMinimumLS.resize(1); }), "ASSUMPTION,aMinimumLS,Loan: 0");
 }
 

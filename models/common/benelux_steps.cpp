@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "config/assumptions.h"
-#include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/dates.h"
 #include "core/spectrum.h"
@@ -86,8 +85,8 @@ void CalcPropIndex(DataContainer& dc, const Assumptions& a, int valued, int row)
     DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
     DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
     Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, origMonth), region));
-        indexClose.SetNumber(row, CheckedAt(CheckedAt(a.aIndexTable, closeMonth), region));
+        indexOrig.SetNumber(row, TableEntry(a.aIndexTable, origMonth, region, "aIndexTable", row));
+        indexClose.SetNumber(row, TableEntry(a.aIndexTable, closeMonth, region, "aIndexTable", row));
     });
 }
 
@@ -105,8 +104,8 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
                                       : TableEntry(a.aSpecialServicerRating, special.GetInt(row),
                                                    "aSpecialServicerRating", row);
     Guarded("aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit", row, [&] {
-        credit.SetNumber(row, (CheckedAt(CheckedAt(a.aSpecialServicerCredit, q), s) +
-                               CheckedAt(CheckedAt(a.aPrimaryServicerCredit, p), s)) *
+        credit.SetNumber(row, (TableEntry(a.aSpecialServicerCredit, q, s, "aSpecialServicerCredit", row) +
+                               TableEntry(a.aPrimaryServicerCredit, p, s, "aPrimaryServicerCredit", row)) *
                                   0.5);
     });
 }

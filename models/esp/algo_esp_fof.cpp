@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/checked_read.h"
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
@@ -133,7 +132,7 @@ void AlgoESP::CalcCountryFoFHits(int row) {
 void AlgoESP::AdjustFoFAdjperLoan(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    const std::size_t s = static_cast<std::size_t>(Scenario());
+    const int s = Scenario();
     const double frequency =
         LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseFoF, row).GetValue(row);
 
@@ -143,7 +142,7 @@ void AlgoESP::AdjustFoFAdjperLoan(int row) {
     const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
     if (arrears > 0) {
         const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-        fof = CheckedAt(CheckedAt(a.aDefaultTableArrears, static_cast<std::size_t>(classes.GetBandIDInt(arrears))), s);
+        fof = SubscriptEntry(a.aDefaultTableArrears, classes.GetBandIDInt(arrears), s, "aDefaultTableArrears", row);
     }
     fof = std::max(fof, frequency);
 
@@ -152,10 +151,9 @@ void AlgoESP::AdjustFoFAdjperLoan(int row) {
         a.aDateRun.GetDayNumber() >= LastRestructuringDay(LUMO_COLUMN(dc, lastDateArrearsAfterRestructuring, row),
                                                          LUMO_COLUMN(dc, restructDate, row), row)) {
         const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-        fof = std::max(fof, CheckedAt(CheckedAt(a.aDefaultTableArrears,
-                                                static_cast<std::size_t>(classes.GetBandIDInt(
-                                                    a.aAssumedRestructuringMonthArrear))),
-                                      s));
+        fof = std::max(fof, SubscriptEntry(a.aDefaultTableArrears,
+                                           classes.GetBandIDInt(a.aAssumedRestructuringMonthArrear), s,
+                                           "aDefaultTableArrears", row));
     }
     LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, std::min(fof, 1.0));
 }

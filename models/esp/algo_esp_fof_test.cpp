@@ -193,7 +193,7 @@ TEST(AlgoESPFoF, AShortArrearsTableFailsWithTheVectorsOwnText) {
         c.algo.AdjustFoFAdjperLoan(0);
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 0");
     }
     // And the arrears path of a scenario the table lacks.
     c.set.aScenario = 2;
@@ -203,7 +203,7 @@ TEST(AlgoESPFoF, AShortArrearsTableFailsWithTheVectorsOwnText) {
         c.algo.AdjustFoFAdjperLoan(1);
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 1");
     }
 }
 

@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 
-#include "core/checked_read.h"
 #include "core/dates.h"
 #include "core/debug_log.h"
 #include "core/parallel_groups.h"
@@ -125,7 +124,7 @@ void AlgoGER::CalcPropIndex(int row) {
     DataFieldDecimal& indexation = LUMO_COLUMN(dc, cIndexation, row);
     try {
         Guarded("aIndexTablePropType", row,
-                [&] { indexation.SetNumber(row, CheckedAt(CheckedAt(table, column), region)); });
+                [&] { indexation.SetNumber(row, TableEntry(table, column, region, "aIndexTablePropType", row)); });
     } catch (const std::exception&) {
         // The record's text names both tables as one; the log says which
         // one lacks the cell.

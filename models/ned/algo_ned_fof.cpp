@@ -2,7 +2,6 @@
 // the guarantee factor, the interest-only hit, the Dutch hits multiplied into
 // the hit total, the final adjustment and the shared steps.
 
-#include "core/checked_read.h"
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
@@ -48,8 +47,8 @@ void AlgoNED::CalcBaseFoF(int row) {
     // table; the default table and its stress share one text.
     const double factor = guaranteed ? TableEntry(a.aNHGPDadj, s, "aNHGPDadj", row) : 1.0;
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        priorSS.SetNumber(row, CheckedAt(CheckedAt(a.aDefaultTable, oltvBand), dtiClass) * factor);
-        baseFoF.SetNumber(row, priorSS.GetValue(row) * CheckedAt(a.aDefaultScen, s));
+        priorSS.SetNumber(row, TableEntry(a.aDefaultTable, oltvBand, dtiClass, "aDefaultTable", row) * factor);
+        baseFoF.SetNumber(row, priorSS.GetValue(row) * TableEntry(a.aDefaultScen, s, "aDefaultScen", row));
     });
     if (arrearsClasses != nullptr)
         withArrears.SetNumber(row, TableEntry(a.aDefaultTableArrears,

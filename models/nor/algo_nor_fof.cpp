@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/checked_read.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/nor/algo_nor.h"
@@ -45,8 +44,8 @@ void AlgoNOR::CalcBaseFoF(int row) {
         const Matrix2D& arrearsTable = subPrime ? a.aDefaultTableArrearsSub : a.aDefaultTableArrears;
         const int arrearsClass = Band(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", arrears, row);
         LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
-            .SetNumber(row, CheckedAt(CheckedAt(arrearsTable, static_cast<std::size_t>(arrearsClass)),
-                                      static_cast<std::size_t>(s)));
+            .SetNumber(row, SubscriptEntry(arrearsTable, arrearsClass, s,
+                                           subPrime ? "aDefaultTableArrearsSub" : "aDefaultTableArrears", row));
     }
 }
 

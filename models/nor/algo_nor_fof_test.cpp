@@ -94,7 +94,7 @@ TEST(AlgoNORFoF, OutsideTheArrearsTableTheRunEndsWithTheRuntimesText) {
             c.algo.CalcBaseFoF(0);
             FAIL() << arrears;
         } catch (const std::out_of_range& e) {
-            EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript");
+            EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 0");
         }
     }
 }

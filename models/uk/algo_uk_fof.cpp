@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/checked_read.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "models/uk/algo_uk.h"
@@ -17,14 +16,6 @@ namespace {
 constexpr double kArrearsDaysPerMonth = 30.4;
 
 double Haircut(double hit, double haircut) { return (hit - 1) * (1 - haircut) + 1; }
-
-// A table index from a stored band or class value; a negative one reads
-// before the start of `table`, which the failure names.
-std::size_t Index(double value, const void* table) {
-    const int index = TruncatedIndex(value);
-    if (index < 0) ThrowVectorSubscriptError(table);
-    return static_cast<std::size_t>(index);
-}
 
 }  // namespace
 
@@ -41,25 +32,23 @@ const char* AlgoUK::RepaymentText() const { return ukAssumptions_->aBOEFlag ? "R
 void AlgoUK::CalcBaseFoF(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    // The table a negative band would read before: the sub-prime one only
-    // for a collateral type of 2 (any other type fails below).
-    const int type = t.cLoanFlagBTL->GetBool(row) ? a.aTypeOfCollateralBTL : a.aTypeOfCollateralUK;
-    const Matrix2D* defaults = type == 2 ? &a.aDefaultTableSub : &a.aDefaultTable;
-    const std::size_t s = Index(t.cSLTVBand->GetNumber(row), defaults);
-    const std::size_t c = Index(UK_COLUMN(cDTIClass).GetNumber(row), defaults);
-    const std::size_t scenario = static_cast<std::size_t>(std::max(0, a.aScenario));
+    const int s = TruncatedIndex(t.cSLTVBand->GetNumber(row));
+    const int c = TruncatedIndex(UK_COLUMN(cDTIClass).GetNumber(row));
+    const int scenario = std::max(0, a.aScenario);
     const bool prime = CollateralType(row) == 1;
-    const double table = CheckedAt(CheckedAt(prime ? a.aDefaultTable : a.aDefaultTableSub, s), c);
-    UK_COLUMN(cBaseFoF).SetNumber(row, CheckedAt(prime ? a.aDefaultScen : a.aDefaultScenSub, scenario) * table);
+    const double table =
+        TableEntry(prime ? a.aDefaultTable : a.aDefaultTableSub, s, c, prime ? "aDefaultTable" : "aDefaultTableSub", row);
+    const double stress =
+        TableEntry(prime ? a.aDefaultScen : a.aDefaultScenSub, scenario, prime ? "aDefaultScen" : "aDefaultScenSub", row);
+    UK_COLUMN(cBaseFoF).SetNumber(row, stress * table);
     UK_COLUMN(cBaseFoFPriorSS).SetNumber(row, table);
     const double arrears = UK_COLUMN(loanArrsMonths).GetNumber(row);
     const int band = TruncatedIndex(BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
     t.cArrearsClass->SetInt(row, band);
     if (arrears > 0) {
-        const Matrix2D& arrearsTable = prime ? a.aDefaultTableArrears : a.aDefaultTableArrearsSub;
-        if (band < 0) ThrowVectorSubscriptError(&arrearsTable);
         UK_COLUMN(cBaseFoFWithArrears)
-            .SetNumber(row, CheckedAt(CheckedAt(arrearsTable, static_cast<std::size_t>(band)), scenario));
+            .SetNumber(row, SubscriptEntry(prime ? a.aDefaultTableArrears : a.aDefaultTableArrearsSub, band, scenario,
+                                           prime ? "aDefaultTableArrears" : "aDefaultTableArrearsSub", row));
     }
 }
 
@@ -92,7 +81,8 @@ void AlgoUK::CalcBankrupcyOrderHit(int row) {
     if (judgements > 0) {
         const double band = BoundSpectrum(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", row).GetBandID(judgements);
         UK_COLUMN(cLegalCaseHitClass).SetNumber(row, band);
-        UK_COLUMN(cLegalCaseHit).SetNumber(row, CheckedAt(a.aCCJTotalNumberHitUK, Index(band, &a.aCCJTotalNumberHitUK)));
+        UK_COLUMN(cLegalCaseHit)
+            .SetNumber(row, TableEntry(a.aCCJTotalNumberHitUK, TruncatedIndex(band), "aCCJTotalNumberHitUK", row));
     } else {
         UK_COLUMN(cLegalCaseHit).SetNumber(row, 1.0);
     }

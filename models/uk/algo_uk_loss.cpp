@@ -23,13 +23,6 @@
 
 namespace {
 
-// A table index; a negative one reads before the start of `table`, which
-// the failure names.
-std::size_t Index(int value, const void* table) {
-    if (value < 0) ThrowVectorSubscriptError(table);
-    return static_cast<std::size_t>(value);
-}
-
 // a / divisor and b / divisor, each exactly as its own division gives it:
 // one packed division where the compiler has them, as the recovery loop
 // divides two figures of every year by one balance.
@@ -82,17 +75,16 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
 void AlgoUK::CalcBaseMVD(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
     UK_COLUMN(cBaseMVD).SetNumber(
-        row, 1 - CheckedAt(CheckedAt(a.aMVDTable, Index(UK_COLUMN(cRegionIndex).GetInt(row), &a.aMVDTable)),
-                                 Index(a.aScenario, &a.aMVDTable)));
+        row, 1 - TableEntry(a.aMVDTable, UK_COLUMN(cRegionIndex).GetInt(row), a.aScenario, "aMVDTable", row));
 }
 
 void AlgoUK::CalcMVDHits(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const SpectrumClass& illiquid = CheckedAt(a.aIlliquidPropertyValues,
-                                                  Index(UK_COLUMN(cRegionIndex).GetInt(row), &a.aIlliquidPropertyValues));
+    const SpectrumClass& illiquid =
+        TableEntry(a.aIlliquidPropertyValues, UK_COLUMN(cRegionIndex).GetInt(row), "aIlliquidPropertyValues", row);
     const int band = TruncatedIndex(illiquid.GetBandID(UK_COLUMN(cIndexedPropValue).GetNumber(row)));
-    t.cIlliquidPropHit->SetNumber(row, CheckedAt(a.aIlliquidHaircut, Index(band, &a.aIlliquidHaircut)));
+    t.cIlliquidPropHit->SetNumber(row, TableEntry(a.aIlliquidHaircut, band, "aIlliquidHaircut", row));
     const char* name = PropertyTypeName(UK_COLUMN(propPropertyType).GetInt(row), a.aBOEFlag);
     int q = 0;
     if (*name != '\0') {
@@ -102,8 +94,9 @@ void AlgoUK::CalcMVDHits(int row) {
         if (item < 0) item = list.GetIndex(name, 0);
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
     }
-    const std::vector<double>& haircuts = t.cLoanFlagBTL->GetBool(row) ? a.aQSABTLHaircut : a.aQSALumoHaircut;
-    t.cQSAHit->SetNumber(row, CheckedAt(haircuts, Index(q, &haircuts)));
+    const bool btl = t.cLoanFlagBTL->GetBool(row);
+    t.cQSAHit->SetNumber(row, TableEntry(btl ? a.aQSABTLHaircut : a.aQSALumoHaircut, q,
+                                         btl ? "aQSABTLHaircut" : "aQSALumoHaircut", row));
 }
 
 void AlgoUK::CalcMVDHitTotal(int row) {
@@ -163,9 +156,9 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     const AssumptionsUK& a = *ukAssumptions_;
     const AlgoStateUK& s = *ukState_;
     const int scenarioRow = AlgoStateUK::ScenarioRow(a.aScenario);
-    const std::size_t scenario = static_cast<std::size_t>(scenarioRow);
     const bool btl = t.cLoanFlagBTL->GetBool(row);
-    const double carryMonths = CheckedAt(btl ? a.aMonthsCarryBTL : a.aMonthsCarry, scenario);
+    const double carryMonths = TableEntry(btl ? a.aMonthsCarryBTL : a.aMonthsCarry, scenarioRow,
+                                          btl ? "aMonthsCarryBTL" : "aMonthsCarry", row);
     UK_COLUMN(cCarryTimeHorizon).SetNumber(row, carryMonths);
     const double libor = t.cLIBOR->GetNumber(row);
     const double margin = t.cLoanIRMargin->GetNumber(row);
@@ -181,7 +174,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     UK_COLUMN(cLoanCarryCost)
         .SetNumber(row, carried * std::max(UK_COLUMN(cEffectiveLoanIR).GetNumber(row), coupon) / 12 * carryMonths + priorCarry);
     const double carryCost = t.cLoanCarryCost->GetNumber(row);
-    t.cLoanRRCap->SetNumber(row, (carryCost - priorCarry) / drawn + 1 - CheckedAt(a.aLossSeverityFloor, scenario));
+    const double floor = TableEntry(a.aLossSeverityFloor, scenarioRow, "aLossSeverityFloor", row);
+    t.cLoanRRCap->SetNumber(row, (carryCost - priorCarry) / drawn + 1 - floor);
     const double oltv = std::min((UK_COLUMN(cTotalBalOrigLoan).GetNumber(row) + prior) / t.cPropValueLatestOLTV->GetNumber(row),
                                  a.aMaxOLTV);
     UK_COLUMN(cOLTV).SetNumber(row, oltv);
@@ -191,8 +185,8 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
 
     const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
     const double recession = a.aRecessionLength + a.aPeriodToBottom;
-    const double fixedCost = CheckedAt(a.aForeclosureCostFixed, scenario);
-    const double variableCost = CheckedAt(a.aForeclosureCostVariable, scenario);
+    const double fixedCost = TableEntry(a.aForeclosureCostFixed, scenarioRow, "aForeclosureCostFixed", row);
+    const double variableCost = TableEntry(a.aForeclosureCostVariable, scenarioRow, "aForeclosureCostVariable", row);
     const double share = t.cCLTVLoanProportion->GetNumber(row);
     const double rrCap = t.cLoanRRCap->GetNumber(row);
 
@@ -336,7 +330,7 @@ AlgoUK::RecoveryYearFactors AlgoUK::MakeYearFactors(double hpi, double recession
 void AlgoUK::CalcLoanRRAndLS(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const std::size_t scenario = static_cast<std::size_t>(AlgoStateUK::ScenarioRow(a.aScenario));
+    const int scenario = AlgoStateUK::ScenarioRow(a.aScenario);
     const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
     const double foreclosure = UK_COLUMN(cLoanForeclosureCost).GetNumber(row);
     const double priorCarry = t.cLoanCarryCostPriorCharge->GetNumber(row);
@@ -346,7 +340,8 @@ void AlgoUK::CalcLoanRRAndLS(int row) {
     const double balance = UK_COLUMN(loanBalCurr).GetNumber(row);
     const double available = std::max(stressed - foreclosure - priorCarry - prior, 0.0);
     const double severity =
-        std::max(CheckedAt(a.aLossSeverityFloor, scenario), (carry + drawn - priorCarry - available) / drawn);
+        std::max(TableEntry(a.aLossSeverityFloor, scenario, "aLossSeverityFloor", row),
+                 (carry + drawn - priorCarry - available) / drawn);
     t.cLoanLossSeverity->SetNumber(row, severity);
     UK_COLUMN(cLoanRR).SetNumber(
         row, balance == 0 || drawn == 0 ? 0.0 : std::max(1 - severity + (carry - priorCarry) / drawn, 0.0));
@@ -362,7 +357,7 @@ void AlgoUK::CalcLoanRRAndLS(int row) {
     // reach the deal results digit for digit).
     AlgoStateUK& s = *ukState_;
     double* byYear = scenario == 1 ? &PoolMapEntry(s.IOBalanceByMaturityYear_, year) : nullptr;
-    double* weightedByYear = &PoolMapEntry(s.IOFoFBalanceByMaturityYear_[scenario], year);
+    double* weightedByYear = &PoolMapEntry(s.IOFoFBalanceByMaturityYear_[static_cast<std::size_t>(scenario)], year);
     if (byYear) OrderedPoolSum::Add(*byYear, balance);
     OrderedPoolSum::Add(*weightedByYear, weighted);
 }

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
 #include "models/uk/algo_uk.h"
@@ -195,8 +194,8 @@ void AlgoUK::CalcIndexedPropValue(int row) {
     DataContainerUK& t = UK();
     const double indexed = UK_COLUMN(cIndexation).GetNumber(row) * UK_COLUMN(cPropValueLatestAdj).GetNumber(row);
     UK_COLUMN(cIndexedPropValue).SetNumber(row, indexed);
-    const double discount =
-        CheckedAt(ukAssumptions_->aSustainableDiscount, static_cast<std::size_t>(UK_COLUMN(cRegionIndex).GetInt(row)));
+    const double discount = SubscriptEntry(ukAssumptions_->aSustainableDiscount, UK_COLUMN(cRegionIndex).GetInt(row),
+                                           "aSustainableDiscount", row);
     // A negative discount never raises the value.
     t.cSustainablePropertyValue->SetNumber(row, indexed * std::min(1 - discount, 1.0));
 }

@@ -184,7 +184,7 @@ TEST_F(Indexation, ARegionOutsideTheIndexTable) {
         f.algo.CalcIndexedPropValue(3);
         FAIL() << "no exception";
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(error.what(), "invalid vector<T> subscript,assumption aSustainableDiscount,Loan: 3");
     }
 }
 

@@ -44,12 +44,11 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
         exclusionsOfChunk_.assign(static_cast<std::size_t>(std::max(container_->RowCount(), 0)), std::string());
 }
 
-void AlgoUS::WarnTableReadPast(std::string_view step, const void* vector) const {
-    const std::string table = assumptions_->TableHolding(vector);
+void AlgoUS::WarnTableReadPast(std::string_view step, std::string_view table) const {
     if (table.empty()) return;
     // Once: every thread that reads past the table fails alike.
     rmbs::logWriter::WriteDebugRecordOnce("Warning", "AlgoUS::" + std::string(step), __LINE__,
-                                          "a read past the assumption table " + table + " ends the run");
+                                          "a read past the assumption table " + std::string(table) + " ends the run");
 }
 
 std::string AlgoUS::GetLogicalGroupKey(int row) {

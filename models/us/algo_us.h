@@ -164,13 +164,16 @@ public:
         Guarded(step, row, [&] {
             try {
                 lookUps();
+            } catch (const TableReadFailure& failure) {
+                WarnTableReadPast(step, failure.Table());
+                throw;
             } catch (const VectorSubscriptError& failure) {
-                WarnTableReadPast(step, failure.Vector());
+                WarnTableReadPast(step, assumptions_->TableHolding(failure.Vector()));
                 throw;
             }
         });
     }
-    void WarnTableReadPast(std::string_view step, const void* vector) const;
+    void WarnTableReadPast(std::string_view step, std::string_view table) const;
 
     // The name of a variant table for the failures of its reads.
     us::StemName Stem(std::string_view stem) const { return {stem, assumptions_->VariantSuffix()}; }

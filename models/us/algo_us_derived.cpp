@@ -210,10 +210,8 @@ void AlgoUS::set_rtt_adjustment(int row) {
                                          : regions.GetDisplayNameOfValue(msa->second);
         const std::string key = FormatYearMonth(Clamped(t.cRunDate->GetDate(row), a.aRttIndexDateMin, a.aRttIndexDateMax));
         // A region the list does not hold reads as its first item.
-        const double byRegion = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(regions.GetIndex(region, 0)));
-        const int stateAndMsa = t.cRptStateAndMSA->GetInt(row);
-        if (stateAndMsa < 0) ThrowVectorSubscriptError(&a.aMVDSensitivity);
-        const double byCode = CheckedAt(a.aMVDSensitivity, static_cast<std::size_t>(stateAndMsa));
+        const double byRegion = us::StemEntry(a.aMVDSensitivity, regions.GetIndex(region, 0), Stem("aMVDSensitivity"), row);
+        const double byCode = us::StemEntry(a.aMVDSensitivity, t.cRptStateAndMSA->GetInt(row), Stem("aMVDSensitivity"), row);
         double adjustment;
         if (byRegion > 0 && byCode > 0) {
             adjustment = 1 - byCode;

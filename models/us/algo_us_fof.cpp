@@ -152,9 +152,7 @@ void AlgoUS::CalcBaseFoF(int row) {
     if (state < kFirstNonState) {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClass, "lstVintageClass", row).GetBandID(originationYear));
-        if (vintage < 0 || state < 0) ThrowVectorSubscriptError(&a.aPropertyMedianPrices2D);
-        const double median = CheckedAt(CheckedAt(a.aPropertyMedianPrices2D, static_cast<std::size_t>(vintage)),
-                                        static_cast<std::size_t>(state));
+        const double median = SubscriptEntry(a.aPropertyMedianPrices2D, vintage, state, "aPropertyMedianPrices2D", row);
         t.cPropRatio->SetNumber(row, (t.cPropRatioPropValue->GetNumber(row) - median) / median);
     } else {
         t.cPropRatio->SetNumber(row, 0.0);

@@ -389,7 +389,7 @@ TEST(UsFoFScore, RegionsAndUnemploymentFactors) {
         outside.algo().CalcBaseFoF(0);
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aPropertyMedianPrices2D,Loan: 0");
     }
     // Postcode 94105 has a factor of its own (1.3); 10001 gives -1.0 and
     // counts as absent: the state's (New York 1.2).
@@ -556,16 +556,14 @@ TEST(UsFoF, ATableReadPastIsNamedWithTheVariantsSuffix) {
             EXPECT_STREQ(e.what(), c.text);
         }
     }
-    // The median prices read by address: the record's text, then the run
-    // names the table that holds the vector read past.
+    // The median prices with the runtime's own text before the table.
     Chunk medians;
     medians.set().aPropertyMedianPrices2D.clear();
     try {
         medians.Frequency(1);
         ADD_FAILURE();
-    } catch (const VectorSubscriptError& e) {
-        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
-        EXPECT_EQ(medians.set().TableHolding(e.Vector()), "aPropertyMedianPrices2D");
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aPropertyMedianPrices2D,Loan: 0");
     }
     // The severity's stem tables alike.
     Chunk taxes;

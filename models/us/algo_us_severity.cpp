@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/checked_read.h"
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "models/us/algo_us.h"
@@ -62,8 +61,7 @@ double AlgoUS::CalcQmAdjustment(int row) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const int state = t.propRegion1->GetInt(row);
-    if (state < 0) ThrowVectorSubscriptError(&a.aFCType);
-    const bool judicial = CheckedAt(a.aFCType, static_cast<std::size_t>(state)) == "J";
+    const bool judicial = us::SubscriptTextEntry(a.aFCType, state, Stem("aFCType"), row) == "J";
     thread_local std::string scratch;
     if (ParseDateYYYYMMDD(t.text.applicationDate.Get(row, scratch)) < kQualifiedMortgageRuleDay) return 0;
     const int qm = t.qmType->GetInt(row);

@@ -88,17 +88,11 @@ struct StemName {
     std::string_view suffix;
 };
 
-// std::out_of_range "ASSUMPTION,<stem><suffix>,Loan: <row>".
-[[noreturn]] inline void ThrowStemFailure(const StemName& name, int row) {
-    std::string full(name.stem);
-    full.append(name.suffix);
-    throw std::out_of_range(AssumptionFailureText(full, row));
-}
-
+// The read of engine/algo_step_checks.h of a variant's table: outside it,
+// "ASSUMPTION,<stem><suffix>,Loan: <row>".
 template <class T>
 const T& StemEntry(const std::vector<T>& table, int index, const StemName& name, int row) {
-    if (index < 0 || static_cast<std::size_t>(index) >= table.size()) ThrowStemFailure(name, row);
-    return table[static_cast<std::size_t>(index)];
+    return table_read::Entry<table_read::Wording::kAssumption>(table, index, name.stem, name.suffix, row);
 }
 inline double Entry(const std::vector<double>& table, double index, const StemName& name, int row) {
     return StemEntry(table, TruncatedIndex(index), name, row);
@@ -110,6 +104,12 @@ inline double Entry(const std::vector<std::vector<double>>& table, double i, dou
 inline const std::string& TextEntry(const std::vector<std::string>& table, int index, const StemName& name,
                                     int row) {
     return StemEntry(table, index, name, row);
+}
+// The same, where the model's text for a read outside the table is the
+// runtime's: "invalid vector<T> subscript,assumption <stem><suffix>,Loan: <row>".
+inline const std::string& SubscriptTextEntry(const std::vector<std::string>& table, int index, const StemName& name,
+                                             int row) {
+    return table_read::Entry<table_read::Wording::kSubscript>(table, index, name.stem, name.suffix, row);
 }
 
 // The last character of a text; 0 for an empty text.

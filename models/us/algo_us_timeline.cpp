@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/checked_read.h"
 #include "core/rounding.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
@@ -45,8 +44,7 @@ void AlgoUS::CalcForeclosureTimeline(int row) {
         inAll = status[0] >= '1' && status[0] <= '4' ? arrears + toCome : toCome;
     }
 
-    if (state < 0) ThrowVectorSubscriptError(&a.aFCType);
-    const std::string& foreclosureType = CheckedAt(a.aFCType, static_cast<std::size_t>(state));
+    const std::string& foreclosureType = us::SubscriptTextEntry(a.aFCType, state, Stem("aFCType"), row);
     const int qm = t.qmType->GetInt(row);
     double extension = 0;
     if (qm == qmCodes_.nqm)

@@ -8,20 +8,8 @@
 
 #include <algorithm>
 
-#include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
 #include "models/zaf/algo_zaf.h"
-
-namespace {
-
-// A class stored as a number, as a table position; a negative or
-// unrepresentable one is outside every table.
-std::size_t ClassPosition(double value) {
-    const int index = TruncatedIndex(value);
-    return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index);
-}
-
-}  // namespace
 
 void AlgoZAF::CalcBaseFoF(int row) {
     DataContainerZAF& dc = Zaf();
@@ -29,8 +17,8 @@ void AlgoZAF::CalcBaseFoF(int row) {
     const double dtiClass = LUMO_COLUMN(dc, cDTIClass, row).GetValue(row);
     // A class outside the table fails with "invalid vector<T> subscript".
     LUMO_COLUMN(dc, cBaseFoF, row)
-        .SetNumber(row, CheckedAt(CheckedAt(assumptions_->aDefaultTable, ClassPosition(oltvClass)),
-                                  ClassPosition(dtiClass)));
+        .SetNumber(row, SubscriptEntry(assumptions_->aDefaultTable, TruncatedIndex(oltvClass), TruncatedIndex(dtiClass),
+                                       "aDefaultTable", row));
 }
 
 void AlgoZAF::CalcUnderwriterHit(int row) {

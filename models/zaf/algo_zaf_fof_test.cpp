@@ -35,7 +35,7 @@ TEST(AlgoZAFFrequency, AClassOutsideTheDefaultTableFailsAndReleasesTheLock) {
             c.algo.CalcBaseFoF(0);
             ADD_FAILURE() << k.oltvClass << " " << k.dtiClass;
         } catch (const std::out_of_range& e) {
-            EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript");
+            EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript,assumption aDefaultTable,Loan: 0");
         }
         EXPECT_TRUE(LockIsFree());
     }

@@ -95,8 +95,8 @@ void AlgoZAF::PrepareLoan(int row) {
     const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
     const int code = LUMO_COLUMN(dc, province, row).GetInt(row);
     if (code < 0 || code >= AlgoStateZAF::kProvinces) throw std::out_of_range(AssumptionFailureText("province", row));
-    if (code >= static_cast<int>(a.aBorrowerConcMax.size()))
-        throw std::out_of_range(AssumptionFailureText("aBorrowerConcMax", row));
+    // The pool's concentration reads the limit of every province with loans.
+    TableEntry(a.aBorrowerConcMax, code, "aBorrowerConcMax", row);
     OrderedPoolSum::Add(state.poolExposure_, e);
     if (LUMO_COLUMN(dc, borrEmplType, row).GetInt(row) == kSelfEmployed) OrderedPoolSum::Add(state.selfEmployedExposure_, e);
     if (LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row) == kNonOwnerOccupied)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
 #include "models/common/run_date_check.h"
@@ -16,9 +15,6 @@ namespace {
 int QuarterPosition(int day, int startYear, int startQuarter) {
     return (YearOfDayNumber(day) - startYear) * 4 - startQuarter + QuarterOfDayNumber(day) + 1;
 }
-
-// A table position; a negative one is outside every table.
-std::size_t Position(int index) { return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index); }
 
 }  // namespace
 
@@ -47,11 +43,11 @@ void AlgoZAF::CalcPropIndex(int row) {
     const int last = QuarterPosition(endDay, startYear, startQuarter);
     const int valued = std::max(std::min(std::min(runDay, valuationDay), endDay), startDay);
     Guarded("aIndexTable", row, [&] {
-        const std::vector<double>& quarters = CheckedAt(a.aIndexTable, Position(province));
-        indexOrig.SetNumber(row,
-                            CheckedAt(quarters, Position(std::min(QuarterPosition(valued, startYear, startQuarter), last))));
-        indexClose.SetNumber(row,
-                             CheckedAt(quarters, Position(std::min(QuarterPosition(runDay, startYear, startQuarter), last))));
+        const std::vector<double>& quarters = TableEntry(a.aIndexTable, province, "aIndexTable", row);
+        indexOrig.SetNumber(row, TableEntry(quarters, std::min(QuarterPosition(valued, startYear, startQuarter), last),
+                                            "aIndexTable", row));
+        indexClose.SetNumber(row, TableEntry(quarters, std::min(QuarterPosition(runDay, startYear, startQuarter), last),
+                                             "aIndexTable", row));
     });
 }
 
