@@ -53,6 +53,12 @@ AssumptionSplice AssumptionSplice::Note(std::string_view name, std::string_view 
     return splice;
 }
 
+AssumptionSplice AssumptionSplice::Instead(std::string_view name, std::string_view note) const {
+    AssumptionSplice splice = *this;
+    splice.notes_.push_back({name, note, true});
+    return splice;
+}
+
 AssumptionSplice AssumptionSplice::Slot(std::string_view slot, std::string_view text) const {
     AssumptionSplice splice = *this;
     splice.slots_.push_back({slot, text});
@@ -124,7 +130,12 @@ AssumptionList::AssumptionList(std::initializer_list<Part> parts) {
             if (fragment.Find(note.name) == nullptr || (splice.some_ && !Contains(splice.only_, note.name)))
                 throw std::logic_error("a model's note on " + std::string(note.name) + ", which " +
                                        std::string(fragment.Step()) + " does not read here");
-            modelNotes.push_back({note, {}});
+            if (!note.replaces) {
+                modelNotes.push_back({note, {}});
+                continue;
+            }
+            for (std::size_t i = entries_.size(); i-- > 0 && origins_[i].shared == &fragment;)
+                if (entries_[i].name == note.name) entries_[i].note = note.note;
         }
     }
 

@@ -68,6 +68,9 @@ struct AssumptionListEntry {
 struct AssumptionNote {
     std::string_view name;
     std::string_view note;
+    // The model's note stands in place of the step's own note on its entry
+    // (AssumptionSplice::Instead).
+    bool replaces = false;
 };
 
 // The assumptions one shared step reads, described once beside the step.
@@ -109,6 +112,10 @@ public:
     AssumptionSplice Only(std::initializer_list<std::string_view> names) const;
     // The model's own note on the step's entry of `name`, after the step's.
     AssumptionSplice Note(std::string_view name, std::string_view note) const;
+    // The model's own note in place of the step's on the entry of `name`:
+    // the model does something else first when the name is missing (stops
+    // the run where the step would have read it).
+    AssumptionSplice Instead(std::string_view name, std::string_view note) const;
     // What the model puts for "{slot}" in the step's texts.
     AssumptionSplice Slot(std::string_view slot, std::string_view text) const;
 

@@ -230,6 +230,15 @@ TEST(AssumptionList, SplicesASharedStepsEntriesWithTheModelsSlotsAndNotes) {
     const AssumptionList unfilled({AgeStep()});
     EXPECT_EQ(unfilled.Find("aAgeTable")->indexes, "IDX1 age band (band), IDX2 scenario value");
     EXPECT_EQ(unfilled.Find("aDateRun")->note, "every loan is aged from day 0");
+
+    // A model that stops the run before the step would age a loan says so in
+    // place of the step's note; the other steps' notes follow it.
+    const AssumptionList stopping({
+        AssumptionSplice(AgeStep()).Instead("aDateRun", "the run stops before its first loan"),
+        IndexStep(),
+    });
+    EXPECT_EQ(stopping.Find("aDateRun")->note,
+              "the run stops before its first loan, the run month falls before aIndexTable");
 }
 
 TEST(AssumptionList, RefusesAnAssumptionDescribedTwiceAndNotesOrSlotsThatStandForNothing) {
@@ -250,6 +259,8 @@ TEST(AssumptionList, RefusesAnAssumptionDescribedTwiceAndNotesOrSlotsThatStandFo
         {"a step's note on a name the list does not hold", [] { AssumptionList({IndexStep()}); }},
         {"a model's note on a name the step does not read",
          [] { AssumptionList({AssumptionSplice(AgeStep()).Note("aIndexTable", "x")}); }},
+        {"a model's note in place of the step's on a name the step does not read",
+         [] { AssumptionList({AssumptionSplice(AgeStep()).Instead("aIndexTable", "x")}); }},
         {"a model's note on a name left out with Only",
          [] { AssumptionList({AssumptionSplice(AgeStep()).Only({"aDateRun"}).Note("aAgeTable", "x")}); }},
         {"a slot no text holds", [] { AssumptionList({AssumptionSplice(AgeStep()).Slot("region", "x")}); }},

@@ -140,13 +140,24 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
                 const auto entry = listed.find(loaded.name);
                 const AssumptionListEntry* listEntry = entry == listed.end() ? nullptr : entry->second;
                 for (std::size_t i = 0; i < loaded.slips.size(); ++i) {
-                    // A date read as no date does what a date left out does.
+                    // A date read as no date does what a date left out does,
+                    // but for the check of the names the deal must override
+                    // (their notes say so): an override read as no date is
+                    // an override all the same.
                     const bool noDate = loaded.noDate && i + 1 == loaded.slips.size() && listEntry != nullptr &&
                                         !listEntry->note.empty();
-                    name_findings::AddValue("Assumptions::ReportNamesWithoutEffect", __LINE__,
-                                            noDate ? loaded.slips[i] + ", as if it were left out: " +
-                                                         std::string(listEntry->note)
-                                                   : loaded.slips[i]);
+                    const bool mustOverride =
+                        noDate && listEntry->note.find("the deal must override it") != std::string_view::npos;
+                    std::string text = loaded.slips[i];
+                    if (mustOverride && loaded.place.ends_with("AllowedToOverrideAssumptions"))
+                        text += ": the override counts as given, so the run does not stop with UPDATE THESE "
+                                "ASSUMPTIONS but goes on with day number 0 (1 January 4713 BC) as the date; write it "
+                                "year-month-day";
+                    else if (mustOverride && overriddenAssumptions_.count(loaded.name) != 0)
+                        text += ": the deal's override takes its place";
+                    else if (noDate)
+                        text += ", as if it were left out: " + std::string(listEntry->note);
+                    name_findings::AddValue("Assumptions::ReportNamesWithoutEffect", __LINE__, std::move(text));
                 }
                 if (loaded.empty) ReportEmptyValue(loaded, list.Empty(), listEntry);
                 if (listEntry != nullptr) ReportScenarioNumbering(loaded, *listEntry);

@@ -258,7 +258,9 @@ public:
                             const std::string& place = std::string());
 
     // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
-    // description, "] " for every required name the deal did not override.
+    // description, "] " for every required name the deal did not override,
+    // then "is <name>" ("are <a> and <b>", in the same order) and where the
+    // overrides go.
     void CheckOverriddenAssumptions(const std::map<std::string, std::string>& required) const;
 
     // ---- Lists, spectra and the large-table cache ----
@@ -373,6 +375,10 @@ public:
     int stressScenarioCount_ = 0;
     // The current rating scenario, set by the run driver before each scenario.
     int aScenario = 0;
+    // The scenario values the pool run runs, in order, set by the run driver
+    // before it: what a model refuses before the first loan when a table
+    // every loan reads lacks one of them.
+    std::vector<int> scenariosRun_;
 
     // ---- Named scalar assumptions ----
 

@@ -28,12 +28,23 @@ TEST(CheckOverriddenAssumptions, ListsMissingDescriptionsInNameOrder) {
     Fragments xml;
     RecordingAssumptions set;
     EXPECT_EQ(CheckText(set, kUkRequired),
-              "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
+              "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] are "
+                  "aTypeOfCollateralBTL and aTypeOfCollateralUK, which the deal does not override: "
+                  "the run stops before its first loan; override each in "
+                  "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+                  "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     Override(set, xml, "aTypeOfCollateralUK", "true");  // lower case does not count
     EXPECT_EQ(CheckText(set, kUkRequired),
-              "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
+              "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] are "
+                  "aTypeOfCollateralBTL and aTypeOfCollateralUK, which the deal does not override: "
+                  "the run stops before its first loan; override each in "
+                  "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+                  "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     Override(set, xml, "aTypeOfCollateralUK", "True");
-    EXPECT_EQ(CheckText(set, kUkRequired), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] ");
+    EXPECT_EQ(CheckText(set, kUkRequired), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] is aTypeOfCollateralBTL, "
+        "which the deal does not override: the run stops before its first loan; override "
+        "it in Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an "
+        "Assumption with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     Override(set, xml, "aTypeOfCollateralBTL", "TRUE");
     EXPECT_EQ(CheckText(set, kUkRequired), "no exception");
 }
@@ -54,7 +65,10 @@ TEST(CheckOverriddenAssumptions, ASpectrumTableOverrideDoesNotCount) {
                                  "<Matrix1DSpectrum><Cell><IDX1>1</IDX1><Value>1</Value></Cell></Matrix1DSpectrum>"
                                  "</Assumption>"),
                        true);
-    EXPECT_EQ(CheckText(set, {{"aJRegions", "Regions"}}), "UPDATE THESE ASSUMPTIONS:[Regions] ");
+    EXPECT_EQ(CheckText(set, {{"aJRegions", "Regions"}}), "UPDATE THESE ASSUMPTIONS:[Regions] is aJRegions, which the deal does not "
+        "override: the run stops before its first loan; override it in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
 }
 
 }  // namespace

@@ -22,12 +22,11 @@ DataFieldBase::~DataFieldBase() {
     rmbs::data::ReferencerDataField::notifyDataFieldDestruction(name_);
 }
 
-void DataFieldBase::SetText(std::string_view text, int row) {
+bool DataFieldBase::SetText(std::string_view text, int row) {
     const auto r = static_cast<std::size_t>(row);
     if (!text.empty()) {
         missing_.Set(r, 0);
-        StoreParsedText(text, row);
-        return;
+        return StoreParsedText(text, row);
     }
     if (HasDefault()) {
         missing_.Set(r, 0);
@@ -36,6 +35,7 @@ void DataFieldBase::SetText(std::string_view text, int row) {
     } else {
         missing_.Set(r, 1);
     }
+    return true;
 }
 
 std::string DataFieldBase::GetText(int row) const {

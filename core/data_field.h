@@ -60,7 +60,10 @@ public:
     // parsed by the column's type; an empty text sets the missing mark, or,
     // when the column has a default, stores the default and sets the
     // value-by-omission mark instead. Read-only is not looked at.
-    virtual void SetText(std::string_view text, int row);
+    // Returns whether the cell holds what the text says: false for a text
+    // the type's reading does not take whole (see the column classes), which
+    // the cell holds as that reading makes it all the same.
+    virtual bool SetText(std::string_view text, int row);
 
     virtual bool IsNull(int row) const { return missing_.Get(static_cast<std::size_t>(row)) != 0; }
     virtual bool IsValueByOmission(int row) const {
@@ -139,8 +142,9 @@ protected:
         if (count != 0) in.read(cells.Storage().data(), count * sizeof(Cell));
     }
 
-    // Parses a non-empty text into the row's cell.
-    virtual void StoreParsedText(std::string_view text, int row) = 0;
+    // Parses a non-empty text into the row's cell; false when the reading
+    // did not take the text whole.
+    virtual bool StoreParsedText(std::string_view text, int row) = 0;
     // Stores the default into the row's cell.
     virtual void StoreDefault(int row) = 0;
 

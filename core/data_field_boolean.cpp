@@ -1,8 +1,19 @@
+#include <array>
+#include <cstdint>
 #include <ostream>
 
 #include "core/data_field_columns.h"
 
 namespace {
+
+// Per first character of a cell: 1 for a true flag word, 2 for a false one
+// (the words are that character alone), 0 for any other.
+constexpr std::array<std::uint8_t, 256> kFlagWords = [] {
+    std::array<std::uint8_t, 256> words{};
+    for (const unsigned char c : {'1', 'Y', 'y', 'S', 's'}) words[c] = 1;
+    for (const unsigned char c : {'0', 'N', 'n', 'F', 'f'}) words[c] = 2;
+    return words;
+}();
 
 // A default text is true only as one of these whole texts.
 bool DefaultTextIsTrue(std::string_view text) {
@@ -20,11 +31,15 @@ DataFieldBoolean::DataFieldBoolean(int rowCount, bool fill, const std::string& d
     SetInitial(fill ? default_ : 0);
 }
 
-void DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
+bool DataFieldBoolean::CellReadsTrue(std::string_view text) {
+    return kFlagWords[static_cast<unsigned char>(text.front())] == 1;
+}
+
+bool DataFieldBoolean::StoreParsedText(std::string_view text, int row) {
     // A cell is read by its first character only (so "TRUE" is false).
-    const char first = text.front();
-    const bool value = first == '1' || first == 'Y' || first == 'y' || first == 'S' || first == 's';
-    StoreCell(row, value ? 1 : 0);
+    const std::uint8_t word = kFlagWords[static_cast<unsigned char>(text.front())];
+    StoreCell(row, word == 1 ? 1 : 0);
+    return text.size() == 1 && word != 0;
 }
 
 void DataFieldBoolean::WriteValue(int row, std::ostream& out) const {

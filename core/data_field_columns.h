@@ -78,7 +78,9 @@ protected:
 
 // Boolean: one byte per row, 0 or 1. The default text is true for "1",
 // "TRUE", "true", "True", "Y", "y", "S" or "s"; a cell text is true when it
-// starts with "1", "Y", "y", "S" or "s" (so the cell "TRUE" is false).
+// starts with "1", "Y", "y", "S" or "s" (so the cell "TRUE" is false). A
+// cell is read whole only as one of the flag words "1", "Y", "y", "S", "s"
+// (true) and "0", "N", "n", "F", "f" (false).
 class DataFieldBoolean : public DataFieldCells<std::uint8_t> {
 public:
     // With `fill` every cell starts at the default, otherwise at false.
@@ -91,16 +93,19 @@ public:
     bool HasDefault() const override { return !noDefault_; }
 
     bool GetBool(int row) const { return CellAt(row) != 0; }
+    // Whether a non-empty cell text reads as true (its first character).
+    static bool CellReadsTrue(std::string_view text);
     // Stores the flag unless the column is read-only; the marks are left alone.
     void SetBool(int row, bool value) {
         if (!readOnly_) StoreCell(row, value ? 1 : 0);
     }
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override;
+    bool StoreParsedText(std::string_view text, int row) override;
 };
 
-// Date: one day number (Julian day number) per row.
+// Date: one day number (Julian day number) per row. A cell is read whole
+// when it reads as a date whose year is written with four digits or more.
 class DataFieldDate : public DataFieldCells<std::int32_t> {
 public:
     // Cells start at day number 0. The default is the day number of the
@@ -127,11 +132,12 @@ public:
     std::array<std::uint8_t, 8> reserved_{};
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override;
+    bool StoreParsedText(std::string_view text, int row) override;
 };
 
 // Decimal: one double per row; texts are read as the C function atof reads
-// them (the leading number, 0.0 when there is none).
+// them (the leading number, 0.0 when there is none), whole when they are
+// wholly a finite number (AtofLike).
 class DataFieldDecimal : public DataFieldCells<double> {
 public:
     // With `fill` every cell starts at the default, otherwise at 0.0.
@@ -160,11 +166,12 @@ public:
     void SetNumberKeepingMark(int row, double value) { StoreCell(row, value); }
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override;
+    bool StoreParsedText(std::string_view text, int row) override;
 };
 
 // Integer: one 32-bit int per row; texts are read as the C function atol
-// reads them. Also the base of the List column, whose cells are value codes.
+// reads them, whole when they are wholly a whole number of 32 bits
+// (AtolLike). Also the base of the List column, whose cells are value codes.
 class DataFieldInteger : public DataFieldCells<std::int32_t> {
 public:
     // Cells start at 0 whatever the default.
@@ -187,12 +194,14 @@ protected:
     // For the List column, whose type code is its own and which always refills.
     DataFieldInteger(int rowCount, DataFieldType type, bool refillAlways, std::string name);
 
-    void StoreParsedText(std::string_view text, int row) override;
+    bool StoreParsedText(std::string_view text, int row) override;
 };
 
 // List: one value code of a LookupList item per row. The list belongs to the
 // assumption set; the column only points to it. A calculated List column has
-// no list: it reads and prints its cells as plain value codes.
+// no list: it reads and prints its cells as plain value codes. A text is
+// read whole when it is a name or alias the list was built with (without a
+// list, when it is wholly a whole number).
 class DataFieldList : public DataFieldInteger {
 public:
     // Cells start at 0; the default code is given when a list is attached.
@@ -220,10 +229,11 @@ public:
     LookupList* list_ = nullptr;
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override;
+    bool StoreParsedText(std::string_view text, int row) override;
 };
 
-// Text: one text per row, stored unchanged.
+// Text: one text per row, stored unchanged; read whole, unless the column is
+// read as the names of a list's items (ReadAsItemsOf).
 class DataFieldText : public DataFieldCells<std::string> {
 public:
     // Cells start empty; the default is the text itself (empty: no default).
@@ -248,11 +258,20 @@ public:
         if (!readOnly_) AssignText(row, text);
     }
     const std::string& GetTextRef(int row) const { return CellAt(row); }
+    // For a column whose text the model reads as the name of an item of
+    // `list` (null: none): SetText then says whether the list names the
+    // text (an item's name or alias), the text is kept as it is.
+    void ReadAsItemsOf(const LookupList* list) { itemsOf_ = list; }
 
 protected:
-    void StoreParsedText(std::string_view text, int row) override { AssignText(row, text); }
+    bool StoreParsedText(std::string_view text, int row) override {
+        AssignText(row, text);
+        return itemsOf_ == nullptr || itemsOf_->Names(text);
+    }
 
 private:
+    const LookupList* itemsOf_ = nullptr;
+
     // Assigns in place, so that a cell keeps its text's storage.
     void AssignText(int row, std::string_view text) {
         if (!cells_.HasStorage() && text == cells_.Shared()) return;

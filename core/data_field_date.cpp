@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "core/c_space.h"
 #include "core/cell_number.h"
 #include "core/data_field_columns.h"
 
@@ -9,8 +10,26 @@ DataFieldDate::DataFieldDate(int rowCount, bool reset, const std::string& defaul
     default_ = defaultText.empty() ? 0 : ParseDate(defaultText);
 }
 
-void DataFieldDate::StoreParsedText(std::string_view text, int row) {
-    StoreCell(row, ParseDate(text));
+namespace {
+
+// Whether the year of a text that reads as a date has four digits or more:
+// "21-03-15" is a date of the year 21.
+bool HasFullYear(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() >= 4 && digit(text[0]) && digit(text[1]) && digit(text[2]) && digit(text[3])) return true;
+    std::size_t p = 0;
+    while (p < text.size() && IsCSpace(text[p])) ++p;
+    const std::size_t start = p;
+    while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
+    return p - start >= 4;
+}
+
+}  // namespace
+
+bool DataFieldDate::StoreParsedText(std::string_view text, int row) {
+    const int day = ParseDate(text);
+    StoreCell(row, day);
+    return day != 0 && HasFullYear(text);
 }
 
 void DataFieldDate::WriteValue(int row, std::ostream& out) const {

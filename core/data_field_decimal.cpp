@@ -16,8 +16,10 @@ DataFieldDecimal::DataFieldDecimal(int rowCount, bool fill, bool reset,
     if (fill && std::bit_cast<std::uint64_t>(default_) != 0) SetInitial(default_);
 }
 
-void DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
-    StoreCell(row, AtofLike(text));
+bool DataFieldDecimal::StoreParsedText(std::string_view text, int row) {
+    bool whole = false;
+    StoreCell(row, AtofLike(text, whole));
+    return whole;
 }
 
 void DataFieldDecimal::WriteValue(int row, std::ostream& out) const {

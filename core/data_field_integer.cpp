@@ -25,8 +25,10 @@ DataFieldInteger::DataFieldInteger(int rowCount, DataFieldType type, bool refill
                                    std::string name)
     : DataFieldCells(rowCount, type, true, refillAlways, std::move(name)) {}
 
-void DataFieldInteger::StoreParsedText(std::string_view text, int row) {
-    StoreCell(row, LeadingInt32(text));
+bool DataFieldInteger::StoreParsedText(std::string_view text, int row) {
+    bool whole = false;
+    StoreCell(row, static_cast<std::int32_t>(AtolLike(text, whole)));
+    return whole;
 }
 
 void DataFieldInteger::WriteValue(int row, std::ostream& out) const {

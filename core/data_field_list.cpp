@@ -15,10 +15,12 @@ void DataFieldList::SetLookupList(LookupList* list, const std::string& defaultTe
     if (!defaultText.empty() && list_ != nullptr) default_ = list_->GetValue(defaultText);
 }
 
-void DataFieldList::StoreParsedText(std::string_view text, int row) {
+bool DataFieldList::StoreParsedText(std::string_view text, int row) {
+    bool whole = false;
     // A column without a list (the calculated list columns) holds plain value
     // codes, so its texts are read as codes.
-    StoreCell(row, list_ != nullptr ? list_->GetValue(text) : static_cast<std::int32_t>(AtolLike(text)));
+    StoreCell(row, list_ != nullptr ? list_->GetValue(text, whole) : static_cast<std::int32_t>(AtolLike(text, whole)));
+    return whole;
 }
 
 void DataFieldList::WriteValue(int row, std::ostream& out) const {

@@ -239,6 +239,47 @@ TEST(DataFieldList, TextsAreItemNamesAndUnknownNamesGiveTheFirstItem) {
     EXPECT_FALSE(column.IsNull(1));
 }
 
+// SetText says whether the column's type read the text whole; the cell
+// holds what the reading makes of it either way (the tests above).
+TEST(DataFieldBase, SetTextSaysWhetherTheTypeReadTheTextWhole) {
+    auto list = MakeList("lstTest", {{"A", 1, ""}, {"B", 2, ""}});
+    DataFieldDecimal decimal(1, false, false, "", "decimal");
+    DataFieldInteger integer(1, false, "", "integer");
+    DataFieldDate date(1, false, "", "date");
+    DataFieldBoolean flag(1, false, "", "flag");
+    DataFieldList item(1, "", "item");
+    item.SetLookupList(list.get(), "");
+    DataFieldText text(1, false, "", "text");
+    const struct {
+        DataFieldBase* column;
+        std::vector<const char*> whole;
+        std::vector<const char*> notWhole;
+    } cases[] = {
+        {&decimal,
+         {"61250.5", " 12", "12 ", "-9999", "1e5", ".5", ""},
+         {"61250,5", "1 750 000,00", "1.5%", "n/a", "nan", "inf", "1e999", "0x1A"}},
+        {&integer, {"300", "-5", " 7", ""}, {"300.0", "12abc", "abc", "4294967296", "-"}},
+        {&date,
+         {"2020-01-31", "2020-1-5", "2020-01-31 00:00", " 2020-01-31", ""},
+         {"31/01/2020", "20200131", "21-03-15", "2020-02-30", "2020-01-31T00:00"}},
+        {&flag, {"1", "Y", "y", "S", "s", "0", "N", "n", "F", "f", ""}, {"TRUE", "T", "Yes", "no", "2", "10"}},
+        {&item, {"A", "B", ""}, {"a", "Z", "Z", " B"}},
+        {&text, {"anything", "61250,5", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const char* cell : c.whole) EXPECT_TRUE(c.column->SetText(cell, 0)) << c.column->Name() << " " << cell;
+        for (const char* cell : c.notWhole)
+            EXPECT_FALSE(c.column->SetText(cell, 0)) << c.column->Name() << " " << cell;
+    }
+    // Read as the rules read them all the same.
+    decimal.SetText("1 750 000,00", 0);
+    EXPECT_EQ(decimal.GetValue(0), 1.0);
+    flag.SetText("TRUE", 0);
+    EXPECT_FALSE(flag.GetBool(0));
+    item.SetText("a", 0);
+    EXPECT_EQ(item.GetInt(0), 1);
+}
+
 TEST(DataFieldList, PrintsDisplayTextsButNamesItemsByName) {
     auto list = MakeList("lstType", {{"IO", 1, "Interest only"}, {"AM", 2, "Amortising"}});
     DataFieldList column(1, "AM", "loanMortgageType");

@@ -16,6 +16,13 @@ bool ReadsAsNoItem(const DataFieldBase& column) {
 // but line ends, a carriage return that ends no line, the names of the
 // overridden columns in their places (a header line: more than half the
 // fields after the key).
+// Notes a cell not read whole, out of the line's loop. A header line's cell
+// names its column: the line is told as one.
+[[gnu::noinline]] void NoteCellNotReadWhole(RowReadNotes& notes, const DataFieldBase& column, std::size_t i,
+                                            std::size_t count, std::int64_t place, std::string_view text) {
+    if (text != column.Name()) notes.NoteCellNotReadWhole(i, count, place, text);
+}
+
 void NoteOverrideLine(std::string_view line, const std::vector<int>& positions,
                       const std::vector<std::unique_ptr<DataFieldBase>>& columns, OverrideReadNotes& notes,
                       std::int64_t place) {
@@ -55,10 +62,16 @@ void ApplyOverrideLine(std::string_view line, int row, const std::vector<int>& p
         const auto slot = static_cast<std::size_t>(positions[k]);
         if (slot >= columns.size() || !columns[slot]) continue;
         DataFieldBase& column = *columns[slot];
-        column.SetText(field.text, row);
+        const bool whole = column.SetText(field.text, row);
         if (notes && field.text.empty()) {
             if (notes->emptyFields.size() < positions.size()) notes->emptyFields.resize(positions.size());
             notes->emptyFields[k].Add(place, column.GetText(row));
+        }
+        // A header line's field names its column: the line is told as one.
+        if (notes && !whole && field.text != column.Name()) {
+            if (notes->fieldsNotReadWhole.size() < positions.size())
+                notes->fieldsNotReadWhole.resize(positions.size());
+            notes->fieldsNotReadWhole[k].Add(place, field.text);
         }
     }
 }
@@ -102,8 +115,13 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         // unquoted field that ends a short line; elsewhere it is a value.
         const std::string_view text =
             (lastColumn || endsShortLine) && field.text == kEmptyCell ? std::string_view() : field.text;
-        column->SetText(text, row);
-        if (notes && text.empty() && ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
+        const bool whole = column->SetText(text, row);
+        if (!notes) continue;
+        if (text.empty()) {
+            if (ReadsAsNoItem(*column)) notes->NoteEmptyListCell(i, count, place);
+        } else if (!whole) {
+            NoteCellNotReadWhole(*notes, *column, i, count, place, text);
+        }
     }
     if (!notes) return;
     if (fields < count) notes->shortLines.Add(place);

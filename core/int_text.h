@@ -15,3 +15,9 @@ inline int ParseInt(std::string_view text) { return ParseInt(text.data(), text.d
 long AtolLike(std::string_view text);
 // Like the C function atof in the "C" locale; 0 when the text holds no number.
 double AtofLike(std::string_view text);
+// The same readings, and whether the text is wholly the number read: it
+// holds digits, nothing but white space follows the number, and the number
+// is within the range read (a finite number for atof; for atol, one that
+// does not stop at the 32-bit limits).
+long AtolLike(std::string_view text, bool& whole);
+double AtofLike(std::string_view text, bool& whole);

@@ -37,6 +37,8 @@ LookupList::LookupList(const ListDefinition& definition) : code_(definition.code
             displayTexts_.push_back(*item.name);
         for (const std::string& alias : item.aliases) SetName(alias, index);
     }
+    for (const auto& [name, item] : nameTable_)
+        if (item == 0 && name != names_.front()) firstItemAliases_.push_back(name);
     if (!valueCodes_.empty()) BuildValueTable();
 }
 
@@ -56,6 +58,7 @@ LookupList& LookupList::operator=(const LookupList& other) {
     valueCodes_ = other.valueCodes_;
     valueTable_ = other.valueTable_;
     hasDisplayTexts_ = other.hasDisplayTexts_;
+    firstItemAliases_ = other.firstItemAliases_;
     return *this;
 }
 
@@ -132,6 +135,27 @@ int LookupList::IndexEntering(std::string_view name) {
 
 int LookupList::GetValue(std::string_view name) {
     const auto item = static_cast<std::size_t>(IndexEntering(name));
+    return item < valueCodes_.size() ? valueCodes_[item] : 0;
+}
+
+bool LookupList::AliasesFirstItem(std::string_view name) const {
+    return std::find(firstItemAliases_.begin(), firstItemAliases_.end(), name) != firstItemAliases_.end();
+}
+
+bool LookupList::Names(std::string_view name) const {
+    int index = 0;
+    return index_.Find(name, index) && (index != 0 || NamesFirstItem(name));
+}
+
+int LookupList::GetValue(std::string_view name, bool& named) {
+    int index = 0;
+    if (index_.Find(name, index)) {
+        named = index != 0 || NamesFirstItem(name);
+    } else {
+        index = Enter(name);
+        named = false;
+    }
+    const auto item = static_cast<std::size_t>(index);
     return item < valueCodes_.size() ? valueCodes_[item] : 0;
 }
 

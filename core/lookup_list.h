@@ -68,6 +68,9 @@ public:
 
     // Look-ups that never change the list.
     int GetIndex(std::string_view name, int defaultIndex) const;
+    // Whether the name is one the list was built with (an item's name or
+    // alias), not one entered as item 0.
+    bool Names(std::string_view name) const;
     int GetValueOrDefault(std::string_view name, int defaultValue) const;
     // The first item's value code; 0 for a list without items.
     int GetFirstValue() const;
@@ -80,6 +83,9 @@ public:
 
     // Look-ups that enter an unknown name into the name table as item 0.
     int GetValue(std::string_view name);
+    // GetValue, and whether the name is one the list was built with (an
+    // item's name or alias), not one entered as item 0.
+    int GetValue(std::string_view name, bool& named);
     std::string GetName(std::string_view name);
     std::string GetDisplayName(std::string_view name);
 
@@ -111,6 +117,12 @@ private:
     void SetName(std::string_view name, int index);
     // Indexes the names of the table that the index lacks.
     void IndexNewNames();
+    // Whether a name that looks up as item 0 is one the list was built
+    // with for it, not one entered.
+    bool NamesFirstItem(std::string_view name) const {
+        return (!names_.empty() && name == names_.front()) || (!firstItemAliases_.empty() && AliasesFirstItem(name));
+    }
+    bool AliasesFirstItem(std::string_view name) const;
 
     std::string code_;
     std::vector<std::string> names_;
@@ -118,6 +130,8 @@ private:
     std::vector<int> valueCodes_;
     std::vector<int> valueTable_;
     bool hasDisplayTexts_ = false;
+    // The aliases the list was built with for item 0 (its name is names_[0]).
+    std::vector<std::string> firstItemAliases_;
     // Every name of nameTable_, pointing at its keys; what the look-ups read.
     NameIndex index_;
     // Guards nameTable_ and the writes to index_. On cache lines of their own:

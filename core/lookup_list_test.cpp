@@ -70,6 +70,34 @@ TEST_F(LookupLists, NamesAliasesAndCodes) {
     EXPECT_EQ(list.GetValueOrDefault("a", 99), 99);  // case matters
 }
 
+// A name the list was built with (an item's or an alias, the first item's
+// too) is told from one entered as the first item, before and after it is
+// entered, in a copy as well.
+TEST_F(LookupLists, BuiltNamesAreToldFromNamesEnteredAsTheFirstItem) {
+    LookupList list = FromXml(
+        "<List><Code>lstTest</Code><Items>"
+        "<Item><Name>A</Name><ID>1</ID><Aliases><AliasName>Ay</AliasName></Aliases></Item>"
+        "<Item><Name>B</Name><ID>2</ID><Aliases><AliasName>Bee</AliasName></Aliases></Item>"
+        "</Items></List>");
+    const struct {
+        const char* name;
+        int value;
+        bool named;
+    } cases[] = {{"A", 1, true}, {"Ay", 1, true}, {"B", 2, true}, {"Bee", 2, true},
+                 {"a", 1, false}, {"Z", 1, false}, {"Z", 1, false}, {"", 1, false}};
+    for (const auto& c : cases) {
+        bool named = !c.named;
+        EXPECT_EQ(list.GetValue(c.name, named), c.value) << c.name;
+        EXPECT_EQ(named, c.named) << c.name;
+        EXPECT_EQ(list.Names(c.name), c.named) << c.name;
+    }
+    // "Z" is entered now, as item 0, and still names nothing.
+    EXPECT_EQ(list.GetIndex("Z", -1), 0);
+    const LookupList copy(list);
+    EXPECT_FALSE(copy.Names("Z"));
+    EXPECT_TRUE(copy.Names("Ay"));
+}
+
 TEST_F(LookupLists, InsertingLookUpsEnterAnUnknownNameAsTheFirstItem) {
     LookupList list = FromXml(kTwoItems);
     EXPECT_EQ(list.GetName("Bee"), "B");

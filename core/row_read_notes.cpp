@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void RowPlaces::Add(std::int64_t place, std::string value) {
+void RowPlaces::Add(std::int64_t place, std::string_view value) {
     ++count_;
     if (kept_ == kKept && place >= places_[kKept - 1]) return;
     if (!value.empty() && values_.empty()) values_.resize(kKept);
@@ -16,7 +16,7 @@ void RowPlaces::Add(std::int64_t place, std::string value) {
         --at;
     }
     places_[at] = place;
-    if (withValues) values_[at] = std::move(value);
+    if (withValues) values_[at].assign(value);
 }
 
 void RowPlaces::Merge(const RowPlaces& other) {
@@ -25,18 +25,28 @@ void RowPlaces::Merge(const RowPlaces& other) {
     count_ = count;
 }
 
+namespace {
+
+// Merges the other's notes of each column (or field) into the same one's.
+void MergeEach(std::vector<RowPlaces>& notes, const std::vector<RowPlaces>& other) {
+    if (notes.size() < other.size()) notes.resize(other.size());
+    for (std::size_t k = 0; k < other.size(); ++k) notes[k].Merge(other[k]);
+}
+
+}  // namespace
+
 void RowReadNotes::Merge(const RowReadNotes& other) {
     shortLines.Merge(other.shortLines);
     longLines.Merge(other.longLines);
     headerLines.Merge(other.headerLines);
     bomLines.Merge(other.bomLines);
-    if (emptyListCells.size() < other.emptyListCells.size()) emptyListCells.resize(other.emptyListCells.size());
-    for (std::size_t k = 0; k < other.emptyListCells.size(); ++k) emptyListCells[k].Merge(other.emptyListCells[k]);
+    MergeEach(emptyListCells, other.emptyListCells);
+    MergeEach(cellsNotReadWhole, other.cellsNotReadWhole);
 }
 
 void OverrideReadNotes::Merge(const OverrideReadNotes& other) {
-    if (emptyFields.size() < other.emptyFields.size()) emptyFields.resize(other.emptyFields.size());
-    for (std::size_t k = 0; k < other.emptyFields.size(); ++k) emptyFields[k].Merge(other.emptyFields[k]);
+    MergeEach(emptyFields, other.emptyFields);
+    MergeEach(fieldsNotReadWhole, other.fieldsNotReadWhole);
     headerLines.Merge(other.headerLines);
     blankLines.Merge(other.blankLines);
     carriageReturnLines.Merge(other.carriageReturnLines);

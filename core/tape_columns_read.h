@@ -24,6 +24,11 @@ struct TapeColumnRead {
     // the empty cell means to it ("no mortgage insurer"); empty otherwise,
     // when an empty cell reads as no item and the run counts it.
     std::string_view emptyMeans = {};
+    // For a TEXT column whose text the model reads as the name of an item
+    // of a list (a text the list does not name reads as its first item),
+    // the list's code; empty otherwise. The run counts the texts the list
+    // does not name, as it counts those of LIST columns.
+    std::string_view itemOf = {};
 };
 
 using TapeColumnsRead = std::vector<TapeColumnRead>;

@@ -39,7 +39,8 @@ std::string CalcFailureText(std::string_view condition, int row) {
     return FailureText("CALC,", condition, row);
 }
 
-std::string WithTapeRow(std::string_view text, const DataContainer& table, std::string_view tapeFile) {
+std::string WithTapeRow(std::string_view text, const DataContainer& table,
+                        const std::function<std::string(int row)>& lineOf) {
     constexpr std::string_view kLoan = ",Loan: ";
     const std::size_t at = text.find(kLoan);
     if (at == std::string_view::npos || table.rowNumber == nullptr) return {};
@@ -57,7 +58,7 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table, std::
     std::string named(text.substr(0, digitsEnd));
     named += ",tape row ";
     table.rowNumber->AppendText(row, named);
-    if (!tapeFile.empty()) named.append(" of ").append(tapeFile);
+    if (lineOf) named += lineOf(row);
     named += HeaderLineNote(table, row);
     named += text.substr(digitsEnd);
     return named;

@@ -5,6 +5,7 @@
 // "ASSUMPTION,<name>,Loan: <row>" (or the model's own text) instead of
 // reading outside memory.
 
+#include <functional>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -24,13 +25,16 @@ std::string CalcFailureText(std::string_view condition, int row);
 // The row index names the loan's row in its chunk's table, which a user
 // cannot trace in the tape: a failure text with ",Loan: " and a row of
 // `table` (ending the text or followed by a comma or a colon and more) gets
-// ",tape row " and that row's "rowNumber" (as its result rows carry it)
-// right after the row, followed by " of " and `tapeFile` when it is given
-// (a run of several tapes), then, for a header line of the tape read as a
-// loan (a key cell that reads its column's name), " (a header line, not a
-// loan: its loanID cell reads loanID)". Empty when the text names no row of
-// the table or the table has no "rowNumber" column.
-std::string WithTapeRow(std::string_view text, const DataContainer& table, std::string_view tapeFile = {});
+// ",tape row "
+// and that row's "rowNumber" (as its result rows carry it) right after the
+// row, then, for a header line of the tape read as a loan (a key cell that
+// reads its column's name), " (a header line, not a loan: its loanID cell
+// reads loanID)". Empty when the text names no row of the table or the
+// table has no "rowNumber" column. `lineOf`, when given, says more of the
+// row right after its number (the tape and line of a run of several tapes,
+// " (line 3 of ./b.csv)").
+std::string WithTapeRow(std::string_view text, const DataContainer& table,
+                        const std::function<std::string(int row)>& lineOf = {});
 
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);

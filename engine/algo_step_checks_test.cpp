@@ -162,11 +162,11 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
     };
     for (const auto& c : cases) EXPECT_EQ(WithTapeRow(c.text, table), c.named) << c.text;
 
-    // In a run of several tapes the loan's tape follows its tape row.
-    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", table, "./Pool_Second.csv"),
-              "ASSUMPTION,a,Loan: 1,tape row 57 of ./Pool_Second.csv");
-    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 2: x", table, "./b.csv"), "CALC,c,Loan: 2,tape row 3 of ./b.csv: x");
-    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 3", table, "./b.csv"), "");
+    // In a run of several tapes what the run knows of the row follows it.
+    const auto lineOf = [](int row) { return " (line " + std::to_string(row + 1) + " of ./b.csv)"; };
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", table, lineOf), "ASSUMPTION,a,Loan: 1,tape row 57 (line 2 of ./b.csv)");
+    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 2: x", table, lineOf), "CALC,c,Loan: 2,tape row 3 (line 3 of ./b.csv): x");
+    EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 3", table, lineOf), "");
 
     // A tape's header line read as a loan: its row number reads 0, and its
     // loanID cell the column's name, which the record says.
@@ -180,8 +180,8 @@ TEST(AlgoStepChecks, AFailureNamingARowOfTheTableGetsTheLoansTapeRow) {
               "CALC,cFoFHitTotal<=0,Loan: 0,tape row 0 (a header line, not a loan: its loanID cell reads loanID),"
               "loan ID loanID: x");
     EXPECT_EQ(WithTapeRow("ASSUMPTION,a,Loan: 1", headed), "ASSUMPTION,a,Loan: 1,tape row 1");
-    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 0", headed, "./b.csv"),
-              "CALC,c,Loan: 0,tape row 0 of ./b.csv (a header line, not a loan: its loanID cell reads loanID)");
+    EXPECT_EQ(WithTapeRow("CALC,c,Loan: 0", headed, lineOf),
+              "CALC,c,Loan: 0,tape row 0 (line 1 of ./b.csv) (a header line, not a loan: its loanID cell reads loanID)");
 
     // A table without the column has no row number to give.
     DataContainer bare(&assumptions, 1);

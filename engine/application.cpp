@@ -27,7 +27,10 @@ Application::~Application() = default;
 
 void Application::CheckFiles(const std::string& finalLogPath) {
     const auto& codes = model_->Selection().countryCodes;
-    if (!codes.empty()) model_->ReadCountrySettings(codes.front());
+    if (!codes.empty()) {
+        model_->ReadCountrySettings(codes.front());
+        model_->CheckDealResultFile();
+    }
     std::vector<RunFile> outputs = {{finalLogPath, "", true}};
     model_->SetLogFiles(outputs);
     for (RunFile& output : model_->RunOutputFiles()) outputs.push_back(std::move(output));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 #include "config/assumptions.h"
 #include "core/data_container.h"
+#include "core/lookup_list.h"
 #include "core/row_read_notes.h"
 #include "core/tape_line.h"
 #include "core/time_profiler.h"
@@ -26,6 +28,14 @@
 #include "core/parallel_groups.h"
 
 namespace {
+
+CellReading ReadingOf(const DataFieldBase* column) {
+    CellReading reading;
+    if (column == nullptr) return reading;
+    reading.type = column->TypeCode();
+    if (const auto* list = dynamic_cast<const DataFieldList*>(column)) reading.list = list->GetLookupList();
+    return reading;
+}
 
 // One open text file read a whole line at a time, at any 64-bit position,
 // through a few small aligned blocks kept in memory. A chunk's lines lie
@@ -148,7 +158,10 @@ void ParseChunkLines(std::span<const LinePosition> loans, const TextFile& tape, 
     const long long count = static_cast<long long>(spans.size());
     const int blocks = static_cast<int>(std::min<long long>(count, parallel_groups::ThreadCount() * 4LL));
     std::vector<RowReadNotes> blockNotes(notes ? static_cast<std::size_t>(blocks) : 0);
-    for (RowReadNotes& noted : blockNotes) noted.listColumnsNoted = notes->listColumnsNoted;
+    for (RowReadNotes& noted : blockNotes) {
+        noted.listColumnsNoted = notes->listColumnsNoted;
+        noted.readColumnsNoted = notes->readColumnsNoted;
+    }
     if (profile) TimeProfiler::Enter("DATA_PARSER", "DataManager::ReadDataAll");
     parallel_groups::ForEachGroupInBlocks(blocks, 1, count, [&](int block) {
         const long long first = count * block / blocks;
@@ -303,6 +316,21 @@ UninitializedVector<LinePosition> DataManager::ChunkLoans(int chunk) const {
     return loans;
 }
 
+long long DataManager::TapeLineOfRow(int chunk, int row, const std::vector<LinePosition>* groupLoans) const {
+    if (!tape_ || row < 0) return 0;
+    std::int64_t position = 0;
+    if (groupLoans != nullptr) {
+        const auto [from, to] = GroupChunkRange(chunk);
+        if (row >= to - from || static_cast<std::size_t>(from + row) >= groupLoans->size()) return 0;
+        position = (*groupLoans)[static_cast<std::size_t>(from + row)].tape;
+    } else {
+        const UninitializedVector<LinePosition> loans = ChunkLoans(chunk);
+        if (static_cast<std::size_t>(row) >= loans.size()) return 0;
+        position = loans[static_cast<std::size_t>(row)].tape;
+    }
+    return tape_findings::LineNumbers(*tape_, {position}).front();
+}
+
 int DataManager::ChunkLoanCount(int chunk) const {
     if (chunk < 0 || chunk >= ChunkCount()) return 0;
     const int from = chunk == 0 ? 0 : chunkBoundaries_[static_cast<std::size_t>(chunk - 1)];
@@ -368,24 +396,44 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     // The list columns whose empty cells are told: those the model reads in
     // this run, unless it reads an empty cell on purpose.
     std::set<std::string, std::less<>> told;
-    for (const TapeColumnRead& read : table.TapeColumnsTheModelReads())
-        if (read.emptyMeans.empty() && (read.readIn == nullptr || read.readIn(manager.GetAssumptions())))
-            told.emplace(read.name);
-    for (const auto& column : table.inputFields_)
+    // The columns whose cells not read whole are told: those the model
+    // reads in this run.
+    std::set<std::string, std::less<>> read;
+    std::map<std::string, const LookupList*, std::less<>> itemLists;
+    for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
+        if (column.readIn != nullptr && !column.readIn(manager.GetAssumptions())) continue;
+        read.emplace(column.name);
+        if (column.emptyMeans.empty()) told.emplace(column.name);
+        if (!column.itemOf.empty())
+            itemLists.emplace(column.name, manager.GetAssumptions()->FindLookupList(std::string(column.itemOf)));
+    }
+    for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
+        CellReading reading = ReadingOf(column.get());
+        // A list column without its list is named where the configuration
+        // is read (its texts are value codes): its cells are not counted.
+        notes_.tellsCellsNotReadWhole.push_back(column && read.count(column->Name()) > 0 &&
+                                                !(reading.type == DataFieldType::kList && reading.list == nullptr));
+        if (column && column->TypeCode() == DataFieldType::kText)
+            if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) reading.list = found->second;
+        notes_.inputReadings.push_back(reading);
+    }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
-                          std::vector<std::string>& named, std::vector<bool>& defaults) {
+                          std::vector<std::string>& named, std::vector<bool>& defaults,
+                          std::vector<CellReading>& readings) {
         for (const int position : positions) {
             const auto slot = static_cast<std::size_t>(position);
             const DataFieldBase* column = slot < columns.size() ? columns[slot].get() : nullptr;
             named.push_back(column ? column->Name() : std::string());
             defaults.push_back(column && column->HasDefault());
+            readings.push_back(ReadingOf(column));
         }
     };
-    names(table.overriddenInput_, table.inputFields_, notes_.inputOverrideNames, notes_.inputOverrideDefaults);
+    names(table.overriddenInput_, table.inputFields_, notes_.inputOverrideNames, notes_.inputOverrideDefaults,
+          notes_.inputOverrideReadings);
     names(table.overriddenCalculated_, table.calculatedFields_, notes_.calculatedOverrideNames,
-          notes_.calculatedOverrideDefaults);
+          notes_.calculatedOverrideDefaults, notes_.calculatedOverrideReadings);
 }
 
 void DataManager::CheckFilesUnchanged(bool fromCache) const {
@@ -447,6 +495,13 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     OverrideReadNotes* calculatedNotes = note ? &notes_.calculatedOverride : nullptr;
     std::string_view line;
     notes_.rows.listColumnsNoted = &notes_.tellsEmptyListCells;
+    notes_.rows.readColumnsNoted = &notes_.tellsCellsNotReadWhole;
+    // The text columns the model reads as items of a list say, as the
+    // chunk's first reading parses them, whether the list names each text.
+    if (note)
+        for (std::size_t k = 0; k < table.inputFields_.size() && k < notes_.inputReadings.size(); ++k)
+            if (auto* text = dynamic_cast<DataFieldText*>(table.inputFields_[k].get()))
+                text->ReadAsItemsOf(notes_.inputReadings[k].list);
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;

@@ -102,6 +102,11 @@ public:
     const std::vector<int>& GroupChunkBoundaries() const { return groupChunkBoundaries_; }
     // The records of the chunk's loans in reading order.
     UninitializedVector<LinePosition> ChunkLoans(int chunk) const;
+    // The tape line (from 1) of the loan read into `row` of chunk `chunk`:
+    // of the tape's chunks, or with `groupLoans` of the chunks cut from
+    // those loans (SetChunkBoundaries); 0 for a row the chunk lacks.
+    long long TapeLineOfRow(int chunk, int row, const std::vector<LinePosition>* groupLoans = nullptr) const;
+    const std::string& TapePath() const { return tapePath_; }
 
 private:
     struct Reader;

@@ -63,6 +63,10 @@ public:
     // them: the groups are known only once the tapes are read.
     std::vector<RunFile> RunInputs() const;
     std::vector<RunFile> RunOutputFiles() const;
+    // Refuses, before anything is run, a deal result XML that no file
+    // could take: RunOptions without a ResultDealFile, or one that names a
+    // folder.
+    void CheckDealResultFile() const;
     // The files the run of each logical group writes, once the whole pool's
     // first pass has found the groups.
     std::vector<RunFile> LogicalGroupOutputFiles() const;

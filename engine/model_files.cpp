@@ -92,6 +92,22 @@ std::vector<std::string> Model::OwnOutputFiles(const std::string& logicalGroup) 
     return files;
 }
 
+void Model::CheckDealResultFile() const {
+    if (!assumptions_) return;
+    const std::string& path = assumptions_->resultDealFile_;
+    std::error_code error;
+    const bool folder = !path.empty() && (path.back() == '/' || path.back() == '\\' ||
+                                          std::filesystem::is_directory(path, error));
+    if (!path.empty() && !folder) return;
+    // The text the writer ends with when it cannot save it, then why and
+    // what to change.
+    throw std::runtime_error("Cannot save the deal result XML " + path + ": " +
+                             (path.empty() ? "RunOptions names no ResultDealFile"
+                                           : "RunOptions/ResultDealFile names a folder") +
+                             ", so the run is refused before its first loan: name the file of the deal's results "
+                             "there (<ResultDealFile>Result_Deal.xml</ResultDealFile>)");
+}
+
 std::vector<RunFile> Model::RunOutputFiles() const {
     std::vector<RunFile> outputs;
     if (!assumptions_) return outputs;

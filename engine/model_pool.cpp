@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "config/assumptions.h"
 #include "core/commit/commit_lock.h"
@@ -12,6 +14,7 @@
 #include "core/data_container.h"
 #include "core/serialised_stream.h"
 #include "core/table_slots.h"
+#include "core/tape_columns_read.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
 #include "engine/country_registry.h"
@@ -20,6 +23,29 @@
 #include "engine/report_set_reader.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
+
+namespace {
+
+// A step's failure on a loan-table column that is not bound names it as an
+// assumption: when it is a tape column the model reads and the field
+// definitions leave out, it is named as that, with what to change; any
+// other text is returned as it is.
+std::string TapeColumnFailure(const std::string& text, const DataContainer& table) {
+    constexpr std::string_view kKind = "ASSUMPTION,";
+    constexpr std::string_view kLoan = ",Loan: ";
+    const std::size_t loan = text.find(kLoan);
+    if (text.rfind(kKind, 0) != 0 || loan == std::string::npos) return text;
+    const std::string name = text.substr(kKind.size(), loan - kKind.size());
+    if (table.GetInputField(name) != nullptr) return text;
+    bool read = false;
+    for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) read = read || column.name == name;
+    if (!read) return text;
+    return "TAPE COLUMN," + text.substr(kKind.size()) +
+           ": the model reads this tape column, and the field definitions leave it out: add its Field to "
+           "RezaDedi/FieldsAndBaseValidation (the model's page gives its Datatype) and its cells to the tape";
+}
+
+}  // namespace
 
 const report_definitions::ReportDefinitions& Model::RunReports() const {
     return report_definitions::Held(assumptions_->computedReports_);
@@ -44,11 +70,18 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
+    a.scenariosRun_ = scenarios;
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
-    if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2)
-        throw std::runtime_error("Cannot process more than one file");
+    if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
+        std::string tapes;
+        for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)
+            tapes += (f == 0 ? "" : f + 1 == a.dataFileInputs_.size() ? " and " : ", ") + a.dataFileInputs_[f];
+        throw std::runtime_error("Cannot process more than one file: the model reads one tape, and RunOptions/DataFiles "
+                                 "names " + std::to_string(a.dataFileInputs_.size()) + " (" + tapes +
+                                 "): keep one DataFile, and run each tape with a configuration of its own");
+    }
 
     // A group run takes each of its loans once, however often the whole-pool
     // passes recorded it.
@@ -169,8 +202,17 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 manager.ClearGroups();
                 firstChunk = false;
             } catch (const std::exception& error) {
-                const std::string named = WithTapeRow(error.what(), *runManager_->GetDataContainer(),
-                                                      dataFiles > 1 ? at(a.dataFileInputs_, f) : std::string());
+                // With several tapes a row number may stand in each: the
+                // loan's tape and line are named too.
+                const auto lineOf = [&](int row) -> std::string {
+                    if (dataFiles < 2) return {};
+                    const long long line = data.TapeLineOfRow(c, row, mode == 1 ? &groupRunLoans_[f] : nullptr);
+                    if (line <= 0) return {};
+                    return " (line " + std::to_string(line) + " of " + data.TapePath() + ")";
+                };
+                const std::string text = TapeColumnFailure(error.what(), *runManager_->GetDataContainer());
+                const std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                if (named.empty() && text != error.what()) throw std::runtime_error(text);
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;
             }

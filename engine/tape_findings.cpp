@@ -1,13 +1,21 @@
 #include "engine/tape_findings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "config/name_findings.h"
+#include "config/value_reading.h"
+#include "core/cell_number.h"
+#include "core/data_field_columns.h"
+#include "core/dates.h"
 #include "core/debug_log.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
 #include "engine/tape_file.h"
 
 namespace tape_findings {
@@ -48,13 +56,18 @@ std::string Counted(long long n, const std::string& one, const std::string& many
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// What a kept value is shown as after its line, in brackets.
+using ValueShown = std::function<std::string(const std::string&)>;
+
 // "line 3", "lines 3, 9 and 12", "lines 3, 9, 12, 15, 20 and 7 more";
-// with `values`, each line is followed by its kept value in brackets.
-std::string NamedLines(const RowPlaces& places, const std::map<std::int64_t, long long>& lineOf, bool values) {
+// with `shown`, each line is followed by its kept value so shown, in
+// brackets.
+std::string NamedLines(const RowPlaces& places, const std::map<std::int64_t, long long>& lineOf,
+                       const ValueShown& shown = {}) {
     std::vector<std::string> named;
     for (std::size_t k = 0; k < places.KeptCount(); ++k) {
         std::string line = std::to_string(lineOf.at(places.Place(k)));
-        if (values) line += " (" + places.Value(k) + ")";
+        if (shown) line += " (" + shown(places.Value(k)) + ")";
         named.push_back(std::move(line));
     }
     const long long more = places.Count() - static_cast<long long>(places.KeptCount());
@@ -72,6 +85,82 @@ void Record(int line, const std::string& text, std::string_view function = kFunc
 }
 
 std::string ListIt(long long count) { return count == 1 ? "it" : "them"; }
+
+// The type of a column as its field definition names it.
+std::string TypeName(std::int32_t type) {
+    switch (type) {
+        case DataFieldType::kBoolean:
+            return "BOOLEAN";
+        case DataFieldType::kDate:
+            return "DATE";
+        case DataFieldType::kDecimal:
+            return "DECIMAL";
+        case DataFieldType::kInteger:
+            return "INTEGER";
+        case DataFieldType::kList:
+            return "LIST";
+        default:
+            return "TEXT";
+    }
+}
+
+// How a column of that reading reads a cell it does not take whole.
+std::string ReadingRule(const CellReading& reading) {
+    switch (reading.type) {
+        case DataFieldType::kBoolean:
+            return "a flag is read by its first character alone, true for 1, Y, y, S and s and false for anything "
+                   "else, and its words are 1, Y, y, S, s, 0, N, n, F and f";
+        case DataFieldType::kDate:
+            return "a date is year-month-day with a four-digit year and any other text is no date (day number 0)";
+        case DataFieldType::kDecimal:
+            return "a number is read up to the first character that is not part of it, and as 0 without one";
+        case DataFieldType::kText:
+        case DataFieldType::kList:
+            if (reading.list != nullptr)
+                return "a text that names no item of " + reading.list->GetCode() +
+                       " (by its name or an alias, in their letter case) is read as its first item, " +
+                       reading.list->GetNameOfValue(reading.list->GetFirstValue());
+            [[fallthrough]];
+        default:
+            return "a whole number is read up to the first character that is not a digit, and as 0 without one";
+    }
+}
+
+// Whether two texts differ in letter case only.
+bool SameButLetterCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A cell not read whole: shown, and what it is read as.
+std::string ReadAs(const CellReading& reading, const std::string& cell) {
+    std::string text = "\"" + value_reading::Shown(cell) + "\" read as ";
+    switch (reading.type) {
+        case DataFieldType::kBoolean:
+            return text + (!cell.empty() && DataFieldBoolean::CellReadsTrue(cell) ? "true" : "false");
+        case DataFieldType::kDate: {
+            const int day = ParseDate(cell);
+            return text + (day == 0 ? "no date" : FormatDate(day));
+        }
+        case DataFieldType::kDecimal:
+            return text + cellnumber::FormatGeneral14(AtofLike(cell));
+        case DataFieldType::kText:
+        case DataFieldType::kList:
+            if (reading.list != nullptr) {
+                text += reading.list->GetNameOfValue(reading.list->GetFirstValue());
+                // An item named in other letter case is the slip most often made.
+                const std::string& first = reading.list->GetNameOfValue(reading.list->GetFirstValue());
+                for (const std::string& name : reading.list->Names())
+                    if (SameButLetterCase(name, cell))
+                        return text + (name == first ? "" : ", not " + name) + ", which it names in other letter case";
+                return text;
+            }
+            [[fallthrough]];
+        default:
+            return text + std::to_string(AtolLike(cell));
+    }
+}
 
 // "line 5" or "lines 3 to 5".
 std::string LineRange(long long first, long long last) {
@@ -96,8 +185,12 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column)
         if (column < notes.tellsEmptyListCells.size() && notes.tellsEmptyListCells[column])
             take(notes.rows.emptyListCells[column]);
+    for (std::size_t column = 0; column < notes.rows.cellsNotReadWhole.size(); ++column)
+        if (column < notes.tellsCellsNotReadWhole.size() && notes.tellsCellsNotReadWhole[column])
+            take(notes.rows.cellsNotReadWhole[column]);
     for (const OverrideReadNotes* file : {&notes.inputOverride, &notes.calculatedOverride}) {
         for (const RowPlaces& kept : file->emptyFields) take(kept);
+        for (const RowPlaces& kept : file->fieldsNotReadWhole) take(kept);
         take(file->headerLines);
         take(file->blankLines);
         take(file->carriageReturnLines);
@@ -113,7 +206,7 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     // on standard error, `what` under `key`.
     const auto tell = [&](const RowPlaces& lines, const std::string& key, const std::string& what) {
         if (lines.Count() == 0) return;
-        Record(__LINE__, what + ": " + NamedLines(lines, lineOf, false));
+        Record(__LINE__, what + ": " + NamedLines(lines, lineOf));
         name_findings::SetSummaryLine(key, what + ": run with -dlog true to list " + ListIt(lines.Count()));
     };
     const std::string fields = std::to_string(notes.inputNames.size()) + " field definitions";
@@ -121,7 +214,7 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                            const std::string& reading) {
         if (lines.Count() == 0) return;
         const std::string counted = Counted(lines.Count(), "line has ", "lines have ") + kind + " fields than the " + fields;
-        Record(__LINE__, path + ": " + counted + "; " + reading + ": " + NamedLines(lines, lineOf, false));
+        Record(__LINE__, path + ": " + counted + "; " + reading + ": " + NamedLines(lines, lineOf));
         name_findings::SetSummaryLine("tape " + path + " " + what,
                                       path + ": " + counted + ": run with -dlog true to list " + ListIt(lines.Count()));
     };
@@ -138,27 +231,57 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                      "lines start with a byte-order mark (tapes saved with one and joined after another)") +
              ", read as if it were not there");
 
-    std::string columns;
-    long long emptyCells = 0;
-    for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column) {
-        const RowPlaces& loans = notes.rows.emptyListCells[column];
-        if (loans.Count() == 0 || column >= notes.tellsEmptyListCells.size() || !notes.tellsEmptyListCells[column])
-            continue;
-        const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
-        Record(__LINE__, path + ": the list column " + name + " is empty in " + Counted(loans.Count(), "loan", "loans") +
-               ", where it reads as no item (code 0, marked missing): " + NamedLines(loans, lineOf, false));
-        if (!columns.empty()) columns += ", ";
-        columns += name + " in " + Counted(loans.Count(), "loan", "loans");
-        emptyCells += loans.Count();
-    }
-    if (emptyCells > 0)
-        name_findings::SetSummaryLine("tape " + path + " list",
-                                      path + ": empty cells of list columns read as no item: " + columns +
-                                          ": run with -dlog true to list " + ListIt(emptyCells));
+    // The notes of each column that `tells` lets through: `record` writes
+    // its Warning record; standard error counts them by column, after
+    // `what`, in the line kept under `key`.
+    const auto byColumn = [&](const std::vector<RowPlaces>& noted, const std::vector<bool>& tells,
+                              const std::string& key, const std::string& what,
+                              const std::function<void(std::size_t, const std::string&, const RowPlaces&)>& record) {
+        std::string columns;
+        long long cells = 0;
+        for (std::size_t column = 0; column < noted.size(); ++column) {
+            const RowPlaces& loans = noted[column];
+            if (loans.Count() == 0 || column >= tells.size() || !tells[column]) continue;
+            const std::string& name = column < notes.inputNames.size() ? notes.inputNames[column] : std::string();
+            record(column, name, loans);
+            if (!columns.empty()) columns += ", ";
+            columns += name + " in " + Counted(loans.Count(), "loan", "loans");
+            cells += loans.Count();
+        }
+        if (cells > 0)
+            name_findings::SetSummaryLine("tape " + path + " " + key, path + ": " + what + ": " + columns +
+                                                                           ": run with -dlog true to list " +
+                                                                           ListIt(cells));
+    };
+    byColumn(notes.rows.emptyListCells, notes.tellsEmptyListCells, "list", "empty cells of list columns read as no item",
+             [&](std::size_t, const std::string& name, const RowPlaces& loans) {
+                 Record(__LINE__, path + ": the list column " + name + " is empty in " +
+                                      Counted(loans.Count(), "loan", "loans") +
+                                      ", where it reads as no item (code 0, marked missing): " +
+                                      NamedLines(loans, lineOf));
+             });
+
+    // Cells not read whole: the Warning record of each column names the
+    // first lines, each with its cell and what the cell is read as.
+    // `file`: the file's name; `cells`: "cell" or "field".
+    const auto notReadWhole = [&](const RowPlaces& lines, const std::string& file, const std::string& cells,
+                                  const std::string& column, const CellReading& reading) {
+        Record(__LINE__, file + ": " + Counted(lines.Count(), cells, cells + "s") + " of the " +
+                             TypeName(reading.type) + " column " + column + (lines.Count() == 1 ? " is" : " are") +
+                             " not read as written, as " + ReadingRule(reading) + ": " +
+                             NamedLines(lines, lineOf, [&reading](const std::string& cell) {
+                                 return ReadAs(reading, cell);
+                             }));
+    };
+    byColumn(notes.rows.cellsNotReadWhole, notes.tellsCellsNotReadWhole, "cells", "cells not read as written",
+             [&](std::size_t column, const std::string& name, const RowPlaces& loans) {
+                 notReadWhole(loans, path, "cell", name,
+                              column < notes.inputReadings.size() ? notes.inputReadings[column] : CellReading());
+             });
 
     const auto overrides = [&](const OverrideReadNotes& file, const std::string& kind, const std::string& filePath,
                                long long fileLines, const std::vector<std::string>& names,
-                               const std::vector<bool>& defaults) {
+                               const std::vector<bool>& defaults, const std::vector<CellReading>& readings) {
         const std::string named = kind + " " + filePath;
         // Its lines go with the tape's by number: one left out of either
         // file, or added, gives every later loan another loan's line.
@@ -201,15 +324,30 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                    Counted(lines.Count(), "line", "lines") +
                    (byOmission ? ", where the cell takes the column's value by omission: "
                                : ", where the cell is marked missing and keeps the value it held: ") +
-                   NamedLines(lines, lineOf, true));
+                   NamedLines(lines, lineOf, [](const std::string& value) { return value; }));
         }
+        long long fieldsNotWhole = 0;
+        for (std::size_t field = 0; field < file.fieldsNotReadWhole.size(); ++field) {
+            const RowPlaces& lines = file.fieldsNotReadWhole[field];
+            if (lines.Count() == 0) continue;
+            const std::string& name = field < names.size() ? names[field] : std::string();
+            const CellReading reading = field < readings.size() ? readings[field] : CellReading();
+            notReadWhole(lines, named, "field", name, reading);
+            fieldsNotWhole += lines.Count();
+        }
+        if (fieldsNotWhole > 0)
+            name_findings::SetSummaryLine(named + " cells",
+                                          named + ": " + Counted(fieldsNotWhole, "field is", "fields are") +
+                                              " not read as written: run with -dlog true to list " +
+                                              ListIt(fieldsNotWhole));
     };
     if (!inputOverridePath.empty() && notes.tellsInputOverride)
         overrides(notes.inputOverride, "Input override file", inputOverridePath, notes.inputOverrideLines,
-                  notes.inputOverrideNames, notes.inputOverrideDefaults);
+                  notes.inputOverrideNames, notes.inputOverrideDefaults, notes.inputOverrideReadings);
     if (!calculatedOverridePath.empty())
         overrides(notes.calculatedOverride, "Calculated override file", calculatedOverridePath,
-                  notes.calculatedOverrideLines, notes.calculatedOverrideNames, notes.calculatedOverrideDefaults);
+                  notes.calculatedOverrideLines, notes.calculatedOverrideNames, notes.calculatedOverrideDefaults,
+                  notes.calculatedOverrideReadings);
 }
 
 void TapeFindings::AddBorrowerKeys(const std::string& tapePath, KeyNumbering keys) {

@@ -3,11 +3,14 @@
 // do not show, told once per run: each tape's lines with fewer or more
 // fields than the field definitions, its header lines, its lines that start
 // with a byte-order mark, its empty cells of list columns (which read as no
-// item); of its override files, a number of lines other than the tape's
-// (their lines go with the tape's by number), header lines, blank lines that
-// go with a loan, carriage returns that end no line, and empty fields; and
-// the borrower IDs found in more than one tape. The figures are those of
-// the reading rules whatever is found.
+// item), its cells that their column's type does not read whole (a number
+// with more after it, a date that is none, a flag outside its words, a text
+// that names no item of the list); of its override files, a number of lines
+// other than the tape's (their lines go with the tape's by number), header
+// lines, blank lines that go with a loan, carriage returns that end no line,
+// empty fields and fields not read whole; and the borrower IDs found in
+// more than one tape. The figures are those of the reading rules whatever
+// is found.
 //
 // Each finding is a Warning record of the debug log naming the tape lines
 // (the first few); without the debug log, standard error counts them in a
@@ -21,7 +24,15 @@
 #include "core/row_read_notes.h"
 #include "engine/key_numbering.h"
 
+class LookupList;
 class TapeFile;
+
+// How a column reads a cell: its type (DataFieldType) and, for a List
+// column, its list; what the findings say a cell not read whole is read as.
+struct CellReading {
+    std::int32_t type = 0;
+    const LookupList* list = nullptr;
+};
 
 // What the first reading of one tape's chunks noted, with the names of the
 // columns the notes are kept by.
@@ -38,6 +49,13 @@ struct TapeNotes {
     // column the model reads in this run, and whose empty cell it does not
     // read on purpose).
     std::vector<bool> tellsEmptyListCells;
+    // Per input column: how it reads a cell, and whether its cells not read
+    // whole are told (a column the model reads in this run).
+    std::vector<CellReading> inputReadings;
+    std::vector<bool> tellsCellsNotReadWhole;
+    // How the overridden columns of each file read a field.
+    std::vector<CellReading> inputOverrideReadings;
+    std::vector<CellReading> calculatedOverrideReadings;
     // Whether the overridden columns of each file have a value by omission
     // (an empty field takes it rather than being marked missing).
     std::vector<bool> inputOverrideDefaults;

@@ -15,6 +15,13 @@
 
 namespace e2e {
 
+// The lumorun a test of the examples runs: the one LUMO_TEST_LUMORUN names
+// (another build, to show a case on it), else the one built here.
+inline std::string TestedLumorun() {
+    const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
+    return chosen && *chosen ? std::string(chosen) : std::string(LUMORUN_EXE);
+}
+
 // A copy of an example with a tape of `loans` loans, in a scratch folder.
 class ExampleDeal {
 public:
@@ -70,13 +77,13 @@ public:
         config_.replace(at, from.size(), to);
     }
 
-    RunResult Run(bool debug) {
+    // Runs `program` (the lumorun LUMO_TEST_LUMORUN names, else the one
+    // built here, unless a test names another) on the configuration as edited.
+    RunResult Run(bool debug, const std::string& program = TestedLumorun()) {
         WriteFile(dir_ / "config.xml", config_);
         std::vector<std::string> args = {"config.xml", "log.csv"};
         if (debug) args.insert(args.end(), {"-dlog", "true"});
-        // LUMO_TEST_LUMORUN runs another build of lumorun on the same deal.
-        const char* chosen = std::getenv("LUMO_TEST_LUMORUN");
-        return e2e::Run(chosen && *chosen ? chosen : LUMORUN_EXE, args, dir_);
+        return e2e::Run(program, args, dir_);
     }
     std::vector<std::string> LogLines() { return SplitLines(ReadFile(dir_ / "log.csv")); }
     const std::filesystem::path& Folder() const { return dir_; }

@@ -5,7 +5,10 @@ act on: the only ones allowed are the two the model's own loan table writes
 for a column it holds twice under one name (`key already in map: <column>`,
 `key is not in map: <column>`), and each such column must be one that
 docs/lumorun.md names, so that the page explains every record a clean
-example writes.
+example writes. The UK and South African examples run once more from the
+binary loan cache, whose chunks register their input columns again: each
+further record must be `key already in map: <input column>`, and the page
+must explain those too.
 
     tests/example_debug_logs_test.py <source folder> <lumorun>
 
@@ -23,6 +26,43 @@ import lumo_runs  # noqa: E402
 
 LOANS = "300"
 TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
+CACHED = ("uk", "zaf")
+# How docs/lumorun.md names the records of a run from the loan cache.
+CACHE_RECORD = "`key already in map: <input column>`"
+
+
+def with_run_options(folder, options):
+    """Writes the switches `options` (element name -> text) into the run
+    options of the folder's configuration."""
+    path = os.path.join(folder, "config.xml")
+    with open(path, encoding="utf-8") as config:
+        text = config.read()
+    switches = "".join(f"<{name}>{value}</{name}>" for name, value in options.items())
+    with open(path, "w", encoding="utf-8") as config:
+        config.write(text.replace("<RunOptions>", "<RunOptions>" + switches, 1))
+
+
+def cache_warnings_of(lumorun, folder):
+    """The Warning texts of a run of the example in `folder` from the binary
+    loan cache, which a run before it writes, under -dlog true; the input
+    columns; or a problem."""
+    with open(os.path.join(folder, "config.xml"), encoding="utf-8") as config:
+        text = config.read()
+    fields = re.search(r"<FieldsAndBaseValidation>(.*?)</FieldsAndBaseValidation>", text, re.S)
+    columns = set(re.findall(r"<Field><Code>([^<]+)</Code>", fields.group(1) if fields else ""))
+    with_run_options(folder, {"SerializeBinaryLoanData": "TRUE"})
+    lumo_runs.run(lumorun, folder, ["config.xml", "log.csv"], output=os.devnull)
+    with open(os.path.join(folder, "config.xml"), encoding="utf-8") as config:
+        text = config.read()
+    with open(os.path.join(folder, "config.xml"), "w", encoding="utf-8") as config:
+        config.write(text.replace("<SerializeBinaryLoanData>TRUE</SerializeBinaryLoanData>",
+                                  "<UseBinaryLoanData>TRUE</UseBinaryLoanData>", 1))
+    lumo_runs.run(lumorun, folder, ["config.xml", "log.csv", "-dlog", "true"], output=os.devnull)
+    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
+        lines = log.read().splitlines()
+    if not lines or not lines[-1].endswith(",OK"):
+        return None, columns, f"from the loan cache does not end OK: {lines[-1] if lines else 'no log'}"
+    return [line.split(",", 4)[4] for line in lines if line.split(",", 2)[1:2] == ["Warning"]], columns, None
 
 
 def warnings_of(lumorun, example, scratch):
@@ -35,13 +75,18 @@ def warnings_of(lumorun, example, scratch):
     if not lines or not lines[-1].endswith(",OK"):
         return None, f"does not end OK: {lines[-1] if lines else 'no log'}"
     # time,mode,function,line,text: the text may hold commas.
-    return [line.split(",", 4)[4] for line in lines if line.split(",", 2)[1:2] == ["Warning"]], None
+    warnings = [line.split(",", 4)[4] for line in lines if line.split(",", 2)[1:2] == ["Warning"]]
+    if os.path.basename(example) not in CACHED:
+        return (warnings, None), None
+    return (warnings, cache_warnings_of(lumorun, folder)), None
 
 
 def main():
     source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
     with open(os.path.join(source, "docs", "lumorun.md"), encoding="utf-8") as page:
-        explained = set(re.findall(r"`(c\w+)`", page.read()))
+        text = page.read()
+    explained = set(re.findall(r"`(c\w+)`", text))
+    cache_explained = CACHE_RECORD in text
     examples = sorted(os.path.join(source, "examples", name) for name in os.listdir(os.path.join(source, "examples"))
                       if os.path.exists(os.path.join(source, "examples", name, "config.xml"))
                       and os.path.exists(os.path.join(source, "examples", name, "generate_tape.py")))
@@ -51,10 +96,29 @@ def main():
         runs = {example: pool.submit(warnings_of, lumorun, example, scratch) for example in examples}
         for example, future in runs.items():
             name = os.path.basename(example)
-            warnings, failure = future.result()
+            found, failure = future.result()
             if failure:
                 problems.append(f"examples/{name}: {failure}")
                 continue
+            warnings, cached = found
+            if cached is not None:
+                cache_warnings, columns, cache_failure = cached
+                if cache_failure:
+                    problems.append(f"examples/{name}: {cache_failure}")
+                else:
+                    # The records of a column held twice, as from the tape,
+                    # and one for each input column the cache's chunks
+                    # registered again.
+                    for text in cache_warnings:
+                        table = TABLE_RECORD.match(text)
+                        if table and table.group(1) in explained:
+                            continue
+                        if not table or not text.startswith("key already in map: ") or table.group(1) not in columns:
+                            problems.append(f"examples/{name}: a Warning from the loan cache: {text}")
+                        elif not cache_explained:
+                            problems.append(f"examples/{name}: docs/lumorun.md does not explain {CACHE_RECORD} "
+                                            f"of a run from the loan cache: {text}")
+                            break
             for text in warnings:
                 table = TABLE_RECORD.match(text)
                 if not table:

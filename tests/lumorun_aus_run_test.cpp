@@ -32,7 +32,10 @@ TEST_F(AusRun, TheFixtureLoansPreLoanFiguresReachItsRow) {
 
 TEST_F(AusRun, WithoutTheDealsSwapRateTheRunEndsAskingForIt) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] ");
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] is aBankBillSwapRate, which "
+        "the deal does not override: the run stops before its first loan; override it in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
 }
 
 TEST_F(AusRun, AStratificationRunTakesItsOwnSwapRateAndChecksNothing) {
@@ -47,7 +50,9 @@ TEST_F(AusRun, OneDataFileAndOneChunkOnly) {
     // A second tape (one tape twice is refused before the model is asked).
     e2e::WriteFile(dir / "tape_copy.csv", Read("tape.csv"));
     settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape_copy.csv</FileNameInput></DataFile>";
-    ExpectOnlyError(Lumorun(), "Cannot process more than one file");
+    ExpectOnlyError(Lumorun(), "Cannot process more than one file: the model reads one tape, and RunOptions/DataFiles "
+                               "names 2 (./tape.csv and ./tape_copy.csv): keep one DataFile, and run each tape with "
+                               "a configuration of its own");
 
     settings["@SECONDFILE@"] = "";
     settings["@CHUNK@"] = "1";
@@ -67,7 +72,9 @@ TEST_F(AusRun, ATapeColumnTheStepsReadButTheConfigurationLacksIsNamed) {
     const std::string field = "<Field><Code>borrSalary</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,borrSalary,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "TAPE COLUMN,borrSalary,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 }  // namespace

@@ -109,7 +109,10 @@ TEST_F(LumorunBrazil, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
     {
         SCOPED_TRACE("no state column");
         settings["@STATEFIELD@"] = "<Field><Code>PropState</Code><Datatype>TEXT</Datatype></Field>";
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,PropCountryState,Loan: 0,tape row 1");
+        ExpectLoggedError(Lumorun(), "TAPE COLUMN,PropCountryState,Loan: 0,tape row 1: the model reads this tape column, and "
+                                     "the field definitions leave it out: add its Field to "
+                                     "RezaDedi/FieldsAndBaseValidation (the model's page gives its Datatype) and its "
+                                     "cells to the tape");
         settings["@STATEFIELD@"] = ReadFile(kBraFixtures + "state_field.xml");
     }
     {

@@ -688,9 +688,13 @@ Elements SouthAfricaElements() {
     e.month13Read = "2020-1-30";
     e.month0 = "2020-00-30";
     e.month0Read = "2019-12-29";
-    // Without a date the run ends at the first loan, naming the index table.
-    e.dateNote = "every loan is aged from day 0";
-    e.dateError = "ASSUMPTION,aIndexTable,Loan: 0,tape row 1";
+    // Without a date the run ends before its first loan, naming the run date.
+    e.dateNote = "the run date's quarter lies before aIndexTable: the run stops before its first loan, naming "
+                 "aDateRun, and no loan is aged";
+    e.dateError = "ASSUMPTION,aDateRun: the run date is no date (day number 0), which lies before the first quarter of "
+                  "aIndexTable (that of aIndexStartDate 2015-1-1), where every loan's index at the run date would be "
+                  "read: the run stops before its first loan; give aDateRun, year-month-day, in "
+                  "Model/Assumptions/ModelAssumptions";
     e.listElement = "<Code>aRecoveryAllocation</Code><Datatype>LIST</Datatype><ListCode>lstRecoveryAllocation</ListCode>";
     e.listValue = "@ALLOCATION@";
     e.listValueRead = "PrincipalFirst";

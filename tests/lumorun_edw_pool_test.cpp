@@ -223,14 +223,20 @@ TEST_F(EdwRun, EveryEdwModelCodeRunsTheFamily) {
 
 TEST_F(EdwRun, ADealThatDoesNotOverrideTheRequiredAssumptionsIsRefusedUnlessBespoke) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] ");
+    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] are "
+        "aAverageCDR and aClosingDate, which the deal does not override: the run stops "
+        "before its first loan; override each in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     settings["@NAME@"] = "Bespoke";
     ExpectOk(Lumorun());
 }
 
 TEST_F(EdwRun, ATapeColumnTheStepsNeedIsNamedWhenTheConfigurationLacksIt) {
     settings["@BORROWER@"] = "<Field><Code>iBorrowerId</Code><Datatype>TEXT</Datatype></Field>";
-    ExpectError(Lumorun(), "ASSUMPTION,iBorr_id,Loan: 0,tape row 1");
+    ExpectError(Lumorun(), "TAPE COLUMN,iBorr_id,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 TEST_F(EdwRun, AnExternalEdwTableIsRefusedWithOrWithoutItsBinaryCache) {

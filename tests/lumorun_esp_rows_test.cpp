@@ -195,7 +195,9 @@ TEST_F(LumorunSpain, AColumnTheStepsReadThatTheTapeLacksEndsTheRunNamingIt) {
     config = FixtureConfig();
     const std::string field = "<Code>loanFlagRestructured</Code>";
     config.replace(config.find(field), field.size(), "<Code>loanFlagRestructuredOld</Code>");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanFlagRestructured,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "TAPE COLUMN,loanFlagRestructured,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 TEST_F(LumorunSpain, OneThreadManyThreadsAndTheLoanCacheWriteIdenticalFiles) {

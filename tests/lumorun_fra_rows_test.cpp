@@ -263,7 +263,9 @@ TEST_F(LumorunFrance, ATapeWithoutAColumnTheRecoveryReadsNamesIt) {
     const std::string field = "<Field><Code>lienPriorAmounts</Code><Datatype>DECIMAL</Datatype></Field>";
     ASSERT_NE(config.find(field), std::string::npos);
     config.erase(config.find(field), field.size());
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,lienPriorAmounts,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "TAPE COLUMN,lienPriorAmounts,Loan: 0,tape row 1: the model reads this tape column, and the "
+                               "field definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation "
+                               "(the model's page gives its Datatype) and its cells to the tape");
 }
 
 TEST_F(LumorunFrance, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

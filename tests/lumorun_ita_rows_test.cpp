@@ -283,7 +283,9 @@ TEST_F(LumorunItaly, AColumnNoStepReadsMayBeLeftOutButOneTheRecoveryReadsEndsThe
     EXPECT_EQ(Read("result_AAA.csv"), aaa);
 
     DropField("loanMortgageAmount");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,loanMortgageAmount,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "TAPE COLUMN,loanMortgageAmount,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 TEST_F(LumorunItaly, TheBinaryLoanCacheCarriesTheItalianColumnsAndTheTapesLatestValue) {

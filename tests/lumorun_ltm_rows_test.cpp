@@ -308,7 +308,10 @@ TEST_F(LumorunLtm, TheTenLtmCodesRunTheFamily) {
 
 TEST_F(LumorunLtm, TheDealMustOverrideTheClosingDate) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] ");
+    ExpectOnlyError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] is aClosingDate, which the deal "
+        "does not override: the run stops before its first loan; override it in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     EXPECT_FALSE(fs::exists(dir / "result_EXP.csv"));
 }
 
@@ -321,7 +324,9 @@ TEST_F(LumorunLtm, AColumnNoStepReadsMayBeLeftOutButOneTheStepsReadEndsTheRunNam
     EXPECT_EQ(Read("result_EXP.csv"), rows);
 
     DropField("iTotalMonthlyIncome");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,iTotalMonthlyIncome,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "TAPE COLUMN,iTotalMonthlyIncome,Loan: 0,tape row 1: the model reads this tape column, and the field "
+        "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+        "page gives its Datatype) and its cells to the tape");
 }
 
 // A second loan without balance: its LGD is 0 (not 0 / 0), so the pool's

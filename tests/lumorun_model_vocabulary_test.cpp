@@ -11,6 +11,7 @@
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -319,10 +320,12 @@ protected:
                 }
                 EXPECT_EQ(slip.outputs.size(), same.size());
             }
-            // Without the debug log, standard error counts them.
+            // Without the debug log, standard error counts them: the
+            // configuration's among the values, the tape's cells apart.
             const ModelRun plain = RunModel(model, s.slip, s.fileEdits, false);
-            EXPECT_EQ(ValuesCounted(plain.result.err), cleanValues + static_cast<int>(s.findings.size()))
-                << plain.result.err;
+            const auto values = std::count_if(s.findings.begin(), s.findings.end(),
+                                              [](const std::string& finding) { return !finding.starts_with("./"); });
+            EXPECT_EQ(ValuesCounted(plain.result.err), cleanValues + static_cast<int>(values)) << plain.result.err;
             EXPECT_TRUE(plain.outputs == slip.outputs);
         }
     }
@@ -663,7 +666,12 @@ TEST_F(ModelVocabulary, ListsThatLackATextTheModelLooksUp) {
              {
                  {.what = "an insurer the reports read in capitals",
                   .slip = {{"<Name>Genworth</Name>", "<Name>GENWORTH</Name>"}},
-                  .findings = {"Country AUS, Lists/List lstLoanMIProvider: it has no item Genworth, which the model "
+                  // The fixture's loan names its insurer Genworth too.
+                  .findings = {"./tape.csv: 1 cell of the LIST column loanMIProvider is not read as written, as a "
+                               "text that names no item of lstLoanMIProvider (by its name or an alias, in their "
+                               "letter case) is read as its first item, GENWORTH: line 1 (\"Genworth\" read as "
+                               "GENWORTH, which it names in other letter case)",
+                               "Country AUS, Lists/List lstLoanMIProvider: it has no item Genworth, which the model "
                                "reads: aSensitivityGenworthOrig reads the insurer rating of its first item, GENWORTH "
                                "(the item GENWORTH differs only in letter case)"},
                   .same = {{"<Name>Genworth</Name>", "<Name>Zzz</Name>"}},

@@ -265,7 +265,9 @@ TEST_F(LumorunNorway, ConfigurationFaultsEndTheRunNamingWhatIsMissing) {
         config.replace(config.find(field), field.size(), "<Code>borrPrimaryNetIncome</Code>");
         ExpectOk(Lumorun());
         WriteLoans({{{"borrPrimaryGrossIncome", "0"}, {"borrPrimaryNetncome", "500000"}}});
-        ExpectLoggedError(Lumorun(), "ASSUMPTION,borrPrimaryNetncome,Loan: 0,tape row 1");
+        ExpectLoggedError(Lumorun(), "TAPE COLUMN,borrPrimaryNetncome,Loan: 0,tape row 1: the model reads this tape column, and the field "
+            "definitions leave it out: add its Field to RezaDedi/FieldsAndBaseValidation (the model's "
+            "page gives its Datatype) and its cells to the tape");
     }
 }
 

@@ -314,7 +314,9 @@ TEST_F(LumorunRun, AustralianLimits) {
     // A second tape (one tape twice is refused before the model is asked).
     WriteFile(dir / "tape_copy.csv", ReadFile(dir / "tape.csv"));
     settings["@SECONDFILE@"] = "<DataFile><FileNameInput>tape_copy.csv</FileNameInput></DataFile>";
-    ExpectError(Lumorun(), "Cannot process more than one file");
+    ExpectError(Lumorun(), "Cannot process more than one file: the model reads one tape, and RunOptions/DataFiles "
+                           "names 2 \\(" + (dir / "tape.csv").string() + " and " + (dir / "tape_copy.csv").string() +
+                           "\\): keep one DataFile, and run each tape with a configuration of its own");
 }
 
 }  // namespace

@@ -144,15 +144,15 @@ TEST(LumorunTableSlots, EveryReadByALoansCodeNamesTheTableTheLoanAndItsTapeRow) 
     }
 }
 
-// In a run of two tapes the record names the loan's tape after its tape
-// row: the UK example with a second tape of the first one's lines 2 and 3,
+// In a run of two tapes the record names the loan's line and tape after
+// its tape row: the UK example with a second tape of the first one's lines 2 and 3,
 // a judgements count past the table on the first line of one of them.
 TEST(LumorunTableSlots, InARunOfSeveralTapesTheRecordNamesTheLoansTape) {
     const struct {
         std::string tape, error;
     } cases[] = {
-        {"Pool_UKExample.csv", "Error,ASSUMPTION,aCCJTotalNumberHitUK,Loan: 0,tape row 1 of ./Pool_UKExample.csv"},
-        {"Pool_Second.csv", "Error,ASSUMPTION,aCCJTotalNumberHitUK,Loan: 0,tape row 2 of ./Pool_Second.csv"},
+        {"Pool_UKExample.csv", "Error,ASSUMPTION,aCCJTotalNumberHitUK,Loan: 0,tape row 1 (line 1 of ./Pool_UKExample.csv)"},
+        {"Pool_Second.csv", "Error,ASSUMPTION,aCCJTotalNumberHitUK,Loan: 0,tape row 2 (line 1 of ./Pool_Second.csv)"},
     };
     for (const auto& c : cases) {
         e2e::ExampleDeal deal("uk", 8);

@@ -55,7 +55,7 @@ TEST(LumorunTapeColumns, FiveSpanishColumnsLeftOutAreNamedInOneRecordBeforeAnyLo
               "true to list them\n");
     const std::vector<std::string> log = deal.LogLines();
     ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(std::regex_search(log.back(), std::regex(",Error,ASSUMPTION,(" + left[0] + "|" + left[1] + "|" +
+    EXPECT_TRUE(std::regex_search(log.back(), std::regex(",Error,TAPE COLUMN,(" + left[0] + "|" + left[1] + "|" +
                                                          left[2] + "|" + left[3] + "|" + left[4] +
                                                          "),Loan: \\d+,tape row \\d+")))
         << log.back();

@@ -414,14 +414,20 @@ TEST(TapeReadingFindings, AnOverrideFileOutOfLineWithItsTapeIsToldAndNamed) {
              ": 1 blank line overrides nothing of the loan of its tape line: run with -dlog true to list it\n",
          {counts + "7 lines and its tape ./Pool_BelgianExample.csv 6" + partner + apart + "line 7 goes with no tape line",
           named + ": 1 blank line overrides nothing of the loan of its tape line: line 3"}},
+        // The last field of the one line runs into the next line's key.
         {"CR line ends", tapeText, join(fileLines, "\r"),
          counts + "1 line and its tape ./Pool_BelgianExample.csv 6" + partner + list + named +
              ": 1 line holds carriage returns without a line feed, which end no line (a file saved with CR line ends "
-             "is one line): run with -dlog true to list it\n",
+             "is one line): run with -dlog true to list it\n" + named +
+             ": 1 field is not read as written: run with -dlog true to list it\n",
          {counts + "1 line and its tape ./Pool_BelgianExample.csv 6" + partner + apart +
               "tape lines 2 to 6 have no line of the file",
           named + ": 1 line holds carriage returns without a line feed, which end no line (a file saved with CR line "
-                  "ends is one line): line 1"}},
+                  "ends is one line): line 1",
+          named + ": 1 field of the DECIMAL column cOTMNotCapped is not read as written, as a number is read up to "
+                  "the first character that is not part of it, and as 0 without one: line 1 (\"" +
+              e2e::SplitCells(fileLines[0]).back() + "\\r" + e2e::SplitCells(fileLines[1]).front() + "\" read as " +
+              e2e::SplitCells(fileLines[0]).back() + ")"}},
         {"a blank tape line", join(blankTapeLine3, "\n"), fileText,
          counts + "6 lines and its tape ./Pool_BelgianExample.csv 7" + partner + list,
          {counts + "6 lines and its tape ./Pool_BelgianExample.csv 7" + partner + apart +

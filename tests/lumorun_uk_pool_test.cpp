@@ -201,7 +201,11 @@ TEST_F(UkRun, ACollateralTypeThatIsNeitherPrimeNorSubPrimeEndsTheRun) {
 
 TEST_F(UkRun, ADealThatDoesNotOverrideTheCollateralTypesIsRefused) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
+    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] are "
+        "aTypeOfCollateralBTL and aTypeOfCollateralUK, which the deal does not override: "
+        "the run stops before its first loan; override each in "
+        "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+        "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
 }
 
 TEST_F(UkRun, StratificationRunsTreatEveryDealAsPrime) {

@@ -51,7 +51,11 @@ TEST_F(UkpRun, ThePoolsFilesDoNotDependOnChunksThreadsOrTheLoanCache) {
 
 TEST_F(UkpRun, ADealThatDoesNotOverrideTheRequiredAssumptionsIsRefused) {
     settings["@OVERRIDDEN@"] = "FALSE";
-    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Initial Cut-Off Date] [Interest Rate Index] ");
+    ExpectError(Lumorun(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Initial Cut-Off Date] [Interest Rate "
+        "Index] are aAverageCDR, aClosingDate and aInterestRateIndexValuesMatrix, which "
+        "the deal does not override: the run stops before its first loan; override each "
+        "in Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an "
+        "Assumption with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
 }
 
 TEST_F(UkpRun, AnExternalHousePriceTableIsRefused) {

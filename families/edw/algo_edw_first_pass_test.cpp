@@ -272,7 +272,11 @@ TEST(EdwFirstPass, TheRequiredAssumptionsUnlessBespoke) {
         chunk.manager->PrepareLoans(0);
         ADD_FAILURE() << "no check";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] ");
+        EXPECT_STREQ(e.what(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Transaction closing date] are "
+            "aAverageCDR and aClosingDate, which the deal does not override: the run stops "
+            "before its first loan; override each in "
+            "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+            "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     }
     deal.assumptions.countryName_ = "Bespoke";
     EXPECT_NO_THROW(chunk.manager->PrepareLoans(0));

@@ -4,7 +4,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "config/name_findings.h"
 #include "core/dates.h"
+#include "core/int_text.h"
+#include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/algo_state_reset.h"
 #include "families/common/family_checks.h"
@@ -44,6 +47,26 @@ std::string AlgoCountryBaseLTM::GetDTIGroupKey(int row) { return GetBorrowerGrou
 std::string AlgoCountryBaseLTM::GetPropertyGroupKey(int row) { return GetBorrowerGroupKey(row); }
 
 void AlgoCountryBaseLTM::CheckRequiredAssumptions() {
+    // The run of the last value fills the scale from the scenarios run
+    // before it: those the run runs after it keep 0 there.
+    const std::vector<int>& run = ltmAssumptions_->scenariosRun_;
+    const auto last = std::find(run.begin(), run.end(), kLastScenarioValue);
+    if (last != run.end() && last + 1 != run.end()) {
+        const LookupList* names = ltmAssumptions_->FindLookupList("lstStressScenarios");
+        std::string after;
+        for (auto value = last + 1; value != run.end(); ++value)
+            after += std::string(value == last + 1 ? "" : value + 1 == run.end() ? " and " : ", ") +
+                     (names != nullptr ? names->GetNameOfValue(*value) + " " : std::string()) + "(Value " +
+                     IntToString(*value) + ")";
+        name_findings::AddValue(
+            "AlgoCountryBaseLTM::CheckRequiredAssumptions", __LINE__,
+            "Country " + ltmAssumptions_->countryCode_ + ", RunOptions/StressScenarios: " + after +
+                (run.end() - last == 2 ? " runs" : " run") + " after the scenario of Value " +
+                IntToString(kLastScenarioValue) +
+                ", whose run fills the complete rating scale from the scenarios run before it: the scale's figures "
+                "of their positions (rLTM_WAFF, rLTM_WALGD and the loss) are 0; list the StressScenarios in the "
+                "order of their Values");
+    }
     if (ltmAssumptions_->countryName_ == "Bespoke") return;
     static const std::map<std::string, std::string> required = {{"aClosingDate", "Initial Cut-Off Date"}};
     ltmAssumptions_->CheckOverriddenAssumptions(required);
@@ -60,6 +83,19 @@ void AlgoCountryBaseLTM::PrepareScenario(bool isFirstScenario) {
     a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_
                                           : scale.GetValue(scenarios.GetNameOfValue(std::max(s - 1, 1)));
     a.ScalePosOfScenario_[s] = a.CurrentScalePos_;
+    if (isFirstScenario && logicalGroupName_.empty()) {
+        const int regions = a.lstPropRegion != nullptr ? a.lstPropRegion->ItemCount() : 0;
+        regionsBeyondList_.Tell(
+            "AlgoCountryBaseLTM::PreparePropertyGroup",
+            ", which the concentration reads as regions 1 to " + IntToString(regions) +
+                ": the loan counts among the pool's properties and in no region's share (aPopulationDistrib)",
+            "ltm regions", [regions](std::size_t /*ids*/, long long loans) {
+                return IntToString(static_cast<int>(loans)) + (loans == 1 ? " loan has" : " loans have") +
+                       " a region beyond the " + IntToString(regions) +
+                       " items of lstPropRegion, in no region's share of the concentration: run with -dlog true to "
+                       "list " + (loans == 1 ? "it" : "them");
+            });
+    }
 }
 
 int AlgoCountryBaseLTM::QuarterPosition(int dayNumber, int startDay, int last) {

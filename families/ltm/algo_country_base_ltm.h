@@ -17,12 +17,17 @@
 #include <string>
 
 #include "engine/algo_state.h"
+#include "engine/loan_findings.h"
 #include "families/ltm/algo_family_ltm.h"
 #include "families/ltm/assumptions_ltm.h"
 #include "families/ltm/data_container_ltm.h"
 
 class AlgoCountryBaseLTM : public AlgoFamilyLTM {
 public:
+    // The family's highest scenario value: the final steps run in its run,
+    // and fill the complete rating scale from the scenarios run before it.
+    static constexpr int kLastScenarioValue = 17;
+
     AlgoCountryBaseLTM(AssumptionsLTM* assumptions, AlgoState* state);
 
     // A logical group's run starts from the run state as built and with no
@@ -34,14 +39,19 @@ public:
     // ---- First pass and scenario start ----
     // "pDefaultFlag" of every row.
     void PrepareBorrowerGroup(const LoanGroup& group) override;
-    // "pRegionNumber" of every row; the region counts of the pool.
+    // "pRegionNumber" of every row; the region counts of the pool. A
+    // region the concentration does not read (beyond the items of
+    // lstPropRegion) is noted in the whole pool's run.
     void PreparePropertyGroup(const LoanGroup& group) override;
-    // The scale positions of the scenario.
+    // The scale positions of the scenario; in the whole pool's first
+    // scenario, tells the regions noted (engine/loan_findings.h).
     void PrepareScenario(bool isFirstScenario) override;
     // The text of "iLoanId" for all three maps.
     std::string GetDTIGroupKey(int row) override;
     std::string GetBorrowerGroupKey(int row) override;
     std::string GetPropertyGroupKey(int row) override;
+    // The closing date the deal must override; and names the scenarios the
+    // run runs after the last scenario value, whose scale figures stay 0.
     void CheckRequiredAssumptions() override;
     // The regional concentration exposure of the pool.
     void CalcGeoConcentration() override;
@@ -78,4 +88,6 @@ public:
 private:
     AssumptionsLTM* ltmAssumptions_;
     DataContainerLTM* ltm_ = nullptr;
+    // The loans whose region the concentration does not read.
+    LoanFindings regionsBeyondList_;
 };

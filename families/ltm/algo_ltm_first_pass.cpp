@@ -1,6 +1,8 @@
 // The first pass of the LTM family: the default flag of every loan, the
 // region counts of the pool and its regional concentration exposure.
 
+#include "core/int_text.h"
+#include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
@@ -25,6 +27,8 @@ void AlgoCountryBaseLTM::PreparePropertyGroup(const LoanGroup& group) {
     if (group.empty()) return;
     DataContainerLTM& t = Table();
     AlgoState& state = State();
+    const LookupList* regionList = ltmAssumptions_->lstPropRegion;
+    const int regions = regionList != nullptr ? regionList->ItemCount() : 0;
     for (int row : group) t.pRegionNumber->SetInt(row, IN(iRegion).GetInt(row));
     // A group is one loan id: each loan not in default counts under the
     // region of the group's first row.
@@ -35,6 +39,12 @@ void AlgoCountryBaseLTM::PreparePropertyGroup(const LoanGroup& group) {
         const double region = t.pGeoRegionCount->GetValue(row);
         pool_sums::AddToEntry(state.GeoAreaLoanCount_, TruncatedIndex(region), 1.0);
         if (region != 0) pool_sums::Count(state.UniquePropertyCount_);
+        // The loan counts among the properties, and in no region's share.
+        if (region != 0 && (region < 1 || region > regions) && logicalGroupName_.empty())
+            regionsBeyondList_.Note("Country " + ltmAssumptions_->countryCode_ + ", iRegion: the region of ID " +
+                                        IntToString(TruncatedIndex(region)) + " lies beyond the " +
+                                        IntToString(regions) + " items of lstPropRegion",
+                                    t, row);
     }
 }
 

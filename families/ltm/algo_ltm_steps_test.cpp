@@ -320,7 +320,10 @@ TEST(LtmFirstPass, TheClosingDateIsRequiredUnlessTheCountryIsBespoke) {
     EXPECT_EQ(Failure([&] { deal.algo.CheckRequiredAssumptions(); }), "(none)");
     for (const char* country : {"MXI", "bespoke", "Bespoke "}) {
         deal.assumptions.countryName_ = country;
-        EXPECT_EQ(Failure([&] { chunk.manager->PrepareLoans(0); }), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] ")
+        EXPECT_EQ(Failure([&] { chunk.manager->PrepareLoans(0); }), "UPDATE THESE ASSUMPTIONS:[Initial Cut-Off Date] is aClosingDate, which the deal "
+            "does not override: the run stops before its first loan; override it in "
+            "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+            "with its Code, <IsOverridden>TRUE</IsOverridden> and its value")
             << country;
     }
     deal.Load("<Assumption><Code>aClosingDate</Code><Datatype>DATE</Datatype><IsOverridden>TRUE</IsOverridden>"

@@ -4,11 +4,11 @@
 
 #include "config/assumptions.h"
 #include "families/common/family_run_steps.h"
+#include "families/ltm/algo_country_base_ltm.h"
 
 namespace {
 
-// The family's highest scenario value: the final steps run in its run.
-constexpr int kLastScenarioValue = 17;
+constexpr int kLastScenarioValue = AlgoCountryBaseLTM::kLastScenarioValue;
 constexpr int kDebugLine = 65;
 
 }  // namespace

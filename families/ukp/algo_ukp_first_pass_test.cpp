@@ -67,7 +67,11 @@ TEST(UkpFirstPass, TheRequiredAssumptionsWhateverTheDeal) {
         chunk.manager->PrepareLoans(0);
         ADD_FAILURE() << "no check";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Initial Cut-Off Date] [Interest Rate Index] ");
+        EXPECT_STREQ(e.what(), "UPDATE THESE ASSUMPTIONS:[Average CDR] [Initial Cut-Off Date] [Interest Rate "
+            "Index] are aAverageCDR, aClosingDate and aInterestRateIndexValuesMatrix, which "
+            "the deal does not override: the run stops before its first loan; override each "
+            "in Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an "
+            "Assumption with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     }
 }
 

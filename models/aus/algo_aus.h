@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/algo_country_base.h"
+#include "engine/loan_findings.h"
 #include "models/aus/algo_state_aus.h"
 #include "models/aus/assumptions_aus.h"
 #include "models/aus/data_container_aus.h"
@@ -46,6 +47,9 @@ public:
     // "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] " unless the deal
     // overrides the rate; run mode 4 takes 0.0175 and checks nothing.
     void CheckRequiredAssumptions() override;
+    // Tells, after the whole pool's first scenario, the index keys its
+    // loans needed and the tables lacked (engine/loan_findings.h).
+    void WriteScenarioResults(const std::vector<int>& scenarios) override;
 
     // Loan preparation and borrower-group totals (pre-loan loop).
     void CalcLoanPreCountry(int row) override;
@@ -55,7 +59,9 @@ public:
     // chunk's first scenario.
     void CalcPoolConcentration(int rowCount, bool isFirstScenario) override;
 
-    // Indexation and loan-to-value.
+    // Indexation and loan-to-value. A key of the index tables that a loan's
+    // date needs and the table lacks reads 0, and is noted in the whole
+    // pool's first scenario.
     void CalcPropIndex(int row) override;
     void CalcIndexation(int row) override;
     void CalcIndexedPropValue(int row) override;
@@ -174,6 +180,12 @@ protected:
     PendingLoanBalances loanBalances_;
     // Adds the pending loans to the run state's amortisation profile.
     void AddPendingLoanBalances() { loanBalances_.AddPending(State().amortisationProfile_); }
+
+    // The index keys the loans' dates needed and the tables lacked.
+    LoanFindings indexKeys_;
+    // The entry of `table` (the index table `name`) for an area at a date;
+    // 0 when the table has none, noted in the whole pool's first scenario.
+    double IndexAt(const TextDoubleMap& table, const char* name, const std::string& area, int dayNumber, int row);
 
     // Days per year of the remaining terms in years and months.
     static constexpr double kDaysPerYear = 365.25;

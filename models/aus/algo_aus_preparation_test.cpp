@@ -176,7 +176,10 @@ TEST(AlgoAUSPreparation, TheRunDriversCheckNeedsTheDealsSwapRateExceptInStratifi
             c.algo.CheckRequiredAssumptions();
             FAIL();
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] ");
+            EXPECT_EQ(std::string(e.what()), "UPDATE THESE ASSUMPTIONS:[Bank Bill Swap Rate(%)] is aBankBillSwapRate, which "
+                "the deal does not override: the run stops before its first loan; override it in "
+                "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+                "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
         }
     }
     for (const char* overridden : {"TRUE", "FALSE"}) {

@@ -14,11 +14,10 @@
 
 namespace {
 
-// The index of an area at a date: the entry area + "." + year + "." + the
-// month in two digits ("Perth.2011.03"); 0 when the table has none. The key
-// is built in a buffer of the thread, so a loan's look-up allocates nothing
-// and takes no lock.
-double IndexAt(const TextDoubleMap& table, const std::string& area, int dayNumber) {
+// The key of an area at a date: the area + "." + year + "." + the month in
+// two digits ("Perth.2011.03"), built in a buffer of the thread, so that a
+// loan's look-up allocates nothing and takes no lock.
+const std::string& IndexKey(const std::string& area, int dayNumber) {
     thread_local std::string key;
     int year = 0, month = 0, day = 0;
     DayNumberToYMD(dayNumber, year, month, day);
@@ -30,9 +29,36 @@ double IndexAt(const TextDoubleMap& table, const std::string& area, int dayNumbe
     key.push_back('.');
     key.push_back(static_cast<char>('0' + (month / 10) % 10));
     key.push_back(static_cast<char>('0' + month % 10));
-    const auto entry = table.find(key);
-    return entry == table.end() ? 0.0 : entry->second;
+    return key;
 }
+
+// The finding of a key the table lacks, with the key it may have been
+// written as (the month in one digit).
+std::string MissingKey(const TextDoubleMap& table, const char* name, const std::string& key) {
+    std::string text = std::string("Country AUS, ") + name + " has no key " + key;
+    const std::size_t dot = key.rfind('.');
+    if (dot != std::string::npos && dot + 2 < key.size() && key[dot + 1] == '0') {
+        std::string oneDigit = key;
+        oneDigit.erase(dot + 1, 1);
+        if (table.count(oneDigit) != 0) text += " (it has " + oneDigit + ": the month of a key takes two digits)";
+    }
+    return text;
+}
+
+}  // namespace
+
+// The index of an area at a date; 0 when the table has none, noted in the
+// whole pool's first scenario.
+double AlgoAUS::IndexAt(const TextDoubleMap& table, const char* name, const std::string& area, int dayNumber,
+                        int row) {
+    const std::string& key = IndexKey(area, dayNumber);
+    const auto entry = table.find(key);
+    if (entry != table.end()) return entry->second;
+    if (Set().firstScenario_ && logicalGroupName_.empty()) indexKeys_.Note(MissingKey(table, name, key), AUS(), row);
+    return 0.0;
+}
+
+namespace {
 
 }  // namespace
 
@@ -54,12 +80,29 @@ void AlgoAUS::CalcPropIndex(int row) {
 
     // Units take the unit table inside the confidence regions only.
     const TextDoubleMap* table = &a.aIndexTableAustraliaH;
+    const char* name = "aIndexTableAustraliaH";
     if (aus_cells::Reads(LUMO_COLUMN(t, propPropertyType, row), row, "U")) {
         if (lists_.confidenceRegions == nullptr) throw std::out_of_range("invalid map<K, T> key");
-        if (lists_.confidenceRegions->GetIndex(area, -1) >= 0) table = &a.aIndexTableAustraliaU;
+        if (lists_.confidenceRegions->GetIndex(area, -1) >= 0) {
+            table = &a.aIndexTableAustraliaU;
+            name = "aIndexTableAustraliaU";
+        }
     }
-    LUMO_COLUMN(t, cIndexOrig, row).SetNumber(row, IndexAt(*table, area, valuation));
-    LUMO_COLUMN(t, cIndexClose, row).SetNumber(row, IndexAt(*table, area, closing));
+    LUMO_COLUMN(t, cIndexOrig, row).SetNumber(row, IndexAt(*table, name, area, valuation, row));
+    LUMO_COLUMN(t, cIndexClose, row).SetNumber(row, IndexAt(*table, name, area, closing, row));
+}
+
+void AlgoAUS::WriteScenarioResults(const std::vector<int>& /*scenarios*/) {
+    if (!logicalGroupName_.empty()) return;
+    indexKeys_.Tell("AlgoAUS::CalcPropIndex",
+                    ", which the index of a loan's valuation or closing date reads: the index reads 0 there, and the "
+                    "loan's property is valued from it (at 0, or at no number for an index of 0 at the valuation)",
+                    "aus index keys", [](std::size_t keys, long long /*loans*/) {
+                        return std::string("the index tables lack ") + std::to_string(keys) +
+                               (keys == 1 ? " key" : " keys") +
+                               " that the loans' dates need, each read as an index of 0: run with -dlog true to "
+                               "list " + (keys == 1 ? "it" : "them");
+                    });
 }
 
 void AlgoAUS::CalcIndexation(int row) {

@@ -52,5 +52,7 @@ TapeColumnsRead DataContainerAUS::TapeColumnsTheModelReads() const {
     for (TapeColumnRead& column : columns)
         if (column.name == "loanMIProvider")
             column.emptyMeans = "no mortgage insurer: insurer rating 0 and no recovery from insurance";
+        else if (column.name == "loanConforming")
+            column.itemOf = "lstLoanConforming";
     return columns;
 }

@@ -37,6 +37,10 @@ public:
     void CalcDTIBorr(int row) override;
     void CalcDTIClass(int row) override;
 
+    // Refuses a run date before the index table, which every loan reads at
+    // it (models/common/run_date_check.h).
+    void CheckRequiredAssumptions() override;
+
     // Property values, index and loan-to-value.
     void CalcPropValueLatestAdj(int row) override;
     void CalcPropIndex(int row) override;

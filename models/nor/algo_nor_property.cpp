@@ -6,6 +6,7 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 #include "models/common/balance_excl_prior.h"
+#include "models/common/run_date_check.h"
 #include "models/nor/algo_nor.h"
 
 namespace {
@@ -134,6 +135,12 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
                                                                            valuationCode, "aPropertyHaircutOLTV", row)));
         avmAtOrigination.SetNumber(row, 0.0);
     }
+}
+
+void AlgoNOR::CheckRequiredAssumptions() {
+    const AssumptionsNOR& a = Norwegian();
+    RefuseRunDateBeforeIndex(a.aDateRun, a.aIndexStartDate,
+                             IndexRow(a.aDateRun.GetDayNumber(), a.aIndexStartDate.GetDayNumber()), "quarter");
 }
 
 void AlgoNOR::CalcPropIndex(int row) {

@@ -15,8 +15,9 @@ const AssumptionList& AssumptionsNOR::List() {
     static const AssumptionList list({
         // Preparation: the region, the defaults of missing tape values, rates.
         AssumptionSplice(algo_country_base_reads::LoanAge())
-            .Note("aDateRun",
-                  "the run date's index row lies before aIndexTable: the run ends with ASSUMPTION,aIndexTable"),
+            .Instead("aDateRun",
+                     "the run date's index row lies before aIndexTable: the run stops before its first loan, naming "
+                     "aDateRun, and no loan is aged"),
         {"aToday", "", WhenAbsent::kModelSets,
          "the model sets it to aDateRun: an origination or a valuation after the run date is not believed"},
         {"aPropRegionDef", "", WhenAbsent::kHeld, "read only for a loan without propRegion2 and propPostCode"},

@@ -55,7 +55,11 @@ TEST(AlgoUK, RequiredOverridesOfTheCollateralTypes) {
         f.algo.CheckRequiredAssumptions();
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] ");
+        EXPECT_EQ(std::string(error.what()), "UPDATE THESE ASSUMPTIONS:[Type of Collateral BTL] [Type of Collateral] are "
+            "aTypeOfCollateralBTL and aTypeOfCollateralUK, which the deal does not override: "
+            "the run stops before its first loan; override each in "
+            "Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions, an Assumption "
+            "with its Code, <IsOverridden>TRUE</IsOverridden> and its value");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "models/common/run_date_check.h"
 #include "models/zaf/algo_zaf.h"
 
 namespace {
@@ -16,6 +17,15 @@ int QuarterPosition(int day, int startYear, int startQuarter) {
 }
 
 }  // namespace
+
+void AlgoZAF::CheckRequiredAssumptions() {
+    const AssumptionsZAF& a = SouthAfrica();
+    RefuseRunDateBeforeIndex(a.aDateRun, a.aIndexStartDate,
+                             QuarterPosition(a.aDateRun.GetDayNumber(), a.aIndexStartDate.GetYear(),
+                                             a.aIndexStartDate.GetQuarter()),
+                             "quarter");
+    RefuseScenariosWithoutRecoveryCells();
+}
 
 void AlgoZAF::CalcPropIndex(int row) {
     DataContainerZAF& dc = Zaf();

@@ -13,7 +13,10 @@
 const AssumptionList& AssumptionsZAF::List() {
     static const AssumptionList list{
         // ---- Values ----
-        algo_country_base_reads::LoanAge(),
+        AssumptionSplice(algo_country_base_reads::LoanAge())
+            .Instead("aDateRun",
+                     "the run date's quarter lies before aIndexTable: the run stops before its first loan, naming "
+                     "aDateRun, and no loan is aged"),
         ReadOtherwise{{"aIndexStartDate", "", WhenAbsent::kHeld}},
         common_step_reads::IndexEndDate(),
         {"aMaxOLTV", "", WhenAbsent::kHeld, "the default exposure is the larger balance"},

@@ -1,0 +1,46 @@
+#pragma once
+// What a model's steps read for a loan that the configuration lacks, and
+// take as 0 where the model defines it so (a region beyond its list, an
+// index key a loan's date needs): the figures stay as the model makes them,
+// and the run says so once, as the reading of the tapes tells its findings
+// (engine/tape_findings.h): a Warning record of the debug log per finding,
+// naming its first loans by their tape rows, and one line of standard error
+// that counts them.
+//
+// The steps note their loans from the parallel loops: a lock is taken only
+// for a loan that is noted, and the loans kept are the smallest tape rows
+// whatever the order the threads met them in.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/row_read_notes.h"
+
+class DataContainer;
+
+class LoanFindings {
+public:
+    // Notes the loan of `row` of `table` (named by its rowNumber) under the
+    // finding `what` ("aIndexTableAustraliaH has no key Perth.2019.02").
+    void Note(std::string_view what, const DataContainer& table, int row);
+
+    bool Empty() const;
+    void Clear();
+
+    // Writes, once, a Warning record for each finding, in the order of
+    // their texts: the text, then `then` and the loans ("tape rows 3, 9 and
+    // 12"); and sets the line of standard error kept under `key`, given by
+    // `summary` from the number of findings and of loans noted. Nothing when
+    // none was noted; nothing again after the first call that told some.
+    void Tell(std::string_view function, const std::string& then, const std::string& key,
+              const std::function<std::string(std::size_t findings, long long loans)>& summary);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, RowPlaces, std::less<>> noted_;
+    bool told_ = false;
+};
