@@ -130,6 +130,13 @@ void PartellInputs() {
     // A header alone, with and without a line end: the reader keeps nothing.
     Regression("fuzz_partell_split", "header_only", Byte(3) + "loanID,borrowerID\n");
     Regression("fuzz_partell_split", "header_without_line_end", Byte(3) + "loanID,borrowerID");
+    // A record of several lines past a bound of 8 bytes: refused while its
+    // field is still open at a line end, kept when the field closes in the
+    // line that takes it past the bound.
+    Regression("fuzz_partell_split", "record_still_open_past_its_bound",
+               Byte(1 | 8 << 3) + "h\nL1,\"a\nbb\nccc\nd\",K\nL2\n");
+    Regression("fuzz_partell_split", "record_closed_in_the_line_past_its_bound",
+               Byte(1 | 8 << 3) + "h\nL1,\"a\nbbbbbbbbbbbb\",K\nL2\n");
     Regression("fuzz_partell_key", "quoted_separators", "a,\"b,c\",d,\"\"\"\",e,\"k,ey\",tail");
 }
 
