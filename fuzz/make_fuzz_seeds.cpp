@@ -147,6 +147,12 @@ void TapevetInputs() {
          Byte(2) + "loanID,balance,origDate,maturity,ltv,cltv,type,note\n" + Fixture("tapevet/validation_tape.csv"));
     Regression("fuzz_tapevet_rows", "out_of_range_dates",
                Byte(0) + "L1,100,2016-2147483647-30,50000000-2-1,0.8,0.9,House,x\n\n\r\n");
+    // A NUL is a byte of its value: in a text, a list value, the last value
+    // and at the start of a line; and of a code of the header file's line.
+    Regression("fuzz_tapevet_rows", "nul_in_values",
+               Byte(0) + std::string("L1,100.5,2020-01-01,2049-12-31,0.8,0.9,Ho\0use,o\0k\n\0L2,0\n\0\n", 58));
+    Regression("fuzz_tapevet_rows", "nul_in_a_header_code",
+               Byte(2) + std::string("loanID,balance\0,origDate\nL1,100.5\n", 34));
 
     Seed("fuzz_tapevet_config", "validation_config", Fixture("tapevet/validation_config.xml"));
     Seed("fuzz_tapevet_config", "transform_config", Fixture("tapevet_transform/config.xml"));
