@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "config/config_document.h"
+#include "config/config_reading.h"
 #include "config/config_schema.h"
 #include "config/name_findings.h"
 #include "config/value_reading.h"
@@ -40,14 +41,22 @@ const config_schema::Child kAbsent{"", nullptr, false};
 }  // namespace
 
 ConfigElement::ConfigElement(std::vector<const DOMElement*> elements, const config_schema::Section* section,
-                             std::string place)
-    : elements_(std::move(elements)), section_(section), place_(std::move(place)) {}
+                             std::string place, const ConfigReading* reading)
+    : elements_(std::move(elements)), section_(section), place_(std::move(place)), reading_(reading) {}
+
+const ConfigReading& ConfigReading::Fragments() {
+    static const ConfigReading reading(config_schema::Root(), RunFindings(), false);
+    return reading;
+}
+
+const ConfigReading& ConfigElement::Reading() const { return reading_ ? *reading_ : ConfigReading::Fragments(); }
 
 ConfigElement ConfigElement::Root(const ConfigDocument& document, std::string place) {
     const DOMElement* root = document.Root();
     if (root == nullptr) return {};
     if (place.empty()) place = TagOf(root);
-    return ConfigElement({root}, &config_schema::Root(), std::move(place));
+    const ConfigReading& reading = document.Reading();
+    return ConfigElement({root}, &reading.Shape(), std::move(place), &reading);
 }
 
 ConfigElement ConfigElement::Fragment(const DOMElement* element, std::string_view shapePath, std::string place) {
@@ -61,7 +70,7 @@ ConfigElement ConfigElement::Fragment(const DOMElement* element, std::string_vie
         KnownChild(parent, slash == std::string_view::npos ? shapePath : shapePath.substr(slash + 1));
     }
     if (place.empty()) place = TagOf(element);
-    return ConfigElement({element}, section, std::move(place));
+    return ConfigElement({element}, section, std::move(place), nullptr);
 }
 
 std::string ConfigElement::Tag() const { return elements_.empty() ? std::string() : TagOf(elements_.back()); }
@@ -78,7 +87,8 @@ std::string ConfigElement::Text() const {
 
 std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string& tag) const {
     const auto codeOf = [child] { return xmldom::ValueText(xmldom::FirstChild(child, "Code")); };
-    if (section_ == &config_schema::Root()) return tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
+    if (section_ == &Reading().Shape())
+        return section_ == &config_schema::Root() && tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
     if (section_ == &config_schema::Country()) return place_ + ", " + tag;
     std::string place = place_ + "/" + tag;
     if (section_ != nullptr && section_->namedByCode) {
@@ -89,16 +99,19 @@ std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string
 }
 
 void ConfigElement::NameUnknownChildren() const {
-    for (const DOMElement* element : elements_)
+    const ConfigReading& reading = Reading();
+    for (const DOMElement* element : elements_) {
+        if (!reading.FirstLook(element)) continue;
         ForEachElementChild(element, [&](const DOMElement* child) {
             const std::string tag = TagOf(child);
             if (section_ != nullptr && config_schema::Find(*section_, tag) != nullptr) {
                 NameAttributes(child, tag);
                 return;
             }
-            name_findings::Add("ConfigElement::NameUnknownChildren", __LINE__,
-                               place_ + ": element " + tag + " is not read: it is ignored");
+            reading.Findings().Add(ConfigFindings::Kind::kName, "ConfigElement::NameUnknownChildren", __LINE__,
+                                   place_ + ": element " + tag + " is not read: it is ignored");
         });
+    }
 }
 
 void ConfigElement::NameAttributes(const DOMElement* child, const std::string& tag) const {
@@ -109,10 +122,10 @@ void ConfigElement::NameAttributes(const DOMElement* child, const std::string& t
         const std::string name = xmldom::ToString(attribute->getNodeName());
         // Namespace declarations and schema hints are no part of a value.
         if (name == "xmlns" || name.starts_with("xmlns:") || name.starts_with("xsi:")) continue;
-        name_findings::Add("ConfigElement::NameAttributes", __LINE__,
-                           ChildPlace(child, tag) + ": attribute " + name + "=\"" +
-                               value_reading::Shown(xmldom::ToString(attribute->getNodeValue())) +
-                               "\" is not read: attributes are never read, it is ignored");
+        Reading().Findings().Add(ConfigFindings::Kind::kName, "ConfigElement::NameAttributes", __LINE__,
+                                 ChildPlace(child, tag) + ": attribute " + name + "=\"" +
+                                     value_reading::Shown(xmldom::ToString(attribute->getNodeValue())) +
+                                     "\" is not read: attributes are never read, it is ignored");
     }
 }
 
@@ -133,7 +146,7 @@ void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const
 std::vector<ConfigElement> ConfigElement::Children() const {
     std::vector<ConfigElement> children;
     ForEachKnownChild({}, [&](const DOMElement* child, const std::string& tag, const config_schema::Child& known) {
-        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, tag)));
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, tag), reading_));
     });
     return children;
 }
@@ -143,7 +156,7 @@ std::vector<ConfigElement> ConfigElement::Children(std::string_view tag) const {
     const config_schema::Child& known = KnownChild(section_, tag);
     std::vector<ConfigElement> children;
     ForEachKnownChild(tag, [&](const DOMElement* child, const std::string& childTag, const config_schema::Child&) {
-        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, childTag)));
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, childTag), reading_));
     });
     return children;
 }
@@ -160,18 +173,19 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
     if (found.empty()) {
         ConfigElement none;
         none.section_ = known.section;
+        none.reading_ = reading_;
         none.place_ = section_ == &config_schema::Country() ? place_ + ", " + tagText : place_ + "/" + tagText;
         return none;
     }
     std::string place = ChildPlace(found.back(), tagText);
     if (found.size() > 1 && known.section == nullptr) {
         const std::string last = xmldom::ValueText(found.back());
-        name_findings::AddValue("ConfigElement::Child", __LINE__,
-                                place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText +
-                                    "s: the last, " + value_reading::Element(tagText, last) + ", is read");
-        return ConfigElement({found.back()}, nullptr, std::move(place));
+        Note(ConfigFindings::Kind::kValue, "ConfigElement::Child", __LINE__,
+             place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText +
+                 "s: the last, " + value_reading::Element(tagText, last) + ", is read");
+        return ConfigElement({found.back()}, nullptr, std::move(place), reading_);
     }
-    return ConfigElement(std::move(found), known.section, std::move(place));
+    return ConfigElement(std::move(found), known.section, std::move(place), reading_);
 }
 
 bool ConfigElement::Has(std::string_view tag) const { return Count(tag) > 0; }
@@ -194,8 +208,14 @@ bool ConfigElement::Switch(std::string_view tag, std::string_view consequence, s
     const ConfigElement child = Child(tag);
     const std::string text = child.Text();
     const bool on = text == "TRUE" || (!alsoOn.empty() && text == alsoOn);
-    if (child)
-        name_findings::CheckSwitch("ConfigElement::Switch", __LINE__, place_, std::string(tag), text, on,
-                                   consequence);
+    if (child && name_findings::SwitchTextMisleads(text, on))
+        Note(ConfigFindings::Kind::kName, "ConfigElement::Switch", __LINE__,
+             name_findings::SwitchFinding(place_, std::string(tag), text, consequence));
     return on;
+}
+
+int ConfigElement::Line() const { return elements_.empty() ? 0 : xmldom::LineOf(elements_.back()); }
+
+void ConfigElement::Note(ConfigFindings::Kind kind, std::string_view function, int line, std::string text) const {
+    Reading().Findings().Add(kind, function, line, std::move(text));
 }

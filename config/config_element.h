@@ -22,10 +22,17 @@
 //
 // The raw DOM stays behind this class: no configuration reader reaches an
 // element's text in any other way.
+//
+// A document of another shape (another program's configuration) is read by
+// the same rule: ConfigDocument::Parse names its shape, a config_schema
+// table of that program's own, and the sink that keeps its findings
+// (config/config_findings.h). Its lists are read by the same list reader.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "config/config_findings.h"
 
 #include <xercesc/util/XercesDefs.hpp>
 XERCES_CPP_NAMESPACE_BEGIN
@@ -37,14 +44,17 @@ struct Section;
 }  // namespace config_schema
 
 class ConfigDocument;
+class ConfigReading;
 
 class ConfigElement {
 public:
     // No element: its text is empty, it has no children.
     ConfigElement() = default;
 
-    // The document element of a configuration (or of the secured model
-    // file); `place` names it in findings (its tag when empty).
+    // The document element of a document, read by the document's shape (a
+    // configuration's, the secured model file's, or another program's);
+    // `place` names it in findings (its tag when empty). Its children are
+    // named in places by their tags alone.
     static ConfigElement Root(const ConfigDocument& document, std::string place = {});
 
     // An element read by the shape of the section at `shapePath`
@@ -85,6 +95,15 @@ public:
     // Whether the element holds element children (a leaf written as a
     // section) or a text (a section written as a leaf).
     bool HasElementChildren() const;
+    // The line its start tag ends on, in a document parsed with its lines
+    // (ConfigDocument::Parse); 0 otherwise.
+    int Line() const;
+
+    // Keeps a finding where the element's document keeps its findings:
+    // a reader of a part of the document that another program reads too (a
+    // List) names what it finds so. `function` and `line` are the source
+    // place of the reader.
+    void Note(ConfigFindings::Kind kind, std::string_view function, int line, std::string text) const;
 
     // A switch: on only for "TRUE"; any other text but FALSE (in any letter
     // case) is named at the child's place, with `consequence` (what reading
@@ -101,12 +120,15 @@ public:
 
 private:
     ConfigElement(std::vector<const xercesc::DOMElement*> elements, const config_schema::Section* section,
-                  std::string place);
+                  std::string place, const ConfigReading* reading);
+
+    // What the readers of the element's document share.
+    const ConfigReading& Reading() const;
 
     // The place of the child `child` of this element.
     std::string ChildPlace(const xercesc::DOMElement* child, const std::string& tag) const;
-    // Names every child this element's section does not know (once per
-    // text: config/name_findings.h keeps each finding once).
+    // Names every child this element's section does not know, at the
+    // first ask of each element.
     void NameUnknownChildren() const;
     // Names the attributes of a known child: attributes are never read (an
     // Assumption's Code written as one leaves it without a name).
@@ -118,4 +140,6 @@ private:
     // The section of the element's children; null for a leaf.
     const config_schema::Section* section_ = nullptr;
     std::string place_;
+    // Null: a fragment of the run configuration's shape.
+    const ConfigReading* reading_ = nullptr;
 };

@@ -141,6 +141,7 @@ const Section kRoot{{{"General", &kGeneral}, {"Country", &kCountry, true}}};
 
 const Section& Root() { return kRoot; }
 const Section& Country() { return kCountry; }
+const Section& List() { return kList; }
 
 const Section* AtPath(std::string_view path) {
     const Section* section = &kRoot;
