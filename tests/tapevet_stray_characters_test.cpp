@@ -37,8 +37,8 @@ using e2e::kTimestamp;
 const std::string kStrayConfig =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<C>\n"
     "  <General><MaxDetailErrors>10</MaxDetailErrors></General>\n"
-    "  <Lists><List><Code>lstType</Code><Items><Item><Name>IO</Name></Item><Item><Name>REPAY</Name></Item>"
-    "</Items></List></Lists>\n"
+    "  <Lists><List><Code>lstType</Code><Items><Item><Name>IO</Name><ID>1</ID></Item><Item><Name>REPAY</Name>"
+    "<ID>2</ID></Item></Items></List></Lists>\n"
     "  <FieldsAndBaseValidation>\n"
     "    <F><Code>loanID</Code><Datatype>TEXT</Datatype></F>\n"
     "    <F><Code>loanType</Code><ListCode>lstType</ListCode><Datatype>LIST</Datatype></F>\n"
