@@ -164,6 +164,22 @@ void TapevetInputs() {
     Regression("fuzz_tapevet_config", "doctype_entity",
                "<!DOCTYPE C [<!ENTITY c \"loanID\">]><C><FieldsAndBaseValidation><Field><Code>&c;</Code>"
                "<Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation></C>");
+    // Read by the one accessor: parts in any order, texts on lines of their
+    // own, a value twice, an attribute, a remark among the business rules,
+    // no General (the result document gets one); and a slip it refuses.
+    Regression("fuzz_tapevet_config", "parts_in_any_order_without_general",
+               "<C a=\"1\"><Lists><List><Code>l</Code><Items><Item><ID>1</ID><Name>\n  House\n</Name></Item>"
+               "</Items></List></Lists><FieldsAndBaseValidation><Field><Datatype> TEXT </Datatype><Code>loanID</Code>"
+               "<Code>loanID</Code><ValidationError><IsMandatory><!-- c -->TRUE</IsMandatory></ValidationError></Field>"
+               "<Field><Datatype>DECIMAL</Datatype><Code>balance</Code><ValidationWarning><MinInclusive>1,5"
+               "</MinInclusive><IsGreaterThan><FieldName>\nloanID\n</FieldName></IsGreaterThan></ValidationWarning>"
+               "</Field><Field><ListCode>l</ListCode><Code>type</Code><Datatype>LIST</Datatype></Field>"
+               "</FieldsAndBaseValidation><BusinessValidationErrors><Remark>x</Remark></BusinessValidationErrors>"
+               "<AutoLists><FieldRef><Code> type </Code></FieldRef></AutoLists></C>");
+    Regression("fuzz_tapevet_config", "field_name_of_no_field",
+               "<C><FieldsAndBaseValidation><Field><Code>d</Code><Datatype>DATE</Datatype><ValidationError>"
+               "<IsGreaterEqualThan><FieldName>D</FieldName></IsGreaterEqualThan></ValidationError></Field>"
+               "</FieldsAndBaseValidation></C>");
 }
 
 void LumorunConfigs() {

@@ -89,9 +89,9 @@ std::vector<EarlierPart> EarlierParts(const std::string& inputPath, int partsWri
 
 std::string EarlierPartsText(const std::vector<EarlierPart>& earlier, int partsWritten) {
     if (earlier.empty()) return "";
+    const char* const stay = earlier.size() == 1 ? "a part of an earlier split stays" : "parts of an earlier split stay";
     std::string text = "this split wrote " + Counted(static_cast<std::uint64_t>(partsWritten), "part", "parts") +
-                       "; " + (earlier.size() == 1 ? "a part of an earlier split stays" : "parts of an earlier split stay") +
-                       " beside " + (partsWritten == 1 ? "it: " : "them: ");
+                       "; " + stay + " beside " + (partsWritten == 1 ? "it: " : "them: ");
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         const EarlierPart& part = earlier[i];
         text += (i ? ", " : "") + part.name + " (" +

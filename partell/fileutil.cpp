@@ -236,7 +236,8 @@ int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart, std::siz
                      lumo::files::SystemReason(end.unfinished).c_str());
     if (end.kind == lumo::files::RunEnding::Kind::kRefused) std::fprintf(stderr, "%s\n", end.failure.c_str());
     if (end.kind != lumo::files::RunEnding::Kind::kCommitted) return -1;
-    const std::string earlier = EarlierPartsText(EarlierParts(inputPath, splitter.PartsWritten()), splitter.PartsWritten());
+    const int parts = splitter.PartsWritten();
+    const std::string earlier = EarlierPartsText(EarlierParts(inputPath, parts), parts);
     if (!earlier.empty()) std::fprintf(stderr, "%s\n", earlier.c_str());
     return 0;
 }

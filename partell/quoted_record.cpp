@@ -72,6 +72,7 @@ void QuotedRecord::EndOfFile() const {
 
 void QuotedRecord::TooLong(std::uint64_t number, std::size_t maxBytes) const {
     Unpaired(openLine_, openField_,
-             " (the field it opens runs on past " + std::to_string(maxBytes) + " bytes, still open at the end of line " +
-                 std::to_string(number) + "; a record of several lines is at most that long)");
+             " (the field it opens runs on past " + std::to_string(maxBytes) +
+                 " bytes, still open at the end of line " + std::to_string(number) +
+                 "; a record of several lines is at most that long)");
 }

@@ -42,7 +42,8 @@ std::shared_ptr<AutoList> AutoListRegistry::Find(const std::string& code) const 
     return it == index_.end() ? nullptr : lists_[it->second];
 }
 
-std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section, const std::vector<std::string>& fieldCodes) {
+std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
+                                                const std::vector<std::string>& fieldCodes) {
     auto registry = std::make_shared<AutoListRegistry>();
     for (const ConfigElement& ref : section.Children("FieldRef")) {
         const ConfigElement code = ref.Child("Code");

@@ -50,7 +50,8 @@ private:
 
 // Builds the registry from the "AutoLists" element. A FieldRef without Code,
 // or whose Code names none of `fieldCodes`, is refused.
-std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section, const std::vector<std::string>& fieldCodes);
+std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
+                                                const std::vector<std::string>& fieldCodes);
 
 // Writes every collected list under its "FieldRef" of the result document's "AutoLists".
 void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry);

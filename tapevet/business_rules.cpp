@@ -125,18 +125,20 @@ void ReadParameter(const ConfigElement& parameter, BaseBusinessRule& rule) {
     const ConfigElement code = parameter.Child("Code");
     const std::optional<EDatatype> expected = rule.ParameterDatatype(code.Text());
     if (!expected) {
+        const std::string readAs = "the parameter is no parameter of " + rule.Code() + ", it is ignored";
         parameter.Note(ConfigFindings::Kind::kName, "ReadParameter", __LINE__,
-                       parameter.Place() + ": " + model_vocabulary::UnknownText(
-                                                      "Code", code.Text(), rule.ParameterNames(),
-                                                      "the parameter is no parameter of " + rule.Code() + ", it is ignored"));
+                       parameter.Place() + ": " +
+                           model_vocabulary::UnknownText("Code", code.Text(), rule.ParameterNames(), readAs));
         return;
     }
     const ConfigElement datatype = parameter.Child("Datatype");
-    if (!datatype) RefuseElement(parameter, "the parameter " + code.Text() + " has no Datatype: the rule would not read it");
+    if (!datatype)
+        RefuseElement(parameter, "the parameter " + code.Text() + " has no Datatype: the rule would not read it");
     const EDatatype given = ReadDatatype(datatype, "the rule would not read the parameter");
     if (given != *expected)
-        RefuseElement(datatype, "the parameter " + code.Text() + " of " + rule.Code() + " is " + DatatypeWord(*expected) +
-                                    ", not " + DatatypeWord(given) + ": the rule would not read it");
+        RefuseElement(datatype, "the parameter " + code.Text() + " of " + rule.Code() + " is " +
+                                    DatatypeWord(*expected) + ", not " + DatatypeWord(given) +
+                                    ": the rule would not read it");
     const ConfigElement value = parameter.Child("Value");
     rule.RegisterParameter(code.Text(), given, ParameterValue(value, given));
 }
@@ -154,7 +156,8 @@ void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngi
             // (a remark); one with them was meant as a rule.
             if (!code && !description.Has("Fields") && !description.Has("ValueParameters")) {
                 description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
-                                 description.Place() + ": it holds no Code, fields or parameters: it is no rule, it is ignored");
+                                 description.Place() +
+                                     ": it holds no Code, fields or parameters: it is no rule, it is ignored");
                 continue;
             }
             RefuseElement(description, "the rule has no Code: it would check nothing");

@@ -1,38 +1,42 @@
 #include "tapevet/configuration_shape.h"
 
+#include <vector>
+
 namespace {
 
-using config_schema::Child;
 using config_schema::Section;
 
 // What a rule element holds: a text (the switches and bounds), or the
 // fields and list items it compares with.
 const Section kFieldNames{{{"FieldName", nullptr, true}}};
 const Section kItemNames{{{"ItemName", nullptr, true}}};
-const Section kFieldAndItemNames{{{"FieldName", nullptr, true}, {"ItemName", nullptr, true}, {"NotItemName", nullptr, true}}};
+const Section kFieldAndItemNames{
+    {{"FieldName", nullptr, true}, {"ItemName", nullptr, true}, {"NotItemName", nullptr, true}}};
 
+// A rule element: its tag, the kind it reports under, and what it holds.
 struct RuleElement {
-    ValidationElement element;
+    std::string_view tag;
+    FindingKind kind;
     const Section* parts;  // null for a rule whose value is its text
 };
 
 const std::vector<RuleElement>& RuleElements() {
     static const std::vector<RuleElement> elements = {
-        {{"IsMandatory", finding::Mandatory}, nullptr},
-        {{"IsUnique", finding::Unique}, nullptr},
-        {{"MinInclusive", finding::Minimum}, nullptr},
-        {{"MinExclusive", finding::Minimum}, nullptr},
-        {{"MaxInclusive", finding::Maximum}, nullptr},
-        {{"MaxExclusive", finding::Maximum}, nullptr},
-        {{"IsIn", finding::IsIn}, &kItemNames},
-        {{"IsGreaterThan", finding::GreaterThan}, &kFieldNames},
-        {{"IsGreaterEqualThan", finding::GreaterEqualThan}, &kFieldNames},
-        {{"IsLessThan", finding::LessThan}, &kFieldNames},
-        {{"IsLessEqualThan", finding::LessEqualThan}, &kFieldNames},
-        {{"IfEmptyOneFieldIsSet", finding::IfEmptyOneFieldIsSet}, &kFieldNames},
-        {{"IfNoEmptyOneFieldIsSet", finding::IfNoEmptyOneFieldIsSet}, &kFieldAndItemNames},
-        {{"IfNoEmptyOneFieldIsNoSet", finding::IfNoEmptyOneFieldIsNoSet}, &kFieldAndItemNames},
-        {{"IfEmptyOneFieldIsNoSet", finding::IfEmptyOneFieldIsNoSet}, &kFieldNames},
+        {"IsMandatory", finding::Mandatory, nullptr},
+        {"IsUnique", finding::Unique, nullptr},
+        {"MinInclusive", finding::Minimum, nullptr},
+        {"MinExclusive", finding::Minimum, nullptr},
+        {"MaxInclusive", finding::Maximum, nullptr},
+        {"MaxExclusive", finding::Maximum, nullptr},
+        {"IsIn", finding::IsIn, &kItemNames},
+        {"IsGreaterThan", finding::GreaterThan, &kFieldNames},
+        {"IsGreaterEqualThan", finding::GreaterEqualThan, &kFieldNames},
+        {"IsLessThan", finding::LessThan, &kFieldNames},
+        {"IsLessEqualThan", finding::LessEqualThan, &kFieldNames},
+        {"IfEmptyOneFieldIsSet", finding::IfEmptyOneFieldIsSet, &kFieldNames},
+        {"IfNoEmptyOneFieldIsSet", finding::IfNoEmptyOneFieldIsSet, &kFieldAndItemNames},
+        {"IfNoEmptyOneFieldIsNoSet", finding::IfNoEmptyOneFieldIsNoSet, &kFieldAndItemNames},
+        {"IfEmptyOneFieldIsNoSet", finding::IfEmptyOneFieldIsNoSet, &kFieldNames},
     };
     return elements;
 }
@@ -42,7 +46,7 @@ const std::vector<RuleElement>& RuleElements() {
 const Section& Validation() {
     static const Section section = [] {
         Section rules;
-        for (const RuleElement& rule : RuleElements()) rules.children.push_back({rule.element.tag, rule.parts, true});
+        for (const RuleElement& rule : RuleElements()) rules.children.push_back({rule.tag, rule.parts, true});
         return rules;
     }();
     return section;
@@ -86,17 +90,8 @@ const config_schema::Section& TapevetConfigurationShape() {
     return root;
 }
 
-const std::vector<ValidationElement>& ValidationElements() {
-    static const std::vector<ValidationElement> elements = [] {
-        std::vector<ValidationElement> list;
-        for (const RuleElement& rule : RuleElements()) list.push_back(rule.element);
-        return list;
-    }();
-    return elements;
-}
-
 FindingKind ValidationElementKind(std::string_view tag) {
     for (const RuleElement& rule : RuleElements())
-        if (rule.element.tag == tag) return rule.element.kind;
+        if (rule.tag == tag) return rule.kind;
     return -1;
 }

@@ -21,20 +21,12 @@
 //       Datatype, Value)
 
 #include <string_view>
-#include <vector>
 
 #include "config/config_schema.h"
 #include "tapevet/field_types.h"
 
 const config_schema::Section& TapevetConfigurationShape();
 
-// A rule element of ValidationError and ValidationWarning, and the finding
-// kind it reports under.
-struct ValidationElement {
-    std::string_view tag;
-    FindingKind kind;
-};
-// Every rule element, in the order the documentation lists them.
-const std::vector<ValidationElement>& ValidationElements();
-// The kind of a rule element's tag; -1 for a tag that is no rule element.
+// The finding kind a rule element of ValidationError and ValidationWarning
+// reports under; -1 for a tag that is no rule element.
 FindingKind ValidationElementKind(std::string_view tag);

@@ -52,7 +52,8 @@ void RefuseText(const ConfigElement& element, const std::string& why) {
 }
 
 void NameText(const ConfigElement& element, std::string_view function, int line, const std::string& slip) {
-    element.Note(ConfigFindings::Kind::kValue, function, line, ParentPlace(element) + ": " + Subject(element) + " " + slip);
+    element.Note(ConfigFindings::Kind::kValue, function, line,
+                 ParentPlace(element) + ": " + Subject(element) + " " + slip);
 }
 
 void RefuseElement(const ConfigElement& element, const std::string& what) {
@@ -62,14 +63,18 @@ void RefuseElement(const ConfigElement& element, const std::string& what) {
 bool ReadCheckSwitch(const ConfigElement& element) {
     const std::string text = element.Text();
     if (text == "TRUE" || text == "True") return true;
-    if (Lower(text) == "false") return false;
+    if (IsRuleSwitchOff(text)) return false;
     RefuseSwitch(element, "TRUE", "the check would check nothing");
 }
 
+bool IsRuleSwitchOn(std::string_view text) { return Lower(text) == "true"; }
+
+bool IsRuleSwitchOff(std::string_view text) { return Lower(text) == "false"; }
+
 bool ReadRuleSwitch(const ConfigElement& element) {
-    const std::string text = Lower(element.Text());
-    if (text == "true") return true;
-    if (text == "false") return false;
+    const std::string text = element.Text();
+    if (IsRuleSwitchOn(text)) return true;
+    if (IsRuleSwitchOff(text)) return false;
     RefuseSwitch(element, "TRUE", "the rule would change nothing");
 }
 
@@ -128,6 +133,7 @@ void CheckFieldReference(const ConfigElement& reference, const std::vector<std::
     const std::string text = reference.Text();
     if (std::find(codes.begin(), codes.end(), text) != codes.end()) return;
     std::string why = "names no field of FieldsAndBaseValidation: " + std::string(consequence);
-    if (const auto same = model_vocabulary::SameButCase(text, codes)) why += " (" + *same + " differs only in letter case)";
+    if (const auto same = model_vocabulary::SameButCase(text, codes))
+        why += " (" + *same + " differs only in letter case)";
     RefuseText(reference, why);
 }

@@ -46,6 +46,10 @@ bool ReadCheckSwitch(const ConfigElement& element);
 // The switch of a transformation rule: on for TRUE, off for FALSE, each in
 // any letter case; any other text refused.
 bool ReadRuleSwitch(const ConfigElement& element);
+// Whether a transformation rule's switch text is TRUE, or FALSE, in any
+// letter case (the result document finds the rules switched on by it).
+bool IsRuleSwitchOn(std::string_view text);
+bool IsRuleSwitchOff(std::string_view text);
 
 // The data type a Datatype element names: DECIMAL, INTEGER, DATE, LIST,
 // BOOLEAN or TEXT (as written); any other text refused, `readAs` saying what

@@ -3,7 +3,6 @@
 // its checks added in the order written.
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "config/model_vocabulary.h"
@@ -15,12 +14,6 @@
 #include "tapevet/transformation_rule_factory.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Refuses an item name (ItemName, NotItemName) that names no item of the
 // field's list: the rule would select no value, or every value.
@@ -91,7 +84,8 @@ void ReadChecks(const ConfigElement& section, Severity severity, const FieldInRe
                     continue;
                 }
                 CheckItem(item, *field.list,
-                          item.Tag() == "ItemName" ? "the rule would compare no value" : "the rule would compare every value");
+                          item.Tag() == "ItemName" ? "the rule would compare no value"
+                                                   : "the rule would compare every value");
                 items.push_back(item.Text());
                 allowed = allowed && item.Tag() == "ItemName";
             }
@@ -170,7 +164,7 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
             if (!TransformationRuleFactory::IsRegistered(name)) {
                 // Switched on, the rule was meant to change the values: the
                 // run cannot go on without it.
-                if (Lower(element.Text()) != "false")
+                if (!IsRuleSwitchOff(element.Text()))
                     throw TransformRuleException(name, "field " + code, element.Line());
                 element.Note(ConfigFindings::Kind::kName, "TapeEngine::ReadField", __LINE__,
                              transformation.Place() + ": element " + name +

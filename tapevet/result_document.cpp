@@ -28,6 +28,7 @@
 #include "tapevet/transformation_result_xml.h"
 #include "tapevet/transformation_rule_factory.h"
 #include "tapevet/configuration_shape.h"
+#include "tapevet/configuration_texts.h"
 
 using xercesc::DOMElement;
 
@@ -82,18 +83,13 @@ DOMElement* LastChild(DOMElement* parent, const std::string& tag) {
     return children.empty() ? nullptr : children.back();
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 void ResultWriter::WriteFieldResults(DOMElement* section) {
     const FieldResult& noField = engine_.NoFieldResult();
     if (noField.Count(Severity::Error, finding::FieldCount) > 0) {
-        AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS", noField.Rows(Severity::Error, finding::FieldCount));
+        AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS",
+                                  noField.Rows(Severity::Error, finding::FieldCount));
         return;
     }
     // Each field's results go where the reader took what they are of: its
@@ -116,7 +112,7 @@ void ResultWriter::WriteFieldResults(DOMElement* section) {
             const std::string name = xmldom::Name(child);
             if (name == "Transformation") {
                 for (auto* rule : xmldom::Children(child)) {
-                    if (Lower(ValueOf(rule)) != "true") continue;
+                    if (!IsRuleSwitchOn(ValueOf(rule))) continue;
                     if (!TransformationRuleFactory::IsRegistered(xmldom::Name(rule))) continue;
                     const auto& rules = engine_.Transformations();
                     if (transformationPosition_ < rules.size())

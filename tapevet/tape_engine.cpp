@@ -1,8 +1,6 @@
 #include "tapevet/tape_engine.h"
 
 #include <algorithm>
-#include <cctype>
-#include <set>
 #include <stdexcept>
 
 #include "tapevet/run_settings.h"

@@ -255,19 +255,21 @@ def uk_tape(source, scratch):
     return path
 
 
+# The parts of each configuration the slips change: the fields and the rules
+# they take, and what the log names for the slip of a bound.
 EXAMPLES = {
-    "tapevet": dict(id="loanID", mandatory="loanID", date="loanDateOrig", date_bound="MaxInclusive", margin="loanIRMargin",
-                    margin_bound="ValidationWarning/MaxInclusive", list="borrEmplType", amount="loanTermOrig",
-                    amount_bound="ValidationError/MaxInclusive", amount_slip="480 months",
+    "tapevet": dict(id="loanID", mandatory="loanID", date="loanDateOrig", date_bound="MaxInclusive",
+                    margin="loanIRMargin", margin_bound="ValidationWarning/MaxInclusive", list="borrEmplType",
+                    amount="loanTermOrig", amount_bound="ValidationError/MaxInclusive", amount_slip="480 months",
                     amount_named="<MaxInclusive>480 months</MaxInclusive> is not a whole number: it is read as 480",
-                    balance="loanBalOrig",
-                    isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn", code_moved="loanBalCurr"),
-    "uk": dict(id="loanID", mandatory="propPropertyType", date="loanDateOrig", date_bound="MaxInclusive", margin="loanIRMargin",
-               margin_bound="ValidationError/MaxInclusive", list="borrEmplType", amount="propValueLatest",
-               amount_bound="ValidationError/MinInclusive", amount_slip="10,000",
+                    balance="loanBalOrig", isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn",
+                    code_moved="loanBalCurr"),
+    "uk": dict(id="loanID", mandatory="propPropertyType", date="loanDateOrig", date_bound="MaxInclusive",
+               margin="loanIRMargin", margin_bound="ValidationError/MaxInclusive", list="borrEmplType",
+               amount="propValueLatest", amount_bound="ValidationError/MinInclusive", amount_slip="10,000",
                amount_named="<MinInclusive>10,000</MinInclusive> is not wholly a number: it is read as 10",
-               balance="loanBalOrig",
-               isin="loanDenominationCurrency", isin_path="ValidationWarning/IsIn", code_moved="loanIRMargin"),
+               balance="loanBalOrig", isin="loanDenominationCurrency", isin_path="ValidationWarning/IsIn",
+               code_moved="loanIRMargin"),
 }
 
 
