@@ -35,13 +35,14 @@ public:
     static ConfigDocument ParseText(const std::string& text, const std::string& id,
                                     const config_schema::Section& shape, ConfigFindings& findings);
 
-    xercesc::DOMDocument* Document() const { return document_; }
-    // The root element; the readers start from its children.
+private:
+    // The DOM stays behind the accessor, which reads the document from its
+    // root element (ConfigElement::Root).
+    friend class ConfigElement;
     xercesc::DOMElement* Root() const { return document_ ? document_->getDocumentElement() : nullptr; }
     // What the readers of this document share.
     const ConfigReading& Reading() const { return *reading_; }
 
-private:
     ConfigDocument(std::unique_ptr<xmldom::SafeParser> parser, xercesc::DOMDocument* document,
                    const config_schema::Section& shape, ConfigFindings& findings);
 

@@ -38,6 +38,35 @@ const config_schema::Child& KnownChild(const config_schema::Section* section, st
 // What an element that is not there reads: nothing, whatever is asked.
 const config_schema::Child kAbsent{"", nullptr, false};
 
+bool HasElementChild(const DOMElement* element) {
+    for (const DOMNode* n = element->getFirstChild(); n != nullptr; n = n->getNextSibling())
+        if (n->getNodeType() == DOMNode::ELEMENT_NODE) return true;
+    return false;
+}
+
+// The one element child of a leaf that holds no text of its own and
+// nothing but that element, itself of a text alone: what the leaf meant to
+// hold. Null otherwise.
+const DOMElement* OnlyTextElement(const DOMElement* leaf) {
+    if (!xmldom::ValueText(leaf).empty()) return nullptr;
+    const DOMElement* only = nullptr;
+    for (const DOMNode* n = leaf->getFirstChild(); n != nullptr; n = n->getNextSibling()) {
+        if (n->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+        if (only != nullptr) return nullptr;
+        only = static_cast<const DOMElement*>(n);
+    }
+    if (only == nullptr || HasElementChild(only) || xmldom::ValueText(only).empty()) return nullptr;
+    return only;
+}
+
+// The one child of a section whose shape holds one leaf alone (File of an
+// ExternalSource, ListCode of a Dim1); null for any other section.
+const config_schema::Child* OnlyLeaf(const config_schema::Section& section) {
+    if (section.children.size() != 1 || section.alsoKnown != nullptr) return nullptr;
+    const config_schema::Child& child = section.children.front();
+    return child.section == nullptr && !child.many && child.tag != "*" ? &child : nullptr;
+}
+
 }  // namespace
 
 ConfigElement::ConfigElement(std::vector<const DOMElement*> elements, const config_schema::Section* section,
@@ -82,7 +111,19 @@ ConfigElement ConfigElement::Placed(std::string place) const {
 }
 
 std::string ConfigElement::Text() const {
-    return elements_.empty() ? std::string() : xmldom::ValueText(elements_.back());
+    if (elements_.empty()) return std::string();
+    const DOMElement* element = elements_.back();
+    if (section_ == nullptr && HasElementChild(element)) {
+        LookOver();
+        if (const DOMElement* only = OnlyTextElement(element)) return xmldom::ValueText(only);
+    }
+    return xmldom::ValueText(element);
+}
+
+std::vector<DOMElement*> ConfigElement::EveryDomForWriter(WriterKey) const {
+    std::vector<DOMElement*> elements;
+    for (const DOMElement* element : elements_) elements.push_back(const_cast<DOMElement*>(element));
+    return elements;
 }
 
 std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string& tag) const {
@@ -98,20 +139,60 @@ std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string
     return place;
 }
 
-void ConfigElement::NameUnknownChildren() const {
+void ConfigElement::LookOver() const {
     const ConfigReading& reading = Reading();
     for (const DOMElement* element : elements_) {
         if (!reading.FirstLook(element)) continue;
+        if (section_ == nullptr) {
+            NameElementsInLeaf(element);
+            continue;
+        }
         ForEachElementChild(element, [&](const DOMElement* child) {
             const std::string tag = TagOf(child);
-            if (section_ != nullptr && config_schema::Find(*section_, tag) != nullptr) {
+            if (config_schema::Find(*section_, tag) != nullptr) {
                 NameAttributes(child, tag);
                 return;
             }
             reading.Findings().Add(ConfigFindings::Kind::kName, "ConfigElement::NameUnknownChildren", __LINE__,
                                    place_ + ": element " + tag + " is not read: it is ignored");
         });
+        const std::string text = xmldom::ValueText(element);
+        if (text.empty()) continue;
+        if (const config_schema::Child* leaf = OnlyLeaf(*section_); leaf != nullptr && !HasElementChild(element)) {
+            const std::string tag(leaf->tag);
+            Note(ConfigFindings::Kind::kValue, "ConfigElement::LookOver", __LINE__,
+                 place_ + ": " + TagOf(element) + " holds the text " + value_reading::Shown(text) + " where its " +
+                     tag + " stands: it is read as " + value_reading::Element(tag, text));
+        } else {
+            Note(ConfigFindings::Kind::kName, "ConfigElement::LookOver", __LINE__,
+                 place_ + ": the text " + value_reading::Shown(text) + " is not read: " + TagOf(element) +
+                     " holds elements, not a text: it is ignored");
+        }
     }
+}
+
+void ConfigElement::NameElementsInLeaf(const DOMElement* leaf) const {
+    const std::string tag = TagOf(leaf);
+    if (const DOMElement* only = OnlyTextElement(leaf)) {
+        const std::string text = xmldom::ValueText(only);
+        Note(ConfigFindings::Kind::kValue, "ConfigElement::LookOver", __LINE__,
+             place_ + ": " + tag + " holds the element " + value_reading::Element(TagOf(only), text) +
+                 " where its text stands: it is read as " + value_reading::Element(tag, text));
+        return;
+    }
+    ForEachElementChild(leaf, [&](const DOMElement* child) {
+        Note(ConfigFindings::Kind::kName, "ConfigElement::LookOver", __LINE__,
+             place_ + ": element " + TagOf(child) + " is not read: " + tag + " holds a text, not elements: it is "
+                                                                         "ignored");
+    });
+}
+
+const DOMElement* ConfigElement::TextAsLeaf(const DOMElement* element, std::string_view tag) const {
+    if (section_ == nullptr) return nullptr;
+    const config_schema::Child* leaf = OnlyLeaf(*section_);
+    if (leaf == nullptr || leaf->tag != tag || HasElementChild(element) || xmldom::ValueText(element).empty())
+        return nullptr;
+    return element;
 }
 
 void ConfigElement::NameAttributes(const DOMElement* child, const std::string& tag) const {
@@ -131,9 +212,9 @@ void ConfigElement::NameAttributes(const DOMElement* child, const std::string& t
 
 template <class Visit>
 void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const {
-    NameUnknownChildren();
+    LookOver();
     if (section_ == nullptr) return;
-    for (const DOMElement* element : elements_)
+    for (const DOMElement* element : elements_) {
         ForEachElementChild(element, [&](const DOMElement* child) {
             const std::string childTag = TagOf(child);
             if (!tag.empty() && childTag != tag) return;
@@ -141,6 +222,12 @@ void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const
             if (known == nullptr) return;
             visit(child, childTag, *known);
         });
+        // The section's one leaf written as its text stands after its
+        // children, of which it has none.
+        if (!tag.empty())
+            if (const DOMElement* text = TextAsLeaf(element, tag))
+                visit(text, std::string(tag), KnownChild(section_, tag));
+    }
 }
 
 std::vector<ConfigElement> ConfigElement::Children() const {
@@ -179,10 +266,10 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
     }
     std::string place = ChildPlace(found.back(), tagText);
     if (found.size() > 1 && known.section == nullptr) {
-        const std::string last = xmldom::ValueText(found.back());
+        const std::string last = ConfigElement({found.back()}, nullptr, place, reading_).Text();
         Note(ConfigFindings::Kind::kValue, "ConfigElement::Child", __LINE__,
-             place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText +
-                 "s: the last, " + value_reading::Element(tagText, last) + ", is read");
+             place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText + "s: the last, " +
+                 value_reading::Element(tagText, last) + ", is read");
         return ConfigElement({found.back()}, nullptr, std::move(place), reading_);
     }
     return ConfigElement(std::move(found), known.section, std::move(place), reading_);
@@ -191,17 +278,13 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
 bool ConfigElement::Has(std::string_view tag) const { return Count(tag) > 0; }
 
 int ConfigElement::Count(std::string_view tag) const {
-    NameUnknownChildren();
+    LookOver();
     int count = 0;
-    for (const DOMElement* element : elements_)
+    for (const DOMElement* element : elements_) {
         ForEachElementChild(element, [&](const DOMElement* child) { count += TagOf(child) == tag ? 1 : 0; });
+        count += TextAsLeaf(element, tag) != nullptr ? 1 : 0;
+    }
     return count;
-}
-
-bool ConfigElement::HasElementChildren() const {
-    bool any = false;
-    for (const DOMElement* element : elements_) ForEachElementChild(element, [&](const DOMElement*) { any = true; });
-    return any;
 }
 
 bool ConfigElement::Switch(std::string_view tag, std::string_view consequence, std::string_view alsoOn) const {

@@ -34,7 +34,8 @@ public:
 // (config/name_findings.h), each text once.
 ConfigFindings& RunFindings();
 
-// Keeps every finding in memory, each text once, in the order first found.
+// Keeps every finding in memory, each text once, in the order first found
+// (for a document read on one thread).
 class CollectedFindings : public ConfigFindings {
 public:
     struct Finding {

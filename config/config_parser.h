@@ -14,11 +14,15 @@
 // for the caller's error record.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "config/calculated_fields.h"
 #include "config/config_element.h"
 #include "config/deal_results_writer.h"
 #include "config/field_definition_list.h"
@@ -44,15 +48,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The fields of Model/OverriddenFields: the Codes of the entries of its
+// InputFields and of its CalculatedFields, each in document order (an entry
+// without a Code gives none).
+struct OverriddenFieldCodes {
+    std::vector<std::string> input, calculated;
+};
+// Reads them from a Model's OverriddenFields element.
+OverriddenFieldCodes ReadOverriddenFieldCodes(const ConfigElement& overridden);
+
 // A chunk's run manager as the model-definition readers feed it.
 class ModelDefinitionReceiver {
 public:
     virtual ~ModelDefinitionReceiver() = default;
-    // "FieldsAndBaseValidation" (notVisible false) or "FieldsNotVisible" (true).
-    virtual void ReadFieldDefinitions(const ConfigElement& element, bool notVisible) = 0;
-    virtual void ReadOverriddenFields(const ConfigElement& element) = 0;
+    // The fields of "FieldsAndBaseValidation" (notVisible false) or
+    // "FieldsNotVisible" (true).
+    virtual void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) = 0;
+    virtual void ReadOverriddenFields(const OverriddenFieldCodes& codes) = 0;
     virtual void ReadReports(const ConfigElement& element) = 0;
-    virtual void ReadCalculatedFields(const ConfigElement& element) = 0;
+    virtual void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) = 0;
 };
 
 // The run driver's collection of the report sections of a run.
@@ -88,13 +102,28 @@ public:
     // ("Country GER") begins the place each element is reported at.
     static void ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                      const std::string& where = "");
+    // "<where>, Model/Assumptions/<section>/<group>": where the Assumptions
+    // of a group stand in findings.
+    static std::string AssumptionGroupPlace(const std::string& where, const std::string& section,
+                                            const std::string& group);
 
     // The field definitions, overridden fields, calculated-field settings and
     // (without a secured model file) the report definitions of the Country of
     // `modelCode` for one chunk's manager; with `collect` the run driver also
-    // receives the report sections.
+    // receives the report sections. The definitions and settings are read
+    // once a run (below), whatever the number of chunks and passes.
     void ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
                              bool collect, const std::string& modelSecureFile) const;
+    // What the run Country of `modelCode` gives every chunk's manager and
+    // the checks before the first loan, read once a run, each when first
+    // asked for: the field definitions of RezaDedi's FieldsAndBaseValidation
+    // (notVisible false) or FieldsNotVisible (true), Model/OverriddenFields
+    // and RunOptions/CalculatedFields (config/calculated_fields.h; a
+    // calculated field given twice is refused at every ask). None for a
+    // section the Country does not have.
+    const std::optional<std::vector<FieldDefinition>>& FieldDefinitions(int modelCode, bool notVisible) const;
+    const std::optional<OverriddenFieldCodes>& OverriddenFields(int modelCode) const;
+    const std::optional<std::vector<CalculatedFieldSetting>>& CalculatedFields(int modelCode) const;
     // The report definitions of the secured model file.
     void ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
                                 bool collect, const std::string& securePath) const;
@@ -128,6 +157,12 @@ public:
 
 
 private:
+    // The sections FieldDefinitions, OverriddenFields and CalculatedFields
+    // read, by model code.
+    struct CountryDefinitions;
+    CountryDefinitions& DefinitionsOf(int modelCode) const;
+
     std::string configPath_;
     mutable std::shared_ptr<ConfigDocument> runDocument_;
+    mutable std::map<int, std::shared_ptr<CountryDefinitions>> definitions_;
 };

@@ -34,8 +34,9 @@ std::string DealNameOf(const std::string& fileName) {
 // depth of its results and calculations.
 void CollectArgumentAssumptionNames(const ConfigElement& args, std::set<std::string>& names) {
     for (const ConfigElement& arg : args.Children("Arg")) {
-        if (arg.Has("Assumption")) names.insert(arg.ChildText("Assumption"));
-        if (const ConfigElement nested = arg.Child("Args")) CollectArgumentAssumptionNames(nested, names);
+        // Each child of an Arg is an argument of its own.
+        for (const ConfigElement& assumption : arg.Children("Assumption")) names.insert(assumption.Text());
+        for (const ConfigElement& nested : arg.Children("Args")) CollectArgumentAssumptionNames(nested, names);
     }
 }
 
@@ -69,7 +70,12 @@ public:
         if (country) ReadCountry(country);
         a_.countryCode_ = countryCode_;
         const std::string where = name_findings::CountryPlace(countryCode_);
-        ConfigParser::ReadAssumptionGroups(country.Child("Model").Child("Assumptions"), a_, where);
+        const ConfigElement assumptions = country.Child("Model").Child("Assumptions");
+        // The deal's overrides, for a set that needs one while it reads the
+        // model's assumptions, here or in the secured model file.
+        a_.dealOverrides_ = {assumptions.Child("DealAssumptions"),
+                             ConfigParser::AssumptionGroupPlace(where, "DealAssumptions", "AllowedToOverrideAssumptions")};
+        ConfigParser::ReadAssumptionGroups(assumptions, a_, where);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }

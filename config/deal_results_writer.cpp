@@ -23,6 +23,13 @@
 #include "core/time_profiler.h"
 #include "config/report_sets.h"
 
+// The one holder of the key to the DOM behind the accessor: what it opens
+// is a copy of the document's Reports to fill, and its Lists to copy.
+class DealResultsWriter {
+public:
+    static ConfigElement::WriterKey Key() { return {}; }
+};
+
 namespace {
 
 using namespace xercesc;
@@ -76,7 +83,7 @@ void CheckFigure(const SectionState& s, const std::string& text, const std::stri
 
 void WriteMatrix1D(SectionState& s, const ConfigElement& matrix) {
     if (matrix.Has("CellDatatype")) s.cellDataType = matrix.ChildText("CellDatatype");
-    DOMElement* const matrixNode = matrix.DomForWriter();
+    DOMElement* const matrixNode = matrix.DomForWriter(DealResultsWriter::Key());
     for (const ConfigElement& cell : matrix.Children("Cell")) {
         const ConfigElement idx1 = cell.Child("IDX1");
         if (idx1) s.idx1 = idx1.Text();
@@ -85,17 +92,17 @@ void WriteMatrix1D(SectionState& s, const ConfigElement& matrix) {
         const std::string text =
             s.values ? s.values->FormatResultCell(AtoiLike(s.idx1), s.code, s.cellDataType) : std::string();
         if (text == "DELETE") {
-            matrixNode->removeChild(cell.DomForWriter());
+            matrixNode->removeChild(cell.DomForWriter(DealResultsWriter::Key()));
             continue;
         }
         if (text.starts_with("SORT")) {
             s.idx1 = text.substr(4);
-            if (idx1) xmldom::SetFirstChildText(idx1.DomForWriter(), s.idx1);
+            if (idx1) xmldom::SetFirstChildText(idx1.DomForWriter(DealResultsWriter::Key()), s.idx1);
             const std::string sorted = s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType);
-            xmldom::SetFirstChildText(value.DomForWriter(), sorted);
+            xmldom::SetFirstChildText(value.DomForWriter(DealResultsWriter::Key()), sorted);
             CheckFigure(s, sorted, "IDX1 " + s.idx1, AtoiLike(s.idx1));
         } else if (!text.empty()) {
-            xmldom::SetFirstChildText(value.DomForWriter(), text);
+            xmldom::SetFirstChildText(value.DomForWriter(DealResultsWriter::Key()), text);
             CheckFigure(s, text, "IDX1 " + s.idx1, AtoiLike(s.idx1));
         }
     }
@@ -109,7 +116,7 @@ void WriteMatrix2D(SectionState& s, const ConfigElement& matrix) {
         const ConfigElement value = cell.Child("Value");
         if (!value || !s.values) continue;
         const std::string text = s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code);
-        xmldom::SetFirstChildText(value.DomForWriter(), text);
+        xmldom::SetFirstChildText(value.DomForWriter(DealResultsWriter::Key()), text);
         CheckFigure(s, text, "IDX1 " + s.idx1 + ", IDX2 " + s.idx2, AtoiLike(s.idx2));
     }
 }
@@ -127,6 +134,18 @@ void ReadScenarioNames(const ConfigElement& lists, DealFigureNames& names) {
     }
 }
 
+// The Lists of the deal result XML: a copy of the Country's Lists, and
+// after its children those of every later Lists element of the Country, so
+// that it holds every List and Spectrum the run reads, in the order read.
+DOMNode* ListsCopy(const ConfigElement& lists) {
+    const std::vector<DOMElement*> written = lists.EveryDomForWriter(DealResultsWriter::Key());
+    DOMNode* copy = written.front()->cloneNode(true);
+    for (std::size_t i = 1; i < written.size(); ++i)
+        for (DOMNode* child = written[i]->getFirstChild(); child != nullptr; child = child->getNextSibling())
+            copy->appendChild(child->cloneNode(true));
+    return copy;
+}
+
 // Releases a Xerces object made by a factory of the DOM implementation.
 struct Releaser {
     template <class T>
@@ -142,8 +161,8 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
     // The run's own document: what is filled is a copy of its Reports, so
     // that the document stays as written for the next logical group.
-    const ConfigDocument& document = RunDocument();
-    const ConfigElement country = SelectedCountry(ConfigElement::Root(document), modelCode);
+    const ConfigElement root = ConfigElement::Root(RunDocument());
+    const ConfigElement country = SelectedCountry(root, modelCode);
     std::unique_ptr<DOMElement, Releaser> reports;
     DealFigureNames names{resultPath, {}, 0};
     const ConfigElement lists = country.Child("Lists");
@@ -151,7 +170,7 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
     // Only the first Reports of a Model is filled.
     const std::vector<ConfigElement> written = country.Child("Model").Children("Reports");
     if (!written.empty()) {
-        reports.reset(static_cast<DOMElement*>(written.front().DomForWriter()->cloneNode(true)));
+        reports.reset(static_cast<DOMElement*>(written.front().DomForWriter(DealResultsWriter::Key())->cloneNode(true)));
         const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.front().Place());
         for (const ConfigElement& section : copy.Children())
             // The sections a run mode fills are the report sets it reads; other
@@ -160,8 +179,10 @@ std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode,
     }
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
-    if (!reports) reports.reset(document.Document()->createElement(xmldom::XStr("Reports")));
-    if (lists) reports->insertBefore(lists.DomForWriter()->cloneNode(true), reports->getFirstChild());
+    if (!reports)
+        reports.reset(
+            root.DomForWriter(DealResultsWriter::Key())->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
+    if (lists) reports->insertBefore(ListsCopy(lists), reports->getFirstChild());
     std::string text;
     if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
     return text;
@@ -220,7 +241,7 @@ void ConfigParser::WriteResultSection(DealResultValues* values, const ConfigElem
             WriteMatrix2D(s, matrix2);
         } else if (const ConfigElement value = result.Child("Value"); value && values) {
             const std::string text = values->FormatResult(s.code, s.dataType);
-            xmldom::SetFirstChildText(value.DomForWriter(), text);
+            xmldom::SetFirstChildText(value.DomForWriter(DealResultsWriter::Key()), text);
             CheckFigure(s, text, "", -1);
         }
     }

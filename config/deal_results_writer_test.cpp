@@ -205,8 +205,7 @@ TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
     EXPECT_EQ(parser.DealResultsText(&results, 0, kIrlCode, "d.xml"), filled);
     EXPECT_NE(filled, fresh(nullptr));
     // The document keeps its Lists in the Country for every reader after.
-    const xercesc::DOMElement* root = parser.RunDocument().Root();
-    EXPECT_NE(xmldom::FirstChild(xmldom::Children(root, "Country")[1], "Lists"), nullptr);
+    EXPECT_TRUE(SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Has("Lists"));
 }
 
 TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
@@ -215,6 +214,18 @@ TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
         dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
     ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
+}
+
+// Lists written in two carry every list of both, in the order read.
+TEST(DealResultsWriter, ListsWrittenInTwoGiveEveryList) {
+    ScratchDir dir;
+    const std::string config = dir.Write(
+        "c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List><Spectrum><Code>s1</Code></Spectrum>"
+                 "</Lists><Model/><Lists><List><Code>l2</Code></List></Lists></Country></R>");
+    ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml"));
+    EXPECT_EQ(Leaves(dir.File("out.xml")),
+              (std::vector<std::string>{"Reports/Lists/List/Code=l1", "Reports/Lists/Spectrum/Code=s1",
+                                        "Reports/Lists/List/Code=l2"}));
 }
 
 TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {

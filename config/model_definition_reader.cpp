@@ -18,20 +18,16 @@ void ConfigParser::ReadModelDefinition(ModelDefinitionReceiver& manager, ResultS
                                        int modelCode, bool collect, const std::string& modelSecureFile) const {
     const ConfigElement country = SelectedCountry(ConfigElement::Root(RunDocument()), modelCode);
     if (!country) return;
-    if (const ConfigElement rezaDedi = country.Child("RezaDedi")) {
-        if (const ConfigElement fields = rezaDedi.Child("FieldsAndBaseValidation"))
-            manager.ReadFieldDefinitions(fields, false);
-        if (const ConfigElement fields = rezaDedi.Child("FieldsNotVisible")) manager.ReadFieldDefinitions(fields, true);
-    }
-    const ConfigElement definitions = country.Child("Model");
-    if (const ConfigElement overridden = definitions.Child("OverriddenFields")) manager.ReadOverriddenFields(overridden);
+    for (const bool notVisible : {false, true})
+        if (const auto& fields = FieldDefinitions(modelCode, notVisible)) manager.ReadFieldDefinitions(*fields, notVisible);
+    if (const auto& overridden = OverriddenFields(modelCode)) manager.ReadOverriddenFields(*overridden);
     // With a secured model file the reports come from it alone.
     if (modelSecureFile.empty())
-        if (const ConfigElement reports = definitions.Child("Reports")) ReadReports(reports, manager, model, collect);
+        if (const ConfigElement reports = country.Child("Model").Child("Reports"))
+            ReadReports(reports, manager, model, collect);
     // The calculated-field settings name input columns too, so they are read
     // once every field definition is.
-    if (const ConfigElement calculated = country.Child("RunOptions").Child("CalculatedFields"))
-        manager.ReadCalculatedFields(calculated);
+    if (const auto& calculated = CalculatedFields(modelCode)) manager.ReadCalculatedFields(*calculated);
 }
 
 void ConfigParser::ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model,

@@ -13,26 +13,31 @@ namespace {
 
 using configtest::ScratchDir;
 
-// Records each call as "<operation>:<the texts of the entries inside the
-// element>", the entries of every element a section is read from.
+// Records each call as "<operation>:<the codes it receives>".
 class Recorder : public ModelDefinitionReceiver, public ResultSectionReceiver {
 public:
     std::vector<std::string> calls;
 
-    void ReadFieldDefinitions(const ConfigElement& e, bool notVisible) override {
-        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Texts(e.Children()));
+    void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) override {
+        std::vector<std::string> codes;
+        for (const FieldDefinition& field : fields) codes.push_back(field.code);
+        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Joined(codes));
     }
-    void ReadOverriddenFields(const ConfigElement& e) override {
-        calls.push_back("overridden:" + Texts(e.Child("InputFields").Children()));
+    void ReadOverriddenFields(const OverriddenFieldCodes& codes) override {
+        calls.push_back("overridden:" + Joined(codes.input));
     }
     void ReadReports(const ConfigElement& e) override { calls.push_back("reports:" + Codes(e)); }
-    void ReadCalculatedFields(const ConfigElement& e) override { calls.push_back("calculated:" + Texts(e.Children())); }
+    void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override {
+        std::vector<std::string> codes;
+        for (const CalculatedFieldSetting& setting : settings) codes.push_back(setting.code);
+        calls.push_back("calculated:" + Joined(codes));
+    }
     void ReadResultSections(const ConfigElement& e) override { calls.push_back("sections:" + Codes(e)); }
 
 private:
-    static std::string Texts(const std::vector<ConfigElement>& entries) {
+    static std::string Joined(const std::vector<std::string>& codes) {
         std::string texts;
-        for (const ConfigElement& entry : entries) texts += (texts.empty() ? "" : ",") + entry.Text();
+        for (const std::string& code : codes) texts += (texts.empty() ? "" : ",") + code;
         return texts;
     }
     static std::string Codes(const ConfigElement& reports) {
@@ -51,15 +56,15 @@ std::string Reports(const std::string& code) {
 // twice, one element before its Code.
 const std::string kConfig =
     "<Root><General/>"
-    "<Country><Code>UK</Code><RezaDedi><FieldsAndBaseValidation><Tag>uk</Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Country><Code>UK</Code><RezaDedi><FieldsAndBaseValidation><Tag><Code>uk</Code></Tag></FieldsAndBaseValidation></RezaDedi>"
     "<Model>" + Reports("uk") + "</Model></Country>"
-    "<Country><RunOptions><CalculatedFields><Tag>c1</Tag></CalculatedFields></RunOptions>"
-    "<RezaDedi><FieldsAndBaseValidation><Tag>before code</Tag></FieldsAndBaseValidation></RezaDedi>"
-    "<Model>" + Reports("r1") + "<OverriddenFields><InputFields><Tag>o1</Tag></InputFields></OverriddenFields></Model>"
+    "<Country><RunOptions><CalculatedFields><Tag><Code>c1</Code></Tag></CalculatedFields></RunOptions>"
+    "<RezaDedi><FieldsAndBaseValidation><Tag><Code>before code</Code></Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Model>" + Reports("r1") + "<OverriddenFields><InputFields><Tag><Code>o1</Code></Tag></InputFields></OverriddenFields></Model>"
     "<Code>IRL</Code>"
-    "<RezaDedi><FieldsAndBaseValidation><Tag>f1</Tag></FieldsAndBaseValidation>"
-    "<FieldsNotVisible><Tag>h1</Tag></FieldsNotVisible>"
-    "<FieldsAndBaseValidation><Tag>f2</Tag></FieldsAndBaseValidation></RezaDedi></Country></Root>";
+    "<RezaDedi><FieldsAndBaseValidation><Tag><Code>f1</Code></Tag></FieldsAndBaseValidation>"
+    "<FieldsNotVisible><Tag><Code>h1</Code></Tag></FieldsNotVisible>"
+    "<FieldsAndBaseValidation><Tag><Code>f2</Code></Tag></FieldsAndBaseValidation></RezaDedi></Country></Root>";
 
 const int kIrlModel = CountryModelCode("IRL");
 

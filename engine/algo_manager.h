@@ -71,9 +71,9 @@ public:
     void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
-    void ReadFieldDefinitions(const ConfigElement& section, bool notVisible) override;
-    void ReadCalculatedFields(const ConfigElement& element) override;
-    void ReadOverriddenFields(const ConfigElement& element) override;
+    void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) override;
+    void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override;
+    void ReadOverriddenFields(const OverriddenFieldCodes& codes) override;
     void ReadReports(const ConfigElement& reports) override;
     void AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                        const std::string& listCode);

@@ -4,8 +4,7 @@
 #include <set>
 
 #include "config/assumptions.h"
-#include "config/calculated_fields.h"
-#include "config/config_document.h"
+#include "config/config_parser.h"
 #include "config/data_file_check.h"
 #include "config/definition_names.h"
 #include "config/field_definition_list.h"
@@ -45,7 +44,7 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
 
 }  // namespace
 
-void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, const RunSelection& selection,
+void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes) {
     const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
@@ -54,11 +53,12 @@ void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, cons
 
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
-    const std::vector<FieldDefinition> definitions =
-        ReadFieldDefinitionList(configuration, modelCode);
+    std::vector<FieldDefinition> definitions;
+    for (const bool notVisible : {false, true})
+        if (const auto& fields = configuration.FieldDefinitions(modelCode, notVisible))
+            definitions.insert(definitions.end(), fields->begin(), fields->end());
     // A calculated field given twice is refused before any loan is read.
-    ReadCalculatedFields(
-        SelectedCountry(ConfigElement::Root(configuration), modelCode).Child("RunOptions").Child("CalculatedFields"));
+    configuration.CalculatedFields(modelCode);
     ReportDefinitionNames(definitions, assumptions, where);
     if (classes.makeDataContainer) {
         const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);

@@ -65,6 +65,11 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
                                                reportCode));
                 }
             }
+            // An Arg's Operator is the operator of its Args alone.
+            if (arg.Has("Operator") && !arg.Has("Args"))
+                name_findings::Add("CreateFunctor", __LINE__,
+                                   arg.Place() + ": " + value_reading::Element("Operator", arg.ChildText("Operator")) +
+                                       " is not read: the Arg holds no Args for it to apply to, it is ignored");
         }
     } catch (const ReportArgumentError& error) {
         throw ReportArgumentError("REPORTCALCDEF," + calcCode + "," + keyword, error.Argument());
