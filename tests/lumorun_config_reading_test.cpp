@@ -3,7 +3,7 @@
 // figures of the deal written without it), or named in the debug log with
 // its place and what the run takes instead, or refused with an Error that
 // names the elements. Each slip is tried on the model where it was first
-// seen and on two more (in the sanitized build, on the first alone).
+// seen and on one or two more (in the sanitized build, on the first alone).
 //
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
