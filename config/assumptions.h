@@ -39,6 +39,10 @@ namespace lumo::files {
 class OutputFile;
 }
 
+namespace report_definitions {
+struct ReportDefinitions;
+}
+
 using Matrix2D = std::vector<std::vector<double>>;
 using Matrix3D = std::vector<Matrix2D>;
 
@@ -358,6 +362,12 @@ public:
     // "Assumption" arguments): such a name takes effect whatever the steps
     // of the model read.
     std::set<std::string> reportAssumptionNames_;
+    // The run's one reading of Model/Reports (config/report_definitions.h),
+    // read with the Country's settings: what the result catalogues compute
+    // (the secured model file's Reports when one is named), and what the
+    // deal result XML fills (the configuration's own).
+    std::shared_ptr<const report_definitions::ReportDefinitions> computedReports_;
+    std::shared_ptr<const report_definitions::ReportDefinitions> writtenReports_;
 
     // The number of items of "lstStressScenarios" (report-set reader).
     int stressScenarioCount_ = 0;

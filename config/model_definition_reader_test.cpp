@@ -1,9 +1,11 @@
-// What each chunk's run manager and the run driver receive from the
-// configuration and from the secured model file.
+// What each chunk's run manager receives from the configuration, and the
+// Reports of the secured model file.
 
 #include <gtest/gtest.h>
 
+#include "config/assumptions.h"
 #include "config/config_parser.h"
+#include "config/report_definitions.h"
 #include "config/secure_model_file.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
@@ -14,7 +16,7 @@ namespace {
 using configtest::ScratchDir;
 
 // Records each call as "<operation>:<the codes it receives>".
-class Recorder : public ModelDefinitionReceiver, public ResultSectionReceiver {
+class Recorder : public ModelDefinitionReceiver {
 public:
     std::vector<std::string> calls;
 
@@ -26,25 +28,17 @@ public:
     void ReadOverriddenFields(const OverriddenFieldCodes& codes) override {
         calls.push_back("overridden:" + Joined(codes.input));
     }
-    void ReadReports(const ConfigElement& e) override { calls.push_back("reports:" + Codes(e)); }
     void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override {
         std::vector<std::string> codes;
         for (const CalculatedFieldSetting& setting : settings) codes.push_back(setting.code);
         calls.push_back("calculated:" + Joined(codes));
     }
-    void ReadResultSections(const ConfigElement& e) override { calls.push_back("sections:" + Codes(e)); }
 
 private:
     static std::string Joined(const std::vector<std::string>& codes) {
         std::string texts;
         for (const std::string& code : codes) texts += (texts.empty() ? "" : ",") + code;
         return texts;
-    }
-    static std::string Codes(const ConfigElement& reports) {
-        std::string codes;
-        for (const ConfigElement& result : reports.Child("MainResults").Children("Result"))
-            codes += (codes.empty() ? "" : ",") + result.ChildText("Code");
-        return codes;
     }
 };
 
@@ -71,23 +65,23 @@ const int kIrlModel = CountryModelCode("IRL");
 TEST(ModelDefinitionReader, RoutesTheRunCountrysSections) {
     ScratchDir dir;
     const ConfigParser parser(dir.Write("run.xml", kConfig));
-    Recorder collecting;
-    parser.ReadModelDefinition(collecting, collecting, kIrlModel, true, "");
-    // The sections are read by name, the fields before what names them,
-    // a section written twice read whole.
-    EXPECT_EQ(collecting.calls,
-              (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1", "reports:r1",
-                                        "sections:r1", "calculated:c1"}));
-    // Later chunks: the run driver does not take the sections again.
-    Recorder chunk;
-    parser.ReadModelDefinition(chunk, chunk, kIrlModel, false, "");
-    EXPECT_EQ(chunk.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
-                                                     "reports:r1", "calculated:c1"}));
-    // With a secured model file the configuration's reports are not read.
-    Recorder secured;
-    parser.ReadModelDefinition(secured, secured, kIrlModel, true, "/f/model.sec");
-    EXPECT_EQ(secured.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
-                                                       "calculated:c1"}));
+    // The sections are read by name, the fields before what names them, a
+    // section written twice read whole; the Reports are read once a run,
+    // with the Country's settings, not for each chunk.
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        Recorder r;
+        parser.ReadModelDefinition(r, kIrlModel);
+        EXPECT_EQ(r.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
+                                                     "calculated:c1"}));
+    }
+}
+
+// The codes of a reading's Results, in order.
+std::string Codes(const std::shared_ptr<const report_definitions::ReportDefinitions>& reading) {
+    std::string codes;
+    for (const report_definitions::Report& report : report_definitions::Held(reading).reports)
+        codes += (codes.empty() ? "" : ",") + report.code;
+    return codes;
 }
 
 TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
@@ -96,13 +90,19 @@ TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
         "<S><Country><Code>UK</Code><Model>" + Reports("uk") + "</Model></Country>"
         "<Country><Code>IRL</Code><Model><Assumptions/>" + Reports("s1") + Reports("s2") + "</Model></Country></S>";
     const std::string secure = dir.Write("model.sec", UnscrambleModelSecureFile(plain, SecureModelKey()));
-    Recorder r;
+    configtest::TestAssumptions a;
+    a.modelSecureFile_ = secure;
+    const ConfigParser parser(dir.Write("run.xml", kConfig));
+    RunSelection selection;
+    parser.ReadCountryConfig(a, kIrlModel, selection);
     testing::internal::CaptureStdout();
-    ConfigParser(dir.Write("run.xml", kConfig)).ReadSecureModelReports(r, r, kIrlModel, true, secure);
-    // The document's length, with no line end.
+    parser.ReadSecureModelAssumptions(a, kIrlModel, secure);
+    // The document's length, with no line end: the file is read once.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::to_string(plain.size()));
-    // Two Reports elements are read whole, as one.
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"reports:s1,s2", "sections:s1,s2"}));
+    // Two Reports elements are read whole, as one; the deal result XML is
+    // the configuration's Reports, filled with their figures.
+    EXPECT_EQ(Codes(a.computedReports_), "s1,s2");
+    EXPECT_EQ(Codes(a.writtenReports_), "r1");
 }
 
 TEST(ModelDefinitionReader, UnreadableSecuredFile) {
@@ -119,10 +119,10 @@ TEST(ModelDefinitionReader, UnreadableSecuredFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.bytes.empty() ? dir.File("none.sec") : dir.Write("other.sec", c.bytes);
-        Recorder r;
+        configtest::TestAssumptions a;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_THROW(parser.ReadSecureModelReports(r, r, kIrlModel, true, path), ConfigReadError);
+        EXPECT_THROW(parser.ReadSecureModelAssumptions(a, kIrlModel, path), ConfigReadError);
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(errors, "An error occurred during parsing\n \n");
@@ -130,7 +130,7 @@ TEST(ModelDefinitionReader, UnreadableSecuredFile) {
         if (c.bytes.empty()) {
             EXPECT_EQ(out, c.length);
         }
-        EXPECT_TRUE(r.calls.empty());
+        EXPECT_EQ(a.computedReports_, nullptr);
     }
 }
 

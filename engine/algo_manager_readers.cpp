@@ -42,12 +42,12 @@ void AlgoManager::ReadOverriddenFields(const OverriddenFieldCodes& codes) {
     for (const std::string& code : codes.calculated) AddOverriddenCalculatedField(code);
 }
 
-void AlgoManager::ReadReports(const ConfigElement& reports) {
+void AlgoManager::ReadReports(const report_definitions::ReportDefinitions& reports) {
     resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
     // A configuration without the list counts no stress scenarios.
     const LookupList* scenarios = assumptions_->FindLookupList("lstStressScenarios");
     assumptions_->stressScenarioCount_ = scenarios ? scenarios->ItemCount() : 0;
-    report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
+    report_sets::ReadInto(*resultCatalog_, reports);
 }
 
 void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,

@@ -172,8 +172,7 @@ TEST(ReportSetReader, TheRunModeChoosesTheSetsAndFilterResultsAreAlwaysRead) {
     };
     for (const auto& c : cases) {
         Readers r;
-        r.assumptions.runMode_ = c.runMode;
-        r.manager->ReadReports(r.xml(kReportSets));
+        r.manager->ReadReports(r.xml.Reports(kReportSets, c.runMode));
         ResultCatalog& catalog = *r.manager->GetResultCatalog();
         std::vector<std::string> expected = c.sets;
         expected.push_back("FilterResults");
@@ -192,14 +191,14 @@ TEST(ReportSetReader, StressScenarioCountComesFromItsList) {
     r.assumptions.AddLookupList(r.xml(
         "<List><Code>lstStressScenarios</Code><Items><Item><Name>AAA</Name><ID>0</ID></Item>"
         "<Item><Name>AA</Name><ID>1</ID></Item><Item><Name>A</Name><ID>2</ID></Item></Items></List>"));
-    r.manager->ReadReports(r.xml("<Reports/>"));
+    r.manager->ReadReports(r.xml.Reports("<Reports/>"));
     EXPECT_EQ(r.assumptions.stressScenarioCount_, 3);
     ASSERT_NE(r.manager->GetResultCatalog(), nullptr);
     EXPECT_EQ(r.manager->GetResultCatalog()->ReportCount(), 0);
 
     Readers without;
     without.assumptions.stressScenarioCount_ = 9;
-    without.manager->ReadReports(without.xml("<Reports/>"));
+    without.manager->ReadReports(without.xml.Reports("<Reports/>"));
     EXPECT_EQ(without.assumptions.stressScenarioCount_, 0);
 }
 

@@ -21,7 +21,6 @@ Never other figures with an OK log and nothing said.
 The examples' tapes come from the suite's prepared examples where there are
 some, and the runs go side by side through tests/lumo_runs.py."""
 
-import concurrent.futures
 import itertools
 import os
 import re
@@ -325,19 +324,7 @@ class Examples:
 def run(lumorun, folder, debug):
     """The run's exit code, its combined standard output and error, its log
     lines without their time stamps, and the files it wrote."""
-    before = set(os.listdir(folder))
-    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
-    code = lumo_runs.run(lumorun, folder, arguments, output="streams.txt")
-    written = {}
-    for name in sorted(set(os.listdir(folder)) - before - {"streams.txt", "log.csv"}):
-        path = os.path.join(folder, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as handle:
-                written[name] = handle.read()
-    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
-        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
-    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
-        return code, streams.read(), log_lines, written
+    return lumo_runs.run_with_files(lumorun, folder, debug)
 
 
 def without_lists(files):
@@ -401,20 +388,9 @@ def check(lumorun, examples, case):
 
 def main():
     source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
-    failures = 0
-    with tempfile.TemporaryDirectory() as scratch, \
-            concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs()) as pool:
+    with tempfile.TemporaryDirectory() as scratch:
         examples = Examples(source, scratch)
-        all_cases = cases()
-        results = [pool.submit(check, lumorun, examples, case) for case in all_cases]
-        for case, result in zip(all_cases, results):
-            problems = result.result()
-            if problems:
-                failures += 1
-                for problem in problems:
-                    print(f"examples/{case.example}: {case.what}: {problem}")
-    print(f"{len(all_cases) - failures} of {len(all_cases)} cases as they should be")
-    return 1 if failures else 0
+        return lumo_runs.check_cases(cases(), lambda case: check(lumorun, examples, case))
 
 
 if __name__ == "__main__":

@@ -175,3 +175,40 @@ def example_folder(example, loans, target, generate=None):
     subprocess.run([sys.executable, "generate_tape.py", str(loans)], cwd=target, check=True,
                    stdout=subprocess.DEVNULL)
     return target
+
+
+def run_with_files(lumorun, folder, debug):
+    """Runs lumorun on the folder's config.xml with the log log.csv (with the
+    debug log when `debug`): its exit code, its standard output and error
+    together, its log lines without their time stamps, and the files it
+    wrote, by name."""
+    before = set(os.listdir(folder))
+    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
+    code = run(lumorun, folder, arguments, output="streams.txt")
+    written = {}
+    for name in sorted(set(os.listdir(folder)) - before - {"streams.txt", "log.csv"}):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as handle:
+                written[name] = handle.read()
+    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
+        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
+    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
+        return code, streams.read(), log_lines, written
+
+
+def check_cases(cases, check):
+    """Runs check(case) for each case side by side and prints each problem
+    it gives as "examples/<example>: <what>: <problem>", then the count of
+    the cases without one; gives the exit code of a test."""
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(parallel_runs()) as pool:
+        results = [pool.submit(check, case) for case in cases]
+        for case, result in zip(cases, results):
+            problems = result.result()
+            if problems:
+                failures += 1
+                for problem in problems:
+                    print(f"examples/{case.example}: {case.what}: {problem}")
+    print(f"{len(cases) - failures} of {len(cases)} cases as they should be")
+    return 1 if failures else 0
