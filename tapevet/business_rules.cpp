@@ -153,11 +153,14 @@ void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngi
         const ConfigElement code = description.Child("Code");
         if (code.Text().empty()) {
             // An element with neither Code, fields nor parameters is no rule
-            // (a remark); one with them was meant as a rule.
+            // (a remark); one with them was meant as a rule. A remark's text
+            // the accessor has named already, as a text no section reads:
+            // one slip, one finding.
             if (!code && !description.Has("Fields") && !description.Has("ValueParameters")) {
-                description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
-                                 description.Place() +
-                                     ": it holds no Code, fields or parameters: it is no rule, it is ignored");
+                if (description.Text().empty())
+                    description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
+                                     description.Place() +
+                                         ": it holds no Code, fields or parameters: it is no rule, it is ignored");
                 continue;
             }
             RefuseElement(description, "the rule has no Code: it would check nothing");

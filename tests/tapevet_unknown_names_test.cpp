@@ -86,12 +86,13 @@ TEST_F(TapevetUnknownNames, ConfigurationWithoutUnknownNamesKeepsItsOneLineLogAn
 
 // The shipped configurations hold no unknown name: their runs keep the log
 // of one line and say nothing on standard error (the tape need not fit). The
-// validation fixture's business section holds a remark, which is no rule.
+// validation fixture's business section holds a remark, which is no rule,
+// its text named once.
 TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
     const fs::path examples = EXAMPLES_DIR;
     const fs::path fixtures = FIXTURES_DIR;
-    const std::string remark =
-        "BusinessValidationErrors/Remark: it holds no Code, fields or parameters: it is no rule, it is ignored";
+    const std::string remark = "BusinessValidationErrors/Remark: the text An element without Code is no rule and "
+                               "takes no results. is not read: Remark holds elements, not a text: it is ignored";
     for (const auto& [config, warning] : std::vector<std::pair<fs::path, std::string>>{
              {examples / "tapevet" / "config.xml", ""},
              {examples / "uk" / "tapevet.xml", ""},
@@ -102,6 +103,28 @@ TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, warning.empty() ? "" : "Warning: " + warning + "\n");
         EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), (warning.empty() ? "" : "TS,Warning," + warning + "\n") + "TS,OK\n");
+    }
+}
+
+// An element of a business section with neither Code, fields nor parameters
+// is a remark, no rule: one remark, one warning. Its text is named by the
+// reader of every section; an empty one, or one of blanks, as no rule.
+TEST_F(TapevetUnknownNames, RemarkInBusinessSectionIsNamedOnce) {
+    const std::string noRule = "it holds no Code, fields or parameters: it is no rule, it is ignored";
+    for (const auto& [remark, warning] : std::vector<std::pair<std::string, std::string>>{
+             {"<Remark>Checks to come.</Remark>",
+              "the text Checks to come. is not read: Remark holds elements, not a text: it is ignored"},
+             {"<Remark/>", noRule},
+             {"<Remark>\n   </Remark>", noRule},
+             {"<Remark><!-- to come --></Remark>", noRule}}) {
+        SCOPED_TRACE(remark);
+        const e2e::RunResult run = Run(Replaced(
+            kConfig, "</Config>", "<BusinessValidationWarnings>" + remark + "</BusinessValidationWarnings></Config>"));
+        EXPECT_EQ(run.exitCode, 0);
+        const std::string line = "BusinessValidationWarnings/Remark: " + warning;
+        EXPECT_EQ(run.err, "Warning: " + line + "\n");
+        EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,Warning," + line + "\nTS,OK\n");
+        EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), kNormalised);
     }
 }
 
