@@ -1,10 +1,12 @@
 // Partell's split on small parts: the input's first byte gives the part
-// size (1 to 8 lines), the rest is the CSV file. The part files must be
-// exactly what the splitting rules give: the header dropped, blank lines
-// left out, runs of equal keys kept together unless longer than a part,
-// every record numbered within its part, a record whose quoted field holds
-// line ends whole; or, for a quote without its pair or an empty file, no
-// part at all.
+// size (1 to 8 lines, its low three bits) and the bound of a record of
+// several lines (its high five: 1 to 31 bytes, or partell's own bound for
+// 0), the rest is the CSV file. The part files must be exactly what the
+// splitting rules give: the header dropped, blank lines left out, runs of
+// equal keys kept together unless longer than a part, every record numbered
+// within its part, a record whose quoted field holds line ends whole; or,
+// for a quote without its pair, a record of several lines still open past
+// the bound or an empty file, no part at all.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +25,10 @@ namespace {
 // file belonging to the line end; in a file whose first line end is a
 // carriage return alone, any carriage return or line feed ends a line, a
 // CR LF being one. A field that starts with a quote keeps its line ends, a
-// doubled quote being a quote of its text. Nothing when the file is empty
-// or a quote has no pair.
-std::optional<std::vector<std::string>> Records(std::string_view text) {
+// doubled quote being a quote of its text. Nothing when the file is empty,
+// a quote has no pair, or a record that holds a line end already is longer
+// than `maxRecordBytes` at the end of a line inside its quoted field.
+std::optional<std::vector<std::string>> Records(std::string_view text, std::size_t maxRecordBytes) {
     if (text.empty()) return std::nullopt;
     const std::size_t first = text.find_first_of("\r\n");
     const bool carriageReturns =
@@ -42,20 +45,24 @@ std::optional<std::vector<std::string>> Records(std::string_view text) {
     std::vector<std::string> records;
     std::string record;
     bool header = true;
-    bool acrossLines = false;
+    bool acrossLines = false;        // the quoted field holds a line end
+    bool recordAcrossLines = false;  // the record does
     std::size_t at = header && text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     record.assign(text.substr(0, at));
     const auto endRecord = [&] {
         if (!header && record.find_first_not_of('\r') != std::string::npos) records.push_back(record);
         header = false;
         record.clear();
+        recordAcrossLines = false;
         state = kStart;
     };
     while (at < text.size()) {
         if (const std::size_t end = lineEnd(at); end > 0) {
             if (state == kInnerQuote) return std::nullopt;
             if (state == kQuoted) {
+                if (recordAcrossLines && record.size() > maxRecordBytes) return std::nullopt;
                 acrossLines = true;
+                recordAcrossLines = true;
                 record.append(text.substr(at, end));
             } else {
                 endRecord();
@@ -122,16 +129,17 @@ std::vector<std::string> ExpectedParts(const std::vector<std::string>& records, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint32_t perPart = data[0] % 8 + 1;
+    const std::size_t maxRecordBytes = data[0] >> 3 == 0 ? kMaxRecordBytes : std::size_t{data[0]} >> 3;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string input = fuzz::ScratchFile("in.csv");
     fuzz::WriteFile(input, text);
     for (int part = 1; std::filesystem::remove(MakePartFileName(input, part)); ++part) {
     }
 
-    const std::optional<std::vector<std::string>> records = Records(text);
+    const std::optional<std::vector<std::string>> records = Records(text, maxRecordBytes);
     // The whole split as partell runs it: the parts take their names only in
     // its commit.
-    if (SplitFile(input, perPart) != 0) {
+    if (SplitFile(input, perPart, maxRecordBytes) != 0) {
         // Only an input that cannot be split fails, and leaves no part.
         FUZZ_CHECK(!records);
         FUZZ_CHECK(!std::filesystem::exists(MakePartFileName(input, 1)));

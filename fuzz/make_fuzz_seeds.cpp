@@ -130,6 +130,13 @@ void PartellInputs() {
     // A header alone, with and without a line end: the reader keeps nothing.
     Regression("fuzz_partell_split", "header_only", Byte(3) + "loanID,borrowerID\n");
     Regression("fuzz_partell_split", "header_without_line_end", Byte(3) + "loanID,borrowerID");
+    // A record of several lines past a bound of 8 bytes: refused while its
+    // field is still open at a line end, kept when the field closes in the
+    // line that takes it past the bound.
+    Regression("fuzz_partell_split", "record_still_open_past_its_bound",
+               Byte(1 | 8 << 3) + "h\nL1,\"a\nbb\nccc\nd\",K\nL2\n");
+    Regression("fuzz_partell_split", "record_closed_in_the_line_past_its_bound",
+               Byte(1 | 8 << 3) + "h\nL1,\"a\nbbbbbbbbbbbb\",K\nL2\n");
     Regression("fuzz_partell_key", "quoted_separators", "a,\"b,c\",d,\"\"\"\",e,\"k,ey\",tail");
 }
 
@@ -140,6 +147,12 @@ void TapevetInputs() {
          Byte(2) + "loanID,balance,origDate,maturity,ltv,cltv,type,note\n" + Fixture("tapevet/validation_tape.csv"));
     Regression("fuzz_tapevet_rows", "out_of_range_dates",
                Byte(0) + "L1,100,2016-2147483647-30,50000000-2-1,0.8,0.9,House,x\n\n\r\n");
+    // A NUL is a byte of its value: in a text, a list value, the last value
+    // and at the start of a line; and of a code of the header file's line.
+    Regression("fuzz_tapevet_rows", "nul_in_values",
+               Byte(0) + std::string("L1,100.5,2020-01-01,2049-12-31,0.8,0.9,Ho\0use,o\0k\n\0L2,0\n\0\n", 58));
+    Regression("fuzz_tapevet_rows", "nul_in_a_header_code",
+               Byte(2) + std::string("loanID,balance\0,origDate\nL1,100.5\n", 34));
 
     Seed("fuzz_tapevet_config", "validation_config", Fixture("tapevet/validation_config.xml"));
     Seed("fuzz_tapevet_config", "transform_config", Fixture("tapevet_transform/config.xml"));
@@ -151,6 +164,22 @@ void TapevetInputs() {
     Regression("fuzz_tapevet_config", "doctype_entity",
                "<!DOCTYPE C [<!ENTITY c \"loanID\">]><C><FieldsAndBaseValidation><Field><Code>&c;</Code>"
                "<Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation></C>");
+    // Read by the one accessor: parts in any order, texts on lines of their
+    // own, a value twice, an attribute, a remark among the business rules,
+    // no General (the result document gets one); and a slip it refuses.
+    Regression("fuzz_tapevet_config", "parts_in_any_order_without_general",
+               "<C a=\"1\"><Lists><List><Code>l</Code><Items><Item><ID>1</ID><Name>\n  House\n</Name></Item>"
+               "</Items></List></Lists><FieldsAndBaseValidation><Field><Datatype> TEXT </Datatype><Code>loanID</Code>"
+               "<Code>loanID</Code><ValidationError><IsMandatory><!-- c -->TRUE</IsMandatory></ValidationError></Field>"
+               "<Field><Datatype>DECIMAL</Datatype><Code>balance</Code><ValidationWarning><MinInclusive>1,5"
+               "</MinInclusive><IsGreaterThan><FieldName>\nloanID\n</FieldName></IsGreaterThan></ValidationWarning>"
+               "</Field><Field><ListCode>l</ListCode><Code>type</Code><Datatype>LIST</Datatype></Field>"
+               "</FieldsAndBaseValidation><BusinessValidationErrors><Remark>x</Remark></BusinessValidationErrors>"
+               "<AutoLists><FieldRef><Code> type </Code></FieldRef></AutoLists></C>");
+    Regression("fuzz_tapevet_config", "field_name_of_no_field",
+               "<C><FieldsAndBaseValidation><Field><Code>d</Code><Datatype>DATE</Datatype><ValidationError>"
+               "<IsGreaterEqualThan><FieldName>D</FieldName></IsGreaterEqualThan></ValidationError></Field>"
+               "</FieldsAndBaseValidation></C>");
 }
 
 void LumorunConfigs() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "core/commit/output_file.h"
 #include "core/file_identity.h"
 #include "core/commit/temporary_files.h"
+#include "partell/earlier_parts.h"
 #include "partell/input_error.h"
 #include "partell/part_file.h"
 #include "partell/record_reader.h"
@@ -59,7 +61,8 @@ std::string MakePartFileName(const std::string& inputPath, int partNumber) {
     return inputPath.substr(0, stemEnd) + "_" + std::to_string(partNumber) + ".csv";
 }
 
-CsvSplitter::CsvSplitter(std::uint32_t linesPerPart) : linesPerPart_(linesPerPart) {}
+CsvSplitter::CsvSplitter(std::uint32_t linesPerPart, std::size_t maxRecordBytes)
+    : linesPerPart_(linesPerPart), maxRecordBytes_(maxRecordBytes) {}
 
 void CsvSplitter::WritePendingRun(PartFile& part, HeldLines&& taken) {
     taken.ForEachLine([&](std::string_view line) { part.WriteNumberedLine(++writtenToPart_, line); });
@@ -102,7 +105,7 @@ void CsvSplitter::OpenPart(PartFile& part, const std::string& inputPath) {
 }
 
 void CsvSplitter::Split(const std::string& inputPath) {
-    RecordReader input(inputPath);
+    RecordReader input(inputPath, kLineReadSize, maxRecordBytes_);
     // The first record is the header and is written to no part, nor is a
     // byte-order mark before it: it belongs to the header's text.
     input.Header();
@@ -200,7 +203,7 @@ private:
 
 }  // namespace
 
-int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
+int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart, std::size_t maxRecordBytes) {
     // A split of these parts that was stopped in its commit is undone (or
     // finished) before anything else: the previous parts are whole again.
     try {
@@ -209,7 +212,7 @@ int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
         std::fprintf(stderr, "%s\n", refused.what());
         return -1;
     }
-    CsvSplitter splitter(linesPerPart);
+    CsvSplitter splitter(linesPerPart, maxRecordBytes);
     std::optional<std::string> failure;
     bool inputRefused = false;
     try {
@@ -219,9 +222,12 @@ int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
     } catch (const InputError& e) {
         failure = e.what();
         inputRefused = true;
+    } catch (const std::bad_alloc&) {
+        failure = "cannot split '" + inputPath + "': out of memory";
+    } catch (const std::exception& e) {
+        failure = "cannot split '" + inputPath + "': " + e.what();
     } catch (...) {
-        // Anything else (memory exhausted) ends the split without a word.
-        failure = "";
+        failure = "cannot split '" + inputPath + "'";
     }
     PartellEnd steps(splitter, inputRefused);
     const lumo::files::RunEnding end = lumo::files::EndRun(steps, nullptr, "", failure);
@@ -229,5 +235,9 @@ int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart) {
         std::fprintf(stderr, "the parts set aside could not all be removed for good (%s): the next split removes them\n",
                      lumo::files::SystemReason(end.unfinished).c_str());
     if (end.kind == lumo::files::RunEnding::Kind::kRefused) std::fprintf(stderr, "%s\n", end.failure.c_str());
-    return end.kind == lumo::files::RunEnding::Kind::kCommitted ? 0 : -1;
+    if (end.kind != lumo::files::RunEnding::Kind::kCommitted) return -1;
+    const int parts = splitter.PartsWritten();
+    const std::string earlier = EarlierPartsText(EarlierParts(inputPath, parts), parts);
+    if (!earlier.empty()) std::fprintf(stderr, "%s\n", earlier.c_str());
+    return 0;
 }

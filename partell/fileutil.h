@@ -14,6 +14,7 @@
 
 #include "core/commit/run_files.h"
 #include "partell/key_field.h"
+#include "partell/record_reader.h"
 
 class HeldLines;
 class PartFile;
@@ -29,8 +30,10 @@ std::string MakePartFileName(const std::string& inputPath, int partNumber);
 // The splitting of one input file.
 class CsvSplitter {
 public:
-    // `linesPerPart` is the part size; only tests choose another one.
-    explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart);
+    // `linesPerPart` is the part size and `maxRecordBytes` the bound of a
+    // record of several lines (partell/record_reader.h); only tests choose
+    // others.
+    explicit CsvSplitter(std::uint32_t linesPerPart = kLinesPerPart, std::size_t maxRecordBytes = kMaxRecordBytes);
 
     // Writes the part files of `inputPath` under temporary names, each one
     // flushed to disk and holding no descriptor once closed. Throws an
@@ -46,6 +49,8 @@ public:
     // "<part>.incomplete" and returns those names, in the order of the
     // parts. Parts neither committed nor kept are removed with the object.
     std::vector<std::string> KeepIncomplete();
+    // The parts the split wrote (after Split).
+    int PartsWritten() const { return partNumber_; }
 
 private:
     // Throws a PartFileError when a file at a part name, or at the name a
@@ -59,6 +64,7 @@ private:
 
     lumo::files::RunFiles files_;
     std::uint32_t linesPerPart_;
+    std::size_t maxRecordBytes_;
     // The pending run: the lines of the current run when it follows others
     // in its part. They are written at once but held back in the part's
     // buffer, so that the run can still move whole to the next part. A run
@@ -76,6 +82,9 @@ private:
 // a folder that cannot be written to disk, and a refusal of the parts' folder
 // (its commit lock or journal), are reported on standard error, naming the
 // file; a line "incomplete files: <part>.incomplete; ..." follows when the
-// failed split had written parts.
-// `linesPerPart` is the part size; only tests choose another one.
-int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart = kLinesPerPart);
+// failed split had written parts. After a split, the parts of an earlier
+// split that it left beside its own are named on standard error
+// (partell/earlier_parts.h).
+// `linesPerPart` and `maxRecordBytes` as for CsvSplitter.
+int SplitFile(const std::string& inputPath, std::uint32_t linesPerPart = kLinesPerPart,
+              std::size_t maxRecordBytes = kMaxRecordBytes);

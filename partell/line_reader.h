@@ -24,12 +24,15 @@
 
 #include "partell/raw_buffer.h"
 
+// The bytes read at a time.
+inline constexpr std::size_t kLineReadSize = std::size_t{1} << 20;
+
 class LineReader {
 public:
     // Opens `path` for reading; IsOpen() tells whether that worked. The file
     // is read `readSize` bytes at a time (a longer line makes its block
     // longer).
-    explicit LineReader(const std::string& path, std::size_t readSize = 1 << 20);
+    explicit LineReader(const std::string& path, std::size_t readSize = kLineReadSize);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;

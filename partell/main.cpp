@@ -41,8 +41,13 @@ int main(int argc, char* argv[]) {
         std::cout << "File " << path << " not found.\n";
         return -1;
     }
-    // Any other reason the path cannot be looked at ends the run silently.
-    if (error) return -1;
+    // Any other reason the path cannot be looked at (a loop of symbolic
+    // links, a name too long, a folder on the way that cannot be searched)
+    // is named, as a file that cannot be opened is.
+    if (error) {
+        std::cerr << "cannot open '" << path << "': " << std::generic_category().message(error.value()) << "\n";
+        return -1;
+    }
     // A folder or device would give no lines, or lines without end.
     if (status.type() != std::filesystem::file_type::regular) {
         std::cerr << "'" << path << "' is not a file: partell splits a file\n";

@@ -23,8 +23,10 @@ PartFile::~PartFile() {
         try {
             Release();
             Flush();
-        } catch (const PartFileError&) {
-            // The split has failed already; this part is kept as far as it got.
+        } catch (...) {
+            // The split has failed already (a part that cannot be written,
+            // memory or threads exhausted): this part is kept as far as it
+            // got, and nothing may leave a destructor.
         }
         Drain();
         file_ = nullptr;

@@ -69,3 +69,10 @@ bool QuotedRecord::TakeLine(std::string_view line, std::uint64_t number) {
 void QuotedRecord::EndOfFile() const {
     Unpaired(openLine_, openField_, " (the field it opens would run to the end of the file)");
 }
+
+void QuotedRecord::TooLong(std::uint64_t number, std::size_t maxBytes) const {
+    Unpaired(openLine_, openField_,
+             " (the field it opens runs on past " + std::to_string(maxBytes) +
+                 " bytes, still open at the end of line " + std::to_string(number) +
+                 "; a record of several lines is at most that long)");
+}

@@ -29,6 +29,9 @@ public:
     bool TakeLine(std::string_view line, std::uint64_t number);
     // The file ends inside the quoted field: throws an InputError.
     [[noreturn]] void EndOfFile() const;
+    // The record has passed `maxBytes` and its quoted field is still open
+    // at the end of line `number`: throws an InputError.
+    [[noreturn]] void TooLong(std::uint64_t number, std::size_t maxBytes) const;
 
 private:
     enum class State : unsigned char {

@@ -14,8 +14,8 @@ std::string Reason(int error) {
 
 }  // namespace
 
-RecordReader::RecordReader(const std::string& path, std::size_t readSize)
-    : path_(path), lines_(path, readSize), quotes_(path) {}
+RecordReader::RecordReader(const std::string& path, std::size_t readSize, std::size_t maxRecordBytes)
+    : path_(path), maxRecordBytes_(maxRecordBytes), lines_(path, readSize), quotes_(path) {}
 
 std::string_view RecordReader::Header() {
     if (!lines_.IsOpen()) throw InputError("cannot open '" + path_ + "'" + Reason(lines_.ReadError()));
@@ -42,6 +42,7 @@ std::string_view RecordReader::JoinQuotedLines(std::string_view line, bool heade
         const bool ends = quotes_.TakeLine(line, lineNumber_);
         joinedLines_.append(line);
         if (ends) return joinedLines_;
+        if (joinedLines_.size() > maxRecordBytes_) quotes_.TooLong(lineNumber_, maxRecordBytes_);
         joinedLines_.append(lines_.LineEnd());
     }
     if (lines_.Failed()) ReadFailed();

@@ -5,6 +5,12 @@
 // Blank lines, which hold nothing but carriage returns, are no records. Lines
 // are counted from 1, the header's, every line counted, for the texts that
 // name a line.
+//
+// A record of several lines is held whole until its quoted field closes: a
+// quote without its pair would hold the rest of the file. A record whose
+// field is still open at the end of a line past kMaxRecordBytes is refused
+// as the quote without its pair it almost surely is, so that the memory a
+// record takes stays bounded by that and one line.
 
 #include <cstdint>
 #include <string>
@@ -14,9 +20,16 @@
 #include "partell/line_reader.h"
 #include "partell/quoted_record.h"
 
+// The longest record of several lines taken: 16 MiB, far beyond any record
+// of a loan tape (a spreadsheet cell holds at most 32,767 characters).
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;
+
 class RecordReader {
 public:
-    explicit RecordReader(const std::string& path, std::size_t readSize = 1 << 20);
+    // `maxRecordBytes` bounds a record of several lines (only tests choose
+    // another bound).
+    explicit RecordReader(const std::string& path, std::size_t readSize = kLineReadSize,
+                          std::size_t maxRecordBytes = kMaxRecordBytes);
 
     // The first record, the header, even blank. Throws an InputError when the
     // file cannot be opened or read, or holds no byte.
@@ -24,7 +37,8 @@ public:
 
     // The next record that is not blank, and its key. The views stay valid
     // until the next call. Returns false at the end of the file; throws an
-    // InputError when a read fails or a quote has no pair.
+    // InputError when a read fails, a quote has no pair or a record of
+    // several lines passes the bound.
     bool Next(std::string_view& record, std::string_view& key) {
         std::string_view line;
         while (lines_.Next(line)) {
@@ -67,6 +81,7 @@ private:
     [[noreturn]] void ReadFailed() const;
 
     std::string path_;
+    std::size_t maxRecordBytes_;
     LineReader lines_;
     std::uint64_t lineNumber_ = 0;
     QuotedRecord quotes_;

@@ -76,6 +76,42 @@ TEST(RecordReader, JoinsTheLinesOfAQuotedFieldAndLeavesBlankLinesOut) {
     }
 }
 
+TEST(RecordReader, RefusesARecordOfSeveralLinesStillOpenPastTheBound) {
+    TestFolder folder;
+    const std::string path = folder / "in.csv";
+    const auto read = [&](const std::string& bytes, std::size_t maxRecordBytes) {
+        partell_test::WriteBytes(path, bytes);
+        std::vector<std::string> records;
+        try {
+            RecordReader reader(path, 3, maxRecordBytes);
+            reader.Header();
+            std::string_view record;
+            std::string_view key;
+            while (reader.Next(record, key)) records.emplace_back(record);
+        } catch (const InputError& e) {
+            std::string text = e.what();
+            records.push_back(text.replace(text.find(path), path.size(), "in.csv"));
+        }
+        return records;
+    };
+    // "L1,\"a" and its line feed, "bb" ...: 8 bytes at the end of line 3.
+    const std::string open = "h\nL1,\"a\nbb\nccc\nd\",K\nL2\n";
+    EXPECT_EQ(read(open, 100), (std::vector<std::string>{"L1,\"a\nbb\nccc\nd\",K", "L2"}));
+    EXPECT_EQ(read(open, 8),
+              (std::vector<std::string>{"line 2 of 'in.csv': unpaired double quote in field 2 (the field it opens runs "
+                                        "on past 8 bytes, still open at the end of line 4; a record of several lines "
+                                        "is at most that long)"}));
+    EXPECT_EQ(read(open, 7),
+              (std::vector<std::string>{"line 2 of 'in.csv': unpaired double quote in field 2 (the field it opens runs "
+                                        "on past 7 bytes, still open at the end of line 3; a record of several lines "
+                                        "is at most that long)"}));
+    // A record that closes in the line that takes it past the bound is
+    // whole: its memory is the bound and that line.
+    EXPECT_EQ(read("h\nL1,\"a\nbbbbbbbbbb\",K\n", 5), (std::vector<std::string>{"L1,\"a\nbbbbbbbbbb\",K"}));
+    // ... and so is a single line of any length.
+    EXPECT_EQ(read("h\nL1,\"abcdefghijk\",K\n", 5), (std::vector<std::string>{"L1,\"abcdefghijk\",K"}));
+}
+
 TEST(RecordReader, NamesAnInputThatCannotBeOpenedOrRead) {
     TestFolder folder;
     const std::string missing = folder / "missing.csv";

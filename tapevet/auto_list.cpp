@@ -3,6 +3,7 @@
 #include <xercesc/dom/DOMDocument.hpp>
 
 #include "core/xml_dom.h"
+#include "tapevet/configuration_texts.h"
 #include "tapevet/result_text.h"
 
 namespace {
@@ -41,18 +42,24 @@ std::shared_ptr<AutoList> AutoListRegistry::Find(const std::string& code) const 
     return it == index_.end() ? nullptr : lists_[it->second];
 }
 
-std::shared_ptr<AutoListRegistry> ReadAutoLists(const xercesc::DOMElement* section) {
+std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
+                                                const std::vector<std::string>& fieldCodes) {
     auto registry = std::make_shared<AutoListRegistry>();
-    for (const auto* ref : xmldom::Children(section, "FieldRef")) {
-        std::string code;
-        for (const auto* c : xmldom::Children(ref, "Code")) code = xmldom::Text(c);
-        registry->Add(std::make_shared<AutoList>(code));
+    for (const ConfigElement& ref : section.Children("FieldRef")) {
+        const ConfigElement code = ref.Child("Code");
+        if (code.Text().empty()) RefuseElement(ref, "the FieldRef has no Code: its list would collect nothing");
+        CheckFieldReference(code, fieldCodes, "its list would collect nothing");
+        registry->Add(std::make_shared<AutoList>(code.Text()));
     }
     return registry;
 }
 
 void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry) {
-    for (auto* ref : xmldom::Children(section, "FieldRef"))
-        for (const auto* c : xmldom::Children(ref, "Code"))
-            if (const auto list = registry.Find(xmldom::Text(c))) list->WriteUniqueItems(ref);
+    // Each FieldRef's list goes under it, found by its Code as the reader
+    // took it: the last Code, without the white space around it.
+    for (auto* ref : xmldom::Children(section, "FieldRef")) {
+        const auto codes = xmldom::Children(ref, "Code");
+        if (codes.empty()) continue;
+        if (const auto list = registry.Find(xmldom::ValueText(codes.back()))) list->WriteUniqueItems(ref);
+    }
 }

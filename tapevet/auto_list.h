@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/config_element.h"
+
 class AutoList {
 public:
     explicit AutoList(std::string code) : code_(std::move(code)) {}
@@ -46,8 +48,10 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-// Builds the registry from the "AutoLists" element.
-std::shared_ptr<AutoListRegistry> ReadAutoLists(const xercesc::DOMElement* section);
+// Builds the registry from the "AutoLists" element. A FieldRef without Code,
+// or whose Code names none of `fieldCodes`, is refused.
+std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
+                                                const std::vector<std::string>& fieldCodes);
 
 // Writes every collected list under its "FieldRef" of the result document's "AutoLists".
 void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry);

@@ -2,13 +2,12 @@
 
 #include <stdexcept>
 
-#include "tapevet/dom_text.h"
+#include "config/model_vocabulary.h"
+#include "tapevet/configuration_texts.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/tape_values.h"
 #include "core/checked_read.h"
 #include "tapevet/text_numbers.h"
-
-using xercesc::DOMElement;
 
 void BaseBusinessRule::RegisterParameter(const std::string& name, EDatatype datatype, const std::string& value) {
     const auto it = parameters_.find(name);
@@ -31,6 +30,18 @@ void BaseBusinessRule::RegisterParameter(const std::string& name, EDatatype data
         default:
             throw std::runtime_error("RegisterParameter unknown EDatatype");
     }
+}
+
+std::optional<EDatatype> BaseBusinessRule::ParameterDatatype(const std::string& name) const {
+    const auto it = parameters_.find(name);
+    if (it == parameters_.end()) return std::nullopt;
+    return it->second->datatype;
+}
+
+std::vector<std::string> BaseBusinessRule::ParameterNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, parameter] : parameters_) names.push_back(name);
+    return names;
 }
 
 const std::vector<int>& BaseBusinessRule::FieldSlots(const RowValues& row) {
@@ -92,54 +103,85 @@ std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, S
     if (code == "BRFieldsMissing") return std::make_shared<BRFieldsMissing>(severity);
     if (code == "BRGermanRTM") return std::make_shared<BRGermanRTM>(severity);
     if (code == "BRMaxRatio") return std::make_shared<BRMaxRatio>(severity);
-    throw std::runtime_error("Unknown BusinessRuleCatalog:" + code);
+    return nullptr;
 }
 
-void ReadBusinessRules(const DOMElement* section, Severity severity, TapeEngine& engine) {
-    const std::string sectionName = xmldom::Name(section);
-    std::shared_ptr<BaseBusinessRule> current;
-    std::vector<std::shared_ptr<BaseBusinessRule>> read;
-    for (const auto* description : xmldom::Children(section)) {
-        for (const auto* part : xmldom::Children(description)) {
-            const std::string name = xmldom::Name(part);
-            if (name == "Code") {
-                current = BusinessRuleCatalog(tapedom::Value(part), severity);
-                engine.AddBusinessRule(current);
-                read.push_back(current);
-            } else if (!current) {
-                continue;  // fields or parameters before the section's first rule have no rule to act on
-            } else if (name == "Fields") {
-                for (const auto* ref : xmldom::Children(part, "FieldRef")) current->AddField(tapedom::Value(ref));
-            } else if (name == "ValueParameters") {
-                for (const auto* parameter : xmldom::Children(part, "Parameter")) {
-                    std::string code, value;
-                    EDatatype datatype = EDatatype::NoType;
-                    for (const auto* p : xmldom::Children(parameter)) {
-                        const std::string pName = xmldom::Name(p);
-                        if (pName == "Code") code = tapedom::Value(p);
-                        else if (pName == "Datatype") datatype = ParseDatatype(tapedom::Value(p));
-                        else if (pName == "Value") {
-                            value = tapedom::Value(p);
-                            current->RegisterParameter(code, datatype, value);
-                        }
-                    }
-                }
+namespace {
+
+// The value of a parameter as the rule reads it, by the one number and date
+// rule; a text that is no number or date is refused.
+std::string ParameterValue(const ConfigElement& value, EDatatype datatype) {
+    switch (datatype) {
+        // The conversions of RegisterParameter read the number or date the
+        // text starts with, as these do.
+        case EDatatype::Integer:
+        case EDatatype::Decimal: ReadNumber(value, datatype == EDatatype::Integer); return value.Text();
+        case EDatatype::Date: ReadDate(value); return value.Text();
+        default: return value.Text();
+    }
+}
+
+void ReadParameter(const ConfigElement& parameter, BaseBusinessRule& rule) {
+    const ConfigElement code = parameter.Child("Code");
+    const std::optional<EDatatype> expected = rule.ParameterDatatype(code.Text());
+    if (!expected) {
+        const std::string readAs = "the parameter is no parameter of " + rule.Code() + ", it is ignored";
+        parameter.Note(ConfigFindings::Kind::kName, "ReadParameter", __LINE__,
+                       parameter.Place() + ": " +
+                           model_vocabulary::UnknownText("Code", code.Text(), rule.ParameterNames(), readAs));
+        return;
+    }
+    const ConfigElement datatype = parameter.Child("Datatype");
+    if (!datatype)
+        RefuseElement(parameter, "the parameter " + code.Text() + " has no Datatype: the rule would not read it");
+    const EDatatype given = ReadDatatype(datatype, "the rule would not read the parameter");
+    if (given != *expected)
+        RefuseElement(datatype, "the parameter " + code.Text() + " of " + rule.Code() + " is " +
+                                    DatatypeWord(*expected) + ", not " + DatatypeWord(given) +
+                                    ": the rule would not read it");
+    const ConfigElement value = parameter.Child("Value");
+    rule.RegisterParameter(code.Text(), given, ParameterValue(value, given));
+}
+
+}  // namespace
+
+void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngine& engine) {
+    static const std::vector<std::string> kCodes = {"BRFieldsMissing", "BRGermanRTM", "BRMaxRatio"};
+    const std::vector<std::string>& fields = engine.ConfigurationOrder();
+    std::vector<std::pair<ConfigElement, std::shared_ptr<BaseBusinessRule>>> read;
+    for (const ConfigElement& description : section.Children()) {
+        const ConfigElement code = description.Child("Code");
+        if (code.Text().empty()) {
+            // An element with neither Code, fields nor parameters is no rule
+            // (a remark); one with them was meant as a rule. A remark's text
+            // the accessor has named already, as a text no section reads:
+            // one slip, one finding.
+            if (!code && !description.Has("Fields") && !description.Has("ValueParameters")) {
+                if (description.Text().empty())
+                    description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
+                                     description.Place() +
+                                         ": it holds no Code, fields or parameters: it is no rule, it is ignored");
+                continue;
             }
+            RefuseElement(description, "the rule has no Code: it would check nothing");
         }
+        auto rule = BusinessRuleCatalog(code.Text(), severity);
+        if (!rule)
+            RefuseElement(description, model_vocabulary::UnknownText("Code", code.Text(), kCodes,
+                                                                      "the rule would check nothing"));
+        engine.AddBusinessRule(rule);
+        read.emplace_back(description, rule);
+        for (const ConfigElement& ref : description.Child("Fields").Children("FieldRef")) {
+            CheckFieldReference(ref, fields, "the rule would read an empty value in its place on every row");
+            rule->AddField(ref.Text());
+        }
+        for (const ConfigElement& parameter : description.Child("ValueParameters").Children("Parameter"))
+            ReadParameter(parameter, *rule);
     }
     engine.SizeBusinessResults(severity);
     // A rule without its fields or parameters would fire on every row.
-    for (size_t i = 0; i < read.size(); ++i) {
-        const std::string rule = read[i]->Code() + " (rule " + std::to_string(i + 1) + " of " + sectionName + ")";
-        if (!read[i]->IsConfigured())
-            throw std::runtime_error("Business rule " + rule +
-                                     " is not configured: fields or parameters missing or of the wrong type");
-        // A ratio of a field that is none would never fire, unseen.
-        if (read[i]->Code() == "BRMaxRatio")
-            for (const std::string& code : read[i]->Fields()) {
-                const FieldResult* field = engine.FindResult(code);
-                if (!field || !field->Field())
-                    throw std::runtime_error("Business rule " + rule + " names " + code + ", which is no field");
-            }
-    }
+    for (const auto& [description, rule] : read)
+        if (!rule->IsConfigured())
+            RefuseElement(description, "the rule " + rule->Code() +
+                                           " is not configured: fields or parameters missing or of the wrong type");
 }

@@ -2,13 +2,13 @@
 // Row-level checks over several fields, configured with named, typed
 // parameters under "BusinessValidationErrors" and "BusinessValidationWarnings".
 
-#include <xercesc/dom/DOMElement.hpp>
-
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/config_element.h"
 #include "tapevet/field_types.h"
 
 class TapeEngine;
@@ -44,6 +44,11 @@ public:
     // Sets a parameter from the configuration; unknown names and type
     // mismatches are ignored (the rule then is not configured).
     void RegisterParameter(const std::string& name, EDatatype datatype, const std::string& value);
+    // The data type of the parameter `name`; none for a name the rule does
+    // not read.
+    std::optional<EDatatype> ParameterDatatype(const std::string& name) const;
+    // The names of the rule's parameters.
+    std::vector<std::string> ParameterNames() const;
     void AddField(const std::string& code) { fields_.push_back(code); }
     const std::vector<std::string>& Fields() const { return fields_; }
     const std::string& Code() const { return code_; }
@@ -97,10 +102,16 @@ public:
     double MaxRatio = -1.0;
 };
 
-// "BRFieldsMissing", "BRGermanRTM" or "BRMaxRatio" (exact case); anything
-// else throws "Unknown BusinessRuleCatalog:<code>".
+// "BRFieldsMissing", "BRGermanRTM" or "BRMaxRatio" (exact case); null for
+// anything else.
 std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, Severity severity);
 
-// Reads one business section into the engine. A rule left without its
-// fields or parameters is a configuration error.
-void ReadBusinessRules(const xercesc::DOMElement* section, Severity severity, TapeEngine& engine);
+// Reads one business section into the engine: every child element is one
+// rule, whatever its tag, its parts found by their tags (an element with
+// neither Code, fields nor parameters is no rule: named). Refused, as a rule
+// that would fire on every row or never: a rule without Code or of a Code
+// the catalogue does not know, a FieldRef that names no field, a parameter
+// of another data type than the rule's or whose value is no number or
+// date, a rule left without its fields or parameters. A parameter the rule
+// does not read, and a value not read whole, are named.
+void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngine& engine);

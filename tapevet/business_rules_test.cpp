@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/xml_dom.h"
 #include "tapevet/business_rules.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/tape_values.h"
+#include "tapevet/testing/test_configuration.h"
 
 namespace {
 
@@ -28,13 +28,15 @@ protected:
     }
     // Reads a section of rule descriptions; returns the error text or "".
     std::string Read(const std::string& rules, Severity severity = Severity::Error) {
-        xmldom::SafeParser parser;
-        auto* doc = parser.ParseMemory("<S>" + rules + "</S>", "rules");
+        const std::string tag = severity == Severity::Error ? "BusinessValidationErrors" : "BusinessValidationWarnings";
+        const tapevet_test::TestConfiguration config("<" + tag + ">" + rules + "</" + tag + ">");
+        findings.clear();
         try {
-            ReadBusinessRules(doc->getDocumentElement(), severity, *engine);
+            ReadBusinessRules(config.Section(tag), severity, *engine);
         } catch (const std::exception& e) {
             return e.what();
         }
+        findings = config.Findings();
         return "";
     }
     int Evaluate(size_t index, const std::vector<std::string>& cells) {
@@ -44,6 +46,7 @@ protected:
     }
     std::unique_ptr<TapeEngine> engine;
     RowValues row;
+    std::vector<std::string> findings;  // of the last reading that ended
 };
 
 TEST_F(TapevetBusinessRules, FieldsMissing) {
@@ -105,57 +108,83 @@ TEST_F(TapevetBusinessRules, MaxRatioFiresAboveTheBound) {
     for (const auto& c : cases) EXPECT_EQ(Evaluate(0, {c.part, c.whole, "", ""}), c.result) << c.part << " / " << c.whole;
 }
 
-TEST_F(TapevetBusinessRules, ConfigurationErrors) {
+TEST_F(TapevetBusinessRules, ASlipOfTheRulesIsNamedOrRefused) {
+    ASSERT_EQ(Read("<R><Code> BRFieldsMissing </Code><Fields><FieldRef>\n  A\n</FieldRef><FieldRef>B</FieldRef></Fields>"
+                   "<ValueParameters>" + Parameter("MaxMissing", "INTEGER", "1 ") + Parameter("MaxMising", "INTEGER", "1") +
+                   "</ValueParameters></R>"),
+              "");
+    // White space around a text is no part of it; a parameter the rule does
+    // not read is named.
+    EXPECT_EQ(engine->BusinessRules()[0]->Fields(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "BusinessValidationErrors/R BRFieldsMissing/ValueParameters/Parameter: <Code>MaxMising</Code> "
+                            "is none of MaxMissing: the parameter is no parameter of BRFieldsMissing, it is ignored"}));
+    SetUp();
+    ASSERT_EQ(Read("<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef></Fields>"
+                   "<ValueParameters>" + Parameter("MaxRatio", "DECIMAL", "1,25") + "</ValueParameters></R>"),
+              "");
+    EXPECT_EQ(findings, (std::vector<std::string>{"BusinessValidationErrors/R BRMaxRatio/ValueParameters/Parameter: "
+                                                  "<Value>1,25</Value> is not wholly a number: it is read as 1"}));
+}
+
+TEST_F(TapevetBusinessRules, ARuleThatWouldFireOnEveryRowOrNeverIsRefused) {
     struct Case {
         std::string rules;
         std::string error;
     };
     const std::string fields = "<Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef></Fields>";
+    const std::string place = "BusinessValidationErrors/R";
     const Case cases[] = {
-        {"<R><Code>BRfieldsMissing</Code></R>", "Unknown BusinessRuleCatalog:BRfieldsMissing"},
+        {"<R><Code>BRfieldsMissing</Code></R>",
+         place + " BRfieldsMissing (line 2): <Code>BRfieldsMissing</Code> is none of BRFieldsMissing, BRGermanRTM and "
+                 "BRMaxRatio: the rule would check nothing (BRFieldsMissing differs only in letter case)"},
+        {"<R><Fields><FieldRef>C</FieldRef></Fields></R>", place + " (line 2): the rule has no Code: it would check nothing"},
         {"<R><Code>BRFieldsMissing</Code>" + fields + "<ValueParameters>" + Parameter("MaxMissing", "INTEGER", "abc") +
              "</ValueParameters></R>",
-         "invalid stoi argument"},
-        // A parameter of the wrong type or an unknown name is ignored, which leaves the rule unconfigured.
+         place + " BRFieldsMissing/ValueParameters/Parameter (line 2): <Value>abc</Value> is not a whole number: the "
+                 "rule would compare with none"},
+        {"<R><Code>BRGermanRTM</Code><Fields><FieldRef>D</FieldRef></Fields><ValueParameters>" +
+             Parameter("CutOffDate", "DATE", "31/12/2020") + Parameter("MaxYearRTM", "INTEGER", "30") +
+             "</ValueParameters></R>",
+         place + " BRGermanRTM/ValueParameters/Parameter (line 2): <Value>31/12/2020</Value> is not a date "
+                 "(year-month-day): the rule would compare with none"},
         {"<R><Code>BRGermanRTM</Code><Fields><FieldRef>D</FieldRef></Fields><ValueParameters>" +
              Parameter("CutOffDate", "INTEGER", "5") + Parameter("MaxYearRTM", "INTEGER", "30") +
              "</ValueParameters></R>",
-         "Business rule BRGermanRTM (rule 1 of S) is not configured: fields or parameters missing or of the wrong type"},
+         place + " BRGermanRTM/ValueParameters/Parameter/Datatype (line 2): the parameter CutOffDate of BRGermanRTM is "
+                 "DATE, not INTEGER: the rule would not read it"},
+        {"<R><Code>BRGermanRTM</Code><Fields><FieldRef>D</FieldRef></Fields><ValueParameters>" +
+             Parameter("CutOffDate", "Date", "2020-01-01") + "</ValueParameters></R>",
+         place + " BRGermanRTM/ValueParameters/Parameter (line 2): <Datatype>Date</Datatype> is none of DECIMAL, "
+                 "INTEGER, DATE, LIST, BOOLEAN and TEXT: the rule would not read the parameter (DATE differs only in "
+                 "letter case)"},
         {"<R><Code>BRFieldsMissing</Code>" + fields + "<ValueParameters>" + Parameter("MaxMisssing", "INTEGER", "1") +
              "</ValueParameters></R>",
-         "Business rule BRFieldsMissing (rule 1 of S) is not configured: fields or parameters missing or of the wrong "
-         "type"},
+         place + " BRFieldsMissing (line 2): the rule BRFieldsMissing is not configured: fields or parameters missing "
+                 "or of the wrong type"},
         {"<R><Code>BRFieldsMissing</Code>" + fields + "<ValueParameters>" + Parameter("MaxMissing", "INTEGER", "2") +
              "</ValueParameters></R>",
-         "Business rule BRFieldsMissing (rule 1 of S) is not configured: fields or parameters missing or of the wrong "
-         "type"},
-        // A ratio of one field, or without its bound, or of a field that is none.
+         place + " BRFieldsMissing (line 2): the rule BRFieldsMissing is not configured: fields or parameters missing "
+                 "or of the wrong type"},
+        // A ratio of one field, or of a field that is none; a field of no
+        // field in any rule.
         {"<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef></Fields><ValueParameters>" +
              Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters></R>",
-         "Business rule BRMaxRatio (rule 1 of S) is not configured: fields or parameters missing or of the wrong type"},
-        {"<R><Code>BRMaxRatio</Code>" + fields + "<ValueParameters>" + Parameter("MaxRatio", "INTEGER", "1") +
-             "</ValueParameters></R>",
-         "Business rule BRMaxRatio (rule 1 of S) is not configured: fields or parameters missing or of the wrong type"},
+         place + " BRMaxRatio (line 2): the rule BRMaxRatio is not configured: fields or parameters missing or of the "
+                 "wrong type"},
         {"<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef><FieldRef>Bee</FieldRef></Fields><ValueParameters>" +
              Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters></R>",
-         "Business rule BRMaxRatio (rule 1 of S) names Bee, which is no field"},
+         place + " BRMaxRatio/Fields (line 2): <FieldRef>Bee</FieldRef> names no field of FieldsAndBaseValidation: the "
+                 "rule would read an empty value in its place on every row"},
+        {"<R><Code>BRFieldsMissing</Code><Fields><FieldRef>a</FieldRef><FieldRef>B</FieldRef></Fields>"
+         "<ValueParameters>" + Parameter("MaxMissing", "INTEGER", "1") + "</ValueParameters></R>",
+         place + " BRFieldsMissing/Fields (line 2): <FieldRef>a</FieldRef> names no field of FieldsAndBaseValidation: "
+                 "the rule would read an empty value in its place on every row (A differs only in letter case)"},
     };
     for (const auto& c : cases) {
         SetUp();
         EXPECT_EQ(Read(c.rules), c.error) << c.rules;
     }
-}
-
-TEST_F(TapevetBusinessRules, DescriptionWithoutCodeAddsToThePreviousRule) {
-    ASSERT_EQ(Read("<R><Fields><FieldRef>C</FieldRef></Fields></R>"  // before any rule: ignored
-                   "<R><Code>BRFieldsMissing</Code><Fields><FieldRef>A</FieldRef></Fields></R>"
-                   "<R><Fields><FieldRef>B</FieldRef></Fields><ValueParameters>" +
-                   Parameter("MaxMissing", "INTEGER", "1") + "</ValueParameters></R>"),
-              "");
-    ASSERT_EQ(engine->BusinessRules().size(), 1u);
-    EXPECT_EQ(engine->BusinessRules()[0]->Fields(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(engine->BusinessCounts(Severity::Error).size(), 1u);
-    EXPECT_EQ(engine->BusinessCounts(Severity::Warning).size(), 0u);
 }
 
 }  // namespace

@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/xml_dom.h"
 #include "tapevet/field_rule.h"
+#include "tapevet/testing/test_configuration.h"
 
 namespace {
 
 std::shared_ptr<ItemList> ListXYQ() {
-    xmldom::SafeParser parser;
-    auto* doc = parser.ParseMemory(
-        "<List><Code>l</Code><Items><Item><Name>X</Name></Item><Item><Name>Y</Name></Item>"
-        "<Item><Name>Q</Name></Item></Items></List>",
-        "list");
-    return ItemList::FromElement(doc->getDocumentElement());
+    using tapevet_test::Item;
+    return tapevet_test::TestList("l", {Item("X"), Item("Y"), Item("Q")});
 }
 
 // Checks field A (of `type`) with one comparison rule against a row A, B, C.
@@ -107,8 +103,10 @@ TEST(TapevetComparison, ListItemsSelectTheCells) {
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"", "", ""}, {"X"}, false), kNone);  // empty cell: condition holds
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {"X", "Z"}, false), kind);  // differs from Z
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"Q", "", ""}, {""}, true), kind);  // an empty item selects all
-    EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {}, true), kNone);  // no items: satisfied
-    EXPECT_EQ(Finding(EDatatype::List, finding::GreaterThan, {"NotAField"}, {"X", "", ""}), finding::GreaterThan);
+    // Without items, and for an order, a list comparison adds no rule (its
+    // reader refuses the element): nothing is checked.
+    EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {}, true), kNone);
+    EXPECT_EQ(Finding(EDatatype::List, finding::GreaterThan, {"NotAField"}, {"X", "", ""}), kNone);
 }
 
 }  // namespace

@@ -10,21 +10,19 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "config/config_document.h"
 #include "core/checked_read.h"
 #include "core/file_identity.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/business_rules.h"
+#include "tapevet/configuration_shape.h"
+#include "tapevet/configuration_texts.h"
 #include "tapevet/documentation_writer.h"
-#include "tapevet/dom_text.h"
-#include "tapevet/element_lines.h"
 #include "tapevet/ignored_names.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/text_numbers.h"
 #include "tapevet/transformation_rule_factory.h"
-
-using xercesc::DOMElement;
-using xercesc::DOMNode;
 
 bool InitialiseXml() {
     try {
@@ -36,13 +34,18 @@ bool InitialiseXml() {
     }
 }
 
-xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path) {
+namespace {
+
+// Runs `parse`; a failure of the parser is printed on standard error, then
+// thrown as the run's error naming the document.
+template <class Parse>
+auto Parsed(const std::string& path, Parse&& parse) -> decltype(parse()) {
     // Without its configuration the run can do nothing: after the parser's
     // report on standard error the run ends with a log line naming the
     // document and why it was not read.
     const std::string failure = "Cannot read the configuration document " + path;
     try {
-        return parser.Parse(path);
+        return parse();
     } catch (const xercesc::OutOfMemoryException&) {
         std::cerr << "OutOfMemoryException" << std::endl;
         throw std::runtime_error(failure + ": out of memory");
@@ -62,45 +65,52 @@ xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::strin
     }
 }
 
-void ReadGeneralSection(const DOMElement* general) {
+}  // namespace
+
+xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path) {
+    return Parsed(path, [&] { return parser.Parse(path); });
+}
+
+void ReadGeneralSection(const ConfigElement& general) {
     RunSettings& settings = Settings();
-    for (const DOMNode* node = general->getFirstChild(); node; node = node->getNextSibling()) {
-        if (!tapedom::IsElement(node)) continue;
-        const std::string name = tapedom::NodeName(node);
-        if (name == "SampleSize") settings.SampleFraction = static_cast<double>(StringToFloat(tapedom::Value(node)));
-        else if (name == "MaxDetailErrors") settings.MaxDetailErrors = Stoi(tapedom::Value(node));
-        else if (name == "MaxDetailWarnings") settings.MaxDetailWarnings = Stoi(tapedom::Value(node));
-        else WarnIgnoredName(UnknownElementText(name, "General", ElementLines::LineOf(node)));
+    // Each read as the standard conversions read it (a text that does not
+    // start with a number, or a number out of range, ends the run); more
+    // after the number is named.
+    if (const ConfigElement sample = general.Child("SampleSize")) {
+        settings.SampleFraction = static_cast<double>(StringToFloat(sample.Text()));
+        NameNumberSlip(sample, false);
+    }
+    if (const ConfigElement errors = general.Child("MaxDetailErrors")) {
+        settings.MaxDetailErrors = Stoi(errors.Text());
+        NameNumberSlip(errors, true);
+    }
+    if (const ConfigElement warnings = general.Child("MaxDetailWarnings")) {
+        settings.MaxDetailWarnings = Stoi(warnings.Text());
+        NameNumberSlip(warnings, true);
     }
 }
 
 namespace {
 
-TapeEngine& EngineFor(const std::string& section) {
-    if (!Settings().engine) throw std::runtime_error(section + " comes before FieldsAndBaseValidation");
-    return *Settings().engine;
-}
-
-void ReadSection(const DOMElement* section) {
+// The sections by their names: the lists before the fields that name them,
+// the fields before the automatic lists and business rules that name
+// fields, the detail limits of General before the fields take them.
+void ReadSections(const ConfigElement& root) {
     RunSettings& settings = Settings();
-    const std::string name = xmldom::Name(section);
-    if (name == "General") {
-        ReadGeneralSection(section);
-    } else if (name == "Lists") {
-        settings.lists = std::make_shared<ListRegistry>();
-        for (const auto* list : xmldom::Children(section, "List")) ReadItemList(list, *settings.lists);
-    } else if (name == "FieldsAndBaseValidation") {
-        static const ListRegistry kNoLists;
-        settings.engine = std::make_shared<TapeEngine>(section, settings.lists ? *settings.lists : kNoLists);
-    } else if (name == "AutoLists") {
-        TapeEngine& engine = EngineFor(name);
-        settings.autoLists = ReadAutoLists(section);
+    ReadGeneralSection(root.Child("General"));
+    settings.lists = std::make_shared<ListRegistry>();
+    ReadItemLists(root.Child("Lists"), *settings.lists);
+    // Without fields there is nothing to check: the data pass says so.
+    const ConfigElement fields = root.Child("FieldsAndBaseValidation");
+    if (!fields) return;
+    settings.engine = std::make_shared<TapeEngine>(fields, *settings.lists);
+    TapeEngine& engine = *settings.engine;
+    if (const ConfigElement autoLists = root.Child("AutoLists")) {
+        settings.autoLists = ReadAutoLists(autoLists, engine.ConfigurationOrder());
         for (const auto& list : settings.autoLists->Lists()) engine.BindAutoList(list);
-    } else if (name == "BusinessValidationErrors") {
-        ReadBusinessRules(section, Severity::Error, EngineFor(name));
-    } else if (name == "BusinessValidationWarnings") {
-        ReadBusinessRules(section, Severity::Warning, EngineFor(name));
     }
+    ReadBusinessRules(root.Child("BusinessValidationErrors"), Severity::Error, engine);
+    ReadBusinessRules(root.Child("BusinessValidationWarnings"), Severity::Warning, engine);
 }
 
 }  // namespace
@@ -111,16 +121,26 @@ int LoadConfiguration(const std::string& configPath) {
     std::error_code missing;
     if (std::filesystem::exists(configPath, missing) && !lumo::files::IsRegularFile(configPath))
         throw std::runtime_error("Cannot open file: " + configPath);
-    xmldom::SafeParser parser;
-    xercesc::DOMDocument* document = ParseDocument(parser, configPath);
-    if (!document) return 0;
-    const ElementLines lines(document, configPath);
-    const DOMElement* root = document->getDocumentElement();
+    CollectedFindings findings;
+    const ConfigDocument document =
+        Parsed(configPath, [&] { return ConfigDocument::Parse(configPath, TapevetConfigurationShape(), findings); });
+    const ConfigElement root = ConfigElement::Root(document);
     if (!root) throw std::runtime_error("Cannot load config file, please check .exe parameters");
-    // The first request builds the rule registry, which documents the rule
-    // definitions before anything else is documented.
-    TransformationRuleFactory::Make("RuleDateDefaultNull", "");
-    DocumentationWriter::WriteHeading("REZADEDI FIELDS AND APPLIED RULES");
-    for (const auto* section : xmldom::Children(root)) ReadSection(section);
+    // What the reading named goes to the log before its outcome, whether the
+    // reading ends or is refused.
+    const auto writeFindings = [&findings] {
+        for (const CollectedFindings::Finding& finding : findings.Findings()) WarnIgnoredName(finding.text);
+    };
+    try {
+        // The first request builds the rule registry, which documents the
+        // rule definitions before anything else is documented.
+        TransformationRuleFactory::Make("RuleDateDefaultNull", "");
+        DocumentationWriter::WriteHeading("REZADEDI FIELDS AND APPLIED RULES");
+        ReadSections(root);
+    } catch (...) {
+        writeFindings();
+        throw;
+    }
+    writeFindings();
     return 0;
 }

@@ -1,5 +1,6 @@
-// Reading the configuration document: general settings, lists, field
-// definitions and the configuration errors that end a run.
+// Reading the configuration document by the one accessor: general settings,
+// lists, field definitions, what the reading names and the texts it
+// refuses, which would leave a check checking nothing or flagging every row.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,21 @@ protected:
         std::error_code ec;
         fs::remove(path_, ec);
     }
-    // Loads a document whose root holds `sections`.
+    // Loads a document whose root holds `sections`; keeps the warnings it
+    // writes (its log lines, on standard output, without their time stamps).
     void Load(const std::string& sections) {
         std::ofstream(path_) << "<?xml version=\"1.0\"?>\n<Config>" << sections << "</Config>\n";
-        ASSERT_EQ(LoadConfiguration(path_.string()), 0);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int loaded = -2;
+        try {
+            loaded = LoadConfiguration(path_.string());
+        } catch (...) {
+            Captured();
+            throw;
+        }
+        Captured();
+        ASSERT_EQ(loaded, 0);
     }
     std::string LoadError(const std::string& sections) {
         try {
@@ -45,29 +58,58 @@ protected:
     TapeEngine& Engine() { return *Settings().engine; }
     const FieldDef& Field(const std::string& code) { return *Engine().FindResult(code)->Field(); }
 
+    std::vector<std::string> warnings_;
     fs::path path_ = fs::temp_directory_path() / ("tapevet_cfg_" + std::to_string(::getpid()) + ".xml");
+
+private:
+    void Captured() {
+        static const std::regex line(R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},Warning,(.*))");
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        warnings_.clear();
+        std::string onStandardError;
+        std::istringstream lines(out);
+        for (std::string text; std::getline(lines, text);) {
+            std::smatch match;
+            EXPECT_TRUE(std::regex_match(text, match, line)) << text;
+            warnings_.push_back(match[1]);
+            onStandardError += "Warning: " + std::string(match[1]) + "\n";
+        }
+        EXPECT_EQ(err, onStandardError);
+    }
 };
 
 const std::string kField = "<F><Code>A</Code><Name>Alpha</Name><Datatype>INTEGER</Datatype></F>";
 
 TEST_F(TapevetConfiguration, GeneralSettings) {
     Load("<General><SampleSize>0.1</SampleSize><MaxDetailErrors>12abc</MaxDetailErrors>"
-         "<MaxDetailWarnings> 7</MaxDetailWarnings><Other>x</Other></General>"
+         "<MaxDetailWarnings>\n 7\n</MaxDetailWarnings><Other>x</Other></General>"
          "<FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation>");
     EXPECT_EQ(Settings().SampleFraction, static_cast<double>(0.1f));
     EXPECT_EQ(Settings().MaxDetailErrors, 12);
     EXPECT_EQ(Engine().ErrorDetailLimit(), 12);
     EXPECT_EQ(Engine().WarningDetailLimit(), 7);
     EXPECT_EQ(WarningDetailLimit(), 7);
+    EXPECT_EQ(warnings_, (std::vector<std::string>{
+                             "General: element Other is not read: it is ignored",
+                             "General: <MaxDetailErrors>12abc</MaxDetailErrors> is not a whole number: it is read as 12"}));
 }
 
-TEST_F(TapevetConfiguration, GeneralAfterTheFieldsLeavesTheFieldsWithDefaultLimits) {
+// Sections are found by their names: General's limits reach the fields
+// wherever it stands, and a section written twice is read whole.
+TEST_F(TapevetConfiguration, SectionsAreReadByTheirNamesWhereverTheyStand) {
     Load("<!-- c --><FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation>"
-         "<Unknown/><General><SampleSize>0.5</SampleSize><MaxDetailErrors>3</MaxDetailErrors></General>");
+         "<AutoLists><FieldRef><Code>A</Code></FieldRef></AutoLists>"
+         "<General><SampleSize>0.5</SampleSize><MaxDetailErrors>3</MaxDetailErrors></General>"
+         "<Lists><List><Code>l1</Code><Items><Item><Name>X</Name></Item></Items></List></Lists>"
+         "<Lists><List><Code>l2</Code><Items><Item><Name>Y</Name></Item></Items></List></Lists>");
     EXPECT_EQ(Settings().SampleFraction, 0.5);
-    EXPECT_EQ(Settings().MaxDetailErrors, 3);
-    EXPECT_EQ(Engine().ErrorDetailLimit(), 50000);
+    EXPECT_EQ(Engine().ErrorDetailLimit(), 3);
     EXPECT_EQ(Engine().WarningDetailLimit(), 50000);
+    EXPECT_EQ(Settings().lists->count("l1"), 1u);
+    EXPECT_EQ(Settings().lists->count("l2"), 1u);
+    ASSERT_EQ(Engine().AutoLists().size(), 1u);
+    EXPECT_EQ(Engine().AutoLists()[0]->Column(), Field("A").Index());
 }
 
 TEST_F(TapevetConfiguration, BadGeneralValues) {
@@ -79,21 +121,25 @@ TEST_F(TapevetConfiguration, BadGeneralValues) {
     EXPECT_EQ(LoadError("<General><SampleSize>1e40</SampleSize></General>"), "stof argument out of range");
 }
 
-TEST_F(TapevetConfiguration, FieldsAreNumberedAndKeepNameAndListFromThePreviousElement) {
+// Each field is read from its own element, its parts in any order: no field
+// takes the Name or list of the one before it.
+TEST_F(TapevetConfiguration, FieldsAreNumberedEachReadFromItsOwnParts) {
     const int first = FieldDef::CreatedCount();
-    Load("<Lists><List><Code>l1</Code><Items><Item><Name>X</Name></Item></Items></List></Lists>"
+    Load("<Lists><List><Code>l1</Code><Items><Item><Name>X</Name><ID>1</ID></Item></Items></List></Lists>"
          "<FieldsAndBaseValidation>"
          "<F><Code>A</Code><Name>Alpha</Name><ListCode>l1</ListCode><Datatype>LIST</Datatype></F>"
-         "<G><Code>B</Code><Datatype>LIST</Datatype></G>"
-         "<H><Code>C</Code><Datatype>Decimal</Datatype></H>"
+         "<G><Datatype>\n  DECIMAL\n</Datatype><Code>B</Code></G>"
+         "<H><ListCode>l1</ListCode><Datatype>LIST</Datatype><Name>Gamma</Name><Code>C</Code></H>"
          "</FieldsAndBaseValidation>");
     EXPECT_EQ(Engine().ConfigurationOrder(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(Field("A").Index(), first);
     EXPECT_EQ(Field("C").Index(), first + 2);
-    EXPECT_EQ(Field("B").Name(), "Alpha");
-    EXPECT_TRUE(Field("B").ListKnows("X"));
-    EXPECT_EQ(Field("C").Datatype(), EDatatype::Text);  // data type names are case-sensitive
+    EXPECT_EQ(Field("B").Name(), "");
+    EXPECT_EQ(Field("B").Datatype(), EDatatype::Decimal);
+    EXPECT_EQ(Field("C").Name(), "Gamma");
+    EXPECT_TRUE(Field("C").ListKnows("X"));
     EXPECT_EQ(Engine().FindResult("0")->Field(), nullptr);
+    EXPECT_EQ(warnings_, std::vector<std::string>{});
 }
 
 TEST_F(TapevetConfiguration, DuplicateFieldCode) {
@@ -104,14 +150,15 @@ TEST_F(TapevetConfiguration, DuplicateFieldCode) {
 TEST_F(TapevetConfiguration, ValidationElements) {
     Load("<FieldsAndBaseValidation>"
          "<F><Code>D</Code><Datatype>DATE</Datatype><ValidationError>"
-         "<MinInclusive>2020-01-31</MinInclusive><IsMandatory>true</IsMandatory><IsUnique/></ValidationError></F>"
+         "<MinInclusive>\n  2020-01-31\n</MinInclusive><IsMandatory>false</IsMandatory><IsUnique>FALSE</IsUnique>"
+         "</ValidationError></F>"
          "<F><Code>I</Code><Datatype>INTEGER</Datatype><ValidationWarning>"
-         "<MinInclusive>2020-01-31</MinInclusive><IsMandatory>True</IsMandatory><IsUnique>TRUE</IsUnique>"
+         "<MinInclusive>2020-01-31</MinInclusive><IsMandatory>True</IsMandatory><IsUnique><!-- c -->TRUE</IsUnique>"
          "<IsGreaterThan><FieldName>D</FieldName></IsGreaterThan><Unknown>x</Unknown></ValidationWarning></F>"
          "</FieldsAndBaseValidation>");
     const auto& rules = Engine().FieldRules();
     ASSERT_EQ(rules.size(), 2u);
-    EXPECT_EQ(rules[0]->RuleCount(), 1u);  // "true" is not "True"; an empty IsUnique is skipped
+    EXPECT_EQ(rules[0]->RuleCount(), 1u);  // FALSE in any letter case switches a check off
     EXPECT_EQ(rules[1]->RuleCount(), 4u);
     RowValues row;
     row.Define({"D", "I"});
@@ -120,92 +167,98 @@ TEST_F(TapevetConfiguration, ValidationElements) {
     rules[0]->Validate("2020-01-30", kind, severity, row);
     EXPECT_EQ(kind, finding::Minimum);  // the bound is the date's day number
     severity = Severity::None;
-    rules[1]->Validate("2019", kind, severity, row);  // the bound is the leading number 2020
+    rules[1]->Validate("2019", kind, severity, row);  // the bound is the leading number 2020, named
     EXPECT_EQ(kind, finding::Minimum);
     EXPECT_EQ(severity, Severity::Warning);
+    EXPECT_EQ(warnings_,
+              (std::vector<std::string>{
+                  "FieldsAndBaseValidation/F I/ValidationWarning: element Unknown is not read: it is ignored",
+                  "FieldsAndBaseValidation/F I/ValidationWarning: <MinInclusive>2020-01-31</MinInclusive> is not a "
+                  "whole number: it is read as 2020"}));
 }
 
 TEST_F(TapevetConfiguration, TransformationSwitches) {
     Load("<FieldsAndBaseValidation><F><Code>A</Code><Transformation>"
-         "<RuleNDToNull>TRUE</RuleNDToNull><RuleZeroToNull>false</RuleZeroToNull><RuleTextToNull>yes</RuleTextToNull>"
-         "<RuleDecimalNull/><RuleI15ND>True</RuleI15ND><RuleListND>true</RuleListND>"
+         "<RuleNDToNull>TRUE</RuleNDToNull><RuleZeroToNull>false</RuleZeroToNull>"
+         "<RuleI15ND>\n  True\n</RuleI15ND><RuleListND>true</RuleListND>"
          "</Transformation><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>");
     const auto& rules = Engine().Transformations();
     ASSERT_EQ(rules.size(), 3u);
     EXPECT_EQ(rules[0]->GetName(), "TransformationRuleFactory::makeRuleNDToNull");
     EXPECT_EQ(rules[1]->GetName(), "TransformationRuleFactory::makeRuleI15ND");
     EXPECT_EQ(rules[2]->GetFieldCode(), "A");
-    EXPECT_EQ(LoadError("<FieldsAndBaseValidation><F><Code>A</Code><Transformation>"
+    EXPECT_EQ(LoadError("<FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype><Transformation>"
                         "<ruleNDToNull>true</ruleNDToNull></Transformation></F></FieldsAndBaseValidation>"),
               "class TransformRuleException - With TransformationRule\n--> ruleNDToNull is no transformation rule "
               "(field A, line 2)");
 }
 
-// Every element that no reader knows is named in a warning, in the log (standard
-// output) and on standard error, and the reading goes on without it; a rule
-// that is switched on and does not exist ends the run, naming field and line.
-TEST_F(TapevetConfiguration, NamesThatTakeNoEffectAreNamedWithFieldAndLine) {
-    const std::regex timestamp(R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},Warning,)");
+// What takes no effect is named in a warning, in the log (standard output)
+// and on standard error, and the reading goes on without it; a rule that is
+// switched on and does not exist ends the run, naming field and line, the
+// warnings before it written all the same.
+TEST_F(TapevetConfiguration, NamesThatTakeNoEffectAreNamed) {
     const struct {
         std::string sections;
         std::vector<std::string> warnings;
         std::size_t rules;  // of the first field
     } cases[] = {
         {"<General>\n<MaxDetailError>3</MaxDetailError><SampleSize>1</SampleSize></General>"
-         "<FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation>",
-         {"unknown element MaxDetailError in General (line 3) is ignored"}, 0},
+         "<FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation><BusinessValidationError/>",
+         {"Config: element BusinessValidationError is not read: it is ignored",
+          "General: element MaxDetailError is not read: it is ignored"},
+         0},
         {"<FieldsAndBaseValidation>\n<F><Code>A</Code><Datatype>INTEGER</Datatype>\n<ValidationWarning>"
          "<MaxInclusiv>12</MaxInclusiv><MinInclusive>0</MinInclusive><Empty/><!-- c --></ValidationWarning>\n"
          "<ValidationErrors><IsMandatory>TRUE</IsMandatory></ValidationErrors></F></FieldsAndBaseValidation>",
-         {"unknown element MaxInclusiv in ValidationWarning of field A (line 4) is ignored",
-          "unknown element Empty in ValidationWarning of field A (line 4) is ignored",
-          "unknown element ValidationErrors in field A (line 5) is ignored"},
+         {"FieldsAndBaseValidation/F A: element ValidationErrors is not read: it is ignored",
+          "FieldsAndBaseValidation/F A/ValidationWarning: element MaxInclusiv is not read: it is ignored",
+          "FieldsAndBaseValidation/F A/ValidationWarning: element Empty is not read: it is ignored"},
          1},
         {"<FieldsAndBaseValidation><F><Code>A</Code><Datatype>INTEGER</Datatype><ValidationError>\n"
          "<IsGreaterThan><FieldName>B</FieldName><FieldNam>C</FieldNam></IsGreaterThan>\n"
          "<IfNoEmptyOneFieldIsSet><FieldName>B</FieldName><ItemName>x</ItemName><NotItem>y</NotItem>"
          "</IfNoEmptyOneFieldIsSet></ValidationError></F>"
-         "<F><Code>B</Code><Datatype>INTEGER</Datatype></F></FieldsAndBaseValidation>",
-         {"unknown element FieldNam in IsGreaterThan of ValidationError of field A (line 3) is ignored",
-          "unknown element NotItem in IfNoEmptyOneFieldIsSet of ValidationError of field A (line 4) is ignored"},
+         "<F><Code>B</Code><ListCode>l</ListCode><Datatype>INTEGER</Datatype></F></FieldsAndBaseValidation>",
+         {"FieldsAndBaseValidation/F A/ValidationError/IsGreaterThan: element FieldNam is not read: it is ignored",
+          "FieldsAndBaseValidation/F A/ValidationError/IfNoEmptyOneFieldIsSet: element NotItem is not read: it is "
+          "ignored",
+          "FieldsAndBaseValidation/F A/ValidationError/IfNoEmptyOneFieldIsSet: <ItemName>x</ItemName> is not read: "
+          "the field is INTEGER, not LIST",
+          "FieldsAndBaseValidation/F B: <ListCode>l</ListCode> is not read: the field is INTEGER, not LIST"},
          2},
         {"<FieldsAndBaseValidation><F><Code>A</Code><Transformation>\n<RuleNDToNul>false</RuleNDToNul>"
          "<RuleNDToNull>TRUE</RuleNDToNull></Transformation><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>",
-         {"unknown element RuleNDToNul in Transformation of field A (line 3) is ignored"}, 0},
-        {"<FieldsAndBaseValidation><F><Datatype>TEXT</Datatype><Codes>A</Codes></F></FieldsAndBaseValidation>",
-         {"unknown element Codes in a field without Code (line 2) is ignored"}, 0},
+         {"FieldsAndBaseValidation/F A/Transformation: element RuleNDToNul is no transformation rule: switched off, "
+          "it is ignored"},
+         0},
+        // A value given twice is read once, the last; an attribute is never read.
+        // (The accessor places the field by its first Code.)
+        {"<FieldsAndBaseValidation><F kind=\"key\"><Code>B</Code><Datatype>TEXT</Datatype><Code>A</Code>"
+         "</F></FieldsAndBaseValidation>",
+         {"FieldsAndBaseValidation/F B: attribute kind=\"key\" is not read: attributes are never read, it is ignored",
+          "FieldsAndBaseValidation/F B: it holds 2 Codes: the last, <Code>A</Code>, is read"},
+         0},
     };
     for (const auto& c : cases) {
         Settings().Reset();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Load(c.sections);
-        const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        std::string outText, errText;
-        for (const auto& w : c.warnings) {
-            outText += "TS,Warning," + w + "\n";
-            errText += "Warning: " + w + "\n";
+        const std::string error = LoadError(c.sections);
+        if (error != "no error") {
+            ADD_FAILURE() << error;
+            continue;
         }
-        EXPECT_EQ(std::regex_replace(out, timestamp, "TS,Warning,"), outText);
-        EXPECT_EQ(err, errText);
+        EXPECT_EQ(warnings_, c.warnings) << c.sections;
         EXPECT_EQ(Engine().FieldRules()[0]->RuleCount(), c.rules) << c.sections;
     }
     Settings().Reset();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     const std::string error =
-        LoadError("<FieldsAndBaseValidation>\n<F><Code>A</Code><Datatype>DATE</Datatype>\n<ValidationWarning>"
-                  "<MaxInclusiv>1</MaxInclusiv></ValidationWarning>\n<Transformation>\n"
-                  "<RuleDateDefaultNul>True</RuleDateDefaultNul></Transformation></F></FieldsAndBaseValidation>");
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+        LoadError("<General><SampleSiz>1</SampleSiz></General><FieldsAndBaseValidation>\n<F><Code>A</Code>"
+                  "<Datatype>DATE</Datatype>\n<ValidationWarning><MaxInclusive>2020-1-1</MaxInclusive>"
+                  "</ValidationWarning>\n<Transformation>\n<RuleDateDefaultNul>True</RuleDateDefaultNul>"
+                  "</Transformation></F></FieldsAndBaseValidation>");
     EXPECT_EQ(error, "class TransformRuleException - With TransformationRule\n--> RuleDateDefaultNul is no "
                      "transformation rule (field A, line 6)");
-    // The warnings before it are written all the same.
-    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field A (line 4) is ignored\n";
-    EXPECT_EQ(std::regex_replace(out, timestamp, "TS,Warning,"), "TS,Warning," + warning);
-    EXPECT_EQ(err, "Warning: " + warning);
+    EXPECT_EQ(warnings_, std::vector<std::string>{"General: element SampleSiz is not read: it is ignored"});
 }
 
 TEST_F(TapevetConfiguration, ComparisonItemsAndMode) {
@@ -224,43 +277,103 @@ TEST_F(TapevetConfiguration, ComparisonItemsAndMode) {
     EXPECT_EQ(severity, Severity::Error);
 }
 
-TEST_F(TapevetConfiguration, TwoListSectionsAndAutoLists) {
-    Load("<Lists><List><Code>l1</Code><Items><Item><Name>X</Name></Item></Items></List></Lists>"
-         "<Lists><List><Code>l2</Code><Items><Item><Name>Y</Name></Item></Items></List></Lists>"
-         "<FieldsAndBaseValidation><F><Code>A</Code><ListCode>l2</ListCode><Datatype>LIST</Datatype></F>"
-         "<F><Code>B</Code><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>"
-         "<AutoLists><FieldRef><Code>B</Code></FieldRef><FieldRef><Code>A</Code></FieldRef></AutoLists>");
-    EXPECT_EQ(Settings().lists->count("l1"), 0u);
-    ASSERT_EQ(Engine().AutoLists().size(), 2u);
-    EXPECT_EQ(Engine().AutoLists()[0]->Code(), "B");
-    EXPECT_EQ(Engine().AutoLists()[0]->Column(), Field("B").Index());
-    EXPECT_EQ(LoadError("<Lists><List><Code>l1</Code><Items><Item><Name>X</Name></Item></Items></List></Lists>"
-                        "<Lists/><FieldsAndBaseValidation><F><Code>A</Code><ListCode>l1</ListCode>"
-                        "<Datatype>LIST</Datatype></F></FieldsAndBaseValidation>"),
-              "Unknown list code for field A: l1");
-}
-
-TEST_F(TapevetConfiguration, ErrorsThatWouldCrashEndTheRun) {
+// A text that would leave a check checking nothing, or flagging every row,
+// ends the run, naming the element and its line.
+TEST_F(TapevetConfiguration, ATextThatWouldCheckNothingIsRefused) {
+    const std::string lists =
+        "<Lists><List><Code>lstType</Code><Items><Item><Name>IO</Name><ID>1</ID></Item>"
+        "<Item><Name>REPAY</Name><ID>2</ID></Item></Items></List></Lists>";
+    // A field of `type` with `parts` (its checks), then the field B.
+    const auto field = [&](const std::string& type, const std::string& parts) {
+        return lists + "<FieldsAndBaseValidation><Field><Code>A</Code>" +
+               (type == "LIST" ? "<ListCode>lstType</ListCode>" : "") + "<Datatype>" + type + "</Datatype>" + parts +
+               "</Field><Field><Code>B</Code><Datatype>DATE</Datatype></Field></FieldsAndBaseValidation>";
+    };
+    const auto check = [&](const std::string& type, const std::string& rule) {
+        return field(type, "<ValidationError>" + rule + "</ValidationError>");
+    };
+    const std::string at = "FieldsAndBaseValidation/Field A";
+    const std::string error = at + "/ValidationError";
     struct Case {
         std::string sections;
         std::string error;
     };
     const Case cases[] = {
-        {"<FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation><AutoLists><FieldRef><Code>Z</Code>"
-         "</FieldRef></AutoLists>",
-         "AutoLists names a field that is not defined: Z"},
-        {"<AutoLists/>", "AutoLists comes before FieldsAndBaseValidation"},
-        {"<BusinessValidationErrors/>", "BusinessValidationErrors comes before FieldsAndBaseValidation"},
-        {"<Lists><List><Code>l</Code><Items><Item><ID>1</ID><ID>2</ID><Name>A</Name></Item></Items></List></Lists>",
-         "List l has more IDs than item names"},
-        {"<FieldsAndBaseValidation><F><Code>A</Code><Name>n</Name></F></FieldsAndBaseValidation>",
-         "Field definition without Datatype: A"},
-        {"<FieldsAndBaseValidation><F><Code>A</Code><ValidationError><IsMandatory>TRUE</IsMandatory>"
-         "</ValidationError><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>",
-         "ValidationError element before the Datatype of field A"},
-        {"<FieldsAndBaseValidation><F><Transformation><RuleNDToNull>true</RuleNDToNull></Transformation>"
-         "<Code>A</Code><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>",
-         "Transformation element before the field's Code"},
+        // Switches
+        {check("TEXT", "<IsMandatory>true</IsMandatory>"),
+         error + " (line 2): <IsMandatory>true</IsMandatory> is neither TRUE nor FALSE: the check would check nothing "
+                 "(TRUE differs only in letter case)"},
+        {check("TEXT", "<IsUnique>Yes</IsUnique>"),
+         error + " (line 2): <IsUnique>Yes</IsUnique> is neither TRUE nor FALSE: the check would check nothing"},
+        {check("TEXT", "<IsMandatory/>"),
+         error + " (line 2): <IsMandatory></IsMandatory> is neither TRUE nor FALSE: the check would check nothing"},
+        {field("TEXT", "<Transformation><RuleTextToNull>yes</RuleTextToNull></Transformation>"),
+         at + "/Transformation (line 2): <RuleTextToNull>yes</RuleTextToNull> is neither TRUE nor FALSE: the rule "
+              "would change nothing"},
+        {field("TEXT", "<Transformation><RuleDecimalNull/></Transformation>"),
+         at + "/Transformation (line 2): <RuleDecimalNull></RuleDecimalNull> is neither TRUE nor FALSE: the rule "
+              "would change nothing"},
+        // Data types and lists
+        {field("Decimal", ""),
+         at + " (line 2): <Datatype>Decimal</Datatype> is none of DECIMAL, INTEGER, DATE, LIST, BOOLEAN and TEXT: the "
+              "field would be read as a text, without the check of its type, bounds or comparisons (DECIMAL differs "
+              "only in letter case)"},
+        {field("NUMBER", ""),
+         at + " (line 2): <Datatype>NUMBER</Datatype> is none of DECIMAL, INTEGER, DATE, LIST, BOOLEAN and TEXT: the "
+              "field would be read as a text, without the check of its type, bounds or comparisons"},
+        {lists + "<FieldsAndBaseValidation><Field><Code>A</Code><Datatype>LIST</Datatype></Field>"
+                 "</FieldsAndBaseValidation>",
+         at + " (line 2): the LIST field has no ListCode: its values could be checked against no list"},
+        {lists + "<FieldsAndBaseValidation><Field><Code>A</Code><ListCode>lsttype</ListCode><Datatype>LIST</Datatype>"
+                 "</Field></FieldsAndBaseValidation>",
+         at + " (line 2): <ListCode>lsttype</ListCode> names no List of Lists: the field's values could be checked "
+              "against no list (lstType differs only in letter case)"},
+        // Fields without Code or Datatype
+        {"<FieldsAndBaseValidation><Field><Code>A</Code><Datatype>TEXT</Datatype></Field>"
+         "<Field><Name>n</Name><Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation>",
+         "FieldsAndBaseValidation/Field (line 2): the field after A, has no Code: no finding could name it"},
+        {"<FieldsAndBaseValidation><Field><Code> </Code><Datatype>TEXT</Datatype></Field></FieldsAndBaseValidation>",
+         "FieldsAndBaseValidation/Field (line 2): the Code of the field, the first, is empty: no finding could name it"},
+        {"<FieldsAndBaseValidation><Field><Code>A</Code><Name>n</Name></Field></FieldsAndBaseValidation>",
+         at + " (line 2): the field has no Datatype: none of its values could be checked"},
+        // Bounds
+        {check("DATE", "<MinInclusive>01/01/1990</MinInclusive>"),
+         error + " (line 2): <MinInclusive>01/01/1990</MinInclusive> is not a date (year-month-day): the rule would "
+                 "compare with none"},
+        {check("DECIMAL", "<MinExclusive/>"),
+         error + " (line 2): <MinExclusive></MinExclusive> is not a number: the rule would compare with none"},
+        {check("INTEGER", "<MaxInclusive>ten</MaxInclusive>"),
+         error + " (line 2): <MaxInclusive>ten</MaxInclusive> is not a whole number: the rule would compare with none"},
+        {check("TEXT", "<MaxInclusive>10</MaxInclusive>"),
+         error + "/MaxInclusive (line 2): it would check nothing on a TEXT field"},
+        // Checks a field's type does not have
+        {check("BOOLEAN", "<IsMandatory>TRUE</IsMandatory>"),
+         error + "/IsMandatory (line 2): it would check nothing on a BOOLEAN field"},
+        {check("LIST", "<IsUnique>TRUE</IsUnique>"), error + "/IsUnique (line 2): it would check nothing on a LIST field"},
+        {check("TEXT", "<IsGreaterThan><FieldName>B</FieldName></IsGreaterThan>"),
+         error + "/IsGreaterThan (line 2): it would check nothing on a TEXT field"},
+        {check("DATE", "<IfEmptyOneFieldIsNoSet><FieldName>B</FieldName></IfEmptyOneFieldIsNoSet>"),
+         error + "/IfEmptyOneFieldIsNoSet (line 2): it has no condition: it would check nothing"},
+        {check("LIST", "<IfNoEmptyOneFieldIsSet><FieldName>B</FieldName></IfNoEmptyOneFieldIsSet>"),
+         error + "/IfNoEmptyOneFieldIsSet (line 2): on a LIST field it compares only the values its ItemName or "
+                 "NotItemName select, and it has none: it would check nothing"},
+        // Lists of items and fields
+        {check("LIST", "<IsIn></IsIn>"), error + "/IsIn (line 2): it lists no ItemName: it would flag every value"},
+        {check("LIST", "<IsIn><ItemName>Repay</ItemName></IsIn>"),
+         error + "/IsIn (line 2): <ItemName>Repay</ItemName> names no item of lstType: no value of it could pass (the "
+                 "item REPAY differs only in letter case)"},
+        {check("LIST", "<IfNoEmptyOneFieldIsSet><FieldName>B</FieldName><NotItemName>PART</NotItemName>"
+                       "</IfNoEmptyOneFieldIsSet>"),
+         error + "/IfNoEmptyOneFieldIsSet (line 2): <NotItemName>PART</NotItemName> names no item of lstType: the "
+                 "rule would compare every value"},
+        {check("DATE", "<IsGreaterEqualThan></IsGreaterEqualThan>"),
+         error + "/IsGreaterEqualThan (line 2): it names no FieldName: it would flag every row"},
+        {check("DATE", "<IsGreaterEqualThan><FieldName>b</FieldName></IsGreaterEqualThan>"),
+         error + "/IsGreaterEqualThan (line 2): <FieldName>b</FieldName> names no field of FieldsAndBaseValidation: "
+                 "the rule would compare with nothing in its place (B differs only in letter case)"},
+        {check("DATE", "<IsGreaterEqualThan><FieldName/></IsGreaterEqualThan>"),
+         error + "/IsGreaterEqualThan (line 2): <FieldName></FieldName> names no field of FieldsAndBaseValidation: "
+                 "the rule would compare with nothing in its place"},
     };
     for (const auto& c : cases) {
         Settings().Reset();

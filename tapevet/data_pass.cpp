@@ -54,7 +54,6 @@ struct Range {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::vector<TapeLine> lines;
-    std::int64_t linesWithoutText = 0;
     RowState state;
     RowBatch batch;
     bool prepared = false;
@@ -64,14 +63,11 @@ struct Range {
 // the end of the block when the block is the end of the tape.
 void FindLines(const char* data, Range& range) {
     range.lines.clear();
-    range.linesWithoutText = 0;
     std::size_t at = range.begin;
     while (at < range.end) {
         const void* feed = std::memchr(data + at, '\n', range.end - at);
         const std::size_t stop = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) : range.end;
-        const TapeLine line = MakeTapeLine(data + at, stop - at, feed != nullptr);
-        if (line.text.empty() && !line.lineEnd) ++range.linesWithoutText;
-        range.lines.push_back(line);
+        range.lines.push_back(MakeTapeLine(data + at, stop - at, feed != nullptr));
         at = stop + 1;
     }
 }
@@ -155,12 +151,7 @@ private:
         for (std::size_t i = 0; i < block.used; ++i) {
             Range& range = *block.ranges[i];
             const std::uint64_t room = maxRows_ - std::min(maxRows_, next);
-            if (range.lines.size() > room) {
-                range.lines.resize(static_cast<std::size_t>(room));
-                range.linesWithoutText = 0;
-                for (const TapeLine& line : range.lines)
-                    if (line.text.empty() && !line.lineEnd) ++range.linesWithoutText;
-            }
+            if (range.lines.size() > room) range.lines.resize(static_cast<std::size_t>(room));
             range.batch.firstRow = static_cast<std::int32_t>(next + 1);
             next += range.lines.size();
         }
@@ -194,18 +185,16 @@ private:
             for (std::size_t i = 0; i < block.used; ++i) CheckRange(*block.ranges[i], std::nullopt);
         } else {
             // Each range knows where the sequence stands at its first row:
-            // every row with text before it took the same count of numbers.
+            // every row before it took the same count of numbers.
             std::vector<int> starts(block.used);
             std::int64_t taken = AutoNumberSequenceValue();
             for (std::size_t i = 0; i < block.used; ++i) {
                 starts[i] = static_cast<int>(taken);
                 const Range& range = *block.ranges[i];
                 // A header line is no row: its cells are not transformed.
-                const bool header = range.batch.firstRow == 1 && !range.lines.empty() &&
-                                    !(range.lines[0].text.empty() && !range.lines[0].lineEnd) &&
-                                    engine_.IsHeaderLine(range.lines[0]);
-                taken += numbersPerRow * (static_cast<std::int64_t>(range.lines.size() - range.linesWithoutText) -
-                                          (header ? 1 : 0));
+                const bool header =
+                    range.batch.firstRow == 1 && !range.lines.empty() && engine_.IsHeaderLine(range.lines[0]);
+                taken += numbersPerRow * (static_cast<std::int64_t>(range.lines.size()) - (header ? 1 : 0));
             }
             ForEach(block.used, true, [&](std::size_t k) {
                 CheckRange(*block.ranges[k], numbersPerRow > 0 ? std::optional<int>(starts[k]) : std::nullopt);

@@ -8,48 +8,56 @@
 
 FieldRule::FieldRule(std::shared_ptr<FieldDef> field) : field_(std::move(field)), datatype_(field_->Datatype()) {}
 
-void FieldRule::AddMandatory(Severity severity) {
+bool FieldRule::AddMandatory(Severity severity) {
     switch (datatype_) {
-        case EDatatype::Decimal: decimalRules_.push_back(std::make_unique<IsMandatoryDecimal>(severity)); break;
-        case EDatatype::Integer: integerRules_.push_back(std::make_unique<IsMandatory>(severity)); break;
-        case EDatatype::Date: dateRules_.push_back(std::make_unique<IsMandatoryDate>(severity)); break;
-        case EDatatype::Text: textRules_.push_back(std::make_unique<IsMandatoryText>(severity)); break;
-        case EDatatype::List: listRules_.push_back(std::make_unique<IsMandatoryList>(severity)); break;
-        default: break;
+        case EDatatype::Decimal: decimalRules_.push_back(std::make_unique<IsMandatoryDecimal>(severity)); return true;
+        case EDatatype::Integer: integerRules_.push_back(std::make_unique<IsMandatory>(severity)); return true;
+        case EDatatype::Date: dateRules_.push_back(std::make_unique<IsMandatoryDate>(severity)); return true;
+        case EDatatype::Text: textRules_.push_back(std::make_unique<IsMandatoryText>(severity)); return true;
+        case EDatatype::List: listRules_.push_back(std::make_unique<IsMandatoryList>(severity)); return true;
+        default: return false;
     }
 }
 
 namespace {
 
 template <typename Rules, typename Rule>
-void AppendUnique(Rules& rules, std::vector<UniqueCheck*>& uniques, std::unique_ptr<Rule> rule) {
+bool AppendUnique(Rules& rules, std::vector<UniqueCheck*>& uniques, std::unique_ptr<Rule> rule) {
     uniques.push_back(rule.get());
     rules.push_back(std::move(rule));
+    return true;
+}
+
+bool IsOrderKind(FindingKind kind) {
+    return kind == finding::GreaterThan || kind == finding::GreaterEqualThan || kind == finding::LessThan ||
+           kind == finding::LessEqualThan;
 }
 
 }  // namespace
 
-void FieldRule::AddUnique(Severity severity) {
+bool FieldRule::AddUnique(Severity severity) {
     switch (datatype_) {
-        case EDatatype::Decimal: AppendUnique(decimalRules_, uniques_, std::make_unique<IsUniqueDecimal>(severity)); break;
-        case EDatatype::Integer: AppendUnique(integerRules_, uniques_, std::make_unique<IsUnique>(severity)); break;
-        case EDatatype::Date: AppendUnique(dateRules_, uniques_, std::make_unique<IsDateUnique>(severity)); break;
-        case EDatatype::Text: AppendUnique(textRules_, uniques_, std::make_unique<IsUniqueText>(severity)); break;
-        default: break;
+        case EDatatype::Decimal: return AppendUnique(decimalRules_, uniques_, std::make_unique<IsUniqueDecimal>(severity));
+        case EDatatype::Integer: return AppendUnique(integerRules_, uniques_, std::make_unique<IsUnique>(severity));
+        case EDatatype::Date: return AppendUnique(dateRules_, uniques_, std::make_unique<IsDateUnique>(severity));
+        case EDatatype::Text: return AppendUnique(textRules_, uniques_, std::make_unique<IsUniqueText>(severity));
+        default: return false;
     }
 }
 
-void FieldRule::AddIsIn(std::set<std::string> items, Severity severity) {
-    if (datatype_ == EDatatype::List) listRules_.push_back(std::make_unique<IsIn>(std::move(items), severity));
+bool FieldRule::AddIsIn(std::set<std::string> items, Severity severity) {
+    if (datatype_ != EDatatype::List) return false;
+    listRules_.push_back(std::make_unique<IsIn>(std::move(items), severity));
+    return true;
 }
 
-void FieldRule::AddBound(Severity severity, bool isMinimum, bool isInclusive, double bound) {
+bool FieldRule::AddBound(Severity severity, bool isMinimum, bool isInclusive, double bound) {
     if (datatype_ == EDatatype::Decimal) {
         if (isMinimum && isInclusive) decimalRules_.push_back(std::make_unique<IsGreaterOrEqualDecimal>(severity, bound));
         else if (isMinimum) decimalRules_.push_back(std::make_unique<IsGreaterDecimal>(severity, bound));
         else if (isInclusive) decimalRules_.push_back(std::make_unique<IsSmallerOrEqualDecimal>(severity, bound));
         else decimalRules_.push_back(std::make_unique<IsSmallerDecimal>(severity, bound));
-        return;
+        return true;
     }
     // Integer and date bounds are cut toward zero: MinInclusive 2.7 is 2.
     const int whole = static_cast<int>(bound);
@@ -58,37 +66,47 @@ void FieldRule::AddBound(Severity severity, bool isMinimum, bool isInclusive, do
         else if (isMinimum) integerRules_.push_back(std::make_unique<IsGreater>(severity, whole));
         else if (isInclusive) integerRules_.push_back(std::make_unique<IsSmallerOrEqual>(severity, whole));
         else integerRules_.push_back(std::make_unique<IsSmaller>(severity, whole));
-    } else if (datatype_ == EDatatype::Date) {
+        return true;
+    }
+    if (datatype_ == EDatatype::Date) {
         if (isMinimum && isInclusive) dateRules_.push_back(std::make_unique<IsDateGreaterOrEqual>(severity, whole));
         else if (isMinimum) dateRules_.push_back(std::make_unique<IsDateGreater>(severity, whole));
         else if (isInclusive) dateRules_.push_back(std::make_unique<IsDateSmallerOrEqual>(severity, whole));
         else dateRules_.push_back(std::make_unique<IsDateSmaller>(severity, whole));
+        return true;
     }
+    return false;
 }
 
-void FieldRule::AddComparison(Severity severity, std::vector<std::string> fieldCodes, FindingKind kind,
+bool FieldRule::AddComparison(Severity severity, std::vector<std::string> fieldCodes, FindingKind kind,
                               std::vector<std::string> items, bool allowedItems) {
+    // IfEmptyOneFieldIsNoSet has no condition; on a text or flag an order
+    // holds always; a list compares only the values its items select.
+    if (kind == finding::IfEmptyOneFieldIsNoSet) return false;
     switch (datatype_) {
         case EDatatype::Decimal:
             decimalRules_.push_back(std::make_unique<IsValidComparisonDecimal>(std::move(fieldCodes), kind, severity));
-            break;
+            return true;
         case EDatatype::Integer:
             integerRules_.push_back(std::make_unique<IsValidComparison>(std::move(fieldCodes), kind, severity));
-            break;
+            return true;
         case EDatatype::Date:
             dateRules_.push_back(std::make_unique<IsValidComparisonDate>(std::move(fieldCodes), kind, severity));
-            break;
+            return true;
         case EDatatype::Text:
+            if (IsOrderKind(kind)) return false;
             textRules_.push_back(std::make_unique<IsValidComparisonText>(std::move(fieldCodes), kind, severity));
-            break;
+            return true;
         case EDatatype::List:
+            if (IsOrderKind(kind) || kind == finding::IfEmptyOneFieldIsSet || items.empty()) return false;
             listRules_.push_back(std::make_unique<IsValidComparisonList>(std::move(fieldCodes), std::move(items), kind,
                                                                          allowedItems, severity));
-            break;
+            return true;
         case EDatatype::Boolean:
+            if (IsOrderKind(kind)) return false;
             boolRules_.push_back(std::make_unique<IsValidComparisonBoolean>(std::move(fieldCodes), kind, severity));
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
 }
 

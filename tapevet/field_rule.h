@@ -22,12 +22,16 @@ class FieldRule {
 public:
     explicit FieldRule(std::shared_ptr<FieldDef> field);
 
-    // Rules a data type does not support add nothing.
-    void AddMandatory(Severity severity);
-    void AddUnique(Severity severity);
-    void AddIsIn(std::set<std::string> items, Severity severity);
-    void AddBound(Severity severity, bool isMinimum, bool isInclusive, double bound);
-    void AddComparison(Severity severity, std::vector<std::string> fieldCodes, FindingKind kind,
+    // Each returns whether it added a rule: a rule that would check nothing
+    // on the field's data type adds none (IsMandatory of a BOOLEAN, a bound
+    // of a text, an order comparison of a text or list, an emptiness
+    // comparison of a list without items to select, IfEmptyOneFieldIsNoSet,
+    // which has no condition).
+    bool AddMandatory(Severity severity);
+    bool AddUnique(Severity severity);
+    bool AddIsIn(std::set<std::string> items, Severity severity);
+    bool AddBound(Severity severity, bool isMinimum, bool isInclusive, double bound);
+    bool AddComparison(Severity severity, std::vector<std::string> fieldCodes, FindingKind kind,
                        std::vector<std::string> items, bool allowedItems);
 
     // Checks one cell. The caller starts with kind finding::Start and severity

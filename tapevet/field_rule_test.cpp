@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/xml_dom.h"
 #include "tapevet/field_rule.h"
+#include "tapevet/testing/test_configuration.h"
 #include "tapevet/tape_values.h"
 
 namespace {
@@ -31,12 +31,8 @@ FieldRule MakeRule(EDatatype type, std::shared_ptr<ItemList> list = nullptr) {
 }
 
 std::shared_ptr<ItemList> YesNoList() {
-    xmldom::SafeParser parser;
-    auto* doc = parser.ParseMemory(
-        "<List><Code>lstYN</Code><Items><Item><Name>Y</Name><ID>1</ID><Aliases><AliasName>Yes</AliasName>"
-        "</Aliases></Item><Item><Name>N</Name><ID>2</ID></Item></Items></List>",
-        "list");
-    return ItemList::FromElement(doc->getDocumentElement());
+    using tapevet_test::Item;
+    return tapevet_test::TestList("lstYN", {Item("Y", "1", {"Yes"}), Item("N", "2")});
 }
 
 constexpr auto E = Severity::Error;

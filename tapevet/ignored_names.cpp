@@ -8,8 +8,3 @@ void WarnIgnoredName(const std::string& text) {
     std::cout << Timestamp() << ",Warning," << text << "\n";
     std::cerr << "Warning: " << text << std::endl;
 }
-
-std::string UnknownElementText(const std::string& name, const std::string& where, int line) {
-    return "unknown element " + name + " in " + where + (line > 0 ? " (line " + std::to_string(line) + ")" : "") +
-           " is ignored";
-}

@@ -1,7 +1,8 @@
 #pragma once
-// Names in the configuration that take no effect: an element where no reader
-// knows its name is passed over, as it always was, but not in silence, since
-// a misspelt check (MaxInclusiv) would otherwise drop its findings unseen.
+// What the reading of the configuration names: an element or attribute no
+// reader reads, a text not read as written (config/config_findings.h). The
+// run goes on without it, as it always did, but not in silence, since a
+// misspelt check (MaxInclusiv) would otherwise drop its findings unseen.
 
 #include <string>
 
@@ -9,7 +10,3 @@
 // into its log before the outcome line, and "Warning: <text>" to standard
 // error.
 void WarnIgnoredName(const std::string& text);
-
-// "unknown element <name> in <where> (line <n>) is ignored": the warning of
-// an element no reader knows, with its line when the document has lines.
-std::string UnknownElementText(const std::string& name, const std::string& where, int line);

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/xml_dom.h"
+#include "config/list_reading.h"
 #include "core/int_text.h"
+#include "tapevet/configuration_texts.h"
 
 const std::string& ItemList::GetName(int position) const {
     static const std::string kEmpty;
@@ -16,41 +17,38 @@ int ItemList::IndexOf(const std::string& text) const {
     return it == itemIndex_.end() ? -1 : it->second;
 }
 
-std::shared_ptr<ItemList> ItemList::FromElement(const xercesc::DOMElement* listElement) {
+std::shared_ptr<ItemList> ItemList::FromDefinition(const ListDefinition& definition) {
     auto list = std::make_shared<ItemList>();
-    int item = -1;
-    for (const auto* child : xmldom::Children(listElement)) {
-        const std::string name = xmldom::Name(child);
-        if (name == "Code") {
-            list->code_ = xmldom::Text(child);
-        } else if (name == "Items") {
-            for (const auto* itemElement : xmldom::Children(child, "Item")) {
-                for (const auto* part : xmldom::Children(itemElement)) {
-                    const std::string partName = xmldom::Name(part);
-                    if (partName == "Name") {
-                        ++item;
-                        const std::string text = xmldom::Text(part);
-                        list->itemIndex_[text] = item;
-                        list->names_.push_back(text);
-                    } else if (partName == "ID") {
-                        list->ids_.push_back(static_cast<int>(AtolLike(xmldom::Text(part))));
-                    } else if (partName == "Value") {
-                        list->hasValues_ = true;
-                        list->values_.push_back(xmldom::Text(part));
-                    } else if (partName == "Aliases") {
-                        for (const auto* alias : xmldom::Children(part, "AliasName"))
-                            list->itemIndex_[xmldom::Text(alias)] = item;
-                    }
-                }
-            }
+    list->code_ = definition.code;
+    bool anyId = false;
+    for (const ListItem& item : definition.items) anyId = anyId || item.id.has_value();
+    int index = -1;
+    for (const ListItem& item : definition.items) {
+        if (!item.Taken(anyId)) continue;
+        ++index;
+        list->names_.push_back(*item.name);
+        list->itemIndex_[*item.name] = index;
+        for (const std::string& alias : item.aliases) list->itemIndex_[alias] = index;
+        if (item.id) list->ids_.push_back(static_cast<int>(AtolLike(*item.id)));
+        if (item.value) {
+            list->hasValues_ = true;
+            list->values_.push_back(*item.value);
         }
     }
-    if (list->ids_.size() + 1 > list->names_.size())
-        throw std::runtime_error("List " + list->code_ + " has more IDs than item names");
     return list;
 }
 
-void ReadItemList(const xercesc::DOMElement* listElement, ListRegistry& registry) {
-    auto list = ItemList::FromElement(listElement);
-    registry[list->Code()] = std::move(list);
+void ReadItemLists(const ConfigElement& lists, ListRegistry& registry) {
+    for (const ConfigElement& element : lists.Children("List")) {
+        const ListDefinition definition = ReadList(element);
+        if (!definition.externalAfter.empty())
+            RefuseElement(element, "its items lie in a file (ExternalSource), which Tapevet does not read: every value "
+                                   "of the file would be found unknown; give the items in the list");
+        auto& slot = registry[definition.code];
+        if (slot)
+            element.Note(ConfigFindings::Kind::kValue, "ReadItemLists", __LINE__,
+                         element.Place() + ": a list of Code " + definition.code +
+                             " comes before it: the later is read");
+        slot = ItemList::FromDefinition(definition);
+    }
 }

@@ -2,12 +2,13 @@
 // The code lists of the configuration's "Lists" section. A list field's cells
 // must be one of its item names or aliases.
 
-#include <xercesc/dom/DOMElement.hpp>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "config/config_element.h"
+#include "core/lookup_list.h"
 
 class ItemList {
 public:
@@ -27,9 +28,10 @@ public:
     const std::vector<int>& Ids() const { return ids_; }
     bool HasValues() const { return hasValues_; }
 
-    // Builds a list from a "List" element. A list with more "ID"s than item
-    // names is refused: the last-item look-up would read past its names.
-    static std::shared_ptr<ItemList> FromElement(const xercesc::DOMElement* listElement);
+    // Builds a list from a "List" element as the list reader took it
+    // (config/list_reading.h), as lumorun builds its lists: the items the
+    // list takes, each with its name, aliases, ID and display text.
+    static std::shared_ptr<ItemList> FromDefinition(const ListDefinition& definition);
 
 private:
     std::string code_;
@@ -40,8 +42,11 @@ private:
     bool hasValues_ = false;
 };
 
-// List code -> list; a later list with the same code replaces the earlier one.
+// List code -> list.
 using ListRegistry = std::unordered_map<std::string, std::shared_ptr<ItemList>>;
 
-// Reads one "List" element into the registry.
-void ReadItemList(const xercesc::DOMElement* listElement, ListRegistry& registry);
+// Reads the "List" elements of a "Lists" section into the registry. A list
+// whose items lie in a file (ExternalSource) is refused: Tapevet reads no
+// list file, and every value of the file would be found unknown. A later
+// list with the code of an earlier one replaces it, named.
+void ReadItemLists(const ConfigElement& lists, ListRegistry& registry);

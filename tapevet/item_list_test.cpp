@@ -1,4 +1,4 @@
-// Lists and automatic lists.
+// Lists and automatic lists, read as the configuration gives them.
 
 #include <gtest/gtest.h>
 
@@ -6,50 +6,106 @@
 
 #include "core/xml_dom.h"
 #include "tapevet/auto_list.h"
+#include "tapevet/configuration_texts.h"
 #include "tapevet/item_list.h"
+#include "tapevet/testing/test_configuration.h"
 
 namespace {
 
-TEST(TapevetItemList, NamesAliasesIdsAndValues) {
-    xmldom::SafeParser parser;
-    auto* doc = parser.ParseMemory(
-        "<List><Code>lst</Code><Items>"
+using tapevet_test::TestConfiguration;
+
+// Items are read whole, their parts in any order and without the white space
+// around them, as lumorun reads them: the list reads alike in both programs.
+TEST(TapevetItemList, ReadsItemsWholeAsLumorunDoes) {
+    const TestConfiguration config(
+        "<Lists><List><Code>lst</Code><Items>"
         "<Item><Aliases><AliasName>early</AliasName></Aliases><Name>A</Name><ID>10</ID><Value>va</Value></Item>"
-        "<Item><Name>B</Name><ID>x</ID><Aliases><AliasName>bee</AliasName></Aliases></Item>"
-        "<Item><Name>A</Name></Item>"
-        "</Items><Other/></List>",
-        "list");
-    const auto list = ItemList::FromElement(doc->getDocumentElement());
-    EXPECT_EQ(list->Code(), "lst");
-    EXPECT_EQ(list->IndexOf("A"), 2);      // a repeated name maps to the later item
-    EXPECT_EQ(list->IndexOf("bee"), 1);
-    EXPECT_EQ(list->IndexOf("early"), -1);  // an alias before any name belongs to no item
-    EXPECT_TRUE(list->Contains("early"));
-    EXPECT_FALSE(list->Contains("a"));
-    EXPECT_EQ(list->Names(), (std::vector<std::string>{"", "A", "B", "A"}));
-    EXPECT_EQ(list->Ids(), (std::vector<int>{10, 0}));
-    EXPECT_EQ(list->Values(), (std::vector<std::string>{"", "va"}));
-    EXPECT_TRUE(list->HasValues());
-    EXPECT_EQ(list->GetName(0), "");
-    EXPECT_EQ(list->LastItemName(), "B");  // the name at the position of the ID count
+        "<Item><Name>\n          B\n        </Name><ID> 20 </ID><Aliases><AliasName>bee</AliasName></Aliases></Item>"
+        "<Item><Name>C</Name></Item>"
+        "</Items></List></Lists>");
+    ListRegistry registry;
+    ReadItemLists(config.Section("Lists"), registry);
+    const auto& list = *registry.at("lst");
+    EXPECT_EQ(list.Code(), "lst");
+    EXPECT_EQ(list.IndexOf("early"), 0);  // the alias of its own item, wherever it stands
+    EXPECT_EQ(list.IndexOf("B"), 1);
+    EXPECT_EQ(list.IndexOf("bee"), 1);
+    EXPECT_FALSE(list.Contains("C"));  // without its ID among items with IDs: left out, named
+    EXPECT_FALSE(list.Contains("b"));
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"", "A", "B"}));
+    EXPECT_EQ(list.Ids(), (std::vector<int>{10, 20}));
+    EXPECT_EQ(list.Values(), (std::vector<std::string>{"", "va"}));
+    EXPECT_EQ(list.LastItemName(), "B");
+    EXPECT_EQ(config.Findings(),
+              std::vector<std::string>{"Lists/List lst/Items/Item C: the item has no ID: it is left out, and the text "
+                                       "C reads as the first item, A"});
+}
+
+TEST(TapevetItemList, AListOfAFileIsRefusedAndALaterListOfTheSameCodeNamed) {
+    const TestConfiguration external(
+        "<Lists><List><Code>lst</Code><Items><Item><Name>A</Name><ID>1</ID></Item>"
+        "<ExternalSource><File>lst.csv</File></ExternalSource></Items></List></Lists>");
+    ListRegistry registry;
+    try {
+        ReadItemLists(external.Section("Lists"), registry);
+        ADD_FAILURE() << "no refusal";
+    } catch (const ConfigurationRefused& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Lists/List lst (line 2): its items lie in a file (ExternalSource), which Tapevet does not read: "
+                  "every value "
+                  "of the file would be found unknown; give the items in the list");
+    }
+    const TestConfiguration twice(
+        "<Lists><List><Code>lst</Code><Items><Item><Name>A</Name><ID>1</ID></Item></Items></List>"
+        "<List><Code>lst</Code><Items><Item><Name>B</Name><ID>1</ID></Item></Items></List></Lists>");
+    registry.clear();
+    ReadItemLists(twice.Section("Lists"), registry);
+    EXPECT_TRUE(registry.at("lst")->Contains("B"));
+    EXPECT_FALSE(registry.at("lst")->Contains("A"));
+    EXPECT_EQ(twice.Findings(), std::vector<std::string>{"Lists/List lst: a list of Code lst comes before it: the later is read"});
 }
 
 TEST(TapevetAutoList, CollectsDistinctNonEmptyValuesAndWritesAtMost50000) {
-    xmldom::SafeParser parser;
-    auto* doc = parser.ParseMemory("<AutoLists><FieldRef><Code>A</Code></FieldRef></AutoLists>", "auto");
-    const auto registry = ReadAutoLists(doc->getDocumentElement());
+    const TestConfiguration config("<AutoLists><FieldRef><Code> A </Code></FieldRef></AutoLists>");
+    const auto registry = ReadAutoLists(config.Section("AutoLists"), {"A"});
     auto list = registry->Find("A");
     ASSERT_TRUE(list);
     list->Collect("");
     for (int i = 0; i < 60000; ++i) list->Collect(std::to_string(i));
     list->Collect("7");
     EXPECT_EQ(list->Values().size(), 60000u);
+    xmldom::SafeParser parser;
+    auto* doc = parser.ParseMemory("<AutoLists><FieldRef><Code> A </Code></FieldRef></AutoLists>", "auto");
     WriteAutoListResults(doc->getDocumentElement(), *registry);
     auto* unique = xmldom::FirstChild(xmldom::FirstChild(doc->getDocumentElement(), "FieldRef"), "UniqueItems");
     ASSERT_TRUE(unique);
     const auto items = xmldom::Children(unique, "Item");
     EXPECT_EQ(items.size(), 50000u);
     EXPECT_EQ(xmldom::Text(items.front()), "0");
+}
+
+TEST(TapevetAutoList, AFieldRefOfNoFieldIsRefused) {
+    const struct {
+        std::string refs;
+        std::string error;
+    } cases[] = {
+        {"<FieldRef><Code>loanOriginater</Code></FieldRef>",
+         "AutoLists/FieldRef (line 2): <Code>loanOriginater</Code> names no field of FieldsAndBaseValidation: its "
+         "list would collect nothing"},
+        {"<FieldRef><Code>LOANORIGINATOR</Code></FieldRef>",
+         "AutoLists/FieldRef (line 2): <Code>LOANORIGINATOR</Code> names no field of FieldsAndBaseValidation: its "
+         "list would collect nothing (loanOriginator differs only in letter case)"},
+        {"<FieldRef/>", "AutoLists/FieldRef (line 2): the FieldRef has no Code: its list would collect nothing"},
+    };
+    for (const auto& c : cases) {
+        const TestConfiguration config("<AutoLists>" + c.refs + "</AutoLists>");
+        try {
+            ReadAutoLists(config.Section("AutoLists"), {"loanID", "loanOriginator"});
+            ADD_FAILURE() << c.refs;
+        } catch (const ConfigurationRefused& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
 }
 
 }  // namespace

@@ -22,16 +22,15 @@
 #include "core/commit/run_files.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/configuration.h"
-#include "tapevet/dom_text.h"
 #include "tapevet/result_text.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/transformation_result_xml.h"
 #include "tapevet/transformation_rule_factory.h"
-#include "tapevet/validation_elements.h"
+#include "tapevet/configuration_shape.h"
+#include "tapevet/configuration_texts.h"
 
 using xercesc::DOMElement;
-using xercesc::DOMNode;
 
 namespace {
 
@@ -72,50 +71,61 @@ void ResultWriter::AppendIncorrectFieldCount(DOMElement* section, const std::str
                Shown(rows.size(), static_cast<std::int64_t>(engine_.ErrorDetailLimit()) + 1));
 }
 
+namespace {
+
+// The text of an element as the reader took it (config/config_element.h):
+// without comments and the white space around it.
+std::string ValueOf(const DOMElement* element) { return xmldom::ValueText(element); }
+
+// The last child of tag `tag`: the one the reader read.
+DOMElement* LastChild(DOMElement* parent, const std::string& tag) {
+    const auto children = xmldom::Children(parent, tag);
+    return children.empty() ? nullptr : children.back();
+}
+
+}  // namespace
+
 void ResultWriter::WriteFieldResults(DOMElement* section) {
     const FieldResult& noField = engine_.NoFieldResult();
-    const bool wrongFieldCount = noField.Count(Severity::Error, finding::FieldCount) > 0;
+    if (noField.Count(Severity::Error, finding::FieldCount) > 0) {
+        AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS",
+                                  noField.Rows(Severity::Error, finding::FieldCount));
+        return;
+    }
+    // Each field's results go where the reader took what they are of: its
+    // last Code and Datatype, its transformation rules in the order of its
+    // Transformation elements, its checks in the order written.
     for (auto* fieldElement : xmldom::Children(section)) {
-        for (auto* child : xmldom::Children(fieldElement)) {
-            const std::string name = xmldom::Name(child);
-            if (name == "ID" || name == "Code") {
-                if (wrongFieldCount) {
-                    AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS",
-                                              noField.Rows(Severity::Error, finding::FieldCount));
-                    return;
-                }
-                if (name == "Code") fieldCode_ = tapedom::Value(child);
-                continue;
-            }
-            const FieldResult* result = engine_.FindResult(fieldCode_);
-            if (name == "Datatype") {
-                if (!result || !result->Field()) continue;
-                const std::int32_t count = result->Count(Severity::Error, finding::Format);
-                if (count <= 0) continue;
+        const FieldResult* result = engine_.FindResult(ValueOf(LastChild(fieldElement, "Code")));
+        if (!result || !result->Field()) continue;
+        if (DOMElement* datatype = LastChild(fieldElement, "Datatype")) {
+            const std::int32_t count = result->Count(Severity::Error, finding::Format);
+            if (count > 0) {
                 const auto& rows = result->Rows(Severity::Error, finding::Format);
                 if (result->Field()->Datatype() == EDatatype::List)
-                    AppendListFieldErrors(child, count, rows, *result->Field());
+                    AppendListFieldErrors(datatype, count, rows, *result->Field());
                 else
-                    AppendCountAndRows(child, count, rows, Severity::Error);
-            } else if (name == "Transformation") {
-                for (DOMNode* node = child->getFirstChild(); node; node = node->getNextSibling()) {
-                    if (!tapedom::SwitchedOn(node)) continue;
-                    if (!TransformationRuleFactory::IsRegistered(tapedom::NodeName(node))) continue;
+                    AppendCountAndRows(datatype, count, rows, Severity::Error);
+            }
+        }
+        for (auto* child : xmldom::Children(fieldElement)) {
+            const std::string name = xmldom::Name(child);
+            if (name == "Transformation") {
+                for (auto* rule : xmldom::Children(child)) {
+                    if (!IsRuleSwitchOn(ValueOf(rule))) continue;
+                    if (!TransformationRuleFactory::IsRegistered(xmldom::Name(rule))) continue;
                     const auto& rules = engine_.Transformations();
                     if (transformationPosition_ < rules.size())
-                        AppendSubRuleResults(static_cast<DOMElement*>(node), *rules[transformationPosition_]);
+                        AppendSubRuleResults(rule, *rules[transformationPosition_]);
                     ++transformationPosition_;
                 }
             } else if (name == "ValidationWarning" || name == "ValidationError") {
-                if (!result || !result->Field()) continue;
                 const Severity severity = name == "ValidationWarning" ? Severity::Warning : Severity::Error;
-                for (DOMNode* node = child->getFirstChild(); node; node = node->getNextSibling()) {
-                    if (!tapedom::HasContent(node) || !tapedom::IsElement(node)) continue;
-                    const FindingKind kind = ValidationElementKind(tapedom::NodeName(node));
+                for (auto* rule : xmldom::Children(child)) {
+                    const FindingKind kind = ValidationElementKind(xmldom::Name(rule));
                     if (kind < 0) continue;
                     const std::int32_t count = result->Count(severity, kind);
-                    if (count > 0)
-                        AppendCountAndRows(static_cast<DOMElement*>(node), count, result->Rows(severity, kind), severity);
+                    if (count > 0) AppendCountAndRows(rule, count, result->Rows(severity, kind), severity);
                 }
             }
         }
@@ -268,7 +278,12 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
     if (!document || !document->getDocumentElement())
         throw std::runtime_error("Cannot write in file: " + resultPath);
     ResultWriter writer(engine);
-    for (auto* section : xmldom::Children(document->getDocumentElement())) {
+    DOMElement* root = document->getDocumentElement();
+    // The tools read the counts in General (examples/tapevet/findings.py):
+    // a configuration without one gets one, first.
+    if (!xmldom::FirstChild(root, "General"))
+        root->insertBefore(document->createElement(xmldom::XStr("General")), root->getFirstChild());
+    for (auto* section : xmldom::Children(root)) {
         const std::string name = xmldom::Name(section);
         if (name == "General") {
             AppendTextElement(section, "CountLoans", std::to_string(rows));

@@ -65,7 +65,6 @@ private:
     const TapeEngine& engine_;
     std::size_t transformationPosition_ = 0;
     std::size_t businessPosition_[kSeverityCount] = {0, 0, 0};
-    std::string fieldCode_;
     bool rowFindingsWritten_ = false;
     bool rowWarningsWritten_ = false;
 };

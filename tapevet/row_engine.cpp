@@ -75,10 +75,12 @@ void TapeEngine::CheckHeaderLine(const TapeLine& line) {
     while (true) {
         const size_t comma = text.find(',', start);
         const std::string code(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        // A control character of the code (a NUL, a tab) is shown, as the
+        // result document shows one, so that the log line stays one line.
         if (std::find(seen.begin(), seen.end(), code) != seen.end())
-            throw std::runtime_error("Duplication of code in header file: " + code);
+            throw std::runtime_error("Duplication of code in header file: " + ShownText(code));
         const FieldResult* result = FindResult(code);
-        if (!result || !result->Field()) throw std::runtime_error("Unexpected code in header file: " + code);
+        if (!result || !result->Field()) throw std::runtime_error("Unexpected code in header file: " + ShownText(code));
         seen.push_back(code);
         headerOrder_.push_back(result->Field()->Slot());
         if (comma == std::string_view::npos) break;

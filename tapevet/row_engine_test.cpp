@@ -118,6 +118,9 @@ TEST_F(TapevetRowEngine, HeaderErrors) {
         {{"A,0", true}, "Unexpected code in header file: 0"},
         {{"A,", true}, "Unexpected code in header file: "},
         {{"", false}, "Cannot validation header file: wrong format."},
+        // A control character of a code is shown, so that the log line
+        // stays one line of text.
+        {{std::string_view("A,B\0\t", 5), true}, "Unexpected code in header file: B\\x00\\t"},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -2,9 +2,8 @@
 // Reads the data tape in large blocks of whole lines, the next block read on
 // a thread of its own while the current one is checked. The lines of a block
 // are cut as TapeReader cuts them (MakeTapeLine): a carriage return before the
-// line feed belongs to the line end, a line is cut at a NUL character, a
-// byte-order mark at its start is no part of it, and the last line of the
-// file needs no line feed.
+// line feed belongs to the line end, a byte-order mark at its start is no
+// part of it, and the last line of the file needs no line feed.
 
 #include <cstdio>
 #include <future>

@@ -3,8 +3,6 @@
 // their checks and transformation rules, the business rules and automatic
 // lists, and everything the data pass counts for the result document.
 
-#include <xercesc/dom/DOMElement.hpp>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -14,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/config_element.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/business_rules.h"
 #include "tapevet/field_def.h"
@@ -45,13 +44,16 @@ public:
     // The pseudo field code under which data lines without text are counted.
     static constexpr const char* kNoFieldCode = "0";
 
-    // Builds the engine from the section with the lists current at this
-    // moment; takes the detail limits of the run settings as they stand.
-    TapeEngine(const xercesc::DOMElement* section, const ListRegistry& lists);
+    // Builds the engine from the "FieldsAndBaseValidation" section with the
+    // lists of the configuration; takes the detail limits of the run settings
+    // as they stand.
+    TapeEngine(const ConfigElement& section, const ListRegistry& lists);
     // An engine without fields (for building one field by field).
     TapeEngine();
 
-    void ReadFieldDefinitions(const xercesc::DOMElement* section, const ListRegistry& lists);
+    // Defines a field, with its checks and transformation rules, for each
+    // child element of the section (tapevet/field_reading.cpp).
+    void ReadFieldDefinitions(const ConfigElement& section, const ListRegistry& lists);
     // Registers a field; throws MapMultiEntryException for a code defined twice.
     std::shared_ptr<FieldDef> DefineField(const std::string& code, const std::string& name, EDatatype datatype,
                                           std::shared_ptr<ItemList> list);
@@ -144,7 +146,11 @@ public:
     const std::string& NormalisedLine() const { return own_.normalised; }
 
 private:
-    void ReadField(const xercesc::DOMElement* fieldElement, const ListRegistry& lists);
+    // One field element; `previous` is the code of the field before it, and
+    // the FieldName elements of its comparisons join `references`, checked
+    // once every field is defined.
+    void ReadField(const ConfigElement& field, const ListRegistry& lists, const std::string& previous,
+                   std::vector<ConfigElement>& references);
     bool Split(const TapeLine& line, RowState& state) const;
     void Transform(std::int32_t row, RowState& state, RowBatch& batch);
     void BuildLine(const RowValues& row, std::string& out) const;
@@ -195,11 +201,4 @@ private:
     // The row and batch of the one-row-at-a-time calls (NormaliseRow, CheckRow).
     RowState own_;
     std::unique_ptr<RowBatch> ownBatch_;
-
-    // Reading state of the field elements: stays in force from one element to the next.
-    std::string code_;
-    std::string name_;
-    std::string listCode_;
-    EDatatype datatype_ = EDatatype::Text;
-    std::shared_ptr<FieldRule> currentRule_;
 };

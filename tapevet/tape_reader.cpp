@@ -10,18 +10,14 @@ constexpr std::size_t kBufferBytes = 1 << 20;
 
 TapeLine MakeTapeLine(const char* data, std::size_t size, bool lineEnd) {
     if (lineEnd && size > 0 && data[size - 1] == '\r') --size;
-    bool cutAtNul = false;
-    if (const void* nul = std::memchr(data, '\0', size)) {
-        size = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
-        lineEnd = false;
-        cutAtNul = true;
-    }
+    // A NUL is a byte of its value, as every control character is: the
+    // value is checked and written whole, and the control character named.
     // A byte-order mark inside the tape (tapes saved with one and joined)
     // is no more part of the line's first cell than the file's own.
     const std::size_t mark = lumo::files::Utf8BomLength(std::string_view(data, size));
     // A mark alone on the tape's last line leaves an empty line, as a line
-    // feed alone does: a line without text is one that starts with a NUL.
-    if (mark > 0 && size == mark && !cutAtNul) lineEnd = true;
+    // feed alone does.
+    if (mark > 0 && size == mark) lineEnd = true;
     return TapeLine{std::string_view(data + mark, size - mark), lineEnd, mark > 0};
 }
 

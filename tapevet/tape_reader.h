@@ -1,9 +1,8 @@
 #pragma once
 // Reads the data tape and the header file line by line through a large
-// buffer. A line is read whole whatever its length; one carriage return
-// before the line feed belongs to the line end; a line is cut at a NUL
-// character (a NUL-started line is a line without text); a byte-order mark
-// at its start is no part of it.
+// buffer. A line is read whole whatever its length, a NUL character
+// included; one carriage return before the line feed belongs to the line
+// end; a byte-order mark at its start is no part of it.
 
 #include <cstdio>
 #include <memory>

@@ -25,8 +25,11 @@ TEST(TapevetTapeLine, ByteOrderMarkCarriageReturnAndNul) {
         {"\xEF\xBB", true, "\xEF\xBB", true, false},
         {"\xEF\xBB\xBF", true, "", true, true},            // an empty line
         {"\xEF\xBB\xBF", false, "", true, true},           // alone at the end of the tape: an empty line too
-        {std::string("\xEF\xBB\xBF\0a", 5), true, "", false, true},  // a NUL after it: a line without text
-        {std::string("\0a", 2), true, "", false, false},
+        // A NUL is a byte of the line like any other.
+        {std::string("\xEF\xBB\xBF\0a", 5), true, std::string("\0a", 2), true, true},
+        {std::string("\0a", 2), true, std::string("\0a", 2), true, false},
+        {std::string("BANK\0 A\r", 8), true, std::string("BANK\0 A", 7), true, false},
+        {std::string("\0", 1), false, std::string("\0", 1), false, false},
         {"", false, "", false, false},
     };
     for (const auto& c : cases) {

@@ -130,8 +130,87 @@ TEST_F(PartellCli, PartFilesReplaceEarlierOnes) {
     const auto r = Partell({"tape.csv"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(ReadFile(dir / "tape_1.csv"), "1,new\n");
-    // Only the parts of this split are written.
+    // Only the parts of this split are written; the earlier part stays, named.
     EXPECT_EQ(ReadFile(dir / "tape_2.csv"), "1,from an older split\n");
+    EXPECT_EQ(r.err, "this split wrote 1 part; a part of an earlier split stays beside it: tape_2.csv (1 line)\n");
+}
+
+TEST_F(PartellCli, EarlierPartsThatASplitLeavesAreNamedWithTheirLines) {
+    struct Case {
+        std::string name;
+        std::string input;                                 // the path given
+        std::vector<std::pair<std::string, std::string>> files;  // beside the input before the split
+        std::string err;
+    };
+    const std::string part3 = "1,a\n2,b\n3,c\n";
+    const Case cases[] = {
+        {"none", "tape.csv", {{"tape_1.csv", part3}}, ""},
+        {"after a gap, in the order of their numbers, a last line without line feed counted",
+         "tape.csv",
+         {{"tape_12.csv", "1,x"}, {"tape_3.csv", part3}, {"tape_2.csv", ""}},
+         "this split wrote 1 part; parts of an earlier split stay beside it: tape_2.csv (0 lines), tape_3.csv "
+         "(3 lines), tape_12.csv (1 line)\n"},
+        // What no split of this input writes is no part of it: another
+        // stem, a number partell does not write, another name at the end, a
+        // folder.
+        {"names that are no parts of the input",
+         "tape.csv",
+         {{"tape_02.csv", part3},
+          {"tape_x.csv", part3},
+          {"tapes_2.csv", part3},
+          {"tape_2.csv.old", part3},
+          {"tape_2.csv.incomplete", part3},
+          {"tape_2.CSV", part3},
+          {"tape_.csv", part3}},
+         ""},
+        {"beside an input in a folder, named as its parts are",
+         "sub/tape.csv",
+         {{"sub/tape_4.csv", part3}, {"tape_5.csv", part3}},
+         "this split wrote 1 part; a part of an earlier split stays beside it: sub/tape_4.csv (3 lines)\n"},
+        {"a number beyond every counter", "tape.csv", {{"tape_99999999999999999999999.csv", "1,x\n"}},
+         "this split wrote 1 part; a part of an earlier split stays beside it: tape_99999999999999999999999.csv "
+         "(1 line)\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir here;
+        fs::create_directories((here / c.input).parent_path());
+        WriteFile(here / c.input, "h\nnew\n");
+        for (const auto& [name, text] : c.files) WriteFile(here / name, text);
+        fs::create_directory(here / "tape_7.csv");
+        const auto r = e2e::Run(kExe, {c.input}, here.path());
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        const fs::path part1 = (here / c.input).parent_path() / "tape_1.csv";
+        EXPECT_EQ(ReadFile(part1), "1,new\n") << c.name;
+        // Named, not touched.
+        for (const auto& [name, text] : c.files) {
+            if (here / name == part1) continue;
+            EXPECT_EQ(ReadFile(here / name), text) << c.name << " " << name;
+        }
+    }
+}
+
+TEST_F(PartellCli, APathThatCannotBeLookedAtIsNamedWithTheReason) {
+    fs::create_symlink("b.csv", dir / "a.csv");
+    fs::create_symlink("a.csv", dir / "b.csv");
+    const std::string longName = std::string(296, 'x') + ".csv";
+    struct Case {
+        std::string path;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a.csv", "cannot open 'a.csv': Too many levels of symbolic links\n"},
+        {longName, "cannot open '" + longName + "': File name too long\n"},
+        {"a.csv/tape.csv", "cannot open 'a.csv/tape.csv': Too many levels of symbolic links\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Partell({c.path});
+        EXPECT_EQ(r.exitCode, 255) << c.path;
+        EXPECT_EQ(r.out, "") << c.path;
+        EXPECT_EQ(r.err, c.err) << c.path;
+        EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"a.csv", "b.csv"}));
+    }
 }
 
 }  // namespace

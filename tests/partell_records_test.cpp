@@ -14,6 +14,7 @@
 
 #include "tests/e2e_support.h"
 #include "tests/partell_support.h"
+#include "tests/sanitized_build.h"
 
 namespace {
 
@@ -180,6 +181,36 @@ TEST_F(PartellRecords, AnInputThatCannotBeSplitIsRefusedNamingTheLine) {
          "file)\n"},
         {"an empty input", "", {}, "'tape.csv' is empty: there is no line to split\n"},
     });
+}
+
+TEST_F(PartellRecords, AQuoteThatNeverClosesIsRefusedInBoundedMemory) {
+    // The address of line 2 opens a quote that nothing closes; 48 MB of
+    // lines follow it, three times the longest record of several lines.
+    const std::string line = "L3,1,2020-01-05,100.00,1 High Street Leeds,B3,x";
+    const int lines = 1000000;
+    std::string tape = kHeader + "\nL2,1,2020-01-05,100.00,\"1 High Street,B1,x\n";
+    tape.reserve(tape.size() + static_cast<std::size_t>(lines) * (line.size() + 1));
+    for (int i = 0; i < lines; ++i) tape += line + "\n";
+    ScratchDir dir;
+    WriteFile(dir / "tape.csv", tape);
+    const std::string earlier = "1,a part of an earlier split\n";
+    WriteFile(dir / "tape_1.csv", earlier);
+    // The address space of a split is bounded well below the tape's size,
+    // where a reader that holds the rest of the file runs out of memory. The
+    // sanitizers' runtime reserves far more than that for itself.
+    const std::string limit = e2e::kSanitized ? "" : "ulimit -v 120000 && ";
+    const auto r = e2e::Run("/bin/sh", {"-c", limit + "exec \"$0\" tape.csv", kExe}, dir.path());
+    // The field is still open at the end of the line that takes the record
+    // past 16 MiB: line 2 and its line feed are 43 bytes, each line after it
+    // 47 and a line feed, so line k ends at 43 + 48 (k - 3) + 47 bytes, above
+    // 16,777,216 from k = 349,527.
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "line 2 of 'tape.csv': unpaired double quote in field 5 (the field it opens runs on past 16777216 "
+                     "bytes, still open at the end of line 349527; a record of several lines is at most that long)\n");
+    // No part, no incomplete file; the earlier part as it was.
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"tape.csv", "tape_1.csv"}));
+    EXPECT_EQ(ReadFile(dir / "tape_1.csv"), earlier);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers shared by Partell's end-to-end tests: generated tapes and a run of
-// the built program in a scratch folder.
+// the built program (or of the one LUMO_TEST_PARTELL names: an earlier build,
+// to see what a test finds there) in a scratch folder.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +13,11 @@
 
 namespace partell_e2e {
 
-const std::string kExe = PARTELL_EXE;
+inline std::string ChosenPartell() {
+    const char* chosen = std::getenv("LUMO_TEST_PARTELL");
+    return chosen && *chosen ? std::string(chosen) : std::string(PARTELL_EXE);
+}
+const std::string kExe = ChosenPartell();
 const std::string kHeader = "HEAD1,HEAD2,HEAD3,HEAD4,HEAD5,HEADKEY,HEAD7";
 
 // A data line whose sixth field is the given key.

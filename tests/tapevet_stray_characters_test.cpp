@@ -3,11 +3,14 @@
 // byte-order mark (tapes saved with one and joined): the run ends OK, the
 // result document is written and names the row and field of each control
 // character (shown as \x01, \t, ...) and the row of each mark, and the
-// normalised tape holds each row as read (without the mark).
+// normalised tape holds each row as read (without the mark). A NUL is a
+// control character like any other: its value is kept whole. With
+// LUMO_TEST_TAPEVET another build of tapevet runs the same cases.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -19,11 +22,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using e2e::ReadFile;
 using e2e::ScratchDir;
 using e2e::WriteFile;
 
-const std::string kStrayTapevet = TAPEVET_EXE;
+const std::string kStrayTapevet = std::getenv("LUMO_TEST_TAPEVET") && *std::getenv("LUMO_TEST_TAPEVET")
+                                       ? std::getenv("LUMO_TEST_TAPEVET")
+                                       : TAPEVET_EXE;
 using e2e::kTimestamp;
 
 // A text field with an automatic list, a list field, a date field without
@@ -31,8 +37,8 @@ using e2e::kTimestamp;
 const std::string kStrayConfig =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<C>\n"
     "  <General><MaxDetailErrors>10</MaxDetailErrors></General>\n"
-    "  <Lists><List><Code>lstType</Code><Items><Item><Name>IO</Name></Item><Item><Name>REPAY</Name></Item>"
-    "</Items></List></Lists>\n"
+    "  <Lists><List><Code>lstType</Code><Items><Item><Name>IO</Name><ID>1</ID></Item><Item><Name>REPAY</Name>"
+    "<ID>2</ID></Item></Items></List></Lists>\n"
     "  <FieldsAndBaseValidation>\n"
     "    <F><Code>loanID</Code><Datatype>TEXT</Datatype></F>\n"
     "    <F><Code>loanType</Code><ListCode>lstType</ListCode><Datatype>LIST</Datatype></F>\n"
@@ -126,6 +132,20 @@ TEST_F(TapevetStrayCharacters, EachIsNamedAndTheResultDocumentIsWritten) {
         {"a carriage return between quotes", "\"L,\r1\",IO,2020-01-31,2019-02-01,100\r\n",
          "\"L,\r1\",IO,2020-01-31,2019-02-01,100\n",
          {Control(1, "loanID", "L,\\r1", "\\r"), Leaf("ExceptionMessageRowNumber", "1"), Leaf("Item", "L,\\r1")}},
+        // A NUL is a byte of its value: the list value is none of the
+        // list's, the number no number, the last value kept past it.
+        {"a NUL in a list cell", "L1,IO\0X,2020-01-31,2019-02-01,100\n"s,
+         "L1,IO\0X,2020-01-31,2019-02-01,100\n"s,
+         {Leaf("Count", "1"), Leaf("RowNumber", "1"), Leaf("InvalidItem", "IO\\x00X"),
+          Control(1, "loanType", "IO\\x00X", "\\x00"), Leaf("ExceptionMessageRowNumber", "1"), Leaf("Item", "L1")}},
+        {"a NUL in the last cell", "L1,IO,2020-01-31,2019-02-01,10\0 0\n"s,
+         "L1,IO,2020-01-31,2019-02-01,10\0 0\n"s,
+         {Leaf("Count", "1"), Leaf("RowNumber", "1"), Control(1, "loanBal", "10\\x00 0", "\\x00"),
+          Leaf("ExceptionMessageRowNumber", "1"), Leaf("Item", "L1")}},
+        {"a NUL that starts a line", "\0L1,IO,2020-01-31,2019-02-01,100\n"s,
+         "\0L1,IO,2020-01-31,2019-02-01,100\n"s,
+         {Control(1, "loanID", "\\x00L1", "\\x00"), Leaf("ExceptionMessageRowNumber", "1"),
+          Leaf("Item", "\\x00L1")}},
         {"several in one cell", "L\x7F\x01\x7F,IO,2020-01-31,2019-02-01,100\n",
          "L\x7F\x01\x7F,IO,2020-01-31,2019-02-01,100\n",
          {Leaf("ExceptionMessage", "row 1: the loanID value 'L\\x7F\\x01\\x7F' holds control characters (\\x7F, "

@@ -71,7 +71,8 @@ std::string Config(const std::string& sampleSize) {
            "<Transformation><RuleListLastElement>true</RuleListLastElement></Transformation>"
            "<ValidationWarning><IsIn><ItemName>House</ItemName><ItemName>Flat</ItemName></IsIn></ValidationWarning></F>\n"
            "<F><Code>flag</Code><Name>Flag</Name><Datatype>BOOLEAN</Datatype>"
-           "<ValidationError><IsLessThan><FieldName>seq</FieldName></IsLessThan></ValidationError></F>\n"
+           "<ValidationError><IfNoEmptyOneFieldIsSet><FieldName>comment</FieldName></IfNoEmptyOneFieldIsSet>"
+           "</ValidationError></F>\n"
            "<F><Code>grade</Code><Name>Grade</Name><Datatype>INTEGER</Datatype>"
            "<Transformation><RuleI15ND>true</RuleI15ND></Transformation>"
            "<ValidationWarning><MinExclusive>1</MinExclusive></ValidationWarning></F>\n"
@@ -92,9 +93,9 @@ std::string Config(const std::string& sampleSize) {
            "</BusinessValidationWarnings>\n</Config>\n";
 }
 
-// A tape of `rows` lines; `withoutText` puts a line that starts with a NUL
-// character (a line without text) at every 2000th row.
-std::string ThreadsTape(int rows, bool withoutText) {
+// A tape of `rows` lines; `withNul` puts a line that starts with a NUL
+// character at every 2000th row.
+std::string ThreadsTape(int rows, bool withNul) {
     std::uint32_t seed = 20261213;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525U + 1013904223U;
@@ -105,7 +106,7 @@ std::string ThreadsTape(int rows, bool withoutText) {
     const char* grades[] = {"1", "3", "5", "7", "0", "x", "", "04"};
     std::string tape;
     for (int r = 1; r <= rows; ++r) {
-        if (withoutText && r % 2000 == 0) {
+        if (withNul && r % 2000 == 0) {
             tape += std::string(1, '\0') + "lost line\n";
             continue;
         }
@@ -161,31 +162,30 @@ Outputs Validate(const std::string& config, const std::string& tape, int threads
 TEST(TapevetThreads, OutputsDoNotDependOnTheThreadCount) {
     // What the result document holds besides: removed and changed values
     // (SubRule), findings with their first rows, invalid list items and the
-    // automatic lists; with lines without text only the wrong field count.
-    // The row findings too: the rows without a comment have 12 fields, and
-    // the date and decimal rules empty the values they cannot read.
+    // automatic lists. The row findings too: the rows without a comment have
+    // 12 fields, and the date and decimal rules empty the values they cannot
+    // read; a line that starts with a NUL is a row whose first value holds a
+    // control character, beyond the first 40 row findings.
     const std::vector<std::string> findings = {"<SubRule1>", "<SubRule2>", "<RowNumber>", "<InvalidItem>", "<UniqueItems>",
                                                "fields; the definitions have 13</ExceptionMessage>",
                                                "origDate value 'garbage', which it does not read",
                                                "more row findings not listed (MaxDetailErrors 40)"};
-    const std::vector<std::string> fieldCount = {"INCORRECT NUMBER OF FIELDS", "<ExceptionMessageRowNumber>2000<",
-                                                 "<UniqueItems>"};
     struct Case {
         const char* name;
         std::string sampleSize;
-        bool withoutText;
+        bool withNul;
         const std::vector<std::string>& expected;
     };
     const Case cases[] = {
         {"whole tape", "1", false, findings},
         {"row limit inside a batch", "0.61", false, findings},  // the pass stops after row 7320
-        {"lines without text", "1", true, fieldCount},
+        {"lines that start with a NUL", "1", true, findings},
     };
     const std::string tape = ThreadsTape(12000, false);
-    const std::string tapeWithoutText = ThreadsTape(12000, true);
+    const std::string tapeWithNul = ThreadsTape(12000, true);
     for (const auto& c : cases) {
         const std::string config = Config(c.sampleSize);
-        const std::string& t = c.withoutText ? tapeWithoutText : tape;
+        const std::string& t = c.withNul ? tapeWithNul : tape;
         const Outputs one = Validate(config, t, 1);
         const Outputs eight = Validate(config, t, 8);
         EXPECT_EQ(one.log, "OK\n") << c.name;

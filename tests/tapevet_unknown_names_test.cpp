@@ -1,5 +1,5 @@
 // Names in Tapevet's configuration that take no effect, seen from outside: a
-// misspelt check is named with its field, element and line in the log and on
+// misspelt check is named with its field and element in the log and on
 // standard error and the run goes on without it; a transformation rule that
 // does not exist ends the run, its log line naming the field and the line; a
 // configuration without such names runs as it always did.
@@ -85,27 +85,56 @@ TEST_F(TapevetUnknownNames, ConfigurationWithoutUnknownNamesKeepsItsOneLineLogAn
 }
 
 // The shipped configurations hold no unknown name: their runs keep the log
-// of one line and say nothing on standard error (the tape need not fit).
+// of one line and say nothing on standard error (the tape need not fit). The
+// validation fixture's business section holds a remark, which is no rule,
+// its text named once.
 TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
     const fs::path examples = EXAMPLES_DIR;
     const fs::path fixtures = FIXTURES_DIR;
-    for (const fs::path& config : {examples / "tapevet" / "config.xml", examples / "uk" / "tapevet.xml",
-                                   fixtures / "tapevet" / "validation_config.xml",
-                                   fixtures / "tapevet_transform" / "config.xml"}) {
+    const std::string remark = "BusinessValidationErrors/Remark: the text An element without Code is no rule and "
+                               "takes no results. is not read: Remark holds elements, not a text: it is ignored";
+    for (const auto& [config, warning] : std::vector<std::pair<fs::path, std::string>>{
+             {examples / "tapevet" / "config.xml", ""},
+             {examples / "uk" / "tapevet.xml", ""},
+             {fixtures / "tapevet" / "validation_config.xml", remark},
+             {fixtures / "tapevet_transform" / "config.xml", ""}}) {
         SCOPED_TRACE(config.string());
         const e2e::RunResult run = Run(ReadFile(config));
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,OK\n");
+        EXPECT_EQ(run.err, warning.empty() ? "" : "Warning: " + warning + "\n");
+        EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), (warning.empty() ? "" : "TS,Warning," + warning + "\n") + "TS,OK\n");
+    }
+}
+
+// An element of a business section with neither Code, fields nor parameters
+// is a remark, no rule: one remark, one warning. Its text is named by the
+// reader of every section; an empty one, or one of blanks, as no rule.
+TEST_F(TapevetUnknownNames, RemarkInBusinessSectionIsNamedOnce) {
+    const std::string noRule = "it holds no Code, fields or parameters: it is no rule, it is ignored";
+    for (const auto& [remark, warning] : std::vector<std::pair<std::string, std::string>>{
+             {"<Remark>Checks to come.</Remark>",
+              "the text Checks to come. is not read: Remark holds elements, not a text: it is ignored"},
+             {"<Remark/>", noRule},
+             {"<Remark>\n   </Remark>", noRule},
+             {"<Remark><!-- to come --></Remark>", noRule}}) {
+        SCOPED_TRACE(remark);
+        const e2e::RunResult run = Run(Replaced(
+            kConfig, "</Config>", "<BusinessValidationWarnings>" + remark + "</BusinessValidationWarnings></Config>"));
+        EXPECT_EQ(run.exitCode, 0);
+        const std::string line = "BusinessValidationWarnings/Remark: " + warning;
+        EXPECT_EQ(run.err, "Warning: " + line + "\n");
+        EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,Warning," + line + "\nTS,OK\n");
+        EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), kNormalised);
     }
 }
 
 // "MaxInclusiv" for "MaxInclusive": the run ends OK without the check's two
 // findings, as it did, but says so.
-TEST_F(TapevetUnknownNames, MisspeltCheckIsNamedWithFieldElementAndLine) {
+TEST_F(TapevetUnknownNames, MisspeltCheckIsNamedWithFieldAndElement) {
     const e2e::RunResult run = Run(Replaced(kConfig, "MaxInclusive", "MaxInclusiv"));
     ASSERT_EQ(run.exitCode, 0);
-    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field arrears (line 6) is ignored";
+    const std::string warning =
+        "FieldsAndBaseValidation/Field arrears/ValidationWarning: element MaxInclusiv is not read: it is ignored";
     EXPECT_EQ(run.err, "Warning: " + warning + "\n");
     EXPECT_EQ(Masked(ReadFile(dir / "log.csv")), "TS,Warning," + warning + "\nTS,OK\n");
     EXPECT_EQ(ReadFile(dir / "tapeNorm.csv"), kNormalised);
@@ -118,7 +147,8 @@ TEST_F(TapevetUnknownNames, UnknownTransformationRuleEndsTheRunNamingFieldAndLin
     const e2e::RunResult run =
         Run(Replaced(Replaced(kConfig, "RuleDateDefaultNull", "RuleDateDefaultNul"), "MaxInclusive", "MaxInclusiv"));
     ASSERT_EQ(run.exitCode, 0);
-    const std::string warning = "unknown element MaxInclusiv in ValidationWarning of field arrears (line 6) is ignored";
+    const std::string warning =
+        "FieldsAndBaseValidation/Field arrears/ValidationWarning: element MaxInclusiv is not read: it is ignored";
     const std::string outcome =
         "TS,class TransformRuleException - With TransformationRule --> RuleDateDefaultNul is no "
         "transformation rule (field dateOrig, line 8)\n";

@@ -102,11 +102,17 @@ protected:
     ScratchDir dir;
 };
 
+// The fixture's business section holds a remark, no rule: its text named
+// once, and given no results.
+const std::string kRemark = "BusinessValidationErrors/Remark: the text An element without Code is no rule and takes "
+                            "no results. is not read: Remark holds elements, not a text: it is ignored";
+
 TEST_F(TapevetValidation, TapeAgainstItsExpectedNormalisedTapeAndResultDocument) {
     UseFixture("validation_config.xml", "validation_tape.csv");
     const auto r = Run();
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_TRUE(LogIs(kTimestamp + ",Warning," + kRemark + "\n" + kTimestamp + ",OK\n")) << Read("log.csv");
+    EXPECT_EQ(r.err, "Warning: " + kRemark + "\n");
     EXPECT_EQ(Read("tapeNorm.csv"), ReadFile(kValidationFixtures / "validation_tapeNorm_expected.csv"));
     EXPECT_EQ(Flatten(Read("result.xml")), Lines(ReadFile(kValidationFixtures / "validation_result_expected.txt")));
 }
@@ -126,7 +132,8 @@ TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
         {"B,A,B\n", "Duplication of code in header file: B"},
         {"A,X\n", "Unexpected code in header file: X"},
         {"", "header.csv is incorrect."},
-        {std::string("\0A,B\n", 5), "Cannot validation header file: wrong format."},
+        // A control character of a code is shown as the result document shows one.
+        {std::string("\0A,B\n", 5), "Unexpected code in header file: \\\\x00A"},
     };
     // The normalised tape is made before the header is read: a bad header
     // leaves it empty, kept as incomplete, and the good one in place.
@@ -144,25 +151,41 @@ TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
     EXPECT_TRUE(LogIs(kTimestamp + ",Cannot open file: absent.csv" + kept + "\n")) << Read("log.csv");
 }
 
-TEST_F(TapevetValidation, LineWithoutTextReportsTheWrongNumberOfFieldsInstead) {
+// A NUL is a byte of its value like any other control character: a line
+// that starts with one is a row whose first value holds it, checked and
+// written whole and named with its row and field.
+TEST_F(TapevetValidation, ALineThatStartsWithANulIsARowLikeAnyOther) {
     WriteFile(dir / "config.xml",
-              "<C><General><MaxDetailErrors>1</MaxDetailErrors></General><FieldsAndBaseValidation>"
+              "<C><General><MaxDetailErrors>10</MaxDetailErrors></General><FieldsAndBaseValidation>"
               "<F><Code>A</Code><Datatype>INTEGER</Datatype></F><F><Code>B</Code><Datatype>TEXT</Datatype></F>"
               "</FieldsAndBaseValidation></C>");
     WriteFile(dir / "tape.csv", std::string("x,1\n\0a,b\n2,2\n\0\n\0\n", 17));
     ASSERT_EQ(Run().exitCode, 0);
     EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
-    EXPECT_EQ(Read("tapeNorm.csv"), "x,1\n2,2\n");
-    // The field results give way to the message; the format error of row 1 is not reported.
+    EXPECT_EQ(Read("tapeNorm.csv"), std::string("x,1\n\0a,b\n2,2\n\0,\n\0,\n", 19));
+    // Five rows of an integer (4 bytes) and a text of 1, 1, 1, 0 and 0 bytes.
+    const std::string control = " holds a control character (\\x00), written to the normalised tape as it is";
     EXPECT_EQ(Flatten(Read("result.xml")),
-              (std::vector<std::string>{"C/General/MaxDetailErrors=1", "C/General/CountLoans=5",
-                                        "C/General/PoolTotalSizeBytes=10", "C/FieldsAndBaseValidation/F/Code=A",
+              (std::vector<std::string>{"C/General/MaxDetailErrors=10", "C/General/CountLoans=5",
+                                        "C/General/PoolTotalSizeBytes=23", "C/FieldsAndBaseValidation/F/Code=A",
                                         "C/FieldsAndBaseValidation/F/Datatype=INTEGER",
+                                        "C/FieldsAndBaseValidation/F/Datatype/Count=4",
+                                        "C/FieldsAndBaseValidation/F/Datatype/RowNumber=1",
+                                        "C/FieldsAndBaseValidation/F/Datatype/RowNumber=2",
+                                        "C/FieldsAndBaseValidation/F/Datatype/RowNumber=4",
+                                        "C/FieldsAndBaseValidation/F/Datatype/RowNumber=5",
                                         "C/FieldsAndBaseValidation/F/Code=B",
                                         "C/FieldsAndBaseValidation/F/Datatype=TEXT",
-                                        "C/FieldsAndBaseValidation/ExceptionMessage=INCORRECT NUMBER OF FIELDS",
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=row 2: the A value '\\x00a'" + control,
                                         "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=2",
-                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4"}));
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=row 4 has 1 field; the definitions have 2",
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4",
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=row 4: the A value '\\x00'" + control,
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=4",
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=row 5 has 1 field; the definitions have 2",
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=5",
+                                        "C/FieldsAndBaseValidation/ExceptionMessage=row 5: the A value '\\x00'" + control,
+                                        "C/FieldsAndBaseValidation/ExceptionMessageRowNumber=5"}));
 }
 
 // The faults of whole rows follow the fields in the result document, each
@@ -230,10 +253,13 @@ TEST_F(TapevetValidation, ResultDocumentThatCannotBeWrittenIsAnError) {
         const auto r = e2e::Run(kValidationTapevet, {"config.xml", "tape.csv", result, "log.csv"}, dir.path());
         ASSERT_EQ(r.exitCode, 0);
         const std::string log = Read("log.csv");
-        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Cannot write in file: " + result + ": " + reason +
+        EXPECT_TRUE(std::regex_match(log, std::regex(kTimestamp + ",Warning," + kRemark + "\n" + kTimestamp +
+                                                     ",Cannot write in file: " + result + ": " + reason +
                                                      ",incomplete files: tapeNorm\\.csv\\.incomplete\n")))
             << log;
-        EXPECT_EQ(r.err, "Exception message is: \nCannot write file " + result + ": " + reason + "\n" + log);
+        const std::string outcome = log.substr(log.find('\n') + 1);
+        EXPECT_EQ(r.err, "Warning: " + kRemark + "\nException message is: \nCannot write file " + result + ": " +
+                             reason + "\n" + outcome);
         EXPECT_FALSE(fs::exists(dir / "tapeNorm.csv"));
         fs::remove(dir / "tapeNorm.csv.incomplete");
     }

@@ -30,6 +30,13 @@ def row_numbers(element, tag="RowNumber"):
     return [text(r) for r in element.findall(tag)]
 
 
+def last(element, tag):
+    """The last child of the tag: the one Tapevet reads when a field gives
+    its Code or Datatype twice."""
+    found = element.findall(tag)
+    return found[-1] if found else None
+
+
 class Finding:
     """One finding: severity ("error" or "warning"), field code, what was
     found, its count (empty when the document gives none), the row numbers
@@ -62,8 +69,8 @@ def collect(root):
             finding.cut = not finding.rows
             finding.count = str(len(finding.rows)) if finding.rows else ""
         for field in section:
-            code = text(field.find("Code"))
-            datatype = field.find("Datatype")
+            code = text(last(field, "Code"))
+            datatype = last(field, "Datatype")
             if datatype is not None and datatype.find("Count") is not None:
                 invalid = [text(i) for i in datatype.findall("InvalidItem")]
                 what = f"not {text(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
@@ -81,7 +88,7 @@ def collect(root):
             for rule in section:
                 if rule.find("Count") is not None:
                     fields = ", ".join(text(f) for f in rule.iter("FieldRef"))
-                    found.append(Finding(severity, "(business rule)", text(rule.find("Code")),
+                    found.append(Finding(severity, "(business rule)", text(last(rule, "Code")),
                                          text(rule.find("Count")), row_numbers(rule), fields))
     return found
 
@@ -118,7 +125,7 @@ def main():
                             # \x01 there already, and stays one backslash here.
                             example = f"'{text(sub.find('SourceValueExample'))}' -> '{text(sub.find('TargetValueExample'))}'"
                             rows = " ".join(row_numbers(sub)) or "-"
-                            changes.append((text(field.find("Code")), f"{rule.tag} {sub.tag}",
+                            changes.append((text(last(field, "Code")), f"{rule.tag} {sub.tag}",
                                             text(sub.find("Count")), example, rows))
     print("Values changed by transformation rules:" if changes else "Values changed by transformation rules: none")
     for code, rule, count, example, where in changes:
@@ -127,7 +134,7 @@ def main():
     for auto in root.findall("AutoLists"):
         for ref in auto.findall("FieldRef"):
             items = sorted(text(i) for i in ref.iter("Item"))
-            print(f"Values of {text(ref.find('Code'))}: {', '.join(items)}")
+            print(f"Values of {text(last(ref, 'Code'))}: {', '.join(items)}")
 
     rows = error_rows(found)
     cut = [f for f in found if f.severity == "error" and not f.listed_all_rows()]

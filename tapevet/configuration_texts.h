@@ -1,0 +1,78 @@
+#pragma once
+// How Tapevet's readers take the texts of its configuration, past what the
+// one accessor does for every reader (config/config_element.h: the white
+// space around a value dropped, children found by tag, unknown names named):
+// the closed vocabularies of its checks (switches, data types, field
+// references) and its bounds and numbers, read by the one number and date
+// rule of the configurations (config/value_reading.h).
+//
+// A text a reader does not read whole is named where the element stands,
+// with what the run takes instead (a finding of the document, written to
+// the log as a warning). A text that would leave a check checking nothing,
+// or flagging every row, ends the run instead, naming the element, its line
+// and the text (ConfigurationRefused): a switch that is neither on nor off,
+// a word that is no data type, a field or list item that does not exist, a
+// bound that is no number or date.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config_element.h"
+#include "tapevet/field_types.h"
+
+// A configuration that the run cannot take as it is written.
+class ConfigurationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ConfigurationRefused "<place> (line <n>): <what>" for the element
+// (its line left out when unknown).
+[[noreturn]] void RefuseElement(const ConfigElement& element, const std::string& what);
+// The same for the element's text: "<place of its parent> (line <n>):
+// <tag>text</tag> <why>".
+[[noreturn]] void RefuseText(const ConfigElement& element, const std::string& why);
+// Names the element's text where the document keeps its findings, as a
+// value not read as written: "<place of its parent>: <tag>text</tag> <slip>".
+// `function` and `line` are the source place of the reader.
+void NameText(const ConfigElement& element, std::string_view function, int line, const std::string& slip);
+
+// The switch of a check (IsMandatory, IsUnique): on for TRUE or True, off
+// for FALSE in any letter case; any other text, the empty one included,
+// refused.
+bool ReadCheckSwitch(const ConfigElement& element);
+// The switch of a transformation rule: on for TRUE, off for FALSE, each in
+// any letter case; any other text refused.
+bool ReadRuleSwitch(const ConfigElement& element);
+// Whether a transformation rule's switch text is TRUE, or FALSE, in any
+// letter case (the result document finds the rules switched on by it).
+bool IsRuleSwitchOn(std::string_view text);
+bool IsRuleSwitchOff(std::string_view text);
+
+// The data type a Datatype element names: DECIMAL, INTEGER, DATE, LIST,
+// BOOLEAN or TEXT (as written); any other text refused, `readAs` saying what
+// reading it as a text would do.
+EDatatype ReadDatatype(const ConfigElement& element, std::string_view readAs);
+// The word a data type is written as.
+std::string DatatypeWord(EDatatype datatype);
+
+// A number (a whole number when `wholeNumber`): the number the text starts
+// with, as C's atof reads it; a text not read whole named, one that does not
+// start with a number (the empty one included) refused.
+double ReadNumber(const ConfigElement& element, bool wholeNumber = false);
+// A year-month-day date as a day number: a date written with more than
+// that, or a month rolled over, named and read as the calendar reads it; a
+// text that is no date refused.
+int ReadDate(const ConfigElement& element);
+// Names a text of General or of a parameter that its conversion does not
+// read whole (a number, or a whole number); the conversion keeps its own
+// errors for a text that does not start with a number.
+void NameNumberSlip(const ConfigElement& element, bool wholeNumber);
+
+// Refuses a reference to a field (FieldName, FieldRef) that names none of
+// `codes`, the fields the configuration defines: the rule would flag every
+// row, or check nothing. `consequence` says which.
+void CheckFieldReference(const ConfigElement& reference, const std::vector<std::string>& codes,
+                         std::string_view consequence);

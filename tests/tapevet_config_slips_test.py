@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+"""Slips of a Tapevet configuration, each tried beside the configuration
+meant, on both example configurations: examples/tapevet/config.xml on its
+tape, and examples/uk/tapevet.xml on a UK tape of 30 loans with the ten
+faults of examples/uk/README.md, written compact as it is and pretty-printed
+(every text on a line of its own).
+
+Every slip is read as meant (the run ends OK with the findings of the
+configuration meant and nothing more in its log), named (a warning line of
+the log says what was not read as written), or refused (the run's outcome
+names the element and why, and no result document is written): never fewer
+findings with OK and nothing said, never a rule on every row unsaid. A
+configuration without General still gives the tools their counts
+(examples/tapevet/findings.py and drop_error_rows.py run on its result).
+
+    tests/tapevet_config_slips_test.py <source folder> <tapevet>"""
+
+import concurrent.futures
+import copy
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+MEANT, NAMED, REFUSED = "read as meant", "named", "refused"
+
+
+class Check:
+    def __init__(self):
+        self.failures = []
+
+    def that(self, what, ok, detail=""):
+        if not ok:
+            self.failures.append(f"{what}{': ' + detail if detail else ''}")
+
+
+# ---- the configurations -----------------------------------------------------
+
+def field(root, code):
+    for element in root.find("FieldsAndBaseValidation"):
+        if (element.findtext("Code") or "").strip() == code:
+            return element
+    raise KeyError(code)
+
+
+def rule(root, code, path):
+    found = field(root, code).find(path)
+    if found is None:
+        raise KeyError(f"{code}/{path}")
+    return found
+
+
+def pretty(root):
+    """Every element on a line of its own, every text too."""
+    def lay(element, depth):
+        inner = "\n" + "  " * (depth + 1)
+        if len(element) == 0:
+            if element.text and element.text.strip():
+                element.text = inner + element.text.strip() + "\n" + "  " * depth
+            return
+        if element.text is None or not element.text.strip():
+            element.text = inner
+        for child in element:
+            lay(child, depth + 1)
+            child.tail = inner
+        element[-1].tail = "\n" + "  " * depth
+    lay(root, 0)
+    return root
+
+
+def serialised(root):
+    return ET.tostring(root, encoding="unicode")
+
+
+# ---- the slips --------------------------------------------------------------
+# Each takes the configuration's tree and the names the configuration uses
+# for its parts, and changes the tree; with what it expects and a text the
+# log's warning or outcome holds.
+
+def set_text(element, text):
+    element.text = text
+    return element
+
+
+def text_after_comment(element):
+    value = element.text.strip()
+    element.text = None
+    comment = ET.Comment(" checked at origination ")
+    comment.tail = value
+    element.insert(0, comment)
+
+
+def slips(names):
+    mandatory = lambda r: rule(r, names["mandatory"], "ValidationError/IsMandatory")
+    unique = lambda r: rule(r, names["id"], "ValidationError/IsUnique")
+    date_bound = lambda r: rule(r, names["date"], "ValidationError/" + names["date_bound"])
+    amount_bound = lambda r: rule(r, names["amount"], names["amount_bound"])
+    comparison = lambda r: rule(r, names["date"], "ValidationError/IsGreaterEqualThan/FieldName")
+    business = lambda r: r.find("BusinessValidationErrors")
+
+    def day_month_year(r):
+        year, month, day = date_bound(r).text.strip().split("-")
+        set_text(date_bound(r), f"{day}/{month}/{year}")
+
+    def code_last(r):
+        element = field(r, names["code_moved"])
+        code = element.find("Code")
+        element.remove(code)
+        element.append(code)
+
+    def without(r, parent, tag):
+        parent.remove(parent.find(tag))
+
+    def without_code_after(r, code):
+        fields = list(r.find("FieldsAndBaseValidation"))
+        after = fields[fields.index(field(r, code)) + 1]
+        after.remove(after.find("Code"))
+
+    def first_list_name(r, code, item):
+        for lst in r.find("Lists"):
+            if lst.findtext("Code").strip() == code:
+                for element in lst.iter("Item"):
+                    if element.findtext("Name").strip() == item:
+                        return element.find("Name")
+        raise KeyError(item)
+
+    def field_ref(r, old, new):
+        for ref in business(r).iter("FieldRef"):
+            if ref.text.strip() == old:
+                ref.text = new
+                return
+        raise KeyError(old)
+
+    ident = names["id"]
+    return [
+        # Switches: the white space around a value and a comment in it are no
+        # part of it; any other word than TRUE or FALSE would check nothing.
+        ("IsMandatory with a blank before TRUE", lambda r: set_text(mandatory(r), " TRUE"), MEANT, ""),
+        ("IsMandatory on a line of its own", lambda r: set_text(mandatory(r), "\n        TRUE\n      "), MEANT, ""),
+        ("IsMandatory after a comment", lambda r: text_after_comment(mandatory(r)), MEANT, ""),
+        ("IsMandatory true", lambda r: set_text(mandatory(r), "true"), REFUSED,
+         f"Field {names['mandatory']}/ValidationError (line"),
+        ("IsMandatory Yes", lambda r: set_text(mandatory(r), "Yes"), REFUSED,
+         "<IsMandatory>Yes</IsMandatory> is neither TRUE nor FALSE"),
+        ("IsMandatory empty", lambda r: set_text(mandatory(r), None), REFUSED,
+         "<IsMandatory></IsMandatory> is neither TRUE nor FALSE"),
+        ("IsUnique yes", lambda r: set_text(unique(r), "yes"), REFUSED, "<IsUnique>yes</IsUnique> is neither"),
+        ("IsUnique on a line of its own", lambda r: set_text(unique(r), "\n TRUE \n"), MEANT, ""),
+        # Data types: a word of the five, with its letters as written.
+        ("Datatype Decimal", lambda r: set_text(field(r, names["margin"]).find("Datatype"), "Decimal"), REFUSED,
+         "<Datatype>Decimal</Datatype> is none of DECIMAL, INTEGER, DATE, LIST, BOOLEAN and TEXT"),
+        ("Datatype NUMBER", lambda r: set_text(field(r, names["margin"]).find("Datatype"), "NUMBER"), REFUSED,
+         "<Datatype>NUMBER</Datatype> is none of"),
+        ("Datatype List", lambda r: set_text(field(r, names["list"]).find("Datatype"), "List"), REFUSED,
+         "(LIST differs only in letter case)"),
+        ("Datatype Date", lambda r: set_text(field(r, names["date"]).find("Datatype"), "Date"), REFUSED,
+         "(DATE differs only in letter case)"),
+        ("Datatype with a blank before it", lambda r: set_text(field(r, names["margin"]).find("Datatype"), " DECIMAL"),
+         MEANT, ""),
+        ("Datatype on a line of its own",
+         lambda r: set_text(field(r, names["margin"]).find("Datatype"), "\n    DECIMAL\n  "), MEANT, ""),
+        ("Datatype twice", lambda r: field(r, names["margin"]).insert(0, ET.fromstring("<Datatype>DECIMAL</Datatype>")),
+         NAMED, f"Field {names['margin']}: it holds 2 Datatypes: the last, <Datatype>DECIMAL</Datatype>, is read"),
+        # Bounds: by the one number and date rule.
+        ("date bound on a line of its own", lambda r: set_text(date_bound(r), "\n  " + date_bound(r).text + "\n"),
+         MEANT, ""),
+        ("date bound after a comment", lambda r: text_after_comment(date_bound(r)), MEANT, ""),
+        ("date bound day/month/year", day_month_year, REFUSED, "is not a date (year-month-day)"),
+        ("number bound with more after it", lambda r: set_text(amount_bound(r), names["amount_slip"]), NAMED,
+         names["amount_named"]),
+        ("empty MinExclusive", lambda r: set_text(rule(r, names["balance"], "ValidationError/MinExclusive"), None),
+         REFUSED, "<MinExclusive></MinExclusive> is not a number"),
+        ("misspelt check", lambda r: setattr(rule(r, names["margin"], names["margin_bound"]), "tag", "MaxInclusiv"),
+         NAMED, "element MaxInclusiv is not read: it is ignored"),
+        ("an attribute", lambda r: field(r, ident).set("key", "yes"), NAMED,
+         'attribute key="yes" is not read: attributes are never read'),
+        # Sections and business rules.
+        ("misspelt business section", lambda r: setattr(business(r), "tag", "BusinessValidationError"), NAMED,
+         "element BusinessValidationError is not read: it is ignored"),
+        ("BRFieldsMissing field of no field", lambda r: field_ref(r, names["list"], names["list"] + "s"), REFUSED,
+         f"<FieldRef>{names['list']}s</FieldRef> names no field of FieldsAndBaseValidation"),
+        ("BRFieldsMissing blank field", lambda r: field_ref(r, names["list"], " "), REFUSED,
+         "<FieldRef></FieldRef> names no field of FieldsAndBaseValidation"),
+        # The parts of a field by their names, wherever they stand.
+        ("Code after Datatype", code_last, MEANT, ""),
+        ("IsIn without items", lambda r: [rule(r, names["isin"], names["isin_path"]).remove(i)
+                                          for i in list(rule(r, names["isin"], names["isin_path"]))], REFUSED,
+         "it lists no ItemName: it would flag every value"),
+        ("FieldName of no field", lambda r: set_text(comparison(r), "loanMaturityDat"), REFUSED,
+         "<FieldName>loanMaturityDat</FieldName> names no field of FieldsAndBaseValidation"),
+        ("FieldName blank", lambda r: set_text(comparison(r), ""), REFUSED,
+         "<FieldName></FieldName> names no field of FieldsAndBaseValidation"),
+        ("FieldName in another letter case", lambda r: set_text(comparison(r), "LoanMaturityDate"), REFUSED,
+         "(loanMaturityDate differs only in letter case)"),
+        ("LIST field without ListCode", lambda r: without(r, field(r, names["list"]), "ListCode"), REFUSED,
+         f"Field {names['list']} (line"),
+        ("list Name on a line of its own",
+         lambda r: set_text(first_list_name(r, "lstMortgageType", "REPAY"), "\n            REPAY\n          "), MEANT, ""),
+        ("field without Code", lambda r: without_code_after(r, "loanMaturityDate"), REFUSED,
+         "the field after loanMaturityDate, has no Code"),
+        ("no General", lambda r: r.remove(r.find("General")), MEANT, ""),
+    ]
+
+
+# ---- the runs ---------------------------------------------------------------
+
+class Outcome:
+    def __init__(self, folder, process, findings):
+        self.log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read().splitlines()
+        # Without its time stamp.
+        self.lines = [line.split(",", 1)[1] if "," in line else line for line in self.log]
+        self.outcome = self.lines[-1] if self.lines else ""
+        self.warnings = [line[len("Warning,"):] for line in self.lines if line.startswith("Warning,")]
+        self.result = os.path.exists(os.path.join(folder, "result.xml"))
+        self.findings = findings
+        self.err = process.stderr
+
+
+def run(tapevet, source, scratch, name, config, tape, list_findings):
+    folder = os.path.join(scratch, name)
+    os.makedirs(folder)
+    with open(os.path.join(folder, "config.xml"), "w", encoding="utf-8") as out:
+        out.write(config)
+    shutil.copyfile(tape, os.path.join(folder, "tape.csv"))
+    process = subprocess.run([tapevet, "config.xml", "tape.csv", "result.xml", "log.csv"], cwd=folder,
+                             capture_output=True, text=True, check=False)
+    findings = None
+    if list_findings and os.path.exists(os.path.join(folder, "result.xml")):
+        listed = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "findings.py"),
+                                 "result.xml"], cwd=folder, capture_output=True, text=True, check=False)
+        findings = listed.stdout if listed.returncode == 0 else "findings.py failed: " + listed.stderr
+    return Outcome(folder, process, findings)
+
+
+def uk_tape(source, scratch):
+    """30 loans of the UK example with the ten faults of its README."""
+    folder = os.path.join(scratch, "uk-tape")
+    shutil.copytree(os.path.join(source, "examples", "uk"), folder)
+    subprocess.run([sys.executable, "generate_tape.py", "30", "tape.csv"], cwd=folder, check=True,
+                   capture_output=True)
+    faults = {1: (",2005-06-12,2030-06-12,", ",12/06/2005,2030-06-12,"), 2: (",88400,70121.83,", ",88400,0.00,"),
+              3: (",0.0228,0.0409,", ",2.28,0.0409,"), 5: (",2044-05-01,", ",2044-02-30,"),
+              7: (",SELFEMPLOYED,", ",EMPLOYEE,"), 9: (",15367.64,", ",-15367.64,"), 10: (",61500,", ",61,500,"),
+              12: (",2006-01-10,128000,", ",2006-01-10,128,"), 14: (",2020-05-11,DRIVEBY,", ",20200511,DRIVEBY,"),
+              16: (",407000,2019", ",40700,2019")}
+    path = os.path.join(folder, "tape.csv")
+    lines = open(path, encoding="utf-8").read().split("\n")
+    for number, (old, new) in faults.items():
+        if old not in lines[number - 1]:
+            raise SystemExit(f"the UK tape's row {number} is not the README's: {old} not in it")
+        lines[number - 1] = lines[number - 1].replace(old, new, 1)
+    open(path, "w", encoding="utf-8").write("\n".join(lines))
+    return path
+
+
+# The parts of each configuration the slips change: the fields and the rules
+# they take, and what the log names for the slip of a bound.
+EXAMPLES = {
+    "tapevet": dict(id="loanID", mandatory="loanID", date="loanDateOrig", date_bound="MaxInclusive",
+                    margin="loanIRMargin", margin_bound="ValidationWarning/MaxInclusive", list="borrEmplType",
+                    amount="loanTermOrig", amount_bound="ValidationError/MaxInclusive", amount_slip="480 months",
+                    amount_named="<MaxInclusive>480 months</MaxInclusive> is not a whole number: it is read as 480",
+                    balance="loanBalOrig", isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn",
+                    code_moved="loanBalCurr"),
+    "uk": dict(id="loanID", mandatory="propPropertyType", date="loanDateOrig", date_bound="MaxInclusive",
+               margin="loanIRMargin", margin_bound="ValidationError/MaxInclusive", list="borrEmplType",
+               amount="propValueLatest", amount_bound="ValidationError/MinInclusive", amount_slip="10,000",
+               amount_named="<MinInclusive>10,000</MinInclusive> is not wholly a number: it is read as 10",
+               balance="loanBalOrig", isin="loanDenominationCurrency", isin_path="ValidationWarning/IsIn",
+               code_moved="loanIRMargin"),
+}
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    source, tapevet = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    check = Check()
+    scratch = tempfile.mkdtemp(prefix="tapevet_slips_")
+    try:
+        tapes = {"tapevet": os.path.join(source, "examples", "tapevet", "tape.csv"), "uk": uk_tape(source, scratch)}
+        configs = {"tapevet": os.path.join(source, "examples", "tapevet", "config.xml"),
+                   "uk": os.path.join(source, "examples", "uk", "tapevet.xml")}
+        jobs = []
+        for example, names in EXAMPLES.items():
+            meant = ET.parse(configs[example]).getroot()
+            for layout in ("compact", "pretty"):
+                if example == "tapevet" and layout == "pretty":
+                    continue
+                base = pretty(copy.deepcopy(meant)) if layout == "pretty" else meant
+                jobs.append((example, layout, "meant", None, MEANT, "", serialised(base)))
+                for number, (slip, change, expected, fragment) in enumerate(slips(names)):
+                    root = copy.deepcopy(base)
+                    change(root)
+                    jobs.append((example, layout, slip, number, expected, fragment, serialised(root)))
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            outcomes = list(pool.map(
+                lambda job: run(tapevet, source, scratch, f"{job[0]}-{job[1]}-{job[3]}", job[6],
+                                tapes[job[0]], job[4] == MEANT), jobs))
+        # The meaning: the compact configuration as written.
+        meant = {example: outcome for job, outcome in zip(jobs, outcomes)
+                 if job[1] == "compact" and job[3] is None for example in [job[0]]}
+        for (example, layout, slip, _, expected, fragment, _), outcome in zip(jobs, outcomes):
+            what = f"{example} ({layout}): {slip}"
+            reference = meant[example]
+            if expected == MEANT:
+                check.that(what + ", read as meant: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
+                check.that(what + ", read as meant: nothing named", outcome.warnings == [], str(outcome.warnings))
+                check.that(what + ", read as meant: the findings of the configuration meant",
+                           outcome.findings == reference.findings,
+                           f"\n{outcome.findings}\nagainst\n{reference.findings}")
+            elif expected == NAMED:
+                check.that(what + ", named: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
+                check.that(what + f", named: a warning holds '{fragment}'",
+                           any(fragment in w for w in outcome.warnings), str(outcome.warnings))
+                check.that(what + ", named: on standard error too",
+                           all(f"Warning: {w}" in outcome.err for w in outcome.warnings), outcome.err)
+            else:
+                check.that(what + f", refused: the outcome holds '{fragment}'", fragment in outcome.outcome,
+                           str(outcome.lines))
+                check.that(what + ", refused: no result document", not outcome.result)
+        # A configuration without General: the tools read the counts of the
+        # result document as of any other.
+        for example in EXAMPLES:
+            folder = os.path.join(scratch, f"{example}-compact-{len(slips(EXAMPLES[example])) - 1}")
+            dropped = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
+                                      "result.xml", "tape.csv", "kept.csv"], cwd=folder, capture_output=True,
+                                     text=True, check=False)
+            check.that(f"{example}: drop_error_rows.py on the result without General", dropped.returncode == 0,
+                       dropped.stdout + dropped.stderr)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for failure in check.failures:
+        print("FAIL:", failure)
+    if check.failures:
+        sys.exit(1)
+    print(f"{len(jobs)} configurations: every slip read as meant, named or refused")
+
+
+if __name__ == "__main__":
+    main()
