@@ -1,11 +1,16 @@
 #pragma once
 // The tapes of a run checked before any loan is read: one tape named by two
 // DataFile elements would run twice, every loan counted twice in the pool
-// figures and, with one result name, its rows written twice. The run is
+// figures and, with one result name, its rows written twice; a run without a
+// DataFile would read no loan and write no result file; a DataFile without
+// the override file whose fields Model/OverriddenFields names would have its
+// loans read those columns locked, with nothing to override them. The run is
 // refused instead.
 
 #include <string>
 #include <vector>
+
+class ConfigElement;
 
 // Throws std::runtime_error "CONFIG,<where>, RunOptions/DataFiles: DataFile
 // 1 (FileNameInput a.csv) and DataFile 2 (FileNameInput ./a.csv) name one
@@ -14,3 +19,21 @@
 // same resolved path for a file that does not exist. `tapes` holds the
 // tape of each DataFile (empty: none); `where` is "Country UK".
 void CheckEachTapeOnce(const std::vector<std::string>& tapes, const std::string& where);
+
+// Throws std::runtime_error "CONFIG,<where>, RunOptions: it has no
+// DataFiles: ..." (or "..., RunOptions/DataFiles: it holds no DataFile:
+// ...") when `tapes` is empty. `options` is the RunOptions element.
+void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::string>& tapes,
+                        const std::string& where);
+
+// Throws std::runtime_error "CONFIG,<where>, RunOptions/DataFiles: DataFile
+// 2 (FileNameInput ./b.csv) has no FileNameCalculatedOverride, but
+// Model/OverriddenFields/CalculatedFields names cDTIBorr: ..." for the first
+// DataFile (`tapes`, with the override files of each in `inputOverrides` and
+// `calculatedOverrides`, empty for none) without the file of a kind whose
+// fields `overridden` (the OverriddenFields element) names. The overridden
+// columns are locked against the model's steps on every loan, whether a
+// file gives them values or not.
+void CheckOverrideFilesGiven(const ConfigElement& overridden, const std::vector<std::string>& tapes,
+                             const std::vector<std::string>& inputOverrides,
+                             const std::vector<std::string>& calculatedOverrides, const std::string& where);

@@ -30,17 +30,32 @@ void AlgoManager::ReadCalculatedFields(const ConfigElement& element) {
     }
 }
 
+namespace {
+
+// A field of an override file is the field of its place among the Fields:
+// one without a Code (commented out) keeps its place, which no column takes,
+// so that the later fields still reach their own columns.
+std::string OverriddenCode(const ConfigElement& field, const std::string& kind) {
+    if (field.Has("Code")) return field.ChildText("Code");
+    name_findings::Add("AlgoManager::ReadOverriddenFields", __LINE__,
+                       field.Place() + ": the field has no Code: its field of the " + kind +
+                           " override file is skipped, and the later fields keep their places");
+    return {};
+}
+
+}  // namespace
+
 void AlgoManager::ReadOverriddenFields(const ConfigElement& element) {
     for (const ConfigElement& field : element.Child("InputFields").Children())
-        if (field.Has("Code")) AddOverriddenInputField(field.ChildText("Code"));
+        AddOverriddenInputField(OverriddenCode(field, "input"));
     for (const ConfigElement& field : element.Child("CalculatedFields").Children())
-        if (field.Has("Code")) AddOverriddenCalculatedField(field.ChildText("Code"));
+        AddOverriddenCalculatedField(OverriddenCode(field, "calculated"));
 }
 
 void AlgoManager::ReadReports(const ConfigElement& reports) {
     resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
     // A configuration without the list counts no stress scenarios.
-    const LookupList* scenarios = assumptions_->FindLookupList("lstStressScenarios");
+    const LookupList* scenarios = assumptions_->FindFieldList("lstStressScenarios");
     assumptions_->stressScenarioCount_ = scenarios ? scenarios->ItemCount() : 0;
     report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
 }
@@ -48,7 +63,7 @@ void AlgoManager::ReadReports(const ConfigElement& reports) {
 void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                                 const std::string& listCode) {
     fieldDefinitions_.AddField(datatypeCode, code, defaultText, listCode,
-                               listCode.empty() ? nullptr : assumptions_->FindLookupList(listCode));
+                               listCode.empty() ? nullptr : assumptions_->FindFieldList(listCode));
     const int position = dataContainer_->AddInputField(datatypeCode, code, defaultText, listCode);
     // Table data types create no column, so there is nothing to bind.
     if (position >= 0) dataContainer_->BindInputField(code, position);
@@ -70,9 +85,10 @@ constexpr int kNoColumn = -1;
 // every chunk manager of both passes reads the overridden fields.
 bool NamesColumn(const std::map<std::string, int>& index, const std::string& code, std::vector<int>& positions,
                  int& count, const char* function, const std::string& kind) {
-    if (index.count(code)) return true;
-    name_findings::Add(function, __LINE__,
-                       "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
+    if (!code.empty() && index.count(code)) return true;
+    if (!code.empty())
+        name_findings::Add(function, __LINE__,
+                           "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
     positions.push_back(kNoColumn);
     ++count;
     return false;

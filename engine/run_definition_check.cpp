@@ -47,18 +47,21 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
 
 void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes) {
-    const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
+    const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
     CheckScenarioList(selection, scenarios);
     ReportUnknownScenarioCodes(selection);
 
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
+    const ConfigElement country = SelectedCountry(ConfigElement::Root(configuration), modelCode);
+    CheckSomeTapeIsRun(country.Child("RunOptions"), assumptions.dataFileInputs_, where);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
+    CheckOverrideFilesGiven(country.Child("Model").Child("OverriddenFields"), assumptions.dataFileInputs_,
+                            assumptions.inputOverrideFiles_, assumptions.calculatedOverrideFiles_, where);
     const std::vector<FieldDefinition> definitions =
         ReadFieldDefinitionList(configuration, modelCode);
     // A calculated field given twice is refused before any loan is read.
-    ReadCalculatedFields(
-        SelectedCountry(ConfigElement::Root(configuration), modelCode).Child("RunOptions").Child("CalculatedFields"));
+    ReadCalculatedFields(country.Child("RunOptions").Child("CalculatedFields"));
     ReportDefinitionNames(definitions, assumptions, where);
     if (classes.makeDataContainer) {
         const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);
