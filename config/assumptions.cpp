@@ -104,6 +104,7 @@ LookupList* Assumptions::FindFieldList(const std::string& code) const {
 
 LookupList* Assumptions::FindLookupList(const std::string& code) const {
     if (LookupList* list = FindFieldList(code)) return list;
+    if (!namesMissingLists_) return nullptr;
     // A list misspelt in Lists leaves the steps that read it without it.
     std::lock_guard guard(missingListsLock_);
     if (missingLists_.insert(code).second)

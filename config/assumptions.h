@@ -299,8 +299,12 @@ public:
     SpectrumClass& GetSpectrum(const std::string& code) const;
     // The same, or null when none is registered. A step of a model asks for
     // the lists it reads by their codes: one that Lists does not give is
-    // named (config/name_findings.h), once.
+    // named (config/name_findings.h), once, from NameMissingLists on.
     LookupList* FindLookupList(const std::string& code) const override;
+    // Once the configuration is read and the model set up, the lists the
+    // run's steps ask for are named when Lists does not give them (a list
+    // misspelt there); the readers before name what they miss themselves.
+    void NameMissingLists() { namesMissingLists_ = true; }
     // The same for a code the configuration gives (a field's or an
     // assumption's ListCode), whose reader names it when it names no list.
     LookupList* FindFieldList(const std::string& code) const override;
@@ -501,6 +505,7 @@ protected:
     };
     std::map<std::string, ExternalTableFile> externalTableFiles_;
     // The codes a step asked for that no list has, each named once.
+    bool namesMissingLists_ = false;
     mutable std::mutex missingListsLock_;
     mutable std::set<std::string, std::less<>> missingLists_;
     // Throws std::runtime_error saying why, when the cache file's `record`

@@ -40,37 +40,37 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
                              ": the run would read no loan and write no result file; give a DataFile for each tape");
 }
 
-void CheckOverrideFilesGiven(const ConfigElement& overridden, const std::vector<std::string>& tapes,
-                             const std::vector<std::string>& inputOverrides,
+void CheckOverrideFilesGiven(const ConfigElement& overridden,
+                             const std::function<bool(bool input, const std::string& code)>& namesColumn,
+                             const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
                              const std::vector<std::string>& calculatedOverrides, const std::string& where) {
     const struct {
+        bool input;
         const char* group;
         const std::vector<std::string>& files;
         const char* key;
         const char* locked;
-    } kinds[] = {{"InputFields", inputOverrides, "FileNameInputOverride",
+    } kinds[] = {{true, "InputFields", inputOverrides, "FileNameInputOverride",
                   "keep the tape's cells in those columns, locked against the model's steps"},
-                 {"CalculatedFields", calculatedOverrides, "FileNameCalculatedOverride",
+                 {false, "CalculatedFields", calculatedOverrides, "FileNameCalculatedOverride",
                   "read those columns locked at their start values, not as the model works them out"}};
     for (const auto& kind : kinds) {
-        const std::vector<ConfigElement> fields = overridden.Child(kind.group).Children();
-        if (fields.empty()) continue;
         std::string codes;
         int named = 0;
-        for (const ConfigElement& field : fields) {
+        for (const ConfigElement& field : overridden.Child(kind.group).Children()) {
             const std::string code = field.ChildText("Code");
-            if (code.empty()) continue;
+            if (!namesColumn(kind.input, code)) continue;
             if (named++ < 3) codes += (codes.empty() ? "" : ", ") + code;
         }
+        if (named == 0) continue;
         if (named > 3) codes += " and " + IntToString(named - 3) + " more";
         for (std::size_t f = 0; f < tapes.size(); ++f) {
             if (f < kind.files.size() && !kind.files[f].empty()) continue;
-            throw std::runtime_error(
-                Prefix(where) + "RunOptions/DataFiles: " + DataFileName(f, tapes[f]) + " has no " + kind.key +
-                ", but Model/OverriddenFields/" + kind.group + " names " +
-                (named == 0 ? IntToString(static_cast<int>(fields.size())) + " fields" : codes) + ": its loans would " +
-                kind.locked + ", with no file to override them; give the DataFile its " + kind.key +
-                ", or leave the fields out of OverriddenFields");
+            throw std::runtime_error(Prefix(where) + "RunOptions/DataFiles: " + DataFileName(f, tapes[f]) + " has no " +
+                                     kind.key + ", but Model/OverriddenFields/" + kind.group + " names " + codes +
+                                     ": its loans would " + kind.locked +
+                                     ", with no file to override them; give the DataFile its " + kind.key +
+                                     ", or leave the fields out of OverriddenFields");
         }
     }
 }

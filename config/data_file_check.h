@@ -7,6 +7,7 @@
 // loans read those columns locked, with nothing to override them. The run is
 // refused instead.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
 // 2 (FileNameInput ./b.csv) has no FileNameCalculatedOverride, but
 // Model/OverriddenFields/CalculatedFields names cDTIBorr: ..." for the first
 // DataFile (`tapes`, with the override files of each in `inputOverrides` and
-// `calculatedOverrides`, empty for none) without the file of a kind whose
-// fields `overridden` (the OverriddenFields element) names. The overridden
-// columns are locked against the model's steps on every loan, whether a
-// file gives them values or not.
-void CheckOverrideFilesGiven(const ConfigElement& overridden, const std::vector<std::string>& tapes,
-                             const std::vector<std::string>& inputOverrides,
+// `calculatedOverrides`, empty for none) without the file of a kind of which
+// `overridden` (the OverriddenFields element) names a column
+// (`namesColumn(input, code)`). The overridden columns are locked against
+// the model's steps on every loan, whether a file gives them values or not;
+// a code that names no column locks none, and is named where the fields are
+// read.
+void CheckOverrideFilesGiven(const ConfigElement& overridden,
+                             const std::function<bool(bool input, const std::string& code)>& namesColumn,
+                             const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
                              const std::vector<std::string>& calculatedOverrides, const std::string& where);

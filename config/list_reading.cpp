@@ -137,8 +137,9 @@ void CheckList(const ListDefinition& list, const std::string& place) {
             // A list's items are counted and read by their places, too (the
             // months of a table's columns): a repeat would move every item
             // after it.
-            Report(__LINE__, at + ": the item " + value_reading::Shown(*item.name) + " is given again, with the same ID " +
-                                 value_reading::Shown(item.id.value_or("")) + ": it is read once, where it first stands");
+            Report(__LINE__, at + ": the item " + value_reading::Shown(*item.name) + " is given again" +
+                                 (item.id ? ", with the same ID " + value_reading::Shown(*item.id) : std::string()) +
+                                 ": it is read once, where it first stands");
             continue;
         }
         throw std::runtime_error("CONFIG," + place + ": two items are named " + value_reading::Shown(*item.name) +

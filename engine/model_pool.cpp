@@ -39,6 +39,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
+    a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());

@@ -56,15 +56,21 @@ void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, cons
     const ConfigElement country = SelectedCountry(ConfigElement::Root(configuration), modelCode);
     CheckSomeTapeIsRun(country.Child("RunOptions"), assumptions.dataFileInputs_, where);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
-    CheckOverrideFilesGiven(country.Child("Model").Child("OverriddenFields"), assumptions.dataFileInputs_,
-                            assumptions.inputOverrideFiles_, assumptions.calculatedOverrideFiles_, where);
     const std::vector<FieldDefinition> definitions =
         ReadFieldDefinitionList(configuration, modelCode);
+    const std::unique_ptr<DataContainer> table =
+        classes.makeDataContainer ? classes.makeDataContainer(&assumptions, 0) : nullptr;
+    if (table) table->CreateCalculatedFields(assumptions.runMode_);
+    std::set<std::string> inputColumns;
+    for (const FieldDefinition& definition : definitions) inputColumns.insert(definition.code);
+    CheckOverrideFilesGiven(
+        country.Child("Model").Child("OverriddenFields"),
+        [&](bool input, const std::string& code) {
+            return input ? inputColumns.count(code) != 0 : table && table->GetCalculatedField(code) != nullptr;
+        },
+        assumptions.dataFileInputs_, assumptions.inputOverrideFiles_, assumptions.calculatedOverrideFiles_, where);
     // A calculated field given twice is refused before any loan is read.
     ReadCalculatedFields(country.Child("RunOptions").Child("CalculatedFields"));
     ReportDefinitionNames(definitions, assumptions, where);
-    if (classes.makeDataContainer) {
-        const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);
-        ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
-    }
+    if (table) ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
 }
