@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "config/config_element.h"
+#include "config/name_findings.h"
 
 #include "core/file_identity.h"
 #include "core/int_text.h"
@@ -40,10 +41,10 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
                              ": the run would read no loan and write no result file; give a DataFile for each tape");
 }
 
-void CheckOverrideFilesGiven(const ConfigElement& overridden,
-                             const std::function<bool(bool input, const std::string& code)>& namesColumn,
-                             const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
-                             const std::vector<std::string>& calculatedOverrides, const std::string& where) {
+void NameOverrideFilesLeftOut(const ConfigElement& overridden,
+                              const std::function<bool(bool input, const std::string& code)>& namesColumn,
+                              const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
+                              const std::vector<std::string>& calculatedOverrides, const std::string& where) {
     const struct {
         bool input;
         const char* group;
@@ -66,11 +67,11 @@ void CheckOverrideFilesGiven(const ConfigElement& overridden,
         if (named > 3) codes += " and " + IntToString(named - 3) + " more";
         for (std::size_t f = 0; f < tapes.size(); ++f) {
             if (f < kind.files.size() && !kind.files[f].empty()) continue;
-            throw std::runtime_error(Prefix(where) + "RunOptions/DataFiles: " + DataFileName(f, tapes[f]) + " has no " +
-                                     kind.key + ", but Model/OverriddenFields/" + kind.group + " names " + codes +
-                                     ": its loans would " + kind.locked +
-                                     ", with no file to override them; give the DataFile its " + kind.key +
-                                     ", or leave the fields out of OverriddenFields");
+            name_findings::Add("NameOverrideFilesLeftOut", __LINE__,
+                               (where.empty() ? std::string() : where + ", ") + "RunOptions/DataFiles: " +
+                                   DataFileName(f, tapes[f]) + " has no " + kind.key + ", but Model/OverriddenFields/" +
+                                   kind.group + " names " + codes + ": its loans " + kind.locked +
+                                   ", as a loan past the end of an override file does");
         }
     }
 }

@@ -2,10 +2,10 @@
 // The tapes of a run checked before any loan is read: one tape named by two
 // DataFile elements would run twice, every loan counted twice in the pool
 // figures and, with one result name, its rows written twice; a run without a
-// DataFile would read no loan and write no result file; a DataFile without
-// the override file whose fields Model/OverriddenFields names would have its
-// loans read those columns locked, with nothing to override them. The run is
-// refused instead.
+// DataFile would read no loan and write no result file. The run is refused
+// instead. A DataFile without the override file whose fields
+// Model/OverriddenFields names has its loans read those columns locked, with
+// nothing to override them: it is named.
 
 #include <functional>
 #include <string>
@@ -27,17 +27,18 @@ void CheckEachTapeOnce(const std::vector<std::string>& tapes, const std::string&
 void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::string>& tapes,
                         const std::string& where);
 
-// Throws std::runtime_error "CONFIG,<where>, RunOptions/DataFiles: DataFile
-// 2 (FileNameInput ./b.csv) has no FileNameCalculatedOverride, but
-// Model/OverriddenFields/CalculatedFields names cDTIBorr: ..." for the first
-// DataFile (`tapes`, with the override files of each in `inputOverrides` and
-// `calculatedOverrides`, empty for none) without the file of a kind of which
-// `overridden` (the OverriddenFields element) names a column
-// (`namesColumn(input, code)`). The overridden columns are locked against
-// the model's steps on every loan, whether a file gives them values or not;
-// a code that names no column locks none, and is named where the fields are
-// read.
-void CheckOverrideFilesGiven(const ConfigElement& overridden,
-                             const std::function<bool(bool input, const std::string& code)>& namesColumn,
-                             const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
-                             const std::vector<std::string>& calculatedOverrides, const std::string& where);
+// Names (config/name_findings.h) each DataFile (`tapes`, with the override
+// files of each in `inputOverrides` and `calculatedOverrides`, empty for
+// none) without the file of a kind of which `overridden` (the
+// OverriddenFields element) names a column (`namesColumn(input, code)`):
+// "<where>, RunOptions/DataFiles: DataFile 2 (FileNameInput ./b.csv) has no
+// FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields
+// names cDTIBorr: ...". The overridden columns are locked against the
+// model's steps on every loan, whether a file gives them values or not: the
+// loans of such a DataFile read them as a loan past the end of an override
+// file does. A code that names no column locks none, and is named where the
+// fields are read.
+void NameOverrideFilesLeftOut(const ConfigElement& overridden,
+                              const std::function<bool(bool input, const std::string& code)>& namesColumn,
+                              const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
+                              const std::vector<std::string>& calculatedOverrides, const std::string& where);

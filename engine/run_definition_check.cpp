@@ -63,7 +63,7 @@ void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, cons
     if (table) table->CreateCalculatedFields(assumptions.runMode_);
     std::set<std::string> inputColumns;
     for (const FieldDefinition& definition : definitions) inputColumns.insert(definition.code);
-    CheckOverrideFilesGiven(
+    NameOverrideFilesLeftOut(
         country.Child("Model").Child("OverriddenFields"),
         [&](bool input, const std::string& code) {
             return input ? inputColumns.count(code) != 0 : table && table->GetCalculatedField(code) != nullptr;

@@ -16,9 +16,10 @@ figures with an OK log and nothing said.
   Lists (the UK concentration hit lost), a LIST field without ListCode
   (every code 0), a LIST value by omission that names no item (the first
   item).
-- Override files: OverriddenFields without the DataFile's file, a Field whose
-  Code is commented out (the later fields took other columns), a file
-  separated by semicolons (nothing overridden).
+- Override files: OverriddenFields without the DataFile's file (the columns
+  locked, nothing said), a Field whose Code is commented out (the later
+  fields took other columns), a file separated by semicolons (nothing
+  overridden).
 - Tables: a map key that is not wholly a whole number (the US 200,702 read
   200), an ExternalSource without File or with an empty one (an empty
   table).
@@ -301,18 +302,23 @@ def override_cases():
                                                         "</Code></Field><Field><Code>cOLTV</Code></Field>"
                                                         "</CalculatedFields></OverriddenFields><Reports>")}
     return [
+        # The loans read the overridden columns locked at their start
+        # values, as past the end of an override file: the Belgian ones no
+        # step writes, as without OverriddenFields.
         Case("bel", "the calculated override file left out",
              {"config.xml": sub(r"<FileNameCalculatedOverride>[^<]*</FileNameCalculatedOverride>", "")},
-             error=f"CONFIG,{bel_place} has no FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields "
-                   "names cPropValueLatestAdj, cOLTV, cCLTV and 8 more: its loans would read those columns locked "
-                   "at their start values, not as the model works them out, with no file to override them; give the "
-                   "DataFile its FileNameCalculatedOverride, or leave the fields out of OverriddenFields"),
+             names=[f"{bel_place} has no FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields "
+                    "names cPropValueLatestAdj, cOLTV, cCLTV and 8 more: its loans read those columns locked at their "
+                    "start values, not as the model works them out, as a loan past the end of an override file "
+                    "does"],
+             reads_as={"config.xml": chain(sub(r"<FileNameCalculatedOverride>[^<]*</FileNameCalculatedOverride>", ""),
+                                           sub(r"<OverriddenFields>.*?</OverriddenFields>", ""))}),
         Case("irl", "OverriddenFields without an override file", irl_without_file,
-             error="CONFIG,Country IRL, RunOptions/DataFiles: DataFile 1 (FileNameInput ./Pool_IrishExample.csv) has "
-                   "no FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields names cDTIBorr, cOLTV: "
-                   "its loans would read those columns locked at their start values, not as the model works them "
-                   "out, with no file to override them; give the DataFile its FileNameCalculatedOverride, or leave "
-                   "the fields out of OverriddenFields"),
+             names=["Country IRL, RunOptions/DataFiles: DataFile 1 (FileNameInput ./Pool_IrishExample.csv) has no "
+                    "FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields names cDTIBorr, cOLTV: its "
+                    "loans read those columns locked at their start values, not as the model works them out, as a loan "
+                    "past the end of an override file does"],
+             reads_as=irl("<Field><Code>cDTIBorr</Code></Field><Field><Code>cOLTV</Code></Field>", lambda _: "")),
         Case("bel", "a field's Code commented out",
              {"config.xml": sub(r"<Field><Code>cPriorChargeIR</Code></Field>",
                                 "<Field><!-- <Code>cPriorChargeIR</Code> --></Field>")},
