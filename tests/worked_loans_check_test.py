@@ -17,12 +17,21 @@ branch.
 - The helper `position`: an item's place in its list, not its ID.
 - A group whose rowNumbers run against the tape's order: its last loan is
   its last tape line (`tapeLine`), not its largest rowNumber.
+- An empty list cell: no item (`item` gives 0), and a table read at row 0
+  of a table numbered from 1 reads 0, as lumorun sizes it; a read outside
+  the table fails.
+- The calculated override file: an empty field and a loan beyond its last
+  line supply nothing (`supplied` gives the value named instead), and a
+  block that works out the inclusion mark `cLoanCount` says which loans
+  have no row.
+- `scenario`: the Value of the block's scenario.
 
     tests/worked_loans_check_test.py <source folder>"""
 
 import importlib.util
 import os
 import sys
+import tempfile
 
 
 def load_checker(source):
@@ -191,6 +200,104 @@ def check_list_places(checker, failures):
                                     ("Munich", 1, 7)]:
         got = helpers["position"]("lstRegionIndex", name), helpers["item"]("lstRegionIndex", name)
         failures.expect(got == (place, identifier), f"{name}: position and item {got}, written {(place, identifier)}")
+
+
+LIST_CONFIGURATION = (
+    "<Configuration><Country><RunOptions><StressScenarios>"
+    "<StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario>"
+    "<StressScenario><Code>BB</Code><Value>5</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
+    "</RunOptions><Lists><List><Code>lstOriginator</Code><Items><Item><Name>Fondo</Name><ID>1</ID></Item>"
+    "<Item><Name>Banco</Name><ID>2</ID></Item></Items></List></Lists>"
+    "<Assumption><Code>aOriginatorAdj</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
+    "<Cell><IDX1>1</IDX1><Value>0.9</Value></Cell><Cell><IDX1>2</IDX1><Value>1.1</Value></Cell></Matrix1D>"
+    "</Assumption><Assumption><Code>aGrid</Code><Datatype>MATRIX2D</Datatype><Matrix2D>"
+    "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value>5</Value></Cell><Cell><IDX2>2</IDX2><Value>6</Value></Cell>"
+    "</Matrix2D></Assumption></Country></Configuration>")
+
+
+def check_empty_list_cell(checker, failures):
+    """An empty list cell is code 0, no item, as lumorun reads it (not the
+    list's first item, which a name the list does not know gives), and
+    reads row 0 of a table numbered from 1, which holds 0; a text a step
+    looks up, empty or not, is a name."""
+    failures.expect(checker.tape_reader("LIST")("") is None, "an empty list cell is not read as no name")
+    failures.expect(checker.tape_reader("LIST")("Banco") == "Banco", "a list cell is not read as its name")
+    run = FakeRun({})
+    run.configuration = checker.Configuration(LIST_CONFIGURATION, {})
+    helpers = checker.helpers(run)
+    table, grid = run.configuration.assumptions["aOriginatorAdj"], run.configuration.assumptions["aGrid"]
+    cases = [("item of an empty cell", lambda: helpers["item"]("lstOriginator", None), 0),
+             ("item of an unknown name", lambda: helpers["item"]("lstOriginator", "Otro"), 1),
+             ("item of an empty text", lambda: helpers["item"]("lstOriginator", ""), 1),
+             ("item of a name", lambda: helpers["item"]("lstOriginator", "Banco"), 2),
+             ("row 0 of a table numbered from 1", lambda: table[helpers["item"]("lstOriginator", None)], 0),
+             ("a cell given", lambda: table[2], 1.1),
+             ("a row and a column no Cell gives", lambda: grid[0][2], 0),
+             ("an index carried over", lambda: grid[1][2], 6)]
+    for what, read, expected in cases:
+        try:
+            got = read()
+        except Exception as error:  # whatever the checker raises, it does not read the cell
+            got = error
+        failures.expect(got == expected, f"{what}: {got!r}, lumorun reads {expected}")
+    for what, read in (("index 3 of a table of two indexes", lambda: table[3]),
+                       ("column 3 of a table of two columns", lambda: grid[1][3])):
+        try:
+            read()
+            failures.expect(False, f"{what} is read, where lumorun's table ends before it")
+        except KeyError:
+            pass
+    failures.expect(table == {1: 0.9, 2: 1.1}, f"the table's cells as given: {table}")
+    failures.expect(run.configuration.scenario_value("BB") == 5, "scenario BB is not value 5")
+
+
+def check_override_and_inclusion(checker, failures):
+    """A calculated override file shorter than the tape, with an empty
+    field: what each loan is supplied, and the rows a block that works out
+    cLoanCount holds the run to."""
+    text = LIST_CONFIGURATION.replace(
+        "<Lists>", "<Model><OverriddenFields><CalculatedFields><Field><Code>cLoanCount</Code></Field>"
+        "<Field><Code>cHpd</Code></Field></CalculatedFields></OverriddenFields></Model>"
+        "<FieldsAndBaseValidation><Field><Code>rowNumber</Code><Datatype>INTEGER</Datatype></Field>"
+        "</FieldsAndBaseValidation><DataFiles><DataFile><FileNameInput>tape.csv</FileNameInput>"
+        "<FileNameCalculatedOverride>override.csv</FileNameCalculatedOverride></DataFile></DataFiles><Lists>")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "tape.csv"), "w") as tape:
+            tape.write("3\n1\n2\n")
+        with open(os.path.join(folder, "override.csv"), "w") as override:
+            override.write("k,1,0.4\nk,0,\n")
+        configuration = checker.Configuration(text, {})
+        supplied = checker.supplied_columns(configuration, folder, "tape.csv")
+    failures.expect(supplied == {3: {"cLoanCount": 1, "cHpd": 0.4}, 1: {"cLoanCount": 0}},
+                    f"a short file with an empty field supplies {supplied}")
+
+    class InclusionRun(FakeRun):
+        def __init__(self, written):
+            super().__init__({})
+            self.loans = [(loan, {}, {}) for loan in (3, 1, 2)]
+            self.results = {loan: {"cLoanCount": "1"} for loan in written}
+            self.columns = ["rowNumber", "cLoanCount"]
+
+        def names(self, loan):
+            given = supplied.get(loan, {})
+            return {"supplied": lambda code, otherwise: given.get(code, otherwise)}
+
+    # The run writes the rows of loans 3 and 2: the file leaves loan 1 out,
+    # and loan 2, beyond its last line, keeps the mark 1.
+    for formula, written, message in (("supplied('cLoanCount', 1)", (3, 2), None),
+                                      ("supplied('cLoanCount', 0)", (3, 2), "loan 2 has a row in Result.csv"),
+                                      ("1", (3, 2), "no row of loan 1 in Result.csv"),
+                                      ("supplied('cLoanCount', 1)", (3, 1, 2), "loan 1 has a row in Result.csv")):
+        branches, texts, problems = checker.Branches(), {}, []
+        compiled = checker.compiled_rows([("cLoanCount", formula, None)], branches, texts, "snippet", problems)
+        checker.check_every_loan(InclusionRun(written), compiled, branches, texts, "snippet", problems)
+        if message is None:
+            failures.expect(problems == [], f"`{formula}` with rows of loans {written}: {problems}")
+        else:
+            failures.expect(any(message in problem for problem in problems),
+                            f"`{formula}` with rows of loans {written}: {problems}")
+
+
 class GroupRun:
     """A group of three loans whose rowNumbers run against the tape's order
     (3, 1, 2): the run holds the group's figure on its last tape line, the
@@ -235,6 +342,8 @@ def main():
     check_list_entries(checker, failures)
     check_list_places(checker, failures)
     check_group_order(checker, failures)
+    check_empty_list_cell(checker, failures)
+    check_override_and_inclusion(checker, failures)
     for message in failures.messages:
         print(message)
     if failures.messages:

@@ -59,7 +59,9 @@ where it is strictly beyond the others); each operand of an `and` or `or`
 value rather than as a test; and the branches of the texts that `total`
 and `largest` work out (an f-string's text counted once, as written). A
 row must feed a compared column: a figure that is a column, or one that a
-row feeding one reads.
+row feeding one reads. Every loan has a row in the result file, unless the
+block works out the inclusion mark `cLoanCount`: then a loan whose mark is
+0 has none, and every other loan one.
 
 Checked against the step: each model keeps beside its steps a list of
 their branches (models/<code>/step_branches.txt or
@@ -102,6 +104,8 @@ HEADER_START = "| figure | formula |"
 JULIAN_DAY = 1721425
 # The first loans of a wrong formula that a report names.
 NAMED_LOANS = 3
+# The inclusion mark: a loan whose mark is 0 has no row in the result files.
+INCLUSION = "cLoanCount"
 
 
 def load_pages_module(source):
@@ -148,16 +152,11 @@ def typed(text, datatype):
     return text
 
 
-def tape_typed(text, datatype):
-    """A tape cell as lumorun reads it: a flag by its first character (true
-    for 1, Y, y, S or s, so "TRUE" is false), every other type as typed()."""
-    if (datatype or "").upper() == "BOOLEAN":
-        return (text or "")[:1] in ("1", "Y", "y", "S", "s")
-    return typed(text, datatype)
-
-
 def tape_reader(datatype):
-    """tape_typed for one Datatype, as a function of the text."""
+    """A tape cell of a Datatype as lumorun reads it, as a function of the
+    text: a flag by its first character (true for 1, Y, y, S or s, so
+    "TRUE" is false), an empty list cell as None, every other type as
+    typed()."""
     datatype = (datatype or "").upper()
     if datatype == "BOOLEAN":
         return lambda text: (text or "")[:1] in ("1", "Y", "y", "S", "s")
@@ -167,6 +166,9 @@ def tape_reader(datatype):
         return lambda text: number(text, whole=True)
     if datatype == "DATE":
         return date
+    if datatype == "LIST":
+        # An empty list cell reads as code 0, which is no item: no name.
+        return lambda text: text if text != "" else None
     return lambda text: text
 
 
@@ -236,6 +238,23 @@ class Spectrum:
         if self.null_band:
             return self.bounds[at - 1] if at > 0 else None
         return self.bounds[at]
+
+
+class SizedTable(dict):
+    """A table of the configuration, its cells by index as the Cells give
+    them, sized as lumorun sizes it: each dimension runs from 0 up to the
+    number of indexes its Cells give, and a cell within that no Cell fills
+    (row 0 of a table numbered from 1) reads 0. A read outside fails."""
+
+    def __init__(self, sizes):
+        super().__init__()
+        self.sizes = sizes
+
+    def __missing__(self, index):
+        whole = isinstance(index, int) or isinstance(index, float) and index.is_integer()
+        if not whole or not 0 <= index < self.sizes[0]:
+            raise KeyError(index)
+        return SizedTable(self.sizes[1:]) if len(self.sizes) > 1 else 0
 
 
 def _leading(values, holds):
@@ -324,17 +343,23 @@ class Configuration:
 
     def assumption_value(self, element, datatype):
         if datatype in ("MATRIX1D", "MATRIX2D", "MATRIX3D"):
-            # Indexes carry over from one cell to the next, as lumorun reads them.
+            # Indexes carry over from one cell to the next, as lumorun reads
+            # them; each dimension is sized by the indexes its Cells give.
             depth = {"MATRIX1D": 1, "MATRIX2D": 2, "MATRIX3D": 3}[datatype]
-            table, indexes = {}, [0, 0, 0]
+            cells, indexes, given = [], [0, 0, 0], [set(), set(), set()]
             for cell in element.iter("Cell"):
                 for at, tag in enumerate(("IDX1", "IDX2", "IDX3")):
                     if cell.find(tag) is not None:
                         indexes[at] = number(cell.findtext(tag), whole=True)
+                        given[at].add(indexes[at])
+                cells.append((tuple(indexes[:depth]), number_or_name(cell.findtext("Value"))))
+            sizes = [len(dimension) + 1 for dimension in given[:depth]]
+            table = SizedTable(sizes)
+            for key, value in cells:
                 place = table
-                for index in indexes[:depth - 1]:
-                    place = place.setdefault(index, {})
-                place[indexes[depth - 1]] = number_or_name(cell.findtext("Value"))
+                for index in key[:-1]:
+                    place = place.setdefault(index, SizedTable(place.sizes[1:]))
+                place[key[-1]] = value
             return table
         if datatype == "MATRIX1DSPECTRUM":
             table, index = {}, 0
@@ -377,6 +402,13 @@ class Configuration:
                 return name
         return None
 
+    def scenario_value(self, scenario):
+        """The Value of the StressScenario of a Code, as lumorun reads it."""
+        for element in self.country.iter("StressScenario"):
+            if (element.findtext("Code") or "").strip() == scenario:
+                return number(element.findtext("Value"), whole=True)
+        return None
+
     def tape_file(self):
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
 
@@ -410,7 +442,8 @@ def supplied_columns(configuration, folder, tape_name):
     """rowNumber -> the calculated columns that the calculated override file
     supplies for the loan, as numbers: line n of the file belongs to line n
     of the tape, its fields after the key are the columns listed under
-    OverriddenFields/CalculatedFields, in order."""
+    OverriddenFields/CalculatedFields, in order. An empty field supplies
+    nothing, and neither does the file for a loan beyond its last line."""
     override = configuration.data_files[0].findtext("FileNameCalculatedOverride") if configuration.data_files \
         else None
     if not override or not configuration.supplied:
@@ -425,7 +458,7 @@ def supplied_columns(configuration, folder, tape_name):
     for key, fields in zip(keys, overrides):
         if key.lstrip("-").isdigit():
             supplied[int(key)] = {code: number(fields[i + 1]) for i, code in enumerate(configuration.supplied)
-                                  if i + 1 < len(fields)}
+                                  if i + 1 < len(fields) and fields[i + 1].strip()}
     return supplied
 
 
@@ -612,6 +645,7 @@ class Run:
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
         self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
         self.result_name = self.configuration.result_file(scenario)
+        self.scenario = self.configuration.scenario_value(scenario)
         self.results = {}
         # A line with more or fewer cells than columns: a column shown that
         # the model does not write, or a cell that holds a comma.
@@ -628,10 +662,13 @@ class Run:
         """The names a formula reads for a loan, before the rows."""
         names = dict(self.configuration.assumptions)
         names.update(self.by_row[loan])
-        names.update(self.supplied.get(loan, {}))
+        supplied = self.supplied.get(loan, {})
+        names.update(supplied)
         texts = self.texts[loan]
         names["given"] = lambda code: texts[code] != ""
+        names["supplied"] = lambda code, otherwise: supplied.get(code, otherwise)
         names["tapeLine"] = self.lines[loan]
+        names["scenario"] = self.scenario
         return names
 
 
@@ -664,6 +701,9 @@ def helpers(run):
         return reached[-1] if reached else bands[0][1]
 
     def item(code, name):
+        # An empty list cell is code 0, no item of the list.
+        if name is None:
+            return 0
         items = configuration.lists[code]
         return next((identifier for item_name, identifier in items if item_name == name),
                     items[0][1] if items else 0)
@@ -1153,14 +1193,20 @@ def check_every_loan(run, compiled, branches, texts, where, problems, domain=())
     pairs that the step's list gives)."""
     wrong = {}  # figure -> [(loan, computed, written)]
     unworkable = {}  # figure -> [(loan, error)]
-    for loan, _, _ in run.loans:
-        if loan not in run.results:
-            problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
     if run.misread:
         problems.append(f"{where}: the rows of loans {run.misread[:NAMED_LOANS]} of {run.result_name} do not have "
                         f"the {len(run.columns)} columns {', '.join(run.columns)}")
     worked, errors = work_out(run, compiled, extra={**branches.helpers(), "__built": built_text(branches, texts)},
                               texts=texts)
+    # A block that works out the inclusion mark says which loans have a row.
+    marked = any(name == INCLUSION for name, _, _ in compiled)
+    for loan, _, _ in run.loans:
+        left_out = marked and INCLUSION not in errors[loan] and worked[loan][INCLUSION] == 0
+        if left_out and loan in run.results:
+            problems.append(f"{where}: loan {loan} has a row in {run.result_name}, where the page's {INCLUSION} "
+                            f"of 0 leaves it out")
+        elif not left_out and loan not in run.results:
+            problems.append(f"{where}: no row of loan {loan} in {run.result_name}")
     for loan, _, _ in run.loans:
         result = run.results.get(loan)
         if result is None:
@@ -1436,7 +1482,7 @@ def main():
     problems = []
     # The helpers the formulas may call are the ones the README defines.
     builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan", "inf"}
-    offered = set(helpers(None)) | {"total", "largest", "given"}
+    offered = set(helpers(None)) | {"total", "largest", "given", "supplied"}
     documented = defined_helpers(source)
     for name in sorted(offered - builtin - documented):
         problems.append(f"docs/models/README.md defines no helper `{name}()` that the formulas may call")
