@@ -79,8 +79,11 @@ TEST(CommitRecoveryLockFile, ALockFileThatIsNoLockOfThisUserIsRefusedBeforeAnyth
 
 // A folder the run only reads (the deal's tape in tapes/, its results in a
 // folder of the user who runs) may hold another user's lock file: without a
-// journal it is no obstacle; with one, which this user cannot replay, the
-// run refuses before anything changes: the tape may be half of two commits.
+// journal it is no obstacle; with a text that is no journal these programs
+// act on (it cannot tell which files it moves), the run refuses before
+// anything changes, telling to ask its owner: the tape may be half of two
+// commits. (A journal that moves none of the files read is no obstacle:
+// tests/commit_recovery_reader_test.cpp.)
 TEST(CommitRecoveryLockFile, AnotherUsersLockInAFolderTheRunOnlyReadsStopsItOnlyWithAJournal) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's lock file";
     e2e::ScratchDir dir;
@@ -103,9 +106,11 @@ TEST(CommitRecoveryLockFile, AnotherUsersLockInAFolderTheRunOnlyReadsStopsItOnly
         EXPECT_EQ(Files(dir / "tapes"), tapes);
         if (journal) {
             EXPECT_EQ(r.exitCode, 1) << r.err;
-            EXPECT_TRUE(Holds(r.err, "Not committed: the commit journal deal/../tapes/.lumo-commit is not acted on: "
-                                     "this user cannot replay it"))
+            EXPECT_TRUE(Holds(r.err, "Not committed: the commit lock deal/../tapes/.lumo-commit of user root holds no "
+                                     "journal that these programs act on, and this run reads files beside it; nothing "
+                                     "was changed. It holds 83 bytes, "))
                 << r.err;
+            EXPECT_TRUE(Holds(r.err, ": ask user root to look at it, then run again")) << r.err;
             EXPECT_EQ(Files(dir / "deal"), deal);
         } else {
             EXPECT_EQ(r.exitCode, 0) << r.err;

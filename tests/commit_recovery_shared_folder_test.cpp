@@ -247,6 +247,61 @@ TEST_F(CommitRecoverySharedLock, AnotherUsersJournalRemovedAllTheSameLeavesTheir
     }
 }
 
+// Root's split killed in its commit in the shared folder, its lock file
+// then given to another user: their split may not move root's files there
+// (the sticky bit), so its replay does not start: it refuses, saying whose
+// commit it is and what they must do, nothing changed and the journal
+// kept. Root is refused too (the lock file is not theirs), told that the
+// journal is of their own commit and how to take the file back; once they
+// took it, their split settles the commit and commits, and so does the
+// other user's.
+TEST_F(CommitRecoverySharedLock, AReplayByAUserWithoutTheRightsToItsFilesDoesNotStart) {
+    ASSERT_EQ(Split("mine.csv", 0).exitCode, 0);
+    const std::map<std::string, std::string> previous = Parts();
+    WriteFile(dir / "shared/mine.csv", "h\n1,c,,,,k1\n2,d,,,,k2\n");
+    ASSERT_TRUE(Split("mine.csv", 0, {{"LUMO_FAULT_KILL_AT_RENAME", "2"}}).killed);
+    const fs::path lock = dir / "shared/.lumo-commit";
+    Own(lock, kOtherUser);
+    std::string aside;
+    for (const auto& [name, text] : Parts())
+        if (Holds(name, "mine_1.csv.previous-")) aside = name;
+    ASSERT_FALSE(aside.empty());
+    ASSERT_FALSE(fs::exists(dir / "shared/mine_1.csv"));
+    const std::map<std::string, std::string> before = Files(dir / "shared");
+    const Result theirs = Split("theirs.csv", kOtherUser);
+    EXPECT_EQ(theirs.exitCode, 255) << theirs.err;
+    EXPECT_TRUE(Holds(theirs.err, "Not committed: this user may not move the files of a commit of user root that was "
+                                  "stopped: " + aside + " (a file of user root in a folder with the sticky bit); "
+                                  "nothing was changed. The commit lock ./.lumo-commit holds the journal of a run of "
+                                  "user root stopped in the middle of its commit, over "))
+        << theirs.err;
+    EXPECT_TRUE(Holds(theirs.err, ": do not remove it, it decides which of that commit's files stand. Only user root "
+                                  "can settle it: ask them to take its lock files (chown root ./.lumo-commit), then to "
+                                  "run again with an output in its folder (lumorun, tapevet or partell)"))
+        << theirs.err;
+    EXPECT_EQ(Files(dir / "shared"), before);
+    const Result mine = Split("mine.csv", 0);
+    EXPECT_EQ(mine.exitCode, 255) << mine.err;
+    EXPECT_TRUE(Holds(mine.err, "Not committed: the commit lock ./.lumo-commit belongs to user nobody; nothing was "
+                                "changed. It holds the journal of a run of this user stopped in the middle of its "
+                                "commit, over "))
+        << mine.err;
+    EXPECT_TRUE(Holds(mine.err, ", whose files user nobody may not move (" + aside + ": a file of user root in a folder "
+                                "with the sticky bit): do not remove it, it decides which of that commit's files "
+                                "stand. If this user's run wrote it (look at the files it names), take it (chown root "
+                                "./.lumo-commit), then run again: the run settles it"))
+        << mine.err;
+    EXPECT_EQ(Files(dir / "shared"), before);
+    Own(lock, 0);
+    const Result settled = Split("mine.csv", 0);
+    EXPECT_EQ(settled.exitCode, 0) << settled.err;
+    EXPECT_TRUE(Holds(settled.err, "Put back the previous files of a commit that was stopped: mine_1.csv")) << settled.err;
+    EXPECT_NE(ReadFile(dir / "shared/mine_1.csv"), previous.at("mine_1.csv"));
+    EXPECT_EQ(Split("theirs.csv", kOtherUser).exitCode, 0);
+    EXPECT_TRUE(BothSplitsWhole());
+    EXPECT_FALSE(fs::exists(lock));
+}
+
 TEST_F(CommitRecoverySharedLock, AnotherUsersLockFileWithoutAJournalOrUnreadableIsNamedAsTheirs) {
     const struct {
         std::string what;

@@ -19,6 +19,11 @@
 //   LUMO_FAULT_RENAME_FROM_FAIL_MATCH=<text>
 //       renames from a path that holds <text> fail with EACCES (with
 //       ".previous-": a commit that fails cannot put the previous files back).
+//   LUMO_FAULT_UNLINK_FAIL_MATCH=<text>
+//       removals (unlink) of a path that holds <text> fail with EACCES.
+//   LUMO_FAULT_ERRNO=<n>
+//       the error number of the renames and removals made to fail above,
+//       instead of EACCES (EIO is 5: a disk that fails).
 //   LUMO_FAULT_KILL_AT_UNLINK=<k>
 //       the k-th removal (unlink, from 1) is not done: the process kills
 //       itself with SIGKILL instead.
@@ -350,6 +355,12 @@ void LogRename(const char* from, const char* to) {
     close(fd);
 }
 
+// The error number of a rename or removal made to fail.
+int FailureErrno() {
+    const char* chosen = Setting("LUMO_FAULT_ERRNO");
+    return chosen ? std::atoi(chosen) : EACCES;
+}
+
 // Before each rename: false when it is to fail.
 bool BeforeRename(const char* from, const char* to) {
     BeforeOperation("rename", from);
@@ -366,10 +377,19 @@ bool BeforeRename(const char* from, const char* to) {
     const char* fromMatch = Setting("LUMO_FAULT_RENAME_FROM_FAIL_MATCH");
     if ((failMatch && to && std::strstr(to, failMatch)) || (failAt && std::atol(failAt) == k) ||
         (fromMatch && from && std::strstr(from, fromMatch))) {
-        errno = EACCES;
+        errno = FailureErrno();
         return false;
     }
     LogRenameEvent(from, to);
+    return true;
+}
+
+// Whether the removal of `path` is to fail (LUMO_FAULT_UNLINK_FAIL_MATCH),
+// errno set then.
+bool UnlinkFails(const char* path) {
+    const char* match = Setting("LUMO_FAULT_UNLINK_FAIL_MATCH");
+    if (!match || !path || !std::strstr(path, match)) return false;
+    errno = FailureErrno();
     return true;
 }
 
@@ -493,6 +513,7 @@ int unlink(const char* path) {
     static const UnlinkFn real = Next<UnlinkFn>("unlink");
     BeforeOperation("unlink", path);
     BeforeUnlink();
+    if (UnlinkFails(path)) return -1;
     LogUnlink(path);
     return real(path);
 }
@@ -501,6 +522,7 @@ int unlinkat(int dir, const char* path, int flags) {
     static const UnlinkatFn real = Next<UnlinkatFn>("unlinkat");
     BeforeOperation("unlink", path);
     BeforeUnlink();
+    if (UnlinkFails(path)) return -1;
     LogUnlink(path);
     return real(dir, path, flags);
 }

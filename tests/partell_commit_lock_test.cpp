@@ -166,7 +166,8 @@ TEST_F(PartellCommitLock, EveryPartIsOnDiskBeforeItTakesItsName) {
 
 // A commit killed outright before any of its renames: the next split, which
 // fails at once (its input is empty), has put the previous parts back before
-// it started, and says so on standard error.
+// it started, and says so on standard error: the last part, the commit's
+// point, goes back after all the others.
 TEST_F(PartellCommitLock, AKillAtAnyRenameIsPutBackByTheNextSplit) {
     const std::size_t renames = RenameTargets().size();
     ASSERT_EQ(renames, 6u);
@@ -185,9 +186,11 @@ TEST_F(PartellCommitLock, AKillAtAnyRenameIsPutBackByTheNextSplit) {
         for (const auto& [name, text] : Parts())
             if (name.find(".partial-") == std::string::npos) now[name] = text;
         EXPECT_TRUE(now == previous);
-        EXPECT_TRUE(std::regex_match(next.err, std::regex((k == 1 ? std::string()
-                                                                  : "Put back the previous files of a commit that was "
-                                                                    "stopped: ([^\n]*; )?tape_1\\.csv\n") +
+        EXPECT_TRUE(std::regex_match(next.err, std::regex((k == 1        ? std::string()
+                                                           : k == renames ? "Put back the previous files of a commit "
+                                                                            "that was stopped: [^\n]*; tape_3\\.csv\n"
+                                                                          : "Put back the previous files of a commit "
+                                                                            "that was stopped: ([^\n]*; )?tape_1\\.csv\n") +
                                                           "'tape\\.csv' is empty: there is no line to split\n")))
             << next.err;
     }

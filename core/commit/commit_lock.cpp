@@ -90,13 +90,6 @@ bool KeyOf(const std::string& folder, FolderKey& key) {
     return true;
 }
 
-// "0664".
-std::string ModeText(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
-
 [[noreturn]] void RefuseLock(const std::string& lockPath, const std::string& problem) {
     throw CommitRefused("Not committed: the commit lock " + lockPath + " " + problem +
                             "; nothing was changed. Remove it once no run uses it, then run again",
@@ -132,21 +125,25 @@ std::string ReadAll(int fd) {
     }
 }
 
-// What the lock file's text `text` holds, for a message, its file `owner`'s.
-std::string Holding(const std::string& text, const std::string& owner) {
+// What the lock file's text `text` holds, for a message, a run of `owner`
+// its journal: "the journal of a run of <owner> stopped ...", or its
+// first bytes.
+std::string WhatItHolds(const std::string& text, const std::string& owner) {
     const DecodedJournal decoded = DecodeJournal(text);
-    if (decoded.kind != DecodedJournal::Kind::kJournal) return "It holds " + JournalExcerpt(text);
+    if (decoded.kind != DecodedJournal::Kind::kJournal) return JournalExcerpt(text);
     const Journal& journal = decoded.journal;
     std::string folders;
     for (std::size_t i = 0; i < journal.folders.size(); ++i)
         folders += (i == 0 ? "" : i + 1 == journal.folders.size() ? " and " : ", ") + journal.folders[i].path;
-    std::string holding = "It holds the journal of a run of " + owner + " stopped in the middle of its commit, over " + folders;
+    std::string holding = "the journal of a run of " + owner + " stopped in the middle of its commit, over " + folders;
     if (!journal.pointName.empty()) {
         const std::string& pointFolder = journal.folders[journal.pointFolder].path;
         holding += " (its point " + (pointFolder == "/" ? "" : pointFolder) + "/" + journal.pointName + ")";
     }
     return holding;
 }
+
+std::string Holding(const std::string& text, const std::string& owner) { return "It holds " + WhatItHolds(text, owner); }
 
 // Refuses a lock file of this user that is no lock, `fd` open on it: one
 // that holds a journal is never to be removed (the journal decides which
@@ -160,6 +157,25 @@ std::string Holding(const std::string& text, const std::string& owner) {
                             Holding(text, UserName(::geteuid())) +
                             ": do not remove it, it decides which of that commit's files stand. " + step,
                         lockPath);
+}
+
+// Where the replay of the commit of `journal`, found in the lock file
+// `lockPath` of the user `owner`, moves a file of this user that `owner`
+// may not move: "<file>: <why>"; empty otherwise (the commit is theirs).
+std::string MovableOnlyByThisUser(const std::string& lockPath, const Journal& journal, uid_t owner) {
+    ReplayFolder folder;
+    folder.folder = FolderOf(lockPath);
+    folder.journal = journal;
+    struct stat status {};
+    const JournalFolder& recorded = journal.folders[journal.self];
+    folder.inCopy = ::stat(folder.folder.c_str(), &status) != 0 || status.st_dev != recorded.device ||
+                    status.st_ino != recorded.number;
+    for (const bool stands : {false, true})
+        for (const std::string& file : FilesAReplayMoves(folder, stands)) {
+            const std::string why = WhyNotMovableBy(file, owner);
+            if (!why.empty()) return OwnerOf(file) == ::geteuid() ? file + ": " + why : "";
+        }
+    return "";
 }
 
 // The lock file of another user (`owner`) at `lockPath`: a commit of theirs
@@ -218,18 +234,69 @@ bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
                                 " to remove it (their next run with an output in its folder removes it too), then "
                                 "run again",
                             lockPath);
-    if (DecodeJournal(text).kind != DecodedJournal::Kind::kJournal)
+    const DecodedJournal decoded = DecodeJournal(text);
+    if (decoded.kind != DecodedJournal::Kind::kJournal)
         throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
                                 "; nothing was changed. " + Holding(text, who) +
                                 ", no journal that these programs act on: ask " + who +
                                 " to look at it and remove it, then run again",
                             lockPath);
+    // A journal of this user's commit in their file (given to them since):
+    // they may not settle it where they may not move its files, and only
+    // its owner can take the file back.
+    const std::string mine = MovableOnlyByThisUser(lockPath, decoded.journal, owner);
+    if (!mine.empty()) {
+        const std::string take = ::geteuid() == 0 ? "take it (chown root " + lockPath + ")"
+                                                  : "have it given to this user (chown " + LoginOf(::geteuid()) + " " +
+                                                        lockPath + ", as root)";
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                "; nothing was changed. " + Holding(text, "this user") + ", whose files " + who +
+                                " may not move (" + mine +
+                                "): do not remove it, it decides which of that commit's files stand. If this user's "
+                                "run wrote it (look at the files it names), " +
+                                take + ", then run again: the run settles it",
+                            lockPath);
+    }
     throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who + "; nothing was changed. " +
                             Holding(text, who) +
                             ": do not remove it, it decides which of that commit's files stand. Only " + who +
                             " can settle it: ask them to run again with an output in its folder (lumorun, tapevet or "
                             "partell), then run again",
                         lockPath);
+}
+
+// A reader of `paths` beside the lock file `fd` (locked shared) of another
+// user, or one this user may not write: a commit stopped there is not this
+// user's to settle. One that moves none of the files read is no obstacle;
+// otherwise, or where the file holds no journal these programs act on, the
+// run is refused, told to wait for the owner, and `fd` closed. Nothing is
+// changed, and the journal is never to be removed.
+void ReadBesideAnotherUsersCommit(int fd, const std::string& lockPath, const std::vector<std::string>& paths) {
+    const std::string text = ReadAll(fd);
+    if (text.empty()) return;
+    struct stat status {};
+    const std::string who = ::fstat(fd, &status) == 0 ? UserName(status.st_uid) : "its owner";
+    const DecodedJournal decoded = DecodeJournal(text);
+    if (decoded.kind != DecodedJournal::Kind::kJournal) {
+        ::close(fd);
+        throw CommitRefused("Not committed: the commit lock " + lockPath + " of " + who +
+                                " holds no journal that these programs act on, and this run reads files beside it; "
+                                "nothing was changed. It holds " +
+                                JournalExcerpt(text) + ": ask " + who + " to look at it, then run again",
+                            lockPath);
+    }
+    for (const std::string& path : paths) {
+        if (!MovesFilesNamed(decoded.journal, decoded.journal.self, NameOf(path))) continue;
+        ::close(fd);
+        throw CommitRefused("Not committed: " + path +
+                                " is among the files of a commit that was stopped in its folder, which this user "
+                                "cannot settle; nothing was changed. The commit lock " +
+                                lockPath + " holds " + WhatItHolds(text, who) +
+                                ": do not remove it, it decides which of that commit's files stand. Wait for " + who +
+                                " to settle it: ask them to run again with an output in its folder (lumorun, tapevet "
+                                "or partell), then run again",
+                            lockPath);
+    }
 }
 
 // Opens the lock file of a folder, made when there is none, and checks it:
@@ -470,6 +537,77 @@ void KeepUnsettled(HeldFolder& held, const std::string& commit, int error, const
     Report(unsettled);
 }
 
+// A folder of a stopped commit that a replay settles.
+struct Entry {
+    ReplayFolder folder;
+    std::optional<FolderKey> source;  // the folder with its own journal
+    FolderKey key;
+};
+
+// The lock files of `entries` that hold a journal, as the run spells them.
+std::vector<std::string> JournalsOf(const std::deque<Entry>& entries) {
+    std::vector<std::string> locks;
+    for (const Entry& entry : entries)
+        if (entry.source) locks.push_back(Held().at(*entry.source).lockPath);
+    return locks;
+}
+
+std::string Listed(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
+    return text;
+}
+
+// Refuses a replay that this user may not take whole, before it starts:
+// `file` cannot be moved by them (`why`). Says whose commit it is (the
+// owner of that file), and what they must do; `text` is the journal of
+// `held`.
+[[noreturn]] void RefuseRights(const std::deque<Entry>& entries, const HeldFolder& held, const std::string& text,
+                               const std::string& file, const std::string& why) {
+    const uid_t me = ::geteuid();
+    const unsigned long whose = OwnerOf(file);
+    const std::string owner = whose == me ? "this user" : UserName(whose);
+    std::string message = "Not committed: this user may not move the files of a commit of " + owner +
+                          " that was stopped: " + file + " (" + why + "); nothing was changed. The commit lock " +
+                          held.lockPath + " holds " + WhatItHolds(text, owner) +
+                          ": do not remove it, it decides which of that commit's files stand. ";
+    if (whose == me) {
+        message += "Run again once this user may move them: the run settles it";
+    } else {
+        // Its lock files are this user's: the owner of the files cannot
+        // take them as they are.
+        std::vector<std::string> locks;
+        for (const std::string& lock : JournalsOf(entries))
+            if (OwnerOf(lock) != whose) locks.push_back(lock);
+        message += "Only " + owner + " can settle it: ask them to " +
+                   (locks.empty() ? "" : "take its lock files (chown " + LoginOf(whose) + " " + Listed(locks, " ") + "), then to ") +
+                   "run again with an output in its folder (lumorun, tapevet or partell)";
+    }
+    throw CommitRefused(message, held.lockPath);
+}
+
+// Refuses the run after a replay whose steps `failed` (the system refused
+// them): the commit is not settled, its point kept as it is, and its
+// journals stay for a run that can take them.
+[[noreturn]] void RefuseUnsettled(const std::deque<Entry>& entries, const HeldFolder& held, bool stands,
+                                  const std::vector<std::string>& failed) {
+    const std::string journals = "(" + Listed(JournalsOf(entries), ", ") + ")";
+    const std::string keep = ": do not remove them, they decide which of that commit's files stand. ";
+    if (stands)
+        throw CommitRefused("Not committed: a commit that was stopped after it stood could not be finished: " +
+                                Listed(failed, "; ") + ". Its journals stay " + journals + keep +
+                                "Run again once those files can be removed: the run finishes it",
+                            held.lockPath);
+    const Journal& journal = entries.front().folder.journal;
+    std::string point = Join(journal.folders[journal.pointFolder].path, journal.pointName);
+    for (const Entry& entry : entries)
+        if (entry.folder.journal.self == journal.pointFolder) point = Join(entry.folder.folder, journal.pointName);
+    throw CommitRefused("Not committed: a commit that was stopped could not be put back whole: " + Listed(failed, "; ") +
+                            ". Its point " + point + " is left as it is until they are, and its journals stay " +
+                            journals + keep + "Run again once those files can be moved: the run puts the rest back",
+                        held.lockPath);
+}
+
 // Replays every commit whose journal lies in the folders `taken`, which
 // this process holds with every other folder of those commits that was
 // found. Refuses a journal that is not acted on, and a commit that cannot
@@ -510,11 +648,6 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         if (!replayed.insert(journal.commit).second || LeftUnflushed().count(journal.commit)) continue;
         // The folders of this commit, by their place in it: those held here
         // with a journal of it, then those held here without one.
-        struct Entry {
-            ReplayFolder folder;
-            std::optional<FolderKey> source;  // the folder with its own journal
-            FolderKey key;
-        };
         std::deque<Entry> entries;
         const Found* reference = &first;
         for (const Found& other : journals) {
@@ -581,13 +714,17 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         const bool stands = decision.verdict == Decision::Verdict::kStands;
         // In a copy of a folder, only the copy is the run's to settle; the
         // folders the commit spans are settled together, none without the
-        // others. A folder without a journal of its own is acted on only
-        // where it is the very folder the commit named: a copy is settled
-        // by the journals it holds.
+        // others. A folder without a journal of its own is acted on where
+        // it is the very folder the commit named, and in a copy where it is
+        // a copy too and holds files the commit moved (the point's folder
+        // copied without its journal puts its file back as the original
+        // does); never the original seen from a copy.
         std::vector<std::size_t> acting;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ReplayFolder& folder = entries[i].folder;
-            if (folder.ownJournal ? !inCopy || folder.inCopy : !inCopy && !folder.inCopy) acting.push_back(i);
+            if (folder.ownJournal ? !inCopy || folder.inCopy
+                                  : !folder.inCopy ? !inCopy : !FilesAReplayMoves(folder, stands).empty())
+                acting.push_back(i);
         }
         if (!stands && !inCopy)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
@@ -602,6 +739,14 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             for (const std::size_t i : acting) {
                 const std::string blocked = UndoBlockedBy(entries[i].folder);
                 if (!blocked.empty()) throw CommitRefused(blocked, firstHeld.lockPath);
+            }
+        // A replay that this user has not the rights to take whole (another
+        // user's files in a folder with the sticky bit, a folder not theirs
+        // to write) does not start: it would leave the commit half settled.
+        for (const std::size_t i : acting)
+            for (const std::string& file : FilesAReplayMoves(entries[i].folder, stands)) {
+                const std::string why = WhyNotMovableBy(file, ::geteuid());
+                if (!why.empty()) RefuseRights(entries, firstHeld, first.text, file, why);
             }
         // The decision is written into every journal that does not hold it
         // before anything is acted on, the point's first, so that a replay
@@ -623,17 +768,23 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         }
         if (!marked) continue;
         // The point's folder is acted on last: until its previous log is
-        // back, no log stands at its name beside files of another run.
+        // back, no log stands at its name beside files of another run. A
+        // step that fails, or a folder not written out, keeps the point as
+        // it is: the replay is whole at the point or not made there.
         std::stable_partition(acting.begin(), acting.end(), [&](std::size_t i) { return !isPoint(i); });
         bool onDisk = true;
+        std::vector<std::string> failed;
         for (const std::size_t i : acting) {
-            const ReplayOutcome outcome = stands ? FinishStopped(entries[i].folder) : UndoStopped(entries[i].folder);
+            const ReplayOutcome outcome =
+                stands ? FinishStopped(entries[i].folder) : UndoStopped(entries[i].folder, !onDisk || !failed.empty());
             Report(outcome);
+            failed.insert(failed.end(), outcome.failed.begin(), outcome.failed.end());
             if (outcome.flushError != 0) {
                 onDisk = false;
                 KeepUnsettled(Held().at(entries[i].key), journal.commit, outcome.flushError, "not written to disk");
             }
         }
+        if (!failed.empty()) RefuseUnsettled(entries, firstHeld, stands, failed);
         if (!onDisk) continue;
         // The journal of the commit point's folder goes last, once the
         // others are cleared on disk: while any journal of the commit
@@ -840,8 +991,10 @@ int CommitLock::SettleKept(const std::vector<std::string>& paths, std::string& f
     return 0;
 }
 
-CommitReadLock::CommitReadLock(const std::string& path) {
-    const std::string folder = FolderOf(path);
+CommitReadLock::CommitReadLock(const std::string& path) : CommitReadLock(std::vector<std::string>{path}) {}
+
+CommitReadLock::CommitReadLock(const std::vector<std::string>& paths) {
+    const std::string folder = FolderOf(paths.front());
     FolderKey key;
     if (!KeyOf(folder, key)) return;
     {
@@ -874,11 +1027,7 @@ CommitReadLock::CommitReadLock(const std::string& path) {
             }
             while (::flock(other, LOCK_SH) != 0 && errno == EINTR) {
             }
-            if (::fstat(other, &status) == 0 && status.st_size > 0) {
-                const std::string text = ReadAll(other);
-                ::close(other);
-                RefuseJournal(lockPath, "this user cannot replay it", text);
-            }
+            ReadBesideAnotherUsersCommit(other, lockPath, paths);
             fd_ = other;
             return;
         }
@@ -888,9 +1037,15 @@ CommitReadLock::CommitReadLock(const std::string& path) {
             lockPath_ = lockPath;
             return;
         }
+        // Another user's stopped commit is theirs to settle.
+        if (status.st_uid != ::geteuid()) {
+            ReadBesideAnotherUsersCommit(fd, lockPath, paths);
+            fd_ = fd;
+            return;
+        }
         // A stopped commit: replayed under the exclusive lock first.
         ::close(fd);
-        const CommitLock replay({path});
+        const CommitLock replay({paths.front()});
         leftByReplay = JournalLeftIn(lockPath);
     }
 }
@@ -913,24 +1068,29 @@ CommitReadLock::~CommitReadLock() {
 }
 
 bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
-    bool found = false;
-    std::set<FolderKey> seen;
+    // The paths of each folder with a lock file, in the order given.
+    std::vector<std::pair<FolderKey, std::vector<std::string>>> folders;
     for (const std::string& path : paths) {
         const std::string folder = FolderOf(path);
         FolderKey key;
         struct stat status {};
-        if (!KeyOf(folder, key) || !seen.insert(key).second || ::lstat(LockPathIn(folder).c_str(), &status) != 0)
-            continue;
-        found = true;
+        if (!KeyOf(folder, key) || ::lstat(LockPathIn(folder).c_str(), &status) != 0) continue;
+        const auto same = std::find_if(folders.begin(), folders.end(), [&key](const auto& f) { return f.first == key; });
+        if (same == folders.end())
+            folders.push_back({key, {path}});
+        else
+            same->second.push_back(path);
+    }
+    for (const auto& [key, inFolder] : folders) {
         try {
             if (inputs)
-                const CommitReadLock lock(path);
+                const CommitReadLock lock(inFolder);
             else
-                const CommitLock lock({path});
+                const CommitLock lock({inFolder.front()});
         } catch (const FileError&) {
         }
     }
-    return found;
+    return !folders.empty();
 }
 
 std::string TakeReplayReport() {

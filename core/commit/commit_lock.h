@@ -29,9 +29,12 @@ inline const std::string kCommitLockName = ".lumo-commit";
 // A folder where no run may commit before someone looks: its lock file is
 // not a regular file of this user that it can lock and write, or it holds
 // a journal that is not acted on (damaged, of another format, naming files
-// outside its folder, or a commit that cannot be decided). Nothing was
-// changed. what() is the message for standard error; it names the lock
-// file, says what is wrong and what it holds, and how to clear it.
+// outside its folder, or a commit that cannot be decided), or one whose
+// replay this user may not take whole. Nothing was changed; but where a
+// replay met a step the system refused, what it could put back is back,
+// and the commit's point and journals are as they were. what() is the
+// message for standard error; it names the lock file or the file, says
+// what is wrong and what it holds, and how to clear it.
 class CommitRefused : public std::runtime_error {
 public:
     CommitRefused(const std::string& message, std::string lockPath)
@@ -107,11 +110,18 @@ private:
 // commit there is replayed first. Never taken while this process holds the
 // same folder's lock as a CommitLock in another object, nor the other way
 // round. A replay that cannot write the folder out to disk leaves its
-// journal for the next run; the files are then read as it put them. A folder this user cannot write and that holds no lock file is
-// read without a lock. Throws like CommitLock.
+// journal for the next run; the files are then read as it put them. A
+// folder this user cannot write and that holds no lock file is read
+// without a lock. A commit of another user stopped there (their lock file,
+// or one this user may not write) is theirs to settle: it is no obstacle
+// where it moves none of the files read (`path` names one, or begins the
+// names of a set), otherwise the reader is refused and told to wait for
+// them. Throws like CommitLock.
 class CommitReadLock {
 public:
     explicit CommitReadLock(const std::string& path);
+    // The files `paths` (one at least) of one folder.
+    explicit CommitReadLock(const std::vector<std::string>& paths);
     ~CommitReadLock();
     CommitReadLock(const CommitReadLock&) = delete;
     CommitReadLock& operator=(const CommitReadLock&) = delete;
@@ -126,9 +136,10 @@ private:
 // taken and given back at once. Throws CommitRefused as CommitLock does, so
 // that a run refuses before it starts; a lock that cannot be taken for
 // another reason is passed over: the commit's own lock reports it. Returns
-// whether a lock file was found in any of the folders. `inputs`: folders
-// the run only reads, whose locks are taken as CommitReadLock takes them,
-// so that another user's lock file without a journal is no obstacle.
+// whether a lock file was found in any of the folders. `inputs`: files the
+// run only reads, whose folders' locks are taken as CommitReadLock takes
+// them, so that another user's lock file without a journal, or with one
+// that moves none of the files read there, is no obstacle.
 bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false);
 
 // What the replays of this process have done since the last call, for the

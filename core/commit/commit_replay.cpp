@@ -1,12 +1,14 @@
 #include "core/commit/commit_replay.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
 
 #include "core/commit/disk_steps.h"
@@ -27,25 +29,25 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-unsigned long OwnerOf(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned long>(status.st_uid) : 0;
-}
-
 // Whether the file at `path` belongs to another user than the one who runs.
 bool OfAnotherUser(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
 }
 
-// Whether this user may replace the file at `path` by a rename: in a folder
-// with the sticky bit, only the file's owner, the folder's and root may.
+// Whether the sticky bit of `folder` keeps `user` from renaming or removing
+// `file` there: only the file's owner, the folder's and root may.
+bool StickyKeepsFrom(const struct stat& file, const struct stat& folder, uid_t user) {
+    return (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user && folder.st_uid != user;
+}
+
+// Whether this user may replace the file at `path` by a rename, as far as
+// the sticky bit goes.
 bool MayReplace(const std::string& path) {
     struct stat file {};
     struct stat folder {};
     if (::lstat(path.c_str(), &file) != 0 || ::stat(FolderOf(path).c_str(), &folder) != 0) return true;
-    const uid_t me = ::geteuid();
-    return (folder.st_mode & S_ISVTX) == 0 || me == 0 || file.st_uid == me || folder.st_uid == me;
+    return !StickyKeepsFrom(file, folder, ::geteuid());
 }
 
 // What the name `name` of the commit's folder `index` holds, seen from
@@ -134,77 +136,107 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder) {
             continue;
         }
         if (::unlink(aside.c_str()) != 0 && errno != ENOENT)
-            outcome.left.push_back(aside + " (" + SystemReason(errno) + ")");
+            outcome.failed.push_back(aside + " (cannot be removed: " + SystemReason(errno) + ")");
     }
     for (const JournalObsolete& file : ObsoleteIn(folder.journal, folder.journal.self)) {
         const std::string path = Join(folder.folder, file.name);
-        if (Recognised(file.mark, MarkAt(path), inCopy)) ::unlink(path.c_str());
+        if (Recognised(file.mark, MarkAt(path), inCopy) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+            outcome.failed.push_back(path + " (cannot be removed: " + SystemReason(errno) + ")");
     }
     outcome.flushError = SyncFolder(folder.folder);
     return outcome;
 }
 
-ReplayOutcome UndoStopped(const ReplayFolder& folder) {
-    ReplayOutcome outcome;
+namespace {
+
+// Undoes one step of `folder`'s commit (UndoStopped), saying in `outcome`
+// what it did.
+void UndoStep(const ReplayFolder& folder, const JournalStep& step, ReplayOutcome& outcome) {
     const bool inCopy = folder.inCopy;
     const Journal& journal = folder.journal;
-    const std::vector<JournalStep> steps = StepsIn(journal, journal.self);
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        const std::string target = Join(folder.folder, step->name);
-        const NameState state = StateOf(folder, journal.self, step->name);
-        const FileMark& atName = state.atName;
-        // The failed run's log that took the point's name.
-        const bool failedLog = journal.pointFolder == journal.self && step->name == journal.pointName &&
-                               Recognised(journal.log, atName, inCopy);
-        const bool newThere = state.holds == NameState::Holds::kMoved || (failedLog && !step->aside.empty());
-        if (step->aside.empty()) {
-            // A file the commit moved in where there was none goes.
-            if (!newThere) continue;
-            if (::unlink(target.c_str()) == 0 || errno == ENOENT)
-                outcome.putBack.push_back(target);
-            else
-                outcome.notPutBack.push_back(target + " (" + SystemReason(errno) + ")");
-            continue;
-        }
-        const std::string aside = Join(folder.folder, step->aside);
-        const FileMark atAside = MarkAt(aside);
-        if (!Recognised(step->previous, atAside, inCopy)) {
-            // Not there: back at its name already (a replay stopped half
-            // way), never moved aside, or back, then given way to the
-            // failed run's log; in a folder without a journal of its own,
-            // settled before.
-            if (!atAside.known &&
-                (state.holds == NameState::Holds::kPrevious || failedLog || (!folder.ownJournal && !newThere)))
-                continue;
-            if (atAside.known) {
-                outcome.notPutBack.push_back(target + " (" + aside + " is not the previous copy the commit set aside: left as it is)");
-                continue;
-            }
-            outcome.notPutBack.push_back(target + " (its previous copy " + aside + " is gone)");
-            if (newThere && ::unlink(target.c_str()) != 0 && errno != ENOENT)
-                outcome.notPutBack.push_back(target + " (" + SystemReason(errno) + ")");
-            continue;
-        }
-        int error = 0;
-        std::string over;
-        if (!atName.known) {
-            error = RenameNoReplace(aside, target);
-        } else if (newThere) {
-            error = Rename(aside, target);
-        } else if (state.holds == NameState::Holds::kOther && OfAnotherUser(target)) {
-            // Put at the name the commit had emptied by someone else: it
-            // never joins the run's set.
-            over = " (over a file of " + UserName(OwnerOf(target)) + " that the commit did not move in)";
-            error = Rename(aside, target);
-        } else {
-            outcome.notPutBack.push_back(target + " (holds a file the commit did not move in: left as it is; previous copy " +
-                                         aside + ")");
-            continue;
-        }
-        if (error == 0)
-            outcome.putBack.push_back(target + over);
+    const std::string target = Join(folder.folder, step.name);
+    const NameState state = StateOf(folder, journal.self, step.name);
+    const FileMark& atName = state.atName;
+    // The failed run's log that took the point's name.
+    const bool failedLog = journal.pointFolder == journal.self && step.name == journal.pointName &&
+                           Recognised(journal.log, atName, inCopy);
+    const bool newThere = state.holds == NameState::Holds::kMoved || (failedLog && !step.aside.empty());
+    if (step.aside.empty()) {
+        // A file the commit moved in where there was none goes.
+        if (!newThere) return;
+        if (::unlink(target.c_str()) == 0 || errno == ENOENT)
+            outcome.putBack.push_back(target);
         else
-            outcome.notPutBack.push_back(target + " (previous copy " + aside + ": " + SystemReason(error) + ")");
+            outcome.failed.push_back(target + " (the stopped run's file cannot be removed: " + SystemReason(errno) + ")");
+        return;
+    }
+    const std::string aside = Join(folder.folder, step.aside);
+    const FileMark atAside = MarkAt(aside);
+    if (!Recognised(step.previous, atAside, inCopy)) {
+        // Not there: back at its name already (a replay stopped half
+        // way), never moved aside, or back, then given way to the
+        // failed run's log; in a folder without a journal of its own,
+        // settled before.
+        if (!atAside.known &&
+            (state.holds == NameState::Holds::kPrevious || failedLog || (!folder.ownJournal && !newThere)))
+            return;
+        if (atAside.known) {
+            outcome.notPutBack.push_back(target + " (" + aside + " is not the previous copy the commit set aside: left as it is)");
+            return;
+        }
+        outcome.notPutBack.push_back(target + " (its previous copy " + aside + " is gone)");
+        if (newThere && ::unlink(target.c_str()) != 0 && errno != ENOENT)
+            outcome.failed.push_back(target + " (the stopped run's file cannot be removed: " + SystemReason(errno) + ")");
+        return;
+    }
+    int error = 0;
+    std::string over;
+    if (!atName.known) {
+        error = RenameNoReplace(aside, target);
+    } else if (newThere) {
+        error = Rename(aside, target);
+    } else if (state.holds == NameState::Holds::kOther && OfAnotherUser(target)) {
+        // Put at the name the commit had emptied by someone else: it
+        // never joins the run's set.
+        over = " (over a file of " + UserName(OwnerOf(target)) + " that the commit did not move in)";
+        error = Rename(aside, target);
+    } else {
+        outcome.notPutBack.push_back(target + " (holds a file the commit did not move in: left as it is; previous copy " +
+                                     aside + ")");
+        return;
+    }
+    if (error == 0)
+        outcome.putBack.push_back(target + over);
+    else
+        outcome.failed.push_back(target + " (previous copy " + aside + ": " + SystemReason(error) + ")");
+}
+
+}  // namespace
+
+ReplayOutcome UndoStopped(const ReplayFolder& folder, bool holdPoint) {
+    ReplayOutcome outcome;
+    const Journal& journal = folder.journal;
+    const std::vector<JournalStep> steps = StepsIn(journal, journal.self);
+    const auto atPoint = [&journal](const JournalStep& step) {
+        return journal.pointFolder == journal.self && step.name == journal.pointName;
+    };
+    bool pointSteps = false;
+    bool otherSteps = false;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (atPoint(*step)) {
+            pointSteps = true;
+            continue;
+        }
+        otherSteps = true;
+        UndoStep(folder, *step, outcome);
+    }
+    if (pointSteps) {
+        // The point's previous file goes back once every other file of the
+        // folder is back on disk, and only then.
+        if (otherSteps) outcome.flushError = SyncFolder(folder.folder);
+        if (holdPoint || !outcome.failed.empty() || outcome.flushError != 0) return outcome;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            if (atPoint(*step)) UndoStep(folder, *step, outcome);
     }
     // A name taken away first and moved into last (the log) is named once,
     // where its previous file came back.
@@ -216,6 +248,50 @@ ReplayOutcome UndoStopped(const ReplayFolder& folder) {
     outcome.putBack = std::move(once);
     outcome.flushError = SyncFolder(folder.folder);
     return outcome;
+}
+
+std::vector<std::string> FilesAReplayMoves(const ReplayFolder& folder, bool stands) {
+    std::vector<std::string> files;
+    const Journal& journal = folder.journal;
+    for (const JournalStep& step : StepsIn(journal, journal.self)) {
+        const std::string aside = Join(folder.folder, step.aside);
+        if (!step.aside.empty() && Recognised(step.previous, MarkAt(aside), folder.inCopy)) files.push_back(aside);
+        if (!stands && StateOf(folder, journal.self, step.name).holds == NameState::Holds::kMoved)
+            files.push_back(Join(folder.folder, step.name));
+    }
+    if (stands)
+        for (const JournalObsolete& file : ObsoleteIn(journal, journal.self)) {
+            const std::string path = Join(folder.folder, file.name);
+            if (Recognised(file.mark, MarkAt(path), folder.inCopy)) files.push_back(path);
+        }
+    return files;
+}
+
+std::string WhyNotMovableBy(const std::string& path, unsigned long user) {
+    const std::string folder = FolderOf(path);
+    struct stat file {};
+    struct stat status {};
+    if (::lstat(path.c_str(), &file) != 0 || ::stat(folder.c_str(), &status) != 0) return "";
+    const auto uid = static_cast<uid_t>(user);
+    const bool writable = uid == ::geteuid() ? ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0
+                                             : uid == 0 || (status.st_mode & (status.st_uid == uid ? S_IWUSR
+                                                                                                   : S_IWGRP | S_IWOTH)) != 0;
+    if (!writable)
+        return uid == ::geteuid() && errno == EROFS
+                   ? "its folder " + folder + " lies on a file system mounted read-only"
+                   : "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) + ", of " +
+                         UserName(status.st_uid) + ")";
+    if (StickyKeepsFrom(file, status, uid)) return "a file of " + UserName(file.st_uid) + " in a folder with the sticky bit";
+    return "";
+}
+
+bool MovesFilesNamed(const Journal& journal, std::size_t folder, const std::string& name) {
+    const auto named = [&name](const std::string& other) { return other.compare(0, name.size(), name) == 0; };
+    for (const JournalStep& step : StepsIn(journal, folder))
+        if (named(step.name)) return true;
+    for (const JournalObsolete& file : ObsoleteIn(journal, folder))
+        if (named(file.name)) return true;
+    return false;
 }
 
 std::string UndoBlockedBy(const ReplayFolder& folder) {
@@ -237,14 +313,40 @@ std::string UndoBlockedBy(const ReplayFolder& folder) {
     return "";
 }
 
-std::string UserName(unsigned long uid) {
+unsigned long OwnerOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned long>(status.st_uid) : 0;
+}
+
+std::string ModeText(unsigned long mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04lo", mode & 07777);
+    return text;
+}
+
+namespace {
+
+// The name of the user `uid`, empty where it has none.
+std::string NameOfUser(unsigned long uid) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
     if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name && *found->pw_name)
-        return "user " + std::string(found->pw_name);
-    return "uid " + std::to_string(uid);
+        found->pw_name)
+        return found->pw_name;
+    return "";
+}
+
+}  // namespace
+
+std::string UserName(unsigned long uid) {
+    const std::string name = NameOfUser(uid);
+    return name.empty() ? "uid " + std::to_string(uid) : "user " + name;
+}
+
+std::string LoginOf(unsigned long uid) {
+    const std::string name = NameOfUser(uid);
+    return name.empty() ? std::to_string(uid) : name;
 }
 
 std::vector<std::string> FilesAsideIn(const std::string& folder) {

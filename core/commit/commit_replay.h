@@ -58,6 +58,9 @@ struct ReplayOutcome {
     std::vector<std::string> putBack;     // final paths that have their previous file again
     std::vector<std::string> notPutBack;  // "<final> (<why>)": a previous file that is not at its name
     std::vector<std::string> left;        // "<path> (<why>)": files the replay did not recognise
+    // "<path> (<what>: <reason>)": steps the system refused (a rename or a
+    // removal that failed): the commit is not settled, its journals stay.
+    std::vector<std::string> failed;
     int flushError = 0;                   // the folder could not be written to disk after the steps
 };
 
@@ -66,7 +69,12 @@ struct ReplayOutcome {
 // journal names. Then the folder is written to disk.
 ReplayOutcome FinishStopped(const ReplayFolder& folder);
 // The commit did not stand: each step in `folder` is undone, the last
-// first. A previous copy goes back to its name when the name holds nothing
+// first, and the steps at the commit point's name after all the others,
+// once those are back and written to disk: the point's previous file (the
+// log) goes back only beside the whole previous set. `holdPoint` (a step or
+// a flush of another folder failed), a step here that fails, or a flush
+// that fails before the point leaves the point's name as it is.
+// A previous copy goes back to its name when the name holds nothing
 // or the very file the commit moved in; a file the commit moved in where
 // there was none goes. A name that holds a file of another user than the
 // one who runs, which the commit neither moved in nor found there (put at
@@ -78,7 +86,28 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder);
 // failed run's log at the point's name (Journal::log) is as good as the
 // file the commit moved there: the previous log goes back over it, and
 // where that copy is back already, the failed log stays without a word.
-ReplayOutcome UndoStopped(const ReplayFolder& folder);
+ReplayOutcome UndoStopped(const ReplayFolder& folder, bool holdPoint = false);
+
+// The files of `folder` that a replay moves or removes: the previous copies
+// aside that the journal recognises and the files at the names that the
+// commit moved in (`stands` false: they go back or go), or the previous
+// copies and the obsolete incomplete files (`stands`: they go). Empty when
+// the folder holds nothing of the commit to act on.
+std::vector<std::string> FilesAReplayMoves(const ReplayFolder& folder, bool stands);
+// Why the user `user` may not move or remove the file at `path`: its
+// folder is not theirs to write, or it has the sticky bit and neither the
+// file nor the folder is theirs (root may); empty when they may. For
+// another user than the one who runs, their groups are not known: a folder
+// their group may write counts as theirs to write.
+std::string WhyNotMovableBy(const std::string& path, unsigned long user);
+// The owner of the file at `path`.
+unsigned long OwnerOf(const std::string& path);
+// A file's permission bits as chmod takes them: "0664".
+std::string ModeText(unsigned long mode);
+// Whether the commit of `journal` moves, sets aside or removes in its
+// folder `folder` a file whose name is `name` or begins with it (a loan
+// cache's chunks begin with its base name).
+bool MovesFilesNamed(const Journal& journal, std::size_t folder, const std::string& name);
 
 // Where an undo of `folder` would have to put a previous copy back over a
 // file of another user that this user may not replace (a folder with the
@@ -88,6 +117,8 @@ std::string UndoBlockedBy(const ReplayFolder& folder);
 
 // The user's name of `uid` ("uid 1001" where it has none).
 std::string UserName(unsigned long uid);
+// The login of `uid` as chown takes it ("1001" where it has none).
+std::string LoginOf(unsigned long uid);
 
 // The names in `folder` of files set aside by a commit ("<final>.previous-
 // <pid>-<n>"): files left by a commit whose journal is gone, when the folder

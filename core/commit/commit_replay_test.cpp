@@ -295,6 +295,88 @@ TEST_F(CommitReplay, AWholeSecondCopyTellsTheNewLogFromThePreviousByTheFileAside
     }
 }
 
+// A step the system refuses (a folder where a previous file goes back) is
+// named, and the point's name keeps what it holds: the previous log goes
+// back only once every other previous file of the folder is, as it does
+// when the undo is made again with the obstacle gone. Held back for
+// another folder's failure, the point waits too.
+TEST_F(CommitReplay, APreviousFileThatCannotGoBackHoldsThePointBack) {
+    for (const char* name : {"log", "a", "b"}) {
+        Put(std::string(name) + ".csv", std::string("previous ") + name);
+        Put(std::string(name) + ".csv.partial-9-1", std::string("new ") + name);
+    }
+    Journal journal;
+    journal.steps = {{"log.csv", "log.csv.previous-9-2", Mark("log.csv"), {}},
+                     {"a.csv", "a.csv.previous-9-3", Mark("a.csv"), Mark("a.csv.partial-9-1")},
+                     {"b.csv", "b.csv.previous-9-4", Mark("b.csv"), Mark("b.csv.partial-9-1")},
+                     {"log.csv", "", {}, Mark("log.csv.partial-9-1")}};
+    // Stopped before b's new file took its name.
+    fs::rename(P("log.csv"), P("log.csv.previous-9-2"));
+    fs::rename(P("a.csv"), P("a.csv.previous-9-3"));
+    fs::rename(P("a.csv.partial-9-1"), P("a.csv"));
+    fs::rename(P("b.csv"), P("b.csv.previous-9-4"));
+    fs::create_directory(P("b.csv"));
+    ReplayOutcome outcome = lumo::files::UndoStopped(Folder(journal));
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{P("b.csv") + " (previous copy " + P("b.csv.previous-9-4") +
+                                                       ": File exists)"});
+    EXPECT_EQ(outcome.putBack, std::vector<std::string>{P("a.csv")});
+    EXPECT_FALSE(fs::exists(P("log.csv")));
+    EXPECT_EQ(Files().at("log.csv.previous-9-2"), "previous log");
+    fs::remove(P("b.csv"));
+    outcome = lumo::files::UndoStopped(Folder(journal), true);
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_EQ(outcome.putBack, std::vector<std::string>{P("b.csv")});
+    EXPECT_FALSE(fs::exists(P("log.csv")));
+    outcome = lumo::files::UndoStopped(Folder(journal));
+    EXPECT_EQ(outcome.putBack, std::vector<std::string>{P("log.csv")});
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"a.csv", "previous a"},
+                                                           {"b.csv", "previous b"},
+                                                           {"b.csv.partial-9-1", "new b"},
+                                                           {"log.csv", "previous log"},
+                                                           {"log.csv.partial-9-1", "new log"}}));
+}
+
+// The files a replay moves in a folder, whether a user may move them, and
+// whether a commit moves the files a reader reads (a name, or the start of
+// the names of a set).
+TEST_F(CommitReplay, WhatAReplayMovesAndWhoMayMoveIt) {
+    Put("a.csv", "previous a");
+    Put("a.csv.partial-9-1", "new a");
+    Put("c.csv.incomplete", "a failed run's c");
+    Journal journal;
+    journal.steps = {{"a.csv", "a.csv.previous-9-2", Mark("a.csv"), Mark("a.csv.partial-9-1")}};
+    journal.obsolete = {{"c.csv.incomplete", Mark("c.csv.incomplete")}};
+    fs::rename(P("a.csv"), P("a.csv.previous-9-2"));
+    fs::rename(P("a.csv.partial-9-1"), P("a.csv"));
+    EXPECT_EQ(lumo::files::FilesAReplayMoves(Folder(journal), false),
+              (std::vector<std::string>{P("a.csv.previous-9-2"), P("a.csv")}));
+    EXPECT_EQ(lumo::files::FilesAReplayMoves(Folder(journal), true),
+              (std::vector<std::string>{P("a.csv.previous-9-2"), P("c.csv.incomplete")}));
+    for (const auto& [name, moved] : std::map<std::string, bool>{{"a.csv", true}, {"a", true}, {"c.csv", true}, {"b.csv", false}})
+        EXPECT_EQ(lumo::files::MovesFilesNamed(journal, 0, name), moved) << name;
+
+    const unsigned long me = ::geteuid();
+    const unsigned long other = me == 65534 ? 65533 : 65534;
+    const std::string mine = lumo::files::UserName(me);
+    const struct {
+        mode_t folder;
+        unsigned long user;
+        std::string why;
+    } cases[] = {
+        {0755, me, ""},
+        {0755, other, "its folder " + dir_.string() + " may not be written (mode 0755, of " + mine + ")"},
+        {0777, other, ""},
+        {01777, other, "a file of " + mine + " in a folder with the sticky bit"},
+        {01777, me, ""},
+        {01777, 0, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(dir_.c_str(), c.folder), 0);
+        EXPECT_EQ(lumo::files::WhyNotMovableBy(P("a.csv"), c.user), c.why) << std::oct << c.folder << " " << c.user;
+    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+}
+
 // The files a commit set aside, by their names alone, for a folder whose
 // journal is gone; names of the scheme only.
 TEST_F(CommitReplay, FilesAsideAreFoundByTheirNames) {

@@ -121,9 +121,25 @@
 //    is undone in all its folders or in none (a folder that is gone
 //    refuses it), the point's folder last, so that at every step of the
 //    undo a log at its name stands beside its own run's whole set. A
-//    folder the commit named that holds no journal of it (at its own
-//    identity: not in a copy) is settled from another journal's steps:
-//    what is there to act on is acted on, the rest passed over.
+//    folder the commit named that holds no journal of it is settled from
+//    another journal's steps (at its own identity, or, seen from a copy,
+//    in a copy of it that holds files the commit moved): what is there to
+//    act on is acted on, the rest passed over.
+//  - A replay is whole at the point or not made there. It starts only
+//    where this user may take every step (a user who may not move the
+//    commit's files, another user's in a folder with the sticky bit or a
+//    folder not theirs to write, is refused before the decision is
+//    written, told whose the files are). The point's name is undone last,
+//    once every other previous file is back and on disk; a step the system
+//    refuses (an I/O error, an immutable file), or a folder not written
+//    out, leaves the point as it is. A refused step keeps every journal and
+//    refuses the run, naming the file and the error; a later run that can
+//    take it finishes the replay. A journal is cleared only once every
+//    step it names is taken.
+//  - A reader of a folder where another user's commit was stopped (their
+//    lock file, or one this user may not write) reads on where that
+//    commit moves none of the files it reads; otherwise it is refused and
+//    told to wait for them, never to remove their journal.
 //  - A file is the one a journal names when its identity, size and time of
 //    last change all agree with the journal's; in a copy of the folder
 //    (its identity differs from the journal's: cp -a, a move to another
