@@ -43,6 +43,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
+from lumo_runs import joined, lines_of, warnings  # noqa: E402
 
 LOANS = "300"
 GROUP = "Model/Assumptions/ModelAssumptions/AssumptionGroup"
@@ -84,14 +85,6 @@ def chain(*edits):
             text = one(text)
         return text
     return edit
-
-
-def lines_of(text):
-    return text.split("\n")[:-1] if text.endswith("\n") else text.split("\n")
-
-
-def joined(lines):
-    return "".join(line + "\n" for line in lines)
 
 
 def country(example):
@@ -517,31 +510,6 @@ def edit(folder, edits):
     return inputs
 
 
-def run(lumorun, folder, debug):
-    """The run's combined standard output and error, its log lines without
-    their time stamps, and the files it wrote."""
-    before = {name: os.path.getmtime(os.path.join(folder, name)) for name in os.listdir(folder)}
-    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
-    lumo_runs.run(lumorun, folder, arguments, output="streams.txt")
-    written = {}
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        if name in ("streams.txt", "log.csv") or not os.path.isfile(path):
-            continue
-        if name in before and os.path.getmtime(path) == before[name]:
-            continue
-        with open(path, "rb") as handle:
-            written[name] = handle.read()
-    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
-        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
-    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
-        return streams.read(), log_lines, written
-
-
-def warnings(log_lines):
-    return [line.split(",", 3)[3] for line in log_lines if line.startswith("Warning,")]
-
-
 def results(files):
     """The result files, the Lists of a deal result XML left out (it copies
     them as the configuration writes them)."""
@@ -565,7 +533,7 @@ def prepared(lumorun, examples, case, edits):
     folder = examples.folder(case.example)
     for step in case.before:
         edit(folder, step)
-        _, log, _ = run(lumorun, folder, False)
+        _, _, log, _ = lumo_runs.run_logged(lumorun, folder, False)
         if not log or not log[-1].endswith("OK"):
             raise AssertionError(f"a run before ends with {log[-1] if log else 'no log'}")
     return folder, edit(folder, edits)
@@ -575,9 +543,9 @@ def check(lumorun, examples, case):
     """The problems of one case."""
     problems = []
     clean_folder, _ = prepared(lumorun, examples, case, {})
-    _, clean_log, _ = run(lumorun, clean_folder, True)
+    _, _, clean_log, _ = lumo_runs.run_logged(lumorun, clean_folder, True)
     folder, inputs = prepared(lumorun, examples, case, case.edits)
-    _, log, written = run(lumorun, folder, True)
+    _, _, log, written = lumo_runs.run_logged(lumorun, folder, True)
     if case.error:
         expected = "Error," + (case.error(inputs) if callable(case.error) else case.error)
         if not log or log[-1] != expected:
@@ -596,7 +564,7 @@ def check(lumorun, examples, case):
         problems.append(f"its debug log adds {added}, not {expected}")
     if case.reads_as is not None:
         reference, _ = prepared(lumorun, examples, case, {"config.xml": lambda text: text, **case.reads_as})
-        _, reference_log, reference_written = run(lumorun, reference, True)
+        _, _, reference_log, reference_written = lumo_runs.run_logged(lumorun, reference, True)
         if not reference_log or not reference_log[-1].endswith("OK"):
             problems.append(f"the run of the text read does not end OK: {reference_log[-1:]}")
         if results(written) != results(reference_written):
@@ -606,7 +574,7 @@ def check(lumorun, examples, case):
                             f"{differing}")
     if expected:
         plain, _ = prepared(lumorun, examples, case, case.edits)
-        streams, _, _ = run(lumorun, plain, False)
+        _, streams, _, _ = lumo_runs.run_logged(lumorun, plain, False)
         line = summary(len(case.names), len(case.values))
         if line not in streams.splitlines():
             problems.append(f"standard error does not say {line!r}: {streams!r}")
