@@ -153,14 +153,18 @@ def scenario_cases(example, code, value, other_value_text):
 
 
 def data_file_cases():
-    return [
-        Case("uk", "no DataFiles", {"config.xml": sub(r"<DataFiles>.*?</DataFiles>", "")},
-             error="CONFIG,Country UK, RunOptions: it has no DataFiles: the run would read no loan and write no "
-                   "result file; give a DataFile for each tape"),
-        Case("ned", "an empty DataFiles", {"config.xml": sub(r"<DataFiles>.*?</DataFiles>", "<DataFiles/>")},
-             error="CONFIG,Country NED, RunOptions/DataFiles: it holds no DataFile: the run would read no loan and "
-                   "write no result file; give a DataFile for each tape"),
-    ]
+    found = []
+    for example in ("uk", "ned"):
+        place = country(example)
+        found += [
+            Case(example, "no DataFiles", {"config.xml": sub(r"<DataFiles>.*?</DataFiles>", "")},
+                 error=f"CONFIG,{place}, RunOptions: it has no DataFiles: the run would read no loan and write no "
+                       "result file; give a DataFile for each tape"),
+            Case(example, "an empty DataFiles", {"config.xml": sub(r"<DataFiles>.*?</DataFiles>", "<DataFiles/>")},
+                 error=f"CONFIG,{place}, RunOptions/DataFiles: it holds no DataFile: the run would read no loan and "
+                       "write no result file; give a DataFile for each tape"),
+        ]
+    return found
 
 
 def list_element(code):
@@ -447,6 +451,17 @@ def cache_cases():
              before=write,
              error=us_cache("aMapZipToCBSA") + "it was written with the CellDatatype INTEGER, and the configuration "
                                                "gives DECIMAL" + WRITE_AGAIN),
+        Case("ger", "the cache read with another File",
+             {"config.xml": chain(read, sub(r"<File>zip_state\.csv</File>", "<File>zip_ppi.csv</File>"))},
+             before=write,
+             error="Cannot read the large assumption cache file ./aMapZipToState.dat: it was written from the file "
+                   "zip_state.csv, and the configuration names zip_ppi.csv" + WRITE_AGAIN),
+        Case("ger", "the cache read with another CellDatatype",
+             {"config.xml": chain(read, sub(r"(<Code>aMapZipToPPI</Code><Datatype>MAP1D</Datatype><Map1D>"
+                                            r"<CellDatatype>)INTEGER<", r"\1DECIMAL<"))},
+             before=write,
+             error="Cannot read the large assumption cache file ./aMapZipToPPI.dat: it was written with the "
+                   "CellDatatype INTEGER, and the configuration gives DECIMAL" + WRITE_AGAIN),
         Case("us", "the cache read with two of its files swapped",
              {"config.xml": read, swapped("tables/aMapZipToCBSA.dat", "tables/aMapZipToGeo.dat"): None},
              before=write,
