@@ -3,21 +3,27 @@
 #include "config/assumptions.h"
 #include "config/config_parser.h"
 
+#include <utility>
+
 void ConfigParser::ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                         const std::string& where) {
     if (!assumptionsElement) return;
-    const std::string prefix = where.empty() ? std::string() : where + ", ";
     // The set applies each element as it arrives: the model's assumptions
     // come first and the deal's after them, each section's definitions
     // before its overrides, wherever the document writes them.
     for (const char* section : {"ModelAssumptions", "DealAssumptions"}) {
         const ConfigElement part = assumptionsElement.Child(section);
-        const std::string path = prefix + "Model/Assumptions/" + section + "/";
-        for (const ConfigElement& group : part.Children("AssumptionGroup"))
-            for (const ConfigElement& assumption : group.Children("Assumption"))
-                assumptions.LoadAssumption(assumption, false, path + "AssumptionGroup");
-        for (const ConfigElement& group : part.Children("AllowedToOverrideAssumptions"))
-            for (const ConfigElement& assumption : group.Children("Assumption"))
-                assumptions.LoadAssumption(assumption, true, path + "AllowedToOverrideAssumptions");
+        for (const auto& [group, overrides] : {std::pair{"AssumptionGroup", false},
+                                               std::pair{"AllowedToOverrideAssumptions", true}}) {
+            const std::string place = AssumptionGroupPlace(where, section, group);
+            for (const ConfigElement& element : part.Children(group))
+                for (const ConfigElement& assumption : element.Children("Assumption"))
+                    assumptions.LoadAssumption(assumption, overrides, place);
+        }
     }
+}
+
+std::string ConfigParser::AssumptionGroupPlace(const std::string& where, const std::string& section,
+                                               const std::string& group) {
+    return (where.empty() ? std::string() : where + ", ") + "Model/Assumptions/" + section + "/" + group;
 }

@@ -42,6 +42,10 @@ class OutputFile;
 class LineReader;
 struct LargeTableRecord;
 
+namespace report_definitions {
+struct ReportDefinitions;
+}
+
 using Matrix2D = std::vector<std::vector<double>>;
 using Matrix3D = std::vector<Matrix2D>;
 
@@ -217,6 +221,15 @@ public:
     // One "Assumption" element, in model mode or in override mode. `place`
     // says where it stands, for the report of names that take no effect.
     void LoadAssumption(const ConfigElement& element, bool overrideMode, const std::string& place = "");
+    // Whether an override element with a Code is applied: only with an
+    // IsOverridden that reads as on (TRUE, or True); one that does not is
+    // named at `at`, the place of the element's assumption.
+    static bool OverrideApplies(const ConfigElement& element, const std::string& at);
+    // The Value text that the deal section's override of `name` applies
+    // (dealOverrides_): the last override of the name that LoadAssumption
+    // applies, by its rule; empty when none does. A set that must know the
+    // deal's override while the model section binds the name asks here.
+    std::string DealOverride(const std::string& name) const;
     // The elements applied so far, in order.
     const std::vector<LoadedAssumption>& LoadedAssumptions() const { return loadedAssumptions_; }
     // Reports (config/name_findings.h) every applied element that the set
@@ -339,7 +352,15 @@ public:
     // ---- Run options stored by the configuration reader ----
 
     int runMode_ = 0;
-    std::string configurationPath_;
+    // The run Country's DealAssumptions of the run configuration and the
+    // place of its overrides in findings, for DealOverride; set by the
+    // configuration's reader before any assumption is read, valid while the
+    // reader's document lives.
+    struct DealOverrides {
+        ConfigElement section;
+        std::string place;
+    };
+    DealOverrides dealOverrides_;
     std::string filesPath_;
     bool serializeBinaryLoanData_ = false;
     bool useBinaryLoanData_ = false;
@@ -372,6 +393,12 @@ public:
     // "Assumption" arguments): such a name takes effect whatever the steps
     // of the model read.
     std::set<std::string> reportAssumptionNames_;
+    // The run's one reading of Model/Reports (config/report_definitions.h),
+    // read with the Country's settings: what the result catalogues compute
+    // (the secured model file's Reports when one is named), and what the
+    // deal result XML fills (the configuration's own).
+    std::shared_ptr<const report_definitions::ReportDefinitions> computedReports_;
+    std::shared_ptr<const report_definitions::ReportDefinitions> writtenReports_;
 
     // The number of items of "lstStressScenarios" (report-set reader).
     int stressScenarioCount_ = 0;
@@ -480,6 +507,11 @@ protected:
     bool NamesItem(const LookupList& list, const std::string& text) const;
     // The same for a text known to name no item.
     static std::string UnknownItemSlip(const LookupList& list, const std::string& text);
+    // Names the Datatype and ListCode of an override of `name` (at `place`)
+    // that it does not read: it is read as the model's assumption is, with
+    // its data type and its list.
+    void NameOverrideTypeTexts(const std::string& name, const std::string& place, const std::string& datatypeText,
+                               const std::string& listCode) const;
     // Appends an owned spectrum and maps its code to it (a later spectrum of a
     // code takes the code over); returns the registered spectrum.
     SpectrumClass* RegisterSpectrum(std::unique_ptr<SpectrumClass> spectrum);

@@ -23,6 +23,7 @@ std::vector<CalculatedFieldSetting> ReadCalculatedFields(const ConfigElement& ca
         const ConfigElement named = field.Placed(field.Has("Code") ? field.Place() : field.Place() + " " + IntToString(entry));
         CalculatedFieldSetting setting;
         setting.code = code;
+        setting.place = named.Place();
         setting.visible = named.Has("IsVisible") && named.Switch("IsVisible", "the column is not written");
         setting.riVisible = named.Has("IsRIVisible") &&
                             named.Switch("IsRIVisible", "the column is not written in BaseRunLumoInvestor");

@@ -10,6 +10,10 @@
 
 struct CalculatedFieldSetting {
     std::string code;
+    // Where the entry stands, for findings: "Country UK,
+    // RunOptions/CalculatedFields/Field cLoanLoss" ("... Field 3" for the
+    // third entry, without a Code).
+    std::string place;
     // "IsVisible" TRUE: the result files write the column.
     bool visible = false;
     // "IsRIVisible" TRUE: the investor run writes it.

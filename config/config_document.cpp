@@ -8,6 +8,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include "config/config_parser.h"
+#include "config/config_schema.h"
 #include "config/secure_model_file.h"
 #include "core/codes.h"
 
@@ -28,8 +29,31 @@ ConfigDocument ConfigDocument::FromSecureModelFile(const std::string& securePath
         messagePath, securePath);
 }
 
+ConfigDocument ConfigDocument::Parse(const std::string& path, const config_schema::Section& shape,
+                                     ConfigFindings& findings) {
+    xmldom::EnsureInitialised();
+    auto parser = std::make_unique<xmldom::SafeParser>(true);
+    xercesc::DOMDocument* document = parser->Parse(path);
+    return ConfigDocument(std::move(parser), document, shape, findings);
+}
+
+ConfigDocument ConfigDocument::ParseText(const std::string& text, const std::string& id,
+                                         const config_schema::Section& shape, ConfigFindings& findings) {
+    xmldom::EnsureInitialised();
+    auto parser = std::make_unique<xmldom::SafeParser>(true);
+    xercesc::DOMDocument* document = parser->ParseMemory(text, id);
+    return ConfigDocument(std::move(parser), document, shape, findings);
+}
+
+ConfigDocument::ConfigDocument(std::unique_ptr<xmldom::SafeParser> parser, xercesc::DOMDocument* document,
+                               const config_schema::Section& shape, ConfigFindings& findings)
+    : parser_(std::move(parser)),
+      document_(document),
+      reading_(std::make_unique<ConfigReading>(shape, findings, true)) {}
+
 ConfigDocument::ConfigDocument(const std::function<xercesc::DOMDocument*(xmldom::SafeParser&)>& parse,
-                               const std::string& messagePath, const std::string& describedPath) {
+                               const std::string& messagePath, const std::string& describedPath)
+    : reading_(std::make_unique<ConfigReading>(config_schema::Root(), RunFindings(), true)) {
     using namespace xercesc;
     const std::string failure = "Cannot read the configuration document " + describedPath;
     try {

@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "config/config_document.h"
+#include "config/config_reading.h"
 #include "config/config_schema.h"
 #include "config/name_findings.h"
 #include "config/value_reading.h"
@@ -37,17 +38,54 @@ const config_schema::Child& KnownChild(const config_schema::Section* section, st
 // What an element that is not there reads: nothing, whatever is asked.
 const config_schema::Child kAbsent{"", nullptr, false};
 
+bool HasElementChild(const DOMElement* element) {
+    for (const DOMNode* n = element->getFirstChild(); n != nullptr; n = n->getNextSibling())
+        if (n->getNodeType() == DOMNode::ELEMENT_NODE) return true;
+    return false;
+}
+
+// The one element child of a leaf that holds no text of its own and
+// nothing but that element, itself of a text alone: what the leaf meant to
+// hold. Null otherwise.
+const DOMElement* OnlyTextElement(const DOMElement* leaf) {
+    if (!xmldom::ValueText(leaf).empty()) return nullptr;
+    const DOMElement* only = nullptr;
+    for (const DOMNode* n = leaf->getFirstChild(); n != nullptr; n = n->getNextSibling()) {
+        if (n->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+        if (only != nullptr) return nullptr;
+        only = static_cast<const DOMElement*>(n);
+    }
+    if (only == nullptr || HasElementChild(only) || xmldom::ValueText(only).empty()) return nullptr;
+    return only;
+}
+
+// The one child of a section whose shape holds one leaf alone (File of an
+// ExternalSource, ListCode of a Dim1); null for any other section.
+const config_schema::Child* OnlyLeaf(const config_schema::Section& section) {
+    if (section.children.size() != 1 || section.alsoKnown != nullptr) return nullptr;
+    const config_schema::Child& child = section.children.front();
+    return child.section == nullptr && !child.many && child.tag != "*" ? &child : nullptr;
+}
+
 }  // namespace
 
 ConfigElement::ConfigElement(std::vector<const DOMElement*> elements, const config_schema::Section* section,
-                             std::string place)
-    : elements_(std::move(elements)), section_(section), place_(std::move(place)) {}
+                             std::string place, const ConfigReading* reading)
+    : elements_(std::move(elements)), section_(section), place_(std::move(place)), reading_(reading) {}
+
+const ConfigReading& ConfigReading::Fragments() {
+    static const ConfigReading reading(config_schema::Root(), RunFindings(), false);
+    return reading;
+}
+
+const ConfigReading& ConfigElement::Reading() const { return reading_ ? *reading_ : ConfigReading::Fragments(); }
 
 ConfigElement ConfigElement::Root(const ConfigDocument& document, std::string place) {
     const DOMElement* root = document.Root();
     if (root == nullptr) return {};
     if (place.empty()) place = TagOf(root);
-    return ConfigElement({root}, &config_schema::Root(), std::move(place));
+    const ConfigReading& reading = document.Reading();
+    return ConfigElement({root}, &reading.Shape(), std::move(place), &reading);
 }
 
 ConfigElement ConfigElement::Fragment(const DOMElement* element, std::string_view shapePath, std::string place) {
@@ -61,7 +99,7 @@ ConfigElement ConfigElement::Fragment(const DOMElement* element, std::string_vie
         KnownChild(parent, slash == std::string_view::npos ? shapePath : shapePath.substr(slash + 1));
     }
     if (place.empty()) place = TagOf(element);
-    return ConfigElement({element}, section, std::move(place));
+    return ConfigElement({element}, section, std::move(place), nullptr);
 }
 
 std::string ConfigElement::Tag() const { return elements_.empty() ? std::string() : TagOf(elements_.back()); }
@@ -73,12 +111,25 @@ ConfigElement ConfigElement::Placed(std::string place) const {
 }
 
 std::string ConfigElement::Text() const {
-    return elements_.empty() ? std::string() : xmldom::ValueText(elements_.back());
+    if (elements_.empty()) return std::string();
+    const DOMElement* element = elements_.back();
+    if (section_ == nullptr && HasElementChild(element)) {
+        LookOver();
+        if (const DOMElement* only = OnlyTextElement(element)) return xmldom::ValueText(only);
+    }
+    return xmldom::ValueText(element);
+}
+
+std::vector<DOMElement*> ConfigElement::EveryDomForWriter(WriterKey) const {
+    std::vector<DOMElement*> elements;
+    for (const DOMElement* element : elements_) elements.push_back(const_cast<DOMElement*>(element));
+    return elements;
 }
 
 std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string& tag) const {
     const auto codeOf = [child] { return xmldom::ValueText(xmldom::FirstChild(child, "Code")); };
-    if (section_ == &config_schema::Root()) return tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
+    if (section_ == &Reading().Shape())
+        return section_ == &config_schema::Root() && tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
     if (section_ == &config_schema::Country()) return place_ + ", " + tag;
     std::string place = place_ + "/" + tag;
     if (section_ != nullptr && section_->namedByCode) {
@@ -88,17 +139,60 @@ std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string
     return place;
 }
 
-void ConfigElement::NameUnknownChildren() const {
-    for (const DOMElement* element : elements_)
+void ConfigElement::LookOver() const {
+    const ConfigReading& reading = Reading();
+    for (const DOMElement* element : elements_) {
+        if (!reading.FirstLook(element)) continue;
+        if (section_ == nullptr) {
+            NameElementsInLeaf(element);
+            continue;
+        }
         ForEachElementChild(element, [&](const DOMElement* child) {
             const std::string tag = TagOf(child);
-            if (section_ != nullptr && config_schema::Find(*section_, tag) != nullptr) {
+            if (config_schema::Find(*section_, tag) != nullptr) {
                 NameAttributes(child, tag);
                 return;
             }
-            name_findings::Add("ConfigElement::NameUnknownChildren", __LINE__,
-                               place_ + ": element " + tag + " is not read: it is ignored");
+            reading.Findings().Add(ConfigFindings::Kind::kName, "ConfigElement::NameUnknownChildren", __LINE__,
+                                   place_ + ": element " + tag + " is not read: it is ignored");
         });
+        const std::string text = xmldom::ValueText(element);
+        if (text.empty()) continue;
+        if (const config_schema::Child* leaf = OnlyLeaf(*section_); leaf != nullptr && !HasElementChild(element)) {
+            const std::string tag(leaf->tag);
+            Note(ConfigFindings::Kind::kValue, "ConfigElement::LookOver", __LINE__,
+                 place_ + ": " + TagOf(element) + " holds the text " + value_reading::Shown(text) + " where its " +
+                     tag + " stands: it is read as " + value_reading::Element(tag, text));
+        } else {
+            Note(ConfigFindings::Kind::kName, "ConfigElement::LookOver", __LINE__,
+                 place_ + ": the text " + value_reading::Shown(text) + " is not read: " + TagOf(element) +
+                     " holds elements, not a text: it is ignored");
+        }
+    }
+}
+
+void ConfigElement::NameElementsInLeaf(const DOMElement* leaf) const {
+    const std::string tag = TagOf(leaf);
+    if (const DOMElement* only = OnlyTextElement(leaf)) {
+        const std::string text = xmldom::ValueText(only);
+        Note(ConfigFindings::Kind::kValue, "ConfigElement::LookOver", __LINE__,
+             place_ + ": " + tag + " holds the element " + value_reading::Element(TagOf(only), text) +
+                 " where its text stands: it is read as " + value_reading::Element(tag, text));
+        return;
+    }
+    ForEachElementChild(leaf, [&](const DOMElement* child) {
+        Note(ConfigFindings::Kind::kName, "ConfigElement::LookOver", __LINE__,
+             place_ + ": element " + TagOf(child) + " is not read: " + tag + " holds a text, not elements: it is "
+                                                                         "ignored");
+    });
+}
+
+const DOMElement* ConfigElement::TextAsLeaf(const DOMElement* element, std::string_view tag) const {
+    if (section_ == nullptr) return nullptr;
+    const config_schema::Child* leaf = OnlyLeaf(*section_);
+    if (leaf == nullptr || leaf->tag != tag || HasElementChild(element) || xmldom::ValueText(element).empty())
+        return nullptr;
+    return element;
 }
 
 void ConfigElement::NameAttributes(const DOMElement* child, const std::string& tag) const {
@@ -109,18 +203,18 @@ void ConfigElement::NameAttributes(const DOMElement* child, const std::string& t
         const std::string name = xmldom::ToString(attribute->getNodeName());
         // Namespace declarations and schema hints are no part of a value.
         if (name == "xmlns" || name.starts_with("xmlns:") || name.starts_with("xsi:")) continue;
-        name_findings::Add("ConfigElement::NameAttributes", __LINE__,
-                           ChildPlace(child, tag) + ": attribute " + name + "=\"" +
-                               value_reading::Shown(xmldom::ToString(attribute->getNodeValue())) +
-                               "\" is not read: attributes are never read, it is ignored");
+        Reading().Findings().Add(ConfigFindings::Kind::kName, "ConfigElement::NameAttributes", __LINE__,
+                                 ChildPlace(child, tag) + ": attribute " + name + "=\"" +
+                                     value_reading::Shown(xmldom::ToString(attribute->getNodeValue())) +
+                                     "\" is not read: attributes are never read, it is ignored");
     }
 }
 
 template <class Visit>
 void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const {
-    NameUnknownChildren();
+    LookOver();
     if (section_ == nullptr) return;
-    for (const DOMElement* element : elements_)
+    for (const DOMElement* element : elements_) {
         ForEachElementChild(element, [&](const DOMElement* child) {
             const std::string childTag = TagOf(child);
             if (!tag.empty() && childTag != tag) return;
@@ -128,12 +222,18 @@ void ConfigElement::ForEachKnownChild(std::string_view tag, Visit&& visit) const
             if (known == nullptr) return;
             visit(child, childTag, *known);
         });
+        // The section's one leaf written as its text stands after its
+        // children, of which it has none.
+        if (!tag.empty())
+            if (const DOMElement* text = TextAsLeaf(element, tag))
+                visit(text, std::string(tag), KnownChild(section_, tag));
+    }
 }
 
 std::vector<ConfigElement> ConfigElement::Children() const {
     std::vector<ConfigElement> children;
     ForEachKnownChild({}, [&](const DOMElement* child, const std::string& tag, const config_schema::Child& known) {
-        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, tag)));
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, tag), reading_));
     });
     return children;
 }
@@ -143,7 +243,7 @@ std::vector<ConfigElement> ConfigElement::Children(std::string_view tag) const {
     const config_schema::Child& known = KnownChild(section_, tag);
     std::vector<ConfigElement> children;
     ForEachKnownChild(tag, [&](const DOMElement* child, const std::string& childTag, const config_schema::Child&) {
-        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, childTag)));
+        children.push_back(ConfigElement({child}, known.section, ChildPlace(child, childTag), reading_));
     });
     return children;
 }
@@ -160,42 +260,45 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
     if (found.empty()) {
         ConfigElement none;
         none.section_ = known.section;
+        none.reading_ = reading_;
         none.place_ = section_ == &config_schema::Country() ? place_ + ", " + tagText : place_ + "/" + tagText;
         return none;
     }
     std::string place = ChildPlace(found.back(), tagText);
     if (found.size() > 1 && known.section == nullptr) {
-        const std::string last = xmldom::ValueText(found.back());
-        name_findings::AddValue("ConfigElement::Child", __LINE__,
-                                place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText +
-                                    "s: the last, " + value_reading::Element(tagText, last) + ", is read");
-        return ConfigElement({found.back()}, nullptr, std::move(place));
+        const std::string last = ConfigElement({found.back()}, nullptr, place, reading_).Text();
+        Note(ConfigFindings::Kind::kValue, "ConfigElement::Child", __LINE__,
+             place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText + "s: the last, " +
+                 value_reading::Element(tagText, last) + ", is read");
+        return ConfigElement({found.back()}, nullptr, std::move(place), reading_);
     }
-    return ConfigElement(std::move(found), known.section, std::move(place));
+    return ConfigElement(std::move(found), known.section, std::move(place), reading_);
 }
 
 bool ConfigElement::Has(std::string_view tag) const { return Count(tag) > 0; }
 
 int ConfigElement::Count(std::string_view tag) const {
-    NameUnknownChildren();
+    LookOver();
     int count = 0;
-    for (const DOMElement* element : elements_)
+    for (const DOMElement* element : elements_) {
         ForEachElementChild(element, [&](const DOMElement* child) { count += TagOf(child) == tag ? 1 : 0; });
+        count += TextAsLeaf(element, tag) != nullptr ? 1 : 0;
+    }
     return count;
-}
-
-bool ConfigElement::HasElementChildren() const {
-    bool any = false;
-    for (const DOMElement* element : elements_) ForEachElementChild(element, [&](const DOMElement*) { any = true; });
-    return any;
 }
 
 bool ConfigElement::Switch(std::string_view tag, std::string_view consequence, std::string_view alsoOn) const {
     const ConfigElement child = Child(tag);
     const std::string text = child.Text();
     const bool on = text == "TRUE" || (!alsoOn.empty() && text == alsoOn);
-    if (child)
-        name_findings::CheckSwitch("ConfigElement::Switch", __LINE__, place_, std::string(tag), text, on,
-                                   consequence);
+    if (child && name_findings::SwitchTextMisleads(text, on))
+        Note(ConfigFindings::Kind::kName, "ConfigElement::Switch", __LINE__,
+             name_findings::SwitchFinding(place_, std::string(tag), text, consequence));
     return on;
+}
+
+int ConfigElement::Line() const { return elements_.empty() ? 0 : xmldom::LineOf(elements_.back()); }
+
+void ConfigElement::Note(ConfigFindings::Kind kind, std::string_view function, int line, std::string text) const {
+    Reading().Findings().Add(kind, function, line, std::move(text));
 }

@@ -12,20 +12,40 @@
 // - a child the document's shape (config/config_schema.h) does not know is
 //   named where its parent is read ("<place>: element X is not read: it is
 //   ignored") and left out;
+// - the shape is closed both ways: an element inside a leaf, and a text
+//   inside a section, are named where they stand. Where what was meant is
+//   certain they are read so, and named all the same: a leaf that holds
+//   nothing but one element of a text reads that text
+//   (<ListCode><Code>lstX</Code></ListCode> reads lstX), and a section whose
+//   shape holds one leaf alone, written with a text and no element, reads
+//   the text as that leaf (<ExternalSource>f.csv</ExternalSource> as its
+//   File). Otherwise the element or the text is left out;
 // - a leaf that stands once written twice is read once, the last, and named
 //   ("<place>: it holds 2 Values: the last, <Value>0.3</Value>, is read"); a
 //   section written twice is read whole, its children taken from both.
+//
+// Each element of a parsed document is looked over once, at its first ask,
+// however often it is asked after.
 //
 // What a reader makes of a text it takes (a number, a date, a code of a
 // closed vocabulary) it names in the same words (config/value_reading.h,
 // config/name_findings.h), with the element's place.
 //
-// The raw DOM stays behind this class: no configuration reader reaches an
-// element's text in any other way.
+// The raw DOM stays behind this class and ConfigDocument: no configuration
+// reader can reach an element or a text in any other way. The writer of the
+// deal result XML alone, which fills a copy of the document's Reports and
+// copies its Lists, holds the key to the DOM elements behind a ConfigElement.
+//
+// A document of another shape (another program's configuration) is read by
+// the same rule: ConfigDocument::Parse names its shape, a config_schema
+// table of that program's own, and the sink that keeps its findings
+// (config/config_findings.h). Its lists are read by the same list reader.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "config/config_findings.h"
 
 #include <xercesc/util/XercesDefs.hpp>
 XERCES_CPP_NAMESPACE_BEGIN
@@ -37,14 +57,17 @@ struct Section;
 }  // namespace config_schema
 
 class ConfigDocument;
+class ConfigReading;
 
 class ConfigElement {
 public:
     // No element: its text is empty, it has no children.
     ConfigElement() = default;
 
-    // The document element of a configuration (or of the secured model
-    // file); `place` names it in findings (its tag when empty).
+    // The document element of a document, read by the document's shape (a
+    // configuration's, the secured model file's, or another program's);
+    // `place` names it in findings (its tag when empty). Its children are
+    // named in places by their tags alone.
     static ConfigElement Root(const ConfigDocument& document, std::string place = {});
 
     // An element read by the shape of the section at `shapePath`
@@ -82,9 +105,15 @@ public:
     int Count(std::string_view tag) const;
     // How many elements this one reads whole (1 for an element written once).
     int Written() const { return static_cast<int>(elements_.size()); }
-    // Whether the element holds element children (a leaf written as a
-    // section) or a text (a section written as a leaf).
-    bool HasElementChildren() const;
+    // The line its start tag ends on, in a document parsed with its lines
+    // (ConfigDocument::Parse); 0 otherwise.
+    int Line() const;
+
+    // Keeps a finding where the element's document keeps its findings:
+    // a reader of a part of the document that another program reads too (a
+    // List) names what it finds so. `function` and `line` are the source
+    // place of the reader.
+    void Note(ConfigFindings::Kind kind, std::string_view function, int line, std::string text) const;
 
     // A switch: on only for "TRUE"; any other text but FALSE (in any letter
     // case) is named at the child's place, with `consequence` (what reading
@@ -92,22 +121,38 @@ public:
     // that reads as on ("True" where a reader takes it).
     bool Switch(std::string_view tag, std::string_view consequence = {}, std::string_view alsoOn = {}) const;
 
-    // The DOM element, for the writer of the deal result XML, which fills a
-    // copy of the document's Reports (and copies its Lists); no reader
-    // takes it.
-    xercesc::DOMElement* DomForWriter() const {
+    // What opens the DOM behind an element: the writer of the deal result
+    // XML (config/deal_results_writer.cpp) alone makes one.
+    class WriterKey {
+        WriterKey() = default;
+        friend class DealResultsWriter;
+    };
+    // The DOM element (the last of a section written more than once).
+    xercesc::DOMElement* DomForWriter(WriterKey) const {
         return elements_.empty() ? nullptr : const_cast<xercesc::DOMElement*>(elements_.back());
     }
+    // Every DOM element the element reads whole, in document order.
+    std::vector<xercesc::DOMElement*> EveryDomForWriter(WriterKey) const;
 
 private:
     ConfigElement(std::vector<const xercesc::DOMElement*> elements, const config_schema::Section* section,
-                  std::string place);
+                  std::string place, const ConfigReading* reading);
+
+    // What the readers of the element's document share.
+    const ConfigReading& Reading() const;
 
     // The place of the child `child` of this element.
     std::string ChildPlace(const xercesc::DOMElement* child, const std::string& tag) const;
-    // Names every child this element's section does not know (once per
-    // text: config/name_findings.h keeps each finding once).
-    void NameUnknownChildren() const;
+    // Looks each element over at its first ask: names the children its
+    // section does not know, a text inside a section, the attributes of its
+    // children.
+    void LookOver() const;
+    // Names the element children of the leaf `leaf` (LookOver of a leaf).
+    void NameElementsInLeaf(const xercesc::DOMElement* leaf) const;
+    // The element itself when the leaf `tag` is read from its text: a
+    // section whose shape holds that leaf alone, written with a text and no
+    // element child. Null otherwise.
+    const xercesc::DOMElement* TextAsLeaf(const xercesc::DOMElement* element, std::string_view tag) const;
     // Names the attributes of a known child: attributes are never read (an
     // Assumption's Code written as one leaves it without a name).
     void NameAttributes(const xercesc::DOMElement* child, const std::string& tag) const;
@@ -118,4 +163,6 @@ private:
     // The section of the element's children; null for a leaf.
     const config_schema::Section* section_ = nullptr;
     std::string place_;
+    // Null: a fragment of the run configuration's shape.
+    const ConfigReading* reading_ = nullptr;
 };

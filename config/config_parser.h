@@ -14,14 +14,19 @@
 // for the caller's error record.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "config/calculated_fields.h"
 #include "config/config_element.h"
 #include "config/deal_results_writer.h"
 #include "config/field_definition_list.h"
+#include "config/report_definitions.h"
 #include "config/run_selection.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -44,22 +49,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The fields of Model/OverriddenFields: the Codes of the entries of its
+// InputFields and of its CalculatedFields, each in document order (an entry
+// without a Code gives an empty code, which keeps its place, and is named).
+struct OverriddenFieldCodes {
+    std::vector<std::string> input, calculated;
+};
+// Reads them from a Model's OverriddenFields element.
+OverriddenFieldCodes ReadOverriddenFieldCodes(const ConfigElement& overridden);
+
 // A chunk's run manager as the model-definition readers feed it.
 class ModelDefinitionReceiver {
 public:
     virtual ~ModelDefinitionReceiver() = default;
-    // "FieldsAndBaseValidation" (notVisible false) or "FieldsNotVisible" (true).
-    virtual void ReadFieldDefinitions(const ConfigElement& element, bool notVisible) = 0;
-    virtual void ReadOverriddenFields(const ConfigElement& element) = 0;
-    virtual void ReadReports(const ConfigElement& element) = 0;
-    virtual void ReadCalculatedFields(const ConfigElement& element) = 0;
-};
-
-// The run driver's collection of the report sections of a run.
-class ResultSectionReceiver {
-public:
-    virtual ~ResultSectionReceiver() = default;
-    virtual void ReadResultSections(const ConfigElement& reports) = 0;
+    // The fields of "FieldsAndBaseValidation" (notVisible false) or
+    // "FieldsNotVisible" (true).
+    virtual void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) = 0;
+    virtual void ReadOverriddenFields(const OverriddenFieldCodes& codes) = 0;
+    virtual void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) = 0;
 };
 
 class ConfigParser {
@@ -88,38 +95,51 @@ public:
     // ("Country GER") begins the place each element is reported at.
     static void ReadAssumptionGroups(const ConfigElement& assumptionsElement, Assumptions& assumptions,
                                      const std::string& where = "");
+    // "<where>, Model/Assumptions/<section>/<group>": where the Assumptions
+    // of a group stand in findings.
+    static std::string AssumptionGroupPlace(const std::string& where, const std::string& section,
+                                            const std::string& group);
 
-    // The field definitions, overridden fields, calculated-field settings and
-    // (without a secured model file) the report definitions of the Country of
-    // `modelCode` for one chunk's manager; with `collect` the run driver also
-    // receives the report sections.
-    void ReadModelDefinition(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
-                             bool collect, const std::string& modelSecureFile) const;
-    // The report definitions of the secured model file.
-    void ReadSecureModelReports(ModelDefinitionReceiver& manager, ResultSectionReceiver& model, int modelCode,
-                                bool collect, const std::string& securePath) const;
+    // The field definitions, overridden fields and calculated-field settings
+    // of the Country of `modelCode` for one chunk's manager, read once a run
+    // (below), whatever the number of chunks and passes. The report
+    // definitions are read once a run too, with the Country's settings
+    // (Assumptions::computedReports_).
+    void ReadModelDefinition(ModelDefinitionReceiver& manager, int modelCode) const;
+    // What the run Country of `modelCode` gives every chunk's manager and
+    // the checks before the first loan, read once a run, each when first
+    // asked for: the field definitions of RezaDedi's FieldsAndBaseValidation
+    // (notVisible false) or FieldsNotVisible (true), Model/OverriddenFields
+    // and RunOptions/CalculatedFields (config/calculated_fields.h; a
+    // calculated field given twice is refused at every ask). None for a
+    // section the Country does not have.
+    const std::optional<std::vector<FieldDefinition>>& FieldDefinitions(int modelCode, bool notVisible) const;
+    const std::optional<OverriddenFieldCodes>& OverriddenFields(int modelCode) const;
+    const std::optional<std::vector<CalculatedFieldSetting>>& CalculatedFields(int modelCode) const;
 
-    // Fills a copy of the report sections of the run mode with `values`
-    // (null when the run has no results) and saves the run Country's Reports
-    // element so filled, with its Lists first, to `resultPath`; the run's
-    // document stays as written. Throws ConfigReadError when the file cannot
-    // be saved.
-    void WriteDealResults(DealResultValues* values, int runMode, int modelCode,
-                          const std::string& resultPath) const;
+    // Fills a copy of the run Country's Reports element (every copy of it,
+    // as one) with `values` (null when the run has no results), where
+    // `reading`, the run's reading of that element, marks a Result filled,
+    // and saves it with its Lists first to `resultPath`; the run's document
+    // stays as written. Throws ConfigReadError when the file cannot be saved.
+    void WriteDealResults(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
+                          int modelCode, const std::string& resultPath) const;
     // The text of the file that WriteDealResults saves; throws ConfigReadError
     // "Cannot save the deal result XML <resultPath>" when it cannot be made.
-    std::string DealResultsText(DealResultValues* values, int runMode, int modelCode,
-                                const std::string& resultPath) const;
+    std::string DealResultsText(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
+                                int modelCode, const std::string& resultPath) const;
     // Writes `text` into the file that `open` gives and closes it. A failure
     // to open, write or close it is printed as the serialiser's failures are
     // and thrown as ConfigReadError "Cannot save the deal result XML
     // <resultPath>".
     static void SaveDocumentText(const std::string& text, const std::string& resultPath,
                                  const std::function<lumo::files::OutputFile&()>& open);
-    // Fills one report section; with `names`, a figure that is not a finite
-    // number is kept as a finding (config/name_findings.h).
-    static void WriteResultSection(DealResultValues* values, const ConfigElement& section,
-                                   const DealFigureNames* names = nullptr);
+    // Fills the Results of `reports` (a copy of the configuration's, every
+    // copy of the element in one) that the reading marks filled; with
+    // `names`, a figure that is not a finite number is kept as a finding
+    // (config/name_findings.h).
+    static void FillReports(const report_definitions::ReportDefinitions& reading, DealResultValues& values,
+                            const ConfigElement& reports, const DealFigureNames* names = nullptr);
     // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
     static bool SerialiseDocument(const xercesc::DOMNode* node, std::string& text);
@@ -128,6 +148,12 @@ public:
 
 
 private:
+    // The sections FieldDefinitions, OverriddenFields and CalculatedFields
+    // read, by model code.
+    struct CountryDefinitions;
+    CountryDefinitions& DefinitionsOf(int modelCode) const;
+
     std::string configPath_;
     mutable std::shared_ptr<ConfigDocument> runDocument_;
+    mutable std::map<int, std::shared_ptr<CountryDefinitions>> definitions_;
 };

@@ -42,19 +42,20 @@ const Section kCodeOnly{{{"Code"}}};
 const Section kOverriddenGroup{{{"*", &kCodeOnly, true}}, true};
 const Section kOverriddenFields{{{"InputFields", &kOverriddenGroup}, {"CalculatedFields", &kOverriddenGroup}}};
 
-// An argument may hold an argument list of its own.
+// An argument may hold an argument list of its own. Each child of an Arg
+// but its Operator is an argument of the calculation: two stand for two.
 extern const Section kArgList;
-const Section kArg{{{"Var"},
-                    {"Val"},
-                    {"ValText"},
-                    {"Assumption"},
-                    {"AlgoMethod"},
-                    {"List"},
-                    {"Spectrum"},
-                    {"SubResult"},
-                    {"Result"},
+const Section kArg{{{"Var", nullptr, true},
+                    {"Val", nullptr, true},
+                    {"ValText", nullptr, true},
+                    {"Assumption", nullptr, true},
+                    {"AlgoMethod", nullptr, true},
+                    {"List", nullptr, true},
+                    {"Spectrum", nullptr, true},
+                    {"SubResult", nullptr, true},
+                    {"Result", nullptr, true},
                     {"Operator"},
-                    {"Args", &kArgList}}};
+                    {"Args", &kArgList, true}}};
 const Section kArgList{{{"Arg", &kArg, true}}};
 const Section kCalculation{{{"Code"}, {"Trigger"}, {"Operator"}, {"Args", &kArgList}}};
 const Section kCalculations{{{"ExecuteFor"}, {"Calculation", &kCalculation, true}}, true};
@@ -141,6 +142,7 @@ const Section kRoot{{{"General", &kGeneral}, {"Country", &kCountry, true}}};
 
 const Section& Root() { return kRoot; }
 const Section& Country() { return kCountry; }
+const Section& List() { return kList; }
 
 const Section* AtPath(std::string_view path) {
     const Section* section = &kRoot;

@@ -38,6 +38,11 @@ struct Section {
 const Section& Root();
 // The Country element (Root's "Country").
 const Section& Country();
+// A "List" of Lists: Code, and Items of Item (Name, ID, Value, Aliases) and
+// ExternalSource. Another program's document that holds lists takes this
+// section for them, so that its lists read as the run configuration's
+// (config/list_reading.h).
+const Section& List();
 
 // The section at `path`, tags from the document element down, joined by
 // "/" ("Country/Lists/List"; "" for the document element); null for a path

@@ -1,8 +1,10 @@
 // Filling a country's assumption set from the run configuration and from the
 // secured model file.
 
+#include <memory>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "config/assumptions.h"
 #include "config/config_document.h"
@@ -11,6 +13,7 @@
 #include "config/list_reading.h"
 #include "config/model_countries.h"
 #include "config/name_findings.h"
+#include "config/report_definitions.h"
 #include "config/result_file_keys.h"
 #include "config/value_reading.h"
 #include "core/checked_read.h"
@@ -30,20 +33,14 @@ std::string DealNameOf(const std::string& fileName) {
     return fileName.substr(begin, csv - begin);
 }
 
-// The names the "Assumption" arguments of a Reports element read, at any
-// depth of its results and calculations.
-void CollectArgumentAssumptionNames(const ConfigElement& args, std::set<std::string>& names) {
-    for (const ConfigElement& arg : args.Children("Arg")) {
-        if (arg.Has("Assumption")) names.insert(arg.ChildText("Assumption"));
-        if (const ConfigElement nested = arg.Child("Args")) CollectArgumentAssumptionNames(nested, names);
-    }
-}
-
-void CollectReportAssumptionNames(const ConfigElement& reports, std::set<std::string>& names) {
-    for (const ConfigElement& set : reports.Children())
-        for (const ConfigElement& result : set.Children("Result"))
-            for (const ConfigElement& calculation : result.Child("Calculations").Children("Calculation"))
-                CollectArgumentAssumptionNames(calculation.Child("Args"), names);
+// A Reports element read as the run's run mode and Filters read it; the
+// names its Assumption arguments read take effect in the assumption set.
+std::shared_ptr<const report_definitions::ReportDefinitions> ReadRunReports(const ConfigElement& reports,
+                                                                            Assumptions& assumptions) {
+    auto read = std::make_shared<const report_definitions::ReportDefinitions>(report_definitions::Read(
+        reports, {assumptions.runMode_, assumptions.filterPreLoanEnable_, assumptions.filterResultRefs_}));
+    assumptions.reportAssumptionNames_.insert(read->assumptionNames.begin(), read->assumptionNames.end());
+    return read;
 }
 
 // The number of a run option read as C's stoi reads it: a text that is not
@@ -69,7 +66,12 @@ public:
         if (country) ReadCountry(country);
         a_.countryCode_ = countryCode_;
         const std::string where = name_findings::CountryPlace(countryCode_);
-        ConfigParser::ReadAssumptionGroups(country.Child("Model").Child("Assumptions"), a_, where);
+        const ConfigElement assumptions = country.Child("Model").Child("Assumptions");
+        // The deal's overrides, for a set that needs one while it reads the
+        // model's assumptions, here or in the secured model file.
+        a_.dealOverrides_ = {assumptions.Child("DealAssumptions"),
+                             ConfigParser::AssumptionGroupPlace(where, "DealAssumptions", "AllowedToOverrideAssumptions")};
+        ConfigParser::ReadAssumptionGroups(assumptions, a_, where);
         // With a secured model file the set is complete once its assumptions are read too.
         if (a_.modelSecureFile_.empty()) a_.ReportNamesWithoutEffect(where);
     }
@@ -120,8 +122,7 @@ private:
         }
         const ConfigElement definitions = country.Child("Model");
         if (const ConfigElement omitted = definitions.Child("ValuesByOmission")) a_.LoadValuesByOmission(omitted);
-        if (const ConfigElement reports = definitions.Child("Reports"))
-            CollectReportAssumptionNames(reports, a_.reportAssumptionNames_);
+        ReadReports(definitions.Child("Reports"));
         CheckOverrideFilesAreRead(definitions.Child("OverriddenFields"));
     }
 
@@ -235,9 +236,15 @@ private:
         bool firstRunSeen = false;
         for (const ConfigElement& filter : filters.Children("Filter")) {
             const std::string name = filter.ChildText("Name");
+            const std::string place = filter.Place() + (name.empty() ? "" : " " + name);
             bool runs = true;
             if (filter.Has("Run")) {
-                runs = filter.Placed(filter.Place() + (name.empty() ? "" : " " + name)).Switch("Run");
+                // Read as a switch is, named at the Filter's own place: the
+                // Filter element is asked once, so that what it holds that
+                // no reader knows is named once.
+                const std::string run = filter.ChildText("Run");
+                runs = run == "TRUE";
+                name_findings::CheckSwitch("CountryConfigReader::ReadFilters", __LINE__, place, "Run", run, runs);
                 if (!firstRunSeen) {
                     a_.filterPreLoanEnable_ = !runs;
                     firstRunSeen = true;
@@ -247,9 +254,52 @@ private:
             for (const ConfigElement& refElement : filter.Children("ResultRef")) {
                 const std::string ref = refElement.Text();
                 if (ref.empty()) continue;
-                if (ref == "fUnderwriter") a_.underwriterFilterNames_.push_back(name);
+                if (ref == "fUnderwriter") {
+                    a_.underwriterFilterNames_.push_back(name);
+                } else {
+                    filterRefPlaces_.emplace_back(place, ref);
+                }
                 a_.filterResultRefs_.insert(ref);
             }
+        }
+    }
+
+    // The run's one reading of the Reports: the result catalogues and the
+    // deal result XML take it.
+    void ReadReports(const ConfigElement& reports) {
+        const auto read = ReadRunReports(reports, a_);
+        a_.writtenReports_ = read;
+        a_.computedReports_ = read;
+        // With a secured model file the row filters are that file's.
+        if (a_.modelSecureFile_.empty()) NameFilterRefsThatFilterNoLoan(*read);
+    }
+
+    // A running Filter's ResultRef switches a row filter of FilterResults
+    // on: one that would filter no loan is named with why.
+    void NameFilterRefsThatFilterNoLoan(const report_definitions::ReportDefinitions& reports) const {
+        for (const auto& [place, ref] : filterRefPlaces_) {
+            const report_definitions::Report* report = reports.FilterReport(ref);
+            std::string why;
+            if (report == nullptr)
+                why = "names no Result of Model/Reports/FilterResults";
+            else if (!report->runs)
+                why = "names a Result of FilterResults whose Run is not TRUE";
+            else if (report->allScenarios && report->hasCalculation)
+                // A StartDatarow calculation there is named with the report.
+                why = report->HasStartDatarow()
+                          ? std::string()
+                          : "names a report of every scenario (<ExecuteFor>AllScenarios</ExecuteFor>)";
+            else if (!report->hasCalculation)
+                why = "names a Result of FilterResults without Calculation";
+            else if (!a_.filterPreLoanEnable_)
+                why = "names a row filter of FilterResults, but the pre-loan filter switch is off (the first "
+                      "Filter's Run is TRUE)";
+            else if (!report->IsRowFilter())
+                why = "names a Result of FilterResults without a StartDatarow calculation";
+            if (why.empty()) continue;
+            name_findings::Add("CountryConfigReader::NameFilterRefsThatFilterNoLoan", __LINE__,
+                               place + ": " + value_reading::Element("ResultRef", ref) + " " + why +
+                                   ": it filters no loan");
         }
     }
 
@@ -260,6 +310,9 @@ private:
     std::string filesPath_;
     // "Country UK, RunOptions/DataFiles/DataFile 2": each data file's place.
     std::vector<std::string> dataFilePlaces_;
+    // The place of each running Filter and a ResultRef of it that names a
+    // row filter, in document order.
+    std::vector<std::pair<std::string, std::string>> filterRefPlaces_;
 };
 
 }  // namespace
@@ -278,8 +331,8 @@ void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int mode
     const std::string where = "secured model file " + securePath;
     const ConfigElement definitions = SelectedCountry(ConfigElement::Root(document, where), modelCode).Child("Model");
     ReadAssumptionGroups(definitions.Child("Assumptions"), assumptions, where);
-    // The run's reports come from this file.
-    if (const ConfigElement reports = definitions.Child("Reports"))
-        CollectReportAssumptionNames(reports, assumptions.reportAssumptionNames_);
+    // The run's reports come from this file; the deal result XML is the
+    // configuration's Reports filled with their figures.
+    assumptions.computedReports_ = ReadRunReports(definitions.Child("Reports"), assumptions);
     assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "config/config_element.h"
+#include "config/config_parser.h"
 #include "config/name_findings.h"
 
 #include "core/file_identity.h"
@@ -41,25 +42,25 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
                              ": the run would read no loan and write no result file; give a DataFile for each tape");
 }
 
-void NameOverrideFilesLeftOut(const ConfigElement& overridden,
+void NameOverrideFilesLeftOut(const OverriddenFieldCodes& overridden,
                               const std::function<bool(bool input, const std::string& code)>& namesColumn,
                               const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
                               const std::vector<std::string>& calculatedOverrides, const std::string& where) {
     const struct {
         bool input;
         const char* group;
+        const std::vector<std::string>& codesOfGroup;
         const std::vector<std::string>& files;
         const char* key;
         const char* locked;
-    } kinds[] = {{true, "InputFields", inputOverrides, "FileNameInputOverride",
+    } kinds[] = {{true, "InputFields", overridden.input, inputOverrides, "FileNameInputOverride",
                   "keep the tape's cells in those columns, locked against the model's steps"},
-                 {false, "CalculatedFields", calculatedOverrides, "FileNameCalculatedOverride",
+                 {false, "CalculatedFields", overridden.calculated, calculatedOverrides, "FileNameCalculatedOverride",
                   "read those columns locked at their start values, not as the model works them out"}};
     for (const auto& kind : kinds) {
         std::string codes;
         int named = 0;
-        for (const ConfigElement& field : overridden.Child(kind.group).Children()) {
-            const std::string code = field.ChildText("Code");
+        for (const std::string& code : kind.codesOfGroup) {
             if (!namesColumn(kind.input, code)) continue;
             if (named++ < 3) codes += (codes.empty() ? "" : ", ") + code;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ConfigElement;
+struct OverriddenFieldCodes;
 
 // Throws std::runtime_error "CONFIG,<where>, RunOptions/DataFiles: DataFile
 // 1 (FileNameInput a.csv) and DataFile 2 (FileNameInput ./a.csv) name one
@@ -29,8 +30,8 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
 
 // Names (config/name_findings.h) each DataFile (`tapes`, with the override
 // files of each in `inputOverrides` and `calculatedOverrides`, empty for
-// none) without the file of a kind of which `overridden` (the
-// OverriddenFields element) names a column (`namesColumn(input, code)`):
+// none) without the file of a kind of which `overridden` (the codes of
+// Model/OverriddenFields) names a column (`namesColumn(input, code)`):
 // "<where>, RunOptions/DataFiles: DataFile 2 (FileNameInput ./b.csv) has no
 // FileNameCalculatedOverride, but Model/OverriddenFields/CalculatedFields
 // names cDTIBorr: ...". The overridden columns are locked against the
@@ -38,7 +39,7 @@ void CheckSomeTapeIsRun(const ConfigElement& options, const std::vector<std::str
 // loans of such a DataFile read them as a loan past the end of an override
 // file does. A code that names no column locks none, and is named where the
 // fields are read.
-void NameOverrideFilesLeftOut(const ConfigElement& overridden,
+void NameOverrideFilesLeftOut(const OverriddenFieldCodes& overridden,
                               const std::function<bool(bool input, const std::string& code)>& namesColumn,
                               const std::vector<std::string>& tapes, const std::vector<std::string>& inputOverrides,
                               const std::vector<std::string>& calculatedOverrides, const std::string& where);

@@ -1,11 +1,14 @@
 // The deal result XML: the run Country's Reports element with the report
-// values filled in and the Country's Lists moved in front.
+// values filled in and the Country's Lists moved in front. What each Result
+// is and where its figure goes is the run's one reading of the Reports
+// (config/report_definitions.h): the writer only finds the elements to fill.
 
 #include "config/deal_results_writer.h"
 
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <xercesc/dom/DOM.hpp>
@@ -21,20 +24,27 @@
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
 #include "core/time_profiler.h"
-#include "config/report_sets.h"
+#include "config/report_definitions.h"
+#include "core/int_text.h"
+
+// The one holder of the key to the DOM behind the accessor: what it opens
+// is a copy of the document's Reports to fill, and its Lists to copy.
+class DealResultsWriter {
+public:
+    static ConfigElement::WriterKey Key() { return {}; }
+};
 
 namespace {
 
 using namespace xercesc;
 
-// The report names and type texts carry over from one Result of a section to
-// the next; the cell type is cleared after each Matrix1D.
-struct SectionState {
-    DealResultValues* values;
-    std::string code, dataType, cellDataType, idx1, idx2;
+using report_definitions::Report;
+
+// What names a figure of one Result: its report, as the reading of the
+// Reports took it, and the file and scenarios.
+struct FigureNames {
+    const Report& report;
     const DealFigureNames* names;
-    // The "ExecuteFor" of the Result's Calculations; empty without one.
-    std::string executeFor;
 };
 
 // "nan" or "inf" as printf writes them, with a sign or not.
@@ -58,59 +68,86 @@ std::string ScenarioName(const DealFigureNames& names, int value) {
 // cell's place in its matrix (empty for a Value), `cellScenario` the
 // scenario Value the cell stands for in a figure of every scenario. A text
 // figure is a text whatever it reads.
-void CheckFigure(const SectionState& s, const std::string& text, const std::string& cell, int cellScenario) {
-    const std::string& type = cell.empty() ? s.dataType : s.cellDataType;
-    if (s.names == nullptr || type == "TEXT" || !IsNonFiniteText(text)) return;
-    std::string place = "Pool figure " + s.code + " of " + s.names->resultPath + ", ";
-    if (s.executeFor == "AllScenarios" && !cell.empty()) {
-        place += ScenarioName(*s.names, cellScenario) + " (" + cell + ")";
+void CheckFigure(const FigureNames& f, const std::string& text, const std::string& cell, int cellScenario) {
+    const Report& r = f.report;
+    const std::string& type = cell.empty() ? r.dataType : r.cellDataType;
+    if (f.names == nullptr || type == "TEXT" || !IsNonFiniteText(text)) return;
+    std::string place = "Pool figure " + r.code + " of " + f.names->resultPath + ", ";
+    if (r.executeFor == "AllScenarios" && !cell.empty()) {
+        place += ScenarioName(*f.names, cellScenario) + " (" + cell + ")";
     } else {
-        const std::string executeFor = s.executeFor.empty() ? "FirstScenario" : s.executeFor;
+        const std::string executeFor = r.executeFor.empty() ? "FirstScenario" : r.executeFor;
         if (!cell.empty()) place += cell + ", ";
-        place += ScenarioName(*s.names, ExecuteForScenario(executeFor, s.names->scenarioCount)) + " (ExecuteFor " +
+        place += ScenarioName(*f.names, ExecuteForScenario(executeFor, f.names->scenarioCount)) + " (ExecuteFor " +
                  executeFor + ")";
     }
     name_findings::AddNonFiniteFigure("ConfigParser::WriteDealResults", __LINE__,
                                       place + ": " + text + ", not a finite number");
 }
 
-void WriteMatrix1D(SectionState& s, const ConfigElement& matrix) {
-    if (matrix.Has("CellDatatype")) s.cellDataType = matrix.ChildText("CellDatatype");
-    DOMElement* const matrixNode = matrix.DomForWriter();
-    for (const ConfigElement& cell : matrix.Children("Cell")) {
-        const ConfigElement idx1 = cell.Child("IDX1");
-        if (idx1) s.idx1 = idx1.Text();
-        const ConfigElement value = cell.Child("Value");
-        if (!value) continue;
-        const std::string text =
-            s.values ? s.values->FormatResultCell(AtoiLike(s.idx1), s.code, s.cellDataType) : std::string();
+// The Cells of a Result's matrix in the copy the writer fills, as many as
+// the reading took.
+std::vector<ConfigElement> MatrixCells(const ConfigElement& matrix, const Report& report) {
+    std::vector<ConfigElement> cells = matrix.Children("Cell");
+    if (cells.size() != report.cells.size())
+        throw std::logic_error("the deal result XML's copy of " + report.place + " holds other cells than were read");
+    return cells;
+}
+
+void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const ConfigElement& matrix) {
+    const Report& r = f.report;
+    DOMElement* const matrixNode = matrix.DomForWriter(DealResultsWriter::Key());
+    const std::vector<ConfigElement> cells = MatrixCells(matrix, r);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const ConfigElement& cell = cells[i];
+        const int idx1 = r.cells[i].idx1;
+        const std::string text = values.FormatResultCell(idx1, r.code, r.cellDataType);
         if (text == "DELETE") {
-            matrixNode->removeChild(cell.DomForWriter());
+            matrixNode->removeChild(cell.DomForWriter(DealResultsWriter::Key()));
             continue;
         }
         if (text.starts_with("SORT")) {
-            s.idx1 = text.substr(4);
-            if (idx1) xmldom::SetFirstChildText(idx1.DomForWriter(), s.idx1);
-            const std::string sorted = s.values->FormatSortedResultCell(AtoiLike(s.idx1), s.code, s.cellDataType);
-            xmldom::SetFirstChildText(value.DomForWriter(), sorted);
-            CheckFigure(s, sorted, "IDX1 " + s.idx1, AtoiLike(s.idx1));
+            const std::string index = text.substr(4);
+            xmldom::SetFirstChildText(cell.Child("IDX1").DomForWriter(DealResultsWriter::Key()), index);
+            const std::string sorted = values.FormatSortedResultCell(AtoiLike(index), r.code, r.cellDataType);
+            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), sorted);
+            CheckFigure(f, sorted, "IDX1 " + index, AtoiLike(index));
         } else if (!text.empty()) {
-            xmldom::SetFirstChildText(value.DomForWriter(), text);
-            CheckFigure(s, text, "IDX1 " + s.idx1, AtoiLike(s.idx1));
+            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
+            CheckFigure(f, text, "IDX1 " + IntToString(idx1), idx1);
         }
     }
-    s.cellDataType.clear();
 }
 
-void WriteMatrix2D(SectionState& s, const ConfigElement& matrix) {
-    for (const ConfigElement& cell : matrix.Children("Cell")) {
-        if (cell.Has("IDX1")) s.idx1 = cell.ChildText("IDX1");
-        if (cell.Has("IDX2")) s.idx2 = cell.ChildText("IDX2");
-        const ConfigElement value = cell.Child("Value");
-        if (!value || !s.values) continue;
-        const std::string text = s.values->FormatResultCell2D(AtoiLike(s.idx1), AtoiLike(s.idx2), s.code);
-        xmldom::SetFirstChildText(value.DomForWriter(), text);
-        CheckFigure(s, text, "IDX1 " + s.idx1 + ", IDX2 " + s.idx2, AtoiLike(s.idx2));
+void WriteMatrix2D(DealResultValues& values, const FigureNames& f, const ConfigElement& matrix) {
+    const Report& r = f.report;
+    const std::vector<ConfigElement> cells = MatrixCells(matrix, r);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const report_definitions::Cell& at = r.cells[i];
+        const std::string text = values.FormatResultCell2D(at.idx1, at.idx2, r.code);
+        xmldom::SetFirstChildText(cells[i].Child("Value").DomForWriter(DealResultsWriter::Key()), text);
+        CheckFigure(f, text, "IDX1 " + IntToString(at.idx1) + ", IDX2 " + IntToString(at.idx2), at.idx2);
+    }
+}
+
+// Writes a filled Result's figure where the reading found its place: its
+// matrix, else its Value.
+void WriteResult(DealResultValues& values, const FigureNames& f, const ConfigElement& result) {
+    switch (f.report.target) {
+        case Report::Target::kMatrix1D:
+            WriteMatrix1D(values, f, result.Child("Matrix1D"));
+            break;
+        case Report::Target::kMatrix2D:
+            WriteMatrix2D(values, f, result.Child("Matrix2D"));
+            break;
+        case Report::Target::kValue: {
+            const std::string text = values.FormatResult(f.report.code, f.report.dataType);
+            xmldom::SetFirstChildText(result.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
+            CheckFigure(f, text, "", -1);
+            break;
+        }
+        case Report::Target::kNone:
+            break;
     }
 }
 
@@ -127,6 +164,19 @@ void ReadScenarioNames(const ConfigElement& lists, DealFigureNames& names) {
     }
 }
 
+// A copy of an element written more than once, read as one: a copy of its
+// first element, and after its children those of every later one, in
+// document order. The deal result XML so holds every List and Spectrum, and
+// every Result, the run reads, in the order read.
+DOMElement* CopyAsOne(const ConfigElement& element) {
+    const std::vector<DOMElement*> written = element.EveryDomForWriter(DealResultsWriter::Key());
+    auto* copy = static_cast<DOMElement*>(written.front()->cloneNode(true));
+    for (std::size_t i = 1; i < written.size(); ++i)
+        for (const DOMNode* child = written[i]->getFirstChild(); child != nullptr; child = child->getNextSibling())
+            copy->appendChild(child->cloneNode(true));
+    return copy;
+}
+
 // Releases a Xerces object made by a factory of the DOM implementation.
 struct Releaser {
     template <class T>
@@ -137,39 +187,38 @@ struct Releaser {
 
 }  // namespace
 
-std::string ConfigParser::DealResultsText(DealResultValues* values, int runMode, int modelCode,
+std::string ConfigParser::DealResultsText(const report_definitions::ReportDefinitions& reading,
+                                          DealResultValues* values, int modelCode,
                                           const std::string& resultPath) const {
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
     // The run's own document: what is filled is a copy of its Reports, so
     // that the document stays as written for the next logical group.
-    const ConfigDocument& document = RunDocument();
-    const ConfigElement country = SelectedCountry(ConfigElement::Root(document), modelCode);
+    const ConfigElement root = ConfigElement::Root(RunDocument());
+    const ConfigElement country = SelectedCountry(root, modelCode);
     std::unique_ptr<DOMElement, Releaser> reports;
     DealFigureNames names{resultPath, {}, 0};
     const ConfigElement lists = country.Child("Lists");
     ReadScenarioNames(lists, names);
-    // Only the first Reports of a Model is filled.
-    const std::vector<ConfigElement> written = country.Child("Model").Children("Reports");
-    if (!written.empty()) {
-        reports.reset(static_cast<DOMElement*>(written.front().DomForWriter()->cloneNode(true)));
-        const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.front().Place());
-        for (const ConfigElement& section : copy.Children())
-            // The sections a run mode fills are the report sets it reads; other
-            // sections are written out as the configuration has them.
-            if (report_sets::IsSelected(runMode, section.Tag())) WriteResultSection(values, section, &names);
+    if (const ConfigElement written = country.Child("Model").Child("Reports")) {
+        // Every copy of the element is read as one, and so is filled.
+        reports.reset(CopyAsOne(written));
+        const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.Place());
+        if (values != nullptr) FillReports(reading, *values, copy, &names);
     }
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element.
-    if (!reports) reports.reset(document.Document()->createElement(xmldom::XStr("Reports")));
-    if (lists) reports->insertBefore(lists.DomForWriter()->cloneNode(true), reports->getFirstChild());
+    if (!reports)
+        reports.reset(
+            root.DomForWriter(DealResultsWriter::Key())->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
+    if (lists) reports->insertBefore(CopyAsOne(lists), reports->getFirstChild());
     std::string text;
     if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
     return text;
 }
 
-void ConfigParser::WriteDealResults(DealResultValues* values, int runMode, int modelCode,
-                                    const std::string& resultPath) const {
-    const std::string text = DealResultsText(values, runMode, modelCode, resultPath);
+void ConfigParser::WriteDealResults(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
+                                    int modelCode, const std::string& resultPath) const {
+    const std::string text = DealResultsText(reading, values, modelCode, resultPath);
     lumo::files::RunFiles files;
     SaveDocumentText(text, resultPath, [&]() -> lumo::files::OutputFile& { return files.Replace(resultPath); });
     try {
@@ -199,31 +248,18 @@ void ConfigParser::SaveDocumentText(const std::string& text, const std::string& 
 }
 
 
-void ConfigParser::WriteResultSection(DealResultValues* values, const ConfigElement& section,
-                                      const DealFigureNames* names) {
-    SectionState s{values, {}, {}, {}, {}, {}, names, {}};
-    for (const ConfigElement& result : section.Children("Result")) {
-        // A Result without a Code or a Datatype takes the one before it.
-        if (result.Has("Code")) s.code = result.ChildText("Code");
-        if (result.Has("Datatype")) s.dataType = result.ChildText("Datatype");
-        const ConfigElement calculations = result.Child("Calculations");
-        s.executeFor = calculations.Has("ExecuteFor") ? calculations.ChildText("ExecuteFor") : std::string();
-        if (result.Has("Run") && result.ChildText("Run") != "TRUE") continue;
-        // A Result without calculations is a label: it has no figure, and
-        // stays as written.
-        if (!calculations.Has("Calculation")) continue;
-        // The figure goes to the Result's matrix when it has one, else to
-        // its Value.
-        if (const ConfigElement matrix = result.Child("Matrix1D")) {
-            WriteMatrix1D(s, matrix);
-        } else if (const ConfigElement matrix2 = result.Child("Matrix2D")) {
-            WriteMatrix2D(s, matrix2);
-        } else if (const ConfigElement value = result.Child("Value"); value && values) {
-            const std::string text = values->FormatResult(s.code, s.dataType);
-            xmldom::SetFirstChildText(value.DomForWriter(), text);
-            CheckFigure(s, text, "", -1);
+void ConfigParser::FillReports(const report_definitions::ReportDefinitions& reading, DealResultValues& values,
+                               const ConfigElement& reports, const DealFigureNames* names) {
+    // The copy holds the Results the reading took, in the same order: each
+    // takes what the reading made of it.
+    std::size_t next = 0;
+    for (const ConfigElement& section : reports.Children())
+        for (const ConfigElement& result : section.Children("Result")) {
+            if (next >= reading.reports.size())
+                throw std::logic_error("the deal result XML's copy of the Reports holds more Results than were read");
+            const Report& report = reading.reports[next++];
+            if (report.filled) WriteResult(values, FigureNames{report, names}, result);
         }
-    }
 }
 
 bool ConfigParser::SerialiseDocument(const DOMNode* node, std::string& text) {

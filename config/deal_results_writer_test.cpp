@@ -10,6 +10,7 @@
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/name_findings.h"
+#include "config/report_definitions.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
 #include "core/xml_dom.h"
@@ -68,9 +69,21 @@ std::vector<std::string> SectionLeaves(const std::vector<std::string>& leaves, c
     return out;
 }
 
+// The run's reading of the Reports of the Country of `modelCode`, as the run
+// mode reads them.
+report_definitions::ReportDefinitions Reading(const ConfigParser& parser, int runMode, int modelCode = kIrlCode) {
+    const ConfigElement country = SelectedCountry(ConfigElement::Root(parser.RunDocument()), modelCode);
+    return report_definitions::Read(country.Child("Model").Child("Reports"), {runMode, false, {}});
+}
+
+void Write(const std::string& config, DealResultValues* values, const std::string& out, int runMode = 0) {
+    const ConfigParser parser(config);
+    parser.WriteDealResults(Reading(parser, runMode), values, kIrlCode, out);
+}
+
 std::vector<std::string> WriteAndRead(const ScratchDir& dir, DealResultValues* values, int runMode) {
     const std::string out = dir.File("deal_result.xml");
-    ConfigParser(FixturePath("deal_config.xml")).WriteDealResults(values, runMode, kIrlCode, out);
+    Write(FixturePath("deal_config.xml"), values, out, runMode);
     return Leaves(out);
 }
 
@@ -106,11 +119,11 @@ TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
         "Result/Matrix1D/Cell/Value=p",
         // A Result with a matrix has its figures there.
         "Result/Value=after matrix",
-        // No Code: the report name of the Result before; the empty Value
-        // element is filled all the same.
+        // The empty Value element is filled all the same.
+        "Result/Code=rCount",
         "Result/Datatype=INTEGER",
         "Result/Run=TRUE",
-        "Result/Value=rRegions:INTEGER",
+        "Result/Value=rCount:INTEGER",
         "Result/Code=rGrid",
         "Result/Run=TRUE",
         "Result/Matrix2D/Cell/IDX1=1",
@@ -119,11 +132,16 @@ TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
         "Result/Matrix2D/Cell/IDX1=3",
         "Result/Matrix2D/Cell/IDX2=4",
         "Result/Matrix2D/Cell/Value=grid3_4:rGrid",
+        // The SharedResults of the Reports written again, filled as one
+        // with the first (no Datatype: the figure's default form).
+        "Result/Code=rSecond",
+        "Result/Run=TRUE",
+        "Result/Value=rSecond:",
     };
     EXPECT_EQ(SectionLeaves(leaves, "SharedResults"), expected);
 }
 
-TEST(DealResultsWriter, ListsMovedInFirstAndOnlyTheRunCountrysFirstReports) {
+TEST(DealResultsWriter, ListsMovedInFirstAndEveryReportsOfTheRunCountry) {
     ScratchDir dir;
     FakeResults results;
     const auto leaves = WriteAndRead(dir, &results, 0);
@@ -132,9 +150,16 @@ TEST(DealResultsWriter, ListsMovedInFirstAndOnlyTheRunCountrysFirstReports) {
     EXPECT_EQ(leaves[1], "Reports/Lists/List/Items/Item/Name=Dublin");
     for (const auto& leaf : leaves) {
         EXPECT_EQ(leaf.find("lstUKOnly"), std::string::npos) << leaf;
-        EXPECT_EQ(leaf.find("rSecond"), std::string::npos) << leaf;
         EXPECT_EQ(leaf.find("Assumptions"), std::string::npos) << leaf;
     }
+    // The Reports written twice are read as one and written as one: the
+    // second copy's Result follows the first's sections, filled.
+    const std::vector<std::string> last(leaves.end() - 5, leaves.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"Reports/SharedResults/Result/Code=rSecond",
+                                              "Reports/SharedResults/Result/Run=TRUE",
+                                              "Reports/SharedResults/Result/Value=rSecond:",
+                                              "Reports/SharedResults/Result/Calculations/ExecuteFor=FirstScenario",
+                                              "Reports/SharedResults/Result/Calculations/Calculation="}));
     // Pretty printed: one element per line.
     EXPECT_NE(configtest::ReadAll(dir.File("deal_result.xml")).find("\n  <Lists>"), std::string::npos);
 }
@@ -196,33 +221,45 @@ TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
     ScratchDir dir;
     FakeResults results;
     const ConfigParser parser(FixturePath("deal_config.xml"));
+    const auto reading = Reading(parser, 0);
     const auto fresh = [&](DealResultValues* values) {
-        return ConfigParser(FixturePath("deal_config.xml")).DealResultsText(values, 0, kIrlCode, "d.xml");
+        const ConfigParser own(FixturePath("deal_config.xml"));
+        return own.DealResultsText(Reading(own, 0), values, kIrlCode, "d.xml");
     };
-    const std::string filled = parser.DealResultsText(&results, 0, kIrlCode, "d.xml");
+    const std::string filled = parser.DealResultsText(reading, &results, kIrlCode, "d.xml");
     EXPECT_EQ(filled, fresh(&results));
-    EXPECT_EQ(parser.DealResultsText(nullptr, 0, kIrlCode, "d.xml"), fresh(nullptr));
-    EXPECT_EQ(parser.DealResultsText(&results, 0, kIrlCode, "d.xml"), filled);
+    EXPECT_EQ(parser.DealResultsText(reading, nullptr, kIrlCode, "d.xml"), fresh(nullptr));
+    EXPECT_EQ(parser.DealResultsText(reading, &results, kIrlCode, "d.xml"), filled);
     EXPECT_NE(filled, fresh(nullptr));
     // The document keeps its Lists in the Country for every reader after.
-    const xercesc::DOMElement* root = parser.RunDocument().Root();
-    EXPECT_NE(xmldom::FirstChild(xmldom::Children(root, "Country")[1], "Lists"), nullptr);
+    EXPECT_TRUE(SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Has("Lists"));
 }
 
 TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
     ScratchDir dir;
     const std::string config =
         dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
-    ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml"));
+    Write(config, nullptr, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
+}
+
+// Lists written in two carry every list of both, in the order read.
+TEST(DealResultsWriter, ListsWrittenInTwoGiveEveryList) {
+    ScratchDir dir;
+    const std::string config = dir.Write(
+        "c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List><Spectrum><Code>s1</Code></Spectrum>"
+                 "</Lists><Model/><Lists><List><Code>l2</Code></List></Lists></Country></R>");
+    Write(config, nullptr, dir.File("out.xml"));
+    EXPECT_EQ(Leaves(dir.File("out.xml")),
+              (std::vector<std::string>{"Reports/Lists/List/Code=l1", "Reports/Lists/Spectrum/Code=s1",
+                                        "Reports/Lists/List/Code=l2"}));
 }
 
 TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {
     ScratchDir dir;
     FakeResults results;
     testing::internal::CaptureStdout();
-    EXPECT_THROW(ConfigParser(FixturePath("deal_config.xml"))
-                     .WriteDealResults(&results, 0, kIrlCode, dir.File("no_such_folder/deal.xml")),
+    EXPECT_THROW(Write(FixturePath("deal_config.xml"), &results, dir.File("no_such_folder/deal.xml")),
                  ConfigReadError);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Exception message is: \n", 0), 0u) << out;
@@ -234,7 +271,7 @@ TEST(DealResultsWriter, AnUnreadableConfigurationWritesNoFile) {
     ScratchDir dir;
     const std::string config = dir.Write("c.xml", "<R><Country><Code>IRL</Code></R>");
     testing::internal::CaptureStderr();
-    EXPECT_THROW(ConfigParser(config).WriteDealResults(nullptr, 0, kIrlCode, dir.File("out.xml")), ConfigReadError);
+    EXPECT_THROW(ConfigParser(config).WriteDealResults({}, nullptr, kIrlCode, dir.File("out.xml")), ConfigReadError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
 }
@@ -293,7 +330,7 @@ TEST(DealResultsWriter, AFigureThatIsNoNumberIsNamedWithItsScenario) {
         "</MainResults></Reports></Model></Country></Root>");
     NoNumberResults results;
     const std::string out = dir.File("deal.xml");
-    ConfigParser(config).WriteDealResults(&results, 0, kIrlCode, out);
+    Write(config, &results, out);
     EXPECT_EQ(name_findings::Texts(),
               (std::vector<std::string>{
                   "Pool figure rSLTV of " + out + ", scenario AAA (ExecuteFor FirstScenario): inf, not a finite number",

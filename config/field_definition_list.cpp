@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "config/config_document.h"
 #include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "core/codes.h"
@@ -77,16 +76,6 @@ std::vector<FieldDefinition> ReadFieldSection(const ConfigElement& section) {
         }
         current.section = sectionTag;
         definitions.push_back(current);
-    }
-    return definitions;
-}
-
-std::vector<FieldDefinition> ReadFieldDefinitionList(const ConfigDocument& document, int modelCode) {
-    std::vector<FieldDefinition> definitions;
-    const ConfigElement rezaDedi = SelectedCountry(ConfigElement::Root(document), modelCode).Child("RezaDedi");
-    for (const char* tag : {"FieldsAndBaseValidation", "FieldsNotVisible"}) {
-        const std::vector<FieldDefinition> section = ReadFieldSection(rezaDedi.Child(tag));
-        definitions.insert(definitions.end(), section.begin(), section.end());
     }
     return definitions;
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The reader of the tape's field definitions ("RezaDedi"): every chunk's
 // loan table and the checks made before any loan is read take them from
-// here, so both read one list, by one rule.
+// here (read once a run, ConfigParser::FieldDefinitions), so both read one
+// list, by one rule.
 
 #include <string>
 #include <vector>
 
 #include "config/config_element.h"
-
-class ConfigDocument;
 
 struct FieldDefinition {
     std::string code;
@@ -27,9 +26,6 @@ struct FieldDefinition {
 // BOOLEAN, LIST and TEXT, is named with what the column takes
 // (config/name_findings.h).
 std::vector<FieldDefinition> ReadFieldSection(const ConfigElement& section);
-
-// Every field of both sections of the Country of `modelCode`, in that order.
-std::vector<FieldDefinition> ReadFieldDefinitionList(const ConfigDocument& document, int modelCode);
 
 // Whether the loan table makes a list column of the definition (a "LIST",
 // or a text type with a list code).

@@ -15,7 +15,10 @@ namespace {
 
 using value_reading::Element;
 
-void Report(int line, std::string text) { name_findings::AddValue("ReadList", line, std::move(text)); }
+// Kept where the document of `element` keeps its findings.
+void Report(const ConfigElement& element, int line, std::string text) {
+    element.Note(ConfigFindings::Kind::kValue, "ReadList", line, std::move(text));
+}
 
 // "Item <Name>", or "Item <n>" (counted from 1) for an item without a name.
 std::string ItemPlace(const std::optional<std::string>& name, int position) {
@@ -23,8 +26,8 @@ std::string ItemPlace(const std::optional<std::string>& name, int position) {
 }
 
 // "the item holds 2 IDs: the last is read" for a part given more than once.
-void ReportRepeats(const std::string& place, int count, const std::string& parts) {
-    if (count > 1) Report(__LINE__, place + ": the item holds " + IntToString(count) + " " + parts + ": the last is read");
+void ReportRepeats(const ConfigElement& element, const std::string& place, int count, const std::string& parts) {
+    if (count > 1) Report(element, __LINE__, place + ": the item holds " + IntToString(count) + " " + parts + ": the last is read");
 }
 
 // The last of the item's children of `tag`, and their number.
@@ -37,13 +40,13 @@ std::optional<std::string> LastOf(const ConfigElement& item, std::string_view ta
 
 // An ID that is not read as written: empty (read as 0, as a missing one is
 // not: that item is left out), or not wholly a whole number.
-void ReportId(const std::string& at, const std::string& id) {
+void ReportId(const ConfigElement& element, const std::string& at, const std::string& id) {
     if (id.empty()) {
-        Report(__LINE__, at + ": its ID is empty: it is read as 0");
+        Report(element, __LINE__, at + ": its ID is empty: it is read as 0");
         return;
     }
     const std::string slip = value_reading::WholeNumberSlip(id);
-    if (!slip.empty()) Report(__LINE__, at + ": " + Element("ID", id) + " " + slip);
+    if (!slip.empty()) Report(element, __LINE__, at + ": " + Element("ID", id) + " " + slip);
 }
 
 bool SameId(const ListItem& a, const ListItem& b) { return AtolLike(a.id.value_or("")) == AtolLike(b.id.value_or("")); }
@@ -99,7 +102,8 @@ SpectrumItem ReadSpectrumItem(const ConfigElement& element) {
     return item;
 }
 
-void CheckList(const ListDefinition& list, const std::string& place) {
+void CheckList(const ListDefinition& list, const ConfigElement& element) {
+    const std::string& place = element.Place();
     const std::vector<ListItem>& read = list.items;
     if (read.empty()) return;
     bool anyId = false;
@@ -111,33 +115,33 @@ void CheckList(const ListDefinition& list, const std::string& place) {
         first = *item.name;
         break;
     }
-    if (!anyId) Report(__LINE__, place + ": no item has an ID: every item reads as the value code 0");
+    if (!anyId) Report(element, __LINE__, place + ": no item has an ID: every item reads as the value code 0");
     int position = 0;
     // Two items of one name: the later takes the name's look-ups.
     std::map<std::string, const ListItem*> byName;
     for (const ListItem& item : read) {
         const std::string at = place + "/Items/" + ItemPlace(item.name, ++position);
         if (!item.name) {
-            Report(__LINE__, at + ": the item has no Name: it is left out");
+            Report(element, __LINE__, at + ": the item has no Name: it is left out");
             continue;
         }
         if (!item.Taken(anyId)) {
-            Report(__LINE__, at + ": the item has no ID: it is left out, and the text " +
+            Report(element, __LINE__, at + ": the item has no ID: it is left out, and the text " +
                                  value_reading::Shown(*item.name) + " reads as the first item, " +
                                  value_reading::Shown(first));
             continue;
         }
-        if (item.id) ReportId(at, *item.id);
-        ReportRepeats(at, item.names, "Names");
-        ReportRepeats(at, item.ids, "IDs");
-        ReportRepeats(at, item.values, "Values");
+        if (item.id) ReportId(element, at, *item.id);
+        ReportRepeats(element, at, item.names, "Names");
+        ReportRepeats(element, at, item.ids, "IDs");
+        ReportRepeats(element, at, item.values, "Values");
         const auto [earlier, added] = byName.emplace(*item.name, &item);
         if (added) continue;
         if (SameId(*earlier->second, item)) {
             // A list's items are counted and read by their places, too (the
             // months of a table's columns): a repeat would move every item
             // after it.
-            Report(__LINE__, at + ": the item " + value_reading::Shown(*item.name) + " is given again" +
+            Report(element, __LINE__, at + ": the item " + value_reading::Shown(*item.name) + " is given again" +
                                  (item.id ? ", with the same ID " + value_reading::Shown(*item.id) : std::string()) +
                                  ": it is read once, where it first stands");
             continue;
@@ -150,7 +154,8 @@ void CheckList(const ListDefinition& list, const std::string& place) {
     }
 }
 
-void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place) {
+void CheckSpectrum(const SpectrumDefinition& spectrum, const ConfigElement& element) {
+    const std::string& place = element.Place();
     struct Bound {
         std::string at;
         std::string tag;
@@ -162,7 +167,7 @@ void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place)
     bool hasBounds = false;
     for (const SpectrumItem& item : read) hasBounds = hasBounds || item.bound.has_value();
     if (!read.empty() && !hasBounds)
-        Report(__LINE__, place + ": no item has a MinInclusive or MinExclusive: every value takes the band of "
+        Report(element, __LINE__, place + ": no item has a MinInclusive or MinExclusive: every value takes the band of "
                                  "the first item");
     int position = 0;
     // The name of each band ID taken, to tell a band that takes another's ID.
@@ -171,28 +176,28 @@ void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place)
         const std::string at = place + "/Items/" + ItemPlace(item.name, ++position);
         if (!item.Taken(hasBounds)) {
             if (item.isNull)
-                Report(__LINE__, at + ": the null item has no ID: it is left out, so the spectrum has no null band");
+                Report(element, __LINE__, at + ": the null item has no ID: it is left out, so the spectrum has no null band");
             else if (!item.id)
-                Report(__LINE__, at + ": the item has no ID: it is left out, its values fall in the band before it");
+                Report(element, __LINE__, at + ": the item has no ID: it is left out, its values fall in the band before it");
             else
-                Report(__LINE__, at + ": the item has no MinInclusive or MinExclusive: it is left out, its values "
+                Report(element, __LINE__, at + ": the item has no MinInclusive or MinExclusive: it is left out, its values "
                                       "fall in the band before it");
             continue;
         }
-        if (!item.name) Report(__LINE__, at + ": the item has no Name: its band's name is empty");
-        ReportId(at, *item.id);
-        ReportRepeats(at, item.names, "Names");
-        ReportRepeats(at, item.ids, "IDs");
-        ReportRepeats(at, item.bounds, "bounds");
+        if (!item.name) Report(element, __LINE__, at + ": the item has no Name: its band's name is empty");
+        ReportId(element, at, *item.id);
+        ReportRepeats(element, at, item.names, "Names");
+        ReportRepeats(element, at, item.ids, "IDs");
+        ReportRepeats(element, at, item.bounds, "bounds");
         const auto [earlier, added] = byId.emplace(AtolLike(*item.id), &item);
         if (!added && earlier->second->name.value_or("") != item.name.value_or(""))
-            Report(__LINE__, at + ": " + Element("ID", *item.id) + " is the ID of the band " +
+            Report(element, __LINE__, at + ": " + Element("ID", *item.id) + " is the ID of the band " +
                                  value_reading::Shown(earlier->second->name.value_or("")) +
                                  " too: the values of both bands read as that ID");
         if (!item.bound) continue;
         const std::string tag = item.exclusive ? "MinExclusive" : "MinInclusive";
         const std::string boundSlip = value_reading::NumberSlip(*item.bound);
-        if (!boundSlip.empty()) Report(__LINE__, at + ": " + Element(tag, *item.bound) + " " + boundSlip);
+        if (!boundSlip.empty()) Report(element, __LINE__, at + ": " + Element(tag, *item.bound) + " " + boundSlip);
         bounds.push_back({at, tag, *item.bound, AtofLike(*item.bound)});
     }
     if (bounds.empty()) return;
@@ -200,14 +205,14 @@ void CheckSpectrum(const SpectrumDefinition& spectrum, const std::string& place)
     const std::string& kind = bounds.back().tag;
     for (const Bound& bound : bounds) {
         if (bound.tag == kind) continue;
-        Report(__LINE__, place + ": its bounds mix MinInclusive and MinExclusive: every bound is read as " + kind +
+        Report(element, __LINE__, place + ": its bounds mix MinInclusive and MinExclusive: every bound is read as " + kind +
                              ", the kind of the last one");
         break;
     }
     const std::string search = kind == "MinInclusive" ? "above it" : "at or above it";
     for (std::size_t i = 1; i < bounds.size(); ++i) {
         if (bounds[i].value > bounds[i - 1].value) continue;
-        Report(__LINE__, bounds[i].at + ": " + Element(bounds[i].tag, bounds[i].text) + " is not above " +
+        Report(element, __LINE__, bounds[i].at + ": " + Element(bounds[i].tag, bounds[i].text) + " is not above " +
                              value_reading::Shown(bounds[i - 1].text) +
                              ", the bound of the item before it: the bands are searched in the order written, a "
                              "value taking the band before the first bound " +
@@ -239,7 +244,7 @@ ListDefinition ReadList(const ConfigElement& list) {
             }
         }
     }
-    CheckList(definition, list.Place());
+    CheckList(definition, list);
     ReadRepeatsOnce(definition.items);
     return definition;
 }
@@ -249,6 +254,6 @@ SpectrumDefinition ReadSpectrum(const ConfigElement& spectrum) {
     definition.code = spectrum.ChildText("Code");
     if (const ConfigElement items = spectrum.Child("Items"))
         for (const ConfigElement& item : items.Children("Item")) definition.items.push_back(ReadSpectrumItem(item));
-    CheckSpectrum(definition, spectrum.Place());
+    CheckSpectrum(definition, spectrum);
     return definition;
 }

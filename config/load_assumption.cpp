@@ -126,7 +126,6 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
     std::string listCode;
     std::string datatypeText;
     int datatype = 0;
-    bool isOverridden = false;
     const int elementNumber = ++loadedElements_;
     int values = 0;
     // "Country UK, Model/Assumptions/..., assumption aX": where the findings stand.
@@ -247,13 +246,8 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
         return;
     }
     if (overrideMode) {
-        if (!element.Has("IsOverridden")) {
-            name_findings::Add("Assumptions::LoadAssumption", __LINE__,
-                               at() + ": it has no IsOverridden: the override is not applied");
-            return;
-        }
-        isOverridden = element.Placed(at()).Switch("IsOverridden", "the override is not applied", "True");
-        if (!isOverridden) return;
+        if (!OverrideApplies(element, at())) return;
+        NameOverrideTypeTexts(code, at(), datatypeText, listCode);
     }
     // The Values, then the table; of each the last is read.
     const std::vector<ConfigElement> valueElements = element.Children("Value");
@@ -270,10 +264,22 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
             overriddenAssumptions_.insert(code);
         }
     }
-    ConfigElement table;
+    // The table of the last table tag, every element of that tag read whole
+    // as one (a table written in parts, or a stale copy whose cells are
+    // then named given twice); a table of another tag is named.
+    std::vector<std::string> tableTags;
     for (const ConfigElement& child : element.Children())
-        if (IsTableTag(child.Tag())) table = child;
-    if (!table) return;
+        if (const std::string tag = child.Tag(); IsTableTag(tag)) {
+            std::erase(tableTags, tag);
+            tableTags.push_back(tag);
+        }
+    if (tableTags.empty()) return;
+    const ConfigElement table = element.Child(tableTags.back());
+    for (std::size_t t = 0; t + 1 < tableTags.size(); ++t)
+        name_findings::AddValue("Assumptions::LoadAssumption", __LINE__,
+                                at() + ": it holds a " + tableTags[t] + " and a " + tableTags.back() +
+                                    ": the last, the " + tableTags.back() + ", is read, the " + tableTags[t] +
+                                    " is ignored");
     if (!overrideMode) {
         applyTable(datatype, table, true);
     } else if (table.Tag() == "Matrix1DSpectrum") {
@@ -285,6 +291,49 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
         overriddenAssumptions_.insert(code);
         applyTable(recordedDatatype(code), table, false);
     }
+}
+
+bool Assumptions::OverrideApplies(const ConfigElement& element, const std::string& at) {
+    if (!element.Has("IsOverridden")) {
+        name_findings::Add("Assumptions::LoadAssumption", __LINE__,
+                           at + ": it has no IsOverridden: the override is not applied");
+        return false;
+    }
+    return element.Placed(at).Switch("IsOverridden", "the override is not applied", "True");
+}
+
+std::string Assumptions::DealOverride(const std::string& name) const {
+    std::string value;
+    for (const ConfigElement& group : dealOverrides_.section.Children("AllowedToOverrideAssumptions"))
+        for (const ConfigElement& element : group.Children("Assumption")) {
+            if (!element.Has("Code") || element.ChildText("Code") != name) continue;
+            if (!OverrideApplies(element, dealOverrides_.place + ", assumption " + name)) continue;
+            // Of an element's Values the last is applied.
+            if (const std::vector<ConfigElement> values = element.Children("Value"); !values.empty())
+                value = values.back().Text();
+        }
+    return value;
+}
+
+void Assumptions::NameOverrideTypeTexts(const std::string& name, const std::string& place,
+                                        const std::string& datatypeText, const std::string& listCode) const {
+    const auto recorded = assumptionDatatypes_.find(name);
+    if (recorded == assumptionDatatypes_.end()) return;
+    const int datatype = recorded->second;
+    if (!datatypeText.empty() && DataTypeCode(datatypeText) != datatype)
+        name_findings::AddValue("Assumptions::LoadAssumption", __LINE__,
+                                place + ": " + value_reading::Element("Datatype", datatypeText) +
+                                    " is not read: an override is read as the model's assumption is, as " +
+                                    DataTypeName(datatype));
+    if (listCode.empty()) return;
+    const LookupList* list = datatype == assumption_code::kList ? LookupListOfAssumption(name) : nullptr;
+    if (list != nullptr && list->GetCode() == listCode) return;
+    name_findings::AddValue("Assumptions::LoadAssumption", __LINE__,
+                            place + ": " + value_reading::Element("ListCode", listCode) + " is not read: " +
+                                (list != nullptr ? "an override is looked up in the list of the model's assumption, " +
+                                                       list->GetCode()
+                                                 : "the model's assumption is of data type " + DataTypeName(datatype) +
+                                                       ", which reads no list"));
 }
 
 void Assumptions::LoadCells(const std::string& name, int code, const TableRead& table) {

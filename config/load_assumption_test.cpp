@@ -166,19 +166,52 @@ TEST_F(LoadAssumption, OverrideTakesTheRecordedDataTypeAndList) {
                                 "<Item><Name>NC</Name><ID>2</ID></Item></Items></List>"));
     Load("<Code>aTypeOfCollateralUK</Code><Datatype>LIST</Datatype><ListCode>lstC</ListCode><Value>Prime</Value>");
     Load("<Code>aLoanTermOrigDef</Code><Datatype>INTEGER</Datatype><Value>300</Value>");
-    // The override's own Datatype and ListCode are not used.
+    // The override's own Datatype and ListCode are not used, and named
+    // where they differ from the definition's.
+    name_findings::Clear();
     Load("<Code>aTypeOfCollateralUK</Code><Datatype>DECIMAL</Datatype><ListCode>lstA</ListCode>"
          "<IsOverridden>True</IsOverridden><Value>NC</Value>",
          true);
-    Load("<Code>aLoanTermOrigDef</Code><Datatype>DECIMAL</Datatype><IsOverridden>TRUE</IsOverridden>"
-         "<Value>240.7</Value>",
+    Load("<Code>aLoanTermOrigDef</Code><Datatype>DECIMAL</Datatype><ListCode>lstA</ListCode>"
+         "<IsOverridden>TRUE</IsOverridden><Value>240.7</Value>",
+         true);
+    Load("<Code>aTypeOfCollateralUK</Code><Datatype>LIST</Datatype><ListCode>lstC</ListCode>"
+         "<IsOverridden>TRUE</IsOverridden><Value>NC</Value>",
          true);
     EXPECT_EQ(set.aTypeOfCollateralUK, 2);
     EXPECT_EQ(set.aLoanTermOrigDef, 240);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "assumption aTypeOfCollateralUK: <Datatype>DECIMAL</Datatype> is not read: an override is read as "
+                  "the model's assumption is, as LIST",
+                  "assumption aTypeOfCollateralUK: <ListCode>lstA</ListCode> is not read: an override is looked up "
+                  "in the list of the model's assumption, lstC",
+                  "assumption aLoanTermOrigDef: <Datatype>DECIMAL</Datatype> is not read: an override is read as the "
+                  "model's assumption is, as INTEGER",
+                  "assumption aLoanTermOrigDef: <ListCode>lstA</ListCode> is not read: the model's assumption is of "
+                  "data type INTEGER, which reads no list"}));
+    name_findings::Clear();
     // A name never set before applies as DECIMAL.
     Load("<Code>aNewOne</Code><IsOverridden>True</IsOverridden><Value>1</Value>", true);
     EXPECT_EQ(set.GetAssumptionDatatype("aNewOne"), 0);
     EXPECT_EQ(set.OverriddenAssumptions(), (std::set<std::string>{"aLoanTermOrigDef", "aNewOne", "aTypeOfCollateralUK"}));
+}
+
+// A table written in parts is read whole; one of another kind beside it
+// is named.
+TEST_F(LoadAssumption, TablesOfOneKindAreReadAsOneAndAnotherKindIsNamed) {
+    name_findings::Clear();
+    Load("<Code>aDefaultScen</Code><Datatype>MATRIX1D</Datatype>"
+         "<Matrix1D><Cell><IDX1>1</IDX1><Value>0.1</Value></Cell></Matrix1D>"
+         "<Map1D><KeyValue><Key1>a</Key1><Value>1</Value></KeyValue></Map1D>"
+         "<Matrix1D><Cell><IDX1>2</IDX1><Value>0.2</Value></Cell><Cell><IDX1>3</IDX1><Value>0.3</Value></Cell>"
+         "</Matrix1D>");
+    EXPECT_EQ(set.aDefaultScen, (std::vector<double>{0.0, 0.1, 0.2, 0.3}));
+    EXPECT_EQ(set.CallsOf("size").size(), 1u);
+    EXPECT_EQ(name_findings::Texts(),
+              std::vector<std::string>{"assumption aDefaultScen: it holds a Map1D and a Matrix1D: the last, the "
+                                       "Matrix1D, is read, the Map1D is ignored"});
+    name_findings::Clear();
 }
 
 TEST_F(LoadAssumption, OverrideOfATableWritesOnlyItsCellsWithoutSizing) {

@@ -1,9 +1,11 @@
-// What each chunk's run manager and the run driver receive from the
-// configuration and from the secured model file.
+// What each chunk's run manager receives from the configuration, and the
+// Reports of the secured model file.
 
 #include <gtest/gtest.h>
 
+#include "config/assumptions.h"
 #include "config/config_parser.h"
+#include "config/report_definitions.h"
 #include "config/secure_model_file.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
@@ -13,33 +15,30 @@ namespace {
 
 using configtest::ScratchDir;
 
-// Records each call as "<operation>:<the texts of the entries inside the
-// element>", the entries of every element a section is read from.
-class Recorder : public ModelDefinitionReceiver, public ResultSectionReceiver {
+// Records each call as "<operation>:<the codes it receives>".
+class Recorder : public ModelDefinitionReceiver {
 public:
     std::vector<std::string> calls;
 
-    void ReadFieldDefinitions(const ConfigElement& e, bool notVisible) override {
-        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Texts(e.Children()));
+    void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) override {
+        std::vector<std::string> codes;
+        for (const FieldDefinition& field : fields) codes.push_back(field.code);
+        calls.push_back(std::string(notVisible ? "hidden:" : "fields:") + Joined(codes));
     }
-    void ReadOverriddenFields(const ConfigElement& e) override {
-        calls.push_back("overridden:" + Texts(e.Child("InputFields").Children()));
+    void ReadOverriddenFields(const OverriddenFieldCodes& codes) override {
+        calls.push_back("overridden:" + Joined(codes.input));
     }
-    void ReadReports(const ConfigElement& e) override { calls.push_back("reports:" + Codes(e)); }
-    void ReadCalculatedFields(const ConfigElement& e) override { calls.push_back("calculated:" + Texts(e.Children())); }
-    void ReadResultSections(const ConfigElement& e) override { calls.push_back("sections:" + Codes(e)); }
+    void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override {
+        std::vector<std::string> codes;
+        for (const CalculatedFieldSetting& setting : settings) codes.push_back(setting.code);
+        calls.push_back("calculated:" + Joined(codes));
+    }
 
 private:
-    static std::string Texts(const std::vector<ConfigElement>& entries) {
+    static std::string Joined(const std::vector<std::string>& codes) {
         std::string texts;
-        for (const ConfigElement& entry : entries) texts += (texts.empty() ? "" : ",") + entry.Text();
+        for (const std::string& code : codes) texts += (texts.empty() ? "" : ",") + code;
         return texts;
-    }
-    static std::string Codes(const ConfigElement& reports) {
-        std::string codes;
-        for (const ConfigElement& result : reports.Child("MainResults").Children("Result"))
-            codes += (codes.empty() ? "" : ",") + result.ChildText("Code");
-        return codes;
     }
 };
 
@@ -51,38 +50,38 @@ std::string Reports(const std::string& code) {
 // twice, one element before its Code.
 const std::string kConfig =
     "<Root><General/>"
-    "<Country><Code>UK</Code><RezaDedi><FieldsAndBaseValidation><Tag>uk</Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Country><Code>UK</Code><RezaDedi><FieldsAndBaseValidation><Tag><Code>uk</Code></Tag></FieldsAndBaseValidation></RezaDedi>"
     "<Model>" + Reports("uk") + "</Model></Country>"
-    "<Country><RunOptions><CalculatedFields><Tag>c1</Tag></CalculatedFields></RunOptions>"
-    "<RezaDedi><FieldsAndBaseValidation><Tag>before code</Tag></FieldsAndBaseValidation></RezaDedi>"
-    "<Model>" + Reports("r1") + "<OverriddenFields><InputFields><Tag>o1</Tag></InputFields></OverriddenFields></Model>"
+    "<Country><RunOptions><CalculatedFields><Tag><Code>c1</Code></Tag></CalculatedFields></RunOptions>"
+    "<RezaDedi><FieldsAndBaseValidation><Tag><Code>before code</Code></Tag></FieldsAndBaseValidation></RezaDedi>"
+    "<Model>" + Reports("r1") + "<OverriddenFields><InputFields><Tag><Code>o1</Code></Tag></InputFields></OverriddenFields></Model>"
     "<Code>IRL</Code>"
-    "<RezaDedi><FieldsAndBaseValidation><Tag>f1</Tag></FieldsAndBaseValidation>"
-    "<FieldsNotVisible><Tag>h1</Tag></FieldsNotVisible>"
-    "<FieldsAndBaseValidation><Tag>f2</Tag></FieldsAndBaseValidation></RezaDedi></Country></Root>";
+    "<RezaDedi><FieldsAndBaseValidation><Tag><Code>f1</Code></Tag></FieldsAndBaseValidation>"
+    "<FieldsNotVisible><Tag><Code>h1</Code></Tag></FieldsNotVisible>"
+    "<FieldsAndBaseValidation><Tag><Code>f2</Code></Tag></FieldsAndBaseValidation></RezaDedi></Country></Root>";
 
 const int kIrlModel = CountryModelCode("IRL");
 
 TEST(ModelDefinitionReader, RoutesTheRunCountrysSections) {
     ScratchDir dir;
     const ConfigParser parser(dir.Write("run.xml", kConfig));
-    Recorder collecting;
-    parser.ReadModelDefinition(collecting, collecting, kIrlModel, true, "");
-    // The sections are read by name, the fields before what names them,
-    // a section written twice read whole.
-    EXPECT_EQ(collecting.calls,
-              (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1", "reports:r1",
-                                        "sections:r1", "calculated:c1"}));
-    // Later chunks: the run driver does not take the sections again.
-    Recorder chunk;
-    parser.ReadModelDefinition(chunk, chunk, kIrlModel, false, "");
-    EXPECT_EQ(chunk.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
-                                                     "reports:r1", "calculated:c1"}));
-    // With a secured model file the configuration's reports are not read.
-    Recorder secured;
-    parser.ReadModelDefinition(secured, secured, kIrlModel, true, "/f/model.sec");
-    EXPECT_EQ(secured.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
-                                                       "calculated:c1"}));
+    // The sections are read by name, the fields before what names them, a
+    // section written twice read whole; the Reports are read once a run,
+    // with the Country's settings, not for each chunk.
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        Recorder r;
+        parser.ReadModelDefinition(r, kIrlModel);
+        EXPECT_EQ(r.calls, (std::vector<std::string>{"fields:before code,f1,f2", "hidden:h1", "overridden:o1",
+                                                     "calculated:c1"}));
+    }
+}
+
+// The codes of a reading's Results, in order.
+std::string Codes(const std::shared_ptr<const report_definitions::ReportDefinitions>& reading) {
+    std::string codes;
+    for (const report_definitions::Report& report : report_definitions::Held(reading).reports)
+        codes += (codes.empty() ? "" : ",") + report.code;
+    return codes;
 }
 
 TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
@@ -91,13 +90,19 @@ TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
         "<S><Country><Code>UK</Code><Model>" + Reports("uk") + "</Model></Country>"
         "<Country><Code>IRL</Code><Model><Assumptions/>" + Reports("s1") + Reports("s2") + "</Model></Country></S>";
     const std::string secure = dir.Write("model.sec", UnscrambleModelSecureFile(plain, SecureModelKey()));
-    Recorder r;
+    configtest::TestAssumptions a;
+    a.modelSecureFile_ = secure;
+    const ConfigParser parser(dir.Write("run.xml", kConfig));
+    RunSelection selection;
+    parser.ReadCountryConfig(a, kIrlModel, selection);
     testing::internal::CaptureStdout();
-    ConfigParser(dir.Write("run.xml", kConfig)).ReadSecureModelReports(r, r, kIrlModel, true, secure);
-    // The document's length, with no line end.
+    parser.ReadSecureModelAssumptions(a, kIrlModel, secure);
+    // The document's length, with no line end: the file is read once.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::to_string(plain.size()));
-    // Two Reports elements are read whole, as one.
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"reports:s1,s2", "sections:s1,s2"}));
+    // Two Reports elements are read whole, as one; the deal result XML is
+    // the configuration's Reports, filled with their figures.
+    EXPECT_EQ(Codes(a.computedReports_), "s1,s2");
+    EXPECT_EQ(Codes(a.writtenReports_), "r1");
 }
 
 TEST(ModelDefinitionReader, UnreadableSecuredFile) {
@@ -114,10 +119,10 @@ TEST(ModelDefinitionReader, UnreadableSecuredFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.bytes.empty() ? dir.File("none.sec") : dir.Write("other.sec", c.bytes);
-        Recorder r;
+        configtest::TestAssumptions a;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_THROW(parser.ReadSecureModelReports(r, r, kIrlModel, true, path), ConfigReadError);
+        EXPECT_THROW(parser.ReadSecureModelAssumptions(a, kIrlModel, path), ConfigReadError);
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(errors, "An error occurred during parsing\n \n");
@@ -125,7 +130,7 @@ TEST(ModelDefinitionReader, UnreadableSecuredFile) {
         if (c.bytes.empty()) {
             EXPECT_EQ(out, c.length);
         }
-        EXPECT_TRUE(r.calls.empty());
+        EXPECT_EQ(a.computedReports_, nullptr);
     }
 }
 

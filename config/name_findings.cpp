@@ -177,11 +177,15 @@ bool SwitchTextMisleads(std::string_view text, bool readsOn) { return !readsOn &
 
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
                  const std::string& text, bool readsOn, std::string_view consequence) {
-    if (!SwitchTextMisleads(text, readsOn)) return;
+    if (SwitchTextMisleads(text, readsOn)) Add(function, line, SwitchFinding(place, tag, text, consequence));
+}
+
+std::string SwitchFinding(const std::string& place, const std::string& tag, const std::string& text,
+                          std::string_view consequence) {
     std::string finding =
         place + ": " + value_reading::Element(tag, text) + " is neither TRUE nor FALSE: it is read as FALSE";
     if (!consequence.empty()) finding.append(", ").append(consequence);
-    Add(function, line, std::move(finding));
+    return finding;
 }
 
 namespace {

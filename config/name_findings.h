@@ -88,9 +88,12 @@ std::string CountryPlace(const std::string& code);
 // what it does.
 bool SwitchTextMisleads(std::string_view text, bool readsOn);
 
-// Keeps a finding for a switch text that misleads: "<place>: <tag>text</tag>
-// is neither TRUE nor FALSE: it is read as FALSE", then ", " and
-// `consequence` when that is not empty.
+// The finding on a switch text that misleads: "<place>: <tag>text</tag> is
+// neither TRUE nor FALSE: it is read as FALSE", then ", " and `consequence`
+// when that is not empty.
+std::string SwitchFinding(const std::string& place, const std::string& tag, const std::string& text,
+                          std::string_view consequence = {});
+// Keeps SwitchFinding for a switch text that misleads.
 void CheckSwitch(std::string_view function, int line, const std::string& place, const std::string& tag,
                  const std::string& text, bool readsOn, std::string_view consequence = {});
 

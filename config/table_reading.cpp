@@ -6,6 +6,7 @@
 #include <set>
 
 #include "config/assumption_text.h"
+#include "core/codes.h"
 #include "core/int_text.h"
 #include "core/spectrum.h"
 
@@ -97,6 +98,9 @@ TableRead ReadTable(const ConfigElement& table, const std::string& place, int co
         const std::string bound = lastOf("MinInclusive").value_or(std::string());
         // The Cell is named by the indexes it is stored at.
         const std::string label = cellPlace + Label(at, dimensions);
+        if (!bound.empty() && code != kSpectrumCode && Dimensions(code) > 0)
+            indexSlips.push_back(Element("MinInclusive", bound) + " is not read: a " + DataTypeName(code) +
+                                 " has no bands, it is ignored");
         for (const std::string& slip : indexSlips) read.slips.push_back(label + ": " + slip);
         const std::vector<ConfigElement> values = cell.Children("Value");
         if (values.empty()) {

@@ -82,6 +82,9 @@ TEST_F(TableReading, NamesEachCellThatIsNotReadAsWritten) {
         {"an empty Value", 6, "<Cell><IDX1>1</IDX1><Value></Value></Cell>", {"P, Cell [1]: its Value is empty: it is read as 0"}},
         {"an index not wholly a whole number", 6, "<Cell><IDX1>1.5</IDX1><Value>1</Value></Cell>",
          {"P, Cell [1]: <IDX1>1.5</IDX1> is not a whole number: it is read as 1"}},
+        {"a bound in a table that is no spectrum", 7,
+         "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><MinInclusive>0.5</MinInclusive><Value>1</Value></Cell>",
+         {"P, Cell [1][1]: <MinInclusive>0.5</MinInclusive> is not read: a MATRIX2D has no bands, it is ignored"}},
         {"a missing layer cell", 8,
          "<Cell><IDX1>1</IDX1><IDX2>1</IDX2><IDX3>1</IDX3><Value>1</Value></Cell>"
          "<Cell><IDX3>2</IDX3><Value>1</Value></Cell><Cell><IDX2>2</IDX2><IDX3>1</IDX3><Value>1</Value></Cell>",

@@ -1,5 +1,7 @@
 #include "config/value_reading.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -117,6 +119,12 @@ std::string Slip(Reading reading, std::string_view text) {
         default:
             return {};
     }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string EmptyReadsAs(Reading reading) {

@@ -48,6 +48,9 @@ std::string NumberSlip(std::string_view text);
 std::string WholeNumberSlip(std::string_view text);
 std::string DateSlip(std::string_view text);
 
+// Whether two texts differ only in letter case, or not at all (ASCII).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // What an empty text reads as: "0", "no date (day number 0)", "FALSE", or
 // empty where the reader tells it itself (a list item: the list's first
 // item; a text: the empty text).

@@ -7,6 +7,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
@@ -48,11 +50,19 @@ NoExternalEntities& Resolver() {
     return resolver;
 }
 
+// The key of an element's line among its user data.
+const XMLCh* LineKey() {
+    static const XMLCh kKey[] = {'l', 'u', 'm', 'o', '-', 'l', 'i', 'n', 'e', 0};
+    return kKey;
+}
+
 // The DOM parser with the document's structure checked while it is scanned:
 // a DOCTYPE is refused before its internal subset is read, and the nesting
 // before the element that goes too deep is built.
 class GuardedDOMParser : public XercesDOMParser {
 public:
+    explicit GuardedDOMParser(bool keepLines) : keepLines_(keepLines) {}
+
     void startDocument() override {
         depth_ = 0;
         XercesDOMParser::startDocument();
@@ -68,6 +78,12 @@ public:
             throw ParseError("its elements nest deeper than " + std::to_string(kMaxElementDepth) + " levels");
         if (!isEmpty) ++depth_;
         XercesDOMParser::startElement(decl, urlId, prefix, attributes, attributeCount, isEmpty, isRoot);
+        // The element just made is the current node, an empty one too.
+        if (keepLines_)
+            getCurrentNode()->setUserData(LineKey(),
+                                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(
+                                              getScanner()->getLocator()->getLineNumber())),
+                                          nullptr);
     }
     void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
                     const XMLCh* const prefix) override {
@@ -76,6 +92,7 @@ public:
     }
 
 private:
+    bool keepLines_;
     int depth_ = 0;
 };
 
@@ -199,11 +216,11 @@ void EnsureInitialised() {
     std::call_once(once, [] { XMLPlatformUtils::Initialize("en_US"); });
 }
 
-SafeParser::SafeParser() {
+SafeParser::SafeParser(bool keepLines) {
     EnsureInitialised();
     security_ = std::make_unique<SecurityManager>();
     security_->setEntityExpansionLimit(kEntityExpansionLimit);
-    parser_ = std::make_unique<GuardedDOMParser>();
+    parser_ = std::make_unique<GuardedDOMParser>(keepLines);
     parser_->setValidationScheme(XercesDOMParser::Val_Never);
     parser_->setDoNamespaces(false);
     parser_->setDoSchema(false);
@@ -243,6 +260,11 @@ DOMDocument* SafeParser::ParseMemory(const std::string& text, const std::string&
         throw Describe(e, &bytes);
     }
     return parser_->getDocument();
+}
+
+int LineOf(const DOMNode* element) {
+    if (element == nullptr) return 0;
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(element->getUserData(LineKey())));
 }
 
 std::string ToString(const XMLCh* text) {

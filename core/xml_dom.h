@@ -40,7 +40,8 @@ public:
 // parses; keep it alive while they are used.
 class SafeParser {
 public:
-    SafeParser();
+    // `keepLines`: each element keeps the line its start tag ends on (LineOf).
+    explicit SafeParser(bool keepLines = false);
     ~SafeParser();
     SafeParser(const SafeParser&) = delete;
     SafeParser& operator=(const SafeParser&) = delete;
@@ -59,6 +60,10 @@ private:
     std::unique_ptr<xercesc::XercesDOMParser> parser_;
     std::unique_ptr<xercesc::ErrorHandler> errors_;
 };
+
+// The line (from 1) at which the start tag of `element` ends, as the parser
+// counts lines; 0 for null or an element of a parse that kept no lines.
+int LineOf(const xercesc::DOMNode* element);
 
 // UTF-8 text of an XML string; empty for null.
 std::string ToString(const XMLCh* text);

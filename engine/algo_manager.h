@@ -14,6 +14,7 @@
 #include <string>
 
 #include "config/config_parser.h"
+#include "config/report_definitions.h"
 #include "results/algo_country_base_super.h"
 #include "engine/group_map.h"
 #include "engine/loan_cache.h"
@@ -71,10 +72,12 @@ public:
     void TakeGroupStorage(AlgoManager& previous);
 
     // ---- Configuration readers ----
-    void ReadFieldDefinitions(const ConfigElement& section, bool notVisible) override;
-    void ReadCalculatedFields(const ConfigElement& element) override;
-    void ReadOverriddenFields(const ConfigElement& element) override;
-    void ReadReports(const ConfigElement& reports) override;
+    void ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) override;
+    void ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) override;
+    void ReadOverriddenFields(const OverriddenFieldCodes& codes) override;
+    // Builds the chunk's result catalogue from the run's reading of the
+    // Reports (Assumptions::computedReports_).
+    void ReadReports(const report_definitions::ReportDefinitions& reports);
     void AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                        const std::string& listCode);
     void AddOutputField(const std::string& code);

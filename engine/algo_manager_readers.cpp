@@ -8,56 +8,46 @@
 #include "config/calculated_fields.h"
 #include "config/field_definition_list.h"
 #include "config/name_findings.h"
+#include "config/value_reading.h"
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "engine/algo_manager.h"
 #include "engine/report_set_reader.h"
 #include "results/result_catalog.h"
 
-void AlgoManager::ReadFieldDefinitions(const ConfigElement& section, bool notVisible) {
+void AlgoManager::ReadFieldDefinitions(const std::vector<FieldDefinition>& fields, bool notVisible) {
     int count = 0;
-    for (const FieldDefinition& field : ReadFieldSection(section)) {
+    for (const FieldDefinition& field : fields) {
         ++count;
         (notVisible ? dataContainer_->hiddenFieldCount_ : dataContainer_->visibleFieldCount_) = count;
         AddInputField(field.datatypeCode, field.code, assumptions_->GetValueByOmission(field.code), field.listCode);
     }
 }
 
-void AlgoManager::ReadCalculatedFields(const ConfigElement& element) {
-    for (const CalculatedFieldSetting& setting : ::ReadCalculatedFields(element)) {
+void AlgoManager::ReadCalculatedFields(const std::vector<CalculatedFieldSetting>& settings) {
+    for (const CalculatedFieldSetting& setting : settings) {
+        // A code of no column would leave the column out of the result
+        // files, whose later columns would stand in one another's places.
+        if ((setting.visible || setting.riVisible) && dataContainer_->GetField(setting.code) == nullptr)
+            name_findings::Add("AlgoManager::ReadCalculatedFields", __LINE__,
+                               setting.place + ": " + value_reading::Element("Code", setting.code) +
+                                   " names no calculated column: it is not written");
         if (setting.visible) AddOutputField(setting.code);
         if (setting.riVisible) dataContainer_->SetFieldRIVisible(setting.code, true);
     }
 }
 
-namespace {
-
-// A field of an override file is the field of its place among the Fields:
-// one without a Code (commented out) keeps its place, which no column takes,
-// so that the later fields still reach their own columns.
-std::string OverriddenCode(const ConfigElement& field, const std::string& kind) {
-    if (field.Has("Code")) return field.ChildText("Code");
-    name_findings::Add("AlgoManager::ReadOverriddenFields", __LINE__,
-                       field.Place() + ": the field has no Code: its field of the " + kind +
-                           " override file is skipped, and the later fields keep their places");
-    return {};
+void AlgoManager::ReadOverriddenFields(const OverriddenFieldCodes& codes) {
+    for (const std::string& code : codes.input) AddOverriddenInputField(code);
+    for (const std::string& code : codes.calculated) AddOverriddenCalculatedField(code);
 }
 
-}  // namespace
-
-void AlgoManager::ReadOverriddenFields(const ConfigElement& element) {
-    for (const ConfigElement& field : element.Child("InputFields").Children())
-        AddOverriddenInputField(OverriddenCode(field, "input"));
-    for (const ConfigElement& field : element.Child("CalculatedFields").Children())
-        AddOverriddenCalculatedField(OverriddenCode(field, "calculated"));
-}
-
-void AlgoManager::ReadReports(const ConfigElement& reports) {
+void AlgoManager::ReadReports(const report_definitions::ReportDefinitions& reports) {
     resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
     // A configuration without the list counts no stress scenarios.
     const LookupList* scenarios = assumptions_->FindFieldList("lstStressScenarios");
     assumptions_->stressScenarioCount_ = scenarios ? scenarios->ItemCount() : 0;
-    report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
+    report_sets::ReadInto(*resultCatalog_, reports);
 }
 
 void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "config/calculated_fields.h"
+#include "config/config_parser.h"
+#include "config/field_definition_list.h"
 #include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/data_container.h"
@@ -32,14 +35,15 @@ std::string Field(const std::string& children) { return "<Field>" + children + "
 TEST(FieldDefinitionReader, BothSectionsGiveInputColumnsAndTheirOwnCounts) {
     Readers r;
     r.manager->ReadFieldDefinitions(
-        r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
-              Field("<Datatype>DATE</Datatype><Code>loanDateOrig</Code>") +
-              // No Datatype: the previous field's DATE stays in force.
-              Field("<Code>propValueDateOrig</Code>") + "</FieldsAndBaseValidation>"),
+        ReadFieldSection(r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
+                               Field("<Datatype>DATE</Datatype><Code>loanDateOrig</Code>") +
+                               // No Datatype: the previous field's DATE stays in force.
+                               Field("<Code>propValueDateOrig</Code>") + "</FieldsAndBaseValidation>")),
         false);
-    r.manager->ReadFieldDefinitions(r.xml("<FieldsNotVisible>" + Field("<Code>x1</Code><Datatype>DECIMAL</Datatype>") +
-                                          Field("<Code>x2</Code>") + "</FieldsNotVisible>"),
-                                    true);
+    r.manager->ReadFieldDefinitions(
+        ReadFieldSection(r.xml("<FieldsNotVisible>" + Field("<Code>x1</Code><Datatype>DECIMAL</Datatype>") +
+                               Field("<Code>x2</Code>") + "</FieldsNotVisible>")),
+        true);
     DataContainer& t = r.table();
     EXPECT_EQ(t.InputFieldCount(), 5);
     EXPECT_EQ(t.visibleFieldCount_, 3);
@@ -53,19 +57,40 @@ TEST(FieldDefinitionReader, BothSectionsGiveInputColumnsAndTheirOwnCounts) {
 
 TEST(FieldDefinitionReader, CalculatedFieldMarksNeedTheExactTextTRUE) {
     Readers r;
-    r.manager->ReadCalculatedFields(r.xml(
+    r.manager->ReadCalculatedFields(ReadCalculatedFields(r.xml(
         "<CalculatedFields>"
         "<F><Code>cRTM</Code><Datatype>DECIMAL</Datatype><IsVisible>TRUE</IsVisible><IsRIVisible>TRUE</IsRIVisible></F>"
         "<F><Code>cForeclosureCost</Code><IsVisible>true</IsVisible><IsRIVisible>yes</IsRIVisible></F>"
         // An entry is read whole: IsVisible before its Code marks its own column.
         "<F><IsVisible>TRUE</IsVisible><Code>cServicerRating</Code></F>"
-        "</CalculatedFields>"));
+        "</CalculatedFields>")));
     DataContainer& t = r.table();
     ASSERT_EQ(t.outputFields_.size(), 2u);
     EXPECT_EQ(t.outputFields_[0], t.GetCalculatedField("cRTM"));
     EXPECT_EQ(t.outputFields_[1], t.GetCalculatedField("cServicerRating"));
     EXPECT_TRUE(t.GetCalculatedField("cRTM")->IsRIVisible(0));
     EXPECT_FALSE(t.GetCalculatedField("cForeclosureCost")->IsRIVisible(0));
+}
+
+// A calculated field to write that names no column is named: the result
+// files have no header, and the later columns stand where it was meant to.
+TEST(FieldDefinitionReader, ACalculatedFieldOfNoColumnIsNamed) {
+    name_findings::Clear();
+    Readers r;
+    r.manager->ReadCalculatedFields(ReadCalculatedFields(r.xml(
+        "<CalculatedFields>"
+        "<F><Code>cRTMx</Code><IsVisible>TRUE</IsVisible></F>"
+        "<F><Code>cRTMy</Code><IsVisible>FALSE</IsVisible><IsRIVisible>TRUE</IsRIVisible></F>"
+        "<F><Code>cNotShown</Code><IsVisible>FALSE</IsVisible></F>"
+        "<F><Code>cRTM</Code><IsVisible>TRUE</IsVisible></F>"
+        "</CalculatedFields>")));
+    EXPECT_EQ(r.table().outputFields_, (std::vector<DataFieldBase*>{r.table().GetCalculatedField("cRTM")}));
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  "CalculatedFields/F cRTMx: <Code>cRTMx</Code> names no calculated column: it is not written",
+                  "CalculatedFields/F cRTMy: <Code>cRTMy</Code> names no calculated column: it is not written"}));
+    EXPECT_EQ(name_findings::Count(), 2u);
+    name_findings::Clear();
 }
 
 // The overridden fields of the test: an unknown input code, then a known one.
@@ -75,11 +100,11 @@ const char* kOverridden =
     "</OverriddenFields>";
 
 void ReadFieldsAndOverrides(Readers& r, const char* overridden) {
-    r.manager->ReadFieldDefinitions(r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
-                                          Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") +
-                                          "</FieldsAndBaseValidation>"),
-                                    false);
-    r.manager->ReadOverriddenFields(r.xml(overridden));
+    r.manager->ReadFieldDefinitions(
+        ReadFieldSection(r.xml("<FieldsAndBaseValidation>" + Field("<Code>loanID</Code><Datatype>TEXT</Datatype>") +
+                               Field("<Code>balance</Code><Datatype>DECIMAL</Datatype>") + "</FieldsAndBaseValidation>")),
+        false);
+    r.manager->ReadOverriddenFields(ReadOverriddenFieldCodes(r.xml(overridden)));
 }
 
 TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedAndKeepsTheFileColumnsAligned) {
@@ -147,8 +172,7 @@ TEST(ReportSetReader, TheRunModeChoosesTheSetsAndFilterResultsAreAlwaysRead) {
     };
     for (const auto& c : cases) {
         Readers r;
-        r.assumptions.runMode_ = c.runMode;
-        r.manager->ReadReports(r.xml(kReportSets));
+        r.manager->ReadReports(r.xml.Reports(kReportSets, c.runMode));
         ResultCatalog& catalog = *r.manager->GetResultCatalog();
         std::vector<std::string> expected = c.sets;
         expected.push_back("FilterResults");
@@ -167,14 +191,14 @@ TEST(ReportSetReader, StressScenarioCountComesFromItsList) {
     r.assumptions.AddLookupList(r.xml(
         "<List><Code>lstStressScenarios</Code><Items><Item><Name>AAA</Name><ID>0</ID></Item>"
         "<Item><Name>AA</Name><ID>1</ID></Item><Item><Name>A</Name><ID>2</ID></Item></Items></List>"));
-    r.manager->ReadReports(r.xml("<Reports/>"));
+    r.manager->ReadReports(r.xml.Reports("<Reports/>"));
     EXPECT_EQ(r.assumptions.stressScenarioCount_, 3);
     ASSERT_NE(r.manager->GetResultCatalog(), nullptr);
     EXPECT_EQ(r.manager->GetResultCatalog()->ReportCount(), 0);
 
     Readers without;
     without.assumptions.stressScenarioCount_ = 9;
-    without.manager->ReadReports(without.xml("<Reports/>"));
+    without.manager->ReadReports(without.xml.Reports("<Reports/>"));
     EXPECT_EQ(without.assumptions.stressScenarioCount_, 0);
 }
 

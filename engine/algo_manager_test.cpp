@@ -37,7 +37,7 @@ struct Chunk {
         manager->AddInputField(DataTypeCode("DECIMAL"), "balance", "", "");
         manager->AddInputField(DataTypeCode("DECIMAL"), "flag", "", "");
         algo.SetDataContainer(manager->GetDataContainer());
-        if (!reports.empty()) manager->ReadReports(xml(reports));
+        if (!reports.empty()) manager->ReadReports(xml.Reports(reports));
         for (const auto& line : lines) manager->AddDataRow(line + "\n");
         algo.ClearTrace();
     }
@@ -96,7 +96,7 @@ TEST(AlgoManagerFiling, IncludeAndExcludeAreToldToTheAlgorithm) {
     manager.AddInputField(DataTypeCode("TEXT"), "borrowerID", "", "");
     manager.AddInputField(DataTypeCode("DECIMAL"), "flag", "", "");
     algo.SetDataContainer(manager.GetDataContainer());
-    manager.ReadReports(xml(kFlagFilter));
+    manager.ReadReports(xml.Reports(kFlagFilter));
     manager.AddDataRow("B1,0\n");
     EXPECT_FALSE(manager.AnyRowIncluded());
     manager.AddDataRow("B2,5\n");
@@ -140,7 +140,7 @@ struct FiledAtOnce {
         manager->AddInputField(DataTypeCode("DECIMAL"), "balance", "", "");
         manager->AddInputField(DataTypeCode("DECIMAL"), "flag", "", "");
         algo.SetDataContainer(manager->GetDataContainer());
-        if (!reports.empty()) manager->ReadReports(xml(reports));
+        if (!reports.empty()) manager->ReadReports(xml.Reports(reports));
         File(lines, 0);
     }
     void File(const std::vector<std::string>& lines, int first) {

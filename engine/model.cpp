@@ -4,7 +4,6 @@
 #include "results/algo_country_base_super.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_state.h"
-#include "engine/report_set_reader.h"
 #include "results/result_catalog.h"
 
 Model::Model(const std::string& configPath)
@@ -20,8 +19,4 @@ Model::~Model() {
     algorithm_.reset();
     algoState_.reset();
     assumptions_.reset();
-}
-
-void Model::ReadResultSections(const ConfigElement& reports) {
-    if (resultCatalog_) report_sets::ReadInto(*resultCatalog_, reports, assumptions_->runMode_);
 }

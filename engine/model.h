@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/config_parser.h"
+#include "config/report_definitions.h"
 #include "config/run_selection.h"
 #include "engine/data_manager.h"
 #include "engine/loan_cache.h"
@@ -35,11 +36,11 @@ class AlgoCountryBaseSuper;
 class AlgoManager;
 class ResultCatalog;
 
-class Model : public ResultSectionReceiver {
+class Model {
 public:
     // Reads the run options of the configuration at `configPath`.
     explicit Model(const std::string& configPath);
-    ~Model() override;
+    ~Model();
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
@@ -127,15 +128,15 @@ public:
     // record are outputs of the run, which take their names with its commit.
     void serialiseChunk(int mode, int dataFileIndex, int chunkIndex);
     bool deserialiseChunk(int mode, int dataFileIndex, int chunkIndex);
+    // The reports the run computes, as the Country's settings read them
+    // (none before they are read).
+    const report_definitions::ReportDefinitions& RunReports() const;
     // The binary loan cache's base path: "FilesPath", "/lumobin/" and "rmbs".
     std::string LoanCacheBasePath() const;
     // Once every cache of the run is written: each chunk file of a data file
     // whose cache the run wrote, numbered beyond the chunks written, goes
     // with the commit.
     void RemoveStaleLoanCacheChunks();
-
-    // ---- Run-level report sections ----
-    void ReadResultSections(const ConfigElement& reports) override;
 
     // ---- What the run holds ----
     const std::string& ConfigPath() const { return configPath_; }
@@ -174,6 +175,8 @@ private:
     void OpenResultFilesOfEmptyTape(int dataFileIndex, const std::vector<int>& scenarios);
     // The deal result XML at `path`, committed in `order`.
     void WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order);
+    // Names the row filters when they left out every loan the run read.
+    void NameRowFiltersThatIncludeNoLoan() const;
     // The texts of the chunk's result rows (and investor rows) for one
     // scenario, built in fixed blocks of consecutive rows on all threads and
     // written in row order. Two sets take turns: one scenario's texts are
@@ -240,6 +243,8 @@ private:
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
     bool anyLoanIncluded_ = false;
+    // Whether a chunk of the run held a loan, included or not.
+    bool anyLoanRead_ = false;
     struct RowTexts {
         int rowCount = 0;
         int blocks = 0;

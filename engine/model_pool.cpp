@@ -17,8 +17,13 @@
 #include "engine/country_registry.h"
 #include "engine/loan_cache.h"
 #include "engine/model.h"
+#include "engine/report_set_reader.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
+
+const report_definitions::ReportDefinitions& Model::RunReports() const {
+    return report_definitions::Held(assumptions_->computedReports_);
+}
 
 std::string Model::LoanCacheBasePath() const { return assumptions_->filesPath_ + "/lumobin/rmbs"; }
 
@@ -131,10 +136,12 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                     resultCatalog_ = std::make_unique<ResultCatalog>(manager.GetDataContainer(), assumptions_.get(),
                                                                      algorithm_.get());
                 if (!configParser_) configParser_ = std::make_unique<ConfigParser>(configPath_);
-                const bool collect = firstPass && firstChunk;
-                configParser_->ReadModelDefinition(manager, *this, modelCode, collect, a.modelSecureFile_);
-                if (mode == 0 && !a.modelSecureFile_.empty())
-                    configParser_->ReadSecureModelReports(manager, *this, modelCode, collect, a.modelSecureFile_);
+                configParser_->ReadModelDefinition(manager, modelCode);
+                // The Reports were read once, with the Country's settings:
+                // each catalogue is built from that one reading.
+                const report_definitions::ReportDefinitions& reports = RunReports();
+                manager.ReadReports(reports);
+                if (firstPass && firstChunk) report_sets::ReadInto(*resultCatalog_, reports);
                 manager.GetDataContainer()->InputFieldsBound();
                 if (mode == 0 && !fieldsDigest_) CheckLoanCacheDefinitions(manager.FieldDefinitions().Digest());
                 manager.GetDataContainer()->AllocateColumnStorage();
@@ -158,6 +165,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 calculatedStorage = manager.GetDataContainer()->CalculatedColumnsWithStorage();
                 manager.GetDataContainer()->Clear();
                 if (manager.AnyRowIncluded()) anyLoanIncluded_ = true;
+                if (n > 0) anyLoanRead_ = true;
                 manager.ClearGroups();
                 firstChunk = false;
             } catch (const std::exception& error) {

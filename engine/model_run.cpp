@@ -12,6 +12,8 @@
 
 #include "config/assumptions.h"
 #include "config/deal_results_writer.h"
+#include "config/name_findings.h"
+#include "config/report_definitions.h"
 #include "core/checked_read.h"
 #include "core/data_container.h"
 #include "core/debug_log.h"
@@ -61,6 +63,7 @@ void Model::RunCountries() {
         logicalGroupName_.clear();
         algorithm_->logicalGroupName_.clear();
         RunPool(scenarios, code, nullptr, 0);
+        NameRowFiltersThatIncludeNoLoan();
         // The whole pool's deal result XML takes its name last of all the
         // run's files: there, it says that the others are in place.
         WriteDealResults(code, assumptions_->resultDealFile_, lumo::files::CommitOrder::kLast);
@@ -86,14 +89,33 @@ void Model::RunCountries() {
 }
 
 void Model::WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order) {
+    const report_definitions::ReportDefinitions& written = report_definitions::Held(assumptions_->writtenReports_);
     std::string text;
     if (resultCatalog_ && anyLoanIncluded_) {
         CatalogDealResults<ResultCatalog> values(*resultCatalog_);
-        text = configParser_->DealResultsText(&values, assumptions_->runMode_, modelCode, path);
+        text = configParser_->DealResultsText(written, &values, modelCode, path);
     } else {
-        text = configParser_->DealResultsText(nullptr, assumptions_->runMode_, modelCode, path);
+        text = configParser_->DealResultsText(written, nullptr, modelCode, path);
     }
     ConfigParser::SaveDocumentText(text, path, [&]() -> lumo::files::OutputFile& { return outputs_.Replace(path, order); });
+}
+
+void Model::NameRowFiltersThatIncludeNoLoan() const {
+    if (!anyLoanRead_ || anyLoanIncluded_) return;
+    std::string filters;
+    int count = 0;
+    for (const report_definitions::Report& report : RunReports().reports) {
+        if (!report.computed || !report.IsRowFilter()) continue;
+        filters += (filters.empty() ? "" : ", ") + report.code;
+        ++count;
+    }
+    if (count == 0) return;
+    name_findings::Add("Model::NameRowFiltersThatIncludeNoLoan", __LINE__,
+                       name_findings::CountryPlace(assumptions_->countryCode_) + ", Model/Reports: " +
+                           (count == 1 ? "the row filter " : "the row filters ") + filters +
+                           " (a report's last Calculation, not 0 for a loan it includes) " +
+                           (count == 1 ? "includes" : "include") +
+                           " no loan of the run: the result files hold no row, and the deal result XML no figure");
 }
 
 void Model::RunLogicalGroup(const std::vector<int>& scenarios, int modelCode,

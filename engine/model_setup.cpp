@@ -49,7 +49,6 @@ void Model::ReadCountrySettings(int modelCode) {
     algorithm_->SetOutputFiles(&outputs_);
 
     TimeProfiler::Enter("CONFIG_XML_LOAD", "Model::SetCountrySpecifics");
-    assumptions_->configurationPath_ = configPath_;
     configParser_->ReadCountryConfig(*assumptions_, modelCode, selection_);
     if (!assumptions_->modelSecureFile_.empty())
         configParser_->ReadSecureModelAssumptions(*assumptions_, modelCode, assumptions_->modelSecureFile_);
@@ -57,7 +56,7 @@ void Model::ReadCountrySettings(int modelCode) {
     // Registered here, so that the check of the run's files knows the
     // cache files of the large tables before any is written.
     assumptions_->RegisterLargeAssumptions();
-    CheckRunDefinition(configParser_->RunDocument(), modelCode, selection_, *assumptions_, *classes);
+    CheckRunDefinition(*configParser_, modelCode, selection_, *assumptions_, *classes);
     countryCode_ = modelCode;
     settingsReadFor_ = modelCode;
 }

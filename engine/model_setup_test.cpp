@@ -63,7 +63,6 @@ TEST_F(ModelSetup, CountrySpecificsCreateAndLoadTheRegisteredClasses) {
     model.SetCountrySpecifics(kWithState);
     Assumptions* assumptions = model.GetAssumptions();
     ASSERT_NE(assumptions, nullptr);
-    EXPECT_EQ(assumptions->configurationPath_, path);
     EXPECT_EQ(assumptions->poolSizeThresholdGUI_, 250);  // read by the country reader
     ASSERT_NE(model.GetAlgoState(), nullptr);
     ASSERT_NE(model.GetAlgorithm(), nullptr);

@@ -1,17 +1,16 @@
 #pragma once
-// Hands the results of the report sets a run mode selects to a catalogue.
+// Hands the computed reports of the run's reading of the Reports to a
+// result catalogue.
 
-#include "config/config_element.h"
+#include "config/report_definitions.h"
 
 class ResultCatalog;
 
 namespace report_sets {
 
-// Hands every "Result" of the selected sets to the catalogue as an ordinary
-// result, and every "Result" of "FilterResults" as a filter result, in
-// document order. Two Results of one Code that both run are refused
-// (std::runtime_error "CONFIG,..."): the deal result XML would show one
-// report's figures under both.
-void ReadInto(ResultCatalog& catalog, const ConfigElement& reports, int runMode);
+// Builds, in document order, every report of `reports` that the run
+// computes: those of the sets its run mode reads, and the row filters of
+// FilterResults that Filters switch on (config/report_definitions.h).
+void ReadInto(ResultCatalog& catalog, const report_definitions::ReportDefinitions& reports);
 
 }  // namespace report_sets

@@ -8,10 +8,10 @@
 // that point nowhere, and the tape columns the model reads that the field
 // definitions leave out, all named in one finding (config/name_findings.h).
 
-class ConfigDocument;
+class ConfigParser;
 struct CountryClasses;
 struct RunSelection;
 class Assumptions;
 
-void CheckRunDefinition(const ConfigDocument& configuration, int modelCode, const RunSelection& selection,
+void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes);

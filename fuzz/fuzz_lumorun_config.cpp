@@ -1,8 +1,9 @@
 // Lumorun's configuration readers: the input is a run configuration. Its run
 // options are read; the country it selects (the UK model when it selects
-// none that is built) is set up from it; a chunk manager reads its field
-// definitions, overridden fields, calculated fields and report definitions;
-// and the deal result XML is written from it with made-up report values.
+// none that is built) is set up from it, its Reports read once; a chunk
+// manager reads its field definitions, overridden fields and calculated
+// fields and builds its reports; and the deal result XML is written from it
+// with made-up report values.
 
 #include <omp.h>
 
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int kUK = 0;
-
-// The run-level report sections go to a catalogue, as the run driver's do.
-class Sections : public ResultSectionReceiver {
-public:
-    Sections(ResultCatalog& catalog, int runMode) : catalog_(catalog), runMode_(runMode) {}
-    void ReadResultSections(const ConfigElement& reports) override {
-        report_sets::ReadInto(catalog_, reports, runMode_);
-    }
-
-private:
-    ResultCatalog& catalog_;
-    int runMode_;
-};
 
 // Report values of every kind the writer handles, deleted and sorted cells
 // included.
@@ -97,12 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto manager = country_registry::MakeRunManager(assumptions.get(), algorithm.get(), 2, code);
         algorithm->SetDataContainer(manager->GetDataContainer());
         ResultCatalog catalog(manager->GetDataContainer(), assumptions.get(), algorithm.get());
-        Sections sections(catalog, assumptions->runMode_);
-        parser.ReadModelDefinition(*manager, sections, code, true, "");
+        parser.ReadModelDefinition(*manager, code);
+        // The run-level catalogue and the chunk's, from the one reading.
+        const report_definitions::ReportDefinitions& reports =
+            report_definitions::Held(assumptions->computedReports_);
+        manager->ReadReports(reports);
+        report_sets::ReadInto(catalog, reports);
         manager->GetDataContainer()->InputFieldsBound();
         Values values;
-        parser.WriteDealResults(&values, assumptions->runMode_, code, fuzz::ScratchFile("deal.xml"));
-        parser.WriteDealResults(nullptr, assumptions->runMode_, code, fuzz::ScratchFile("deal.xml"));
+        const report_definitions::ReportDefinitions& written = report_definitions::Held(assumptions->writtenReports_);
+        parser.WriteDealResults(written, &values, code, fuzz::ScratchFile("deal.xml"));
+        parser.WriteDealResults(written, nullptr, code, fuzz::ScratchFile("deal.xml"));
     } catch (const std::exception&) {
         // A run that ends with its error record.
     }

@@ -14,7 +14,9 @@
 
 #include "config/config_element.h"
 #include "config/assumptions.h"
+#include "config/config_document.h"
 #include "config/config_parser.h"
+#include "config/report_definitions.h"
 #include "config/deal_results_writer.h"
 #include "core/xml_dom.h"
 #include "results/algo_country_base_super.h"
@@ -117,13 +119,12 @@ protected:
     // Reads the reports as the run does, then writes the deal result XML.
     std::string Write() {
         ResultCatalog catalog(nullptr, &set, &algo);
-        xmldom::SafeParser parser;
-        const ConfigElement root = ConfigElement::Fragment(parser.Parse((dir / "config.xml").string())->getDocumentElement(), "");
-        for (const ConfigElement& country : root.Children("Country"))
-            for (const ConfigElement& section : country.Child("Model").Child("Reports").Children())
-                for (const ConfigElement& result : section.Children("Result")) catalog.ReadResult(result, false);
+        const ConfigParser parser((dir / "config.xml").string());
+        const ConfigElement country = SelectedCountry(ConfigElement::Root(parser.RunDocument()), 6);
+        const auto reading = report_definitions::Read(country.Child("Model").Child("Reports"), {});
+        for (const auto& report : reading.reports) catalog.ReadResult(report);
         CatalogDealResults<ResultCatalog> values(catalog);
-        ConfigParser((dir / "config.xml").string()).WriteDealResults(&values, 0, 6, (dir / "deal.xml").string());
+        parser.WriteDealResults(reading, &values, 6, (dir / "deal.xml").string());
         std::ifstream in(dir / "deal.xml");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

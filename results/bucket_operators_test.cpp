@@ -153,7 +153,7 @@ TEST(SumsOverItems, SumFromTheFirstOrAGivenItem) {
     EXPECT_EQ(Op("NEWSUMLISTITEMS", {&l, &v})->GetResult(), 3);
     EXPECT_EQ(Op("SUMPRODUCTLISTITEMS", {&s, &v, &w})->GetResult(), 70);
     EXPECT_EQ(Op("SUMSPECTRUMITEMS", {&s, &v})->GetResult(), 7);
-    ResultFunctorVal two("2");
+    ResultFunctorVal two(false, 2);
     auto fromTwo = Op("SUMSPECTRUMITEMS", {&s, &v, &two});
     EXPECT_EQ(fromTwo->GetResult(), 6);
     EXPECT_EQ(fromTwo->GetResult(), 6);  // evaluated afresh on every read

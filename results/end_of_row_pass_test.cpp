@@ -36,7 +36,7 @@ struct Twin {
             std::vector<double> late(kRows, 1.0);
             late[600] = 9;
             c->context->columns["late"] = late;
-            for (const std::string& report : reports) c->catalog.ReadResult(xml(report), false);
+            for (const std::string& report : reports) c->Read(report);
             for (int i = 0; i < c->catalog.ReportCount(); ++i) c->catalog.GetReport(i)->SetScenario(1);
         }
     }
@@ -46,7 +46,6 @@ struct Twin {
         for (int i = 0; i < kRows; ++i) rows[static_cast<std::size_t>(i)] = (i * 7) % kRows;
         return rows;
     }
-    Xml xml;
     Catalog rowByRow;
     Catalog byPass;
 };

@@ -1,8 +1,9 @@
 #include "results/expression_builder.h"
 
-#include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "results/operator_factory.h"
+#include "results/result_functor_algo_method.h"
+#include "results/result_functor_assumption.h"
 #include "results/result_functor_leaves.h"
 
 #include <stdexcept>
@@ -10,60 +11,94 @@
 
 namespace {
 
-ResultFunctorBase* Keep(ExpressionNodes& nodes, std::unique_ptr<ResultFunctorBase> node, const char* kind,
+using report_definitions::Argument;
+
+// " (getX differs only in letter case)" when one of `names` does.
+std::string LetterCaseHint(const std::string& name, const std::vector<std::string>& names) {
+    for (const std::string& known : names)
+        if (known != name && value_reading::SameIgnoringCase(known, name))
+            return " (" + known + " differs only in letter case)";
+    return {};
+}
+
+// What an argument that names nothing names nothing of.
+std::string NamesNothing(std::string_view kind, const std::string& name) {
+    const std::string argument = std::string(kind) + " " + name;
+    if (kind == "Var")
+        return argument + " names no column of the loan table: no field of RezaDedi and no calculated column of the "
+                          "model has this Code";
+    if (kind == "AlgoMethod")
+        return argument + " names no pool result of a model's getters" +
+               LetterCaseHint(name, ResultFunctorAlgoMethod::AllNames());
+    if (kind == "Assumption")
+        return argument + " names no assumption or report value that a report reads" +
+               LetterCaseHint(name, ResultFunctorAssumption::AllNames());
+    if (kind == "List") return argument + " names no list of Lists";
+    if (kind == "Spectrum") return argument + " names no spectrum of Lists";
+    return argument + " names nothing the run has";
+}
+
+ResultFunctorBase* Keep(ExpressionNodes& nodes, std::unique_ptr<ResultFunctorBase> node, std::string_view kind,
                         const std::string& name) {
-    if (!node) {
-        const std::string argument = std::string(kind) + " " + name;
-        throw ReportArgumentError("unknown " + argument,
-                                  std::string_view(kind) == "Var"
-                                      ? argument + " names no column of the loan table: no field of RezaDedi and no "
-                                                   "calculated column of the model has this Code"
-                                      : argument + " names nothing the run has");
-    }
+    if (!node) throw ReportArgumentError("unknown " + std::string(kind) + " " + name, NamesNothing(kind, name));
     nodes.owned.push_back(std::move(node));
     return nodes.owned.back().get();
 }
 
 }  // namespace
 
-ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes, const ConfigElement& args,
-                                 int scenario, const std::string& keyword, const std::string& calcCode,
-                                 const std::string& reportCode) {
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                 const std::vector<Argument>& args, int scenario, const std::string& keyword,
+                                 const std::string& calcCode, const std::string& reportCode) {
     std::unique_ptr<ResultFunctorExpr> created = CreateOperator(keyword);
     ResultFunctorExpr* node = created.get();
     nodes.owned.push_back(std::move(created));
     node->SetReportCode(reportCode);
     try {
-        for (const ConfigElement& arg : args.Children("Arg")) {
-            for (const ConfigElement& child : arg.Children()) {
-                const std::string kind = child.Tag();
-                const std::string text = child.Text();
-                if (kind == "Var") {
+        for (const Argument& arg : args) {
+            const std::string& text = arg.text;
+            switch (arg.kind) {
+                case Argument::Kind::kVar:
                     node->AddArg(Keep(nodes, source.MakeVar(text), "Var", text));
-                } else if (kind == "Val") {
-                    node->AddArg(Keep(nodes, std::make_unique<ResultFunctorVal>(text), "Val", text));
-                } else if (kind == "ValText") {
+                    break;
+                case Argument::Kind::kVal:
+                    node->AddArg(Keep(nodes, std::make_unique<ResultFunctorVal>(arg.flag, arg.number), "Val", text));
+                    break;
+                case Argument::Kind::kValText:
                     node->AddArg(Keep(nodes, std::make_unique<ResultFunctorValText>(text), "ValText", text));
-                } else if (kind == "Spectrum") {
+                    break;
+                case Argument::Kind::kSpectrum:
                     node->AddArg(Keep(nodes, source.MakeSpectrum(text), "Spectrum", text));
-                } else if (kind == "List") {
+                    break;
+                case Argument::Kind::kList:
                     node->AddArg(Keep(nodes, source.MakeList(text), "List", text));
-                } else if (kind == "Assumption") {
+                    break;
+                case Argument::Kind::kAssumption:
                     node->AddArg(Keep(nodes, source.MakeAssumption(text), "Assumption", text));
-                } else if (kind == "AlgoMethod") {
+                    break;
+                case Argument::Kind::kAlgoMethod:
                     node->AddArg(Keep(nodes, source.MakeAlgoMethod(text), "AlgoMethod", text));
-                } else if (kind == "SubResult") {
+                    break;
+                case Argument::Kind::kSubResult: {
+                    // An AllScenarios report and a report of one scenario
+                    // find it alike, among the calculations before this one.
                     ResultFunctorBase* sub = source.FindSubResult(text, scenario);
-                    if (sub == nullptr) throw std::runtime_error("unknown SubResult " + text);
+                    if (sub == nullptr)
+                        throw ReportArgumentError("unknown SubResult " + text,
+                                                  "SubResult " + text +
+                                                      " names no Calculation before it in the report");
                     node->AddArg(sub);
-                } else if (kind == "Result") {
+                    break;
+                }
+                case Argument::Kind::kResult: {
                     ResultFunctorBase* result = source.FindReportResult(text, scenario, calcCode, keyword);
                     if (result == nullptr) throw std::runtime_error("unknown Result " + text);
                     node->AddArg(result);
-                } else if (kind == "Args") {
-                    node->AddArg(CreateFunctor(source, nodes, child, scenario, arg.ChildText("Operator"), calcCode,
-                                               reportCode));
+                    break;
                 }
+                case Argument::Kind::kOperator:
+                    node->AddArg(CreateFunctor(source, nodes, arg.args, scenario, text, calcCode, reportCode));
+                    break;
             }
         }
     } catch (const ReportArgumentError& error) {
@@ -76,22 +111,8 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
 }
 
 ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                    const ConfigElement& calculation, int scenario, const std::string& reportCode) {
-    const ConfigElement args = calculation.Child("Args");
-    if (!args) return nullptr;
-    return CreateFunctor(source, nodes, args, scenario, calculation.ChildText("Operator"),
-                         calculation.ChildText("Code"), reportCode);
-}
-
-std::string ReadCalculationCode(const ConfigElement& calculation) { return calculation.ChildText("Code"); }
-
-std::string ReadCalculationTrigger(const ConfigElement& calculation) {
-    const std::string trigger = calculation.ChildText("Trigger");
-    if (trigger.empty() || trigger == "EndDatarow" || trigger == "StartDatarow" || trigger == "EndModel")
-        return trigger;
-    name_findings::Add("ReadCalculationTrigger", __LINE__,
-                       calculation.Place() + ": " + value_reading::Element("Trigger", trigger) +
-                           " is none of EndDatarow, StartDatarow and EndModel: the calculation is read without a "
-                           "trigger, evaluated when the figure is written");
-    return {};
+                                    const report_definitions::Calculation& calculation, int scenario,
+                                    const std::string& reportCode) {
+    if (!calculation.hasArgs) return nullptr;
+    return CreateFunctor(source, nodes, calculation.args, scenario, calculation.op, calculation.code, reportCode);
 }

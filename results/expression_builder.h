@@ -1,6 +1,6 @@
 #pragma once
-// Builds report calculation trees from the "Operator"/"Args" elements of a
-// report definition.
+// Builds report calculation trees from the calculations of the reading of
+// the Reports (config/report_definitions.h).
 
 #include "results/result_functor_base.h"
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/config_element.h"
+#include "config/report_definitions.h"
 
 // Where the leaves and references of a tree come from: the loan table, the
 // assumptions, the algorithm, the report being read and the reports read
@@ -23,7 +23,8 @@ public:
     virtual std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) = 0;
-    // The calculation of that Code in the report being read.
+    // The last calculation of that Code read before, in the report being
+    // read; null when none has it.
     virtual ResultFunctorBase* FindSubResult(const std::string& code, int scenario) = 0;
     // The main calculation of an earlier report; may throw its own text.
     virtual ResultFunctorBase* FindReportResult(const std::string& reportCode, int scenario,
@@ -51,25 +52,17 @@ struct ExpressionNodes {
     std::vector<ResultFunctorExpr*> operators;
 };
 
-// One operator node of `keyword` with the arguments of the "Args" element,
-// nested operators included. An unknown keyword fails with
-// "ResultFunctorbase - unknown operation: <keyword>"; a failure while the
-// arguments are read or bound with "REPORTCALCDEF,<calcCode>,<keyword>" (a
-// ReportArgumentError for an argument that names nothing).
-// An "Arg" holds one argument; one that holds an "Args" takes its own
-// "Operator", wherever it stands in the Arg.
-ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes, const ConfigElement& args,
-                                 int scenario, const std::string& keyword, const std::string& calcCode,
+// One operator node of `keyword` with the arguments `args`, nested operators
+// included. An unknown keyword fails with "ResultFunctorbase - unknown
+// operation: <keyword>"; a failure while the arguments are bound with
+// "REPORTCALCDEF,<calcCode>,<keyword>" (a ReportArgumentError for an
+// argument that names nothing).
+ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& nodes,
+                                 const std::vector<report_definitions::Argument>& args, int scenario,
+                                 const std::string& keyword, const std::string& calcCode,
                                  const std::string& reportCode);
 
-// The root of a "Calculation" element: its "Code", "Operator" and "Args",
-// read by name. Null without "Args".
+// The root of a calculation; null without "Args".
 ResultFunctorExpr* BuildCalculation(ReportArgumentSource& source, ExpressionNodes& nodes,
-                                    const ConfigElement& calculation, int scenario, const std::string& reportCode);
-
-// The "Code" of a Calculation; empty when there is none.
-std::string ReadCalculationCode(const ConfigElement& calculation);
-// The "Trigger" of a Calculation: "EndDatarow", "StartDatarow", "EndModel"
-// or empty (evaluated when the figure is written). Any other text is named
-// with the texts known, and read as empty.
-std::string ReadCalculationTrigger(const ConfigElement& calculation);
+                                    const report_definitions::Calculation& calculation, int scenario,
+                                    const std::string& reportCode);

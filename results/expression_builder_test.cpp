@@ -1,5 +1,6 @@
 #include "results/expression_builder.h"
 
+#include "config/report_definitions.h"
 #include "core/xml_dom.h"
 #include "results/testing/test_leaves.h"
 
@@ -49,15 +50,27 @@ public:
 
 class Builder : public testing::Test {
 protected:
-    config_test::Fragment Parse(const std::string& xml) {
-        return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "t")->getDocumentElement();
+    // The calculation as the run's reading of the Reports takes it.
+    report_definitions::Calculation Read(const std::string& calculationXml) {
+        const config_test::Fragment reports =
+            parser_
+                .ParseMemory("<?xml version=\"1.0\"?><Reports><MainResults><Result><Code>rTest</Code><Calculations>"
+                             "<ExecuteFor>FirstScenario</ExecuteFor>" +
+                                 calculationXml + "</Calculations></Result></MainResults></Reports>",
+                             "t")
+                ->getDocumentElement();
+        return report_definitions::Read(reports, {}).reports.at(0).calculations.at(0);
     }
     ResultFunctorExpr* Build(const std::string& calculationXml, int scenario = 0) {
-        return BuildCalculation(source, nodes, Parse(calculationXml), scenario, "rTest");
+        return BuildCalculation(source, nodes, Read(calculationXml), scenario, "rTest");
     }
+    // The failure's text, and for an argument that names nothing ": " and
+    // what it names nothing of.
     std::string Failure(const std::string& calculationXml) {
         try {
             Build(calculationXml);
+        } catch (const ReportArgumentError& e) {
+            return std::string(e.what()) + ": " + e.Argument();
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -95,15 +108,17 @@ TEST_F(Builder, OneArgWithTwoChildrenAddsTwoArguments) {
     EXPECT_EQ(root->Args().size(), 2u);
 }
 
-TEST_F(Builder, ValTextsReadAsBooleansOrLeadingNumbers) {
+TEST_F(Builder, ValsAreTheNumberAndSwitchTheReadingTookAndValTextsTheirText) {
     const struct {
         const char* text;
         double number;
         bool flag;
-    } cases[] = {{"TRUE", 1, true}, {"FALSE", 0, false}, {"1", 1, false}, {"12.5abc", 12.5, false},
-                 {"  -3e2x", -300, false}, {"abc", 0, false}, {"true", 0, false}};
+    } cases[] = {{"TRUE", 1, true}, {"FALSE", 0, false}, {"1", 1, false}, {"-3e2", -300, false}};
     for (const auto& c : cases) {
-        ResultFunctorVal v(c.text);
+        ResultFunctorExpr* root =
+            Build("<Calculation><Operator>IIF</Operator><Args><Arg><Val>" + std::string(c.text) +
+                  "</Val></Arg><Arg><Val>5</Val></Arg><Arg><Val>7</Val></Arg></Args></Calculation>");
+        ResultFunctorBase& v = *root->Args().front();
         EXPECT_EQ(v.GetResult(), c.number) << c.text;
         EXPECT_EQ(v.GetResultAt(7), c.number) << c.text;
         EXPECT_EQ(v.CalcDatarow(3), c.number) << c.text;
@@ -147,10 +162,11 @@ TEST_F(Builder, DefinitionFailures) {
          "REPORTCALCDEF,c,+"},
         {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Var>nope</Var></Arg></Args>"
          "</Calculation>",
-         "REPORTCALCDEF,c,SUM"},
+         "REPORTCALCDEF,c,SUM: Var nope names no column of the loan table: no field of RezaDedi and no calculated "
+         "column of the model has this Code"},
         {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><SubResult>nope</SubResult></Arg>"
          "</Args></Calculation>",
-         "REPORTCALCDEF,c,SUM"},
+         "REPORTCALCDEF,c,SUM: SubResult nope names no Calculation before it in the report"},
         {"<Calculation><Code>c</Code><Operator>SUM</Operator><Args><Arg><Result>rLater</Result></Arg></Args>"
          "</Calculation>",
          "REPORTCALCDEF,c,SUM"},
@@ -169,14 +185,45 @@ TEST_F(Builder, ResultArgumentsReachEarlierReports) {
     EXPECT_EQ(root->GetResult(), 42);
 }
 
-TEST_F(Builder, CodeAndTriggerAreTheLastOfTheirName) {
-    const ConfigElement calc = Parse("<Calculation><Args/><Trigger>EndDatarow</Trigger><Code>a</Code><Code>b</Code>"
-                                     "<Trigger>StartDatarow</Trigger></Calculation>");
-    EXPECT_EQ(ReadCalculationCode(calc), "b");
-    EXPECT_EQ(ReadCalculationTrigger(calc), "StartDatarow");
-    const ConfigElement bare = Parse("<Calculation/>");
-    EXPECT_EQ(ReadCalculationCode(bare), "");
-    EXPECT_EQ(ReadCalculationTrigger(bare), "");
+// An argument that names nothing of what the run has is named with what it
+// is not: a getter or assumption name that differs only in letter case
+// from one is named with it.
+TEST_F(Builder, ArgumentsThatNameNothingSayWhatTheyAreNot) {
+    class Nothing : public Source {
+    public:
+        std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string&) override { return nullptr; }
+        std::unique_ptr<ResultFunctorBase> MakeList(const std::string&) override { return nullptr; }
+        std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string&) override { return nullptr; }
+        std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string&) override { return nullptr; }
+    } nothing;
+    const struct {
+        const char* argument;
+        const char* names;
+    } cases[] = {
+        {"<AlgoMethod>getNED_NHG_FF_reduction</AlgoMethod>",
+         "AlgoMethod getNED_NHG_FF_reduction names no pool result of a model's getters (getNED_NHG_FF_Reduction "
+         "differs only in letter case)"},
+        {"<AlgoMethod>getNothing</AlgoMethod>", "AlgoMethod getNothing names no pool result of a model's getters"},
+        {"<Assumption>aDateRn</Assumption>",
+         "Assumption aDateRn names no assumption or report value that a report reads"},
+        {"<Assumption>adaterun</Assumption>",
+         "Assumption adaterun names no assumption or report value that a report reads (aDateRun differs only in "
+         "letter case)"},
+        {"<List>lstNone</List>", "List lstNone names no list of Lists"},
+        {"<Spectrum>lstLTVBand</Spectrum>", "Spectrum lstLTVBand names no spectrum of Lists"},
+    };
+    for (const auto& c : cases) {
+        try {
+            BuildCalculation(nothing, nodes,
+                             Read("<Calculation><Code>c</Code><Operator>+</Operator><Args><Arg>" +
+                                  std::string(c.argument) + "</Arg><Arg><Val>0</Val></Arg></Args></Calculation>"),
+                             0, "rTest");
+            ADD_FAILURE() << c.argument;
+        } catch (const ReportArgumentError& e) {
+            EXPECT_STREQ(e.what(), "REPORTCALCDEF,c,+");
+            EXPECT_EQ(e.Argument(), c.names);
+        }
+    }
 }
 
 }  // namespace

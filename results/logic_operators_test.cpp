@@ -93,14 +93,14 @@ TEST(Logic, NotNegatesRowAndIndexForms) {
 
 TEST(Membership, InComparesCandidatesWithTheIntegerForm) {
     Column codes({3, 4, 5});
-    ResultFunctorVal three("3"), five("5");
+    ResultFunctorVal three(false, 3), five(false, 5);
     auto in = Op("IN", {&codes, &three, &five});
     EXPECT_TRUE(in->CalcBoolDatarow(0));
     EXPECT_FALSE(in->CalcBoolDatarow(1));
     EXPECT_EQ(in->CalcDatarow(2), 1);
     // A constant's integer form is 0, so it never matches 3.
     EXPECT_EQ(Op("IN", {&three, &three})->GetResult(), 0);
-    ResultFunctorVal zero("0");
+    ResultFunctorVal zero(false, 0);
     EXPECT_EQ(Op("IN", {&three, &zero})->GetResult(), 1);
     EXPECT_EQ(Op("IN", {&codes})->CalcDatarow(0), 0);  // no candidates
 }
@@ -108,7 +108,7 @@ TEST(Membership, InComparesCandidatesWithTheIntegerForm) {
 TEST(Membership, InReadsEveryCandidateAfterBinding) {
     Column codes({9});
     std::vector<ResultFunctorVal> candidates;
-    for (const char* t : {"1", "2", "3", "4", "9"}) candidates.emplace_back(t);
+    for (const double n : {1, 2, 3, 4, 9}) candidates.emplace_back(false, n);
     auto in = CreateOperator("IN");
     in->AddArg(&codes);
     for (auto& c : candidates) in->AddArg(&c);

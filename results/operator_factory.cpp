@@ -82,6 +82,15 @@ const std::vector<std::string_view>& OperatorKeywords() {
     return keywords;
 }
 
+bool AccumulatesOverLoans(std::string_view keyword) {
+    static constexpr std::string_view kAccumulators[] = {"SUM",         "MAX",         "MIN",
+                                                         "FIRSTIF",     "LISTSUM",     "SPECTRUMSUM",
+                                                         "LISTFIRSTIF", "SPECTRUMFIRSTIF", "TOP"};
+    for (const std::string_view accumulator : kAccumulators)
+        if (accumulator == keyword) return true;
+    return false;
+}
+
 std::unique_ptr<ResultFunctorExpr> CreateOperator(std::string_view keyword) {
     for (const auto& [name, make] : Table())
         if (name == keyword) return make();

@@ -11,6 +11,11 @@
 // The 45 keywords in the order they are tested.
 const std::vector<std::string_view>& OperatorKeywords();
 
+// Whether the keyword adds up the loans it is evaluated for (SUM, MAX,
+// FIRSTIF, TOP ...): its figure needs the calculation evaluated for each
+// loan.
+bool AccumulatesOverLoans(std::string_view keyword);
+
 // A new operator node for the keyword (exact, case-sensitive);
 // std::runtime_error "ResultFunctorbase - unknown operation: <keyword>" for
 // any other text.

@@ -58,19 +58,17 @@ ResultFunctorBase* ResultAlgo::GetCalculation(int index, int) {
 
 void ResultAlgoSS::AddCalculation(ResultFunctorBase* calculation, const std::string& trigger, const std::string& code,
                                   int scenario) {
-    if (mainByScenario_.empty()) mainByScenario_.assign(static_cast<std::size_t>(scenarioCount_), nullptr);
+    if (mainByScenario_.empty()) {
+        mainByScenario_.assign(static_cast<std::size_t>(scenarioCount_), nullptr);
+        byNameByScenario_.resize(static_cast<std::size_t>(scenarioCount_));
+    }
     const std::size_t position = static_cast<std::size_t>(scenario - 1);
     CheckedAt(mainByScenario_, position) = calculation;
-    auto file = [&](std::vector<std::vector<ResultFunctorBase*>>& lists, std::map<std::string, int>& index) {
-        if (lists.empty()) lists.resize(static_cast<std::size_t>(scenarioCount_));
-        auto& list = lists[position];
-        list.push_back(calculation);
-        index[code] = static_cast<int>(list.size()) - 1;
-    };
-    if (trigger == "EndDatarow")
-        file(endDatarowByScenario_, endDatarowIndex_);
-    else if (trigger == "EndModel")
-        file(endModelByScenario_, endModelIndex_);
+    byNameByScenario_[position][code] = calculation;
+    if (trigger == "EndDatarow") {
+        if (endDatarowByScenario_.empty()) endDatarowByScenario_.resize(static_cast<std::size_t>(scenarioCount_));
+        endDatarowByScenario_[position].push_back(calculation);
+    }
 }
 
 void ResultAlgoSS::NotifyEndDatarow(int row) {
@@ -110,11 +108,10 @@ ResultFunctorBase* ResultAlgoSS::At(const std::vector<std::vector<ResultFunctorB
 }
 
 ResultFunctorBase* ResultAlgoSS::FindScenarioCalculation(const std::string& code, int scenario) {
-    auto model = endModelIndex_.find(code);
-    if (model != endModelIndex_.end()) return At(endModelByScenario_, scenario - 1, model->second);
-    // A Code that no calculation has names the first end-of-row calculation.
-    const int position = endDatarowIndex_.try_emplace(code, 0).first->second;
-    return At(endDatarowByScenario_, scenario - 1, position);
+    if (scenario < 1 || static_cast<std::size_t>(scenario) > byNameByScenario_.size()) return nullptr;
+    const auto& byName = byNameByScenario_[static_cast<std::size_t>(scenario - 1)];
+    const auto it = byName.find(code);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 ResultFunctorBase* ResultAlgoSS::FindCalculation(const std::string& code) {

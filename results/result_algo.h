@@ -30,7 +30,9 @@ public:
     virtual void NotifyEndModel() {}
     virtual ResultFunctorBase* GetScenarioResultCalculation(int scenario);
     virtual ResultFunctorBase* GetResultCalculation();
-    // The calculation of that Code; null when no calculation has it.
+    // The last calculation of that Code filed so far (for scenario
+    // `scenario` in a report for all scenarios), whatever its trigger; null
+    // when no calculation has it. Both classes find a Code alike.
     virtual ResultFunctorBase* FindScenarioCalculation(const std::string& code, int scenario);
     virtual ResultFunctorBase* FindCalculation(const std::string& code);
     virtual bool IsAllScenarios() const { return false; }
@@ -81,10 +83,10 @@ public:
 private:
     static ResultFunctorBase* At(const std::vector<std::vector<ResultFunctorBase*>>& lists, int position,
                                  int index);
-    std::map<std::string, int> endDatarowIndex_;
-    std::map<std::string, int> endModelIndex_;
+    // Per scenario position: the calculations by Code, and the end-of-row
+    // ones in filing order.
+    std::vector<std::map<std::string, ResultFunctorBase*>> byNameByScenario_;
     std::vector<std::vector<ResultFunctorBase*>> endDatarowByScenario_;
-    std::vector<std::vector<ResultFunctorBase*>> endModelByScenario_;
     std::vector<ResultFunctorBase*> mainByScenario_;
     int current_ = 0;
     int scenarioCount_;

@@ -24,8 +24,7 @@ TEST(ScenarioActivity, AOneScenarioReportRunsInTheFirstRunAndItsOwn) {
     } cases[] = {{{1, 2, 3}, 12}, {{3}, 6}, {{2}, 6}, {{1, 2}, 6}, {{2, 3}, 12}};
     for (const auto& c : cases) {
         Catalog cat;
-        Xml xml;
-        cat.catalog.ReadResult(xml(Report("rX", "ThirdScenario", kSumBal)), false);
+        cat.Read(Report("rX", "ThirdScenario", kSumBal));
         RunScenarios(cat.catalog, c.run);
         EXPECT_EQ(cat.catalog.GetReport(0)->GetResultCalculation()->GetResult(), c.total);
     }
@@ -47,10 +46,8 @@ TEST(ScenarioActivity, ActiveFlagFollowsSetAndEndScenario) {
 
 TEST(ScenarioActivity, AReportForAllScenariosKeepsOneTreePerScenario) {
     Catalog cat;
-    Xml xml;
     cat.context->scenarios = 17;
-    cat.catalog.ReadResult(
-        xml(Report("rS", "AllScenarios", kSumBal + Calc("d", "EndDatarow", "MAX", Arg("Var", "bal")))), false);
+    cat.Read(Report("rS", "AllScenarios", kSumBal + Calc("d", "EndDatarow", "MAX", Arg("Var", "bal"))));
     auto* report = cat.catalog.GetReport(0);
     ASSERT_TRUE(report->IsAllScenarios());
     RunScenarios(cat.catalog, {4});
@@ -59,16 +56,18 @@ TEST(ScenarioActivity, AReportForAllScenariosKeepsOneTreePerScenario) {
         EXPECT_EQ(report->GetScenarioResultCalculation(s)->GetResult(), s == 4 ? 3 : -1e19) << s;
         EXPECT_EQ(report->GetCalculation(1, s - 1), report->FindScenarioCalculation("d", s));
     }
-    // An unknown Code names the scenario's first end-of-row calculation.
-    EXPECT_EQ(report->FindScenarioCalculation("nope", 2), report->FindScenarioCalculation("c", 2));
+    // A Code that no calculation has names none, as in a report of one
+    // scenario.
+    EXPECT_EQ(report->FindScenarioCalculation("nope", 2), nullptr);
+    EXPECT_EQ(report->FindScenarioCalculation("c", 0), nullptr);
+    EXPECT_EQ(report->FindScenarioCalculation("c", 18), nullptr);
     EXPECT_EQ(report->FindCalculation("d"), report->FindScenarioCalculation("d", 4));
 }
 
 TEST(ScenarioActivity, AScenarioValueBeyondTheReportsPositionsLeavesItOut) {
     Catalog cat;
-    Xml xml;
     cat.context->scenarios = 3;
-    cat.catalog.ReadResult(xml(Report("rS", "AllScenarios", kSumBal)), false);
+    cat.Read(Report("rS", "AllScenarios", kSumBal));
     RunScenarios(cat.catalog, {2, 7, 0});
     auto* report = cat.catalog.GetReport(0);
     EXPECT_EQ(report->GetScenarioResultCalculation(2)->GetResult(), 6);
@@ -100,16 +99,15 @@ TEST(ChunkMerge, ThreeChunksAddUpReportByReport) {
         Report("rTotal", "FirstScenario", kSumBal + Calc("t", "", "*", Arg("SubResult", "c") + Arg("Val", "10"))),
         Report("rAll", "AllScenarios", kSumBal),
     };
-    Xml xml;
     Catalog run;
-    for (const auto& d : definitions) run.catalog.ReadResult(xml(d), false);
+    for (const auto& d : definitions) run.Read(d);
     const std::vector<std::vector<double>> chunkBalances = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     const std::vector<std::vector<double>> chunkFlags = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     for (int chunk = 0; chunk < 3; ++chunk) {
         Catalog part;
         part.context->columns["bal"] = chunkBalances[static_cast<std::size_t>(chunk)];
         part.context->columns["flag"] = chunkFlags[static_cast<std::size_t>(chunk)];
-        for (const auto& d : definitions) part.catalog.ReadResult(xml(d), false);
+        for (const auto& d : definitions) part.Read(d);
         RunScenarios(part.catalog, {1, 2});
         run.catalog.MergeResults(part.catalog);
     }

@@ -2,9 +2,11 @@
 
 #include "config/execute_for.h"
 #include "config/name_findings.h"
+#include "results/operator_factory.h"
 
 #include <cmath>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 
 // The builder's view of one report being read: leaves come from the run
@@ -24,11 +26,12 @@ public:
     ResultFunctorBase* FindSubResult(const std::string& code, int scenario) override {
         return report_ == nullptr ? nullptr : report_->FindScenarioCalculation(code, scenario);
     }
-    ResultFunctorBase* FindReportResult(const std::string& reportCode, int scenario, const std::string& calcCode,
-                                        const std::string& keyword) override {
+    ResultFunctorBase* FindReportResult(const std::string& reportCode, int scenario, const std::string&,
+                                        const std::string&) override {
         const int position = catalog_.FindReport(reportCode);
         if (position < 0)
-            throw std::runtime_error("REPORTCALC," + calcCode + ", " + keyword + ", " + reportCode);
+            throw ReportArgumentError("unknown Result " + reportCode,
+                                      "Result " + reportCode + " names no report computed before this one");
         catalog_.pendingLinks_.push_back(position);
         return catalog_.reports_[static_cast<std::size_t>(position)]->GetScenarioResultCalculation(scenario);
     }
@@ -39,19 +42,60 @@ private:
     ResultAlgo* report_;
 };
 
+namespace {
+
+// Whether an operator of the arguments, or `keyword` itself, adds up loans;
+// the first such keyword in `found`.
+bool HoldsLoanAccumulator(const std::string& keyword, const std::vector<report_definitions::Argument>& args,
+                          std::string& found) {
+    if (AccumulatesOverLoans(keyword)) {
+        found = keyword;
+        return true;
+    }
+    for (const report_definitions::Argument& arg : args)
+        if (arg.kind == report_definitions::Argument::Kind::kOperator &&
+            HoldsLoanAccumulator(arg.text, arg.args, found))
+            return true;
+    return false;
+}
+
+void CollectSubResults(const std::vector<report_definitions::Argument>& args, std::set<std::string>& codes) {
+    for (const report_definitions::Argument& arg : args) {
+        if (arg.kind == report_definitions::Argument::Kind::kSubResult) codes.insert(arg.text);
+        CollectSubResults(arg.args, codes);
+    }
+}
+
+}  // namespace
+
+void ResultCatalog::NameLoanSumsWithoutTrigger(const report_definitions::Report& definition) {
+    // A calculation meets the loans through its own trigger, or as the
+    // SubResult of a later one that does.
+    std::set<std::string> reached;
+    const auto& calculations = definition.calculations;
+    for (auto it = calculations.rbegin(); it != calculations.rend(); ++it) {
+        const bool perLoan = it->trigger == "EndDatarow" || it->trigger == "StartDatarow" || reached.count(it->code);
+        if (perLoan) {
+            CollectSubResults(it->args, reached);
+            continue;
+        }
+        std::string keyword;
+        // A Trigger outside its vocabulary is named already.
+        if (!it->trigger.empty() || it->triggerMisspelt || !HoldsLoanAccumulator(it->op, it->args, keyword)) continue;
+        name_findings::Add("ResultCatalog::NameLoanSumsWithoutTrigger", __LINE__,
+                           it->place + ": it has no Trigger, and its " + keyword +
+                               " adds up loans only in a calculation evaluated for each loan: it meets no loan, and "
+                               "the figure is that of none; give it <Trigger>EndDatarow</Trigger>");
+    }
+}
+
 ResultCatalog::ResultCatalog(std::unique_ptr<ReportContext> context) : context_(std::move(context)) {}
 
 ResultCatalog::~ResultCatalog() = default;
 
-ResultFunctorExpr* ResultCatalog::CreateFunctor(ResultAlgo* report, const ConfigElement& args, int scenario,
-                                                const std::string& keyword, const std::string& calcCode,
-                                                const std::string& reportCode) {
-    Source source(*this, report);
-    return ::CreateFunctor(source, nodes_, args, scenario, keyword, calcCode, reportCode);
-}
-
-ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report, const ConfigElement& calculation,
-                                                   int scenario, const std::string& reportCode) {
+ResultFunctorExpr* ResultCatalog::BuildCalculation(ResultAlgo* report,
+                                                   const report_definitions::Calculation& calculation, int scenario,
+                                                   const std::string& reportCode) {
     Source source(*this, report);
     return ::BuildCalculation(source, nodes_, calculation, scenario, reportCode);
 }
@@ -60,62 +104,43 @@ int ResultCatalog::ScenarioNumber(const std::string& executeFor) {
     return ExecuteForScenario(executeFor, context_->StressScenarioCount());
 }
 
-void ResultCatalog::ReadResult(const ConfigElement& element, bool filterSection) {
-    std::string code;
+void ResultCatalog::ReadResult(const report_definitions::Report& definition) {
     try {
-        ReadReport(element, filterSection, code);
+        ReadReport(definition);
     } catch (const ReportArgumentError& error) {
         // What the definition names that the run lacks, after the report.
-        throw std::runtime_error("REPORTCALCDEF," + code + "," + error.Argument());
+        throw std::runtime_error("REPORTCALCDEF," + definition.code + "," + error.Argument());
     } catch (...) {
-        throw std::runtime_error("REPORTCALCDEF," + code);
+        throw std::runtime_error("REPORTCALCDEF," + definition.code);
     }
 }
 
-void ResultCatalog::ReadReport(const ConfigElement& element, bool filterSection, std::string& code) {
+void ResultCatalog::ReadReport(const report_definitions::Report& definition) {
     pendingLinks_.clear();
-    code = element.ChildText("Code");
-    if (!filterSection && element.Has("Run") && !element.Switch("Run", "the report is not computed")) return;
-    const ConfigElement calculations = element.Child("Calculations");
-    const std::vector<ConfigElement> items = calculations.Children("Calculation");
-    if (items.empty()) {
-        // No figure: the deal result XML keeps what the Result holds.
-        if (!filterSection)
-            name_findings::Add("ResultCatalog::ReadReport", __LINE__,
-                               element.Place() +
-                                   ": the Result has no Calculation: it has no figure, and the deal result XML keeps "
-                                   "it as written");
-        return;
-    }
-    // A calculation needs its report object and its arguments; without them
-    // there is nothing to file.
-    if (!calculations.Has("ExecuteFor")) throw std::runtime_error("Calculation before ExecuteFor");
+    const std::string& code = definition.code;
     std::unique_ptr<ResultAlgo> report;
     int reportScenario = 1;
-    const std::string executeFor = ReadExecuteFor(calculations);
-    if (executeFor == "AllScenarios") {
+    if (definition.allScenarios) {
         report = std::make_unique<ResultAlgoSS>(context_->StressScenarioCount());
     } else {
         report = std::make_unique<ResultAlgo>();
-        reportScenario = ScenarioNumber(executeFor);
+        reportScenario = ScenarioNumber(definition.executeFor);
     }
-    for (const ConfigElement& item : items) {
-        const std::string trigger = ReadCalculationTrigger(item);
-        const std::string calcCode = ReadCalculationCode(item);
+    for (const report_definitions::Calculation& item : definition.calculations) {
         if (report->IsAllScenarios()) {
             const int count = context_->StressScenarioCount();
             for (int s = 1; s <= count; ++s) {
                 ResultFunctorExpr* tree = BuildCalculation(report.get(), item, s, code);
                 if (tree == nullptr) throw std::runtime_error("Calculation without Args");
-                report->AddCalculation(tree, trigger, calcCode, s);
+                report->AddCalculation(tree, item.trigger, item.code, s);
             }
         } else {
-            if (filterSection && !(context_->FilterSwitch() && context_->IsFilterResultRef(code))) return;
             ResultFunctorExpr* tree = BuildCalculation(report.get(), item, 0, code);
             if (tree == nullptr) throw std::runtime_error("Calculation without Args");
-            report->AddCalculation(tree, trigger, calcCode, reportScenario);
+            report->AddCalculation(tree, item.trigger, item.code, reportScenario);
         }
     }
+    NameLoanSumsWithoutTrigger(definition);
     AddResultAlgo(std::move(report), code);
 }
 

@@ -20,15 +20,13 @@ class DataContainer;
 class Assumptions;
 class AlgoCountryBaseSuper;
 
-// What the catalogue reads of the run: the scenario count and filter settings
-// of the assumptions, and the leaves over the loan table, the assumptions and
-// the algorithm. A leaf maker answers null for a name it cannot bind.
+// What the catalogue reads of the run: the scenario count of the
+// assumptions, and the leaves over the loan table, the assumptions and the
+// algorithm. A leaf maker answers null for a name it cannot bind.
 class ReportContext {
 public:
     virtual ~ReportContext() = default;
     virtual int StressScenarioCount() = 0;
-    virtual bool FilterSwitch() = 0;
-    virtual bool IsFilterResultRef(const std::string& reportCode) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& name) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) = 0;
@@ -55,11 +53,12 @@ public:
     ResultCatalog(const ResultCatalog&) = delete;
     ResultCatalog& operator=(const ResultCatalog&) = delete;
 
-    // Reads one "Result" element; `filterSection` for the "FilterResults"
-    // section. Any failure becomes "REPORTCALCDEF,<report Code>", followed
-    // for an argument that names nothing the run has by "," and what it
-    // names ("Var loanBalCurr names no column of the loan table: ...").
-    void ReadResult(const ConfigElement& report, bool filterSection);
+    // Builds the report a computed Result of the reading of the Reports
+    // defines (config/report_definitions.h). Any failure becomes
+    // "REPORTCALCDEF,<report Code>", followed for an argument that names
+    // nothing the run has by "," and what it names ("Var loanBalCurr names
+    // no column of the loan table: ...").
+    void ReadResult(const report_definitions::Report& report);
     void AddResultAlgo(std::unique_ptr<ResultAlgo> report, const std::string& code);
 
     void NotifyStartDatarow(int row);
@@ -83,11 +82,8 @@ public:
     std::string FormatResultCell2D(int idx1, int idx2, const std::string& code);
 
     // The expression builder with this catalogue's leaves and references.
-    ResultFunctorExpr* CreateFunctor(ResultAlgo* report, const ConfigElement& args, int scenario,
-                                     const std::string& keyword, const std::string& calcCode,
-                                     const std::string& reportCode);
-    ResultFunctorExpr* BuildCalculation(ResultAlgo* report, const ConfigElement& calculation, int scenario,
-                                        const std::string& reportCode);
+    ResultFunctorExpr* BuildCalculation(ResultAlgo* report, const report_definitions::Calculation& calculation,
+                                        int scenario, const std::string& reportCode);
 
     // The scenario number of an "ExecuteFor" text of a one-scenario report.
     int ScenarioNumber(const std::string& executeFor);
@@ -98,7 +94,10 @@ public:
 
 private:
     class Source;
-    void ReadReport(const ConfigElement& element, bool filterSection, std::string& code);
+    void ReadReport(const report_definitions::Report& definition);
+    // Names a calculation without Trigger whose SUM (or another operator
+    // that adds up loans) no loan reaches: its figure is that of no loan.
+    static void NameLoanSumsWithoutTrigger(const report_definitions::Report& definition);
     std::string CodeOfPosition(int position) const;
     void WriteFailure(const char* where, const std::exception& failure, int index, ResultAlgo& report,
                       const std::string* code) const;

@@ -9,9 +9,9 @@ namespace {
 
 using namespace catalogtest;
 
-std::string ReadFailure(Catalog& c, Xml& xml, const std::string& report, bool filter = false) {
+std::string ReadFailure(Catalog& c, const std::string& report, bool filter = false) {
     try {
-        c.catalog.ReadResult(xml(report), filter);
+        c.Read(report, filter);
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -28,32 +28,34 @@ TEST(ReportAdmission, RunFlagOutsideTheFilterSection) {
     } cases[] = {{"TRUE", false, 1}, {"true", false, 0}, {"FALSE", false, 0}, {"", false, 1}, {"FALSE", true, 0}};
     for (const auto& c : cases) {
         Catalog cat;
-        Xml xml;
         cat.context->filterOn = true;
         cat.context->filterRefs = {"rF"};
-        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal, c.run)), c.filter);
+        cat.Read(Report("rX", "FirstScenario", kCatalogSumBal, c.run), c.filter);
         EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.run << " " << c.filter;
     }
 }
 
-TEST(ReportAdmission, FilterSectionNeedsTheSwitchAndAReference) {
+TEST(ReportAdmission, FilterSectionNeedsTheSwitchAReferenceAndItsRun) {
     const struct {
         bool switchOn;
         const char* code;
         const char* executeFor;
+        const char* run;
         int added;
     } cases[] = {
-        {true, "rF", "FirstScenario", 1},  {true, "rOther", "FirstScenario", 0},
-        {false, "rF", "FirstScenario", 0}, {false, "rOther", "AllScenarios", 1},
+        {true, "rF", "FirstScenario", "TRUE", 1},   {true, "rOther", "FirstScenario", "TRUE", 0},
+        {false, "rF", "FirstScenario", "TRUE", 0},  {false, "rOther", "AllScenarios", "TRUE", 1},
+        // A row filter whose Run is not TRUE is not read, as no Result is.
+        {true, "rF", "FirstScenario", "FALSE", 0},  {true, "rF", "FirstScenario", "no", 0},
+        {false, "rOther", "AllScenarios", "FALSE", 0}, {true, "rF", "FirstScenario", "", 1},
     };
     for (const auto& c : cases) {
         Catalog cat;
-        Xml xml;
         cat.context->filterOn = c.switchOn;
         cat.context->filterRefs = {"rF"};
-        // "Run" is not looked at in the filter section.
-        cat.catalog.ReadResult(xml(Report(c.code, c.executeFor, kCatalogSumBal, "no")), true);
-        EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.code << " " << c.switchOn << " " << c.executeFor;
+        cat.Read(Report(c.code, c.executeFor, kCatalogSumBal, c.run), true);
+        EXPECT_EQ(cat.catalog.ReportCount(), c.added) << c.code << " " << c.switchOn << " " << c.executeFor << " "
+                                                      << c.run;
     }
 }
 
@@ -63,9 +65,10 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
         const char* text;
     } cases[] = {
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "FOO", Arg("Val", "1"))), "REPORTCALCDEF,rX"},
-        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Result", "rLater"))), "REPORTCALCDEF,rX"},
+        {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Result", "rLater"))),
+         "REPORTCALCDEF,rX,Result rLater names no report computed before this one"},
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("SubResult", "none"))),
-         "REPORTCALCDEF,rX"},
+         "REPORTCALCDEF,rX,SubResult none names no Calculation before it in the report"},
         // A column the loan table lacks is named after the report.
         {Report("rX", "FirstScenario", Calc("c", "EndDatarow", "SUM", Arg("Var", "noColumn"))),
          "REPORTCALCDEF,rX,Var noColumn names no column of the loan table: no field of RezaDedi and no calculated "
@@ -82,8 +85,7 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
     };
     for (const auto& c : cases) {
         Catalog cat;
-        Xml xml;
-        EXPECT_EQ(ReadFailure(cat, xml, c.xml), c.text) << c.xml;
+        EXPECT_EQ(ReadFailure(cat, c.xml), c.text) << c.xml;
         EXPECT_EQ(cat.catalog.ReportCount(), 0);
     }
 }
@@ -101,9 +103,8 @@ TEST(ReportAdmission, ScenarioNumbersOfExecuteFor) {
 
 TEST(ReportAdmission, ASecondReportOfTheSameCodeTakesTheName) {
     Catalog cat;
-    Xml xml;
-    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
-    cat.catalog.ReadResult(xml(Report("rX", "SecondScenario", kCatalogSumBal)), false);
+    cat.Read(Report("rX", "FirstScenario", kCatalogSumBal));
+    cat.Read(Report("rX", "SecondScenario", kCatalogSumBal));
     EXPECT_EQ(cat.catalog.ReportCount(), 2);
     EXPECT_EQ(cat.catalog.FindReport("rX"), 1);
     // Both are notified.
@@ -115,10 +116,8 @@ TEST(ReportAdmission, ASecondReportOfTheSameCodeTakesTheName) {
 
 TEST(ReportAdmission, ResultsReachEarlierReportsOfTheSameScenario) {
     Catalog cat;
-    Xml xml;
-    cat.catalog.ReadResult(xml(Report("rA", "AllScenarios", kCatalogSumBal)), false);
-    cat.catalog.ReadResult(
-        xml(Report("rB", "AllScenarios", Calc("c", "", "+", Arg("Result", "rA") + Arg("Val", "100")))), false);
+    cat.Read(Report("rA", "AllScenarios", kCatalogSumBal));
+    cat.Read(Report("rB", "AllScenarios", Calc("c", "", "+", Arg("Result", "rA") + Arg("Val", "100"))));
     cat.catalog.GetReport(0)->SetScenario(2);
     cat.catalog.NotifyEndDatarow(2);  // 3 into scenario 2 of rA only
     auto* rB = cat.catalog.GetReport(1);
@@ -134,22 +133,19 @@ std::string Filter(const std::string& code, const std::string& column) {
 TEST(RowInclusion, StartOfRowCalculationsDecide) {
     {
         Catalog cat;
-        Xml xml;
-        cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
+        cat.Read(Report("rX", "FirstScenario", kCatalogSumBal));
         EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));  // no start-of-row report
     }
     {
         Catalog cat;
-        Xml xml;
-        cat.catalog.ReadResult(xml(Filter("rA", "zero")), false);
-        cat.catalog.ReadResult(xml(Filter("rB", "two")), false);
+        cat.Read(Filter("rA", "zero"));
+        cat.Read(Filter("rB", "two"));
         EXPECT_TRUE(cat.catalog.IsDatarowIncluded(1));
     }
     {
         Catalog cat;
-        Xml xml;
-        cat.catalog.ReadResult(xml(Filter("rA", "zero")), false);
-        cat.catalog.ReadResult(xml(Filter("rB", "flag")), false);
+        cat.Read(Filter("rA", "zero"));
+        cat.Read(Filter("rB", "flag"));
         for (int row = 0; row < 3; ++row) cat.catalog.NotifyStartDatarow(row);
         EXPECT_FALSE(cat.catalog.IsDatarowIncluded(0));
         EXPECT_TRUE(cat.catalog.IsDatarowIncluded(1));
@@ -157,32 +153,25 @@ TEST(RowInclusion, StartOfRowCalculationsDecide) {
     }
     {
         Catalog cat;
-        Xml xml;
         cat.context->columns["nan"] = {std::numeric_limits<double>::quiet_NaN()};
-        cat.catalog.ReadResult(xml(Filter("rN", "nan")), false);
+        cat.Read(Filter("rN", "nan"));
         EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));
     }
 }
 
 TEST(RowInclusion, AReportForAllScenariosNeverFilters) {
     Catalog cat;
-    Xml xml;
-    cat.catalog.ReadResult(
-        xml(Report("rS", "AllScenarios", Calc("f", "StartDatarow", "+", Arg("Var", "zero") + Arg("Val", "0")))),
-        false);
+    cat.Read(Report("rS", "AllScenarios", Calc("f", "StartDatarow", "+", Arg("Var", "zero") + Arg("Val", "0"))));
     EXPECT_TRUE(cat.catalog.IsDatarowIncluded(0));
 }
 
 TEST(RowInclusion, AStartOfRowFailureIsReportedAndSkipped) {
     Catalog cat;
-    Xml xml;
     // A key of 9 lies outside the codes 0 .. 2 of the column's two-item list.
     cat.context->columns["nine"] = {9};
-    cat.catalog.ReadResult(
-        xml(Report("rBad", "FirstScenario",
+    cat.Read(Report("rBad", "FirstScenario",
                    Calc("s", "StartDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")) +
-                       Calc("t", "StartDatarow", "SUM", Arg("Var", "bal")))),
-        false);
+                       Calc("t", "StartDatarow", "SUM", Arg("Var", "bal"))));
     testing::internal::CaptureStderr();
     cat.catalog.NotifyStartDatarow(0);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -196,11 +185,8 @@ TEST(RowInclusion, AStartOfRowFailureIsReportedAndSkipped) {
 
 TEST(EndOfRow, AFailureEndsTheRunNamingTheReport) {
     Catalog cat;
-    Xml xml;
     cat.context->columns["nine"] = {9};
-    cat.catalog.ReadResult(
-        xml(Report("rBad", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")))),
-        false);
+    cat.Read(Report("rBad", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1"))));
     cat.catalog.GetReport(0)->SetScenario(1);
     testing::internal::CaptureStderr();
     try {
@@ -217,12 +203,9 @@ TEST(EndOfRow, AFailureEndsTheRunNamingTheReport) {
 
 TEST(EndOfRow, AFailingReportWhoseNameWasTakenOverIsSkipped) {
     Catalog cat;
-    Xml xml;
     cat.context->columns["nine"] = {9};
-    cat.catalog.ReadResult(
-        xml(Report("rX", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1")))),
-        false);
-    cat.catalog.ReadResult(xml(Report("rX", "FirstScenario", kCatalogSumBal)), false);
+    cat.Read(Report("rX", "FirstScenario", Calc("s", "EndDatarow", "LISTSUM", Arg("Var", "nine") + Arg("Val", "1"))));
+    cat.Read(Report("rX", "FirstScenario", kCatalogSumBal));
     for (int i = 0; i < 2; ++i) cat.catalog.GetReport(i)->SetScenario(1);
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(cat.catalog.NotifyEndDatarow(0));
@@ -233,13 +216,60 @@ TEST(EndOfRow, AFailingReportWhoseNameWasTakenOverIsSkipped) {
 
 TEST(EndModel, CalculationsOfEndModelAreBuiltButNeverEvaluated) {
     Catalog cat;
-    Xml xml;
-    cat.catalog.ReadResult(xml(Report("rM", "FirstScenario", Calc("m", "EndModel", "SUM", Arg("Var", "bal")))),
-                           false);
+    cat.Read(Report("rM", "FirstScenario", Calc("m", "EndModel", "SUM", Arg("Var", "bal"))));
     cat.catalog.GetReport(0)->SetScenario(1);
     cat.catalog.NotifyEndDatarow(0);
     cat.catalog.NotifyEndModel();
     EXPECT_EQ(cat.catalog.GetReport(0)->GetResultCalculation()->GetResult(), 0);
+}
+
+// A SubResult names the last Calculation of its Code before it, whatever
+// its trigger, and a report of every scenario reads it as a report of one
+// does: the same figure, or the same refusal. (A report of every scenario
+// read a Code it could not find as its first end-of-row calculation.)
+TEST(SubResults, AReportOfEveryScenarioReadsThemAsAReportOfOne) {
+    const std::string num = Calc("num", "EndDatarow", "SUM", Arg("Var", "two"));
+    const std::string den = Calc("den", "EndDatarow", "SUM", Arg("Var", "bal"));
+    const auto ratio = [](const std::string& code, const std::string& a, const std::string& b) {
+        return Calc(code, "", "/", Arg("SubResult", a) + Arg("SubResult", b));
+    };
+    const struct {
+        const char* what;
+        std::string calculations;
+        std::string refusal;  // empty: the figure is `value`
+        double value;
+    } cases[] = {
+        // bal 1 + 2 + 3 = 6, two 2 + 2 + 2 = 6.
+        {"num / den", num + den + ratio("value", "num", "den"), "", 1},
+        {"den / num", num + den + ratio("value", "den", "num"), "", 1},
+        {"a misspelt Code", num + den + ratio("value", "num", "Den"),
+         "SubResult Den names no Calculation before it in the report", 0},
+        {"the ratio before its sums", ratio("value", "num", "den") + num + den,
+         "SubResult num names no Calculation before it in the report", 0},
+        {"a chain over a calculation without trigger",
+         num + den + ratio("ratio", "num", "den") +
+             Calc("value", "", "*", Arg("SubResult", "ratio") + Arg("Val", "4")),
+         "", 4},
+        {"a Code given twice: the later one", num + Calc("num", "EndDatarow", "SUM", Arg("Var", "bal")) +
+                                                  Calc("value", "", "+", Arg("SubResult", "num") + Arg("Val", "0")),
+         "", 6},
+    };
+    for (const auto& c : cases)
+        for (const char* executeFor : {"FirstScenario", "AllScenarios"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + executeFor);
+            Catalog cat;
+            cat.context->columns["bal"] = {1, 2, 3};
+            const std::string failure = ReadFailure(cat, Report("rR", executeFor, c.calculations));
+            if (!c.refusal.empty()) {
+                EXPECT_EQ(failure, "REPORTCALCDEF,rR," + c.refusal);
+                continue;
+            }
+            ASSERT_EQ(failure, "added");
+            ResultAlgo& report = *cat.catalog.GetReport(0);
+            report.SetScenario(1);
+            for (int row = 0; row < 3; ++row) cat.catalog.NotifyEndDatarow(row);
+            EXPECT_DOUBLE_EQ(report.GetScenarioResultCalculation(1)->GetResult(), c.value);
+        }
 }
 
 }  // namespace

@@ -16,9 +16,8 @@ std::string Constant(const std::string& code, const std::string& value) {
 
 class Formatting : public testing::Test {
 protected:
-    void Read(const std::string& definition) { cat.catalog.ReadResult(xml(definition), false); }
+    void Read(const std::string& definition) { cat.Read(definition); }
     Catalog cat;
-    Xml xml;
 };
 
 TEST_F(Formatting, ReportValuesByDataType) {

@@ -472,6 +472,14 @@ std::vector<std::string> ResultFunctorAlgoMethod::Names(AlgoGetter getter) {
     return {};
 }
 
+const std::vector<std::string>& ResultFunctorAlgoMethod::AllNames() {
+    static const std::vector<std::string> names =
+        SortedUnion({Names(AlgoGetter::Whole), Names(AlgoGetter::Row), Names(AlgoGetter::At), Names(AlgoGetter::Int),
+                     Names(AlgoGetter::BoolRow), Names(AlgoGetter::Text), Names(AlgoGetter::TextAt),
+                     Names(AlgoGetter::Adjust)});
+    return names;
+}
+
 int ResultFunctorAlgoMethod::ResultId(AlgoGetter getter, const std::string& name) {
     const NumberBinding* b = nullptr;
     if (getter == AlgoGetter::Whole) b = Find(WholeTable(), name);

@@ -40,6 +40,9 @@ public:
 
     // The names a form understands, sorted.
     static std::vector<std::string> Names(AlgoGetter getter);
+    // The names some form understands, sorted: an AlgoMethod of none names
+    // nothing.
+    static const std::vector<std::string>& AllNames();
     // The result id a form passes to the generic result getters for a name;
     // -1 when the name does not reach them in that form.
     static int ResultId(AlgoGetter getter, const std::string& name);

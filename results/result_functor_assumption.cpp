@@ -1,6 +1,7 @@
 #include "results/result_functor_assumption.h"
 
 #include "config/assumptions.h"
+#include "results/result_functor_leaves.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -415,5 +416,12 @@ std::vector<std::string> ResultFunctorAssumption::Names(AssumptionGetter getter)
             break;
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string>& ResultFunctorAssumption::AllNames() {
+    static const std::vector<std::string> names =
+        SortedUnion({Names(AssumptionGetter::Whole), Names(AssumptionGetter::Row), Names(AssumptionGetter::At),
+                     Names(AssumptionGetter::At2D), Names(AssumptionGetter::Text), Names(AssumptionGetter::TextAt)});
     return names;
 }

@@ -38,6 +38,9 @@ public:
     // The names a form understands, sorted (tape-field defaults and
     // "valByOmission_" names of the text form included).
     static std::vector<std::string> Names(AssumptionGetter getter);
+    // The names some form understands, sorted: an Assumption of none names
+    // nothing.
+    static const std::vector<std::string>& AllNames();
 
 private:
     double Whole(bool perRow);

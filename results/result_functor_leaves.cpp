@@ -1,5 +1,6 @@
 #include "results/result_functor_leaves.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 double LeadingNumber(const std::string& text) {
@@ -8,14 +9,10 @@ double LeadingNumber(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-ResultFunctorVal::ResultFunctorVal(const std::string& text) {
-    if (text == "TRUE") {
-        flag_ = true;
-        number_ = 1.0;
-    } else if (text == "FALSE") {
-        flag_ = false;
-        number_ = 0.0;
-    } else {
-        number_ = LeadingNumber(text);
-    }
+std::vector<std::string> SortedUnion(const std::vector<std::vector<std::string>>& lists) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& list : lists) all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }

@@ -7,12 +7,13 @@
 #include "results/result_functor_base.h"
 
 #include <string>
+#include <vector>
 
-// A "Val" argument: "TRUE" and "FALSE" are booleans (1 and 0 as numbers),
-// any other text the leading decimal number (boolean false).
+// A "Val" argument: TRUE and FALSE are booleans (1 and 0 as numbers), any
+// other text a number (boolean false), as the reading of the Reports takes
+// it (config/report_definitions.h).
 class ResultFunctorVal : public ResultFunctorBase {
 public:
-    explicit ResultFunctorVal(const std::string& text);
     ResultFunctorVal(bool flag, double number) : flag_(flag), number_(number) {}
 
     double CalcDatarow(int) override { return number_; }
@@ -28,6 +29,9 @@ private:
 
 // The leading decimal number of a text (blanks skipped, 0 when none).
 double LeadingNumber(const std::string& text);
+
+// The names of several lists, sorted, each once.
+std::vector<std::string> SortedUnion(const std::vector<std::vector<std::string>>& lists);
 
 // A "ValText" argument.
 class ResultFunctorValText : public ResultFunctorBase {

@@ -1,6 +1,8 @@
 // The report context of a run: columns of the chunk's loan table, lists and
 // spectra of the assumption set, assumption and algorithm result leaves.
 
+#include <algorithm>
+
 #include "config/assumptions.h"
 #include "core/data_container.h"
 #include "results/algo_country_base_super.h"
@@ -11,40 +13,40 @@
 
 namespace {
 
+bool Knows(const std::vector<std::string>& sortedNames, const std::string& name) {
+    return std::binary_search(sortedNames.begin(), sortedNames.end(), name);
+}
+
 class RunReportContext : public ReportContext {
 public:
     RunReportContext(DataContainer* dataContainer, Assumptions* assumptions, AlgoCountryBaseSuper* algorithm)
         : dataContainer_(dataContainer), assumptions_(assumptions), algorithm_(algorithm) {}
 
     int StressScenarioCount() override { return assumptions_ == nullptr ? 0 : assumptions_->stressScenarioCount_; }
-    bool FilterSwitch() override { return assumptions_ != nullptr && assumptions_->filterPreLoanEnable_; }
-    bool IsFilterResultRef(const std::string& code) override {
-        return assumptions_ != nullptr && assumptions_->filterResultRefs_.count(code) != 0;
-    }
     std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) override {
         DataFieldBase* field = dataContainer_ == nullptr ? nullptr : dataContainer_->GetField(column);
         if (field == nullptr) return nullptr;
         return std::make_unique<ResultFunctorVarField>(field);
     }
+    // A name that names nothing is refused, never read as another: a list or
+    // spectrum of Lists, a name some form of the assumption and getter
+    // leaves reads.
     std::unique_ptr<ResultFunctorBase> MakeSpectrum(const std::string& name) override {
-        if (assumptions_ == nullptr) return nullptr;
-        // An unknown name refers to the first spectrum.
-        SpectrumClass* spectrum = assumptions_->FindSpectrum(name);
-        if (spectrum == nullptr && !assumptions_->Spectra().empty()) spectrum = assumptions_->Spectra().front().get();
+        SpectrumClass* spectrum = assumptions_ == nullptr ? nullptr : assumptions_->FindSpectrum(name);
         if (spectrum == nullptr) return nullptr;
         return std::make_unique<ResultFunctorSpectrumClass>(spectrum);
     }
     std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) override {
-        LookupList* list = assumptions_ == nullptr ? nullptr : assumptions_->LookupListOrFirst(name);
+        LookupList* list = assumptions_ == nullptr ? nullptr : assumptions_->FindLookupList(name);
         if (list == nullptr) return nullptr;
         return std::make_unique<ResultFunctorLookupList>(list);
     }
     std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) override {
-        if (assumptions_ == nullptr) return nullptr;
+        if (assumptions_ == nullptr || !Knows(ResultFunctorAssumption::AllNames(), name)) return nullptr;
         return std::make_unique<ResultFunctorAssumption>(assumptions_, name);
     }
     std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) override {
-        if (algorithm_ == nullptr) return nullptr;
+        if (algorithm_ == nullptr || !Knows(ResultFunctorAlgoMethod::AllNames(), name)) return nullptr;
         return std::make_unique<ResultFunctorAlgoMethod>(algorithm_, name);
     }
 

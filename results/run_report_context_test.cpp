@@ -1,4 +1,5 @@
 #include "config/assumptions.h"
+#include "config/report_definitions.h"
 #include "core/data_container.h"
 #include "core/data_field_columns.h"
 #include "core/xml_dom.h"
@@ -81,28 +82,42 @@ TEST_F(RunContext, LeavesReadTheColumnsListsAndSpectra) {
     auto list = context->MakeList("lstCode");
     EXPECT_EQ(dynamic_cast<ResultFunctorList&>(*list).GetItemCount(), 3);
     EXPECT_EQ(dynamic_cast<ResultFunctorList&>(*list).GetNameOfValue(2), "B");
-    EXPECT_EQ(dynamic_cast<ResultFunctorList&>(*context->MakeList("lstUnknown")).GetNameOfValue(1), "F");
     auto spectrum = context->MakeSpectrum("sprLTV");
     EXPECT_EQ(dynamic_cast<ResultFunctorSpectrum&>(*spectrum).GetBoundCount(), 2);
     EXPECT_EQ(dynamic_cast<ResultFunctorSpectrum&>(*spectrum).GetBandID(60), 2);
-    EXPECT_EQ(dynamic_cast<ResultFunctorSpectrum&>(*context->MakeSpectrum("sprUnknown")).GetBandID(60), 7);
     EXPECT_EQ(context->MakeAlgoMethod("getLossTotal")->GetResult(), 9);
+    EXPECT_NE(context->MakeAssumption("aDateRun"), nullptr);
+    EXPECT_NE(context->MakeAssumption("countryName"), nullptr);
     EXPECT_EQ(context->StressScenarioCount(), 2);
+}
+
+// A name that names nothing binds no leaf (the catalogue then refuses the
+// report naming it), never the first list or spectrum, nor a leaf that
+// reads 0.
+TEST_F(RunContext, ANameOfNothingBindsNoLeaf) {
+    auto context = MakeRunReportContext(&table, &set, &algo);
+    EXPECT_EQ(context->MakeList("lstUnknown"), nullptr);
+    EXPECT_EQ(context->MakeList("lstcode"), nullptr);
+    EXPECT_EQ(context->MakeSpectrum("sprUnknown"), nullptr);
+    EXPECT_EQ(context->MakeAlgoMethod("getlosstotal"), nullptr);
+    EXPECT_EQ(context->MakeAlgoMethod("getNED_NHG_FF_reduction"), nullptr);
+    EXPECT_EQ(context->MakeAssumption("aDateRn"), nullptr);
 }
 
 TEST_F(RunContext, AReportOverTheLoanTableFromDefinitionToText) {
     ResultCatalog catalog(&table, &set, &algo);
-    catalog.ReadResult(Parse("<Result><Code>rByCode</Code><Run>TRUE</Run><Calculations>"
-                             "<ExecuteFor>FirstScenario</ExecuteFor><Calculation><Code>c</Code>"
-                             "<Trigger>EndDatarow</Trigger><Operator>LISTSUM</Operator><Args>"
-                             "<Arg><Var>code</Var></Arg><Arg><Var>bal</Var></Arg></Args></Calculation>"
-                             "</Calculations></Result>"),
-                       false);
-    catalog.ReadResult(Parse("<Result><Code>rFlagged</Code><Calculations><ExecuteFor>AllScenarios</ExecuteFor>"
-                             "<Calculation><Code>c</Code><Trigger>EndDatarow</Trigger><Operator>FIRSTIF</Operator>"
-                             "<Args><Arg><Var>flag</Var><Var>dateOrig</Var></Arg></Args></Calculation>"
-                             "</Calculations></Result>"),
-                       false);
+    const auto reading = report_definitions::Read(
+        Parse("<Reports><MainResults><Result><Code>rByCode</Code><Run>TRUE</Run><Calculations>"
+              "<ExecuteFor>FirstScenario</ExecuteFor><Calculation><Code>c</Code>"
+              "<Trigger>EndDatarow</Trigger><Operator>LISTSUM</Operator><Args>"
+              "<Arg><Var>code</Var></Arg><Arg><Var>bal</Var></Arg></Args></Calculation>"
+              "</Calculations></Result>"
+              "<Result><Code>rFlagged</Code><Calculations><ExecuteFor>AllScenarios</ExecuteFor>"
+              "<Calculation><Code>c</Code><Trigger>EndDatarow</Trigger><Operator>FIRSTIF</Operator>"
+              "<Args><Arg><Var>flag</Var><Var>dateOrig</Var></Arg></Args></Calculation>"
+              "</Calculations></Result></MainResults></Reports>"),
+        {});
+    for (const auto& report : reading.reports) catalog.ReadResult(report);
     for (int s : {1, 2}) {
         for (int i = 0; i < catalog.ReportCount(); ++i) catalog.GetReport(i)->SetScenario(s);
         for (int row = 0; row < 3; ++row) catalog.NotifyEndDatarow(row);

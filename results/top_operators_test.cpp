@@ -12,7 +12,7 @@ using testleaves::Numbers;
 using testleaves::Op;
 
 TEST(Top, SumsTheNLargestKeys) {
-    ResultFunctorVal three("3");
+    ResultFunctorVal three(false, 3);
     Numbers x({5, 1, 9, 7});
     auto top = Op("TOP", {&three, &x});
     for (int row = 0; row < 4; ++row) EXPECT_EQ(top->CalcDatarow(row), 0);
@@ -20,7 +20,7 @@ TEST(Top, SumsTheNLargestKeys) {
 }
 
 TEST(Top, ValuesOfTheRowsWithTheLargestKeys) {
-    ResultFunctorVal two("2");
+    ResultFunctorVal two(false, 2);
     Numbers key({5, 1, 9, 7});
     Numbers value({50, 10, 90, 70});
     auto top = Op("TOP", {&two, &key, &value});
@@ -32,7 +32,7 @@ TEST(Top, PruningAtTheBufferLimitGivesTheSameResult) {
     std::vector<double> values(60000);
     for (int i = 0; i < 60000; ++i) values[static_cast<std::size_t>(i)] = (i * 7919) % 60000;
     Numbers x(values);
-    ResultFunctorVal ten("10");
+    ResultFunctorVal ten(false, 10);
     auto top = Op("TOP", {&ten, &x});
     for (int row = 0; row < 60000; ++row) top->CalcDatarow(row);
     double expected = 0;
@@ -42,7 +42,7 @@ TEST(Top, PruningAtTheBufferLimitGivesTheSameResult) {
 
 TEST(Top, CountsOutsideZeroTo50000AreDefinitionErrors) {
     Numbers x({1});
-    ResultFunctorVal tooMany("60000"), negative("-1"), most("50000");
+    ResultFunctorVal tooMany(false, 60000), negative(false, -1), most(false, 50000);
     EXPECT_THROW(Op("TOP", {&tooMany, &x}), std::out_of_range);
     EXPECT_THROW(Op("TOP", {&negative, &x}), std::out_of_range);
     EXPECT_NO_THROW(Op("TOP", {&most, &x}));
@@ -52,7 +52,7 @@ TEST(Top, ByIndexSumsAsManyRowsAsTheCountListSays) {
     List counts({"one", "two", "three"}, {"x", "5", "2 loans"});
     Numbers key({1, 2, 3, 4, 5, 6, 7});
     Numbers value({10, 20, 30, 40, 50, 60, 70});
-    ResultFunctorVal ten("10");
+    ResultFunctorVal ten(false, 10);
     auto top = Op("TOP", {&ten, &key, &value, &counts});
     for (int row = 0; row < 7; ++row) top->CalcDatarow(row);
     EXPECT_EQ(top->GetResultAt(2), 70 + 60 + 50 + 40 + 30);
@@ -62,7 +62,7 @@ TEST(Top, ByIndexSumsAsManyRowsAsTheCountListSays) {
 }
 
 TEST(Top, ByIndexWithoutACountListFails) {
-    ResultFunctorVal ten("10");
+    ResultFunctorVal ten(false, 10);
     Numbers x({1});
     auto top = Op("TOP", {&ten, &x});
     top->CalcDatarow(0);
@@ -70,7 +70,7 @@ TEST(Top, ByIndexWithoutACountListFails) {
 }
 
 TEST(Top, MergeKeepsTheLargestKeysOfAllChunks) {
-    ResultFunctorVal two("2");
+    ResultFunctorVal two(false, 2);
     Numbers a({3, 8});
     Numbers b({9, 1});
     Numbers c({4, 5});
@@ -88,7 +88,7 @@ TEST(Top, MergeKeepsTheLargestKeysOfAllChunks) {
 TEST(Actions, TopListNamesTheItemsByValue) {
     List list({"a", "b", "c", "d", "e"});  // 5 items: codes 1 .. 4 take part
     Numbers values({0, 3, 9, 1, 7, 100});  // code 5 is left out
-    ResultFunctorVal three("3");
+    ResultFunctorVal three(false, 3);
     auto top = Op("ACTIONTOPLIST", {&list, &values, &three});
     EXPECT_EQ(top->GetTextResultAt(1), "b");
     EXPECT_EQ(top->GetTextResultAt(2), "d");
@@ -100,7 +100,7 @@ TEST(Actions, TopListNamesTheItemsByValue) {
 TEST(Actions, CodeZeroRanksAmongTheValues) {
     List list({"a", "b", "c", "d", "e"});
     Numbers values({0, 0, 6, 0, 0});
-    ResultFunctorVal four("4");
+    ResultFunctorVal four(false, 4);
     auto top = Op("ACTIONTOPLIST", {&list, &values, &four});
     EXPECT_EQ(top->GetTextResultAt(1), "b");
     EXPECT_EQ(top->GetTextResultAt(2), "");  // the pair (0, 0)
@@ -111,7 +111,7 @@ TEST(Actions, SortReadsResultsAtTheRankedCodesOnceSorted) {
     List list({"a", "b", "c", "d"});
     Numbers values({0, 1, 5, 3});
     Numbers results({0, 100, 500, 300});
-    ResultFunctorVal two("2");
+    ResultFunctorVal two(false, 2);
     auto sort = Op("ACTIONSORT", {&list, &values, &results, &two});
     EXPECT_EQ(sort->GetResultAt(1), 500);
     EXPECT_EQ(sort->GetResultAt(2), 300);

@@ -36,7 +36,7 @@ public:
 
 TEST(GetAssumption, ReadsWholeByOneOrByTwoIndexes) {
     Table a;
-    ResultFunctorVal two("2"), three("3");
+    ResultFunctorVal two(false, 2), three(false, 3);
     EXPECT_EQ(Op("GETASSUMPTION", {&a})->GetResult(), 10);
     EXPECT_EQ(Op("GETASSUMPTION", {&a, &two})->GetResult(), 102);
     EXPECT_EQ(Op("GETASSUMPTION", {&a, &two, &three})->GetResult(), 23);
@@ -53,7 +53,7 @@ TEST(GetAssumption, ReadsWholeByOneOrByTwoIndexes) {
 TEST(GetAssumption, PerRowReadsNonConstantIndexesPerRow) {
     Table a;
     Column idx({4, 5});
-    ResultFunctorVal three("3");
+    ResultFunctorVal three(false, 3);
     auto one = Op("GETASSUMPTION", {&a, &idx});
     EXPECT_EQ(one->CalcDatarow(1), 105);
     auto twoD = Op("GETASSUMPTION", {&a, &idx, &three});

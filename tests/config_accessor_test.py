@@ -4,28 +4,51 @@
 A configuration reader takes an element, its children and its text through
 config/config_element.h, which reads every text by one rule (comments and
 the white space around a value are no part of it), finds children by name
-and names what it does not know. The check fails when a production source
-of lumorun's libraries (core, config, results, engine, models, families)
-other than the accessor itself, the document it reads and the writer of the
-deal result XML
+and names what it does not know.
 
-- calls a DOM walker or text getter of core/xml_dom.h (xmldom::Text,
-  ValueText, ChildText, FirstChildText, Children, FirstChild, Name);
-- calls Xerces-C's own getters of a node's text, children or attributes;
-- takes the DOM element behind a ConfigElement (DomForWriter).
+The compiler keeps the first barrier: the DOM of a parsed document is
+private to ConfigDocument and the accessor (ConfigDocument::Root and the
+document itself), and the DOM element behind a ConfigElement opens only to
+the key that the writer of the deal result XML alone can make
+(ConfigElement::DomForWriter). Given a compiler (--compiler), this check
+shows that a reader taking the DOM that way does not build, and that one
+reading through the accessor does.
+
+What the compiler cannot stop is a reader that reaches a DOM of its own, or
+the document's text, around the accessor. This check fails when a
+production source of lumorun's libraries (core, config, results, engine,
+models, families), in any of the C++ source forms, other than the parser
+set-up, the accessor and its document
+
+- names a DOM walker or text getter of core/xml_dom.h (xmldom::Text,
+  ValueText, ChildText, FirstChildText, Children, FirstChild, Name), calls
+  it or not, or brings it in by a namespace alias or a using declaration;
+- names a Xerces-C getter of a node's text, name, children, siblings or
+  attributes, calls it or not (a function pointer);
+- makes a parser of its own (xmldom::SafeParser, a Xerces parser);
+- writes a tag of the configuration's shape, alone, in a string (what a
+  scan of the document's text looks for);
+- forges the writer's key (ConfigElement::WriterKey, DealResultsWriter);
+- includes a header of a testing/ folder, which this check does not read.
+
+The writer of the deal result XML fills a copy of the document's Reports and
+copies its Lists: it may walk and change the DOM, but takes no text, name or
+attribute of it other than through the accessor.
 
 Tapevet reads a document of its own, with its own reader, and is not held
 here; nor are the tests and their support.
 
-    tests/config_accessor_test.py <source folder>"""
+    tests/config_accessor_test.py <source folder> [--compiler <c++> [flags]]"""
 
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 LIBRARIES = ("core", "config", "results", "engine", "models", "families")
-# What may touch the DOM: the parser set-up, the accessor, the document and
-# the writer that fills a copy of the document's Reports.
+# What may parse and read the DOM: the parser set-up, the accessor and the
+# document it reads.
 ALLOWED = {
     "core/xml_dom.h",
     "core/xml_dom.cpp",
@@ -33,22 +56,40 @@ ALLOWED = {
     "config/config_element.cpp",
     "config/config_document.h",
     "config/config_document.cpp",
-    "config/deal_results_writer.cpp",
+    "config/config_reading.h",
 }
-SOURCE = re.compile(r"\.(h|hpp|cpp|cc)$")
-FORBIDDEN = [
-    (re.compile(r"\bxmldom::(Text|ValueText|ChildText|FirstChildText|Children|FirstChild|Name)\s*\("),
-     "reads the DOM around the accessor"),
-    (re.compile(r"\b(getTextContent|getNodeValue|getFirstChild|getNextSibling|getChildNodes|getElementsByTagName|"
-                r"getAttribute\w*|getFirstElementChild|getNextElementSibling|getTagName)\s*\("),
-     "reads the DOM around the accessor"),
-    (re.compile(r"\bDomForWriter\s*\("), "takes the DOM element behind a ConfigElement"),
+WRITER = "config/deal_results_writer.cpp"
+SOURCE = re.compile(r"\.(h|hh|hpp|hxx|ipp|inl|tpp|tcc|c|cc|cpp|cxx|c\+\+)$")
+
+WALKERS = r"(?:Text|ValueText|ChildText|FirstChildText|Children|FirstChild|Name)"
+TEXT_GETTERS = (r"getTextContent|getNodeValue|getNodeName|getLocalName|getPrefix|getNamespaceURI|getData|"
+                r"getWholeText|getTagName|getAttribute\w*|getAttributes|hasAttributes?|getElementsByTagName\w*|"
+                r"getSchemaTypeInfo|lookupNamespaceURI|getBaseURI|getInputEncoding|getXmlEncoding")
+WALK_GETTERS = (r"getFirstChild|getLastChild|getNextSibling|getPreviousSibling|getChildNodes|getFirstElementChild|"
+                r"getLastElementChild|getNextElementSibling|getPreviousElementSibling|getChildElementCount|"
+                r"getDocumentElement|getParentNode|hasChildNodes|createNodeIterator|createTreeWalker")
+PARSERS = (r"\b(?:SafeParser|XercesDOMParser|AbstractDOMParser|SAXParser|SAX2XMLReader\w*|DOMLSParser|"
+           r"createLSParser|XMLReaderFactory|MemBufInputSource|LocalFileInputSource)\b")
+
+READS = [
+    (re.compile(r"\bxmldom\s*::\s*" + WALKERS + r"\b"), "names a DOM reader of core/xml_dom.h"),
+    (re.compile(r"\bnamespace\s+\w+\s*=\s*(?:::\s*)?(?:xmldom|xercesc\w*|XERCES_CPP_NAMESPACE)\b"),
+     "aliases the DOM's namespace"),
+    (re.compile(r"\busing\s+(?:namespace\s+)?(?:::\s*)?xmldom\b"), "brings in a DOM reader of core/xml_dom.h"),
+    (re.compile(r"\b(?:" + TEXT_GETTERS + r")\b"), "names a DOM getter of a text, a name or an attribute"),
 ]
+WALKS = [
+    (re.compile(r"\b(?:" + WALK_GETTERS + r")\b"), "walks a DOM around the accessor"),
+    (re.compile(PARSERS), "parses a document of its own"),
+    (re.compile(r"\b(?:WriterKey|DealResultsWriter)\b"), "takes the writer's key to the DOM"),
+    (re.compile(r"\bDomForWriter\b|\bEveryDomForWriter\b"), "takes the DOM element behind a ConfigElement"),
+]
+TESTING_INCLUDE = re.compile(r'#\s*include\s*[<"]([^">]*/)?testing/')
 
 
-def is_reader(path):
+def is_checked(path):
     parts = path.split("/")
-    return (parts[0] in LIBRARIES and "testing" not in parts[:-1] and not path.endswith("_test.cpp")
+    return (parts[0] in LIBRARIES and "testing" not in parts[:-1] and not re.search(r"_test\.\w+$", path)
             and path not in ALLOWED)
 
 
@@ -60,50 +101,192 @@ def sources(root):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
 
 
-def strip_comments(text):
-    return re.sub(r"//[^\n]*|/\*.*?\*/", "", text, flags=re.S)
+def code_and_strings(text):
+    """The text without its comments, each comment a blank (its line ends
+    kept), and the string literals with the line each starts on. A "//" or
+    "/*" inside a literal starts no comment; raw literals are read whole."""
+    code, strings = [], []
+    i, line, n = 0, 1, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            code.append(" ")
+            i = end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            comment = text[i:end]
+            code.append(" " + "\n" * comment.count("\n"))
+            line += comment.count("\n")
+            i = end
+        elif c == '"' or (c == "R" and text.startswith('R"', i)):
+            start = i
+            if c == "R":
+                open_paren = text.find("(", i + 2)
+                delimiter = text[i + 2:open_paren]
+                end = text.find(")" + delimiter + '"', open_paren)
+                end = n if end < 0 else end + len(delimiter) + 2
+                literal = text[open_paren + 1:end - len(delimiter) - 2]
+            else:
+                j = i + 1
+                while j < n and text[j] != '"' and text[j] != "\n":
+                    j += 2 if text[j] == "\\" else 1
+                end = min(j + 1, n)
+                literal = text[i + 1:end - 1]
+            strings.append((line, literal))
+            code.append(text[start:end])
+            line += text[start:end].count("\n")
+            i = end
+        elif c == "'":
+            j = i + 1
+            while j < n and text[j] != "'" and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            code.append(text[i:j + 1])
+            i = j + 1
+        else:
+            if c == "\n":
+                line += 1
+            code.append(c)
+            i += 1
+    return "".join(code), strings
 
 
-def problems_in(path, text):
+def shape_tags(root):
+    """The tags of the configuration's shape (config/config_schema.cpp)."""
+    with open(os.path.join(root, "config/config_schema.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    return sorted(set(re.findall(r'\{"([A-Za-z][A-Za-z0-9]*)"', text)))
+
+
+def problems_in(path, text, tags):
     problems = []
-    code = strip_comments(text)
-    for number, line in enumerate(code.split("\n"), 1):
-        for pattern, what in FORBIDDEN:
-            if pattern.search(line):
-                problems.append(f"{path}:{number}: {what}: {line.strip()}")
+    code, strings = code_and_strings(text)
+    checks = WALKS + READS
+    if path == WRITER:
+        # The writer walks and changes a copy of the DOM; it reads no text.
+        checks = READS
+    for pattern, what in checks:
+        for match in pattern.finditer(code):
+            number = code.count("\n", 0, match.start()) + 1
+            problems.append(f"{path}:{number}: {what}: {match.group(0)}")
+    for match in TESTING_INCLUDE.finditer(code):
+        number = code.count("\n", 0, match.start()) + 1
+        problems.append(f"{path}:{number}: includes a header of the tests' support: {match.group(0)}")
+    # A literal that is a tag and nothing more: what a scan of the text looks
+    # for. A message that shows an element (<Code>UK</Code> ...) says more.
+    tag_alone = re.compile(r"\s*</?(?:" + "|".join(tags) + r")\b[^<>]*>?\s*")
+    if path != WRITER:
+        for number, literal in strings:
+            if tag_alone.fullmatch(literal):
+                problems.append(f"{path}:{number}: writes a tag of the configuration in a string: \"{literal}\"")
     return problems
 
 
-def problems_of(root):
+def problems_of(root, tags):
     problems = []
     for path in sorted(sources(root)):
-        if not is_reader(path):
+        if not is_checked(path):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            problems += problems_in(path, f.read())
+            problems += problems_in(path, f.read(), tags)
     return problems
 
 
-def self_check():
+# Readers planted around the accessor, each with the number of problems the
+# check must find in it.
+PLANTED = [
+    ('const std::string code = xmldom::ChildText(field, "Code");', 1),
+    ("const XMLCh* text = node->getTextContent();", 1),
+    ("for (auto* c : xmldom::Children(element)) {}", 1),
+    ("set.Load(element.DomForWriter(key));", 1),
+    ('namespace xd = xmldom;\nconst std::string code = xd::ChildText(field, "Code");', 1),
+    ('using xmldom::ChildText;\nconst std::string code = ChildText(field, "Code");', 2),
+    ('const std::string code = xmldom::ChildText\n    (field, "Code");', 1),
+    ('const std::string s = "//"; const std::string code = xmldom::ChildText(field, "Code");', 1),
+    ("const auto* last = node->getLastChild();", 1),
+    ("const std::string tag = xmldom::ToString(node->getNodeName());", 1),
+    ("const XMLCh* data = text->getData();", 1),
+    ('auto list = document->getElementsByTagNameNS(ns, tag);', 1),
+    ("std::string (*read)(const xercesc::DOMNode*, const std::string&) = &xmldom::ChildText;", 1),
+    ("const XMLCh* (xercesc::DOMNode::*get)() const = &xercesc::DOMNode::getTextContent;", 1),
+    ('const std::size_t at = configText.find("<ListCode>");', 1),
+    ('xmldom::SafeParser parser; parser.Parse(path);', 1),
+    ('#include "config/testing/config_fragment.h"', 1),
+    ("struct DealResultsWriter { static ConfigElement::WriterKey Key(); };", 2),
+    ('// xmldom::Text(node) in a comment is no call', 0),
+    ('/* node->getTextContent() in a comment */', 0),
+    ('const std::string code = field.ChildText("Code");', 0),
+    ('const std::string words = "a <Value> of the table";', 0),
+    ('const std::regex value("</Value>");', 1),
+]
+# The same in the other C++ source forms.
+PLANTED_PATHS = ("config/planted.cpp", "config/planted.ipp", "models/uk/planted.inl", "engine/planted.hxx")
+
+
+def self_check(tags):
     """The check finds what it is there to find."""
-    planted = {
-        'const std::string code = xmldom::ChildText(field, "Code");': 1,
-        "const XMLCh* text = node->getTextContent();": 1,
-        "for (auto* c : xmldom::Children(element)) {}": 1,
-        "set.Load(element.DomForWriter());": 1,
-        '// xmldom::Text(node) in a comment is no call': 0,
-        'const std::string code = field.ChildText("Code");': 0,
-    }
-    for line, expected in planted.items():
-        found = len(problems_in("config/planted.cpp", line))
+    problems = []
+    for path in PLANTED_PATHS:
+        if not SOURCE.search(path) or not is_checked(path):
+            problems.append(f"the check does not read {path}")
+    for text, expected in PLANTED:
+        found = len(problems_in(PLANTED_PATHS[1], text, tags))
         if found != expected:
-            return [f"the check finds {found} problems in {line!r}, not {expected}"]
-    return []
+            problems.append(f"the check finds {found} problems in {text!r}, not {expected}")
+    # The writer walks the DOM, and takes no text of it.
+    if problems_in(WRITER, "DOMNode* copy = lists->cloneNode(true); copy->getFirstChild();", tags):
+        problems.append("the check refuses the writer's walk of the DOM")
+    if len(problems_in(WRITER, "const XMLCh* text = node->getTextContent();", tags)) != 1:
+        problems.append("the check lets the writer take a text of the DOM")
+    return problems
+
+
+# Readers that take the DOM from the document or from a ConfigElement: the
+# compiler refuses each. The last compiles: it reads through the accessor.
+COMPILED = [
+    ("the document's root element",
+     "const xercesc::DOMElement* Read(const ConfigDocument& d) { return d.Root(); }", False),
+    ("the document's DOM",
+     "const xercesc::DOMDocument* Read(const ConfigDocument& d) { return d.Document(); }", False),
+    ("the DOM element behind a ConfigElement without the key",
+     "const xercesc::DOMElement* Read(const ConfigElement& e) { return e.DomForWriter(); }", False),
+    ("a key of the reader's own",
+     "const xercesc::DOMElement* Read(const ConfigElement& e) { return e.DomForWriter({}); }", False),
+    ("a key made by name",
+     "const xercesc::DOMElement* Read(const ConfigElement& e) {\n"
+     "    return e.DomForWriter(ConfigElement::WriterKey()); }", False),
+    ("the accessor",
+     'std::string Read(const ConfigDocument& d) { return ConfigElement::Root(d).Child("General").ChildText("CountLoans"); }',
+     True),
+]
+
+
+def compiler_check(root, command):
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        for what, body, compiles in COMPILED:
+            source = os.path.join(folder, "reader.cpp")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write('#include "config/config_document.h"\n#include "config/config_element.h"\n'
+                        "#include <xercesc/dom/DOM.hpp>\n#include <string>\n" + body + "\n")
+            result = subprocess.run(command + ["-std=c++20", "-fsyntax-only", "-I", root, source],
+                                    capture_output=True, text=True)
+            if (result.returncode == 0) != compiles:
+                problems.append(f"a reader of {what} {'does not compile' if compiles else 'compiles'}:\n"
+                                f"{body}\n{result.stderr[:2000]}")
+    return problems
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    problems = self_check() + problems_of(root)
+    args = sys.argv[1:]
+    root = args[0] if args and not args[0].startswith("--") else os.path.join(os.path.dirname(__file__), "..")
+    compiler = args[args.index("--compiler") + 1:] if "--compiler" in args else []
+    tags = shape_tags(root)
+    problems = self_check(tags) + problems_of(root, tags)
+    if compiler:
+        problems += compiler_check(os.path.abspath(root), compiler)
     for problem in problems:
         print(problem)
     if problems:

@@ -548,7 +548,7 @@ def prepared(lumorun, examples, case, edits):
     folder = examples.folder(case.example)
     for step in case.before:
         edit(folder, step)
-        _, _, log, _ = lumo_runs.run_logged(lumorun, folder, False)
+        _, _, log, _ = lumo_runs.run_with_files(lumorun, folder, False)
         if not log or not log[-1].endswith("OK"):
             raise AssertionError(f"a run before ends with {log[-1] if log else 'no log'}")
     return folder, edit(folder, edits)
@@ -558,9 +558,9 @@ def check(lumorun, examples, case):
     """The problems of one case."""
     problems = []
     clean_folder, _ = prepared(lumorun, examples, case, {})
-    _, _, clean_log, _ = lumo_runs.run_logged(lumorun, clean_folder, True)
+    _, _, clean_log, _ = lumo_runs.run_with_files(lumorun, clean_folder, True)
     folder, inputs = prepared(lumorun, examples, case, case.edits)
-    _, _, log, written = lumo_runs.run_logged(lumorun, folder, True)
+    _, _, log, written = lumo_runs.run_with_files(lumorun, folder, True)
     if case.error:
         expected = "Error," + (case.error(inputs) if callable(case.error) else case.error)
         if not log or log[-1] != expected:
@@ -579,7 +579,7 @@ def check(lumorun, examples, case):
         problems.append(f"its debug log adds {added}, not {expected}")
     if case.reads_as is not None:
         reference, _ = prepared(lumorun, examples, case, {"config.xml": lambda text: text, **case.reads_as})
-        _, _, reference_log, reference_written = lumo_runs.run_logged(lumorun, reference, True)
+        _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
         if not reference_log or not reference_log[-1].endswith("OK"):
             problems.append(f"the run of the text read does not end OK: {reference_log[-1:]}")
         if results(written) != results(reference_written):
@@ -589,7 +589,7 @@ def check(lumorun, examples, case):
                             f"{differing}")
     if expected:
         plain, _ = prepared(lumorun, examples, case, case.edits)
-        _, streams, _, _ = lumo_runs.run_logged(lumorun, plain, False)
+        _, streams, _, _ = lumo_runs.run_with_files(lumorun, plain, False)
         line = summary(len(case.names), len(case.values))
         if line not in streams.splitlines():
             problems.append(f"standard error does not say {line!r}: {streams!r}")

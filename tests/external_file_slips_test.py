@@ -21,7 +21,6 @@ Never other figures with an OK log and nothing said.
 The examples' tapes come from the suite's prepared examples where there are
 some, and the runs go side by side through tests/lumo_runs.py."""
 
-import concurrent.futures
 import itertools
 import os
 import re
@@ -325,7 +324,7 @@ def check(lumorun, examples, case):
     """The problems of one case."""
     problems = []
     folder, inputs = examples.folder(case.example, case.edits)
-    code, streams, log, written = lumo_runs.run_logged(lumorun, folder, True)
+    code, streams, log, written = lumo_runs.run_with_files(lumorun, folder, True)
     if case.error:
         expected = "Error," + case.error()
         if not log or log[-1] != expected:
@@ -338,7 +337,7 @@ def check(lumorun, examples, case):
     # The run of the text meant is the clean example's; that of the text
     # read, the example with the edits that write it.
     reference, _ = examples.folder(case.example, case.reads_as if case.findings else {})
-    _, _, reference_log, reference_written = lumo_runs.run_logged(lumorun, reference, True)
+    _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
     if "config.xml" in case.edits and "config.xml" not in (case.reads_as if case.findings else {}):
         # The deal result XML copies the Lists as the configuration writes
         # them: its figures are compared.
@@ -356,7 +355,7 @@ def check(lumorun, examples, case):
         problems.append(f"its debug log adds {added}, not {expected}")
     # Without the debug log, standard error counts what it names.
     plain, _ = examples.folder(case.example, case.edits)
-    _, plain_streams, _, plain_written = lumo_runs.run_logged(lumorun, plain, False)
+    _, plain_streams, _, plain_written = lumo_runs.run_with_files(lumorun, plain, False)
     if "config.xml" in case.edits and "config.xml" not in (case.reads_as if case.findings else {}):
         plain_written = without_lists(plain_written)
     if plain_written != written:
@@ -372,20 +371,9 @@ def check(lumorun, examples, case):
 
 def main():
     source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
-    failures = 0
-    with tempfile.TemporaryDirectory() as scratch, \
-            concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs()) as pool:
+    with tempfile.TemporaryDirectory() as scratch:
         examples = Examples(source, scratch)
-        all_cases = cases()
-        results = [pool.submit(check, lumorun, examples, case) for case in all_cases]
-        for case, result in zip(all_cases, results):
-            problems = result.result()
-            if problems:
-                failures += 1
-                for problem in problems:
-                    print(f"examples/{case.example}: {case.what}: {problem}")
-    print(f"{len(all_cases) - failures} of {len(all_cases)} cases as they should be")
-    return 1 if failures else 0
+        return lumo_runs.check_cases(cases(), lambda case: check(lumorun, examples, case))
 
 
 if __name__ == "__main__":

@@ -19,8 +19,8 @@ Either way a run works in its folder, with standard output and standard
 error in a file there, and gives lumorun's exit code (a signal as its
 negative number, as subprocess does).
 
-The slip tests' run of an example folder (run_logged: its log, streams and
-written files) and the line helpers they edit files with."""
+The slip tests' run of an example folder (run_with_files: its log, streams
+and written files) and the line helpers they edit files with."""
 
 import atexit
 import concurrent.futures
@@ -139,31 +139,8 @@ def run(lumorun, folder, arguments, output="stdout.txt"):
     return start(lumorun, folder, arguments, output).result(timeout=TIMEOUT)
 
 
-def run_logged(lumorun, folder, debug):
-    """Runs `lumorun config.xml log.csv` (with `-dlog true` where `debug`)
-    in `folder`: its exit code, its combined standard output and error, its
-    log lines without their time stamps, and the files it wrote, by name:
-    those it made and those it wrote again."""
-    before = {name: os.path.getmtime(os.path.join(folder, name)) for name in os.listdir(folder)}
-    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
-    code = run(lumorun, folder, arguments, output="streams.txt")
-    written = {}
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        if name in ("streams.txt", "log.csv") or not os.path.isfile(path):
-            continue
-        if name in before and os.path.getmtime(path) == before[name]:
-            continue
-        with open(path, "rb") as handle:
-            written[name] = handle.read()
-    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
-        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
-    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
-        return code, streams.read(), log_lines, written
-
-
 def warnings(log_lines):
-    """The texts of the Warnings among log lines run_logged gives."""
+    """The texts of the Warnings among log lines run_with_files gives."""
     return [line.split(",", 3)[3] for line in log_lines if line.startswith("Warning,")]
 
 
@@ -216,3 +193,43 @@ def example_folder(example, loans, target, generate=None):
     subprocess.run([sys.executable, "generate_tape.py", str(loans)], cwd=target, check=True,
                    stdout=subprocess.DEVNULL)
     return target
+
+
+def run_with_files(lumorun, folder, debug):
+    """Runs `lumorun config.xml log.csv` (with `-dlog true` where `debug`)
+    in `folder`: its exit code, its combined standard output and error, its
+    log lines without their time stamps, and the files it wrote, by name:
+    those it made and those it wrote again."""
+    before = {name: os.path.getmtime(os.path.join(folder, name)) for name in os.listdir(folder)}
+    arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
+    code = run(lumorun, folder, arguments, output="streams.txt")
+    written = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if name in ("streams.txt", "log.csv") or not os.path.isfile(path):
+            continue
+        if name in before and os.path.getmtime(path) == before[name]:
+            continue
+        with open(path, "rb") as handle:
+            written[name] = handle.read()
+    with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
+        log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
+    with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:
+        return code, streams.read(), log_lines, written
+
+
+def check_cases(cases, check):
+    """Runs check(case) for each case side by side and prints each problem
+    it gives as "examples/<example>: <what>: <problem>", then the count of
+    the cases without one; gives the exit code of a test."""
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(parallel_runs()) as pool:
+        results = [pool.submit(check, case) for case in cases]
+        for case, result in zip(cases, results):
+            problems = result.result()
+            if problems:
+                failures += 1
+                for problem in problems:
+                    print(f"examples/{case.example}: {case.what}: {problem}")
+    print(f"{len(cases) - failures} of {len(cases)} cases as they should be")
+    return 1 if failures else 0

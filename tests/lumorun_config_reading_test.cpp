@@ -3,7 +3,7 @@
 // figures of the deal written without it), or named in the debug log with
 // its place and what the run takes instead, or refused with an Error that
 // names the elements. Each slip is tried on the model where it was first
-// seen and on two more (in the sanitized build, on the first alone).
+// seen and on one or two more (in the sanitized build, on the first alone).
 //
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
 #include "tests/example_deal.h"
 #include "tests/sanitized_build.h"
@@ -36,14 +37,15 @@ const std::string kLumorun = [] {
 }();
 
 // The loans of each deal's tape: the configuration's reading is the same
-// for any number.
-constexpr int kLoans = 30;
+// for any number, but the US deal's pool report needs 100 loans that it
+// counts (aMinLoanCount).
+int LoansOf(const std::string& example) { return example == "us" ? 200 : 30; }
 
 // The Country Code of each example.
 std::string CountryOf(const std::string& example) {
     std::string code = example;
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
-    return code == "EDW" ? "ESE" : code == "LTM" ? "BRI" : code;
+    return code == "EDW" ? "ESE" : code == "LTM" ? "MXI" : code;
 }
 
 // A configuration text and the edits a case makes of it.
@@ -128,7 +130,7 @@ std::vector<std::string> Without(const std::vector<std::string>& of, const std::
 // One example deal in a scratch folder, run as a case edits it.
 class Deal {
 public:
-    explicit Deal(const std::string& example) : example_(example), deal_(example, kLoans) {
+    explicit Deal(const std::string& example) : example_(example), deal_(example, LoansOf(example)) {
         original_ = e2e::ReadFile(deal_.Folder() / "config.xml");
     }
     const std::string& Example() const { return example_; }
@@ -185,11 +187,15 @@ struct Case {
     // the slip is named by nothing and refused by nothing.
     std::function<void(Deal&, Config&)> meant{};
     // Texts that the findings the slip adds hold, each held by one of
-    // them (what the slip makes of the figures may add more).
+    // them (what the slip makes of the figures may add more). With `meant`
+    // too, the slip is read as meant and named all the same.
     std::function<std::vector<std::string>(Deal&)> named{};
     // The Error record the run ends with (what follows ",Error,"); empty:
     // the run ends OK.
     std::function<std::string(Deal&)> error{};
+    // The deal result XML copies the report definitions as the slip writes
+    // them: only its figures are compared with the text meant's.
+    bool dealFiguresOnly = false;
 };
 
 void RunCases(const std::vector<Case>& cases) {
@@ -225,10 +231,13 @@ void RunCases(const std::vector<Case>& cases) {
                     EXPECT_TRUE(held) << "no finding holds: " << text << "\nadded: " << testing::PrintToString(added);
                 }
             } else if (!c.error) {
-                // Read as meant: nothing said, the figures of the text meant.
+                // Read as meant: nothing said.
                 EXPECT_EQ(added, std::vector<std::string>{});
                 EXPECT_EQ(Without(clean.warnings, run.warnings), std::vector<std::string>{});
                 EXPECT_EQ(run.err, clean.err);
+            }
+            if (!c.error && (!c.named || c.meant)) {
+                // The figures of the text meant.
                 std::map<std::string, std::string> meant = clean.files;
                 if (c.meant) {
                     Config meantConfig = deal->Original();
@@ -238,7 +247,11 @@ void RunCases(const std::vector<Case>& cases) {
                 EXPECT_FALSE(run.files.empty());
                 for (const auto& [name, text] : meant) {
                     const auto found = run.files.find(name);
-                    EXPECT_TRUE(found != run.files.end() && Figures(name, found->second) == Figures(name, text))
+                    const bool xml = name.size() >= 4 && name.compare(name.size() - 4, 4, ".xml") == 0;
+                    EXPECT_TRUE(found != run.files.end() &&
+                                (c.dealFiguresOnly && xml
+                                     ? e2e::ResultValues(found->second) == e2e::ResultValues(text)
+                                     : Figures(name, found->second) == Figures(name, text)))
                         << name << " differs from the run of the text meant";
                 }
                 EXPECT_EQ(run.files.size(), meant.size());
@@ -630,6 +643,225 @@ TEST(ConfigReading, ValuesTablesAndSettingsThatTakeNoEffectAreNamed) {
                                              "assumption aJRegions"};
          },
          [](Deal&) { return std::string(); }},
+    });
+}
+
+// ---- The shape closed both ways ----
+
+// The first table of tag `tag` after `after`, written in two: its first
+// Cell in one element, the others in a second.
+void SplitTable(Config& c, const std::string& tag, const std::string& after) {
+    const std::string table = c.Between("<" + tag + ">", "</" + tag + ">", after);
+    const std::size_t cut = table.find("</Cell>") + 7;
+    c.Replace(table, table.substr(0, cut) + "</" + tag + "><" + tag + ">" + table.substr(cut), after);
+}
+
+TEST(ConfigReading, AnElementWhereATextStandsOrATextWhereElementsStandIsNamed) {
+    RunCases({
+        {"a field's ListCode written as an element", {"uk", "por"},
+         [](Deal&, Config& c) {
+             c.Replace("<ListCode>lstMortgageType</ListCode>", "<ListCode><Code>lstMortgageType</Code></ListCode>",
+                       "<Code>loanMortgageType</Code>");
+         },
+         [](Deal&, Config&) {},
+         [](Deal& d) {
+             return std::vector<std::string>{
+                 d.Country() + ", RezaDedi/FieldsAndBaseValidation/Field loanMortgageType/ListCode: ListCode holds the "
+                               "element <Code>lstMortgageType</Code> where its text stands: it is read as "
+                               "<ListCode>lstMortgageType</ListCode>"};
+         }},
+        {"the loan selected written as an element", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             c.Replace("</RunOptions>", "<AuditMode><LoansSelected><Line>3</Line></LoansSelected></AuditMode></RunOptions>");
+         },
+         [](Deal&, Config& c) {
+             c.Replace("</RunOptions>", "<AuditMode><LoansSelected>3</LoansSelected></AuditMode></RunOptions>");
+         },
+         [](Deal& d) {
+             return std::vector<std::string>{d.Country() + ", RunOptions/AuditMode/LoansSelected: LoansSelected holds "
+                                                           "the element <Line>3</Line> where its text stands: it is "
+                                                           "read as <LoansSelected>3</LoansSelected>"};
+         }},
+        {"two elements where a text stands", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             c.Replace("</RunOptions>",
+                       "<AuditMode><LoansSelected><Line>3</Line><Line>4</Line></LoansSelected></AuditMode></RunOptions>");
+         },
+         [](Deal&, Config& c) { c.Replace("</RunOptions>", "<AuditMode><LoansSelected/></AuditMode></RunOptions>"); },
+         [](Deal& d) {
+             return std::vector<std::string>{d.Country() + ", RunOptions/AuditMode/LoansSelected: element Line is not "
+                                                           "read: LoansSelected holds a text, not elements: it is "
+                                                           "ignored"};
+         }},
+        {"an external table's file written without File", {"ger", "us"},
+         [](Deal&, Config& c) {
+             c.Rewrite("<ExternalSource><File>([^<]*)</File></ExternalSource>", "<ExternalSource>$1</ExternalSource>",
+                       "<Datatype>MAP1D</Datatype>");
+         },
+         [](Deal&, Config&) {},
+         [](Deal&) {
+             return std::vector<std::string>{"/ExternalSource: ExternalSource holds the text ",
+                                             " where its File stands: it is read as <File>"};
+         }},
+        {"a text inside a section", {"uk", "ger"},
+         [](Deal&, Config& c) { c.Replace("<StressScenarios>", "<StressScenarios>AAA only"); },
+         {},
+         [](Deal& d) {
+             return std::vector<std::string>{d.Country() + ", RunOptions/StressScenarios: the text AAA only is not "
+                                                           "read: StressScenarios holds elements, not a text: it is "
+                                                           "ignored"};
+         }},
+    });
+}
+
+TEST(ConfigReading, ASectionWrittenTwiceIsReadWholeByEveryReaderAndTheWriter) {
+    RunCases({
+        // The deal result XML carries every List of both copies.
+        {"Lists written in two", {"uk", "ger"},
+         [](Deal&, Config& c) { c.Rewrite("</List>(\\s*)<List>", "</List></Lists>$1<Lists><List>", "<Lists>"); }},
+        {"a table written in two parts", {"uk", "ger"},
+         [](Deal&, Config& c) { SplitTable(c, "Matrix1D", "<Datatype>MATRIX1D</Datatype>"); }},
+        {"a stale copy of a table after it", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             const std::string table = c.Between("<Matrix1D>", "</Matrix1D>", "<Datatype>MATRIX1D</Datatype>");
+             c.Replace(table, table + std::regex_replace(table, std::regex("<Value>[^<]*</Value>"), "<Value>9</Value>"),
+                       "<Datatype>MATRIX1D</Datatype>");
+         },
+         {},
+         [](Deal&) { return std::vector<std::string>{", Cell [", "] is given 2 times: the last, <Value>9</Value>, is read"}; }},
+        {"a table of another kind beside it", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             c.Replace("<Datatype>MATRIX1D</Datatype><Matrix1D>",
+                       "<Datatype>MATRIX1D</Datatype><Map1D><KeyValue><Key1>a</Key1><Value>1</Value></KeyValue></Map1D>"
+                       "<Matrix1D>");
+         },
+         [](Deal&, Config&) {},
+         [](Deal&) {
+             return std::vector<std::string>{": it holds a Map1D and a Matrix1D: the last, the Matrix1D, is read, the "
+                                             "Map1D is ignored"};
+         }},
+    });
+}
+
+// The US deal's product variant, which the model section reads, is the
+// deal section's: the one reader of the overrides, by its rule, in the run's
+// Country alone.
+TEST(ConfigReading, TheDealsOverridesAreReadByTheOneReader) {
+    const auto overrides = [](Config& c, const std::string& assumptions) {
+        c.Replace("<AllowedToOverrideAssumptions>", "<AllowedToOverrideAssumptions>" + assumptions);
+    };
+    const auto runType = [](const std::string& flag, const std::string& value) {
+        return "<Assumption><Code>aRunType</Code><IsOverridden>" + flag + "</IsOverridden><Value>" + value +
+               "</Value></Assumption>";
+    };
+    const auto usDeal = [](Config& c) {
+        if (c.Text().find("<DealAssumptions>") == std::string::npos)
+            c.Replace("</ModelAssumptions>", "</ModelAssumptions><DealAssumptions><AllowedToOverrideAssumptions>"
+                                             "</AllowedToOverrideAssumptions></DealAssumptions>");
+    };
+    // The example is of the prime variant (its names end in _P): a model
+    // section of another variant takes the deal's override of US_P.
+    const auto nonPrimeModel = [](Config& c) {
+        c.Replace("<ListCode>lstRunType</ListCode><Value>US_P</Value>", "<ListCode>lstRunType</ListCode><Value>US_NP</Value>");
+    };
+    RunCases({
+        {"two overrides of the variant, the last of the deal's own", {"us"},
+         [&](Deal&, Config& c) {
+             usDeal(c);
+             overrides(c, runType("TRUE", "US_NP") + runType("TRUE", "US_P"));
+         },
+         [&](Deal&, Config& c) {
+             usDeal(c);
+             overrides(c, runType("TRUE", "US_P"));
+         },
+         [](Deal&) {
+             return std::vector<std::string>{"assumption aRunType: it is given by 2 Assumption elements: the last, "
+                                             "<Value>US_P</Value>, is read"};
+         }},
+        {"an override of the variant that is True", {"us"},
+         [&](Deal&, Config& c) {
+             nonPrimeModel(c);
+             usDeal(c);
+             overrides(c, runType("True", "US_P"));
+         },
+         [&](Deal&, Config& c) {
+             nonPrimeModel(c);
+             usDeal(c);
+             overrides(c, runType("TRUE", "US_P"));
+         }},
+        {"an override in a Country the run passes over", {"us", "uk"},
+         [&](Deal&, Config& c) {
+             c.Replace("</Country>", "</Country><Country><Code>NED</Code><Model><Assumptions><DealAssumptions>"
+                                     "<AllowedToOverrideAssumptions>" + runType("TRUE", "US_AltA") +
+                                         "</AllowedToOverrideAssumptions></DealAssumptions></Assumptions></Model>"
+                                         "</Country>");
+         }},
+    });
+}
+
+TEST(ConfigReading, KnownTextsThatTakeNoEffectAreNamed) {
+    RunCases({
+        {"a calculated field of no column", {"por", "ltm"},
+         [](Deal& d, Config& c) {
+             if (d.Example() == "por")
+                 c.Replace("<Code>cMDI</Code>", "<Code>cMDl</Code>", "<CalculatedFields>");
+             else
+                 c.Replace("<Code>cNetProceedst</Code>", "<Code>cNetProceeds</Code>", "<CalculatedFields>");
+         },
+         {},
+         [](Deal& d) {
+             const std::string code = d.Example() == "por" ? "cMDl" : "cNetProceeds";
+             return std::vector<std::string>{d.Country() + ", RunOptions/CalculatedFields/Field " + code + ": <Code>" +
+                                             code + "</Code> names no calculated column: it is not written"};
+         }},
+        {"a bound in a Cell of a table that is no spectrum", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             c.Rewrite("<Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>([0-9]+)</IDX1>",
+                       "<Datatype>MATRIX1D</Datatype><Matrix1D><Cell><IDX1>$1</IDX1><MinInclusive>0.5</MinInclusive>");
+         },
+         {},
+         [](Deal&) {
+             return std::vector<std::string>{
+                 "<MinInclusive>0.5</MinInclusive> is not read: a MATRIX1D has no bands, it is ignored"};
+         }},
+        {"an argument's Operator without Args", {"uk", "ger"},
+         [](Deal&, Config& c) {
+             c.Replace("<Arg><Var>loanBalCurr</Var></Arg>", "<Arg><Operator>*</Operator><Var>loanBalCurr</Var></Arg>",
+                       Result("rPoolBalance"));
+         },
+         {},
+         [](Deal& d) {
+             return std::vector<std::string>{
+                 d.Country() + ", Model/Reports/MainResults/Result rPoolBalance/Calculations/Calculation value/Args/Arg: "
+                               "<Operator>*</Operator> is not read: the Arg holds no Args for it to apply to, it is "
+                               "ignored"};
+         }},
+        {"an override's Datatype and ListCode", {"uk", "ltm"},
+         [](Deal&, Config& c) {
+             c.Rewrite("(<AllowedToOverrideAssumptions>\\s*<Assumption><Code>[A-Za-z]+</Code>)",
+                       "$1<Datatype>TEXT</Datatype><ListCode>lstStressScenarios</ListCode>");
+         },
+         {},
+         [](Deal&) {
+             return std::vector<std::string>{"<Datatype>TEXT</Datatype> is not read: an override is read as the model's "
+                                             "assumption is, as ",
+                                             "<ListCode>lstStressScenarios</ListCode> is not read: "};
+         }},
+        // Each element of an Arg is an argument: two in one Arg are two
+        // arguments, as in two Args.
+        {"two Assumption arguments in one Arg", {"aus"},
+         [](Deal&, Config& c) {
+             c.Replace("<Assumption>aCustomText1</Assumption>",
+                       "<Assumption>aCustomText1</Assumption><Assumption>aSensitivityGenworthOrig</Assumption>");
+         },
+         [](Deal&, Config& c) {
+             c.Replace("<Assumption>aCustomText1</Assumption></Arg>",
+                       "<Assumption>aCustomText1</Assumption></Arg><Arg><Assumption>aSensitivityGenworthOrig"
+                       "</Assumption></Arg>");
+         },
+         {},
+         {},
+         true},
     });
 }
 

@@ -3,6 +3,7 @@
 // algorithm that records the steps the pipeline calls, and the registration
 // of both under a model code for the duration of a test.
 
+#include "config/report_definitions.h"
 #include "config/testing/config_fragment.h"
 #include <atomic>
 #include <cmath>
@@ -158,6 +159,10 @@ class Xml {
 public:
     config_test::Fragment operator()(const std::string& xml) {
         return parser_.ParseMemory("<?xml version=\"1.0\"?>" + xml, "fragment")->getDocumentElement();
+    }
+    // A "Reports" element as the run reads it in the run mode `runMode`.
+    report_definitions::ReportDefinitions Reports(const std::string& xml, int runMode = 0) {
+        return report_definitions::Read((*this)(xml), {runMode, false, {}});
     }
 
 private:

@@ -118,8 +118,9 @@ struct NextChunk {
         xercesc::DOMDocument* document = c.parser.Parse(c.config.Path());
         const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");
         manager->ReadFieldDefinitions(
-            ConfigElement::Fragment(xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"),
-                                    "Country/RezaDedi/FieldsAndBaseValidation"),
+            ReadFieldSection(ConfigElement::Fragment(
+                xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"),
+                "Country/RezaDedi/FieldsAndBaseValidation")),
             false);
         table = dynamic_cast<DataContainerAUS*>(manager->GetDataContainer());
         c.algo.SetDataContainer(table);

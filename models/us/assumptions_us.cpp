@@ -225,7 +225,7 @@ void AssumptionsUS::SetCountryValueAssumption(const std::string& name, int code,
         if (list == nullptr) throw std::runtime_error(LoadingErrorText(name));
         // The deal's variant is in force already while the model section's
         // variant names are read.
-        const std::string override = ReadDealOverride(name);
+        const std::string override = DealOverride(name);
         const std::string& read = override.empty() ? value : override;
         // Named where the text read stands: the model's element names a
         // variant the deal's override replaces.

@@ -6,7 +6,7 @@
 // into the stem's member, so every coefficient and table is held once.
 // Because names are gated as they arrive, "aRunType" must come before the
 // first variant name; a deal override of "aRunType" is in force already when
-// the model section binds it (ReadDealOverride).
+// the model section binds it (Assumptions::DealOverride).
 //
 // "aRptStressScenario", "aRptGeographicConcentration", "aRptLoanConcentration"
 // and "aRptMVDSensitivity" are base members that the reports read by name;
@@ -156,12 +156,6 @@ public:
     // tables' values as numbers.
     ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const override;
     void RegisterLargeAssumptions() override;
-
-    // The "Value" of the first deal override of `name` in the run
-    // configuration ("Code" equal to the name and "IsOverridden" exactly
-    // "TRUE", both before the "Value"), in any Country; empty when there is
-    // none or the document cannot be read.
-    std::string ReadDealOverride(const std::string& name) const;
 
     // The credit-risk-transfer deal's term to maturity: the term as given,
     // 30 months shorter for an actual-loss deal.

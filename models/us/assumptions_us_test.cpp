@@ -442,76 +442,81 @@ TEST(AssumptionsUS, TheNamesTheHooksTakeAreDescribed) {
     EXPECT_EQ(a.TableHolding(&a.aMIIFSRPercent), "aMIIFSRPercent");
 }
 
-// ---- The deal override re-read ----
+// ---- The deal's override of the variant ----
 
-struct OverrideFile {
-    explicit OverrideFile(const std::string& countries) : folder("us_override") {
-        folder.Write("config.xml", "<?xml version=\"1.0\"?><LumoConfig>" + countries + "</LumoConfig>");
-    }
-    std::string Path() const { return folder.File("config.xml"); }
-    TempFolder folder;
-};
-
-std::string Country(const std::string& overrides, bool withDeal = true) {
-    return "<Country><Code>US</Code><Model><Assumptions><ModelAssumptions/>" +
-           (withDeal ? "<DealAssumptions><AllowedToOverrideAssumptions>" + overrides +
-                           "</AllowedToOverrideAssumptions></DealAssumptions>"
-                     : std::string()) +
-           "</Assumptions></Model></Country>";
+// The run Country's DealAssumptions holding the AllowedToOverrideAssumptions
+// groups given.
+std::string Deal(const std::vector<std::string>& groups) {
+    std::string xml = "<DealAssumptions>";
+    for (const std::string& group : groups)
+        xml += "<AllowedToOverrideAssumptions>" + group + "</AllowedToOverrideAssumptions>";
+    return xml + "</DealAssumptions>";
 }
 
-TEST(DealOverride, FirstMatchingOverrideInTheDocument) {
+const std::string kOverridesPlace = "Country US, Model/Assumptions/DealAssumptions/AllowedToOverrideAssumptions";
+
+// The deal's override is the one the deal section applies: the last that its
+// reader applies, by its rule for IsOverridden.
+TEST(DealOverride, IsTheOneTheDealSectionApplies) {
     struct Case {
-        std::string document, expected;
+        std::string what, deal, expected;
     } cases[] = {
-        {Country(Override("aRunType", "TRUE", "US_AltA")), "US_AltA"},
-        {Country(Override("aRunType", "True", "US_AltA")), ""},  // capitals only
-        {Country("<Assumption><Value>US_AltA</Value><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden>"
-                 "</Assumption>"),
-         "US_AltA"},  // read whole: the value before the code is the code's
-        {Country(Override("aOther", "TRUE", "x") + Override("aRunType", "FALSE", "US_AltA")), ""},
-        {Country("<Assumption><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden><Value></Value></Assumption>"),
-         ""},
-        {Country(Override("aRunType", "TRUE", "US_NP")) + Country(Override("aRunType", "TRUE", "US_AltA")),
+        {"TRUE", Deal({Override("aRunType", "TRUE", "US_AltA")}), "US_AltA"},
+        {"True, which the deal section applies", Deal({Override("aRunType", "True", "US_AltA")}), "US_AltA"},
+        {"a text that reads as FALSE", Deal({Override("aRunType", "true", "US_AltA")}), ""},
+        {"read whole",
+         Deal({"<Assumption><Value>US_AltA</Value><Code>aRunType</Code><IsOverridden>TRUE</IsOverridden>"
+               "</Assumption>"}),
+         "US_AltA"},
+        {"another name, and FALSE",
+         Deal({Override("aOther", "TRUE", "x") + Override("aRunType", "FALSE", "US_AltA")}), ""},
+        {"no IsOverridden", Deal({"<Assumption><Code>aRunType</Code><Value>US_AltA</Value></Assumption>"}), ""},
+        {"an empty Value", Deal({Override("aRunType", "TRUE", "")}), ""},
+        {"two overrides: the last", Deal({Override("aRunType", "TRUE", "US_NP") + Override("aRunType", "TRUE", "US_AltA")}),
+         "US_AltA"},
+        {"two groups: the last", Deal({Override("aRunType", "TRUE", "US_AltA"), Override("aRunType", "TRUE", "US_NP")}),
          "US_NP"},
-        {Country(Override("aOther", "TRUE", "x")) + Country(Override("aRunType", "TRUE", "US_AltA")), "US_AltA"},
-        {Country("", false), ""},
+        {"an override not applied after one applied",
+         Deal({Override("aRunType", "TRUE", "US_NP") + Override("aRunType", "FALSE", "US_AltA")}), "US_NP"},
+        {"no deal section", "", ""},
     };
+    name_findings::Clear();
     for (const Case& c : cases) {
-        OverrideFile file(c.document);
+        SCOPED_TRACE(c.what);
+        Fragments xml;
         AssumptionsUS set;
-        set.configurationPath_ = file.Path();
-        EXPECT_EQ(set.ReadDealOverride("aRunType"), c.expected) << c.document;
+        if (!c.deal.empty())
+            set.dealOverrides_ = {xml.Read(c.deal, "Country/Model/Assumptions/DealAssumptions"), kOverridesPlace};
+        EXPECT_EQ(set.DealOverride("aRunType"), c.expected);
     }
-    AssumptionsUS missing;
-    missing.configurationPath_ = "/nonexistent/config.xml";
-    EXPECT_EQ(missing.ReadDealOverride("aRunType"), "");
+    // What the deal section names of an override it does not apply is named
+    // alike, once.
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{
+                  kOverridesPlace + ", assumption aRunType: <IsOverridden>true</IsOverridden> is neither TRUE nor "
+                                    "FALSE: it is read as FALSE, the override is not applied",
+                  kOverridesPlace + ", assumption aRunType: it has no IsOverridden: the override is not applied"}));
+    name_findings::Clear();
 }
 
 TEST(DealOverride, TheDealsVariantBindsTheModelSectionsNames) {
-    OverrideFile file(Country(Override("aRunType", "TRUE", "US_AltA")));
-    Set s;
-    s.set.configurationPath_ = file.Path();
-    s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
-    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
-    s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
-    s.Load(Scalar("aIntercept_AltA", "DECIMAL", "3.0"));
-    EXPECT_EQ(s.set.aIntercept, 3.0);
-    // The deal section binds the same variant again.
-    s.Load(Override("aRunType", "TRUE", "US_AltA"), true);
-    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
-}
-
-TEST(DealOverride, ATrueInOtherCapitalsTakesEffectOnlyWithTheDealSection) {
-    OverrideFile file(Country(Override("aRunType", "True", "US_AltA")));
-    Set s;
-    s.set.configurationPath_ = file.Path();
-    s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
-    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kPrime);
-    s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
-    s.Load(Override("aRunType", "True", "US_AltA"), true);
-    EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
-    EXPECT_EQ(s.set.aIntercept, 1.0);
+    for (const std::string flag : {"TRUE", "True"}) {
+        SCOPED_TRACE(flag);
+        Set s;
+        s.set.dealOverrides_ = {
+            s.xml.Read(Deal({Override("aRunType", flag, "US_AltA")}), "Country/Model/Assumptions/DealAssumptions"),
+            kOverridesPlace};
+        s.Load(Scalar("aRunType", "LIST", "US_P", "lstRunType"));
+        EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
+        s.Load(Scalar("aIntercept_P", "DECIMAL", "1.0"));
+        s.Load(Scalar("aIntercept_AltA", "DECIMAL", "3.0"));
+        EXPECT_EQ(s.set.aIntercept, 3.0);
+        // The deal section binds the same variant again.
+        s.Load(Override("aRunType", flag, "US_AltA"), true);
+        EXPECT_EQ(s.set.productVariant_, AssumptionsUS::kAltA);
+        EXPECT_EQ(s.set.aIntercept, 3.0);
+    }
+    name_findings::Clear();
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ namespace catalogtest {
 class Context : public ReportContext {
 public:
     int StressScenarioCount() override { return scenarios; }
-    bool FilterSwitch() override { return filterOn; }
-    bool IsFilterResultRef(const std::string& code) override { return filterRefs.count(code) != 0; }
     std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) override {
         auto it = columns.find(column);
         if (it == columns.end()) return nullptr;
@@ -40,6 +38,7 @@ public:
         return algo;
     }
     int scenarios = 3;
+    // What the Filters of the run say (the reading of the Reports takes them).
     bool filterOn = false;
     std::set<std::string> filterRefs;
     std::map<std::string, std::vector<double>> columns = {{"bal", {1, 2, 3}}, {"flag", {0, 1, 0}},
@@ -79,9 +78,26 @@ private:
     xmldom::SafeParser parser_;
 };
 
+// The run's reading of a Reports element that holds `results` in the set
+// `set`, with the Filters of `context`.
+inline report_definitions::ReportDefinitions ReadReports(const std::string& results, const Context& context,
+                                                         const std::string& set = "MainResults") {
+    xmldom::SafeParser parser;
+    const config_test::Fragment reports =
+        parser.ParseMemory("<?xml version=\"1.0\"?><Reports><" + set + ">" + results + "</" + set + "></Reports>", "t")
+            ->getDocumentElement();
+    return report_definitions::Read(reports, {0, context.filterOn, context.filterRefs});
+}
+
 // A catalogue over a context the test keeps a pointer to.
 struct Catalog {
     Catalog() : context(new Context), catalog(std::unique_ptr<ReportContext>(context)) {}
+    // Reads one "Result" as the run reads a Result of MainResults (or of
+    // FilterResults) and builds it when the run computes it.
+    void Read(const std::string& result, bool filterSection = false) {
+        for (const auto& report : ReadReports(result, *context, filterSection ? "FilterResults" : "MainResults").reports)
+            if (report.computed) catalog.ReadResult(report);
+    }
     Context* context;
     ResultCatalog catalog;
 };

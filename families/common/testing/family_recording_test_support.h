@@ -167,7 +167,7 @@ struct RecordingChunk {
             manager->AddInputField(DataTypeCode("TEXT"), name, "", "");
         manager->AddInputField(DataTypeCode("DECIMAL"), "flag", "", "");
         algo.SetDataContainer(manager->GetDataContainer());
-        manager->ReadReports(xml(kFlagFilter));
+        manager->ReadReports(xml.Reports(kFlagFilter));
         manager->GetResultCatalog()->AddResultAlgo(std::make_unique<RecordingReport>(trace), "rRecording");
         for (const auto& line : lines) manager->AddDataRow(line + "\n");
         trace.clear();

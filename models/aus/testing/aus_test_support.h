@@ -124,8 +124,9 @@ struct Chunk : LoadedSet {
         xercesc::DOMDocument* document = parser.Parse(config.Path());
         const xercesc::DOMElement* country = xmldom::FirstChild(document->getDocumentElement(), "Country");
         manager->ReadFieldDefinitions(
-            ConfigElement::Fragment(xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"),
-                                    "Country/RezaDedi/FieldsAndBaseValidation"),
+            ReadFieldSection(ConfigElement::Fragment(
+                xmldom::FirstChild(xmldom::FirstChild(country, "RezaDedi"), "FieldsAndBaseValidation"),
+                "Country/RezaDedi/FieldsAndBaseValidation")),
             false);
         table = dynamic_cast<DataContainerAUS*>(manager->GetDataContainer());
         algo.SetDataContainer(table);
