@@ -43,7 +43,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
-from lumo_runs import joined, lines_of, warnings  # noqa: E402
+from lumo_runs import chain, joined, lines_of, warnings  # noqa: E402
 
 LOANS = "300"
 GROUP = "Model/Assumptions/ModelAssumptions/AssumptionGroup"
@@ -76,14 +76,6 @@ def sub(pattern, replacement, count=1):
         if made == 0:
             raise AssertionError(f"no match for {pattern!r}")
         return edited
-    return edit
-
-
-def chain(*edits):
-    def edit(text):
-        for one in edits:
-            text = one(text)
-        return text
     return edit
 
 

@@ -20,7 +20,7 @@ error in a file there, and gives lumorun's exit code (a signal as its
 negative number, as subprocess does).
 
 The slip tests' run of an example folder (run_with_files: its log, streams
-and written files) and the line helpers they edit files with."""
+and written files) and the helpers they edit files with."""
 
 import atexit
 import concurrent.futures
@@ -152,6 +152,15 @@ def lines_of(text):
 def joined(lines):
     """A file's text of `lines`, each ended by a line feed."""
     return "".join(line + "\n" for line in lines)
+
+
+def chain(*edits):
+    """An edit of a file's text that makes each of `edits` in turn."""
+    def edit(text):
+        for one in edits:
+            text = one(text)
+        return text
+    return edit
 
 
 def _same_files(source, copy):
