@@ -5,6 +5,7 @@
 
 #include "config/assumption_names.h"
 #include "config/assumption_text.h"
+#include "config/name_findings.h"
 #include "core/checked_read.h"
 #include "core/matrix.h"
 
@@ -96,9 +97,21 @@ SpectrumClass& Assumptions::GetSpectrum(const std::string& code) const {
     return *spectra_[CheckedAt(spectrumIndexByCode_, code)];
 }
 
-LookupList* Assumptions::FindLookupList(const std::string& code) const {
+LookupList* Assumptions::FindFieldList(const std::string& code) const {
     auto it = lookupListIndexByCode_.find(code);
     return it == lookupListIndexByCode_.end() ? nullptr : lookupLists_[it->second].get();
+}
+
+LookupList* Assumptions::FindLookupList(const std::string& code) const {
+    if (LookupList* list = FindFieldList(code)) return list;
+    if (!namesMissingLists_) return nullptr;
+    // A list misspelt in Lists leaves the steps that read it without it.
+    std::lock_guard guard(missingListsLock_);
+    if (missingLists_.insert(code).second)
+        name_findings::Add("Assumptions::FindLookupList", __LINE__,
+                           name_findings::CountryPlace(countryCode_) + ", Lists: no List has the Code " + code +
+                               ", which a step of the model reads: the step goes on without the list");
+    return nullptr;
 }
 
 SpectrumClass* Assumptions::FindSpectrum(const std::string& code) const {
@@ -107,7 +120,7 @@ SpectrumClass* Assumptions::FindSpectrum(const std::string& code) const {
 }
 
 LookupList* Assumptions::LookupListOrFirst(const std::string& code) const {
-    if (LookupList* list = FindLookupList(code)) return list;
+    if (LookupList* list = FindFieldList(code)) return list;
     return lookupLists_.empty() ? nullptr : lookupLists_.front().get();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,8 @@
 namespace lumo::files {
 class OutputFile;
 }
+class LineReader;
+struct LargeTableRecord;
 
 namespace report_definitions {
 struct ReportDefinitions;
@@ -256,6 +259,21 @@ public:
     // numbers).
     void LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path,
                             const std::string& place = std::string());
+    // A table whose ExternalSource names the File `file`: read from that file
+    // of the large-assumption folder (LoadCellAssumption), or, while the large
+    // tables come from the cache (ReadsLargeTablesFromCache), collected for
+    // deserialise with what its cache file must have been made from. A table
+    // the set keeps whose ExternalSource names no File (none, or an empty
+    // one) would be empty: std::runtime_error "CONFIG,<place>: its
+    // ExternalSource names no File: ...".
+    void LoadExternalTable(const std::string& name, int code, int cellCode, const std::string& file,
+                           const std::string& place = std::string());
+    // Names a key of a map's KeyValue that the set does not read as it is
+    // written, as it names a key of a line of a map's file
+    // (ReadsExternalTable): "<Key1>200,702</Key1> is not a whole number: it
+    // is read as 200".
+    void NameMapKeySlips(const std::string& name, int code, int cellCode, const std::string& key1,
+                         const std::string& key2, const std::string& place) const;
 
     // Throws std::runtime_error "UPDATE THESE ASSUMPTIONS:" followed by "[",
     // description, "] " for every required name the deal did not override,
@@ -286,12 +304,25 @@ public:
 
     // ---- Read access to the registries ----
 
+    // What a finding says of a text that names no item of `list` ("names no
+    // item of lstX: it is read as its first item, A"); empty when it names
+    // one of the items the configuration gave the list.
+    std::string ListItemSlip(const LookupList& list, const std::string& text) const;
     // The list or spectrum of a code; std::out_of_range "invalid map<K, T> key"
     // when none is registered under it.
     LookupList& GetLookupList(const std::string& code) const;
     SpectrumClass& GetSpectrum(const std::string& code) const;
-    // The same, or null when none is registered.
+    // The same, or null when none is registered. A step of a model asks for
+    // the lists it reads by their codes: one that Lists does not give is
+    // named (config/name_findings.h), once, from NameMissingLists on.
     LookupList* FindLookupList(const std::string& code) const override;
+    // Once the configuration is read and the model set up, the lists the
+    // run's steps ask for are named when Lists does not give them (a list
+    // misspelt there); the readers before name what they miss themselves.
+    void NameMissingLists() { namesMissingLists_ = true; }
+    // The same for a code the configuration gives (a field's or an
+    // assumption's ListCode), whose reader names it when it names no list.
+    LookupList* FindFieldList(const std::string& code) const override;
     int RunMode() const override { return runMode_; }
     SpectrumClass* FindSpectrum(const std::string& code) const;
     // The list of a code, else the first registered list (null when there is
@@ -478,10 +509,6 @@ protected:
     // The finding of a table whose scenario dimension (as the model list's
     // entry describes its indexes) starts below 1.
     void ReportScenarioNumbering(const LoadedAssumption& loaded, const AssumptionListEntry& entry) const;
-    // What a finding says of a text that names no item of `list` ("names no
-    // item of lstX: it is read as its first item, A"); empty when it names
-    // one of the items the configuration gave the list.
-    std::string ListItemSlip(const LookupList& list, const std::string& text) const;
     // Whether `text` names an item the configuration gave `list`.
     bool NamesItem(const LookupList& list, const std::string& text) const;
     // The same for a text known to name no item.
@@ -507,6 +534,26 @@ protected:
     std::map<std::string, std::string> valuesByOmission_;
     std::map<std::string, LargeAssumptionRef> largeAssumptions_;
     std::set<std::string> cachedLargeAssumptions_;
+    // Per table read from its file, what it was made from, for its cache
+    // file; per table collected from the cache, what its cache file must
+    // have been made from, and the path of its file now.
+    struct ExternalTableFile {
+        LargeTableSource source;
+        std::string path;
+    };
+    std::map<std::string, ExternalTableFile> externalTableFiles_;
+    // The codes a step asked for that no list has, each named once.
+    bool namesMissingLists_ = false;
+    mutable std::mutex missingListsLock_;
+    mutable std::set<std::string, std::less<>> missingLists_;
+    // Throws std::runtime_error saying why, when the cache file's `record`
+    // is not of the table `name` (registered as `registered`, if at all),
+    // or not made from what `expected` says the configuration gives now.
+    static void CheckMadeFrom(const LargeTableRecord& record, const std::string& name,
+                              const LargeAssumptionRef* registered, const ExternalTableFile* expected);
+    // What `reader`, at the end of the file of the table `name`, says of it.
+    void RecordSource(const std::string& name, int code, int cellCode, const std::string& path,
+                      const LineReader& reader);
     int externalTableRow_ = 0;
     std::vector<std::string> externalFilesRead_;
     std::set<std::string> overriddenAssumptions_;

@@ -1,6 +1,25 @@
 #include "config/config_parser.h"
 
+#include <string>
+#include <string_view>
+#include <tuple>
+
 #include "config/config_document.h"
+
+namespace {
+
+// A field of an override file is the field of its place among the Fields:
+// one without a Code (commented out) keeps its place, which no column takes,
+// so that the later fields still reach their own columns.
+std::string OverriddenCode(const ConfigElement& field, std::string_view kind) {
+    if (field.Has("Code")) return field.ChildText("Code");
+    field.Note(ConfigFindings::Kind::kName, "ReadOverriddenFieldCodes", __LINE__,
+               field.Place() + ": the field has no Code: its field of the " + std::string(kind) +
+                   " override file is skipped, and the later fields keep their places");
+    return {};
+}
+
+}  // namespace
 
 const ConfigDocument& ConfigParser::RunDocument() const {
     if (!runDocument_) runDocument_ = std::make_shared<ConfigDocument>(ConfigDocument::FromFile(configPath_));
@@ -58,10 +77,10 @@ const std::optional<OverriddenFieldCodes>& ConfigParser::OverriddenFields(int mo
 
 OverriddenFieldCodes ReadOverriddenFieldCodes(const ConfigElement& overridden) {
     OverriddenFieldCodes codes;
-    for (const auto& [group, read] : {std::pair{"InputFields", &codes.input},
-                                      std::pair{"CalculatedFields", &codes.calculated}})
+    for (const auto& [group, kind, read] : {std::tuple{"InputFields", "input", &codes.input},
+                                            std::tuple{"CalculatedFields", "calculated", &codes.calculated}})
         for (const ConfigElement& field : overridden.Child(group).Children())
-            if (field.Has("Code")) read->push_back(field.ChildText("Code"));
+            read->push_back(OverriddenCode(field, kind));
     return codes;
 }
 

@@ -51,7 +51,7 @@ public:
 
 // The fields of Model/OverriddenFields: the Codes of the entries of its
 // InputFields and of its CalculatedFields, each in document order (an entry
-// without a Code gives none).
+// without a Code gives an empty code, which keeps its place, and is named).
 struct OverriddenFieldCodes {
     std::vector<std::string> input, calculated;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/name_findings.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
 #include "core/xml_dom.h"
@@ -111,9 +112,9 @@ TEST(RunOptionsReader, TakesTheFirstCountryThatSelectsAScenario) {
     // none of the run's): a Code of it would place the run's result file.
     const std::map<std::string, int> expected{{"AA", 2}, {"AAA", 0}, {"BBB", 8}, {"EXP", 16}};
     EXPECT_EQ(selection.scenarioValues, expected);
-    // The second country's audit settings replace the first one's.
+    // Only the audit settings of the country that runs are read.
     EXPECT_EQ(selection.auditFilePath, "/data/irl/irl_audit.csv");
-    EXPECT_EQ(selection.loansSelected, "SELECTED");
+    EXPECT_EQ(selection.loansSelected, "12");
 }
 
 RunSelection ReadRunOptionsOf(const ScratchDir& dir, const std::string& countries) {
@@ -182,6 +183,100 @@ TEST(RunOptionsReader, EdgeCases) {
         EXPECT_EQ(s.auditFilePath, "/f/");
         EXPECT_EQ(s.loansSelected, "");
     }
+}
+
+// A Country passed over changes nothing: its AuditMode once chose the loans
+// of the Country that runs.
+TEST(RunOptionsReader, TheAuditModeOfACountryPassedOverIsNotRead) {
+    ScratchDir dir;
+    const auto s = ReadRunOptionsOf(
+        dir, "<Country><Code>NED</Code><RunOptions><FilesPath>/n</FilesPath>" + Scenarios(Scenario("AAA", "1", "FALSE")) +
+                 "<AuditMode><FileNameAudit>a.csv</FileNameAudit><LoansSelected>5</LoansSelected></AuditMode>"
+                 "</RunOptions></Country><Country><Code>UK</Code><RunOptions><FilesPath>/u</FilesPath>" +
+                 Scenarios(Scenario("AAA", "1", "TRUE")) + "</RunOptions></Country>");
+    EXPECT_EQ(s.countryCodes, std::vector<int>{CountryModelCode("UK")});
+    EXPECT_EQ(s.loansSelected, "ALL");
+    EXPECT_EQ(s.auditFilePath, "");
+}
+
+// LoansSelected is a tape line's number, read as the run options' whole
+// numbers are: what it is not read as is named, and a text that starts with
+// no number, which cannot say which loans run, is refused.
+TEST(RunOptionsReader, LoansSelectedIsReadAsAWholeNumber) {
+    ScratchDir dir;
+    const std::string place = "Country UK, RunOptions/AuditMode: ";
+    const struct {
+        const char* text;
+        const char* read;  // null: refused
+        std::string finding;
+    } cases[] = {
+        {"5", "5", ""},
+        {" +05 ", "5", ""},
+        {"ALL", "ALL", ""},
+        {"", "", ""},
+        {"all", "ALL",
+         place + "<LoansSelected>all</LoansSelected> is read as ALL, which it differs from only in letter case: every "
+                 "loan runs"},
+        {"2,50", "2",
+         place + "<LoansSelected>2,50</LoansSelected> is not a whole number: it is read as 2: only tape line 2 runs"},
+        {"5th", "5",
+         place + "<LoansSelected>5th</LoansSelected> is not a whole number: it is read as 5: only tape line 5 runs"},
+        {"-5", "-5",
+         place + "<LoansSelected>-5</LoansSelected> names no tape line (they are counted from 1): every loan runs"},
+        {"0", "0",
+         place + "<LoansSelected>0</LoansSelected> names no tape line (they are counted from 1): every loan runs"},
+        {"line 5", nullptr, ""},
+        {"#5", nullptr, ""},
+        {"SELECTED", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        name_findings::Clear();
+        const auto read = [&] {
+            return ReadRunOptionsOf(dir, "<Country><Code>UK</Code><RunOptions>" + Scenarios(Scenario("AAA", "1", "TRUE")) +
+                                             "<AuditMode><LoansSelected>" + c.text + "</LoansSelected></AuditMode>"
+                                             "</RunOptions></Country>");
+        };
+        if (c.read == nullptr) {
+            try {
+                read();
+                ADD_FAILURE() << "not refused";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "CONFIG," + place + "<LoansSelected>" + c.text +
+                              "</LoansSelected> is neither ALL nor a tape line number: the run cannot tell which "
+                              "loans to run; write ALL to run every loan, or the number (from 1) of the tape line to "
+                              "run");
+            }
+            continue;
+        }
+        EXPECT_EQ(read().loansSelected, c.read);
+        EXPECT_EQ(name_findings::Texts(), c.finding.empty() ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{c.finding});
+    }
+    name_findings::Clear();
+}
+
+// A scenario without Run does not run, and a Value with more after its number
+// runs the scenario of the number: both are named.
+TEST(StressScenarios, AScenarioWithoutRunOrWithMoreAfterItsValueIsNamed) {
+    xmldom::SafeParser parser;
+    name_findings::Clear();
+    RunSelection s;
+    s.ReadStressScenarios(
+        config_test::Fragment(parser.ParseMemory(Scenarios("<StressScenario><Code>AAA</Code><Value>1</Value>"
+                                                           "</StressScenario>" +
+                                                           Scenario("AA", "2.5", "TRUE") + Scenario("A", "3rd", "FALSE")),
+                                                 "t")
+                                  ->getDocumentElement()),
+        0, "Country UK");
+    EXPECT_EQ(s.selectedScenarios, (std::vector<std::vector<int>>{{2}}));
+    const std::string place = "Country UK, RunOptions/StressScenarios/StressScenario ";
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{place + "AAA: it has no Run: it is read as FALSE, the scenario does not run",
+                                        place + "AA: <Value>2.5</Value> is not a whole number: it is read as 2",
+                                        place + "A: <Value>3rd</Value> is not a whole number: it is read as 3"}));
+    name_findings::Clear();
 }
 
 TEST(StressScenarios, SelectionHighestValueAndTable) {

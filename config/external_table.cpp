@@ -26,6 +26,7 @@
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
 #include "config/file_line_findings.h"
+#include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "core/int_text.h"
 #include "core/line_reader.h"
@@ -242,6 +243,68 @@ const char* LineForm(int code) {
 ExternalTableReading Assumptions::ReadsExternalTable(const std::string& /*name*/, int /*code*/,
                                                      int /*cellCode*/) const {
     return {};
+}
+
+void Assumptions::NameMapKeySlips(const std::string& name, int code, int cellCode, const std::string& key1,
+                                  const std::string& key2, const std::string& place) const {
+    const ExternalTableReading reading = ReadsExternalTable(name, code, cellCode);
+    if (!reading.kept) return;
+    const auto check = [&](const char* tag, const std::string& key, Cell how) {
+        std::string slip;
+        if (how == Cell::kWholeNumber || how == Cell::kStoi)
+            slip = value_reading::WholeNumberSlip(key);
+        else if (how == Cell::kNumber)
+            slip = value_reading::NumberSlip(key);
+        if (!slip.empty())
+            name_findings::AddValue("Assumptions::LoadCells", __LINE__,
+                                    (place.empty() ? "assumption " + name : place) + ": " +
+                                        value_reading::Element(tag, key) + " " + slip);
+    };
+    check("Key1", key1, reading.key1);
+    if (code == kMap2D) check("Key2", key2, reading.key2);
+}
+
+void Assumptions::LoadExternalTable(const std::string& name, int code, int cellCode, const std::string& file,
+                                    const std::string& place) {
+    if (file.empty()) {
+        if (!ReadsExternalTable(name, code, cellCode).kept) return;
+        throw std::runtime_error("CONFIG," + (place.empty() ? "assumption " + name : place) +
+                                 ": its ExternalSource names no File: no file is read, and " + name +
+                                 " would be an empty table; give the name of its file in File");
+    }
+    const std::string path = LargeAssumptionFolder() + file;
+    if (ReadsLargeTablesFromCache()) {
+        cachedLargeAssumptions_.insert(name);
+        ExternalTableFile& expected = externalTableFiles_[name];
+        expected.source = LargeTableSource{};
+        expected.source.code = code;
+        expected.source.cellCode = cellCode;
+        expected.source.file = file;
+        expected.path = path;
+        return;
+    }
+    LoadCellAssumption(name, code, cellCode, path, place);
+    externalTableFiles_[name].source.file = file;
+}
+
+void Assumptions::RecordSource(const std::string& name, int code, int cellCode, const std::string& path,
+                               const LineReader& reader) {
+    ExternalTableFile& read = externalTableFiles_[name];
+    read.path = path;
+    LargeTableSource& source = read.source;
+    source = LargeTableSource{};
+    source.code = code;
+    source.cellCode = cellCode;
+    source.digest = reader.Digest();
+    if (const std::optional<input_identity::FileState> state = reader.State()) {
+        source.size = static_cast<std::uint64_t>(state->size);
+        source.device = static_cast<std::uint64_t>(state->device);
+        source.number = static_cast<std::uint64_t>(state->number);
+        source.modifiedSeconds = state->modified.tv_sec;
+        source.modifiedNanoseconds = state->modified.tv_nsec;
+        source.changedSeconds = state->changed.tv_sec;
+        source.changedNanoseconds = state->changed.tv_nsec;
+    }
 }
 
 void Assumptions::LoadCellAssumption(const std::string& name, int code, int cellCode, const std::string& path,
@@ -479,10 +542,12 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
     thread_local std::vector<std::uint64_t> keys, sorted;
     keys.clear();
     bool sized = false;
+    long rows = 0;
     externalTableRow_ = 1;
     for (; reader.ReadLine(line); ++externalTableRow_) {
         const Cells cells = external_table::Split(line);
         if (cells.count == 0) continue;
+        ++rows;
         if (keyed && !sized) {
             sized = true;
             std::error_code failed;
@@ -494,6 +559,12 @@ void Assumptions::LoadCellAssumption(const std::string& name, int code, int cell
         SetCountryLargeAssumptionRow(name, code, cellCode, value, key1, key2);
     }
     const int lines = externalTableRow_;
+    // As a missing file does for a map, an empty one leaves the table empty:
+    // each loan would miss its key, or read past the table.
+    if (looked && rows == 0)
+        throw std::runtime_error("CONFIG," + at + ": the file holds no line of the table: " + name +
+                                 " would be empty; a file of a table holds one row a line");
+    RecordSource(name, code, cellCode, path, reader);
     if (keyed && AnyRepeat(keys, sorted)) {
         // The lines that give a key again, each with the first line of its
         // key: the file is read a second time, as it was read the first.

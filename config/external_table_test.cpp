@@ -290,6 +290,68 @@ TEST(LoadCellAssumption, AMissingFileEndsAMapAndAddsNothingToAMatrix) {
     }
 }
 
+// A table whose file gives no line would be empty, as it would without its
+// file: each loan would miss its key, or read past the table.
+TEST(LoadCellAssumption, AFileWithoutALineOfTheTableEndsTheRun) {
+    for (const int code : {10, 11, 6, 7}) {
+        for (const std::string& text : {std::string(), std::string("\n \r\n\t\n")}) {
+            SCOPED_TRACE(std::to_string(code) + " " + std::to_string(text.size()));
+            EXPECT_EQ(Load(text, code, 0).error,
+                      "CONFIG,assumption aTable, file F: the file holds no line of the table: aTable would be empty; a "
+                      "file of a table holds one row a line");
+        }
+    }
+    // Not a table the set keeps: nothing is looked at.
+    ExternalTableReading ignored;
+    ignored.kept = false;
+    EXPECT_EQ(Load("", 10, 0, ignored).error, "");
+}
+
+// An ExternalSource that names no File would leave the table empty; a table
+// the set does not keep is not looked at. A map's KeyValue keys are read as
+// the keys of its file's lines are, and named alike.
+TEST(LoadExternalTable, AnExternalSourceWithoutAFileIsRefusedAndKeysAreNamed) {
+    Fragments xml;
+    for (const std::string& source : {std::string("<ExternalSource/>"), std::string("<ExternalSource><File/></ExternalSource>"),
+                                      std::string("<ExternalSource><File> </File></ExternalSource>")}) {
+        SCOPED_TRACE(source);
+        ReadingAssumptions set;
+        set.largeAssumptionFilesPath_ = "/nonexistent";
+        for (const bool cached : {false, true}) {
+            set.useBinaryLargeAssumptionsData_ = cached;
+            try {
+                set.LoadAssumption(xml.Parse("<Assumption><Code>aMap</Code><Datatype>MAP1D</Datatype><Map1D>"
+                                             "<CellDatatype>TEXT</CellDatatype>" + source + "</Map1D></Assumption>"),
+                                   false, "Country X");
+                ADD_FAILURE() << "not refused";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "CONFIG,Country X, assumption aMap: its ExternalSource names no File: no file is read, and "
+                          "aMap would be an empty table; give the name of its file in File");
+            }
+        }
+    }
+    ReadingAssumptions ignoring;
+    ignoring.reading.kept = false;
+    EXPECT_NO_THROW(ignoring.LoadExternalTable("aMap", 10, 3, "", "Country X"));
+
+    ReadingAssumptions keys;
+    keys.reading.key1 = Cell::kWholeNumber;
+    keys.reading.key2 = Cell::kNumber;
+    name_findings::Clear();
+    keys.NameMapKeySlips("aMap", 11, 3, "200,702", "1.5%", "Country X, assumption aMap");
+    keys.NameMapKeySlips("aMap", 11, 3, "200", "1.5", "Country X, assumption aMap");
+    keys.NameMapKeySlips("aMap", 10, 3, "12 ", "x", "Country X, assumption aMap");
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{"Country X, assumption aMap: <Key1>200,702</Key1> is not a whole number: it is "
+                                        "read as 200",
+                                        "Country X, assumption aMap: <Key2>1.5%</Key2> is not wholly a number: it is "
+                                        "read as 1.5",
+                                        "Country X, assumption aMap: <Key1>12 </Key1> is not a whole number: it is "
+                                        "read as 12"}));
+    name_findings::Clear();
+}
+
 TEST(LoadCellAssumption, ALineLongerThanTheBufferIsReadInPieces) {
     TempFolder folder("long");
     const std::string key(40000, 'k');

@@ -2,6 +2,9 @@
 // ".dat" file per table, a Boost binary archive header followed by the table
 // in the checked layout of large_table_codec.h.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <ios>
@@ -22,6 +25,9 @@
 #include "config/assumptions.h"
 #include "config/large_table_codec.h"
 #include "config/list_file.h"
+#include "config/value_reading.h"
+#include "core/codes.h"
+#include "core/input_identity.h"
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
 #include "core/time_profiler.h"
@@ -40,7 +46,69 @@ void CheckArchiveSignature(std::string_view file) {
         throw std::runtime_error("it does not start with the archive signature");
 }
 
+const std::string kWriteAgain =
+    ": write the cache again (General/SerializeLargeAssumptionsData TRUE), or read the file "
+    "(UseBinaryLargeAssumptionsData FALSE)";
+
+// Whether the file at `path` still holds the bytes `made` was read from:
+// the same file, size and times say so at once; another file or other times
+// of the same size leave it to the digest of the bytes. Empty when it does,
+// or when there is no file there to compare (the cache is then all the run
+// has of the table); else what differs.
+std::string ChangeSince(const LargeTableSource& made, const std::string& path) {
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return {};
+    const std::optional<input_identity::FileState> now = input_identity::StateOf(file.fd);
+    if (!now) return {};
+    const auto held = [&](std::uint64_t size) {
+        return "it was written from " + path + " when the file held " + std::to_string(made.size) + " bytes, and it holds " +
+               std::to_string(size) + " now";
+    };
+    if (static_cast<std::uint64_t>(now->size) != made.size) return held(static_cast<std::uint64_t>(now->size));
+    if (static_cast<std::uint64_t>(now->device) == made.device &&
+        static_cast<std::uint64_t>(now->number) == made.number && now->modified.tv_sec == made.modifiedSeconds &&
+        now->modified.tv_nsec == made.modifiedNanoseconds && now->changed.tv_sec == made.changedSeconds &&
+        now->changed.tv_nsec == made.changedNanoseconds)
+        return {};
+    const std::optional<std::uint64_t> digest = input_identity::DigestOf(file.fd);
+    if (digest && *digest == made.digest) return {};
+    return "it was written from " + path + ", which holds other bytes now (of the same number, " +
+           std::to_string(made.size) + ")";
+}
+
 }  // namespace
+
+void Assumptions::CheckMadeFrom(const LargeTableRecord& record, const std::string& name, const LargeAssumptionRef* registered,
+                                const ExternalTableFile* expected) {
+    if (record.name != name)
+        throw std::runtime_error("it holds the table " + record.name + ", not " + name +
+                                 ": it is the cache file of another table" + kWriteAgain);
+    if (registered != nullptr && record.kind != registered->index())
+        throw std::runtime_error("it holds a table of kind " + std::to_string(record.kind) + ", and " + name +
+                                 " is of kind " + std::to_string(registered->index()) + kWriteAgain);
+    if (expected == nullptr) return;
+    const LargeTableSource& now = expected->source;
+    if (!record.source)
+        throw std::runtime_error("it was written from the cells the configuration gave " + name +
+                                 ", not from a file" + kWriteAgain);
+    const LargeTableSource& made = *record.source;
+    if (made.code != now.code)
+        throw std::runtime_error("it holds " + name + " as a " + DataTypeName(made.code) +
+                                 ", and the configuration gives a " + DataTypeName(now.code) + kWriteAgain);
+    if (made.file != now.file)
+        throw std::runtime_error("it was written from the file " + value_reading::Shown(made.file) +
+                                 ", and the configuration names " + value_reading::Shown(now.file) + kWriteAgain);
+    if (made.cellCode != now.cellCode)
+        throw std::runtime_error("it was written with the CellDatatype " + DataTypeName(made.cellCode) +
+                                 ", and the configuration gives " + DataTypeName(now.cellCode) + kWriteAgain);
+    const std::string change = ChangeSince(made, expected->path);
+    if (!change.empty()) throw std::runtime_error(change + kWriteAgain);
+}
 
 void Assumptions::AddLookupList(const ListDefinition& definition) {
     LookupList* list = RegisterLookupList(
@@ -65,8 +133,13 @@ void Assumptions::serialise(const CacheFileOpener& open) const {
             boost::iostreams::stream<boost::iostreams::back_insert_device<std::string>> out(bytes);
             {
                 boost::archive::binary_oarchive archive(out);
-                const std::string table = EncodeLargeTable(ref);
-                archive.save_binary(table.data(), table.size());
+                LargeTableRecord record;
+                record.name = name;
+                record.kind = static_cast<std::uint32_t>(ref.index());
+                if (const auto read = externalTableFiles_.find(name); read != externalTableFiles_.end())
+                    record.source = read->second.source;
+                const std::string content = EncodeLargeTableRecord(record) + EncodeLargeTable(ref);
+                archive.save_binary(content.data(), content.size());
             }
             out.flush();
         } catch (const std::exception& error) {
@@ -104,10 +177,13 @@ void Assumptions::deserialise() {
             const std::streamoff header = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
             if (header < 0 || static_cast<std::size_t>(header) > region.get_size())
                 throw std::runtime_error("the archive header cannot be located");
+            std::string_view content(bytes + header, region.get_size() - static_cast<std::size_t>(header));
+            const LargeTableRecord record = DecodeLargeTableRecord(content);
             auto registered = largeAssumptions_.find(name);
-            if (registered != largeAssumptions_.end())
-                DecodeLargeTable(std::string_view(bytes + header, region.get_size() - static_cast<std::size_t>(header)),
-                                 registered->second);
+            const auto expected = externalTableFiles_.find(name);
+            CheckMadeFrom(record, name, registered == largeAssumptions_.end() ? nullptr : &registered->second,
+                          expected == externalTableFiles_.end() ? nullptr : &expected->second);
+            if (registered != largeAssumptions_.end()) DecodeLargeTable(content, registered->second);
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot read the large assumption cache file " + path + ": " + error.what());
         }

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "config/large_table_codec.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/commit/output_file.h"
 #include "core/commit/run_files.h"
@@ -70,14 +73,18 @@ protected:
         folder.Write("it.csv", "5,five\n");
         folder.Write("vec.csv", "[0.1]\n[0.2]\n[0.3]\n");
     }
-    // Reads the configuration elements of the tables into `set`.
-    void LoadConfiguration(CachedTables& set) {
+    // Reads the configuration elements of the tables into `set`, each as
+    // `edit` gives it.
+    void LoadConfiguration(CachedTables& set,
+                           const std::function<std::string(const std::string&)>& edit = [](const std::string& e) {
+                               return e;
+                           }) {
         set.largeAssumptionFilesPath_ = folder.Path();
         for (const std::string& element :
              {Element("aTextDouble", "Map1D", "DECIMAL", "td.csv"), Element("aTextText", "Map1D", "TEXT", "tt.csv"),
               Element("aTextInt", "Map1D", "INTEGER", "ti.csv"), Element("aIntDouble", "Map1D", "DECIMAL", "id.csv"),
               Element("aIntText", "Map1D", "TEXT", "it.csv"), Element("aVector", "Matrix1D", "DECIMAL", "vec.csv")}) {
-            set.LoadAssumption(xml.Parse(element), false);
+            set.LoadAssumption(xml.Parse(edit(element)), false);
         }
         set.RegisterLargeAssumptions();
     }
@@ -242,28 +249,29 @@ TEST_F(LargeTableCache, UnreadableCacheFilesThrowNamingTheFile) {
 // allocated: a forged 72-byte file once asked for 4 GB of doubles, and a map
 // for as many buckets, before the archive noticed the missing bytes.
 TEST_F(LargeTableCache, CountsBeyondTheFileFailAtOnceNamingTheFile) {
-    // The archive header, as every cache file starts.
+    // Per table, the archive header and the table's record, as every cache
+    // file of it starts: its file without the empty table's count.
     CachedTables empty;
     empty.largeAssumptionFilesPath_ = folder.Path();
     empty.RegisterLargeAssumptions();
     empty.serialise();
-    std::string header;
-    {
-        std::ifstream in(folder.File("aVector.dat"), std::ios::binary);
+    std::map<std::string, std::string> headers;
+    for (const auto& [name, ref] : empty.LargeAssumptions()) {
+        std::string& header = headers[name];
+        std::ifstream in(folder.File(name + ".dat"), std::ios::binary);
         header.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(header.size(), 8u);
+        header.resize(header.size() - 8);
     }
-    ASSERT_GT(header.size(), 8u);
-    header.resize(header.size() - 8);  // the empty vector's count
     const auto u64 = [](std::uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); };
-    ASSERT_EQ((header + u64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0')).size(), 72u);
 
     const struct {
         const char* name;
         std::string table;
         const char* fault;
     } cases[] = {
-        {"aVector", u64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0'),
-         "it counts 536870912 values of at least 8 bytes, but "},
+        {"aVector", u64(std::uint64_t{1} << 29) + std::string(8, '\0'),
+         "it counts 536870912 values of at least 8 bytes, but 8 bytes are left"},
         {"aVector", u64(~std::uint64_t{0}), "it counts 18446744073709551615 values"},
         {"aVector", u64(2) + std::string(8, '\0'), "it counts 2 values of at least 8 bytes, but 8 bytes are left"},
         {"aIntInt", u64(std::uint64_t{1} << 40), "it counts 1099511627776 entries of at least 8 bytes"},
@@ -275,7 +283,7 @@ TEST_F(LargeTableCache, CountsBeyondTheFileFailAtOnceNamingTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.fault);
-        folder.Write(std::string(c.name) + ".dat", header + c.table);
+        folder.Write(std::string(c.name) + ".dat", headers.at(c.name) + c.table);
         CachedTables reader;
         reader.largeAssumptionFilesPath_ = folder.Path();
         reader.RegisterLargeAssumptions();
@@ -292,6 +300,120 @@ TEST_F(LargeTableCache, CountsBeyondTheFileFailAtOnceNamingTheFile) {
         // Nothing half-read stays behind.
         EXPECT_TRUE(reader.vector.empty() || std::string(c.name) != "aVector");
         EXPECT_TRUE(reader.textText.empty() || std::string(c.name) != "aTextText");
+    }
+}
+
+// A cache file records what its table was made from, and a run reads it
+// only for the table it was written for, made from what the configuration
+// gives now: the File, the CellDatatype and Datatype, and the file's bytes
+// as they are now. Once a stale file of another table, or of a changed CSV
+// file, was read as the table.
+TEST_F(LargeTableCache, ACacheFileIsReadOnlyForWhatItWasMadeFrom) {
+    const std::string again = ": write the cache again (General/SerializeLargeAssumptionsData TRUE), or read the file "
+                              "(UseBinaryLargeAssumptionsData FALSE)";
+    const auto cannot = [&](const std::string& name) {
+        return "Cannot read the large assumption cache file " + folder.File(name + ".dat") + ": ";
+    };
+    const auto replace = [](std::string from, std::string to) {
+        return [from, to](const std::string& element) {
+            std::string edited = element;
+            if (const std::size_t at = edited.find(from); at != std::string::npos) edited.replace(at, from.size(), to);
+            return edited;
+        };
+    };
+    const auto same = [](const std::string& element) { return element; };
+    const std::string td = "north,0.25\nsouth,1e-3\n";
+    const struct {
+        std::string what;
+        std::function<void()> change;
+        std::function<std::string(const std::string&)> edit;
+        std::string error;
+    } cases[] = {
+        {"as written", [] {}, same, ""},
+        {"its file written again with its bytes", [&] { folder.Write("td.csv", td); }, same, ""},
+        {"its file copied over it",
+         [&] {
+             folder.Write("copy.csv", td);
+             std::filesystem::rename(folder.File("copy.csv"), folder.File("td.csv"));
+         },
+         same, ""},
+        // The cache is then all the run has of the table.
+        {"its file removed", [&] { std::filesystem::remove(folder.File("td.csv")); }, same, ""},
+        {"a byte of its file changed", [&] { folder.Write("td.csv", "north,0.25\nsouth,1e-4\n"); }, same,
+         cannot("aTextDouble") + "it was written from " + folder.File("td.csv") +
+             ", which holds other bytes now (of the same number, 22)" + again},
+        {"a line added to its file", [&] { folder.Write("td.csv", td + "east,1\n"); }, same,
+         cannot("aTextDouble") + "it was written from " + folder.File("td.csv") +
+             " when the file held 22 bytes, and it holds 29 now" + again},
+        {"another File", [] {}, replace("td.csv", "it.csv"),
+         cannot("aTextDouble") + "it was written from the file td.csv, and the configuration names it.csv" + again},
+        {"another CellDatatype", [] {}, replace("<Code>aTextInt</Code><Datatype>Map1D</Datatype><Map1D><CellDatatype>INTEGER",
+                                                "<Code>aTextInt</Code><Datatype>Map1D</Datatype><Map1D><CellDatatype>DECIMAL"),
+         cannot("aTextInt") + "it was written with the CellDatatype INTEGER, and the configuration gives DECIMAL" + again},
+        {"another Datatype", [] {},
+         [](const std::string& element) {
+             if (element.find("<Code>aIntText<") == std::string::npos) return element;
+             return Element("aIntText", "Map2D", "TEXT", "it.csv");
+         },
+         cannot("aIntText") + "it holds aIntText as a MAP1D, and the configuration gives a MAP2D" + again},
+        {"two cache files swapped",
+         [&] {
+             std::filesystem::rename(folder.File("aTextDouble.dat"), folder.File("swap.dat"));
+             std::filesystem::rename(folder.File("aTextText.dat"), folder.File("aTextDouble.dat"));
+             std::filesystem::rename(folder.File("swap.dat"), folder.File("aTextText.dat"));
+         },
+         same,
+         cannot("aTextDouble") + "it holds the table aTextText, not aTextDouble: it is the cache file of another table" +
+             again},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("td.csv", td);
+        CachedTables writer;
+        LoadConfiguration(writer);
+        writer.serialise();
+        c.change();
+        CachedTables reader;
+        reader.useBinaryLargeAssumptionsData_ = true;
+        LoadConfiguration(reader, c.edit);
+        const std::string error = DeserialiseError(reader);
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_TRUE(reader.SameExternalTables(writer));
+        }
+    }
+    folder.Write("td.csv", td);
+
+    // A table the configuration gave by its cells when the cache was written.
+    CachedTables cells;
+    cells.largeAssumptionFilesPath_ = folder.Path();
+    cells.RegisterLargeAssumptions();
+    cells.textDouble = {{"north", 0.25}};
+    cells.serialise();
+    CachedTables reader;
+    reader.useBinaryLargeAssumptionsData_ = true;
+    LoadConfiguration(reader);
+    EXPECT_EQ(DeserialiseError(reader), cannot("aIntDouble") +
+                                            "it was written from the cells the configuration gave aIntDouble, not from "
+                                            "a file" + again);
+
+    // A file without a record (an earlier lumorun's), and a record of the
+    // table's name but another kind.
+    const std::string table = EncodeLargeTable(&cells.intInt);
+    const std::string written = Bytes(folder.File("aIntInt.dat"));
+    const std::string record = EncodeLargeTableRecord({"aIntInt", 5, std::nullopt});
+    ASSERT_EQ(written.substr(written.size() - table.size() - record.size(), record.size()), record);
+    const std::string archive = written.substr(0, written.size() - table.size() - record.size());
+    for (const auto& [bytes, fault] :
+         {std::pair{archive + table, std::string("it holds no record of what its table was made from")},
+          std::pair{archive + EncodeLargeTableRecord({"aIntInt", 1, std::nullopt}) + table,
+                    "it holds a table of kind 1, and aIntInt is of kind 5" + again}}) {
+        folder.Write("aIntInt.dat", bytes);
+        CachedTables kinds;
+        kinds.largeAssumptionFilesPath_ = folder.Path();
+        kinds.RegisterLargeAssumptions();
+        kinds.cachedLargeAssumptions_ = {"aIntInt"};
+        EXPECT_EQ(DeserialiseError(kinds), cannot("aIntInt") + fault);
     }
 }
 

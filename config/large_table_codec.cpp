@@ -9,9 +9,17 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the cache holds the raw little-endian bytes of each value");
 
+constexpr std::string_view kRecordMarker = "LUMOLTAB";
+constexpr std::uint32_t kRecordFormat = 1;
+
 class Writer {
 public:
     void PutCount(std::size_t count) { Raw(static_cast<std::uint64_t>(count)); }
+    void PutRaw(std::string_view bytes) { bytes_.append(bytes); }
+    template <class T>
+    void Raw(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
     void Put(int value) { Raw(static_cast<std::int32_t>(value)); }
     void Put(unsigned int value) { Raw(static_cast<std::uint32_t>(value)); }
     void Put(unsigned long value) { Raw(static_cast<std::uint64_t>(value)); }
@@ -36,10 +44,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Raw(T value) {
-        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
     std::string bytes_;
 };
 
@@ -82,12 +86,11 @@ public:
     void ExpectEnd() const {
         if (Left() != 0) throw LargeTableFormatError(std::to_string(Left()) + " bytes follow the table");
     }
-
-private:
-    std::uint64_t Left() const { return bytes_.size() - position_; }
-    void Need(std::uint64_t n, const std::string& what) const {
-        if (n > Left())
-            throw LargeTableFormatError("it ends before " + what + " (" + std::to_string(Left()) + " bytes left)");
+    // Whether the bytes go on with `text`; takes it when they do.
+    bool Takes(std::string_view text) {
+        if (bytes_.substr(position_, text.size()) != text) return false;
+        position_ += text.size();
+        return true;
     }
     template <class T>
     T Raw(const char* what) {
@@ -96,6 +99,14 @@ private:
         std::memcpy(&value, bytes_.data() + position_, sizeof value);
         position_ += sizeof value;
         return value;
+    }
+    std::string_view Rest() const { return bytes_.substr(position_); }
+
+private:
+    std::uint64_t Left() const { return bytes_.size() - position_; }
+    void Need(std::uint64_t n, const std::string& what) const {
+        if (n > Left())
+            throw LargeTableFormatError("it ends before " + what + " (" + std::to_string(Left()) + " bytes left)");
     }
 
     std::string_view bytes_;
@@ -161,4 +172,52 @@ void DecodeLargeTable(std::string_view bytes, const LargeAssumptionRef& ref) {
             }
         },
         ref);
+}
+
+std::string EncodeLargeTableRecord(const LargeTableRecord& record) {
+    Writer out;
+    out.PutRaw(kRecordMarker);
+    out.Raw(kRecordFormat);
+    out.Put(record.name);
+    out.Raw(record.kind);
+    out.Raw(static_cast<std::uint8_t>(record.source ? 1 : 0));
+    if (const std::optional<LargeTableSource>& source = record.source) {
+        out.Raw(source->code);
+        out.Raw(source->cellCode);
+        out.Put(source->file);
+        for (const std::uint64_t value : {source->size, source->digest, source->device, source->number})
+            out.Raw(value);
+        for (const std::int64_t value : {source->modifiedSeconds, source->modifiedNanoseconds, source->changedSeconds,
+                                         source->changedNanoseconds})
+            out.Raw(value);
+    }
+    return out.Take();
+}
+
+LargeTableRecord DecodeLargeTableRecord(std::string_view& bytes) {
+    Reader in(bytes);
+    if (!in.Takes(kRecordMarker)) throw LargeTableFormatError("it holds no record of what its table was made from");
+    const auto format = in.Raw<std::uint32_t>("the record's format");
+    if (format != kRecordFormat)
+        throw LargeTableFormatError("its record is of format " + std::to_string(format) + ", not " +
+                                    std::to_string(kRecordFormat));
+    LargeTableRecord record;
+    in.Get(record.name);
+    record.kind = in.Raw<std::uint32_t>("the table's kind");
+    const auto fromFile = in.Raw<std::uint8_t>("the table's source");
+    if (fromFile > 1) throw LargeTableFormatError("its record's source mark is " + std::to_string(fromFile));
+    if (fromFile == 1) {
+        LargeTableSource source;
+        source.code = in.Raw<std::int32_t>("the data type");
+        source.cellCode = in.Raw<std::int32_t>("the CellDatatype");
+        in.Get(source.file);
+        for (std::uint64_t* value : {&source.size, &source.digest, &source.device, &source.number})
+            *value = in.Raw<std::uint64_t>("the file's identity");
+        for (std::int64_t* value : {&source.modifiedSeconds, &source.modifiedNanoseconds, &source.changedSeconds,
+                                    &source.changedNanoseconds})
+            *value = in.Raw<std::int64_t>("the file's times");
+        record.source = std::move(source);
+    }
+    bytes = in.Rest();
+    return record;
 }

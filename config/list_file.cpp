@@ -46,6 +46,7 @@ void ReadListFile(const std::string& path, const std::string& listPlace, int fil
     // at its first loan naming no file.
     if (!reader.Open(path)) throw std::runtime_error("Cannot open file " + path);
     std::string line;
+    const std::size_t itemsBefore = items.size();
     for (long number = 1; reader.ReadLine(line); ++number) {
         const external_table::Cells cells = external_table::Split(line);
         if (cells.count == 0) continue;
@@ -86,6 +87,12 @@ void ReadListFile(const std::string& path, const std::string& listPlace, int fil
         items.push_back(std::move(item));
         origins.push_back({fileIndex, number});
     }
+    // As a missing file, an empty one leaves the list without the items the
+    // ExternalSource stands for.
+    if (items.size() == itemsBefore)
+        throw std::runtime_error("CONFIG," + listPlace + ", file " + path +
+                                 ": the file holds no item: the list would lack the items of its ExternalSource; a "
+                                 "list file holds one item a line, its name and its ID");
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ TEST(WithListFiles, WhatTheListCannotTakeEndsTheRun) {
          "CONFIG,Lists/List lstT: two items are named A, of ID 1 (file lstT.csv line 1) and of ID 3 (file lstT.csv "
          "line 3): a text of the list would read as the later one only; give each item a name of its own"},
         {"", "Cannot open file lstT.csv"},
+        // A file without an item leaves the list without the items of its
+        // ExternalSource, as a missing one would.
+        {"\n", "CONFIG,Lists/List lstT, file lstT.csv: the file holds no item: the list would lack the items of its "
+                "ExternalSource; a list file holds one item a line, its name and its ID"},
+        {" \r\n\t\n", "CONFIG,Lists/List lstT, file lstT.csv: the file holds no item: the list would lack the items "
+                       "of its ExternalSource; a list file holds one item a line, its name and its ID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

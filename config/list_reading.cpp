@@ -38,6 +38,43 @@ std::optional<std::string> LastOf(const ConfigElement& item, std::string_view ta
     return parts.back().Text();
 }
 
+// An ID that is not read as written: empty (read as 0, as a missing one is
+// not: that item is left out), or not wholly a whole number.
+void ReportId(const ConfigElement& element, const std::string& at, const std::string& id) {
+    if (id.empty()) {
+        Report(element, __LINE__, at + ": its ID is empty: it is read as 0");
+        return;
+    }
+    const std::string slip = value_reading::WholeNumberSlip(id);
+    if (!slip.empty()) Report(element, __LINE__, at + ": " + Element("ID", id) + " " + slip);
+}
+
+bool SameId(const ListItem& a, const ListItem& b) { return AtolLike(a.id.value_or("")) == AtolLike(b.id.value_or("")); }
+
+// The items with a repeat of an earlier item's name and ID read once, in the
+// earlier one's place; a Value or aliases the repeat gives join it there, as
+// the name's look-ups took them from the repeat.
+void ReadRepeatsOnce(std::vector<ListItem>& items) {
+    bool anyId = false;
+    for (const ListItem& item : items) anyId = anyId || item.id.has_value();
+    std::map<std::string, std::size_t> firstOf;
+    std::vector<ListItem> once;
+    once.reserve(items.size());
+    for (ListItem& item : items) {
+        if (item.Taken(anyId)) {
+            const auto [earlier, added] = firstOf.emplace(*item.name, once.size());
+            if (!added && SameId(once[earlier->second], item)) {
+                ListItem& first = once[earlier->second];
+                if (item.value) first.value = item.value;
+                first.aliases.insert(first.aliases.end(), item.aliases.begin(), item.aliases.end());
+                continue;
+            }
+        }
+        once.push_back(std::move(item));
+    }
+    items = std::move(once);
+}
+
 ListItem ReadListItem(const ConfigElement& element) {
     ListItem item;
     item.name = LastOf(element, "Name", item.names);
@@ -94,15 +131,21 @@ void CheckList(const ListDefinition& list, const ConfigElement& element) {
                                  value_reading::Shown(first));
             continue;
         }
-        if (item.id) {
-            const std::string slip = value_reading::WholeNumberSlip(*item.id);
-            if (!slip.empty()) Report(element, __LINE__, at + ": " + Element("ID", *item.id) + " " + slip);
-        }
+        if (item.id) ReportId(element, at, *item.id);
         ReportRepeats(element, at, item.names, "Names");
         ReportRepeats(element, at, item.ids, "IDs");
         ReportRepeats(element, at, item.values, "Values");
         const auto [earlier, added] = byName.emplace(*item.name, &item);
-        if (added || AtolLike(earlier->second->id.value_or("")) == AtolLike(item.id.value_or(""))) continue;
+        if (added) continue;
+        if (SameId(*earlier->second, item)) {
+            // A list's items are counted and read by their places, too (the
+            // months of a table's columns): a repeat would move every item
+            // after it.
+            Report(element, __LINE__, at + ": the item " + value_reading::Shown(*item.name) + " is given again" +
+                                 (item.id ? ", with the same ID " + value_reading::Shown(*item.id) : std::string()) +
+                                 ": it is read once, where it first stands");
+            continue;
+        }
         throw std::runtime_error("CONFIG," + place + ": two items are named " + value_reading::Shown(*item.name) +
                                  ", of ID " + value_reading::Shown(earlier->second->id.value_or("")) + " and of ID " +
                                  value_reading::Shown(item.id.value_or("")) +
@@ -142,8 +185,7 @@ void CheckSpectrum(const SpectrumDefinition& spectrum, const ConfigElement& elem
             continue;
         }
         if (!item.name) Report(element, __LINE__, at + ": the item has no Name: its band's name is empty");
-        const std::string idSlip = value_reading::WholeNumberSlip(*item.id);
-        if (!idSlip.empty()) Report(element, __LINE__, at + ": " + Element("ID", *item.id) + " " + idSlip);
+        ReportId(element, at, *item.id);
         ReportRepeats(element, at, item.names, "Names");
         ReportRepeats(element, at, item.ids, "IDs");
         ReportRepeats(element, at, item.bounds, "bounds");
@@ -188,13 +230,22 @@ ListDefinition ReadList(const ConfigElement& list) {
         for (const ConfigElement& entry : items.Children()) {
             if (entry.Tag() == "Item") {
                 definition.items.push_back(ReadListItem(entry));
-            } else if (entry.Child("File")) {
-                // The file is named after the list's code, whatever File says.
+            } else {
+                // A file is read for each File, named after the list's code
+                // whatever the File says: without one, the items the
+                // ExternalSource stands for would be missing.
+                if (!entry.Has("File"))
+                    throw std::runtime_error("CONFIG," + entry.Place() + ": it has no File: no list file is read for "
+                                             "it, and the list would lack the items of " +
+                                             value_reading::Shown(definition.code) +
+                                             ".csv; give it a File (the file of a list is named after its Code, "
+                                             "whatever the File says)");
                 definition.externalAfter.push_back(definition.items.size());
             }
         }
     }
     CheckList(definition, list);
+    ReadRepeatsOnce(definition.items);
     return definition;
 }
 

@@ -11,6 +11,7 @@
 #include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 #include "core/codes.h"
+#include "core/lookup_list.h"
 
 namespace {
 
@@ -104,6 +105,17 @@ TEST_F(ListReading, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
         {"a list without IDs",
          "<List><Code>lstA</Code><Items><Item><Name>A</Name></Item></Items></List>",
          {list + ": no item has an ID: every item reads as the value code 0"}},
+        {"empty IDs",
+         "<List><Code>lstA</Code><Items><Item><Name>A</Name><ID></ID></Item><Item><Name>B</Name><ID>2</ID></Item>"
+         "</Items></List><Spectrum><Code>lstS</Code><Items>" +
+             Band("D1", "", "MinInclusive", "0") + "</Items></Spectrum>",
+         {list + "/Items/Item A: its ID is empty: it is read as 0",
+          spectrum + "/Items/Item D1: its ID is empty: it is read as 0"}},
+        {"an item given again with its ID",
+         "<List><Code>lstA</Code><Items><Item><Name>A</Name><ID>1</ID></Item><Item><Name>B</Name><ID>2</ID></Item>"
+         "<Item><Name>A</Name><ID>01</ID></Item></Items></List>",
+         {list + "/Items/Item A: the item A is given again, with the same ID 01: it is read once, where it first "
+                 "stands"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +124,48 @@ TEST_F(ListReading, EachItemOrBoundNotReadAsWrittenIsNamedInTheRunCountryOnly) {
         EXPECT_EQ(Findings(c.lists), expected);
         EXPECT_EQ(name_findings::CountValues(), expected.size());
     }
+}
+
+// A repeat of an item's name and ID is read once, where the item first
+// stands: models count a list's items and read some by their places (the US
+// months number the columns of the index tables), which a repeat shifted.
+TEST_F(ListReading, AnItemGivenAgainWithItsIdIsReadOnceInItsPlace) {
+    const ConfigElement list = xml.Read(
+        "<List><Code>lstM</Code><Items><Item><Name>200001</Name><ID>1</ID></Item><Item><Name>200002</Name><ID>2</ID>"
+        "</Item><Item><Name>200002</Name><ID>2</ID><Value>Feb</Value></Item><Item><Name>200003</Name><ID>3</ID></Item>"
+        "</Items></List>",
+        "Country/Lists/List");
+    const LookupList months(ReadList(list));
+    EXPECT_EQ(months.ItemCount(), 3);
+    EXPECT_EQ(months.Names(), (std::vector<std::string>{"200001", "200002", "200003"}));
+    EXPECT_EQ(months.GetIndex("200003", -1), 2);
+    // The repeat's Value joins the item, as the name's look-ups took it.
+    EXPECT_EQ(months.GetDisplayNameOfValue(2), "Feb");
+}
+
+// An ExternalSource without a File reads no list file: the list would lack
+// its items.
+TEST_F(ListReading, AnExternalSourceWithoutAFileIsRefused) {
+    for (const std::string& source : {std::string("<ExternalSource/>"), std::string("<ExternalSource></ExternalSource>")}) {
+        SCOPED_TRACE(source);
+        const ConfigElement list =
+            xml.Read("<LumoConfig><Country><Code>UK</Code><Lists><List><Code>lstE</Code><Items>" + source +
+                     "</Items></List></Lists></Country></LumoConfig>");
+        try {
+            ReadList(SelectedCountry(list, CountryModelCode("UK")).Child("Lists").Children("List").front());
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "CONFIG,Country UK, Lists/List lstE/Items/ExternalSource: it has no File: no list file is read "
+                      "for it, and the list would lack the items of lstE.csv; give it a File (the file of a list is "
+                      "named after its Code, whatever the File says)");
+        }
+    }
+    // A File of any text reads the file of the list's Code.
+    const ConfigElement list = xml.Read("<List><Code>lstE</Code><Items><ExternalSource><File/></ExternalSource>"
+                                        "</Items></List>",
+                                        "Country/Lists/List");
+    EXPECT_EQ(ReadList(list).externalAfter, std::vector<std::size_t>{0});
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
         // enters an unknown text into the list it uses.
         std::set<const LookupList*> naming;
         if (reading == Reading::kListItem) {
-            if (!valueListCode.empty() && FindLookupList(valueListCode) == nullptr && !lookupLists_.empty())
+            if (!valueListCode.empty() && FindFieldList(valueListCode) == nullptr && !lookupLists_.empty())
                 slips.push_back(at() + ": " + value_reading::Element("ListCode", valueListCode) +
                                 " names no list of Lists: the value is looked up in the first list, " +
                                 lookupLists_.front()->GetCode());
@@ -358,19 +358,14 @@ void Assumptions::LoadCells(const std::string& name, int code, const TableRead& 
     }
     const int cellCode = table.cellDatatype.empty() ? 3 : DataTypeCode(table.cellDatatype);
     for (const TableKeyValue& entry : table.keyValues) {
+        if (code == 10 || code == 11) NameMapKeySlips(name, code, cellCode, entry.key1, entry.key2, table.place);
         if (code == 10) {
             SetMapCell(name, 10, cellCode, entry.value, entry.key1, std::string());
         } else if (code == 11) {
             SetMapCell(name, 11, cellCode, entry.value, entry.key1, entry.key2);
         }
     }
-    if (table.externalFile) {
-        if (ReadsLargeTablesFromCache()) {
-            cachedLargeAssumptions_.insert(name);
-        } else {
-            LoadCellAssumption(name, code, cellCode, LargeAssumptionFolder() + *table.externalFile, table.place);
-        }
-    }
+    if (table.externalFile) LoadExternalTable(name, code, cellCode, *table.externalFile, table.place);
 }
 
 void Assumptions::LoadValuesByOmission(const ConfigElement& element) {

@@ -28,13 +28,23 @@ void ConfigParser::ReadRunOptions(RunSelection& model) const {
         if (const ConfigElement scenarios = options.Child("StressScenarios"))
             model.ReadStressScenarios(scenarios, CountryModelCode(countryCode), name_findings::CountryPlace(countryCode),
                                       countryCode);
-        if (const ConfigElement audit = options.Child("AuditMode")) {
-            if (audit.Has("FileNameAudit"))
-                model.auditFilePath = JoinConfiguredPath(filesPath, audit.ChildText("FileNameAudit"));
-            if (audit.Has("LoansSelected")) model.loansSelected = audit.ChildText("LoansSelected");
+        // A run takes the first Country that selects a scenario, and only
+        // its audit settings: a Country passed over changes nothing. Its
+        // elements are read all the same, so that what they hold that no
+        // reader takes is named as in every Country the run looks at.
+        const ConfigElement audit = options.Child("AuditMode");
+        const bool selected = !model.countryCodes.empty();
+        if (audit.Has("FileNameAudit")) {
+            const std::string file = audit.ChildText("FileNameAudit");
+            if (selected) model.auditFilePath = JoinConfiguredPath(filesPath, file);
         }
-        // A run takes the first Country that selects a scenario.
-        if (!model.countryCodes.empty()) return;
+        if (audit.Has("LoansSelected")) {
+            if (selected)
+                model.loansSelected = ReadLoanSelection(audit);
+            else
+                audit.ChildText("LoansSelected");
+        }
+        if (selected) return;
         model.scenarioValues = valuesBefore;
         model.highestScenarioValue = highestBefore;
     }

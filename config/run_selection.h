@@ -22,6 +22,8 @@ struct StressScenarioEntry {
 
 struct RunSelection {
     std::string auditFilePath;
+    // "ALL" or empty (every loan), or the number of the one tape line to
+    // run, as ReadLoanSelection gives it.
     std::string loansSelected = "ALL";
     // The model code of the country to run, and the Code text it was read
     // from.
@@ -48,3 +50,13 @@ struct RunSelection {
     void ReadStressScenarios(const ConfigElement& scenarios, int modelCode, const std::string& where = "",
                              const std::string& codeText = "");
 };
+
+// The "LoansSelected" of an "AuditMode" element as the run takes it: "ALL"
+// (also for ALL in another letter case, named) or empty for every loan, or
+// the whole number the text starts with, in digits. A number that is not
+// the whole text, or that names no line (0 or below), is named with what
+// runs (config/name_findings.h); a text that starts with no number cannot
+// say which loans run and is refused: std::runtime_error "CONFIG,<place>:
+// <LoansSelected>line 5</LoansSelected> is neither ALL nor a tape line
+// number: ...".
+std::string ReadLoanSelection(const ConfigElement& audit);

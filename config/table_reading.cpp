@@ -126,8 +126,9 @@ TableRead ReadTable(const ConfigElement& table, const std::string& place, int co
         }
         read.keyValues.push_back({key1, key2, keyValue.ChildText("Value")});
     }
-    if (const ConfigElement source = table.Child("ExternalSource"))
-        if (source.Has("File")) read.externalFile = source.ChildText("File");
+    // One without a File names no file: the set refuses it, where it keeps
+    // the table, rather than leave the table empty.
+    if (const ConfigElement source = table.Child("ExternalSource")) read.externalFile = source.ChildText("File");
     if (const ConfigElement indexes = table.Child("Indexes")) {
         read.dimListCodes[0] = indexes.Child("Dim1").ChildText("ListCode");
         read.dimListCodes[1] = indexes.Child("Dim2").ChildText("ListCode");

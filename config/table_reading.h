@@ -49,7 +49,8 @@ struct TableRead {
     std::string cellDatatype;
     std::vector<TableCell> cells;
     std::vector<TableKeyValue> keyValues;
-    // The File of its ExternalSource, as written.
+    // The File of its ExternalSource, as written (empty for an
+    // ExternalSource without one); none without an ExternalSource.
     std::optional<std::string> externalFile;
     // The ListCode of Indexes/Dim1 and Dim2.
     std::array<std::string, 2> dimListCodes;

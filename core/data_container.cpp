@@ -81,7 +81,7 @@ int DataContainer::AddInputField(int datatypeCode, const std::string& name,
                 // A list code the assumption set does not hold leaves the
                 // column without a list: its cells are then read as codes.
                 LookupList* lookup =
-                    assumptions_ != nullptr ? assumptions_->FindLookupList(listCode) : nullptr;
+                    assumptions_ != nullptr ? assumptions_->FindFieldList(listCode) : nullptr;
                 list->SetLookupList(lookup, defaultText);
                 column = std::move(list);
             }

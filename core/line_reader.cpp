@@ -44,6 +44,11 @@ void LineReader::CheckIdentity(bool atEnd) {
     }
 }
 
+std::optional<input_identity::FileState> LineReader::State() const {
+    if (!file_) return std::nullopt;
+    return input_identity::StateOf(::fileno(file_));
+}
+
 void LineReader::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;

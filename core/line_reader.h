@@ -10,11 +10,14 @@
 
 #include <xxhash.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/file_lines.h"
+#include "core/input_identity.h"
 
 class LineReader {
 public:
@@ -30,6 +33,12 @@ public:
     // The next read into `line` (its line feed kept when the read reached
     // one); false at the end of the file.
     bool ReadLine(std::string& line);
+
+    // Once a read has met the end of the file: the XXH3 digest (64 bits) of
+    // its bytes, and what the system says of the open file (nothing when it
+    // cannot be asked).
+    std::uint64_t Digest() const { return XXH3_64bits_digest(digest_.get()); }
+    std::optional<input_identity::FileState> State() const;
 
 private:
     bool Fill();

@@ -13,5 +13,8 @@ public:
     virtual ~ListSource() = default;
     // The list registered under the code, or null.
     virtual LookupList* FindLookupList(const std::string& code) const = 0;
+    // The same for the ListCode of a field definition, whose reader names a
+    // code of no list.
+    virtual LookupList* FindFieldList(const std::string& code) const = 0;
     virtual int RunMode() const = 0;
 };

@@ -45,7 +45,7 @@ void AlgoManager::ReadOverriddenFields(const OverriddenFieldCodes& codes) {
 void AlgoManager::ReadReports(const report_definitions::ReportDefinitions& reports) {
     resultCatalog_ = std::make_unique<ResultCatalog>(dataContainer_.get(), assumptions_, algorithm_);
     // A configuration without the list counts no stress scenarios.
-    const LookupList* scenarios = assumptions_->FindLookupList("lstStressScenarios");
+    const LookupList* scenarios = assumptions_->FindFieldList("lstStressScenarios");
     assumptions_->stressScenarioCount_ = scenarios ? scenarios->ItemCount() : 0;
     report_sets::ReadInto(*resultCatalog_, reports);
 }
@@ -53,7 +53,7 @@ void AlgoManager::ReadReports(const report_definitions::ReportDefinitions& repor
 void AlgoManager::AddInputField(int datatypeCode, const std::string& code, const std::string& defaultText,
                                 const std::string& listCode) {
     fieldDefinitions_.AddField(datatypeCode, code, defaultText, listCode,
-                               listCode.empty() ? nullptr : assumptions_->FindLookupList(listCode));
+                               listCode.empty() ? nullptr : assumptions_->FindFieldList(listCode));
     const int position = dataContainer_->AddInputField(datatypeCode, code, defaultText, listCode);
     // Table data types create no column, so there is nothing to bind.
     if (position >= 0) dataContainer_->BindInputField(code, position);
@@ -75,9 +75,10 @@ constexpr int kNoColumn = -1;
 // every chunk manager of both passes reads the overridden fields.
 bool NamesColumn(const std::map<std::string, int>& index, const std::string& code, std::vector<int>& positions,
                  int& count, const char* function, const std::string& kind) {
-    if (index.count(code)) return true;
-    name_findings::Add(function, __LINE__,
-                       "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
+    if (!code.empty() && index.count(code)) return true;
+    if (!code.empty())
+        name_findings::Add(function, __LINE__,
+                           "Overridden " + kind + " field " + code + " names no " + kind + " column; it is skipped");
     positions.push_back(kNoColumn);
     ++count;
     return false;

@@ -124,6 +124,26 @@ TEST(OverriddenFieldReader, AnUnknownCodeIsSkippedAndKeepsTheFileColumnsAligned)
     t.LockOverriddenFields();  // a skipped entry names no column to lock
 }
 
+// A Field whose Code is left out (commented out) keeps its place among the
+// fields of the override file, so the field after it still overrides its
+// own column, and is named.
+TEST(OverriddenFieldReader, AFieldWithoutCodeKeepsItsPlaceAndIsNamed) {
+    name_findings::Clear();
+    Readers r;
+    ReadFieldsAndOverrides(r, "<OverriddenFields><InputFields><Field><!-- <Code>loanID</Code> --></Field>"
+                              "<Field><Code>balance</Code></Field></InputFields></OverriddenFields>");
+    DataContainer& t = r.table();
+    EXPECT_EQ(t.overriddenInput_, (std::vector<int>{-1, 1}));
+    t.ParseDataRow("L1,10\n", 0);
+    t.ParseInputOverrideRow("key,skipped,77\n", 0);
+    EXPECT_EQ(t.GetInputField("loanID")->GetText(0), "L1");
+    EXPECT_EQ(t.GetInputField("balance")->GetNumber(0), 77.0);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{"OverriddenFields/InputFields/Field: the field has no Code: its field of the "
+                                        "input override file is skipped, and the later fields keep their places"}));
+    name_findings::Clear();
+}
+
 // The skipped code is a name of the configuration that takes no effect:
 // kept once per run although every chunk manager of both passes reads the
 // fields, and counted like the other names (its Warning record, written

@@ -10,12 +10,14 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <xxhash.h>
 
 #include "config/assumptions.h"
+#include "config/name_findings.h"
 #include "core/data_container.h"
 #include "core/lookup_list.h"
 #include "core/row_read_notes.h"
@@ -205,7 +207,14 @@ void DataManager::CountLoans(int lineLimit, int modelCode, const std::string& lo
     selectedLines_.clear();
     if (!loanSelection.empty() && loanSelection != "ALL") {
         const int line = std::atoi(loanSelection.c_str());
-        if (line > 0 && line <= count.lines) selectedLines_[line] = 1;
+        if (line > 0 && line <= count.lines)
+            selectedLines_[line] = 1;
+        else if (line > 0)
+            name_findings::AddValue("DataManager::CountLoans", __LINE__,
+                                    "RunOptions/AuditMode: <LoansSelected>" + loanSelection +
+                                        "</LoansSelected> names no line of " + tapePath + ", which has " +
+                                        std::to_string(count.lines) + (count.lines == 1 ? " line" : " lines") +
+                                        ": every loan of it runs");
     }
     const int toIndex = selectedLines_.empty() ? lineCount_ : static_cast<int>(selectedLines_.size());
     allLines_ = toIndex == lineCount_;
@@ -243,6 +252,19 @@ void DataManager::IndexRezaDedi(int keyColumn, int lineLimit, int modelCode, con
     request.keepKeys = findings_ && findings_->ComparesBorrowers();
     tape_index::TapeIndex index = tape_index::IndexTape(request);
     CheckFilesUnchanged(false);
+    if (!selectedLines_.empty() && index.lines.empty())
+        name_findings::AddValue("DataManager::IndexRezaDedi", __LINE__,
+                                "RunOptions/AuditMode: <LoansSelected>" + loanSelection + "</LoansSelected> names line " +
+                                    std::to_string(SelectedLine()) + " of " + tapePath +
+                                    ", which is blank: no loan of it runs");
+    for (const auto& [oneField, kind, path] :
+         {std::tuple{index.inputOverrideOneField, "Input", inputOverridePath},
+          std::tuple{index.calculatedOverrideOneField, "Calculated", calculatedOverridePath}})
+        if (oneField)
+            throw std::runtime_error(std::string(kind) + " override file " + path +
+                                     ": no line of it holds a comma, so each is one field, the key, and the file "
+                                     "would override nothing (are its fields separated by semicolons or tabs?); the "
+                                     "fields of an override file are separated by commas, the key first");
     notes_ = TapeNotes();
     notes_.lastLoanLine = index.lastLoanLine;
     notes_.inputOverrideLines = index.inputOverrideLines;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "config/name_findings.h"
 #include "core/codes.h"
 #include "core/data_container.h"
 #include "core/parallel_groups.h"
@@ -81,14 +82,14 @@ TEST_F(DataManagerIndex, BlocksOfTheChunkSizeCloseChunksAndKeepBorrowersWhole) {
 
 TEST_F(DataManagerIndex, LinesOfAKeyAreReadInTapeOrderWithTheirOverrideLines) {
     const std::string tape = Tape("k1,a\nk2,b\nk1,c\n");
-    std::ofstream(dir_ / "over.csv", std::ios::binary) << "x\r\nyy\n";
+    std::ofstream(dir_ / "over.csv", std::ios::binary) << "x,\r\nyy\n";
     DataManager manager(10);
     manager.IndexRezaDedi(0, 100, 0, tape, (dir_ / "over.csv").string(), "", "ALL");
     const auto loans = manager.ChunkLoans(0);
     ASSERT_EQ(loans.size(), 3u);
     EXPECT_EQ(loans[0], (LinePosition{0, 0, 0}));
-    EXPECT_EQ(loans[1], (LinePosition{10, 6, 0}));  // k1's second line, override line 3 past the end
-    EXPECT_EQ(loans[2], (LinePosition{5, 3, 0}));
+    EXPECT_EQ(loans[1], (LinePosition{10, 7, 0}));  // k1's second line, override line 3 past the end
+    EXPECT_EQ(loans[2], (LinePosition{5, 4, 0}));
 }
 
 TEST_F(DataManagerIndex, ChunkLinesAreReadWholeInKeyOrderAcrossSeeksBackAndLongLines) {
@@ -155,10 +156,10 @@ TEST_F(DataManagerIndex, BlankLinesAreNoLoans) {
     DataManager selected(10);
     selected.IndexRezaDedi(0, 100, 0, Tape("A\n\nB\n"), "", "", "3");
     EXPECT_EQ(Loans(selected.ChunkLoans(0)), (std::vector<LinePosition>{{3, 0, 0}}));
-    std::ofstream(dir_ / "over.csv", std::ios::binary) << "o1\no2\no3\n\n";
+    std::ofstream(dir_ / "over.csv", std::ios::binary) << "o1,\no2,\no3,\n\n";
     DataManager paired(10);
     paired.IndexRezaDedi(0, 100, 0, Tape("k1,a\n\r\nk2,b\n\n"), (dir_ / "over.csv").string(), "", "ALL");
-    EXPECT_EQ(Loans(paired.ChunkLoans(0)), (std::vector<LinePosition>{{0, 0, 0}, {7, 6, 0}}));
+    EXPECT_EQ(Loans(paired.ChunkLoans(0)), (std::vector<LinePosition>{{0, 0, 0}, {7, 8, 0}}));
 
     // Blank lines do not count towards the Australian line limit.
     DataManager australia(2);
@@ -197,15 +198,63 @@ TEST_F(DataManagerIndex, ALineFarAheadIsReadAloneAndALongLineAcrossReadPieces) {
     EXPECT_EQ(tail.GetText(2), "2");
 }
 
+// An override file whose lines hold no comma (its fields separated by
+// semicolons or tabs) would override nothing: every line is its key alone.
+TEST_F(DataManagerIndex, AnOverrideFileOfOneFieldALineIsRefused) {
+    const std::string tape = Tape("k1,a\nk2,b\n");
+    const std::string over = (dir_ / "over.csv").string();
+    const struct {
+        std::string file;
+        bool refused;
+    } cases[] = {{"k1;0.5\nk2;0.6\n", true},
+                 {"k1\t0.5\r\nk2\t0.6\r\n", true},
+                 {"k1;0.5\nk2,0.6\n", false},  // one line with a second field
+                 {"k1,\nk2,\n", false},         // empty fields
+                 {"\n\n", false},               // no line of text: fewer lines than the tape, told as such
+                 {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(over, std::ios::binary) << c.file;
+        for (const bool input : {true, false}) {
+            DataManager manager(10);
+            try {
+                manager.IndexRezaDedi(0, 100, 0, tape, input ? over : "", input ? "" : over, "ALL");
+                EXPECT_FALSE(c.refused);
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(c.refused) << e.what();
+                EXPECT_EQ(std::string(e.what()),
+                          std::string(input ? "Input" : "Calculated") + " override file " + over +
+                              ": no line of it holds a comma, so each is one field, the key, and the file would "
+                              "override nothing (are its fields separated by semicolons or tabs?); the fields of "
+                              "an override file are separated by commas, the key first");
+            }
+        }
+    }
+}
+
 TEST_F(DataManagerIndex, SelectionAustraliaAndMissingFiles) {
     DataManager selected(2);
     selected.IndexRezaDedi(0, 100, 0, Tape("A\nB\nC\nD\n"), "", "", "3");
     EXPECT_FALSE(selected.AllLines());
     EXPECT_EQ(Loans(selected.ChunkLoans(0)), (std::vector<LinePosition>{{4, 0, 0}}));  // line 3 only
     EXPECT_EQ(selected.ChunkCount(), 1);
+    // A line the tape does not have runs every loan, a blank one none: both
+    // are named.
+    name_findings::Clear();
     DataManager beyond(2);
-    beyond.IndexRezaDedi(0, 100, 0, Tape("A\nB\n"), "", "", "9");
+    const std::string two = Tape("A\nB\n");
+    beyond.IndexRezaDedi(0, 100, 0, two, "", "", "9");
     EXPECT_TRUE(beyond.AllLines());
+    const std::string blankTape = Tape("A\n\nB\n");
+    DataManager blank(2);
+    blank.IndexRezaDedi(0, 100, 0, blankTape, "", "", "2");
+    EXPECT_EQ(blank.ChunkCount(), 0);
+    EXPECT_EQ(name_findings::Texts(),
+              (std::vector<std::string>{"RunOptions/AuditMode: <LoansSelected>9</LoansSelected> names no line of " +
+                                            two + ", which has 2 lines: every loan of it runs",
+                                        "RunOptions/AuditMode: <LoansSelected>2</LoansSelected> names line 2 of " +
+                                            blankTape + ", which is blank: no loan of it runs"}));
+    name_findings::Clear();
 
     // A model that reads its tape as one chunk refuses a tape longer than
     // the chunk size.

@@ -71,6 +71,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
     a.scenariosRun_ = scenarios;
+    a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());

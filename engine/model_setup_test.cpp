@@ -38,7 +38,8 @@ protected:
 
 std::string Country(const std::string& code, const std::string& scenarios) {
     return "<Country><Code>" + code + "</Code><RunOptions><FilesPath>/f</FilesPath><StressScenarios>" + scenarios +
-           "</StressScenarios></RunOptions></Country>";
+           "</StressScenarios><DataFiles><DataFile><FileNameInput>t.csv</FileNameInput></DataFile></DataFiles>"
+           "</RunOptions></Country>";
 }
 std::string Scenario(const std::string& code, const std::string& value, const std::string& run) {
     return "<StressScenario><Code>" + code + "</Code><Value>" + value + "</Value><Run>" + run + "</Run></StressScenario>";
@@ -70,7 +71,7 @@ TEST_F(ModelSetup, CountrySpecificsCreateAndLoadTheRegisteredClasses) {
 }
 
 TEST_F(ModelSetup, ACountryWithoutRunStateKeepsTheOneHeld) {
-    Model model(Config(Country("SVI", Scenario("AAA", "0", "TRUE"))));
+    Model model(Config(Country("SVI", Scenario("AAA", "0", "TRUE")) + Country("PAI", Scenario("AAA", "0", "FALSE"))));
     model.SetCountrySpecifics(kWithState);
     AlgoState* first = model.GetAlgoState();
     Assumptions* firstAssumptions = model.GetAssumptions();

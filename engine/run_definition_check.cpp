@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/assumptions.h"
+#include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/data_file_check.h"
 #include "config/definition_names.h"
@@ -46,22 +47,34 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
 
 void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes) {
-    const LookupList* scenarios = assumptions.FindLookupList("lstStressScenarios");
+    const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
     CheckScenarioList(selection, scenarios);
     ReportUnknownScenarioCodes(selection);
 
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
+    CheckSomeTapeIsRun(SelectedCountry(ConfigElement::Root(configuration.RunDocument()), modelCode).Child("RunOptions"),
+                       assumptions.dataFileInputs_, where);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);
     std::vector<FieldDefinition> definitions;
     for (const bool notVisible : {false, true})
         if (const auto& fields = configuration.FieldDefinitions(modelCode, notVisible))
             definitions.insert(definitions.end(), fields->begin(), fields->end());
+    const std::unique_ptr<DataContainer> table =
+        classes.makeDataContainer ? classes.makeDataContainer(&assumptions, 0) : nullptr;
+    if (table) table->CreateCalculatedFields(assumptions.runMode_);
+    if (const auto& overridden = configuration.OverriddenFields(modelCode)) {
+        std::set<std::string> inputColumns;
+        for (const FieldDefinition& definition : definitions) inputColumns.insert(definition.code);
+        NameOverrideFilesLeftOut(
+            *overridden,
+            [&](bool input, const std::string& code) {
+                return input ? inputColumns.count(code) != 0 : table && table->GetCalculatedField(code) != nullptr;
+            },
+            assumptions.dataFileInputs_, assumptions.inputOverrideFiles_, assumptions.calculatedOverrideFiles_, where);
+    }
     // A calculated field given twice is refused before any loan is read.
     configuration.CalculatedFields(modelCode);
     ReportDefinitionNames(definitions, assumptions, where);
-    if (classes.makeDataContainer) {
-        const std::unique_ptr<DataContainer> table = classes.makeDataContainer(&assumptions, 0);
-        ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
-    }
+    if (table) ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
 }

@@ -269,6 +269,7 @@ public:
             const char* const to = feed ? static_cast<const char*>(feed) : buffer_.get() + bufferSize_;
             // A line read in two pieces has its start in the first.
             text = text || (passed ? HoldsText(from, to) : LineHoldsText(from, to));
+            comma_ = comma_ || std::memchr(from, ',', static_cast<std::size_t>(to - from)) != nullptr;
             passed = true;
             if (feed) {
                 position_ = bufferStart_ + (to - buffer_.get()) + 1;
@@ -284,6 +285,8 @@ public:
     // The number (from 1) of the last line passed that holds more than line
     // ends; 0 when none does.
     long long LastTextLine() const { return lastTextLine_; }
+    // Whether a line passed holds text and not one of them a comma.
+    bool OneField() const { return lastTextLine_ > 0 && !comma_; }
 
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;
@@ -295,6 +298,7 @@ private:
     std::int64_t position_ = 0;
     long long lines_ = 0;
     long long lastTextLine_ = 0;
+    bool comma_ = false;
 };
 
 // The override files whose lines go with the tape's, each read one line
@@ -384,8 +388,14 @@ void TakeLoans(const IndexRequest& request, const std::vector<SliceKeys>& slices
         blanks(slice.blanksAtEnd);
     }
     overrides.AdvanceToTheEnd();
-    if (overrides.input) index.inputOverrideLines = overrides.input->LastTextLine();
-    if (overrides.calculated) index.calculatedOverrideLines = overrides.calculated->LastTextLine();
+    if (overrides.input) {
+        index.inputOverrideLines = overrides.input->LastTextLine();
+        index.inputOverrideOneField = overrides.input->OneField();
+    }
+    if (overrides.calculated) {
+        index.calculatedOverrideLines = overrides.calculated->LastTextLine();
+        index.calculatedOverrideOneField = overrides.calculated->OneField();
+    }
 }
 
 // Keys found this many lines ahead have their slots asked into the cache.

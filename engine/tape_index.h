@@ -82,6 +82,11 @@ struct TapeIndex {
     long long lastLoanLine = 0;
     long long inputOverrideLines = 0;
     long long calculatedOverrideLines = 0;
+    // Per override file: whether it holds lines of text and not one comma,
+    // so that every line is one field, its key (a file separated by
+    // semicolons or tabs), and the file overrides nothing.
+    bool inputOverrideOneField = false;
+    bool calculatedOverrideOneField = false;
 };
 
 struct IndexRequest {

@@ -1,6 +1,8 @@
 // The large-assumption cache reader: the input's first byte chooses one of
 // the eight table kinds, the rest is its ".dat" file. A file the reader takes
-// must hold a table that is written and read back unchanged.
+// must hold a table that is written and read back unchanged. The rest is
+// also read as a record of what a table was made from: one the reader takes
+// is written back as the bytes it took.
 
 #include <cstring>
 #include <stdexcept>
@@ -72,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string name = kNames[data[0] % 8];
     const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+    try {
+        std::string_view rest = file;
+        const LargeTableRecord record = DecodeLargeTableRecord(rest);
+        FUZZ_CHECK(EncodeLargeTableRecord(record) == file.substr(0, file.size() - rest.size()));
+    } catch (const LargeTableFormatError&) {
+    }
     fuzz::WriteFile(fuzz::ScratchFile(name + ".dat"), file);
 
     CachedTables set;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/assumptions.h"
+#include "config/large_table_codec.h"
 #include "core/commit/commit_journal.h"
 #include "core/serialised_stream.h"
 #include "engine/loan_cache.h"
@@ -190,6 +191,28 @@ void LumorunConfigs() {
          Fill(Fixture("irl/config.xml"), {{"@EURIBOR@", "-0.005"}, {"@DRAWN@", "FALSE"}, {"@FADVMAX@", "0"},
                                           {"@CHUNK@", "300000"}, {"@REGION2@", "2"}, {"@SERIALIZE@", "FALSE"},
                                           {"@USEBIN@", "FALSE"}, {"@TAPE@", "tape.csv"}}));
+    // What a run takes its loans, lists and override fields from, read as
+    // written or named: a loan selection of more than a number, a list
+    // item given again and one with an empty ID, a scenario without Run, an
+    // overridden field without its Code; and a list's ExternalSource
+    // without a File, refused.
+    std::string sources = uk;
+    const auto insert = [](std::string& text, const std::string& before, const std::string& what) {
+        text.insert(text.find(before), what);
+    };
+    insert(sources, "</RunOptions>",
+           "<AuditMode><LoansSelected>2,50</LoansSelected></AuditMode><StressScenarios><StressScenario><Code>B"
+           "</Code><Value>2nd</Value></StressScenario></StressScenarios>");
+    insert(sources, "</Lists>",
+           "<List><Code>lstSeed</Code><Items><Item><Name>A</Name><ID></ID></Item><Item><Name>B</Name><ID>2</ID>"
+           "</Item><Item><Name>B</Name><ID>2</ID><Value>b</Value></Item></Items></List>");
+    insert(sources, "<Reports>",
+           "<OverriddenFields><CalculatedFields><Field><!-- <Code>cLTV</Code> --></Field><Field><Code>cCLTV</Code>"
+           "</Field></CalculatedFields></OverriddenFields>");
+    Seed(harness, "uk_config_sources", sources);
+    std::string listSource = uk;
+    insert(listSource, "</Lists>", "<List><Code>lstSeed</Code><Items><ExternalSource/></Items></List>");
+    Seed(harness, "uk_config_list_without_file", listSource);
     Seed(harness, "run_config", Fixture("config/run_config.xml"));
     Seed(harness, "deal_config", Fixture("config/deal_config.xml"));
     Seed(harness, "test_model_config",
@@ -287,6 +310,12 @@ public:
     IntTextMap intText{{5, "five"}};
     UIntULongMap uintULong{{4000000000u, 18000000000000000000ul}};
     DoubleVector vector{0.1, 0.2, 0.3};
+
+    void RecordFile(const std::string& name) {
+        ExternalTableFile& read = externalTableFiles_[name];
+        read.source = LargeTableSource{10, 0, name + ".csv", 22, 0x5eed5eed5eed5eedULL, 2049, 1837301,
+                                       1765000000, 123456789, 1765000001, 987654321};
+    }
 };
 
 void AssumptionCaches() {
@@ -294,20 +323,27 @@ void AssumptionCaches() {
     CacheTables tables;
     tables.largeAssumptionFilesPath_ = fuzz::ScratchDir();
     tables.RegisterLargeAssumptions();
+    // One table read from a file: its record says what the file was.
+    tables.RecordFile("aTextDouble");
     tables.serialise();
     const char* names[] = {"aTextDouble", "aTextText", "aTextInt",   "aIntDouble",
                            "aIntInt",     "aIntText",  "aUIntULong", "aVector"};
-    std::string header;
+    // Per kind, the archive header and the table's record: its file without
+    // the table.
+    std::string headers[8];
     for (int kind = 0; kind < 8; ++kind) {
         const std::string file = fuzz::ReadFile(tables.LargeAssumptionCacheFile(names[kind]));
         Seed(harness, names[kind], Byte(kind) + file);
-        if (kind == 7) header = file.substr(0, file.size() - 8 - 3 * 8);
+        headers[kind] = file.substr(0, file.size() - EncodeLargeTable(tables.LargeAssumptions().at(names[kind])).size());
     }
+    // A cache file of another table: its record names the other.
+    Seed(harness, "aTextText_in_the_file_of_aTextDouble",
+         Byte(0) + fuzz::ReadFile(tables.LargeAssumptionCacheFile("aTextText")));
     // Counts far beyond the file once made the reader allocate gigabytes.
-    Regression(harness, "vector_of_2_pow_29_doubles_in_72_bytes",
-               Byte(7) + header + U64(std::uint64_t{1} << 29) + std::string(72 - 8 - header.size(), '\0'));
-    Regression(harness, "map_of_2_pow_40_entries", Byte(4) + header + U64(std::uint64_t{1} << 40) + U64(0));
-    Regression(harness, "text_of_8_gigabytes", Byte(1) + header + U64(1) + U64(std::uint64_t{1} << 33) + U64(0));
+    Regression(harness, "vector_of_2_pow_29_doubles_in_8_bytes",
+               Byte(7) + headers[7] + U64(std::uint64_t{1} << 29) + std::string(8, '\0'));
+    Regression(harness, "map_of_2_pow_40_entries", Byte(4) + headers[4] + U64(std::uint64_t{1} << 40) + U64(0));
+    Regression(harness, "text_of_8_gigabytes", Byte(1) + headers[1] + U64(1) + U64(std::uint64_t{1} << 33) + U64(0));
 }
 
 // Journals as a commit writes them, with each of their marks, cut short by

@@ -29,17 +29,10 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
+from lumo_runs import joined, lines_of, warnings  # noqa: E402
 
 LOANS = "300"
 GROUP = "Model/Assumptions/ModelAssumptions/AssumptionGroup"
-
-
-def lines_of(text):
-    return text.split("\n")[:-1] if text.endswith("\n") else text.split("\n")
-
-
-def joined(lines):
-    return "".join(line + "\n" for line in lines)
 
 
 def each_line(change):
@@ -321,27 +314,17 @@ class Examples:
         return target, inputs
 
 
-def run(lumorun, folder, debug):
-    """The run's exit code, its combined standard output and error, its log
-    lines without their time stamps, and the files it wrote."""
-    return lumo_runs.run_with_files(lumorun, folder, debug)
-
-
 def without_lists(files):
     """The files with the Lists of a deal result XML left out."""
     return {name: re.sub(rb"<Lists>.*?</Lists>", b"", text, flags=re.S) if name.endswith(".xml") else text
             for name, text in files.items()}
 
 
-def warnings(log_lines):
-    return [line.split(",", 3)[3] for line in log_lines if line.startswith("Warning,")]
-
-
 def check(lumorun, examples, case):
     """The problems of one case."""
     problems = []
     folder, inputs = examples.folder(case.example, case.edits)
-    code, streams, log, written = run(lumorun, folder, True)
+    code, streams, log, written = lumo_runs.run_with_files(lumorun, folder, True)
     if case.error:
         expected = "Error," + case.error()
         if not log or log[-1] != expected:
@@ -354,7 +337,7 @@ def check(lumorun, examples, case):
     # The run of the text meant is the clean example's; that of the text
     # read, the example with the edits that write it.
     reference, _ = examples.folder(case.example, case.reads_as if case.findings else {})
-    _, _, reference_log, reference_written = run(lumorun, reference, True)
+    _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
     if "config.xml" in case.edits and "config.xml" not in (case.reads_as if case.findings else {}):
         # The deal result XML copies the Lists as the configuration writes
         # them: its figures are compared.
@@ -372,7 +355,7 @@ def check(lumorun, examples, case):
         problems.append(f"its debug log adds {added}, not {expected}")
     # Without the debug log, standard error counts what it names.
     plain, _ = examples.folder(case.example, case.edits)
-    _, plain_streams, _, plain_written = run(lumorun, plain, False)
+    _, plain_streams, _, plain_written = lumo_runs.run_with_files(lumorun, plain, False)
     if "config.xml" in case.edits and "config.xml" not in (case.reads_as if case.findings else {}):
         plain_written = without_lists(plain_written)
     if plain_written != written:

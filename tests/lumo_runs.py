@@ -17,7 +17,10 @@ builds (lumorun's own entry, forked from one process for each run), runs go
 through one such process per test; without it each run starts lumorun.
 Either way a run works in its folder, with standard output and standard
 error in a file there, and gives lumorun's exit code (a signal as its
-negative number, as subprocess does)."""
+negative number, as subprocess does).
+
+The slip tests' run of an example folder (run_with_files: its log, streams
+and written files) and the helpers they edit files with."""
 
 import atexit
 import concurrent.futures
@@ -136,6 +139,30 @@ def run(lumorun, folder, arguments, output="stdout.txt"):
     return start(lumorun, folder, arguments, output).result(timeout=TIMEOUT)
 
 
+def warnings(log_lines):
+    """The texts of the Warnings among log lines run_with_files gives."""
+    return [line.split(",", 3)[3] for line in log_lines if line.startswith("Warning,")]
+
+
+def lines_of(text):
+    """The lines of a file's text, without their line ends."""
+    return text.split("\n")[:-1] if text.endswith("\n") else text.split("\n")
+
+
+def joined(lines):
+    """A file's text of `lines`, each ended by a line feed."""
+    return "".join(line + "\n" for line in lines)
+
+
+def chain(*edits):
+    """An edit of a file's text that makes each of `edits` in turn."""
+    def edit(text):
+        for one in edits:
+            text = one(text)
+        return text
+    return edit
+
+
 def _same_files(source, copy):
     """Whether every file of `source` is in `copy` with the same bytes."""
     for root, folders, files in os.walk(source):
@@ -178,19 +205,22 @@ def example_folder(example, loans, target, generate=None):
 
 
 def run_with_files(lumorun, folder, debug):
-    """Runs lumorun on the folder's config.xml with the log log.csv (with the
-    debug log when `debug`): its exit code, its standard output and error
-    together, its log lines without their time stamps, and the files it
-    wrote, by name."""
-    before = set(os.listdir(folder))
+    """Runs `lumorun config.xml log.csv` (with `-dlog true` where `debug`)
+    in `folder`: its exit code, its combined standard output and error, its
+    log lines without their time stamps, and the files it wrote, by name:
+    those it made and those it wrote again."""
+    before = {name: os.path.getmtime(os.path.join(folder, name)) for name in os.listdir(folder)}
     arguments = ["config.xml", "log.csv"] + (["-dlog", "true"] if debug else [])
     code = run(lumorun, folder, arguments, output="streams.txt")
     written = {}
-    for name in sorted(set(os.listdir(folder)) - before - {"streams.txt", "log.csv"}):
+    for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as handle:
-                written[name] = handle.read()
+        if name in ("streams.txt", "log.csv") or not os.path.isfile(path):
+            continue
+        if name in before and os.path.getmtime(path) == before[name]:
+            continue
+        with open(path, "rb") as handle:
+            written[name] = handle.read()
     with open(os.path.join(folder, "log.csv"), encoding="utf-8", errors="replace") as log:
         log_lines = [line.split(",", 1)[1] if "," in line else line for line in log.read().splitlines()]
     with open(os.path.join(folder, "streams.txt"), encoding="utf-8", errors="replace") as streams:

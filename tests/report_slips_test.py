@@ -32,6 +32,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
+from lumo_runs import chain, warnings  # noqa: E402
 
 LOANS = "300"
 COUNTRY = {"uk": "UK", "ned": "NED", "esp": "ESP", "bel": "BEL"}
@@ -64,14 +65,6 @@ def replaced(old, new):
     def edit(text):
         assert old in text, old
         return text.replace(old, new, 1)
-    return edit
-
-
-def joined(*edits):
-    def edit(text):
-        for one in edits:
-            text = one(text)
-        return text
     return edit
 
 
@@ -135,14 +128,14 @@ def sub_result_cases(example):
              in_result(wafof, "<SubResult>den</SubResult>", "<SubResult>Den</SubResult>"),
              error="REPORTCALCDEF,rWAFoF,SubResult Den names no Calculation before it in the report"),
         Case(example, "rWAFoF: the ratio between its sums",
-             joined(in_result(wafof, ratio, ""),
+             chain(in_result(wafof, ratio, ""),
                     in_result(wafof, "<Calculation><Code>den</Code>", ratio + "<Calculation><Code>den</Code>")),
              error="REPORTCALCDEF,rWAFoF,SubResult den names no Calculation before it in the report"),
         Case(example, "rWAFoF: a chain over a calculation without trigger",
              in_result(wafof, ratio, ratio.replace("<Code>value</Code>", "<Code>ratio</Code>") +
                        calc("value", "", "*", arg("SubResult", "ratio") + arg("Val", "1")))),
         Case(example, "rWAFoF: the sums in the other order",
-             joined(in_result(wafof, "<Calculation><Code>num</Code>", "<Calculation><Code>numX</Code>"),
+             chain(in_result(wafof, "<Calculation><Code>num</Code>", "<Calculation><Code>numX</Code>"),
                     in_result(wafof, "<Calculation><Code>den</Code>", "<Calculation><Code>num</Code>"),
                     in_result(wafof, "<Calculation><Code>numX</Code>", "<Calculation><Code>den</Code>"),
                     in_result(wafof, ratio, calc("value", "", "/", arg("SubResult", "den") +
@@ -230,28 +223,28 @@ def filter_cases(example):
         # As meant: a row filter of FilterResults that the Filters switch on
         # is the same row filter in MainResults.
         Case(example, "a row filter that Filters switch on",
-             joined(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
+             chain(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
                                "</Filter>"), filter_results(arrears)),
              same_as=meant),
         Case(example, "a ResultRef that names no row filter",
-             joined(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrear</ResultRef>"
+             chain(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrear</ResultRef>"
                                "</Filter>"), filter_results(arrears)),
              findings=[("name", f"{filter_place} big: <ResultRef>fArrear</ResultRef> names no Result of "
                                 "Model/Reports/FilterResults: it filters no loan")]),
         Case(example, "a row filter of FilterResults whose Run is FALSE",
-             joined(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
+             chain(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
                                "</Filter>"), filter_results(arrears.replace("<Run>TRUE</Run>", "<Run>FALSE</Run>"))),
              findings=[("name", f"{filter_place} big: <ResultRef>fArrears</ResultRef> names a Result of "
                                 "FilterResults whose Run is not TRUE: it filters no loan")]),
         Case(example, "a row filter of FilterResults for every scenario",
-             joined(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
+             chain(filters(switch_on + "<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef>"
                                "</Filter>"), filter_results(row_filter("fArrears", "150000", "AllScenarios"))),
              findings=[("name", place(example, "Model/Reports/FilterResults/Result fArrears/Calculations") +
                         ": Calculation keep has the Trigger StartDatarow, but the report is one of every scenario "
                         "(<ExecuteFor>AllScenarios</ExecuteFor>): it filters no loan, and its StartDatarow "
                         "calculations are never evaluated")]),
         Case(example, "a row filter switched off by the first Filter's Run",
-             joined(filters("<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef></Filter>"),
+             chain(filters("<Filter><Name>big</Name><Run>TRUE</Run><ResultRef>fArrears</ResultRef></Filter>"),
                     filter_results(arrears)),
              findings=[("name", f"{filter_place} big: <ResultRef>fArrears</ResultRef> names a row filter of "
                                 "FilterResults, but the pre-loan filter switch is off (the first Filter's Run is "
@@ -367,10 +360,6 @@ def figures(xml):
         values = re.findall(rb"<Value>(.*?)</Value>|<Value/>", result, re.S)
         out[code.group(1) if code else b""] = values
     return out
-
-
-def warnings(log_lines):
-    return [line.split(",", 3)[3] for line in log_lines if line.startswith("Warning,")]
 
 
 def ended_ok(log_lines):
