@@ -1,5 +1,6 @@
 #include "config/fields_defined_twice.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -45,6 +46,9 @@ std::vector<RepeatedField> RepeatedFields(const std::vector<std::string>& codes)
         if (isNew) fields.push_back({codes[cell], {at->second}});
         fields[entry->second].cells.push_back(cell);
     }
+    std::stable_sort(fields.begin(), fields.end(), [](const RepeatedField& a, const RepeatedField& b) {
+        return a.cells.front() < b.cells.front();
+    });
     return fields;
 }
 

@@ -26,8 +26,11 @@ bool Runs(const std::vector<int>& scenarios, int value) {
 // "scenario EXP (Value 7)", as lstStressScenarios names the value.
 std::string ScenarioText(const Assumptions& a, int value) {
     const LookupList* scenarios = a.FindFieldList("lstStressScenarios");
-    const std::vector<int>& codes = scenarios ? scenarios->ValueCodes() : std::vector<int>{};
-    const bool named = std::find(codes.begin(), codes.end(), value) != codes.end();
+    bool named = false;
+    if (scenarios != nullptr) {
+        const std::vector<int>& codes = scenarios->ValueCodes();
+        named = std::find(codes.begin(), codes.end(), value) != codes.end();
+    }
     return (named ? "scenario " + scenarios->GetNameOfValue(value) + " " : std::string("the scenario ")) + "(Value " +
            IntToString(value) + ")";
 }
