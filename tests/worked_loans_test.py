@@ -18,6 +18,8 @@ and, after it, one table headed `| figure | formula | value |`:
     branches: adjustable        where the model's list has sections: the block's
     every-loan: tests/fixtures/pages/ita/tape.py
     every-loan: tests/fixtures/pages/ita/tape.py --other   (as many as needed)
+    every-loan-scenarios: all   optional: the every-loan runs held to every
+                                scenario's result file, not the block's alone
     ```
 
     | figure | formula | value |
@@ -50,7 +52,9 @@ block's `tape` command, that writes the tape the configuration reads (and
 may set assumptions of the copy's configuration); its loans, listed in it
 with the branches each takes, are chosen to take every branch of the
 formulas. Every row is worked out for every loan of each such tape and
-each figure that is a column is held to the loan's row of the run: a
+each figure that is a column is held to the loan's row of the run (of
+every scenario the run writes, with `every-loan-scenarios: all`, the
+formulas reading `scenario` as each one's Value): a
 formula that is wrong for any loan, or that cannot be worked out for one,
 fails. So does a branch that no loan of the runs takes: each arm of an
 `x if test else y`; each argument of a `min` or `max` of several (taken
