@@ -44,6 +44,11 @@ struct CountryClasses {
     // whatever the loans hold, checked before the first loan
     // (engine/step_reads_check.h). Empty for a model that declares none.
     std::function<StepReads()> requiredReads{};
+    // The number of scenario values, from 0, that the model's per-scenario
+    // figures hold (0: a model without them). A larger value ends the run
+    // with the model's own text when its scenario starts; the check of the
+    // tables by scenario leaves it to that.
+    int scenarioValuesWithFigures = 0;
     // True when the steps that the pipeline runs loan after loan or group
     // after group (PrepareLoan, CalcGroupSumMthlyIntPmt,
     // CalcPropertyGroupCLTV, the recovery steps, CheckLoanEligibility,

@@ -75,7 +75,8 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     // What the steps of the running scenarios read is there before the
     // first loan, not missed in the scenario that first reads it.
     const CountryClasses* classes = country_registry::Find(modelCode);
-    CheckStepReads(a, classes && classes->requiredReads ? classes->requiredReads() : StepReads{}, scenarios);
+    CheckStepReads(a, classes && classes->requiredReads ? classes->requiredReads() : StepReads{}, scenarios,
+                   classes ? classes->scenarioValuesWithFigures : 0);
     a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.

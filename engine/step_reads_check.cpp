@@ -108,15 +108,11 @@ std::optional<Extent> ExtentOf(const AssumptionMember& member, int dimension) {
 }
 
 std::string CellToGive(int dimension, int value) {
-    static const char* const kTags[] = {"IDX1", "IDX2", "IDX3"};
-    std::string cell = "<Cell>";
-    for (int d = 0; d <= dimension; ++d)
-        cell += std::string("<") + kTags[d] + ">" + (d == dimension ? IntToString(value) : std::string("...")) +
-                "</" + kTags[d] + ">";
-    cell += "<Value>...</Value></Cell>";
-    if (dimension == 1) cell += " for each IDX1";
-    if (dimension == 2) cell += " for each IDX1 and IDX2";
-    return cell;
+    const std::string v = IntToString(value);
+    if (dimension == 0) return "<Cell><IDX1>" + v + "</IDX1><Value>...</Value></Cell>";
+    if (dimension == 1) return "<Cell><IDX1>...</IDX1><IDX2>" + v + "</IDX2><Value>...</Value></Cell> for each IDX1";
+    return "<Cell><IDX1>...</IDX1><IDX2>...</IDX2><IDX3>" + v +
+           "</IDX3><Value>...</Value></Cell> for each IDX1 and IDX2";
 }
 
 // A table read at the scenario value in its dimension `dimension`; one
@@ -148,7 +144,8 @@ void CheckTable(const Assumptions& a, const ScenarioTable& table, const std::vec
 
 }  // namespace
 
-void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::vector<int>& scenarios) {
+void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::vector<int>& scenarios,
+                    int scenarioValuesWithFigures) {
     std::vector<ScenarioTable> tables;
     std::set<std::string> declaredTables;
     for (const StepRead& read : declared) {
@@ -172,5 +169,8 @@ void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::
             tables.push_back({std::string(entry.name), dimension, what, false});
         }
     }
-    for (const ScenarioTable& table : tables) CheckTable(a, table, scenarios);
+    std::vector<int> withFigures;
+    for (const int value : scenarios)
+        if (scenarioValuesWithFigures == 0 || value < scenarioValuesWithFigures) withFigures.push_back(value);
+    for (const ScenarioTable& table : tables) CheckTable(a, table, withFigures);
 }

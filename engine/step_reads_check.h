@@ -23,5 +23,9 @@ class Assumptions;
 // ..." for a declared list or spectrum that Lists does not give;
 // std::out_of_range "ASSUMPTION,<table>: it has no cell of scenario <name>
 // (Value <v>), a scenario the run runs and ..." for a table without the
-// cell of a scenario of `scenarios` (the values the run runs).
-void CheckStepReads(const Assumptions& assumptions, const StepReads& declared, const std::vector<int>& scenarios);
+// cell of a scenario of `scenarios` (the values the run runs). A value of
+// `scenarioValuesWithFigures` or more (when that is not 0) is one the
+// model's per-scenario figures do not hold: its tables are left to the
+// model's own refusal of the value.
+void CheckStepReads(const Assumptions& assumptions, const StepReads& declared, const std::vector<int>& scenarios,
+                    int scenarioValuesWithFigures = 0);

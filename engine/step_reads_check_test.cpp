@@ -46,9 +46,10 @@ public:
 };
 
 // The failure text of the check; empty when it passes.
-std::string Failure(const Set& set, const StepReads& declared, const std::vector<int>& scenarios) {
+std::string Failure(const Set& set, const StepReads& declared, const std::vector<int>& scenarios,
+                    int scenarioValuesWithFigures = 0) {
     try {
-        CheckStepReads(set, declared, scenarios);
+        CheckStepReads(set, declared, scenarios, scenarioValuesWithFigures);
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -106,6 +107,9 @@ TEST(StepReadsCheck, ATableByScenarioTheConfigurationGivesNeedsTheCellOfEveryRun
     set.aDefaultTable = {std::vector<double>(8, 0.0)};
     EXPECT_EQ(Failure(set, {}, {1, 9}).substr(0, 67),
               "ASSUMPTION,aDefaultScen: it has no cell of the scenario (Value 9), ");
+    // A value the model's per-scenario figures do not hold is the model's
+    // own refusal, not a cell to give.
+    EXPECT_EQ(Failure(set, {}, {1, 9}, 8), "");
 }
 
 TEST(StepReadsCheck, ADeclaredTableIsReadEvenWhenTheConfigurationLeavesItOut) {

@@ -30,6 +30,7 @@ CountryClasses EdwCountryClasses() {
     // pool through the ordered sums (families/common/pool_sums.h); its keys,
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AssumptionsEDW::kScenarioValues;
     classes.requiredReads = family_reads::EdwAndUkp;
     return classes;
 }

@@ -31,6 +31,7 @@ CountryClasses UkpCountryClasses() {
     // pool through the ordered sums (families/common/pool_sums.h); its keys,
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AssumptionsUKP::kScenarioValues;
     classes.requiredReads = family_reads::EdwAndUkp;
     return classes;
 }
