@@ -170,6 +170,14 @@ const AssumptionListEntry* AssumptionList::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::string_view AssumptionList::DimensionText(std::string_view indexes, int dimension) {
+    const std::string tag = "IDX" + std::to_string(dimension + 1);
+    const std::size_t at = indexes.find(tag);
+    if (at == std::string_view::npos) return {};
+    const std::size_t next = indexes.find("IDX", at + tag.size());
+    return indexes.substr(at, next == std::string_view::npos ? next : next - at);
+}
+
 std::string AssumptionList::AbsentText(const AssumptionListEntry& entry, const std::string& held) {
     // The binders cannot tell what a map that a hook of the set takes holds;
     // one the configuration does not give holds nothing.

@@ -124,6 +124,7 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         }
     }
     if (!notes) return;
+    if (fields > notes->widestLine) notes->widestLine = fields;
     if (fields < count) notes->shortLines.Add(place);
     // The last column takes its field up to the next comma; the fields after
     // it are not read.

@@ -36,6 +36,7 @@ void MergeEach(std::vector<RowPlaces>& notes, const std::vector<RowPlaces>& othe
 }  // namespace
 
 void RowReadNotes::Merge(const RowReadNotes& other) {
+    if (other.widestLine > widestLine) widestLine = other.widestLine;
     shortLines.Merge(other.shortLines);
     longLines.Merge(other.longLines);
     headerLines.Merge(other.headerLines);

@@ -50,6 +50,9 @@ private:
 };
 
 struct RowReadNotes {
+    // The most fields a line gave the table's input columns (at most their
+    // number).
+    std::size_t widestLine = 0;
     RowPlaces shortLines;
     RowPlaces longLines;
     RowPlaces headerLines;

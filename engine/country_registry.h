@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "config/step_reads.h"
+
 class Assumptions;
 class AlgoState;
 class AlgoCountryBaseSuper;
@@ -38,6 +40,15 @@ struct CountryClasses {
     // other outputs before it writes anything. Empty for a model that writes
     // none.
     std::function<std::vector<std::string>(const Assumptions&, const std::string& logicalGroup)> ownOutputFiles{};
+    // What the model's steps read of Lists and of its tables by scenario
+    // whatever the loans hold, checked before the first loan
+    // (engine/step_reads_check.h). Empty for a model that declares none.
+    std::function<StepReads()> requiredReads{};
+    // The number of scenario values, from 0, that the model's per-scenario
+    // figures hold (0: a model without them). A larger value ends the run
+    // with the model's own text when its scenario starts; the check of the
+    // tables by scenario leaves it to that.
+    int scenarioValuesWithFigures = 0;
     // True when the steps that the pipeline runs loan after loan or group
     // after group (PrepareLoan, CalcGroupSumMthlyIntPmt,
     // CalcPropertyGroupCLTV, the recovery steps, CheckLoanEligibility,

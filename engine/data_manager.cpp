@@ -17,6 +17,7 @@
 #include <xxhash.h>
 
 #include "config/assumptions.h"
+#include "config/fields_defined_twice.h"
 #include "config/name_findings.h"
 #include "core/data_container.h"
 #include "core/lookup_list.h"
@@ -467,8 +468,13 @@ void DataManager::CheckFilesUnchanged(bool fromCache) const {
 void DataManager::ReadDataAll(int dataFileIndex, int chunkIndex, LogicalGroups* groups, AlgoManager& manager) {
     const bool note = NotesChunk(chunkIndex);
     ReadLoans(dataFileIndex, ChunkLoans(chunkIndex), groups, manager, false, true, note);
-    if (note && notedChunks_ == ChunkCount())
+    if (note && notedChunks_ == ChunkCount()) {
         findings_->TellTape(*tape_, inputOverridePath_, calculatedOverridePath_, notes_);
+        // Once the whole tape is read: a field defined twice whose binding
+        // definition the tape has no cell for.
+        RefuseFieldsPastTheTape(notes_.inputNames, notes_.rows.widestLine, tape_->Path(),
+                                name_findings::CountryPlace(manager.GetAssumptions()->countryCode_));
+    }
     if (chunkIndex + 1 < ChunkCount()) return;
     // A tape of one chunk is read again by the second pass into the same
     // storage: its pages are not faulted in twice. The first pass's peak

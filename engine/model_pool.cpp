@@ -21,6 +21,7 @@
 #include "engine/loan_cache.h"
 #include "engine/model.h"
 #include "engine/report_set_reader.h"
+#include "engine/step_reads_check.h"
 #include "core/parallel_groups.h"
 #include "results/result_catalog.h"
 
@@ -71,6 +72,11 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
     a.scenariosRun_ = scenarios;
+    // What the steps of the running scenarios read is there before the
+    // first loan, not missed in the scenario that first reads it.
+    const CountryClasses* classes = country_registry::Find(modelCode);
+    CheckStepReads(a, classes && classes->requiredReads ? classes->requiredReads() : StepReads{}, scenarios,
+                   classes ? classes->scenarioValuesWithFigures : 0);
     a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.

@@ -9,6 +9,7 @@
 #include "config/data_file_check.h"
 #include "config/definition_names.h"
 #include "config/field_definition_list.h"
+#include "config/fields_defined_twice.h"
 #include "config/name_findings.h"
 #include "config/scenario_check.h"
 #include "core/data_container.h"
@@ -76,5 +77,6 @@ void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const 
     // A calculated field given twice is refused before any loan is read.
     configuration.CalculatedFields(modelCode);
     ReportDefinitionNames(definitions, assumptions, where);
+    NameFieldsDefinedTwice(definitions, where);
     if (table) ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
 }

@@ -101,6 +101,11 @@ ResultFunctorExpr* CreateFunctor(ReportArgumentSource& source, ExpressionNodes& 
                     break;
             }
         }
+        // An operator short of its operands would be evaluated without them,
+        // and arguments past its last would be ignored.
+        const std::string slip = ArgumentCountSlip(
+            keyword, static_cast<int>(args.size()), !args.empty() && args.front().kind == Argument::Kind::kVar);
+        if (!slip.empty()) throw ReportArgumentError("argument count", "Calculation " + calcCode + ": " + slip);
     } catch (const ReportArgumentError& error) {
         throw ReportArgumentError("REPORTCALCDEF," + calcCode + "," + keyword, error.Argument());
     } catch (...) {

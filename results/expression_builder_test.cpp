@@ -185,6 +185,33 @@ TEST_F(Builder, ResultArgumentsReachEarlierReports) {
     EXPECT_EQ(root->GetResult(), 42);
 }
 
+// An operator given fewer arguments than it takes would be evaluated
+// without its operands; one given more would ignore the rest. Either is a
+// definition error that names the calculation, the operator and the counts,
+// a nested operator as well.
+TEST_F(Builder, ArgumentCountsOutsideAnOperatorsAreRefused) {
+    const struct {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<Calculation><Code>v</Code><Operator>/</Operator><Args><Arg><Val>1</Val></Arg></Args></Calculation>",
+         "REPORTCALCDEF,v,/: Calculation v: the operator / takes 2 arguments, and its Args give 1"},
+        {"<Calculation><Code>v</Code><Operator>+</Operator><Args><Arg><Var>bal</Var></Arg><Arg><Operator>ROUND"
+         "</Operator><Args><Arg><Var>bal</Var></Arg></Args></Arg></Args></Calculation>",
+         "REPORTCALCDEF,v,+: Calculation v: the operator ROUND takes 2 arguments, and its Args give 1"},
+        {"<Calculation><Code>v</Code><Operator>IIF</Operator><Args><Arg><Val>1</Val><Val>2</Val><Val>3</Val>"
+         "<Val>4</Val></Arg></Args></Calculation>",
+         "REPORTCALCDEF,v,IIF: Calculation v: the operator IIF takes 3 arguments, and its Args give 4"},
+        {"<Calculation><Code>v</Code><Operator>LISTSUM</Operator><Args><Arg><List>lstX</List><Var>bal</Var></Arg>"
+         "</Args></Calculation>",
+         "REPORTCALCDEF,v,LISTSUM: Calculation v: the operator LISTSUM takes 2 arguments when the first is a Var "
+         "and 3 otherwise, and its Args give 2, the first not a Var"},
+        {"<Calculation><Code>v</Code><Operator>SUM</Operator><Args/></Calculation>",
+         "REPORTCALCDEF,v,SUM: Calculation v: the operator SUM takes 1 argument, and its Args give 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Failure(c.xml), c.text) << c.xml;
+}
+
 // An argument that names nothing of what the run has is named with what it
 // is not: a getter or assumption name that differs only in letter case
 // from one is named with it.

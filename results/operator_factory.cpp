@@ -15,58 +15,64 @@ namespace {
 
 using Maker = std::unique_ptr<ResultFunctorExpr> (*)();
 
+struct Entry {
+    std::string_view keyword;
+    Maker make;
+    ArgumentCounts counts;
+};
+
 template <class T>
 std::unique_ptr<ResultFunctorExpr> Make() {
     return std::make_unique<T>();
 }
 
-const std::vector<std::pair<std::string_view, Maker>>& Table() {
-    static const std::vector<std::pair<std::string_view, Maker>> table = {
-        {"SUM", Make<ResultFunctorExprSum>},
-        {"*", Make<ResultFunctorExprMult>},
-        {"/", Make<ResultFunctorExprDiv>},
-        {"LISTSUM", Make<ResultFunctorExprListSum>},
-        {"SPECTRUMSUM", Make<ResultFunctorExprSpectrumSum>},
-        {"IIF", Make<ResultFunctorExprIIF>},
-        {"IIFEQUAL", Make<ResultFunctorExprIIFEqual>},
-        {"IN", Make<ResultFunctorExprIN>},
-        {"NOT", Make<ResultFunctorExprNOT>},
-        {"GT", Make<ResultFunctorExprGT>},
-        {"LT", Make<ResultFunctorExprLT>},
-        {"OR", Make<ResultFunctorExprOR>},
-        {"MAX", Make<ResultFunctorExprMax>},
-        {"MIN", Make<ResultFunctorExprMin>},
-        {"-", Make<ResultFunctorExprDiff>},
-        {"+", Make<ResultFunctorExprAddition>},
-        {"AND", Make<ResultFunctorExprAND>},
-        {"GETDATE", Make<ResultFunctorGetDate>},
-        {"FIRSTIF", Make<ResultFunctorExprFirstIf>},
-        {"LISTFIRSTIF", Make<ResultFunctorExprListFirstIf>},
-        {"SPECTRUMFIRSTIF", Make<ResultFunctorExprSpectrumFirstIf>},
-        {"ISNULL", Make<ResultFunctorExprIsNull>},
-        {"ISVALUEBYOMISSION", Make<ResultFunctorExprIsValueByOmission>},
-        {"TOP", Make<ResultFunctorExprTop>},
-        {"GETASSUMPTION", Make<ResultFunctorExprGetAssumption>},
-        {"CONVERTIF", Make<ResultFunctorExprConvertIf>},
-        {"=", Make<ResultFunctorExprEqual>},
-        {"AMORTSET", Make<ResultFunctorExprAmortSet>},
-        {"AMORTSETCOMMON", Make<ResultFunctorExprAmortSetCommon>},
-        {"SUMLISTITEMS", Make<ResultFunctorExprSumLstItms>},
-        {"NEWSUMLISTITEMS", Make<ResultFunctorExprNewSumLstItms>},
-        {"SUMPRODUCTLISTITEMS", Make<ResultFunctorExprSumProductLstItms>},
-        {"SUMSPECTRUMITEMS", Make<ResultFunctorExprSumSpecItms>},
-        {"MAXIMUM", Make<ResultFunctorExprMaximum>},
-        {"MINIMUM", Make<ResultFunctorExprMinimum>},
-        {"ACTIONSORT", Make<ResultFunctorActionSort>},
-        {"ACTIONTOPLIST", Make<ResultFunctorActionTopList>},
-        {"CEILING", Make<ResultFunctorExprCeiling>},
-        {"ROUNDUP", Make<ResultFunctorExprRoundUp>},
-        {"ROUND", Make<ResultFunctorExprRound>},
-        {"TRANSPOSESCENARIOS", Make<ResultFunctorExprTransposToScenarios>},
-        {"MAPRESULT", Make<ResultFunctorExprMapResult>},
-        {"SCALARTOMATRIX1D", Make<ResultFunctorExprAppendResults>},
-        {"INTERPOLATE", Make<ResultFunctorExprInterpolate>},
-        {"ADJUST", Make<ResultFunctorExprAdjValue>},
+const std::vector<Entry>& Table() {
+    static const std::vector<Entry> table = {
+        {"SUM", Make<ResultFunctorExprSum>, {1, 1}},
+        {"*", Make<ResultFunctorExprMult>, {2, 2}},
+        {"/", Make<ResultFunctorExprDiv>, {2, 2}},
+        {"LISTSUM", Make<ResultFunctorExprListSum>, {2, 3, kByFirstArgument}},
+        {"SPECTRUMSUM", Make<ResultFunctorExprSpectrumSum>, {3, 3}},
+        {"IIF", Make<ResultFunctorExprIIF>, {3, 3}},
+        {"IIFEQUAL", Make<ResultFunctorExprIIFEqual>, {4, 4}},
+        {"IN", Make<ResultFunctorExprIN>, {1, kAnyNumber}},
+        {"NOT", Make<ResultFunctorExprNOT>, {1, 1}},
+        {"GT", Make<ResultFunctorExprGT>, {2, 2}},
+        {"LT", Make<ResultFunctorExprLT>, {2, 2}},
+        {"OR", Make<ResultFunctorExprOR>, {2, 2}},
+        {"MAX", Make<ResultFunctorExprMax>, {1, 1}},
+        {"MIN", Make<ResultFunctorExprMin>, {1, 1}},
+        {"-", Make<ResultFunctorExprDiff>, {2, 2}},
+        {"+", Make<ResultFunctorExprAddition>, {2, 2}},
+        {"AND", Make<ResultFunctorExprAND>, {2, 2}},
+        {"GETDATE", Make<ResultFunctorGetDate>, {2, 2}},
+        {"FIRSTIF", Make<ResultFunctorExprFirstIf>, {2, 2}},
+        {"LISTFIRSTIF", Make<ResultFunctorExprListFirstIf>, {3, 3}},
+        {"SPECTRUMFIRSTIF", Make<ResultFunctorExprSpectrumFirstIf>, {4, 4}},
+        {"ISNULL", Make<ResultFunctorExprIsNull>, {1, 1}},
+        {"ISVALUEBYOMISSION", Make<ResultFunctorExprIsValueByOmission>, {1, 1}},
+        {"TOP", Make<ResultFunctorExprTop>, {2, 4}},
+        {"GETASSUMPTION", Make<ResultFunctorExprGetAssumption>, {1, 3}},
+        {"CONVERTIF", Make<ResultFunctorExprConvertIf>, {3, 3}},
+        {"=", Make<ResultFunctorExprEqual>, {2, 2}},
+        {"AMORTSET", Make<ResultFunctorExprAmortSet>, {6, 6}},
+        {"AMORTSETCOMMON", Make<ResultFunctorExprAmortSetCommon>, {2, 2}},
+        {"SUMLISTITEMS", Make<ResultFunctorExprSumLstItms>, {2, 2}},
+        {"NEWSUMLISTITEMS", Make<ResultFunctorExprNewSumLstItms>, {2, 2}},
+        {"SUMPRODUCTLISTITEMS", Make<ResultFunctorExprSumProductLstItms>, {3, 3}},
+        {"SUMSPECTRUMITEMS", Make<ResultFunctorExprSumSpecItms>, {2, 3}},
+        {"MAXIMUM", Make<ResultFunctorExprMaximum>, {2, 2}},
+        {"MINIMUM", Make<ResultFunctorExprMinimum>, {2, 2}},
+        {"ACTIONSORT", Make<ResultFunctorActionSort>, {4, 4}},
+        {"ACTIONTOPLIST", Make<ResultFunctorActionTopList>, {3, 3}},
+        {"CEILING", Make<ResultFunctorExprCeiling>, {2, 2}},
+        {"ROUNDUP", Make<ResultFunctorExprRoundUp>, {2, 2}},
+        {"ROUND", Make<ResultFunctorExprRound>, {2, 2}},
+        {"TRANSPOSESCENARIOS", Make<ResultFunctorExprTransposToScenarios>, {1, 1}},
+        {"MAPRESULT", Make<ResultFunctorExprMapResult>, {2, 2}},
+        {"SCALARTOMATRIX1D", Make<ResultFunctorExprAppendResults>, {0, kAnyNumber}},
+        {"INTERPOLATE", Make<ResultFunctorExprInterpolate>, {1, 1}},
+        {"ADJUST", Make<ResultFunctorExprAdjValue>, {2, 2}},
     };
     return table;
 }
@@ -76,7 +82,7 @@ const std::vector<std::pair<std::string_view, Maker>>& Table() {
 const std::vector<std::string_view>& OperatorKeywords() {
     static const std::vector<std::string_view> keywords = [] {
         std::vector<std::string_view> out;
-        for (const auto& entry : Table()) out.push_back(entry.first);
+        for (const Entry& entry : Table()) out.push_back(entry.keyword);
         return out;
     }();
     return keywords;
@@ -91,8 +97,37 @@ bool AccumulatesOverLoans(std::string_view keyword) {
     return false;
 }
 
-std::unique_ptr<ResultFunctorExpr> CreateOperator(std::string_view keyword) {
-    for (const auto& [name, make] : Table())
-        if (name == keyword) return make();
+namespace {
+
+const Entry& EntryOf(std::string_view keyword) {
+    for (const Entry& entry : Table())
+        if (entry.keyword == keyword) return entry;
     throw std::runtime_error("ResultFunctorbase - unknown operation: " + std::string(keyword));
+}
+
+std::string Arguments(int count) { return std::to_string(count) + (count == 1 ? " argument" : " arguments"); }
+
+}  // namespace
+
+std::unique_ptr<ResultFunctorExpr> CreateOperator(std::string_view keyword) { return EntryOf(keyword).make(); }
+
+ArgumentCounts ArgumentCountsOf(std::string_view keyword) { return EntryOf(keyword).counts; }
+
+std::string ArgumentCountSlip(std::string_view keyword, int count, bool firstIsVar) {
+    const ArgumentCounts counts = ArgumentCountsOf(keyword);
+    const std::string given = ", and its Args give " + std::to_string(count);
+    const std::string op = "the operator " + std::string(keyword) + " takes ";
+    if (counts.byFirstArgument) {
+        if (count > 0 && count == (firstIsVar ? counts.least : counts.most)) return {};
+        return op + Arguments(counts.least) + " when the first is a Var and " + std::to_string(counts.most) +
+               " otherwise" + given + (count == 0 ? "" : firstIsVar ? ", the first a Var" : ", the first not a Var");
+    }
+    const bool under = count < counts.least;
+    const bool over = counts.most != kAnyNumber && count > counts.most;
+    if (!under && !over) return {};
+    if (counts.most == kAnyNumber) return op + Arguments(counts.least) + " or more" + given;
+    if (counts.least == counts.most) return op + Arguments(counts.least) + given;
+    if (counts.most == counts.least + 1)
+        return op + std::to_string(counts.least) + " or " + Arguments(counts.most) + given;
+    return op + std::to_string(counts.least) + " to " + Arguments(counts.most) + given;
 }

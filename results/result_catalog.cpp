@@ -3,6 +3,7 @@
 #include "config/execute_for.h"
 #include "config/name_findings.h"
 #include "results/operator_factory.h"
+#include "results/text_getter_reads.h"
 
 #include <cmath>
 #include <iostream>
@@ -140,6 +141,7 @@ void ResultCatalog::ReadReport(const report_definitions::Report& definition) {
             report->AddCalculation(tree, item.trigger, item.code, reportScenario);
         }
     }
+    CheckTextGetterReads(definition);
     NameLoanSumsWithoutTrigger(definition);
     AddResultAlgo(std::move(report), code);
 }

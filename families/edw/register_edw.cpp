@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "families/common/family_driver.h"
+#include "families/common/family_required_reads.h"
 #include "families/edw/algo_country_base_edw.h"
 #include "families/edw/algo_manager_edw.h"
 
@@ -29,6 +30,8 @@ CountryClasses EdwCountryClasses() {
     // pool through the ordered sums (families/common/pool_sums.h); its keys,
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AssumptionsEDW::kScenarioValues;
+    classes.requiredReads = family_reads::EdwAndUkp;
     return classes;
 }
 

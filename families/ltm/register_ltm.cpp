@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "families/common/family_driver.h"
+#include "families/common/family_required_reads.h"
 #include "families/ltm/algo_country_base_ltm.h"
 #include "families/ltm/algo_manager_ltm.h"
 
@@ -28,6 +29,7 @@ CountryClasses LtmCountryClasses() {
     // pool through the ordered sums (families/common/pool_sums.h); its keys,
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
+    classes.requiredReads = family_reads::RatingScale;
     return classes;
 }
 

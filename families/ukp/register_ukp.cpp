@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "families/common/family_driver.h"
+#include "families/common/family_required_reads.h"
 #include "families/ukp/algo_country_base_ukp.h"
 #include "families/ukp/algo_manager_ukp.h"
 #include "families/ukp/algo_state_ukp.h"
@@ -30,6 +31,8 @@ CountryClasses UkpCountryClasses() {
     // pool through the ordered sums (families/common/pool_sums.h); its keys,
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AssumptionsUKP::kScenarioValues;
+    classes.requiredReads = family_reads::EdwAndUkp;
     return classes;
 }
 

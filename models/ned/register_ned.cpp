@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "models/ned/algo_ned.h"
+#include "models/ned/algo_state_ned.h"
 
 CountryClasses NedCountryClasses() {
     CountryClasses classes;
@@ -27,6 +28,7 @@ CountryClasses NedCountryClasses() {
     // The Dutch steps write only the rows of their borrower; the guarantee
     // sums go through the ordered sums of the parallel loops.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AlgoStateNED::kScenarioValues;
     return classes;
 }
 

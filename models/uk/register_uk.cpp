@@ -6,6 +6,7 @@
 #include "models/uk/register_uk.h"
 
 #include "models/uk/algo_uk.h"
+#include "models/uk/algo_state_uk.h"
 
 CountryClasses UkCountryClasses() {
     CountryClasses classes;
@@ -25,6 +26,7 @@ CountryClasses UkCountryClasses() {
     // The UK's group steps keep to their own rows; its pool sums go through
     // the ordered and block sums of the parallel loops.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AlgoStateUK::kScenarioRows;
     return classes;
 }
 

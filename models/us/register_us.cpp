@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "models/us/algo_us.h"
+#include "models/us/algo_state_us.h"
 
 CountryClasses UsCountryClasses() {
     CountryClasses classes;
@@ -24,6 +25,7 @@ CountryClasses UsCountryClasses() {
     // The US steps write only their own loan's row; the pool figures of the
     // loss severity are taken in loan order, after the loop.
     classes.groupStepsRunInParallel = true;
+    classes.scenarioValuesWithFigures = AlgoStateUS::kScenarios;
     // A loan the US checks exclude keeps its row in the chunk, with balance
     // 0, for the later scenarios: the reports leave it out, so that it is in
     // no pool figure (its severity over a zero balance is no number).

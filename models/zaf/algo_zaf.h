@@ -34,8 +34,9 @@ public:
     // Remembers in the assumption set whether the scenario is the chunk's first.
     void PrepareScenario(bool isFirstScenario) override;
     // Refuses, before the first loan, what every loan would fail on: a run
-    // date before the index table (models/common/run_date_check.h), and a
-    // scenario of the run that a vector by scenario the recovery reads lacks.
+    // date before the index table (models/common/run_date_check.h). (The
+    // vectors by scenario the recovery reads are the registration's
+    // required reads.)
     void CheckRequiredAssumptions() override;
 
     // Every group is one loan id.
@@ -135,10 +136,6 @@ protected:
     bool DebtReviewDisapplied(int row) const;
 
 private:
-    // The refusal of a running scenario that a vector by scenario the
-    // recovery step reads for every loan lacks (CheckRequiredAssumptions).
-    void RefuseScenariosWithoutRecoveryCells() const;
-
     AssumptionsZAF* southAfrica_;
     AlgoStateZAF* state_;
     DataContainerZAF* zafTable_ = nullptr;

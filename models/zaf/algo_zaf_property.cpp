@@ -24,7 +24,6 @@ void AlgoZAF::CheckRequiredAssumptions() {
                              QuarterPosition(a.aDateRun.GetDayNumber(), a.aIndexStartDate.GetYear(),
                                              a.aIndexStartDate.GetQuarter()),
                              "quarter");
-    RefuseScenariosWithoutRecoveryCells();
 }
 
 void AlgoZAF::CalcPropIndex(int row) {

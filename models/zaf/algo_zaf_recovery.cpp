@@ -14,35 +14,6 @@
 #include "engine/algo_step_checks.h"
 #include "models/zaf/algo_zaf.h"
 
-void AlgoZAF::RefuseScenariosWithoutRecoveryCells() const {
-    const AssumptionsZAF& a = SouthAfrica();
-    // The vectors by scenario that the recovery step reads for every loan.
-    const struct {
-        const std::vector<double>& table;
-        const char* name;
-    } byScenario[] = {{a.aMVDTable, "aMVDTable"},
-                      {a.aForeclosureSellingCost, "aForeclosureSellingCost"},
-                      {a.aForeClosureCostFloor, "aForeClosureCostFloor"},
-                      {a.aPropertySaleTiming, "aPropertySaleTiming"}};
-    const LookupList* scenarios = a.FindLookupList("lstStressScenarios");
-    for (const int s : a.scenariosRun_) {
-        for (const auto& [table, name] : byScenario) {
-            try {
-                TableEntry(table, s, name, 0);
-            } catch (const std::out_of_range&) {
-                const std::string scenario =
-                    (scenarios != nullptr ? "scenario " + scenarios->GetNameOfValue(s) + " (Value " : "(Value ") +
-                    std::to_string(s) + ")";
-                throw std::out_of_range(std::string("ASSUMPTION,") + name + ": it has no cell of " + scenario +
-                                        ", a scenario the run runs and whose recovery every loan reads from it: "
-                                        "the run stops before its first loan; give <Cell><IDX1>" +
-                                        std::to_string(s) + "</IDX1><Value>...</Value></Cell> in " + name +
-                                        ", or set that StressScenario's Run to FALSE");
-            }
-        }
-    }
-}
-
 void AlgoZAF::CalcMVDHits(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();

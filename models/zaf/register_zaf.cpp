@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "models/zaf/register_zaf.h"
 
@@ -27,6 +28,14 @@ CountryClasses ZafCountryClasses() {
     };
     // Every South African step writes only its own loan's row.
     classes.groupStepsRunInParallel = true;
+    // The vectors by scenario that the recovery step reads for every loan.
+    classes.requiredReads = [] {
+        constexpr std::string_view kEveryLoan = "whose recovery every loan reads from it";
+        return StepReads{{StepRead::Kind::kTable, "aMVDTable", 0, 0, kEveryLoan},
+                         {StepRead::Kind::kTable, "aForeclosureSellingCost", 0, 0, kEveryLoan},
+                         {StepRead::Kind::kTable, "aForeClosureCostFloor", 0, 0, kEveryLoan},
+                         {StepRead::Kind::kTable, "aPropertySaleTiming", 0, 0, kEveryLoan}};
+    };
     return classes;
 }
 
