@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "config/assumptions.h"
+#include "config/fixed_texts.h"
+#include "config/name_findings.h"
 #include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
@@ -70,6 +72,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
+    NameMissingFixedTexts(a);
     a.scenariosRun_ = scenarios;
     a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
@@ -106,6 +109,11 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
+    if (mode == 0)
+        unwrittenResults_.Tell(outputs_, configParser_->CalculatedFields(modelCode),
+                               name_findings::CountryPlace(a.countryCode_));
+    else
+        unwrittenResults_.RemoveAtCommit(outputs_);
     // A pool without a loan (its tapes empty) has the model write none of
     // its own files: an earlier run's would stand beside this run's log.
     if (mode == 0 && firstChunk) {
