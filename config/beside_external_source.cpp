@@ -85,9 +85,11 @@ void Assumptions::NameEntriesBesideFile(const std::string& name, int code, int c
                           (code == 11 ? value_reading::Element("Key2", entry.key2) : std::string()) + ")");
     }
     std::string text = at + ": " + (entries == 1 ? "it is" : "they are") + " stored first and the lines of " + path +
-                       " after " + (entries == 1 ? "it" : "them") + ", a line replacing the value of a key it gives too";
+                       " after " + (entries == 1 ? "it" : "them") +
+                       ", a line replacing the value of a key it gives too";
     if (ignored.empty()) {
-        text += entries == 1 ? ": the file does not give its key: it is read" : ": the file gives none of their keys: each is read";
+        text += entries == 1 ? ": the file does not give its key: it is read"
+                             : ": the file gives none of their keys: each is read";
     } else {
         text += ": the file gives the key" + std::string(ignored.size() == 1 ? " of " : "s of ");
         for (std::size_t i = 0; i < ignored.size(); ++i)

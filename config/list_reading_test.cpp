@@ -185,9 +185,10 @@ TEST_F(ListReading, AnEmptyOrInvisibleNameIsRefused) {
     // A Code is refused alike; an item's Value is no name, and keeps what it holds.
     const ConfigElement root = xml.Read(
         "<LumoConfig><Country><Code>UK</Code><Lists><List><Code>lstY\xC2\xA0</Code><Items><Item><Name>A</Name>"
-        "<ID>1</ID><Value>A\xC2\xA0B</Value></Item></Items></List><List><Code>lstZ</Code><Items><Item><Name>A"
-        "</Name><ID>1</ID><Value>A\xC2\xA0B</Value></Item></Items></List></Lists></Country></LumoConfig>");
-    const std::vector<ConfigElement> lists = SelectedCountry(root, CountryModelCode("UK")).Child("Lists").Children("List");
+        "<ID>1</ID><Value>A\xC2\xA0" "B</Value></Item></Items></List><List><Code>lstZ</Code><Items><Item><Name>A"
+        "</Name><ID>1</ID><Value>A\xC2\xA0" "B</Value></Item></Items></List></Lists></Country></LumoConfig>");
+    const std::vector<ConfigElement> lists =
+        SelectedCountry(root, CountryModelCode("UK")).Child("Lists").Children("List");
     try {
         ReadList(lists.front());
         ADD_FAILURE() << "not refused";

@@ -40,7 +40,9 @@ void UnwrittenResults::Tell(lumo::files::RunFiles& outputs,
     for (std::size_t i = 0; i < shown; ++i) files += (i == 0 ? "" : paths_.size() == 2 ? " and " : ", ") + paths_[i];
     if (paths_.size() > shown) files += " and " + LongToString(static_cast<long>(paths_.size() - shown)) + " more";
     const std::string text = why + ": the loans' rows have no column, so no result file is written (" + files +
-                             "), and an earlier run's files of " + (paths_.size() == 1 ? "this name go" : "these names go") +
+                             "), and " +
+                             (paths_.size() == 1 ? "an earlier run's file of this name goes"
+                                                 : "an earlier run's files of these names go") +
                              "; give the columns to write in RunOptions/CalculatedFields, each with "
                              "<IsVisible>TRUE</IsVisible>";
     rmbs::logWriter::WriteDebugRecord("Warning", "UnwrittenResults::Tell", __LINE__, text);

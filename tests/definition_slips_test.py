@@ -64,7 +64,8 @@ def without_other_case():
     loan, whatever the run then does with a loan whose postcode the list
     lacks."""
     case = Case("ukp", "the postcode item Other in capitals",
-                {"config.xml": sub(r"(<Code>lstPostcode</Code><Items>(?:(?!</List>).)*?)<Name>Other</Name>", r"\1<Name>OTHER</Name>")})
+                {"config.xml": sub(r"(<Code>lstPostcode</Code><Items>(?:(?!</List>).)*?)<Name>Other</Name>",
+                                   r"\1<Name>OTHER</Name>")})
     case.named_first = ("Country UKP, Lists/List lstPostcode: it has no item Other, which the model reads: a loan "
                         "without a postcode, or with one the list lacks, has no area, and the run ends at the first "
                         "such loan (the item OTHER differs only in letter case)")
@@ -145,7 +146,8 @@ def list_twice_cases():
 
     def later_only(example, code, renumber):
         def edit(text):
-            return sub(r"<List><Code>" + code + r"</Code><Items>.*?</Items></List>", lambda m: renumber(m.group(0)))(text)
+            return sub(r"<List><Code>" + code + r"</Code><Items>.*?</Items></List>",
+                       lambda m: renumber(m.group(0)))(text)
         return edit
 
     def numbers(example, code):
@@ -270,14 +272,15 @@ def refusal_cases():
         return (f"CONFIG,{place}: <{tag}>{shown}</{tag}> holds the invisible character {character} (shown here as "
                 f"[{character}]): what is read or written under this {'Code' if tag == 'Code' else 'name'} would "
                 "look like another that it is not; write it without the character")
-    empty = ("CONFIG,Country BRA, Lists/List lstYearPropValueIndexator/Items/Item 15: its Name is empty: the texts meant for the "
-             "item (a tape's cells, a table's keys) would read another item; give the item its name, or leave the "
-             "item out")
+    empty = ("CONFIG,Country BRA, Lists/List lstYearPropValueIndexator/Items/Item 15: its Name is empty: the texts "
+             "meant for the item (a tape's cells, a table's keys) would read another item; give the item its name, "
+             "or leave the item out")
     return [
-        Case("bra", "an index year's Name left empty", {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name/><ID>15</ID>")},
-             error=empty),
+        Case("bra", "an index year's Name left empty",
+             {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name/><ID>15</ID>")}, error=empty),
         Case("bra", "an index year's Name commented out",
-             {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name><!-- 2022 --></Name><ID>15</ID>")}, error=empty),
+             {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name><!-- 2022 --></Name><ID>15</ID>")},
+             error=empty),
         Case("uk", "a no-break space in a region's name",
              {"config.xml": sub(r"<Name>INVALID POSTCODE</Name>", f"<Name>INVALID{NBSP}POSTCODE</Name>")},
              error=invisible("Country UK, Lists/List lstRegionIndex/Items/Item/Name", "Name",
