@@ -272,15 +272,19 @@ def refusal_cases():
         return (f"CONFIG,{place}: <{tag}>{shown}</{tag}> holds the invisible character {character} (shown here as "
                 f"[{character}]): what is read or written under this {'Code' if tag == 'Code' else 'name'} would "
                 "look like another that it is not; write it without the character")
-    empty = ("CONFIG,Country BRA, Lists/List lstYearPropValueIndexator/Items/Item 15: its Name is empty: the texts "
-             "meant for the item (a tape's cells, a table's keys) would read another item; give the item its name, "
-             "or leave the item out")
+    def empty(place):
+        return (f"CONFIG,{place}: its Name is empty: the texts meant for the item (a tape's cells, a table's keys) "
+                "would read another item; give the item its name, or leave the item out")
+    year = empty("Country BRA, Lists/List lstYearPropValueIndexator/Items/Item 15")
     return [
         Case("bra", "an index year's Name left empty",
-             {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name/><ID>15</ID>")}, error=empty),
+             {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name/><ID>15</ID>")}, error=year),
         Case("bra", "an index year's Name commented out",
              {"config.xml": sub(r"<Name>2022</Name><ID>15</ID>", "<Name><!-- 2022 --></Name><ID>15</ID>")},
-             error=empty),
+             error=year),
+        Case("uk", "a certification type's Name of blanks and a comment",
+             {"config.xml": sub(r"<Name>SELFCERT</Name><ID>2</ID>", "<Name> <!-- SELFCERT --> </Name><ID>2</ID>")},
+             error=empty("Country UK, Lists/List lstCertificationType/Items/Item 2")),
         Case("uk", "a no-break space in a region's name",
              {"config.xml": sub(r"<Name>INVALID POSTCODE</Name>", f"<Name>INVALID{NBSP}POSTCODE</Name>")},
              error=invisible("Country UK, Lists/List lstRegionIndex/Items/Item/Name", "Name",
