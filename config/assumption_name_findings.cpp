@@ -12,6 +12,7 @@
 #include "config/assumption_names.h"
 #include "config/assumption_text.h"
 #include "config/assumptions.h"
+#include "config/definition_repeats.h"
 #include "config/name_findings.h"
 #include "core/codes.h"
 
@@ -169,6 +170,7 @@ void Assumptions::ReportNamesWithoutEffect(const std::string& where) const {
                             " Assumption elements: the last" +
                             (loaded.table ? std::string() : ", " + value_reading::Element("Value", loaded.value) + ",") +
                             " is read");
+                NameRedefinition(loaded, loadedAssumptions_, place);
                 break;
             }
         }

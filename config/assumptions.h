@@ -41,6 +41,7 @@ class OutputFile;
 }
 class LineReader;
 struct LargeTableRecord;
+struct FixedText;
 
 namespace report_definitions {
 struct ReportDefinitions;
@@ -206,6 +207,10 @@ public:
     // its keys as written and its text values as written; a set whose hook
     // (SetCountryLargeAssumptionRow) reads them otherwise says so.
     virtual ExternalTableReading ReadsExternalTable(const std::string& name, int code, int cellCode) const;
+    // The fixed texts the model's steps compare with the items of its lists
+    // or the bands of its spectra (config/fixed_texts.h), as the
+    // configuration read sets the model up. The base steps compare none.
+    virtual std::vector<FixedText> FixedTexts() const;
 
     // The tables the configuration sized and the indexes their Cells gave
     // (core/table_slots.h).
@@ -268,6 +273,10 @@ public:
     // ExternalSource names no File: ...".
     void LoadExternalTable(const std::string& name, int code, int cellCode, const std::string& file,
                            const std::string& place = std::string());
+    // Names the KeyValues (or Cells) of a table element beside its
+    // ExternalSource, with which of them are read and which the file's
+    // lines replace (config/beside_external_source.cpp).
+    void NameEntriesBesideFile(const std::string& name, int code, int cellCode, const TableRead& table) const;
     // Names a key of a map's KeyValue that the set does not read as it is
     // written, as it names a key of a line of a map's file
     // (ReadsExternalTable): "<Key1>200,702</Key1> is not a whole number: it
@@ -542,6 +551,24 @@ protected:
         std::string path;
     };
     std::map<std::string, ExternalTableFile> externalTableFiles_;
+    // The deal's overrides of tables, in the order applied: a table read
+    // from the cache is replaced whole, and takes them again over it
+    // (config/table_overrides.cpp).
+    struct TableOverride {
+        std::string name;
+        int code = 0;
+        TableRead table;
+    };
+    std::vector<TableOverride> tableOverrides_;
+    // Per large table the deal overrides, while the cache is written: the
+    // table's bytes before the first override, which its cache file holds,
+    // so that a run that reads the cache takes its own overrides, not these.
+    std::map<std::string, std::string> tablesBeforeOverride_;
+    // Keeps an override of a table (LoadAssumption), after the table as
+    // the model gave it when it is to be cached.
+    void KeepTableOverride(const std::string& name, int code, const TableRead& table);
+    // Applies the overrides kept of `name` again (deserialise).
+    void ApplyTableOverridesAgain(const std::string& name);
     // The codes a step asked for that no list has, each named once.
     bool namesMissingLists_ = false;
     mutable std::mutex missingListsLock_;

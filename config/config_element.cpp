@@ -7,6 +7,7 @@
 #include "config/config_document.h"
 #include "config/config_reading.h"
 #include "config/config_schema.h"
+#include "config/invisible_characters.h"
 #include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "core/int_text.h"
@@ -113,11 +114,28 @@ ConfigElement ConfigElement::Placed(std::string place) const {
 std::string ConfigElement::Text() const {
     if (elements_.empty()) return std::string();
     const DOMElement* element = elements_.back();
+    const DOMElement* only = nullptr;
     if (section_ == nullptr && HasElementChild(element)) {
         LookOver();
-        if (const DOMElement* only = OnlyTextElement(element)) return xmldom::ValueText(only);
+        only = OnlyTextElement(element);
     }
-    return xmldom::ValueText(element);
+    std::string text = xmldom::ValueText(only != nullptr ? only : element);
+    if (invisible_characters::First(text) != 0) RefuseInvisibleName(text);
+    return text;
+}
+
+void ConfigElement::RefuseInvisibleName(const std::string& text) const {
+    // Names of the run configuration only: what a run writes is named by
+    // them.
+    if (&Reading().Shape() != &config_schema::Root()) return;
+    const std::string tag = Tag();
+    if (tag != "Code" && tag != "Name") return;
+    const std::string character = invisible_characters::CodePoint(invisible_characters::First(text));
+    throw std::runtime_error("CONFIG," + invisible_characters::Marked(place_) + ": " + "<" + tag + ">" +
+                             invisible_characters::Marked(text) + "</" + tag + "> holds the invisible character " +
+                             character + " (shown here as [" + character +
+                             "]): what is read or written under this " + (tag == "Code" ? "Code" : "name") +
+                             " would look like another that it is not; write it without the character");
 }
 
 std::vector<DOMElement*> ConfigElement::EveryDomForWriter(WriterKey) const {

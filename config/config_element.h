@@ -5,7 +5,10 @@
 //
 // - a value is the element's text without the comments and processing
 //   instructions in it and without the white space around it (blanks, tabs,
-//   line ends), which are never part of a value;
+//   line ends), which are never part of a value; a Code or Name that holds
+//   a character that shows as nothing or as a blank (a no-break space, a
+//   zero-width space, a byte-order mark) is refused
+//   (config/invisible_characters.h);
 // - children are found by their tag, wherever they stand among their
 //   siblings, so that the order in which an analyst writes them changes
 //   nothing;
@@ -140,6 +143,10 @@ private:
 
     // What the readers of the element's document share.
     const ConfigReading& Reading() const;
+    // Refuses `text`, the element's own, when the element is a Code or a
+    // Name of the run configuration: it holds an invisible character
+    // (config/invisible_characters.h).
+    void RefuseInvisibleName(const std::string& text) const;
 
     // The place of the child `child` of this element.
     std::string ChildPlace(const xercesc::DOMElement* child, const std::string& tag) const;

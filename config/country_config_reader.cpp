@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "config/assumptions.h"
+#include "config/definition_repeats.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/field_definition_list.h"
@@ -104,7 +105,9 @@ private:
         if (country.Has("VersionID")) a_.countryVersionName_ = country.ChildText("VersionID");
         // The run options come first, so the lists find their folders.
         if (const ConfigElement options = country.Child("RunOptions")) ReadRunOptions(options);
+        ListRepeats repeats;
         for (const ConfigElement& entry : country.Child("Lists").Children()) {
+            repeats.Note(entry);
             if (entry.Tag() == "List")
                 a_.AddLookupList(ReadList(entry));
             else

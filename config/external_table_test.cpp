@@ -377,3 +377,64 @@ TEST(SplitExternalLine, CellsAreTrimmedAndQuotedCellsKeepTheirCommas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The entries a table element gives beside its ExternalSource: named with
+// which the file's lines replace, by the keys as the set reads them.
+TEST(NameEntriesBesideFile, WhatIsReadAndWhatIsIgnored) {
+    TempFolder folder("beside");
+    folder.Write("zip.csv", "01067,Berlin\n01069,Munich\n");
+    folder.Write("rows.csv", "[1.5]\n[2.5]\n");
+    const auto table = [](std::vector<TableKeyValue> keyValues, std::vector<TableCell> cells, const char* file) {
+        TableRead read;
+        read.place = "Country GER, assumption aMap";
+        read.keyValues = std::move(keyValues);
+        read.cells = std::move(cells);
+        read.externalFile = file;
+        return read;
+    };
+    const std::string at = "Country GER, assumption aMap: it holds ";
+    const struct {
+        const char* what;
+        TableRead read;
+        int code;
+        Cell keys;
+        bool cached;
+        std::string finding;  // empty: none
+    } cases[] = {
+        {"a key the file gives, as a whole number",
+         table({{"1067", "", "Hamburg", 1}, {"99999", "", "Hamburg", 3}}, {}, "zip.csv"),
+         10, Cell::kStoi, false,
+         at + "2 KeyValues beside its ExternalSource: they are stored first and the lines of F/zip.csv after them, a "
+              "line replacing the value of a key it gives too: the file gives the key of KeyValue 1 (<Key1>1067"
+              "</Key1>), which is ignored, and the other 1 KeyValue is read"},
+        {"the same key as a text is another", table({{"1067", "", "Hamburg", 1}}, {}, "zip.csv"), 10, Cell::kText,
+         false,
+         at + "1 KeyValue beside its ExternalSource: it is stored first and the lines of F/zip.csv after it, a line "
+              "replacing the value of a key it gives too: the file does not give its key: it is read"},
+        {"the cache read", table({{"1067", "", "Hamburg", 1}}, {}, "zip.csv"), 10, Cell::kStoi, true,
+         at + "1 KeyValue beside its ExternalSource: it is ignored, the table is read whole from its cache file "
+              "F/aMap.dat, as the run that wrote it read the table"},
+        {"Cells beside a matrix's file", table({}, {{{1, 0, 0}, "9", "", 1}}, "rows.csv"), 6, Cell::kText, false,
+         at + "1 Cell beside its ExternalSource: it is stored first and the lines of F/rows.csv after it, a line "
+              "replacing the cells of its row"},
+        {"no entry beside the file", table({}, {}, "zip.csv"), 10, Cell::kStoi, false, ""},
+        {"entries without a file", table({{"1067", "", "Hamburg", 1}}, {}, ""), 10, Cell::kStoi, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingAssumptions set;
+        set.reading.key1 = c.keys;
+        set.largeAssumptionFilesPath_ = folder.Path();
+        set.useBinaryLargeAssumptionsData_ = c.cached;
+        name_findings::Clear();
+        set.NameEntriesBesideFile("aMap", c.code, 3, c.read);
+        std::vector<std::string> found;
+        for (const std::string& text : name_findings::Texts()) found.push_back(WithoutPath(text, folder.Path()));
+        EXPECT_EQ(found, c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding});
+        name_findings::Clear();
+    }
+}
+
+}  // namespace

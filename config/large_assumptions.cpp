@@ -138,7 +138,11 @@ void Assumptions::serialise(const CacheFileOpener& open) const {
                 record.kind = static_cast<std::uint32_t>(ref.index());
                 if (const auto read = externalTableFiles_.find(name); read != externalTableFiles_.end())
                     record.source = read->second.source;
-                const std::string content = EncodeLargeTableRecord(record) + EncodeLargeTable(ref);
+                // The table as the model gives it, before the deal's overrides.
+                const auto before = tablesBeforeOverride_.find(name);
+                const std::string content = EncodeLargeTableRecord(record) +
+                                            (before != tablesBeforeOverride_.end() ? before->second
+                                                                                   : EncodeLargeTable(ref));
                 archive.save_binary(content.data(), content.size());
             }
             out.flush();
@@ -187,5 +191,8 @@ void Assumptions::deserialise() {
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot read the large assumption cache file " + path + ": " + error.what());
         }
+        // The cache holds the table as the model gives it: this run's
+        // overrides go over it, as over the table read from its file.
+        ApplyTableOverridesAgain(name);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "config/external_table.h"
 #include "config/file_line_findings.h"
+#include "config/invisible_characters.h"
 #include "config/name_findings.h"
 #include "config/value_reading.h"
 #include "core/int_text.h"
@@ -68,9 +69,13 @@ void ReadListFile(const std::string& path, const std::string& listPlace, int fil
                    (beyond ? " is beyond the whole numbers the run holds" : " is not a whole number"));
         if (!slip.empty())
             findings.Add(FileLineFindings::kCells, number, [&] { return "the ID " + Shown(id) + " " + slip; });
-        if (name.empty())
-            findings.Add(FileLineFindings::kCells, number,
-                         [&] { return "the name is empty: the item of ID " + Shown(id) + " is named by the empty text"; });
+        // Named by the empty text, or by a name that looks like another, the
+        // item would take texts not meant for it and miss those that are.
+        if (name.empty()) refuse("the name of the item of ID " + Shown(id) + " is empty");
+        if (const char32_t invisible = invisible_characters::First(name))
+            refuse("the name " + invisible_characters::Marked(name) + " holds the invisible character " +
+                   invisible_characters::CodePoint(invisible) + " (shown here as [" +
+                   invisible_characters::CodePoint(invisible) + "])");
         std::string_view more = cells.count >= 3 ? cells.at[2] : std::string_view();
         for (int i = 3; more.empty() && i < cells.count; ++i)
             more = i < external_table::Cells::kKept ? cells.at[static_cast<std::size_t>(i)] : cells.firstMore;

@@ -78,7 +78,6 @@ TEST(WithListFiles, ALineIsANameAndAnIdReadByTheRuleOfEveryText) {
         {"C,3,extra\n", {"C"}, {3},
          {kAt + ", line 1: the line has 3 cells, and a line of a list file is name,ID: extra is ignored"}},
         {"C,3,\n", {"C"}, {3}, {}},
-        {",4\n", {""}, {4}, {kAt + ", line 1: the name is empty: the item of ID 4 is named by the empty text"}},
         // A name given again with its ID is read once, so that the item
         // keeps its place among the items (which a model may read); with
         // another ID it is refused (below).
@@ -110,6 +109,15 @@ TEST(WithListFiles, WhatTheListCannotTakeEndsTheRun) {
         {"A,1\nB,abc\n", "CONFIG,Lists/List lstT, file lstT.csv, line 2: the ID abc is not a whole number" + hint},
         {"A,1\nB,\n", "CONFIG,Lists/List lstT, file lstT.csv, line 2: the ID of B is empty" + hint},
         {"A,1\nB\n", "CONFIG,Lists/List lstT, file lstT.csv, line 2: the line B has no ID" + hint},
+        // An empty name, or one that looks like another, would take texts
+        // not meant for its item.
+        {"A,1\n,4\n", "CONFIG,Lists/List lstT, file lstT.csv, line 2: the name of the item of ID 4 is empty" + hint},
+        {"A,1\n\xC2\xA0,4\n",
+         "CONFIG,Lists/List lstT, file lstT.csv, line 2: the name [U+00A0] holds the invisible character U+00A0 "
+         "(shown here as [U+00A0])" + hint},
+        {"North\xE2\x80\x8B,1\n",
+         "CONFIG,Lists/List lstT, file lstT.csv, line 1: the name North[U+200B] holds the invisible character "
+         "U+200B (shown here as [U+200B])" + header},
         {"A,99999999999\n",
          "CONFIG,Lists/List lstT, file lstT.csv, line 1: the ID 99999999999 is beyond the whole numbers the run "
          "holds" + header},

@@ -125,6 +125,12 @@ void CheckList(const ListDefinition& list, const ConfigElement& element) {
             Report(element, __LINE__, at + ": the item has no Name: it is left out");
             continue;
         }
+        // An item named by the empty text takes the look-ups of an empty
+        // cell, and the texts meant for it read another item.
+        if (item.name->empty())
+            throw std::runtime_error("CONFIG," + at + ": its Name is empty: the texts meant for the item (a tape's "
+                                     "cells, a table's keys) would read another item; give the item its name, or "
+                                     "leave the item out");
         if (!item.Taken(anyId)) {
             Report(element, __LINE__, at + ": the item has no ID: it is left out, and the text " +
                                  value_reading::Shown(*item.name) + " reads as the first item, " +

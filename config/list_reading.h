@@ -9,7 +9,9 @@
 // not ascend; inclusive and exclusive bounds mixed in one spectrum; an ID or
 // a bound that is not wholly a number. Two items of one name with other IDs
 // are refused (std::runtime_error): the later would take the earlier's texts
-// in silence.
+// in silence; so is a list item whose Name is empty (or holds a comment
+// alone), and a Code or Name that holds an invisible character
+// (config/config_element.h).
 
 #include "config/config_element.h"
 #include "core/lookup_list.h"

@@ -143,6 +143,61 @@ TEST_F(ListReading, AnItemGivenAgainWithItsIdIsReadOnceInItsPlace) {
     EXPECT_EQ(months.GetDisplayNameOfValue(2), "Feb");
 }
 
+// An item named by the empty text, or by a name that looks like another
+// one, would take texts not meant for it: refused before anything is read.
+TEST_F(ListReading, AnEmptyOrInvisibleNameIsRefused) {
+    const std::string kEmpty =
+        "CONFIG,Country UK, Lists/List lstY/Items/Item 2: its Name is empty: the texts meant for the item (a tape's "
+        "cells, a table's keys) would read another item; give the item its name, or leave the item out";
+    const auto invisible = [](const std::string& place, const std::string& tag, const std::string& shown,
+                              const std::string& character) {
+        return "CONFIG,Country UK, Lists/List " + place + ": <" + tag + ">" + shown + "</" + tag +
+               "> holds the invisible character " + character + " (shown here as [" + character +
+               "]): what is read or written under this " + (tag == "Code" ? "Code" : "name") +
+               " would look like another that it is not; write it without the character";
+    };
+    const struct {
+        const char* what;
+        std::string item;
+        std::string refusal;
+    } cases[] = {
+        {"<Name/>", "<Item><Name/><ID>2</ID></Item>", kEmpty},
+        {"a comment alone", "<Item><Name><!-- 2022 --></Name><ID>2</ID></Item>", kEmpty},
+        {"a no-break space alone", "<Item><Name>\xC2\xA0</Name><ID>2</ID></Item>",
+         invisible("lstY/Items/Item/Name", "Name", "[U+00A0]", "U+00A0")},
+        {"a zero-width space after the year", "<Item><Name>2022\xE2\x80\x8B</Name><ID>2</ID></Item>",
+         invisible("lstY/Items/Item/Name", "Name", "2022[U+200B]", "U+200B")},
+        {"a byte-order mark before the year", "<Item><Name>\xEF\xBB\xBF" "2022</Name><ID>2</ID></Item>",
+         invisible("lstY/Items/Item/Name", "Name", "[U+FEFF]2022", "U+FEFF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigElement root =
+            xml.Read("<LumoConfig><Country><Code>UK</Code><Lists><List><Code>lstY</Code><Items><Item><Name>2008"
+                     "</Name><ID>1</ID></Item>" + c.item + "</Items></List></Lists></Country></LumoConfig>");
+        try {
+            ReadList(SelectedCountry(root, CountryModelCode("UK")).Child("Lists").Children("List").front());
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+    }
+    // A Code is refused alike; an item's Value is no name, and keeps what it holds.
+    const ConfigElement root = xml.Read(
+        "<LumoConfig><Country><Code>UK</Code><Lists><List><Code>lstY\xC2\xA0</Code><Items><Item><Name>A</Name>"
+        "<ID>1</ID><Value>A\xC2\xA0" "B</Value></Item></Items></List><List><Code>lstZ</Code><Items><Item><Name>A"
+        "</Name><ID>1</ID><Value>A\xC2\xA0" "B</Value></Item></Items></List></Lists></Country></LumoConfig>");
+    const std::vector<ConfigElement> lists =
+        SelectedCountry(root, CountryModelCode("UK")).Child("Lists").Children("List");
+    try {
+        ReadList(lists.front());
+        ADD_FAILURE() << "not refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), invisible("lstY[U+00A0]/Code", "Code", "lstY[U+00A0]", "U+00A0"));
+    }
+    EXPECT_EQ(ReadList(lists.back()).items.front().value, std::optional<std::string>("A\xC2\xA0" "B"));
+}
+
 // An ExternalSource without a File reads no list file: the list would lack
 // its items.
 TEST_F(ListReading, AnExternalSourceWithoutAFileIsRefused) {

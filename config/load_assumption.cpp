@@ -221,6 +221,7 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
                 for (const TableCell& cell : table.cells)
                     if (!NamesItem(*list, cell.value)) unknownListTexts_.insert({list->GetCode(), cell.value});
         }
+        if (!sized) KeepTableOverride(code, appliedCode, table);
         try {
             if (sized) SizeMatrix(code, appliedCode, table);
             LoadCells(code, appliedCode, table);
@@ -365,7 +366,10 @@ void Assumptions::LoadCells(const std::string& name, int code, const TableRead& 
             SetMapCell(name, 11, cellCode, entry.value, entry.key1, entry.key2);
         }
     }
-    if (table.externalFile) LoadExternalTable(name, code, cellCode, *table.externalFile, table.place);
+    if (table.externalFile) {
+        LoadExternalTable(name, code, cellCode, *table.externalFile, table.place);
+        NameEntriesBesideFile(name, code, cellCode, table);
+    }
 }
 
 void Assumptions::LoadValuesByOmission(const ConfigElement& element) {

@@ -124,7 +124,7 @@ TableRead ReadTable(const ConfigElement& table, const std::string& place, int co
             read.slips.push_back(place + ", KeyValue " + IntToString(entry) + ": it has no Value: it is left out");
             continue;
         }
-        read.keyValues.push_back({key1, key2, keyValue.ChildText("Value")});
+        read.keyValues.push_back({key1, key2, keyValue.ChildText("Value"), entry});
     }
     // One without a File names no file: the set refuses it, where it keeps
     // the table, rather than leave the table empty.

@@ -38,6 +38,8 @@ struct TableCell {
 // One KeyValue with its Value; a key it does not give carries over.
 struct TableKeyValue {
     std::string key1, key2, value;
+    // Its place among the table's KeyValues, from 1.
+    int entry = 0;
 };
 
 struct TableRead {

@@ -22,6 +22,7 @@
 #include "engine/run_outputs.h"
 #include "engine/tape_file.h"
 #include "engine/tape_findings.h"
+#include "engine/unwritten_results.h"
 
 namespace rmbs::global {
 class InputSerialisedStream;
@@ -243,6 +244,8 @@ private:
     // Every output file of the run, under its temporary name until the run is
     // over. Investor files start at their own first write.
     RunOutputs outputs_;
+    // The result files the loans' rows, without a column, do not write.
+    UnwrittenResults unwrittenResults_;
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;

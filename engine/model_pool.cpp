@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "config/assumptions.h"
+#include "config/fixed_texts.h"
+#include "config/name_findings.h"
 #include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
@@ -71,6 +73,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     calculatedStorage_[0].clear();
     calculatedStorage_[1].clear();
     a.SetDerivedAssumptions();
+    NameMissingFixedTexts(a);
     a.scenariosRun_ = scenarios;
     // What the steps of the running scenarios read is there before the
     // first loan, not missed in the scenario that first reads it.
@@ -112,6 +115,11 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
+    if (mode == 0)
+        unwrittenResults_.Tell(outputs_, configParser_->CalculatedFields(modelCode),
+                               name_findings::CountryPlace(a.countryCode_));
+    else
+        unwrittenResults_.RemoveAtCommit(outputs_);
     // A pool without a loan (its tapes empty) has the model write none of
     // its own files: an earlier run's would stand beside this run's log.
     if (mode == 0 && firstChunk) {

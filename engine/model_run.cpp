@@ -248,9 +248,13 @@ std::vector<std::string> Model::KeepIncompleteOutputs() {
 
 void Model::WriteResultFile(const std::string& resultName, const std::string& investorName, int rowCount) {
     DataContainer& table = *runManager_->GetDataContainer();
-    if (table.outputFields_.empty()) return;
     // A scenario without a configured result file writes no rows.
     if (resultName.empty()) return;
+    if (table.outputFields_.empty()) {
+        unwrittenResults_.Note(resultName);
+        unwrittenResults_.Note(investorName);
+        return;
+    }
     // The texts built beside the reports serve when they are for these rows
     // and files; otherwise they are built now, on all threads.
     RowTexts& texts = rowTexts_[currentTexts_];

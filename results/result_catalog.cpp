@@ -33,8 +33,18 @@ public:
         if (position < 0)
             throw ReportArgumentError("unknown Result " + reportCode,
                                       "Result " + reportCode + " names no report computed before this one");
+        ResultAlgo& read = *catalog_.reports_[static_cast<std::size_t>(position)];
+        // A report of one scenario has no scenario of its own to pick one
+        // figure of a report of every scenario with.
+        if (read.IsAllScenarios() && report_ != nullptr && !report_->IsAllScenarios())
+            throw ReportArgumentError("Result " + reportCode + " of every scenario",
+                                      "Result " + reportCode +
+                                          " is a report of every scenario (<ExecuteFor>AllScenarios</ExecuteFor>), "
+                                          "and this report is of one scenario: it has no scenario to read of it; "
+                                          "give this report <ExecuteFor>AllScenarios</ExecuteFor> too, or read a "
+                                          "report of one scenario");
         catalog_.pendingLinks_.push_back(position);
-        return catalog_.reports_[static_cast<std::size_t>(position)]->GetScenarioResultCalculation(scenario);
+        return read.GetScenarioResultCalculation(scenario);
     }
 
 private:

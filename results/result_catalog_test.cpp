@@ -90,6 +90,29 @@ TEST(ReportAdmission, DefinitionErrorsNameTheReport) {
     }
 }
 
+TEST(ReportAdmission, AReportOfOneScenarioReadsNoReportOfEvery) {
+    const std::string every = Report("rAll", "AllScenarios", kCatalogSumBal);
+    const std::string reading = Calc("c", "", "+", Arg("Result", "rAll") + Arg("Val", "0"));
+    const struct {
+        const char* executeFor;
+        const char* refusal;  // empty: read
+    } cases[] = {
+        {"FirstScenario",
+         "REPORTCALCDEF,rOne,Result rAll is a report of every scenario (<ExecuteFor>AllScenarios</ExecuteFor>), and "
+         "this report is of one scenario: it has no scenario to read of it; give this report "
+         "<ExecuteFor>AllScenarios</ExecuteFor> too, or read a report of one scenario"},
+        {"AllScenarios", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.executeFor);
+        Catalog cat;
+        cat.Read(every);
+        const std::string failure = ReadFailure(cat, Report("rOne", c.executeFor, reading));
+        EXPECT_EQ(failure, *c.refusal ? c.refusal : "added");
+        EXPECT_EQ(cat.catalog.ReportCount(), *c.refusal ? 1 : 2);
+    }
+}
+
 TEST(ReportAdmission, ScenarioNumbersOfExecuteFor) {
     Catalog cat;
     cat.context->scenarios = 17;
@@ -250,6 +273,13 @@ TEST(SubResults, AReportOfEveryScenarioReadsThemAsAReportOfOne) {
          num + den + ratio("ratio", "num", "den") +
              Calc("value", "", "*", Arg("SubResult", "ratio") + Arg("Val", "4")),
          "", 4},
+        // An EndModel calculation is never evaluated on its own, but a
+        // SubResult evaluates it where its calculation is evaluated: here
+        // for each loan, bal + 1 summed, 2 + 3 + 4.
+        {"an EndModel calculation read through a SubResult",
+         Calc("m", "EndModel", "+", Arg("Var", "bal") + Arg("Val", "1")) +
+             Calc("value", "EndDatarow", "SUM", Arg("SubResult", "m")),
+         "", 9},
         {"a Code given twice: the later one", num + Calc("num", "EndDatarow", "SUM", Arg("Var", "bal")) +
                                                   Calc("value", "", "+", Arg("SubResult", "num") + Arg("Val", "0")),
          "", 6},

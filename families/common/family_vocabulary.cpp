@@ -38,17 +38,11 @@ void NameScaleSlips(const Assumptions& set, bool readsExpAndB) {
                                                              "item, " +
                                                                  FirstItem(*scale)));
     }
-    if (!readsExpAndB) return;
-    if (!Holds(*scale, "EXP"))
-        model_vocabulary::Name("NameScaleSlips", __LINE__, model_vocabulary::ListPlace(set, *scale),
-                               model_vocabulary::MissingItem(*scale, "EXP",
-                                                             "the expected case takes the scale position of its "
-                                                             "first item, " +
-                                                                 FirstItem(*scale)));
-    if (!Holds(*scenarios, "B"))
-        model_vocabulary::Name("NameScaleSlips", __LINE__, model_vocabulary::ListPlace(set, *scenarios),
-                               model_vocabulary::MissingItem(*scenarios, "B",
-                                                             "the figures of scenario B are read as those of its "
-                                                             "first item, " +
-                                                                 FirstItem(*scenarios)));
+}
+
+std::vector<FixedText> ScaleFixedTexts() {
+    return {{FixedText::In::kList, "lstStressScenariosComplete", "EXP",
+             "the expected case takes the scale position of its first item, {first} (ID {first ID})"},
+            {FixedText::In::kList, "lstStressScenarios", "B",
+             "the figures of scenario B are read as those of its first item, {first} (ID {first ID})"}};
 }

@@ -4,6 +4,9 @@
 // outside it).
 
 #include <string_view>
+#include <vector>
+
+#include "config/fixed_texts.h"
 
 class Assumptions;
 
@@ -13,10 +16,14 @@ class Assumptions;
 // deal's override of aClosingDate is required").
 void NameBespokeSpelling(const Assumptions& set, std::string_view consequence);
 
-// Names what the family's scale reads and the lists do not hold: a
-// scenario of "lstStressScenarios" that names no item of
+// Names a scenario of "lstStressScenarios" that names no item of
 // "lstStressScenariosComplete" (it takes the position of the scale's first
-// item) and, when `readsExpAndB` (the EDW and UKP families), the scale's
-// item "EXP" and the scenario "B". A set without either list is left to
-// the run, which stops naming it.
+// item); the scenario "EXP" too unless `readsExpAndB` (the EDW and UKP
+// families, whose scale reads it as the expected case). A set without
+// either list is left to the run, which stops naming it.
 void NameScaleSlips(const Assumptions& set, bool readsExpAndB);
+
+// The fixed texts of the scale of the EDW and UKP families
+// (config/fixed_texts.h): its item "EXP", the expected case, and the
+// scenario "B".
+std::vector<FixedText> ScaleFixedTexts();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/fixed_texts.h"
 #include "config/name_findings.h"
 #include "config/testing/assumptions_test_support.h"
 
@@ -23,8 +24,14 @@ protected:
         set.AddLookupList(xml.Parse(ListXml(code, items)));
     }
 
+    // A set of the EDW or UKP family, as the scale's fixed texts go.
+    class ScaleSet : public assumptions_test::RecordingAssumptions {
+    public:
+        std::vector<FixedText> FixedTexts() const override { return ScaleFixedTexts(); }
+    };
+
     assumptions_test::Fragments xml;
-    assumptions_test::RecordingAssumptions set;
+    ScaleSet set;
 };
 
 TEST_F(FamilyVocabulary, ANameThatSpellsBespokeOtherwiseIsNamed) {
@@ -51,10 +58,13 @@ TEST_F(FamilyVocabulary, ANameThatSpellsBespokeOtherwiseIsNamed) {
 TEST_F(FamilyVocabulary, TheScaleNamesAScenarioItLacksAndTheExpectedCaseAndBScenarios) {
     // Without the lists the run names them itself.
     NameScaleSlips(set, true);
+    NameMissingFixedTexts(set);
     EXPECT_EQ(name_findings::Texts(), std::vector<std::string>{});
     List("lstStressScenarios", {{"AAA", 1}, {"Aa", 2}, {"BB", 3}, {"EXP", 4}});
     List("lstStressScenariosComplete", {{"AAA", 1}, {"AA_PLS", 2}, {"AA", 3}, {"BB", 4}});
     NameScaleSlips(set, true);
+    // The expected case and scenario B are fixed texts of the scale.
+    NameMissingFixedTexts(set);
     EXPECT_EQ(name_findings::Texts(),
               (std::vector<std::string>{
                   "Country UKP, Lists/List lstStressScenarios/Items/Item Aa: <Name>Aa</Name> names no item of "

@@ -36,3 +36,12 @@ void AssumptionsEDW::SetDerivedAssumptions() {
     NameBespokeSpelling(*this, "the deal's overrides of aAverageCDR and aClosingDate are required");
     NameScaleSlips(*this, true);
 }
+
+std::vector<FixedText> AssumptionsEDW::FixedTexts() const {
+    std::vector<FixedText> texts = ScaleFixedTexts();
+    texts.push_back({FixedText::In::kSpectrum, "lstICRBuckets", "Class -1",
+                     "no band is that of no rental income, so every loan is taken to have some: a buy-to-let loan "
+                     "takes the interest cover class and any other its debt-to-income class without the buy-to-let "
+                     "share"});
+    return texts;
+}

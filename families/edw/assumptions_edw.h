@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/fixed_texts.h"
 #include "families/common/assumptions_family_country.h"
 
 class AssumptionsEDW : public AssumptionsFamilyCountry<AssumptionsEDW> {
@@ -32,6 +33,9 @@ public:
     // "Bespoke" otherwise, and a scenario the scale of the lists does not
     // hold (NameScaleSlips).
     void SetDerivedAssumptions() override;
+    // The scale's items "EXP" and "B", and the interest cover band "Class
+    // -1" of lstICRBuckets, which tells a loan without rental income.
+    std::vector<FixedText> FixedTexts() const override;
 
     // ---- The EDW names of its own ----
     double aFTBHit = 0, aFSAAdj = 0;

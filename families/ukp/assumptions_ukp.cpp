@@ -57,3 +57,11 @@ void AssumptionsUKP::SetDerivedAssumptions() {
                                                                "cover class, and rSector stays 0"));
     NameScaleSlips(*this, true);
 }
+
+std::vector<FixedText> AssumptionsUKP::FixedTexts() const {
+    std::vector<FixedText> texts = ScaleFixedTexts();
+    texts.push_back({FixedText::In::kList, "lstPostcode", "Other",
+                     "a loan without a postcode, or with one the list lacks, has no area, and the run ends at the "
+                     "first such loan"});
+    return texts;
+}

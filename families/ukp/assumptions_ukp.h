@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/fixed_texts.h"
 #include "families/common/assumptions_family_country.h"
 
 class AssumptionsUKP : public AssumptionsFamilyCountry<AssumptionsUKP> {
@@ -33,6 +34,9 @@ public:
     // steps read the pool as buy-to-let for "BTL" alone. Names a scenario
     // the scale of the lists does not hold (NameScaleSlips).
     void SetDerivedAssumptions() override;
+    // The scale's items "EXP" and "B", and the item "Other" of lstPostcode,
+    // the area of a loan whose postcode the list lacks.
+    std::vector<FixedText> FixedTexts() const override;
 
     // ---- The UKP names of its own ----
     double aAssumedSVRMarginIncreasing = 0, aAssumedSVRMarginStableDecreasing = 0;

@@ -187,23 +187,27 @@ void AssumptionsAUS::SetDerivedAssumptions() {
     NameListSlips();
 }
 
+std::vector<FixedText> AssumptionsAUS::FixedTexts() const {
+    std::vector<FixedText> texts;
+    for (const auto& [provider, report] :
+         {std::pair{"Genworth", "aSensitivityGenworthOrig"}, std::pair{"QBE", "aSensitivityQbeOrig"}})
+        texts.push_back({FixedText::In::kList, "lstLoanMIProvider", provider,
+                         std::string(report) + " reads the insurer rating of its first item, {first}"});
+    // A listed city is looked up in lstMVDArea where lstCapitalCity holds it.
+    if (const LookupList* cities = FindFieldList("lstCapitalCity"))
+        for (const std::string_view city : kListedCities)
+            if (cities->GetIndex(city, -1) >= 0)
+                texts.push_back({FixedText::In::kList, "lstMVDArea", std::string(city),
+                                 "the loans of the capital city " + std::string(city) +
+                                     " take the illiquidity area of its first item, {first}"});
+    return texts;
+}
+
 void AssumptionsAUS::NameListSlips() const {
     const char* const function = "AssumptionsAUS::NameListSlips";
-    if (const LookupList* providers = FindLookupList("lstLoanMIProvider");
-        providers != nullptr && providers->ItemCount() > 0) {
-        for (const auto& [provider, report] : {std::pair{"Genworth", "aSensitivityGenworthOrig"},
-                                               std::pair{"QBE", "aSensitivityQbeOrig"}})
-            if (providers->GetIndex(provider, -1) < 0)
-                model_vocabulary::Name(function, __LINE__, model_vocabulary::ListPlace(*this, *providers),
-                                       model_vocabulary::MissingItem(
-                                           *providers, provider,
-                                           std::string(report) + " reads the insurer rating of its first item, " +
-                                               value_reading::Shown(providers->Names().front())));
-    }
     const LookupList* cities = FindLookupList("lstCapitalCity");
     if (cities == nullptr) return;
-    const LookupList* areas = FindLookupList("lstMVDArea");
-    for (const std::string_view city : kListedCities) {
+    for (const std::string_view city : kListedCities)
         for (const std::string& name : cities->Names())
             if (model_vocabulary::SpellsOtherwise(name, city))
                 model_vocabulary::Name(function, __LINE__,
@@ -212,14 +216,6 @@ void AssumptionsAUS::NameListSlips() const {
                                                                        "its loans take the illiquidity area of their "
                                                                        "MVD area, not the area of lstMVDArea of that "
                                                                        "name"));
-        if (areas != nullptr && areas->ItemCount() > 0 && cities->GetIndex(city, -1) >= 0 &&
-            areas->GetIndex(city, -1) < 0)
-            model_vocabulary::Name(function, __LINE__, model_vocabulary::ListPlace(*this, *areas),
-                                   model_vocabulary::MissingItem(*areas, city,
-                                                                 "the loans of the capital city " + std::string(city) +
-                                                                     " take the illiquidity area of its first item, " +
-                                                                     value_reading::Shown(areas->Names().front())));
-    }
 }
 
 void AssumptionsAUS::ClearRunValues() {

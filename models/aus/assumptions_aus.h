@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "config/assumption_binding.h"
+#include "config/fixed_texts.h"
 
 #define LUMO_AUS_DECIMALS(X)                                                                                 \
     X(aUnderwriting) X(aFTBHitNOR) X(aFTBSeasoningLimit) X(aSelfEmployed) X(aNonResident) X(aRedDocMort)      \
@@ -90,6 +91,10 @@ public:
     // aIndexStartDate .. aIndexEndDateLimit; names the lists' slips
     // (NameListSlips).
     void SetDerivedAssumptions() override;
+    // The insurers the reports read ("Genworth", "QBE"), items of
+    // "lstLoanMIProvider", and the listed cities that "lstCapitalCity"
+    // holds, items of "lstMVDArea".
+    std::vector<FixedText> FixedTexts() const override;
     // The capital cities whose illiquidity area "lstMVDArea" gives.
     static constexpr std::string_view kListedCities[] = {"Canberra", "Darwin", "Hobart"};
     void RegisterLargeAssumptions() override;
@@ -191,9 +196,8 @@ public:
 
 private:
     TextDoubleMap* IndexTable(const std::string& name);
-    // Names an insurer the reports read ("Genworth", "QBE") that
-    // "lstLoanMIProvider" lacks, a capital city of "lstCapitalCity" that
-    // spells a listed city otherwise, and a listed city "lstMVDArea" lacks.
+    // Names a capital city of "lstCapitalCity" that spells a listed city
+    // otherwise.
     void NameListSlips() const;
     // Names what a KeyValue of "aHighRiskPostcodeToZone" holds that is not
     // read as written.

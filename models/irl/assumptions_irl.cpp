@@ -58,21 +58,18 @@ int CertificationColumn(int employment) {
 
 }  // namespace
 
+std::vector<FixedText> AssumptionsIRL::FixedTexts() const {
+    // The restructuring type of a loan whose restructuring ended more than
+    // two years before the run is this item of the list.
+    return {{FixedText::In::kList, "lstRestructureType", kRestructuredLongAgo,
+             "a loan whose restructuring ended more than two years before the run takes its first item, {first}, "
+             "and its aRestructureHit"}};
+}
+
 void AssumptionsIRL::SetDerivedAssumptions() {
     minDateDay_ = kMinDateDay;
     indexTableLast_ = static_cast<int>(aIndexTable.size()) - 1;
     aToday = aDateRun;
-    // The restructuring type of a loan whose restructuring ended more than
-    // two years before the run is this item of the list.
-    if (const LookupList* types = FindLookupList("lstRestructureType");
-        types != nullptr && types->ItemCount() > 0 && types->GetIndex(kRestructuredLongAgo, -1) < 0)
-        model_vocabulary::Name("AssumptionsIRL::SetDerivedAssumptions", __LINE__,
-                               model_vocabulary::ListPlace(*this, *types),
-                               model_vocabulary::MissingItem(
-                                   *types, kRestructuredLongAgo,
-                                   "a loan whose restructuring ended more than two years before the run takes its "
-                                   "first item, " +
-                                       value_reading::Shown(types->Names().front()) + ", and its aRestructureHit"));
 
     country_hit_fill::Fill(*this, "IRL",
                            {"aOther1Hit", "aOther2Hit", "aOther3Hit", "aOther4Hit", "aFTBHit", "aAdverseInfoMissingHit"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/assumption_binding.h"
+#include "config/fixed_texts.h"
 
 // Decimal scalars.
 #define LUMO_IRL_SCALARS(X) \
@@ -91,8 +92,9 @@ public:
     AssumptionsIRL();
 
     std::string GetMissingAssumptions() override;
-    // Also names a "lstRestructureType" without kRestructuredLongAgo.
     void SetDerivedAssumptions() override;
+    // kRestructuredLongAgo, the item of "lstRestructureType" the steps read.
+    std::vector<FixedText> FixedTexts() const override;
     // The Irish names, and the base's foreclosure cost tables and default
     // curves, which the Irish hooks bind.
     static const AssumptionBinder<AssumptionsIRL>& Binder();

@@ -60,25 +60,21 @@ void AssumptionsUK::SetDerivedAssumptions() {
     CopyPropertyHaircuts();
     DeriveSustainableDiscounts();
     DeriveMarketValueDeclines();
-    CheckPropertyTypeNames();
 }
 
-void AssumptionsUK::CheckPropertyTypeNames() const {
+std::vector<FixedText> AssumptionsUK::FixedTexts() const {
+    std::vector<FixedText> texts{
+        {FixedText::In::kList, "lstRegionIndex", "INVALID POSTCODE",
+         "its first item, {first}, takes the largest sustainable discount, meant for the loans without a known "
+         "postcode"}};
     // The property type names the loans of the active tape template look up
     // in the QSA index list; a name it lacks takes its first item.
     static const std::vector<std::string> kNames{"House", "Flat", "Maisonette", "Other"};
     static const std::vector<std::string> kBoeNames{"House", "Bungalow", "Flat", "Other"};
-    const LookupList* list = FindLookupList("lstPropertyIndexQSA");
-    if (list == nullptr || list->ItemCount() == 0) return;
-    for (const std::string& name : aBOEFlag ? kBoeNames : kNames) {
-        if (list->GetIndex(name, -1) >= 0) continue;
-        model_vocabulary::Name("AssumptionsUK::CheckPropertyTypeNames", __LINE__,
-                               model_vocabulary::ListPlace(*this, *list),
-                               model_vocabulary::MissingItem(*list, name,
-                                                             "a loan of property type " + name +
-                                                                 " takes the QSA haircut of its first item, " +
-                                                                 value_reading::Shown(list->Names().front())));
-    }
+    for (const std::string& name : aBOEFlag ? kBoeNames : kNames)
+        texts.push_back({FixedText::In::kList, "lstPropertyIndexQSA", name,
+                         "a loan of property type " + name + " takes the QSA haircut of its first item, {first}"});
+    return texts;
 }
 
 void AssumptionsUK::CopyPropertyHaircuts() {
@@ -112,16 +108,8 @@ void AssumptionsUK::DeriveSustainableDiscounts() {
         CheckedAt(aSustainableDiscount, r) = (index - sustainable) / index;
     }
     // Loans without a known postcode take the harshest regional discount.
-    // A list without that item points at its first item.
+    // A list without that item points at its first item (named: FixedTexts).
     const LookupList& regions = GetLookupList("lstRegionIndex");
-    if (regions.GetIndex("INVALID POSTCODE", -1) < 0 && regions.ItemCount() > 0)
-        model_vocabulary::Name("AssumptionsUK::DeriveSustainableDiscounts", __LINE__,
-                               model_vocabulary::ListPlace(*this, regions),
-                               model_vocabulary::MissingItem(regions, "INVALID POSTCODE",
-                                                             "its first item, " +
-                                                                 value_reading::Shown(regions.Names().front()) +
-                                                                 ", takes the largest sustainable discount, meant "
-                                                                 "for the loans without a known postcode"));
     const int item = regions.GetIndex("INVALID POSTCODE", 0);
     const int code = CheckedAt(regions.ValueCodes(), static_cast<std::size_t>(item));
     const double largest =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/assumption_binding.h"
+#include "config/fixed_texts.h"
 
 // X-macro lists of the UK members by kind.
 #define LUMO_UK_DECIMALS(X)                                                                            \
@@ -38,10 +39,11 @@ public:
     static const AssumptionBinder<AssumptionsUK>& Binder();
     // Every assumption a UK step reads (models/uk/assumption_list_uk.cpp).
     static const AssumptionList& List();
-    // Also names a "lstRegionIndex" without "INVALID POSTCODE", whose item
-    // takes the largest sustainable discount, and a "lstPropertyIndexQSA"
-    // without a property type name the tape template reads.
     void SetDerivedAssumptions() override;
+    // "INVALID POSTCODE" of "lstRegionIndex", whose item takes the largest
+    // sustainable discount, and the property type names the tape template
+    // reads, items of "lstPropertyIndexQSA".
+    std::vector<FixedText> FixedTexts() const override;
 
     // Quarter position of a day in the index table: row 1 is the quarter of
     // aIndexStartDate.
@@ -74,5 +76,4 @@ private:
     void CopyPropertyHaircuts();
     void DeriveSustainableDiscounts();
     void DeriveMarketValueDeclines();
-    void CheckPropertyTypeNames() const;
 };
