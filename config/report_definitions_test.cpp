@@ -58,7 +58,7 @@ std::string Result(const std::string& code, const std::string& executeFor = "Fir
            after + "</Result>";
 }
 
-std::string Reports(const std::string& sets) { return "<Reports>" + sets + "</Reports>"; }
+std::string ReportsElement(const std::string& sets) { return "<Reports>" + sets + "</Reports>"; }
 std::string Main(const std::string& results) { return "<MainResults>" + results + "</MainResults>"; }
 
 std::string Cells(const std::vector<std::string>& cells) {
@@ -81,10 +81,10 @@ TEST_F(ReportReading, EveryResultOfEveryCopyInDocumentOrderWhatTheRunModeCompute
     // Reports written twice, in two Model elements; a set of another run
     // mode; a Result that does not run; one without Calculation.
     const std::string model =
-        "<Country><Model>" + Reports(Main(Result("rA")) + "<SurveillianceResults>" + Result("rSurv") +
+        "<Country><Model>" + ReportsElement(Main(Result("rA")) + "<SurveillianceResults>" + Result("rSurv") +
                             "</SurveillianceResults>") +
         "</Model><Model>" +
-        Reports(Main(Result("rB") +
+        ReportsElement(Main(Result("rB") +
                      "<Result><Code>rOff</Code><Run>FALSE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
                      "<Calculation><Args><Arg><Assumption>aOff</Assumption></Arg></Args></Calculation>"
                      "</Calculations></Result>"
@@ -121,12 +121,12 @@ TEST_F(ReportReading, RowFiltersOfFilterResultsAreComputedWhenFiltersSwitchThemO
         "<FilterResults>" + Result("fOn") + Result("fOther") + Result("fAll", "AllScenarios") +
         "<Result><Code>fOff</Code><Run>FALSE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
         "<Calculation/></Calculations></Result></FilterResults>";
-    const ReportDefinitions on = Read(Reports(filter), {0, true, {"fOn", "fOff"}});
+    const ReportDefinitions on = Read(ReportsElement(filter), {0, true, {"fOn", "fOff"}});
     EXPECT_EQ(Codes(on, Computed), (std::vector<std::string>{"fOn", "fAll"}));
     EXPECT_EQ(Codes(on, Filled), std::vector<std::string>{});
     EXPECT_EQ(on.FilterReport("fOff")->runs, false);
     EXPECT_EQ(on.FilterReport("fNone"), nullptr);
-    const ReportDefinitions off = Read(Reports(filter), {0, false, {"fOn"}});
+    const ReportDefinitions off = Read(ReportsElement(filter), {0, false, {"fOn"}});
     EXPECT_EQ(Codes(off, Computed), std::vector<std::string>{"fAll"});
 }
 
@@ -154,7 +154,7 @@ TEST_F(ReportReading, ValsAreReadByTheOneNumberRuleAndNamedWhenNotReadWhole) {
         SCOPED_TRACE(c.text);
         name_findings::Clear();
         const ReportDefinitions read =
-            Read(Reports(Main("<Result><Code>rV</Code><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
+            Read(ReportsElement(Main("<Result><Code>rV</Code><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
                               "<Calculation><Code>v</Code><Operator>+</Operator><Args><Arg><Val>" +
                               std::string(c.text) + "</Val></Arg><Arg><Val>0</Val></Arg></Args></Calculation>"
                               "</Calculations></Result>")));
@@ -171,10 +171,10 @@ TEST_F(ReportReading, ValsAreReadByTheOneNumberRuleAndNamedWhenNotReadWhole) {
 // Texts written other ways than the examples write them read as they do.
 TEST_F(ReportReading, RightTextsWrittenOtherWaysReadAsMeant) {
     const std::string cells = Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>2</IDX1><Value/>"});
-    const ReportDefinitions plain = Read(Reports(Main(Result("rA") + Result("rB", "AllScenarios", cells))));
+    const ReportDefinitions plain = Read(ReportsElement(Main(Result("rA") + Result("rB", "AllScenarios", cells))));
     const std::string others[] = {
         // White space, line ends, comments and CDATA around values.
-        Reports(Main("<Result>\r\n <Code> rA </Code><Run><!-- on -->TRUE</Run><Datatype>DECIMAL</Datatype>"
+        ReportsElement(Main("<Result>\r\n <Code> rA </Code><Run><!-- on -->TRUE</Run><Datatype>DECIMAL</Datatype>"
                      "<Calculations><ExecuteFor>\tFirstScenario\n</ExecuteFor><Calculation><Code>value</Code>"
                      "<Trigger><![CDATA[EndDatarow]]></Trigger><Operator>SUM</Operator><Args><Arg><Val> 1 </Val>"
                      "</Arg></Args></Calculation></Calculations><Value/></Result>" +
@@ -182,11 +182,11 @@ TEST_F(ReportReading, RightTextsWrittenOtherWaysReadAsMeant) {
                             Cells({"<IDX1> 1 </IDX1><Value/>", "<IDX1><!-- 3 -->2</IDX1><Value/>"})))),
         // Children in another order, the Reports split in two.
         "<Country><Model>" +
-            Reports(Main("<Result><Calculations><Calculation><Args><Arg><Val>1</Val></Arg></Args><Operator>SUM"
+            ReportsElement(Main("<Result><Calculations><Calculation><Args><Arg><Val>1</Val></Arg></Args><Operator>SUM"
                          "</Operator><Trigger>EndDatarow</Trigger><Code>value</Code></Calculation><ExecuteFor>"
                          "FirstScenario</ExecuteFor></Calculations><Value/><Datatype>DECIMAL</Datatype><Run>TRUE"
                          "</Run><Code>rA</Code></Result>")) +
-            Reports(Main(Result("rB", "AllScenarios", Cells({"<Value/><IDX1>1</IDX1>", "<Value/><IDX1>2</IDX1>"})))) +
+            ReportsElement(Main(Result("rB", "AllScenarios", Cells({"<Value/><IDX1>1</IDX1>", "<Value/><IDX1>2</IDX1>"})))) +
             "</Model></Country>",
     };
     for (const std::string& other : others) {
@@ -223,38 +223,38 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
         std::string refusal;
     } cases[] = {
         {"a Result without Code",
-         Reports(Main(Result("rA") +
+         ReportsElement(Main(Result("rA") +
                       "<Result><Run>TRUE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation>"
                       "<Code>c</Code><Args/></Calculation></Calculations><Value/></Result>")),
          place + ": MainResults/Result 2 (counted from 1 in its set) has no Code: the run would compute a figure "
                  "that no name writes into the deal result XML and no Result can ask for; give it a Code"},
         {"two Results of one Code, in two copies of the Reports",
-         "<Country><Model>" + Reports(Main(Result("rA"))) + "</Model><Model>" +
-             Reports(Main(Result("rA", "SecondScenario"))) + "</Model></Country>",
+         "<Country><Model>" + ReportsElement(Main(Result("rA"))) + "</Model><Model>" +
+             ReportsElement(Main(Result("rA", "SecondScenario"))) + "</Model></Country>",
          place + ": MainResults/Result 1 and MainResults/Result 1 (counted from 1 in their sets) have the same Code "
                  "rA: the deal result XML would show one report's figures under both; give each Result a Code of "
                  "its own"},
         {"a Cell without IDX1",
-         Reports(Main(Result("rW", "AllScenarios", Cells({"<IDX1>1</IDX1><Value/>", "<Value/>"})))),
+         ReportsElement(Main(Result("rW", "AllScenarios", Cells({"<IDX1>1</IDX1><Value/>", "<Value/>"})))),
          matrix + "Cell 2 (counted from 1) has no IDX1: no figure belongs to it, and the writer would give it the "
                   "figure of the Cell before it; give each Cell its IDX1"},
         {"two Cells of one IDX1",
-         Reports(Main(Result("rW", "AllScenarios",
+         ReportsElement(Main(Result("rW", "AllScenarios",
                              Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>2</IDX1><Value/>", "<IDX1>02</IDX1><Value/>"})))),
          matrix + "Cell 2 and Cell 3 (counted from 1) have the same IDX1 2: both would show one figure; give each "
                   "Cell an IDX1 of its own"},
         {"a Cell without Value",
-         Reports(Main(Result("rW", "AllScenarios", Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>2</IDX1>"})))),
+         ReportsElement(Main(Result("rW", "AllScenarios", Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>2</IDX1>"})))),
          matrix + "Cell 2 (IDX1 2) has no Value: its figure would be written nowhere; give it a <Value/>"},
         {"a Matrix2D Cell without IDX2",
-         Reports(Main(Result("rW", "AllScenarios",
+         ReportsElement(Main(Result("rW", "AllScenarios",
                              "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>1</IDX2><Value/></Cell><Cell><IDX1>1</IDX1><Value/>"
                              "</Cell></Matrix2D>"))),
          "CONFIG,Country UK, Model/Reports/MainResults/Result rW/Matrix2D: Cell 2 (counted from 1) has no IDX2: no "
          "figure belongs to it, and the writer would give it the figure of the Cell before it; give each Cell its "
          "IDX1 and IDX2"},
         {"a Calculation before any ExecuteFor",
-         Reports(Main("<Result><Code>rE</Code><Calculations><Calculation/></Calculations></Result>")),
+         ReportsElement(Main("<Result><Code>rE</Code><Calculations><Calculation/></Calculations></Result>")),
          "REPORTCALCDEF,rE"},
     };
     for (const auto& c : cases) {
@@ -264,9 +264,9 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
     // The same in a set the run mode does not fill, or in a Result that does
     // not run, takes no figure: nothing to refuse.
     for (const std::string& reports :
-         {Reports("<BaseRunLumoInvestorResults>" + Result("rW", "AllScenarios", Cells({"<Value/>", "<Value/>"})) +
+         {ReportsElement("<BaseRunLumoInvestorResults>" + Result("rW", "AllScenarios", Cells({"<Value/>", "<Value/>"})) +
                   "</BaseRunLumoInvestorResults>"),
-          Reports(Main("<Result><Run>FALSE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/>"
+          ReportsElement(Main("<Result><Run>FALSE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/>"
                        "</Calculations></Result>"))})
         EXPECT_EQ(Refusal(reports), "read");
 }
@@ -278,29 +278,29 @@ TEST_F(ReportReading, WhatIsReadOtherwiseThanWrittenIsNamed) {
         std::string reports;
         std::string finding;
     } cases[] = {
-        {"a Trigger of no kind", Reports(Main(Result("rT", "FirstScenario", "<Value/>", "EndDataRow"))),
+        {"a Trigger of no kind", ReportsElement(Main(Result("rT", "FirstScenario", "<Value/>", "EndDataRow"))),
          result + "rT/Calculations/Calculation value: <Trigger>EndDataRow</Trigger> is none of EndDatarow, "
                   "StartDatarow and EndModel: the calculation is read without a trigger, evaluated when the figure "
                   "is written"},
-        {"an ExecuteFor of no kind", Reports(Main(Result("rE", "AllScenario"))),
+        {"an ExecuteFor of no kind", ReportsElement(Main(Result("rE", "AllScenario"))),
          result + "rE/Calculations: <ExecuteFor>AllScenario</ExecuteFor> is none of AllScenarios, FirstScenario, "
                   "SecondScenario ... FifteenthScenario and LastScenario: it is read as FirstScenario, the figure of "
                   "scenario value 1"},
         {"two Calculations of one Code",
-         Reports(Main("<Result><Code>rD</Code><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation>"
+         ReportsElement(Main("<Result><Code>rD</Code><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation>"
                       "<Code>num</Code></Calculation><Calculation><Code>num</Code></Calculation></Calculations>"
                       "</Result>")),
          result + "rD/Calculations: Calculation 1 and Calculation 2 (counted from 1) have the Code num: a SubResult "
                   "num after both reads the later one, and the earlier is read by none after it"},
-        {"a row filter of every scenario", Reports(Main(Result("fAll", "AllScenarios", "", "StartDatarow"))),
+        {"a row filter of every scenario", ReportsElement(Main(Result("fAll", "AllScenarios", "", "StartDatarow"))),
          result + "fAll/Calculations: Calculation value has the Trigger StartDatarow, but the report is one of "
                   "every scenario (<ExecuteFor>AllScenarios</ExecuteFor>): it filters no loan, and its StartDatarow "
                   "calculations are never evaluated"},
         {"an IDX1 not wholly a whole number",
-         Reports(Main(Result("rI", "AllScenarios", Cells({"<IDX1>1.0</IDX1><Value/>"})))),
+         ReportsElement(Main(Result("rI", "AllScenarios", Cells({"<IDX1>1.0</IDX1><Value/>"})))),
          result + "rI/Matrix1D/Cell: <IDX1>1.0</IDX1> is not a whole number: it is read as 1"},
         {"a Run neither TRUE nor FALSE",
-         Reports(Main("<Result><Code>rR</Code><Run>yes</Run></Result>")),
+         ReportsElement(Main("<Result><Code>rR</Code><Run>yes</Run></Result>")),
          result + "rR: <Run>yes</Run> is neither TRUE nor FALSE: it is read as FALSE, the report is not computed"},
     };
     for (const auto& c : cases) {
