@@ -74,9 +74,10 @@ TEST(TapevetAutoList, CollectsDistinctNonEmptyValuesAndWritesAtMost50000) {
     for (int i = 0; i < 60000; ++i) list->Collect(std::to_string(i));
     list->Collect("7");
     EXPECT_EQ(list->Values().size(), 60000u);
+    EXPECT_EQ(list->Elements().size(), 1u);
     xmldom::SafeParser parser;
     auto* doc = parser.ParseMemory("<AutoLists><FieldRef><Code> A </Code></FieldRef></AutoLists>", "auto");
-    WriteAutoListResults(doc->getDocumentElement(), *registry);
+    list->WriteUniqueItems(xmldom::FirstChild(doc->getDocumentElement(), "FieldRef"));
     auto* unique = xmldom::FirstChild(xmldom::FirstChild(doc->getDocumentElement(), "FieldRef"), "UniqueItems");
     ASSERT_TRUE(unique);
     const auto items = xmldom::Children(unique, "Item");
