@@ -107,7 +107,7 @@ void Validate() {
     std::uint32_t rows = 0;
     std::uint64_t bytes = 0;
     RunDataPass((dir / "tape.csv").string(), (dir / "tapeNorm.csv").string(), "", rows, bytes);
-    WriteResultDocument(rows, bytes, (dir / "result.xml").string(), (dir / "config.xml").string());
+    WriteResultDocument(rows, bytes, (dir / "result.xml").string());
     benchmark::DoNotOptimize(bytes);
 }
 

@@ -36,8 +36,10 @@
 //
 // The raw DOM stays behind this class and ConfigDocument: no configuration
 // reader can reach an element or a text in any other way. The writer of the
-// deal result XML alone, which fills a copy of the document's Reports and
-// copies its Lists, holds the key to the DOM elements behind a ConfigElement.
+// deal result XML, which fills a copy of the document's Reports and copies
+// its Lists, and the writer of Tapevet's result document, which fills the
+// elements Tapevet's reading took, alone hold the key to the DOM elements
+// behind a ConfigElement.
 //
 // A document of another shape (another program's configuration) is read by
 // the same rule: ConfigDocument::Parse names its shape, a config_schema
@@ -124,11 +126,13 @@ public:
     // that reads as on ("True" where a reader takes it).
     bool Switch(std::string_view tag, std::string_view consequence = {}, std::string_view alsoOn = {}) const;
 
-    // What opens the DOM behind an element: the writer of the deal result
-    // XML (config/deal_results_writer.cpp) alone makes one.
+    // What opens the DOM behind an element: the writers of the deal result
+    // XML (config/deal_results_writer.cpp) and of Tapevet's result document
+    // (tapevet/result_document.cpp) alone make one.
     class WriterKey {
         WriterKey() = default;
         friend class DealResultsWriter;
+        friend class TapevetResultWriter;
     };
     // The DOM element (the last of a section written more than once).
     xercesc::DOMElement* DomForWriter(WriterKey) const {

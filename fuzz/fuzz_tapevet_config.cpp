@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint64_t sizeBytes = 0;
         RunDataPass(fuzz::FixturePath("tapevet/validation_tape.csv"), fuzz::ScratchFile("tapeNorm.csv"), "", rows,
                     sizeBytes);
-        WriteResultDocument(rows, sizeBytes, fuzz::ScratchFile("result.xml"), config);
+        WriteResultDocument(rows, sizeBytes, fuzz::ScratchFile("result.xml"));
     } catch (const std::exception&) {
         // A run that ends with its log line.
     }

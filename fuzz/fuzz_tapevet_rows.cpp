@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint32_t rows = 0;
         std::uint64_t sizeBytes = 0;
         RunDataPass(tapePath, fuzz::ScratchFile("tapeNorm.csv"), header, rows, sizeBytes);
-        WriteResultDocument(rows, sizeBytes, fuzz::ScratchFile("result.xml"), config);
+        WriteResultDocument(rows, sizeBytes, fuzz::ScratchFile("result.xml"));
     } catch (const std::exception&) {
         // A run that ends with its log line.
     }

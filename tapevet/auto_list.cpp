@@ -2,6 +2,8 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 
+#include <iterator>
+
 #include "core/xml_dom.h"
 #include "tapevet/configuration_texts.h"
 #include "tapevet/result_text.h"
@@ -27,9 +29,16 @@ void AutoList::WriteUniqueItems(xercesc::DOMElement* element) const {
     element->appendChild(unique);
 }
 
+void AutoList::TakeElementsOf(AutoList& replaced) {
+    elements_.insert(elements_.begin(), std::make_move_iterator(replaced.elements_.begin()),
+                     std::make_move_iterator(replaced.elements_.end()));
+    replaced.elements_.clear();
+}
+
 void AutoListRegistry::Add(std::shared_ptr<AutoList> list) {
     const auto it = index_.find(list->Code());
     if (it != index_.end()) {
+        list->TakeElementsOf(*lists_[it->second]);
         lists_[it->second] = std::move(list);
         return;
     }
@@ -49,17 +58,7 @@ std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
         const ConfigElement code = ref.Child("Code");
         if (code.Text().empty()) RefuseElement(ref, "the FieldRef has no Code: its list would collect nothing");
         CheckFieldReference(code, fieldCodes, "its list would collect nothing");
-        registry->Add(std::make_shared<AutoList>(code.Text()));
+        registry->Add(std::make_shared<AutoList>(code.Text(), ref));
     }
     return registry;
-}
-
-void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry) {
-    // Each FieldRef's list goes under it, found by its Code as the reader
-    // took it: the last Code, without the white space around it.
-    for (auto* ref : xmldom::Children(section, "FieldRef")) {
-        const auto codes = xmldom::Children(ref, "Code");
-        if (codes.empty()) continue;
-        if (const auto list = registry.Find(xmldom::ValueText(codes.back()))) list->WriteUniqueItems(ref);
-    }
 }

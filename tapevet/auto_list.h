@@ -14,7 +14,10 @@
 
 class AutoList {
 public:
-    explicit AutoList(std::string code) : code_(std::move(code)) {}
+    // `element` is the FieldRef the list was read from.
+    explicit AutoList(std::string code, ConfigElement element = {}) : code_(std::move(code)) {
+        if (element) elements_.push_back(std::move(element));
+    }
 
     const std::string& Code() const { return code_; }
     // Field index of the list's field, set when the lists are bound to the engine.
@@ -27,16 +30,23 @@ public:
 
     // Appends "UniqueItems" with one "Item" per value (50,000 at most) to `element`.
     void WriteUniqueItems(xercesc::DOMElement* element) const;
+    // The FieldRef elements that named the list's field, in document order:
+    // each shows its values.
+    const std::vector<ConfigElement>& Elements() const { return elements_; }
+    // Takes the elements of the list this one replaces, before its own.
+    void TakeElementsOf(AutoList& replaced);
 
 private:
     std::string code_;
+    std::vector<ConfigElement> elements_;
     int column_ = -1;
     std::unordered_set<std::string> values_;
     std::vector<std::string> order_;  // first-seen order, the order of the written items
 };
 
 // Field code -> automatic list, in the order of the "FieldRef" elements (a
-// later "FieldRef" with the same code replaces the list in its place).
+// later "FieldRef" with the same code replaces the list in its place, and
+// the list shows its values under both).
 class AutoListRegistry {
 public:
     void Add(std::shared_ptr<AutoList> list);
@@ -52,6 +62,3 @@ private:
 // or whose Code names none of `fieldCodes`, is refused.
 std::shared_ptr<AutoListRegistry> ReadAutoLists(const ConfigElement& section,
                                                 const std::vector<std::string>& fieldCodes);
-
-// Writes every collected list under its "FieldRef" of the result document's "AutoLists".
-void WriteAutoListResults(xercesc::DOMElement* section, const AutoListRegistry& registry);

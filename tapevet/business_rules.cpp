@@ -169,7 +169,7 @@ void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngi
         if (!rule)
             RefuseElement(description, model_vocabulary::UnknownText("Code", code.Text(), kCodes,
                                                                       "the rule would check nothing"));
-        engine.AddBusinessRule(rule);
+        engine.AddBusinessRule(rule, description);
         read.emplace_back(description, rule);
         for (const ConfigElement& ref : description.Child("Fields").Children("FieldRef")) {
             CheckFieldReference(ref, fields, "the rule would read an empty value in its place on every row");

@@ -13,12 +13,14 @@
 #include "config/config_document.h"
 #include "core/checked_read.h"
 #include "core/file_identity.h"
+#include "core/xml_dom.h"
 #include "tapevet/auto_list.h"
 #include "tapevet/business_rules.h"
 #include "tapevet/configuration_shape.h"
 #include "tapevet/configuration_texts.h"
 #include "tapevet/documentation_writer.h"
 #include "tapevet/ignored_names.h"
+#include "tapevet/read_elements.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/text_numbers.h"
@@ -67,10 +69,6 @@ auto Parsed(const std::string& path, Parse&& parse) -> decltype(parse()) {
 
 }  // namespace
 
-xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path) {
-    return Parsed(path, [&] { return parser.Parse(path); });
-}
-
 void ReadGeneralSection(const ConfigElement& general) {
     RunSettings& settings = Settings();
     // Each read as the standard conversions read it (a text that does not
@@ -95,15 +93,17 @@ namespace {
 // The sections by their names: the lists before the fields that name them,
 // the fields before the automatic lists and business rules that name
 // fields, the detail limits of General before the fields take them.
-void ReadSections(const ConfigElement& root) {
+void ReadSections(ReadConfiguration& read) {
     RunSettings& settings = Settings();
-    ReadGeneralSection(root.Child("General"));
+    const ConfigElement& root = read.root;
+    read.general = root.Child("General");
+    ReadGeneralSection(read.general);
     settings.lists = std::make_shared<ListRegistry>();
     ReadItemLists(root.Child("Lists"), *settings.lists);
     // Without fields there is nothing to check: the data pass says so.
-    const ConfigElement fields = root.Child("FieldsAndBaseValidation");
-    if (!fields) return;
-    settings.engine = std::make_shared<TapeEngine>(fields, *settings.lists);
+    read.fields = root.Child("FieldsAndBaseValidation");
+    if (!read.fields) return;
+    settings.engine = std::make_shared<TapeEngine>(read.fields, *settings.lists);
     TapeEngine& engine = *settings.engine;
     if (const ConfigElement autoLists = root.Child("AutoLists")) {
         settings.autoLists = ReadAutoLists(autoLists, engine.ConfigurationOrder());
@@ -121,11 +121,14 @@ int LoadConfiguration(const std::string& configPath) {
     std::error_code missing;
     if (std::filesystem::exists(configPath, missing) && !lumo::files::IsRegularFile(configPath))
         throw std::runtime_error("Cannot open file: " + configPath);
-    CollectedFindings findings;
-    const ConfigDocument document =
-        Parsed(configPath, [&] { return ConfigDocument::Parse(configPath, TapevetConfigurationShape(), findings); });
-    const ConfigElement root = ConfigElement::Root(document);
-    if (!root) throw std::runtime_error("Cannot load config file, please check .exe parameters");
+    // Kept for the run: the result document fills the elements read.
+    const auto read = std::make_shared<ReadConfiguration>();
+    CollectedFindings& findings = read->findings;
+    read->document.emplace(
+        Parsed(configPath, [&] { return ConfigDocument::Parse(configPath, TapevetConfigurationShape(), findings); }));
+    read->root = ConfigElement::Root(*read->document);
+    if (!read->root) throw std::runtime_error("Cannot load config file, please check .exe parameters");
+    Settings().configuration = read;
     // What the reading named goes to the log before its outcome, whether the
     // reading ends or is refused.
     const auto writeFindings = [&findings] {
@@ -136,7 +139,7 @@ int LoadConfiguration(const std::string& configPath) {
         // rule definitions before anything else is documented.
         TransformationRuleFactory::Make("RuleDateDefaultNull", "");
         DocumentationWriter::WriteHeading("REZADEDI FIELDS AND APPLIED RULES");
-        ReadSections(root);
+        ReadSections(*read);
     } catch (...) {
         writeFindings();
         throw;

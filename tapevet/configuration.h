@@ -3,12 +3,9 @@
 // engine, by the one accessor of the configurations
 // (config/config_element.h) and the shape of tapevet/configuration_shape.h.
 
-#include <xercesc/dom/DOMDocument.hpp>
-
 #include <string>
 
 #include "config/config_element.h"
-#include "core/xml_dom.h"
 
 // Reads the sections by their names, whatever their order in the document:
 // General, Lists, FieldsAndBaseValidation, then AutoLists and the business
@@ -20,6 +17,8 @@
 // nothing: tapevet/configuration_texts.h). What the reading names (an
 // element no reader reads, a text not read whole) is written before it ends,
 // a refusal or not, each as a warning line of the log (WarnIgnoredName).
+// The document stays in the run settings, with the elements read, for the
+// result document (tapevet/read_elements.h).
 int LoadConfiguration(const std::string& configPath);
 
 // "SampleSize", "MaxDetailErrors" and "MaxDetailWarnings" into the run settings.
@@ -28,7 +27,3 @@ void ReadGeneralSection(const ConfigElement& general);
 // Initialises the XML library; on failure prints the library's message on
 // standard error and returns false.
 bool InitialiseXml();
-// Parses a Tapevet document; on failure prints the parser's report on
-// standard error and throws std::runtime_error "Cannot read the configuration
-// document <path>: <why>".
-xercesc::DOMDocument* ParseDocument(xmldom::SafeParser& parser, const std::string& path);

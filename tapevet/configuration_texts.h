@@ -47,7 +47,7 @@ bool ReadCheckSwitch(const ConfigElement& element);
 // any letter case; any other text refused.
 bool ReadRuleSwitch(const ConfigElement& element);
 // Whether a transformation rule's switch text is TRUE, or FALSE, in any
-// letter case (the result document finds the rules switched on by it).
+// letter case (an element named after no rule is ignored only when off).
 bool IsRuleSwitchOn(std::string_view text);
 bool IsRuleSwitchOff(std::string_view text);
 

@@ -31,6 +31,8 @@ struct FieldInReading {
     FieldRule& rule;
     EDatatype datatype;
     const ItemList* list;  // null but for a LIST field
+    // Each check added joins them with its element.
+    FieldElements& elements;
 };
 
 // The rules of one ValidationError or ValidationWarning element, in the
@@ -98,6 +100,7 @@ void ReadChecks(const ConfigElement& section, Severity severity, const FieldInRe
             added = field.rule.AddComparison(severity, std::move(codes), kind, std::move(items), allowed);
         }
         if (!added) RefuseElement(element, why);
+        field.elements.checks.push_back({element, severity, kind});
     }
 }
 
@@ -156,6 +159,9 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
                  "is not read: the field is " + DatatypeWord(datatype) + ", not LIST");
     }
     const auto rule = std::make_shared<FieldRule>(DefineField(code, nameElement.Text(), datatype, list));
+    FieldElements elements;
+    elements.result = FindResult(code);
+    elements.datatype = datatypeElement;
 
     if (const ConfigElement transformation = field.Child("Transformation")) {
         DocumentationWriter::WriteLine("<b><i>Transformations</b></i>: ");
@@ -173,14 +179,15 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
             }
             if (!ReadRuleSwitch(element)) continue;
             DocumentationWriter::WriteLine(name + " ");
-            AddTransformation(TransformationRuleFactory::Make(name, code));
+            const TransformationRule& added = AddTransformation(TransformationRuleFactory::Make(name, code));
+            elements.transformations.push_back({element, &added});
         }
         DocumentationWriter::WriteLineBr("");
     }
 
     // The checks run in the order written, the errors' and the warnings'
     // taking turns as their elements do.
-    const FieldInReading reading{*rule, datatype, list.get()};
+    const FieldInReading reading{*rule, datatype, list.get(), elements};
     for (const ConfigElement& child : field.Children()) {
         if (child.Tag() == "ValidationError") ReadChecks(child, Severity::Error, reading, references);
         if (child.Tag() == "ValidationWarning") ReadChecks(child, Severity::Warning, reading, references);
@@ -188,4 +195,5 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
     DocumentationWriter::WriteLineBr("");
     DocumentationWriter::WriteLine("</li>");
     fieldRules_.push_back(rule);
+    fieldElements_.push_back(std::move(elements));
 }

@@ -74,14 +74,37 @@ TEST(TapevetAutoList, CollectsDistinctNonEmptyValuesAndWritesAtMost50000) {
     for (int i = 0; i < 60000; ++i) list->Collect(std::to_string(i));
     list->Collect("7");
     EXPECT_EQ(list->Values().size(), 60000u);
+    EXPECT_EQ(list->Elements().size(), 1u);
     xmldom::SafeParser parser;
     auto* doc = parser.ParseMemory("<AutoLists><FieldRef><Code> A </Code></FieldRef></AutoLists>", "auto");
-    WriteAutoListResults(doc->getDocumentElement(), *registry);
+    list->WriteUniqueItems(xmldom::FirstChild(doc->getDocumentElement(), "FieldRef"));
     auto* unique = xmldom::FirstChild(xmldom::FirstChild(doc->getDocumentElement(), "FieldRef"), "UniqueItems");
     ASSERT_TRUE(unique);
     const auto items = xmldom::Children(unique, "Item");
     EXPECT_EQ(items.size(), 50000u);
     EXPECT_EQ(xmldom::Text(items.front()), "0");
+}
+
+// The result document writes a list under the very FieldRefs it was read
+// from: one written as its Code, and both of a field named twice.
+TEST(TapevetAutoList, KeepsTheFieldRefsItWasReadFrom) {
+    const TestConfiguration config(
+        "<AutoLists>\n<FieldRef><Code>A</Code></FieldRef>\n<FieldRef>B</FieldRef>\n"
+        "<FieldRef><Code>A</Code></FieldRef>\n</AutoLists>");
+    const auto registry = ReadAutoLists(config.Section("AutoLists"), {"A", "B"});
+    ASSERT_EQ(registry->Lists().size(), 2u);
+    const auto lines = [](const AutoList& list) {
+        std::vector<int> found;
+        for (const ConfigElement& ref : list.Elements()) {
+            EXPECT_EQ(ref.Tag(), "FieldRef");
+            found.push_back(ref.Line());
+        }
+        return found;
+    };
+    EXPECT_EQ(registry->Lists()[0]->Code(), "A");
+    EXPECT_EQ(lines(*registry->Lists()[0]), (std::vector<int>{3, 5}));
+    EXPECT_EQ(registry->Lists()[1]->Code(), "B");
+    EXPECT_EQ(lines(*registry->Lists()[1]), (std::vector<int>{4}));
 }
 
 TEST(TapevetAutoList, AFieldRefOfNoFieldIsRefused) {

@@ -20,15 +20,13 @@
 #include <stdexcept>
 
 #include "core/commit/run_files.h"
+#include "core/xml_dom.h"
 #include "tapevet/auto_list.h"
-#include "tapevet/configuration.h"
+#include "tapevet/read_elements.h"
 #include "tapevet/result_text.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/transformation_result_xml.h"
-#include "tapevet/transformation_rule_factory.h"
-#include "tapevet/configuration_shape.h"
-#include "tapevet/configuration_texts.h"
 
 using xercesc::DOMElement;
 
@@ -46,15 +44,95 @@ void AppendRows(DOMElement* parent, const std::string& name, const std::vector<s
 
 }  // namespace
 
-void ResultWriter::AppendCountAndRows(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
-                                      Severity severity) {
+// The one writer of Tapevet's configuration document: it alone holds the key
+// to the DOM behind the elements the reading took (config/config_element.h),
+// and fills each with the results of what was read from it.
+class TapevetResultWriter {
+public:
+    TapevetResultWriter(const TapeEngine& engine, const ReadConfiguration& read) : engine_(engine), read_(read) {}
+
+    void Fill(std::uint32_t rows, std::uint64_t sizeBytes, const AutoListRegistry* autoLists);
+    xercesc::DOMDocument* Document() const;
+
+private:
+    static DOMElement* Dom(const ConfigElement& element) { return element.DomForWriter(ConfigElement::WriterKey()); }
+
+    // "CountLoans" and "PoolTotalSizeBytes" in every General read; a
+    // document without one gets one, first (the tools read the counts
+    // there: examples/tapevet/findings.py).
+    void WriteCounts(std::uint32_t rows, std::uint64_t sizeBytes);
+    // Per field: the values not of its type in its Datatype, what each
+    // transformation rule changed in the rule's element, each check's
+    // findings in the check's element.
+    void WriteFieldResults();
+    // The faults and warnings of whole rows in the first element of the
+    // fields' section, after its fields: per finding its text and its row,
+    // at most as many as the detail limit (at least one), then, when there
+    // were more, a text that says how many more.
+    void WriteRowFindings(DOMElement* section);
+    void WriteBusinessRuleResults();
+    void WriteAutoLists(const AutoListRegistry& registry);
+
+    void AppendCountAndRows(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                            Severity severity);
+    void AppendListFieldErrors(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
+                               const FieldDef& field);
+
+    const TapeEngine& engine_;
+    const ReadConfiguration& read_;
+};
+
+xercesc::DOMDocument* TapevetResultWriter::Document() const {
+    DOMElement* root = Dom(read_.root);
+    return root ? root->getOwnerDocument() : nullptr;
+}
+
+void TapevetResultWriter::Fill(std::uint32_t rows, std::uint64_t sizeBytes, const AutoListRegistry* autoLists) {
+    WriteCounts(rows, sizeBytes);
+    // What is of the whole tape goes into the first element of the fields'
+    // section (the section read whole when it is written more than once).
+    const std::vector<DOMElement*> sections = read_.fields.EveryDomForWriter(ConfigElement::WriterKey());
+    DOMElement* section = sections.empty() ? nullptr : sections.front();
+    const FieldResult& noField = engine_.NoFieldResult();
+    if (noField.Count(Severity::Error, finding::FieldCount) > 0) {
+        // The rows were not cut into the fields defined: no finding of a
+        // field is shown.
+        const auto& cut = noField.Rows(Severity::Error, finding::FieldCount);
+        if (section) {
+            AppendTextElement(section, "ExceptionMessage", "INCORRECT NUMBER OF FIELDS");
+            AppendRows(section, "ExceptionMessageRowNumber", cut,
+                       Shown(cut.size(), static_cast<std::int64_t>(engine_.ErrorDetailLimit()) + 1));
+        }
+    } else {
+        WriteFieldResults();
+    }
+    if (section) WriteRowFindings(section);
+    WriteBusinessRuleResults();
+    if (autoLists) WriteAutoLists(*autoLists);
+}
+
+void TapevetResultWriter::WriteCounts(std::uint32_t rows, std::uint64_t sizeBytes) {
+    std::vector<DOMElement*> generals = read_.general.EveryDomForWriter(ConfigElement::WriterKey());
+    if (generals.empty()) {
+        DOMElement* root = Dom(read_.root);
+        generals.push_back(static_cast<DOMElement*>(root->insertBefore(
+            root->getOwnerDocument()->createElement(xmldom::XStr("General")), root->getFirstChild())));
+    }
+    for (DOMElement* general : generals) {
+        AppendTextElement(general, "CountLoans", std::to_string(rows));
+        AppendTextElement(general, "PoolTotalSizeBytes", std::to_string(sizeBytes));
+    }
+}
+
+void TapevetResultWriter::AppendCountAndRows(DOMElement* element, std::int32_t count,
+                                             const std::vector<std::int32_t>& rows, Severity severity) {
     const std::int64_t limit = severity == Severity::Error ? engine_.ErrorDetailLimit() : engine_.WarningDetailLimit();
     AppendTextElement(element, "Count", std::to_string(count));
     AppendRows(element, "RowNumber", rows, Shown(rows.size(), limit));
 }
 
-void ResultWriter::AppendListFieldErrors(DOMElement* element, std::int32_t count, const std::vector<std::int32_t>& rows,
-                                         const FieldDef& field) {
+void TapevetResultWriter::AppendListFieldErrors(DOMElement* element, std::int32_t count,
+                                                const std::vector<std::int32_t>& rows, const FieldDef& field) {
     AppendCountAndRows(element, count, rows, Severity::Error);
     const std::size_t n = Shown(field.InvalidItems().size(), engine_.ErrorDetailLimit());
     std::size_t written = 0;
@@ -64,77 +142,29 @@ void ResultWriter::AppendListFieldErrors(DOMElement* element, std::int32_t count
     }
 }
 
-void ResultWriter::AppendIncorrectFieldCount(DOMElement* section, const std::string& message,
-                                             const std::vector<std::int32_t>& rows) {
-    AppendTextElement(section, "ExceptionMessage", message);
-    AppendRows(section, "ExceptionMessageRowNumber", rows,
-               Shown(rows.size(), static_cast<std::int64_t>(engine_.ErrorDetailLimit()) + 1));
-}
-
-namespace {
-
-// The text of an element as the reader took it (config/config_element.h):
-// without comments and the white space around it.
-std::string ValueOf(const DOMElement* element) { return xmldom::ValueText(element); }
-
-// The last child of tag `tag`: the one the reader read.
-DOMElement* LastChild(DOMElement* parent, const std::string& tag) {
-    const auto children = xmldom::Children(parent, tag);
-    return children.empty() ? nullptr : children.back();
-}
-
-}  // namespace
-
-void ResultWriter::WriteFieldResults(DOMElement* section) {
-    const FieldResult& noField = engine_.NoFieldResult();
-    if (noField.Count(Severity::Error, finding::FieldCount) > 0) {
-        AppendIncorrectFieldCount(section, "INCORRECT NUMBER OF FIELDS",
-                                  noField.Rows(Severity::Error, finding::FieldCount));
-        return;
-    }
-    // Each field's results go where the reader took what they are of: its
-    // last Code and Datatype, its transformation rules in the order of its
-    // Transformation elements, its checks in the order written.
-    for (auto* fieldElement : xmldom::Children(section)) {
-        const FieldResult* result = engine_.FindResult(ValueOf(LastChild(fieldElement, "Code")));
-        if (!result || !result->Field()) continue;
-        if (DOMElement* datatype = LastChild(fieldElement, "Datatype")) {
-            const std::int32_t count = result->Count(Severity::Error, finding::Format);
-            if (count > 0) {
-                const auto& rows = result->Rows(Severity::Error, finding::Format);
-                if (result->Field()->Datatype() == EDatatype::List)
-                    AppendListFieldErrors(datatype, count, rows, *result->Field());
-                else
-                    AppendCountAndRows(datatype, count, rows, Severity::Error);
-            }
+void TapevetResultWriter::WriteFieldResults() {
+    for (const FieldElements& field : engine_.FieldsRead()) {
+        if (!field.result || !field.result->Field()) continue;
+        const FieldResult& result = *field.result;
+        const std::int32_t formatErrors = result.Count(Severity::Error, finding::Format);
+        if (formatErrors > 0) {
+            const auto& rows = result.Rows(Severity::Error, finding::Format);
+            if (result.Field()->Datatype() == EDatatype::List)
+                AppendListFieldErrors(Dom(field.datatype), formatErrors, rows, *result.Field());
+            else
+                AppendCountAndRows(Dom(field.datatype), formatErrors, rows, Severity::Error);
         }
-        for (auto* child : xmldom::Children(fieldElement)) {
-            const std::string name = xmldom::Name(child);
-            if (name == "Transformation") {
-                for (auto* rule : xmldom::Children(child)) {
-                    if (!IsRuleSwitchOn(ValueOf(rule))) continue;
-                    if (!TransformationRuleFactory::IsRegistered(xmldom::Name(rule))) continue;
-                    const auto& rules = engine_.Transformations();
-                    if (transformationPosition_ < rules.size())
-                        AppendSubRuleResults(rule, *rules[transformationPosition_]);
-                    ++transformationPosition_;
-                }
-            } else if (name == "ValidationWarning" || name == "ValidationError") {
-                const Severity severity = name == "ValidationWarning" ? Severity::Warning : Severity::Error;
-                for (auto* rule : xmldom::Children(child)) {
-                    const FindingKind kind = ValidationElementKind(xmldom::Name(rule));
-                    if (kind < 0) continue;
-                    const std::int32_t count = result->Count(severity, kind);
-                    if (count > 0) AppendCountAndRows(rule, count, result->Rows(severity, kind), severity);
-                }
-            }
+        for (const TransformationElement& rule : field.transformations)
+            AppendSubRuleResults(Dom(rule.element), *rule.rule);
+        for (const CheckElement& check : field.checks) {
+            const std::int32_t count = result.Count(check.severity, check.kind);
+            if (count > 0)
+                AppendCountAndRows(Dom(check.element), count, result.Rows(check.severity, check.kind), check.severity);
         }
     }
 }
 
-void ResultWriter::AppendRowFindings(DOMElement* section) {
-    if (rowFindingsWritten_) return;
-    rowFindingsWritten_ = true;
+void TapevetResultWriter::WriteRowFindings(DOMElement* section) {
     const auto& findings = engine_.RowFindings();
     const std::size_t shown = Shown(findings.size(), engine_.ErrorDetailLimit());
     for (std::size_t i = 0; i < shown; ++i) {
@@ -146,38 +176,34 @@ void ResultWriter::AppendRowFindings(DOMElement* section) {
         AppendTextElement(section, "ExceptionMessage",
                           std::to_string(more) + (more == 1 ? " more row finding" : " more row findings") +
                               " not listed (MaxDetailErrors " + std::to_string(engine_.ErrorDetailLimit()) + ")");
-}
-
-void ResultWriter::AppendRowWarnings(DOMElement* section) {
-    if (rowWarningsWritten_) return;
-    rowWarningsWritten_ = true;
     const auto& warnings = engine_.RowWarnings();
-    const std::size_t shown = Shown(warnings.size(), engine_.WarningDetailLimit());
-    for (std::size_t i = 0; i < shown; ++i) {
+    const std::size_t shownWarnings = Shown(warnings.size(), engine_.WarningDetailLimit());
+    for (std::size_t i = 0; i < shownWarnings; ++i) {
         AppendTextElement(section, "WarningMessage", warnings[i].text);
         AppendTextElement(section, "WarningMessageRowNumber", std::to_string(warnings[i].row));
     }
-    const std::int64_t more = engine_.RowWarningCount() - static_cast<std::int64_t>(shown);
-    if (more > 0)
+    const std::int64_t moreWarnings = engine_.RowWarningCount() - static_cast<std::int64_t>(shownWarnings);
+    if (moreWarnings > 0)
         AppendTextElement(section, "WarningMessage",
-                          std::to_string(more) + (more == 1 ? " more row warning" : " more row warnings") +
+                          std::to_string(moreWarnings) +
+                              (moreWarnings == 1 ? " more row warning" : " more row warnings") +
                               " not listed (MaxDetailWarnings " + std::to_string(engine_.WarningDetailLimit()) + ")");
 }
 
-void ResultWriter::AppendBusinessRuleResults(DOMElement* section, Severity severity) {
-    const auto& rules = engine_.BusinessRules();
-    if (std::none_of(rules.begin(), rules.end(), [&](const auto& r) { return r->GetSeverity() == severity; })) return;
-    const auto& counts = engine_.BusinessCounts(severity);
-    const auto& rows = engine_.BusinessRows(severity);
-    std::size_t& k = businessPosition_[static_cast<std::size_t>(severity)];
-    for (auto* ruleElement : xmldom::Children(section)) {
-        if (!xmldom::FirstChild(ruleElement, "Code")) continue;
-        if (k < counts.size() && counts[k] >= 1) {
-            AppendTextElement(ruleElement, "Count", std::to_string(counts[k]));
-            AppendRows(ruleElement, "RowNumber", rows[k], rows[k].size());
-        }
-        ++k;
+void TapevetResultWriter::WriteBusinessRuleResults() {
+    for (const BusinessRuleElement& rule : engine_.BusinessRulesRead()) {
+        const auto& counts = engine_.BusinessCounts(rule.severity);
+        const auto& rows = engine_.BusinessRows(rule.severity);
+        DOMElement* element = Dom(rule.element);
+        if (!element || rule.index >= counts.size() || counts[rule.index] < 1) continue;
+        AppendTextElement(element, "Count", std::to_string(counts[rule.index]));
+        AppendRows(element, "RowNumber", rows[rule.index], rows[rule.index].size());
     }
+}
+
+void TapevetResultWriter::WriteAutoLists(const AutoListRegistry& registry) {
+    for (const auto& list : registry.Lists())
+        for (const ConfigElement& ref : list->Elements()) list->WriteUniqueItems(Dom(ref));
 }
 
 namespace {
@@ -270,36 +296,13 @@ int SerialiseResultDocument(xercesc::DOMDocument* document, std::string& text) {
 }
 
 int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
-                        const std::string& configPath, lumo::files::RunFiles& files) {
-    if (!InitialiseXml()) return -1;
-    const TapeEngine& engine = *Settings().engine;
-    xmldom::SafeParser parser;
-    xercesc::DOMDocument* document = ParseDocument(parser, configPath);
-    if (!document || !document->getDocumentElement())
-        throw std::runtime_error("Cannot write in file: " + resultPath);
-    ResultWriter writer(engine);
-    DOMElement* root = document->getDocumentElement();
-    // The tools read the counts in General (examples/tapevet/findings.py):
-    // a configuration without one gets one, first.
-    if (!xmldom::FirstChild(root, "General"))
-        root->insertBefore(document->createElement(xmldom::XStr("General")), root->getFirstChild());
-    for (auto* section : xmldom::Children(root)) {
-        const std::string name = xmldom::Name(section);
-        if (name == "General") {
-            AppendTextElement(section, "CountLoans", std::to_string(rows));
-            AppendTextElement(section, "PoolTotalSizeBytes", std::to_string(sizeBytes));
-        } else if (name == "FieldsAndBaseValidation") {
-            writer.WriteFieldResults(section);
-            writer.AppendRowFindings(section);
-            writer.AppendRowWarnings(section);
-        } else if (name == "BusinessValidationErrors") {
-            writer.AppendBusinessRuleResults(section, Severity::Error);
-        } else if (name == "BusinessValidationWarnings") {
-            writer.AppendBusinessRuleResults(section, Severity::Warning);
-        } else if (name == "AutoLists" && Settings().autoLists) {
-            WriteAutoListResults(section, *Settings().autoLists);
-        }
-    }
+                        lumo::files::RunFiles& files) {
+    const RunSettings& settings = Settings();
+    if (!settings.configuration || !settings.engine) throw std::runtime_error("Cannot write in file: " + resultPath);
+    TapevetResultWriter writer(*settings.engine, *settings.configuration);
+    xercesc::DOMDocument* document = writer.Document();
+    if (!document) throw std::runtime_error("Cannot write in file: " + resultPath);
+    writer.Fill(rows, sizeBytes, settings.autoLists.get());
     std::string text;
     if (SerialiseResultDocument(document, text) != 0) throw std::runtime_error("Cannot write in file: " + resultPath);
     // The result document takes its name after the run's other files: there,
@@ -320,10 +323,9 @@ int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::
     return 0;
 }
 
-int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath,
-                        const std::string& configPath) {
+int WriteResultDocument(std::uint32_t rows, std::uint64_t sizeBytes, const std::string& resultPath) {
     lumo::files::RunFiles files;
-    const int status = WriteResultDocument(rows, sizeBytes, resultPath, configPath, files);
+    const int status = WriteResultDocument(rows, sizeBytes, resultPath, files);
     try {
         files.Commit();
     } catch (const std::exception&) {

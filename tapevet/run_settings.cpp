@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "tapevet/auto_list.h"
+#include "tapevet/read_elements.h"
 #include "tapevet/tape_engine.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 class TapeEngine;
 class AutoListRegistry;
+struct ReadConfiguration;
 
 struct RunSettings {
     double SampleFraction = 1.0;      // share of the data file's lines to read
@@ -16,6 +17,8 @@ struct RunSettings {
     std::int32_t MaxDetailErrors = 50000;
     std::int32_t MaxDetailWarnings = 50000;
 
+    // The document as read, which the result document fills.
+    std::shared_ptr<ReadConfiguration> configuration;
     std::shared_ptr<ListRegistry> lists;
     std::shared_ptr<AutoListRegistry> autoLists;
     std::shared_ptr<TapeEngine> engine;

@@ -26,6 +26,14 @@ std::shared_ptr<FieldDef> TapeEngine::DefineField(const std::string& code, const
     return field;
 }
 
+void TapeEngine::AddBusinessRule(std::shared_ptr<BaseBusinessRule> rule, ConfigElement element) {
+    const Severity severity = rule->GetSeverity();
+    const auto index = static_cast<std::size_t>(std::count_if(
+        businessRules_.begin(), businessRules_.end(), [&](const auto& r) { return r->GetSeverity() == severity; }));
+    businessRuleElements_.push_back({std::move(element), severity, index});
+    businessRules_.push_back(std::move(rule));
+}
+
 void TapeEngine::SizeBusinessResults(Severity severity) {
     const auto n = static_cast<size_t>(std::count_if(businessRules_.begin(), businessRules_.end(),
                                                      [&](const auto& r) { return r->GetSeverity() == severity; }));

@@ -19,6 +19,7 @@
 #include "tapevet/field_result.h"
 #include "tapevet/field_rule.h"
 #include "tapevet/item_list.h"
+#include "tapevet/read_elements.h"
 #include "tapevet/row_batch.h"
 #include "tapevet/transformation_rule.h"
 
@@ -58,10 +59,13 @@ public:
     std::shared_ptr<FieldDef> DefineField(const std::string& code, const std::string& name, EDatatype datatype,
                                           std::shared_ptr<ItemList> list);
     void AddFieldRule(std::shared_ptr<FieldRule> rule) { fieldRules_.push_back(std::move(rule)); }
-    void AddTransformation(TransformationRule rule) {
+    TransformationRule& AddTransformation(TransformationRule rule) {
         transformations_.push_back(std::make_unique<TransformationRule>(std::move(rule)));
+        return *transformations_.back();
     }
-    void AddBusinessRule(std::shared_ptr<BaseBusinessRule> rule) { businessRules_.push_back(std::move(rule)); }
+    // A business rule, and the element it was read from, which the result
+    // document fills with its counts.
+    void AddBusinessRule(std::shared_ptr<BaseBusinessRule> rule, ConfigElement element = {});
     // Sizes the hit counters and row lists of a severity to its number of rules.
     void SizeBusinessResults(Severity severity);
     // Binds an automatic list to its field; throws when the code is no field.
@@ -126,6 +130,10 @@ public:
         return businessRows_[static_cast<size_t>(severity)];
     }
     const std::vector<std::shared_ptr<AutoList>>& AutoLists() const { return autoLists_; }
+    // The elements each field and business rule was read from, in the order
+    // read: the places of their results.
+    const std::vector<FieldElements>& FieldsRead() const { return fieldElements_; }
+    const std::vector<BusinessRuleElement>& BusinessRulesRead() const { return businessRuleElements_; }
     std::int32_t ErrorDetailLimit() const { return errorDetailLimit_; }
     // The faults of whole rows, in row order (a header line, a number of
     // fields other than the definitions', a value a rule emptied): the first
@@ -174,6 +182,8 @@ private:
     std::vector<std::int32_t> businessCounts_[kSeverityCount];
     std::vector<std::vector<std::int32_t>> businessRows_[kSeverityCount];
     std::vector<std::shared_ptr<AutoList>> autoLists_;
+    std::vector<FieldElements> fieldElements_;
+    std::vector<BusinessRuleElement> businessRuleElements_;
     std::int32_t errorDetailLimit_ = 50000;
     std::int32_t warningDetailLimit_ = 50000;
     std::vector<RowBatch::RowFinding> rowFindings_;

@@ -98,7 +98,7 @@ std::string RunStages(const Paths& paths, lumo::files::RunFiles& files) {
         std::uint32_t rows = 0;
         std::uint64_t sizeBytes = 0;
         RunDataPass(paths.data, paths.normalised, paths.header, rows, sizeBytes, files);
-        WriteResultDocument(rows, sizeBytes, paths.result, paths.config, files);
+        WriteResultDocument(rows, sizeBytes, paths.result, files);
         files.CloseAll();
         return "OK";
     } catch (const lumo::files::FileError& e) {

@@ -35,8 +35,13 @@ The writer of the deal result XML fills a copy of the document's Reports and
 copies its Lists: it may walk and change the DOM, but takes no text, name or
 attribute of it other than through the accessor.
 
-Tapevet reads a document of its own, with its own reader, and is not held
-here; nor are the tests and their support.
+Tapevet's configuration is read through the same accessor, by a shape of its
+own (tapevet/configuration_shape.cpp), and held by the same checks: its
+sources are read as lumorun's, with the tags of its shape, and its reading
+has no DOM of its own to hand out. The writer of its result document fills
+the elements the reading took, with the same key: it may walk and change
+the DOM, and takes no text of it. The tests and their support are not held
+here.
 
     tests/config_accessor_test.py <source folder> [--compiler <c++> [flags]]"""
 
@@ -47,6 +52,8 @@ import sys
 import tempfile
 
 LIBRARIES = ("core", "config", "results", "engine", "models", "families")
+# Tapevet's sources, read by the shape of its own configuration.
+TAPEVET = "tapevet"
 # What may parse and read the DOM: the parser set-up, the accessor and the
 # document it reads.
 ALLOWED = {
@@ -58,7 +65,7 @@ ALLOWED = {
     "config/config_document.cpp",
     "config/config_reading.h",
 }
-WRITER = "config/deal_results_writer.cpp"
+WRITERS = ("config/deal_results_writer.cpp", "tapevet/result_document.cpp")
 SOURCE = re.compile(r"\.(h|hh|hpp|hxx|ipp|inl|tpp|tcc|c|cc|cpp|cxx|c\+\+)$")
 
 WALKERS = r"(?:Text|ValueText|ChildText|FirstChildText|Children|FirstChild|Name)"
@@ -78,10 +85,10 @@ READS = [
     (re.compile(r"\busing\s+(?:namespace\s+)?(?:::\s*)?xmldom\b"), "brings in a DOM reader of core/xml_dom.h"),
     (re.compile(r"\b(?:" + TEXT_GETTERS + r")\b"), "names a DOM getter of a text, a name or an attribute"),
 ]
-WALKS = [
+PARSES = [(re.compile(PARSERS), "parses a document of its own")]
+WALKS = PARSES + [
     (re.compile(r"\b(?:" + WALK_GETTERS + r")\b"), "walks a DOM around the accessor"),
-    (re.compile(PARSERS), "parses a document of its own"),
-    (re.compile(r"\b(?:WriterKey|DealResultsWriter)\b"), "takes the writer's key to the DOM"),
+    (re.compile(r"\b(?:WriterKey|DealResultsWriter|TapevetResultWriter)\b"), "takes the writer's key to the DOM"),
     (re.compile(r"\bDomForWriter\b|\bEveryDomForWriter\b"), "takes the DOM element behind a ConfigElement"),
 ]
 TESTING_INCLUDE = re.compile(r'#\s*include\s*[<"]([^">]*/)?testing/')
@@ -89,12 +96,12 @@ TESTING_INCLUDE = re.compile(r'#\s*include\s*[<"]([^">]*/)?testing/')
 
 def is_checked(path):
     parts = path.split("/")
-    return (parts[0] in LIBRARIES and "testing" not in parts[:-1] and not re.search(r"_test\.\w+$", path)
-            and path not in ALLOWED)
+    return (parts[0] in LIBRARIES + (TAPEVET,) and "testing" not in parts[:-1]
+            and not re.search(r"_test\.\w+$", path) and path not in ALLOWED)
 
 
 def sources(root):
-    for library in LIBRARIES:
+    for library in LIBRARIES + (TAPEVET,):
         for folder, _, files in os.walk(os.path.join(root, library)):
             for name in files:
                 if SOURCE.search(name):
@@ -153,20 +160,31 @@ def code_and_strings(text):
     return "".join(code), strings
 
 
-def shape_tags(root):
-    """The tags of the configuration's shape (config/config_schema.cpp)."""
-    with open(os.path.join(root, "config/config_schema.cpp"), encoding="utf-8") as f:
+def shape_tags(root, shape="config/config_schema.cpp"):
+    """The tags of a configuration's shape: lumorun's (config/config_schema.cpp)
+    or Tapevet's (tapevet/configuration_shape.cpp)."""
+    with open(os.path.join(root, shape), encoding="utf-8") as f:
         text = f.read()
     return sorted(set(re.findall(r'\{"([A-Za-z][A-Za-z0-9]*)"', text)))
+
+
+def program_tags(root):
+    """The tags each program's sources are checked with."""
+    return {"lumorun": shape_tags(root), TAPEVET: shape_tags(root, "tapevet/configuration_shape.cpp")}
+
+
+def tags_of(path, tags):
+    return tags[TAPEVET] if path.split("/")[0] == TAPEVET else tags["lumorun"]
 
 
 def problems_in(path, text, tags):
     problems = []
     code, strings = code_and_strings(text)
     checks = WALKS + READS
-    if path == WRITER:
-        # The writer walks and changes a copy of the DOM; it reads no text.
-        checks = READS
+    if path in WRITERS:
+        # A writer walks and changes the DOM it is given; it parses none and
+        # reads no text.
+        checks = PARSES + READS
     for pattern, what in checks:
         for match in pattern.finditer(code):
             number = code.count("\n", 0, match.start()) + 1
@@ -177,7 +195,7 @@ def problems_in(path, text, tags):
     # A literal that is a tag and nothing more: what a scan of the text looks
     # for. A message that shows an element (<Code>UK</Code> ...) says more.
     tag_alone = re.compile(r"\s*</?(?:" + "|".join(tags) + r")\b[^<>]*>?\s*")
-    if path != WRITER:
+    if path not in WRITERS:
         for number, literal in strings:
             if tag_alone.fullmatch(literal):
                 problems.append(f"{path}:{number}: writes a tag of the configuration in a string: \"{literal}\"")
@@ -190,7 +208,7 @@ def problems_of(root, tags):
         if not is_checked(path):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            problems += problems_in(path, f.read(), tags)
+            problems += problems_in(path, f.read(), tags_of(path, tags))
     return problems
 
 
@@ -222,7 +240,19 @@ PLANTED = [
     ('const std::regex value("</Value>");', 1),
 ]
 # The same in the other C++ source forms.
-PLANTED_PATHS = ("config/planted.cpp", "config/planted.ipp", "models/uk/planted.inl", "engine/planted.hxx")
+PLANTED_PATHS = ("config/planted.cpp", "config/planted.ipp", "models/uk/planted.inl", "engine/planted.hxx",
+                 "tapevet/planted.cpp")
+# Tapevet's readers around the accessor: the walk of its former result
+# writer, which found the fields again by their Code, and its own parse.
+PLANTED_TAPEVET = [
+    ('for (auto* f : xmldom::Children(section)) engine.FindResult(xmldom::ValueText(xmldom::FirstChild(f, "Code")));',
+     3),
+    ("xmldom::SafeParser parser; DOMDocument* document = ParseDocument(parser, path);", 1),
+    ("DOMElement* root = document->getDocumentElement();", 1),
+    ('const std::size_t at = configText.find("<FieldRef>");', 1),
+    ("class TapevetResultWriter { ConfigElement::WriterKey key; };", 2),
+    ('const std::string code = field.ChildText("Code");', 0),
+]
 
 
 def self_check(tags):
@@ -232,14 +262,21 @@ def self_check(tags):
         if not SOURCE.search(path) or not is_checked(path):
             problems.append(f"the check does not read {path}")
     for text, expected in PLANTED:
-        found = len(problems_in(PLANTED_PATHS[1], text, tags))
+        found = len(problems_in(PLANTED_PATHS[1], text, tags["lumorun"]))
         if found != expected:
             problems.append(f"the check finds {found} problems in {text!r}, not {expected}")
-    # The writer walks the DOM, and takes no text of it.
-    if problems_in(WRITER, "DOMNode* copy = lists->cloneNode(true); copy->getFirstChild();", tags):
-        problems.append("the check refuses the writer's walk of the DOM")
-    if len(problems_in(WRITER, "const XMLCh* text = node->getTextContent();", tags)) != 1:
-        problems.append("the check lets the writer take a text of the DOM")
+    for text, expected in PLANTED_TAPEVET:
+        found = len(problems_in(PLANTED_PATHS[-1], text, tags_of(PLANTED_PATHS[-1], tags)))
+        if found != expected:
+            problems.append(f"the check finds {found} problems in {text!r} of Tapevet, not {expected}")
+    # A writer walks the DOM, and takes no text of it.
+    for writer in WRITERS:
+        if problems_in(writer, "DOMNode* copy = lists->cloneNode(true); copy->getFirstChild();", tags_of(writer, tags)):
+            problems.append(f"the check refuses the walk of the DOM by {writer}")
+        if len(problems_in(writer, "const XMLCh* text = node->getTextContent();", tags_of(writer, tags))) != 1:
+            problems.append(f"the check lets {writer} take a text of the DOM")
+        if len(problems_in(writer, "xmldom::SafeParser parser; parser.Parse(configPath);", tags_of(writer, tags))) != 1:
+            problems.append(f"the check lets {writer} parse the configuration again")
     return problems
 
 
@@ -260,6 +297,24 @@ COMPILED = [
     ("the accessor",
      'std::string Read(const ConfigDocument& d) { return ConfigElement::Root(d).Child("General").ChildText("CountLoans"); }',
      True),
+    # Tapevet's readers and its result writer: the document the reading
+    # keeps for the writer, and the elements it took, open to the key alone.
+    ("Tapevet's own parse of its configuration",
+     '#include "tapevet/configuration.h"\n'
+     'xercesc::DOMDocument* Read(xmldom::SafeParser& p) { return ParseDocument(p, "config.xml"); }', False),
+    ("the root element of the document Tapevet's reading keeps",
+     '#include "tapevet/read_elements.h"\n'
+     "const xercesc::DOMElement* Read(const ReadConfiguration& c) { return c.document->Root(); }", False),
+    ("the DOM element of a Datatype Tapevet's reading took, with a key of the reader's own",
+     '#include "tapevet/read_elements.h"\n'
+     "const xercesc::DOMElement* Read(const FieldElements& f) { return f.datatype.DomForWriter({}); }", False),
+    ("the DOM elements of General Tapevet's reading took, with a key made by name",
+     '#include "tapevet/read_elements.h"\n'
+     "auto Read(const ReadConfiguration& c) { return c.general.EveryDomForWriter(ConfigElement::WriterKey()); }",
+     False),
+    ("Tapevet's accessor",
+     '#include "tapevet/configuration.h"\n'
+     'std::string Read(const ConfigElement& field) { return field.Child("Datatype").Text(); }', True),
 ]
 
 
@@ -283,7 +338,7 @@ def main():
     args = sys.argv[1:]
     root = args[0] if args and not args[0].startswith("--") else os.path.join(os.path.dirname(__file__), "..")
     compiler = args[args.index("--compiler") + 1:] if "--compiler" in args else []
-    tags = shape_tags(root)
+    tags = program_tags(root)
     problems = self_check(tags) + problems_of(root, tags)
     if compiler:
         problems += compiler_check(os.path.abspath(root), compiler)

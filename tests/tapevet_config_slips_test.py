@@ -13,6 +13,13 @@ findings with OK and nothing said, never a rule on every row unsaid. A
 configuration without General still gives the tools their counts
 (examples/tapevet/findings.py and drop_error_rows.py run on its result).
 
+A text written inside an element of its own (<Code><Code>loanDateOrig</Code>
+</Code>, a rule switched on by <On>TRUE</On>), or a FieldRef written as its
+Code, is named and read as meant, and its results are where it was read:
+the result document is that of the configuration meant, but for the slip
+itself, and so are the normalised tape, the findings of findings.py and the
+tape drop_error_rows.py keeps.
+
     tests/tapevet_config_slips_test.py <source folder> <tapevet>"""
 
 import concurrent.futures
@@ -25,6 +32,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 MEANT, NAMED, REFUSED = "read as meant", "named", "refused"
+NAMED_AS_MEANT = "named and read as meant"
 
 
 class Check:
@@ -79,6 +87,72 @@ def serialised(root):
 # for its parts, and changes the tree; with what it expects and a text the
 # log's warning or outcome holds.
 
+def index_path(root, element):
+    """The element's place: its position and its ancestors' among their
+    parents' elements. The result document keeps it, as Tapevet appends its
+    results after an element's children."""
+    parents = {child: parent for parent in root.iter() for child in parent}
+    path = []
+    while element is not root:
+        parent = parents[element]
+        path.append(list(parent).index(element))
+        element = parent
+    return path[::-1]
+
+
+def at(root, path):
+    for position in path:
+        root = root[position]
+    return root
+
+
+def wrapped(locate, inner):
+    """The text of a leaf written inside an element `inner` of its own
+    (<Code><Value>loanID</Value></Code>). Returns what undoes the slip in the
+    result document."""
+    def change(r):
+        element = locate(r)
+        path = index_path(r, element)
+        child = ET.SubElement(element, inner)
+        child.text, element.text = element.text, None
+
+        def undo(result):
+            slipped = at(result, path)
+            child = slipped[0]
+            if child.tag != inner:
+                raise ValueError(f"{slipped.tag} holds {child.tag} first, not {inner}")
+            slipped.text = child.text
+            slipped.remove(child)
+        return undo
+    return change
+
+
+def as_text(locate):
+    """A section whose one leaf is written as its text
+    (<FieldRef>loanOriginator</FieldRef>). Returns what undoes the slip in
+    the result document."""
+    def change(r):
+        element = locate(r)
+        path = index_path(r, element)
+        (leaf,) = list(element)
+        element.text = leaf.text
+        element.remove(leaf)
+
+        def undo(result):
+            slipped = at(result, path)
+            restored = ET.Element(leaf.tag)
+            restored.text, slipped.text = slipped.text, None
+            slipped.insert(0, restored)
+        return undo
+    return change
+
+
+def canonical(element):
+    """The tree without the white space around its texts."""
+    return (element.tag, sorted(element.attrib.items()), (element.text or "").strip(),
+            [canonical(child) for child in element], (element.tail or "").strip())
+
+
 def set_text(element, text):
     element.text = text
     return element
@@ -99,6 +173,8 @@ def slips(names):
     amount_bound = lambda r: rule(r, names["amount"], names["amount_bound"])
     comparison = lambda r: rule(r, names["date"], "ValidationError/IsGreaterEqualThan/FieldName")
     business = lambda r: r.find("BusinessValidationErrors")
+    business_rule = lambda r: next(rule for rule in business(r)
+                                   if (rule.findtext("Code") or "").strip() == names["business_code"])
 
     def day_month_year(r):
         year, month, day = date_bound(r).text.strip().split("-")
@@ -201,13 +277,56 @@ def slips(names):
         ("field without Code", lambda r: without_code_after(r, "loanMaturityDate"), REFUSED,
          "the field after loanMaturityDate, has no Code"),
         ("no General", lambda r: r.remove(r.find("General")), MEANT, ""),
+        # A text inside an element of its own, and a FieldRef written as its
+        # Code: named, and the results where the reading took them.
+        ("Code inside a Code", wrapped(lambda r: field(r, names["code_nested"]).find("Code"), "Code"),
+         NAMED_AS_MEANT, f"Code holds the element <Code>{names['code_nested']}</Code> where its text stands"),
+        ("Value inside a Code", wrapped(lambda r: field(r, names["code_value"]).find("Code"), "Value"),
+         NAMED_AS_MEANT, f"Code holds the element <Value>{names['code_value']}</Value> where its text stands"),
+        ("rule switched on by On",
+         wrapped(lambda r: rule(r, names["date"], "Transformation/RuleDateDefaultNull"), "On"), NAMED_AS_MEANT,
+         "RuleDateDefaultNull holds the element <On>TRUE</On> where its text stands"),
+        ("Datatype inside a Datatype",
+         wrapped(lambda r: field(r, names["datatype_nested"]).find("Datatype"), "Datatype"), NAMED_AS_MEANT,
+         f"Field {names['datatype_nested']}/Datatype: Datatype holds the element <Datatype>"),
+        ("automatic list's FieldRef as its Code", as_text(lambda r: r.find("AutoLists/FieldRef")), NAMED_AS_MEANT,
+         "FieldRef holds the text"),
+        ("business rule's Code inside a Value", wrapped(lambda r: business_rule(r).find("Code"), "Value"),
+         NAMED_AS_MEANT, f"Code holds the element <Value>{names['business_code']}</Value> where its text stands"),
     ]
+
+
+def first_difference(got, expected, path=""):
+    """Where two canonical trees first differ."""
+    if isinstance(got, str) or isinstance(expected, str):
+        return f"{path}: {got!r} against {expected!r}"[:600]
+    tag, attributes, text, children, tail = got
+    where = f"{path}/{tag}"
+    for name, mine, theirs in (("tag", tag, expected[0]), ("attributes", attributes, expected[1]),
+                               ("text", text, expected[2]), ("tail", tail, expected[4])):
+        if mine != theirs:
+            return f"{where}: {name} {mine!r} against {theirs!r}"
+    for position, (mine, theirs) in enumerate(zip(children, expected[3])):
+        if mine != theirs:
+            return first_difference(mine, theirs, f"{where}[{position}]")
+    if len(children) != len(expected[3]):
+        return (f"{where}: {len(children)} elements against {len(expected[3])}: "
+                f"{[c[0] for c in children]} against {[c[0] for c in expected[3]]}")
+    return ""
 
 
 # ---- the runs ---------------------------------------------------------------
 
+def read_bytes(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
 class Outcome:
     def __init__(self, folder, process, findings):
+        self.folder = folder
         self.log = open(os.path.join(folder, "log.csv"), encoding="utf-8").read().splitlines()
         # Without its time stamp.
         self.lines = [line.split(",", 1)[1] if "," in line else line for line in self.log]
@@ -231,6 +350,8 @@ def run(tapevet, source, scratch, name, config, tape, list_findings):
         listed = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "findings.py"),
                                  "result.xml"], cwd=folder, capture_output=True, text=True, check=False)
         findings = listed.stdout if listed.returncode == 0 else "findings.py failed: " + listed.stderr
+        subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
+                        "result.xml", "tape.csv", "kept.csv"], cwd=folder, capture_output=True, check=False)
     return Outcome(folder, process, findings)
 
 
@@ -258,13 +379,17 @@ def uk_tape(source, scratch):
 # The parts of each configuration the slips change: the fields and the rules
 # they take, and what the log names for the slip of a bound.
 EXAMPLES = {
-    "tapevet": dict(id="loanID", mandatory="loanID", date="loanDateOrig", date_bound="MaxInclusive",
+    "tapevet": dict(code_nested="loanDateOrig", code_value="loanID", datatype_nested="loanBalCurr",
+                    business_code="BRFieldsMissing",
+                    id="loanID", mandatory="loanID", date="loanDateOrig", date_bound="MaxInclusive",
                     margin="loanIRMargin", margin_bound="ValidationWarning/MaxInclusive", list="borrEmplType",
                     amount="loanTermOrig", amount_bound="ValidationError/MaxInclusive", amount_slip="480 months",
                     amount_named="<MaxInclusive>480 months</MaxInclusive> is not a whole number: it is read as 480",
                     balance="loanBalOrig", isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn",
                     code_moved="loanBalCurr"),
-    "uk": dict(id="loanID", mandatory="propPropertyType", date="loanDateOrig", date_bound="MaxInclusive",
+    "uk": dict(code_nested="loanDateOrig", code_value="loanBalCurr", datatype_nested="loanMaturityDate",
+               business_code="BRMaxRatio",
+               id="loanID", mandatory="propPropertyType", date="loanDateOrig", date_bound="MaxInclusive",
                margin="loanIRMargin", margin_bound="ValidationError/MaxInclusive", list="borrEmplType",
                amount="propValueLatest", amount_bound="ValidationError/MinInclusive", amount_slip="10,000",
                amount_named="<MinInclusive>10,000</MinInclusive> is not wholly a number: it is read as 10",
@@ -284,6 +409,7 @@ def main():
         configs = {"tapevet": os.path.join(source, "examples", "tapevet", "config.xml"),
                    "uk": os.path.join(source, "examples", "uk", "tapevet.xml")}
         jobs = []
+        undos = {}
         for example, names in EXAMPLES.items():
             meant = ET.parse(configs[example]).getroot()
             for layout in ("compact", "pretty"):
@@ -293,18 +419,45 @@ def main():
                 jobs.append((example, layout, "meant", None, MEANT, "", serialised(base)))
                 for number, (slip, change, expected, fragment) in enumerate(slips(names)):
                     root = copy.deepcopy(base)
-                    change(root)
+                    undo = change(root)
                     jobs.append((example, layout, slip, number, expected, fragment, serialised(root)))
+                    undos[(example, layout, number)] = undo
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             outcomes = list(pool.map(
                 lambda job: run(tapevet, source, scratch, f"{job[0]}-{job[1]}-{job[3]}", job[6],
-                                tapes[job[0]], job[4] == MEANT), jobs))
-        # The meaning: the compact configuration as written.
+                                tapes[job[0]], job[4] in (MEANT, NAMED_AS_MEANT)), jobs))
+        # The meaning: the compact configuration as written, and for the
+        # slips of a layout, that layout's.
         meant = {example: outcome for job, outcome in zip(jobs, outcomes)
                  if job[1] == "compact" and job[3] is None for example in [job[0]]}
-        for (example, layout, slip, _, expected, fragment, _), outcome in zip(jobs, outcomes):
+        meant_of_layout = {(job[0], job[1]): outcome for job, outcome in zip(jobs, outcomes) if job[3] is None}
+        for (example, layout, slip, number, expected, fragment, _), outcome in zip(jobs, outcomes):
             what = f"{example} ({layout}): {slip}"
             reference = meant[example]
+            if expected == NAMED_AS_MEANT:
+                same_layout = meant_of_layout[(example, layout)]
+                check.that(what + ", named: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
+                check.that(what + f", named: a warning holds '{fragment}'",
+                           any(fragment in w for w in outcome.warnings), str(outcome.warnings))
+                check.that(what + ", named: on standard error too",
+                           all(f"Warning: {w}" in outcome.err for w in outcome.warnings), outcome.err)
+                check.that(what + ", read as meant: the findings of the configuration meant",
+                           outcome.findings == reference.findings,
+                           f"\n{outcome.findings}\nagainst\n{reference.findings}")
+                for name in ("tapeNorm.csv", "kept.csv"):
+                    got = read_bytes(os.path.join(outcome.folder, name))
+                    check.that(what + f", read as meant: {name} of the configuration meant",
+                               got is not None and got == read_bytes(os.path.join(same_layout.folder, name)))
+                result = ET.parse(os.path.join(outcome.folder, "result.xml")).getroot()
+                try:
+                    undos[(example, layout, number)](result)
+                    undone = canonical(result)
+                except (IndexError, ValueError) as problem:
+                    undone = str(problem)
+                expected_result = canonical(ET.parse(os.path.join(same_layout.folder, "result.xml")).getroot())
+                check.that(what + ", read as meant: the result document of the configuration meant but for the slip",
+                           undone == expected_result, first_difference(undone, expected_result))
+                continue
             if expected == MEANT:
                 check.that(what + ", read as meant: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
                 check.that(what + ", read as meant: nothing named", outcome.warnings == [], str(outcome.warnings))
@@ -324,7 +477,8 @@ def main():
         # A configuration without General: the tools read the counts of the
         # result document as of any other.
         for example in EXAMPLES:
-            folder = os.path.join(scratch, f"{example}-compact-{len(slips(EXAMPLES[example])) - 1}")
+            without_general = [slip[0] for slip in slips(EXAMPLES[example])].index("no General")
+            folder = os.path.join(scratch, f"{example}-compact-{without_general}")
             dropped = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
                                       "result.xml", "tape.csv", "kept.csv"], cwd=folder, capture_output=True,
                                      text=True, check=False)

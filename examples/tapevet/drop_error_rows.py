@@ -87,9 +87,10 @@ def same_file(a, b):
 
 
 def detail_limit(root):
-    """MaxDetailErrors as Tapevet reads it (the number the text starts with)."""
-    general = root.find("General")
-    text = findings.text(general.find("MaxDetailErrors")) if general is not None else ""
+    """MaxDetailErrors as Tapevet reads it: the last one of General (read
+    whole when it is written twice), the number its text starts with."""
+    given = root.findall("General/MaxDetailErrors")
+    text = findings.value(given[-1]) if given else ""
     match = re.match(r"[-+]?\d+", text)
     return int(match.group()) if match else DEFAULT_DETAIL_LIMIT
 

@@ -26,6 +26,32 @@ def text(element):
     return (element.text or "").strip() if element is not None else ""
 
 
+def written(element):
+    """Whether Tapevet wrote the element into the configuration's."""
+    return element.tag in ("Count", "RowNumber", "InvalidItem", "UniqueItems") or element.tag.startswith("SubRule")
+
+
+def value(element):
+    """A text of the configuration as Tapevet reads it: the element's text
+    without the white space around it; when it holds no text but one element
+    of a text alone, that text (<Code><Value>loanID</Value></Code> is
+    loanID). What Tapevet wrote into it is no part of it."""
+    if element is None:
+        return ""
+    own = ((element.text or "") + "".join(child.tail or "" for child in element)).strip()
+    if own:
+        return own
+    read = [child for child in element if not written(child)]
+    return text(read[0]) if len(read) == 1 and len(read[0]) == 0 else ""
+
+
+def list_code(ref):
+    """The field of an automatic list's FieldRef: its Code, or its own text
+    when it is written as its Code (<FieldRef>loanOriginator</FieldRef>)."""
+    code = last(ref, "Code")
+    return value(code) if code is not None else value(ref)
+
+
 def row_numbers(element, tag="RowNumber"):
     return [text(r) for r in element.findall(tag)]
 
@@ -69,11 +95,11 @@ def collect(root):
             finding.cut = not finding.rows
             finding.count = str(len(finding.rows)) if finding.rows else ""
         for field in section:
-            code = text(last(field, "Code"))
+            code = value(last(field, "Code"))
             datatype = last(field, "Datatype")
             if datatype is not None and datatype.find("Count") is not None:
                 invalid = [text(i) for i in datatype.findall("InvalidItem")]
-                what = f"not {text(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
+                what = f"not {value(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
                 found.append(Finding("error", code, what, text(datatype.find("Count")), row_numbers(datatype)))
             for severity, element in (("error", "ValidationError"), ("warning", "ValidationWarning")):
                 for block in field.findall(element):
@@ -87,8 +113,8 @@ def collect(root):
         for section in root.findall(element):
             for rule in section:
                 if rule.find("Count") is not None:
-                    fields = ", ".join(text(f) for f in rule.iter("FieldRef"))
-                    found.append(Finding(severity, "(business rule)", text(last(rule, "Code")),
+                    fields = ", ".join(value(f) for f in rule.findall("Fields/FieldRef"))
+                    found.append(Finding(severity, "(business rule)", value(last(rule, "Code")),
                                          text(rule.find("Count")), row_numbers(rule), fields))
     return found
 
@@ -125,7 +151,7 @@ def main():
                             # \x01 there already, and stays one backslash here.
                             example = f"'{text(sub.find('SourceValueExample'))}' -> '{text(sub.find('TargetValueExample'))}'"
                             rows = " ".join(row_numbers(sub)) or "-"
-                            changes.append((text(last(field, "Code")), f"{rule.tag} {sub.tag}",
+                            changes.append((value(last(field, "Code")), f"{rule.tag} {sub.tag}",
                                             text(sub.find("Count")), example, rows))
     print("Values changed by transformation rules:" if changes else "Values changed by transformation rules: none")
     for code, rule, count, example, where in changes:
@@ -134,7 +160,7 @@ def main():
     for auto in root.findall("AutoLists"):
         for ref in auto.findall("FieldRef"):
             items = sorted(text(i) for i in ref.iter("Item"))
-            print(f"Values of {text(last(ref, 'Code'))}: {', '.join(items)}")
+            print(f"Values of {list_code(ref)}: {', '.join(items)}")
 
     rows = error_rows(found)
     cut = [f for f in found if f.severity == "error" and not f.listed_all_rows()]
