@@ -216,7 +216,7 @@ def code_with_blanks(config, code):
 def value_twice(config, code):
     """The Result of `code` with a Value 0 before its own."""
     line = result_line(config, code)
-    twice = line.group(0).replace("<Value>", "<Value>0</Value><Value>", 1)
+    twice = re.sub(r"<Value(/>|>)", r"<Value>0</Value><Value\1", line.group(0), count=1)
     return config[:line.start()] + twice + config[line.end():]
 
 
@@ -272,8 +272,11 @@ def check_slips(source, lumorun, scratch, deals, names, problems):
         config_path = os.path.join(folder, "config.xml")
         with open(config_path, encoding="utf-8") as f:
             config = f.read()
+        edited = edit(config)
+        if edited == config:
+            raise AssertionError(f"{example}: the slip '{what}' changed nothing in config.xml")
         with open(config_path, "w", encoding="utf-8") as f:
-            f.write(edit(config))
+            f.write(edited)
         run_lumorun(lumorun, folder)
         return os.path.join(folder, ET.parse(config_path).getroot().findtext(".//ResultDealFile"))
 
