@@ -32,7 +32,8 @@
 #include "core/int_text.h"
 
 // The one holder of the key to the DOM behind the accessor: what it opens
-// is a copy of the document's Reports to fill, and its Lists to copy.
+// are the elements the reading took, to copy them (the Reports to fill, the
+// Lists) and to find their copies.
 class DealResultsWriter {
 public:
     static ConfigElement::WriterKey Key() { return {}; }
@@ -48,7 +49,7 @@ using report_definitions::Report;
 // Reports took it, and the file and scenarios.
 struct FigureNames {
     const Report& report;
-    const DealFigureNames* names;
+    const DealFigureNames& names;
 };
 
 // "nan" or "inf" as printf writes them, with a sign or not.
@@ -75,14 +76,14 @@ std::string ScenarioName(const DealFigureNames& names, int value) {
 void CheckFigure(const FigureNames& f, const std::string& text, const std::string& cell, int cellScenario) {
     const Report& r = f.report;
     const std::string& type = cell.empty() ? r.dataType : r.cellDataType;
-    if (f.names == nullptr || type == "TEXT" || !IsNonFiniteText(text)) return;
-    std::string place = "Pool figure " + r.code + " of " + f.names->resultPath + ", ";
+    if (type == "TEXT" || !IsNonFiniteText(text)) return;
+    std::string place = "Pool figure " + r.code + " of " + f.names.resultPath + ", ";
     if (r.executeFor == "AllScenarios" && !cell.empty()) {
-        place += ScenarioName(*f.names, cellScenario) + " (" + cell + ")";
+        place += ScenarioName(f.names, cellScenario) + " (" + cell + ")";
     } else {
         const std::string executeFor = r.executeFor.empty() ? "FirstScenario" : r.executeFor;
         if (!cell.empty()) place += cell + ", ";
-        place += ScenarioName(*f.names, ExecuteForScenario(executeFor, f.names->scenarioCount)) + " (ExecuteFor " +
+        place += ScenarioName(f.names, ExecuteForScenario(executeFor, f.names.scenarioCount)) + " (ExecuteFor " +
                  executeFor + ")";
     }
     name_findings::AddNonFiniteFigure("ConfigParser::WriteDealResults", __LINE__,
@@ -246,7 +247,7 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
         copies.Unmark();
         if (values != nullptr)
             for (const Report& report : reading.reports)
-                if (report.filled) WriteResult(*values, FigureNames{report, &names}, copies);
+                if (report.filled) WriteResult(*values, FigureNames{report, names}, copies);
     }
     // A run Country without reports still gets its deal result file, with
     // the lists in an empty Reports element of their document (the
@@ -254,13 +255,13 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
     std::unique_ptr<DOMDocument, Releaser> own;
     DOMElement* out = reports.get();
     if (out == nullptr) {
-        const DOMElement* any = lists ? lists.DomForWriter(DealResultsWriter::Key())
-                                : reading.document ? ConfigElement::Root(*reading.document).DomForWriter(DealResultsWriter::Key())
-                                                   : nullptr;
-        if (any != nullptr) {
-            reports.reset(any->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
+        const ConfigElement read = lists ? lists : reading.document ? ConfigElement::Root(*reading.document)
+                                                                    : ConfigElement();
+        if (const DOMElement* element = read.DomForWriter(DealResultsWriter::Key())) {
+            reports.reset(element->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
             out = reports.get();
         } else {
+            // No document read at all: one of its own.
             xmldom::EnsureInitialised();
             own.reset(DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"))
                           ->createDocument(nullptr, xmldom::XStr("Reports"), nullptr));

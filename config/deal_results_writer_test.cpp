@@ -297,6 +297,12 @@ TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
         dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
     Write(config, nullptr, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
+    // Neither Reports nor Lists: an empty Reports, the same without any
+    // document read.
+    Write(dir.Write("none.xml", "<R><Country><Code>IRL</Code></Country></R>"), nullptr, dir.File("none_out.xml"));
+    EXPECT_EQ(Leaves(dir.File("none_out.xml")), std::vector<std::string>{"Reports="});
+    EXPECT_EQ(ConfigParser::DealResultsText({}, {}, nullptr, {"d.xml", {}, 0}),
+              configtest::ReadAll(dir.File("none_out.xml")));
 }
 
 // Lists written in two carry every list of both, in the order read.

@@ -2,9 +2,11 @@
 // The one reading of a Model's "Reports": every Result of every set, of
 // every copy of the element, in document order. The result catalogues build
 // their calculations from it and the writer of the deal result XML fills
-// the Results it marks, so that what a Result computes and where its figure
-// goes follow from one walk of the document by one rule. A run reads it
-// once (config/country_config_reader.cpp), not once per chunk.
+// the Results it marks, in the elements each of them took (its Value, the
+// Cells of its matrix, in whatever part of the matrix they stand), so that
+// what a Result computes and where its figure goes follow from one walk of
+// the document by one rule. A run reads it once
+// (config/country_config_reader.cpp), not once per chunk.
 //
 // What it names (config/name_findings.h): a Result that runs without a
 // Calculation, an ExecuteFor or a Trigger outside its vocabulary, a Val or
