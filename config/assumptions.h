@@ -410,6 +410,10 @@ public:
     // deal result XML fills (the configuration's own).
     std::shared_ptr<const report_definitions::ReportDefinitions> computedReports_;
     std::shared_ptr<const report_definitions::ReportDefinitions> writtenReports_;
+    // The Country's Lists as the run read them (every copy of the element):
+    // the deal result XML carries a copy. An element of the document that
+    // writtenReports_ keeps.
+    ConfigElement countryLists_;
 
     // The number of items of "lstStressScenarios" (report-set reader).
     int stressScenarioCount_ = 0;

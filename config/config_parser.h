@@ -117,29 +117,29 @@ public:
     const std::optional<OverriddenFieldCodes>& OverriddenFields(int modelCode) const;
     const std::optional<std::vector<CalculatedFieldSetting>>& CalculatedFields(int modelCode) const;
 
-    // Fills a copy of the run Country's Reports element (every copy of it,
-    // as one) with `values` (null when the run has no results), where
-    // `reading`, the run's reading of that element, marks a Result filled,
-    // and saves it with its Lists first to `resultPath`; the run's document
-    // stays as written. Throws ConfigReadError when the file cannot be saved.
-    void WriteDealResults(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
-                          int modelCode, const std::string& resultPath) const;
-    // The text of the file that WriteDealResults saves; throws ConfigReadError
-    // "Cannot save the deal result XML <resultPath>" when it cannot be made.
-    std::string DealResultsText(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
-                                int modelCode, const std::string& resultPath) const;
+    // Writes the deal result XML of the run of `assumptions` into the file
+    // `open` gives: a copy of the Reports its reading took (every copy of the
+    // element, as one) with the figures of `values` (null when the run has no
+    // results) in the copies of the elements its filled reports took, and a
+    // copy of its Country's Lists first; the run's document stays as
+    // written. A figure that is not a finite number is kept as a finding
+    // (config/name_findings.h), named with the scenarios of the run's
+    // lstStressScenarios. Throws ConfigReadError "Cannot save the deal
+    // result XML <resultPath>" when the file cannot be made or written.
+    static void WriteDealResults(const Assumptions& assumptions, DealResultValues* values,
+                                 const std::string& resultPath,
+                                 const std::function<lumo::files::OutputFile&()>& open);
+    // The text of the file that WriteDealResults writes, from the reading of
+    // the Reports `reading` and the Lists `lists` (every copy of each).
+    static std::string DealResultsText(const report_definitions::ReportDefinitions& reading,
+                                       const ConfigElement& lists, DealResultValues* values,
+                                       const DealFigureNames& names);
     // Writes `text` into the file that `open` gives and closes it. A failure
     // to open, write or close it is printed as the serialiser's failures are
     // and thrown as ConfigReadError "Cannot save the deal result XML
     // <resultPath>".
     static void SaveDocumentText(const std::string& text, const std::string& resultPath,
                                  const std::function<lumo::files::OutputFile&()>& open);
-    // Fills the Results of `reports` (a copy of the configuration's, every
-    // copy of the element in one) that the reading marks filled; with
-    // `names`, a figure that is not a finite number is kept as a finding
-    // (config/name_findings.h).
-    static void FillReports(const report_definitions::ReportDefinitions& reading, DealResultValues& values,
-                            const ConfigElement& reports, const DealFigureNames* names = nullptr);
     // Serialises `node` with pretty printing into `text`; false after a
     // failure, whose text goes to standard output.
     static bool SerialiseDocument(const xercesc::DOMNode* node, std::string& text);

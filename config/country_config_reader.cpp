@@ -36,10 +36,12 @@ std::string DealNameOf(const std::string& fileName) {
 
 // A Reports element read as the run's run mode and Filters read it; the
 // names its Assumption arguments read take effect in the assumption set.
-std::shared_ptr<const report_definitions::ReportDefinitions> ReadRunReports(const ConfigElement& reports,
-                                                                            Assumptions& assumptions) {
-    auto read = std::make_shared<const report_definitions::ReportDefinitions>(report_definitions::Read(
+// The reading keeps the document, whose elements its reports took.
+std::shared_ptr<const report_definitions::ReportDefinitions> ReadRunReports(
+    const ConfigElement& reports, Assumptions& assumptions, std::shared_ptr<const ConfigDocument> document) {
+    auto read = std::make_shared<report_definitions::ReportDefinitions>(report_definitions::Read(
         reports, {assumptions.runMode_, assumptions.filterPreLoanEnable_, assumptions.filterResultRefs_}));
+    read->document = std::move(document);
     assumptions.reportAssumptionNames_.insert(read->assumptionNames.begin(), read->assumptionNames.end());
     return read;
 }
@@ -58,8 +60,9 @@ int WholeNumberOption(const ConfigElement& parent, std::string_view tag) {
 
 class CountryConfigReader {
 public:
-    CountryConfigReader(Assumptions& assumptions, int modelCode, RunSelection& model)
-        : a_(assumptions), modelCode_(modelCode), model_(model) {}
+    CountryConfigReader(Assumptions& assumptions, int modelCode, RunSelection& model,
+                        std::shared_ptr<const ConfigDocument> document)
+        : a_(assumptions), modelCode_(modelCode), model_(model), document_(std::move(document)) {}
 
     void Read(const ConfigElement& root) {
         if (const ConfigElement general = root.Child("General")) ReadGeneral(general);
@@ -106,7 +109,8 @@ private:
         // The run options come first, so the lists find their folders.
         if (const ConfigElement options = country.Child("RunOptions")) ReadRunOptions(options);
         ListRepeats repeats;
-        for (const ConfigElement& entry : country.Child("Lists").Children()) {
+        a_.countryLists_ = country.Child("Lists");
+        for (const ConfigElement& entry : a_.countryLists_.Children()) {
             repeats.Note(entry);
             if (entry.Tag() == "List")
                 a_.AddLookupList(ReadList(entry));
@@ -270,7 +274,7 @@ private:
     // The run's one reading of the Reports: the result catalogues and the
     // deal result XML take it.
     void ReadReports(const ConfigElement& reports) {
-        const auto read = ReadRunReports(reports, a_);
+        const auto read = ReadRunReports(reports, a_, document_);
         a_.writtenReports_ = read;
         a_.computedReports_ = read;
         // With a secured model file the row filters are that file's.
@@ -309,6 +313,7 @@ private:
     Assumptions& a_;
     int modelCode_;
     RunSelection& model_;
+    std::shared_ptr<const ConfigDocument> document_;
     std::string countryCode_;
     std::string filesPath_;
     // "Country UK, RunOptions/DataFiles/DataFile 2": each data file's place.
@@ -325,17 +330,18 @@ void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, Ru
     // Before anything is read: the settings of two Countries of the model
     // would mix.
     CheckOneCountryOfModel(root, modelCode);
-    CountryConfigReader(assumptions, modelCode, model).Read(root);
+    CountryConfigReader(assumptions, modelCode, model, runDocument_).Read(root);
 }
 
 void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode,
                                               const std::string& securePath) const {
-    const ConfigDocument document = ConfigDocument::FromSecureModelFile(securePath, securePath);
+    const auto document =
+        std::make_shared<const ConfigDocument>(ConfigDocument::FromSecureModelFile(securePath, securePath));
     const std::string where = "secured model file " + securePath;
-    const ConfigElement definitions = SelectedCountry(ConfigElement::Root(document, where), modelCode).Child("Model");
+    const ConfigElement definitions = SelectedCountry(ConfigElement::Root(*document, where), modelCode).Child("Model");
     ReadAssumptionGroups(definitions.Child("Assumptions"), assumptions, where);
     // The run's reports come from this file; the deal result XML is the
     // configuration's Reports filled with their figures.
-    assumptions.computedReports_ = ReadRunReports(definitions.Child("Reports"), assumptions);
+    assumptions.computedReports_ = ReadRunReports(definitions.Child("Reports"), assumptions, document);
     assumptions.ReportNamesWithoutEffect(name_findings::CountryPlace(assumptions.countryCode_));
 }

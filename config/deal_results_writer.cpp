@@ -1,7 +1,9 @@
 // The deal result XML: the run Country's Reports element with the report
 // values filled in and the Country's Lists moved in front. What each Result
 // is and where its figure goes is the run's one reading of the Reports
-// (config/report_definitions.h): the writer only finds the elements to fill.
+// (config/report_definitions.h): each filled report took the elements its
+// figures go into, and the writer fills their copies. The scenarios that
+// name a figure are those of the run's lstStressScenarios, as it read them.
 
 #include "config/deal_results_writer.h"
 
@@ -10,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -17,18 +21,19 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "config/assumption_text.h"
+#include "config/assumptions.h"
 #include "config/config_document.h"
 #include "config/config_parser.h"
 #include "config/execute_for.h"
 #include "config/name_findings.h"
 #include "core/commit/output_file.h"
-#include "core/commit/run_files.h"
 #include "core/time_profiler.h"
 #include "config/report_definitions.h"
 #include "core/int_text.h"
 
 // The one holder of the key to the DOM behind the accessor: what it opens
-// is a copy of the document's Reports to fill, and its Lists to copy.
+// are the elements the reading took, to copy them (the Reports to fill, the
+// Lists) and to find their copies.
 class DealResultsWriter {
 public:
     static ConfigElement::WriterKey Key() { return {}; }
@@ -44,7 +49,7 @@ using report_definitions::Report;
 // Reports took it, and the file and scenarios.
 struct FigureNames {
     const Report& report;
-    const DealFigureNames* names;
+    const DealFigureNames& names;
 };
 
 // "nan" or "inf" as printf writes them, with a sign or not.
@@ -71,78 +76,114 @@ std::string ScenarioName(const DealFigureNames& names, int value) {
 void CheckFigure(const FigureNames& f, const std::string& text, const std::string& cell, int cellScenario) {
     const Report& r = f.report;
     const std::string& type = cell.empty() ? r.dataType : r.cellDataType;
-    if (f.names == nullptr || type == "TEXT" || !IsNonFiniteText(text)) return;
-    std::string place = "Pool figure " + r.code + " of " + f.names->resultPath + ", ";
+    if (type == "TEXT" || !IsNonFiniteText(text)) return;
+    std::string place = "Pool figure " + r.code + " of " + f.names.resultPath + ", ";
     if (r.executeFor == "AllScenarios" && !cell.empty()) {
-        place += ScenarioName(*f.names, cellScenario) + " (" + cell + ")";
+        place += ScenarioName(f.names, cellScenario) + " (" + cell + ")";
     } else {
         const std::string executeFor = r.executeFor.empty() ? "FirstScenario" : r.executeFor;
         if (!cell.empty()) place += cell + ", ";
-        place += ScenarioName(*f.names, ExecuteForScenario(executeFor, f.names->scenarioCount)) + " (ExecuteFor " +
+        place += ScenarioName(f.names, ExecuteForScenario(executeFor, f.names.scenarioCount)) + " (ExecuteFor " +
                  executeFor + ")";
     }
     name_findings::AddNonFiniteFigure("ConfigParser::WriteDealResults", __LINE__,
                                       place + ": " + text + ", not a finite number");
 }
 
-// The Cells of a Result's matrix in the copy the writer fills, as many as
-// the reading took.
-std::vector<ConfigElement> MatrixCells(const ConfigElement& matrix, const Report& report) {
-    std::vector<ConfigElement> cells = matrix.Children("Cell");
-    if (cells.size() != report.cells.size())
-        throw std::logic_error("the deal result XML's copy of " + report.place + " holds other cells than were read");
-    return cells;
+// The copies of the elements the reading took, as the DOM makes them: the
+// writer fills a copy of the Reports, and each element a report took is
+// marked while the copy is made, so that the DOM itself names the element's
+// copy. The marks are gone once the copy is made, and on every way out.
+class CopiesOfTaken : public DOMUserDataHandler {
+public:
+    CopiesOfTaken() = default;
+    CopiesOfTaken(const CopiesOfTaken&) = delete;
+    CopiesOfTaken& operator=(const CopiesOfTaken&) = delete;
+    ~CopiesOfTaken() override { Unmark(); }
+
+    void Mark(const ConfigElement& taken) {
+        DOMElement* const element = taken.DomForWriter(DealResultsWriter::Key());
+        if (element == nullptr) return;
+        element->setUserData(kKey, this, this);
+        marked_.push_back(element);
+    }
+    void Unmark() {
+        for (DOMElement* element : marked_) element->setUserData(kKey, nullptr, nullptr);
+        marked_.clear();
+    }
+    void handle(DOMOperationType operation, const XMLCh* const, void*, const DOMNode* src, DOMNode* dst) override {
+        if (operation == NODE_CLONED && dst != nullptr) copies_[src] = static_cast<DOMElement*>(dst);
+    }
+    // The copy of an element a report took.
+    DOMElement* Of(const ConfigElement& taken) const {
+        const auto copy = copies_.find(taken.DomForWriter(DealResultsWriter::Key()));
+        if (copy == copies_.end())
+            throw std::logic_error("the deal result XML's copy of the Reports lacks an element of " + taken.Place());
+        return copy->second;
+    }
+
+private:
+    static constexpr XMLCh kKey[] = {u'l', u'u', u'm', u'o', u'-', u'd', u'e', u'a', u'l', 0};
+    std::vector<DOMElement*> marked_;
+    std::unordered_map<const DOMNode*, DOMElement*> copies_;
+};
+
+// Marks the elements a filled report's figures go into.
+void MarkTaken(const Report& report, CopiesOfTaken& copies) {
+    if (report.target == Report::Target::kValue) copies.Mark(report.value);
+    for (const report_definitions::Cell& cell : report.cells) {
+        copies.Mark(cell.element);
+        copies.Mark(cell.idx1Element);
+        copies.Mark(cell.value);
+    }
 }
 
-void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const ConfigElement& matrix) {
+void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const CopiesOfTaken& copies) {
     const Report& r = f.report;
-    DOMElement* const matrixNode = matrix.DomForWriter(DealResultsWriter::Key());
-    const std::vector<ConfigElement> cells = MatrixCells(matrix, r);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const ConfigElement& cell = cells[i];
-        const int idx1 = r.cells[i].idx1;
-        const std::string text = values.FormatResultCell(idx1, r.code, r.cellDataType);
+    for (const report_definitions::Cell& at : r.cells) {
+        const std::string text = values.FormatResultCell(at.idx1, r.code, r.cellDataType);
         if (text == "DELETE") {
-            matrixNode->removeChild(cell.DomForWriter(DealResultsWriter::Key()));
+            // The part of the matrix that holds the cell loses it; a matrix
+            // written in parts keeps its parts.
+            DOMElement* const cell = copies.Of(at.element);
+            cell->getParentNode()->removeChild(cell)->release();
             continue;
         }
         if (text.starts_with("SORT")) {
             const std::string index = text.substr(4);
-            xmldom::SetFirstChildText(cell.Child("IDX1").DomForWriter(DealResultsWriter::Key()), index);
+            xmldom::SetFirstChildText(copies.Of(at.idx1Element), index);
             const std::string sorted = values.FormatSortedResultCell(AtoiLike(index), r.code, r.cellDataType);
-            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), sorted);
+            xmldom::SetFirstChildText(copies.Of(at.value), sorted);
             CheckFigure(f, sorted, "IDX1 " + index, AtoiLike(index));
         } else if (!text.empty()) {
-            xmldom::SetFirstChildText(cell.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
-            CheckFigure(f, text, "IDX1 " + IntToString(idx1), idx1);
+            xmldom::SetFirstChildText(copies.Of(at.value), text);
+            CheckFigure(f, text, "IDX1 " + IntToString(at.idx1), at.idx1);
         }
     }
 }
 
-void WriteMatrix2D(DealResultValues& values, const FigureNames& f, const ConfigElement& matrix) {
+void WriteMatrix2D(DealResultValues& values, const FigureNames& f, const CopiesOfTaken& copies) {
     const Report& r = f.report;
-    const std::vector<ConfigElement> cells = MatrixCells(matrix, r);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const report_definitions::Cell& at = r.cells[i];
+    for (const report_definitions::Cell& at : r.cells) {
         const std::string text = values.FormatResultCell2D(at.idx1, at.idx2, r.code);
-        xmldom::SetFirstChildText(cells[i].Child("Value").DomForWriter(DealResultsWriter::Key()), text);
+        xmldom::SetFirstChildText(copies.Of(at.value), text);
         CheckFigure(f, text, "IDX1 " + IntToString(at.idx1) + ", IDX2 " + IntToString(at.idx2), at.idx2);
     }
 }
 
-// Writes a filled Result's figure where the reading found its place: its
-// matrix, else its Value.
-void WriteResult(DealResultValues& values, const FigureNames& f, const ConfigElement& result) {
+// Writes a filled Result's figure into the copies of the elements its
+// report took: its matrix's cells, else its Value.
+void WriteResult(DealResultValues& values, const FigureNames& f, const CopiesOfTaken& copies) {
     switch (f.report.target) {
         case Report::Target::kMatrix1D:
-            WriteMatrix1D(values, f, result.Child("Matrix1D"));
+            WriteMatrix1D(values, f, copies);
             break;
         case Report::Target::kMatrix2D:
-            WriteMatrix2D(values, f, result.Child("Matrix2D"));
+            WriteMatrix2D(values, f, copies);
             break;
         case Report::Target::kValue: {
             const std::string text = values.FormatResult(f.report.code, f.report.dataType);
-            xmldom::SetFirstChildText(result.Child("Value").DomForWriter(DealResultsWriter::Key()), text);
+            xmldom::SetFirstChildText(copies.Of(f.report.value), text);
             CheckFigure(f, text, "", -1);
             break;
         }
@@ -151,23 +192,11 @@ void WriteResult(DealResultValues& values, const FigureNames& f, const ConfigEle
     }
 }
 
-// The scenario names of "lstStressScenarios" by their IDs, and their number.
-void ReadScenarioNames(const ConfigElement& lists, DealFigureNames& names) {
-    for (const ConfigElement& list : lists.Children("List")) {
-        if (list.ChildText("Code") != "lstStressScenarios") continue;
-        names.scenarios.clear();
-        names.scenarioCount = 0;
-        for (const ConfigElement& item : list.Child("Items").Children("Item")) {
-            names.scenarios.emplace(AtoiLike(item.ChildText("ID")), item.ChildText("Name"));
-            ++names.scenarioCount;
-        }
-    }
-}
-
 // A copy of an element written more than once, read as one: a copy of its
 // first element, and after its children those of every later one, in
 // document order. The deal result XML so holds every List and Spectrum, and
-// every Result, the run reads, in the order read.
+// every Result, the run reads, in the order read; what stands inside them
+// keeps its parts.
 DOMElement* CopyAsOne(const ConfigElement& element) {
     const std::vector<DOMElement*> written = element.EveryDomForWriter(DealResultsWriter::Key());
     auto* copy = static_cast<DOMElement*>(written.front()->cloneNode(true));
@@ -185,51 +214,73 @@ struct Releaser {
     }
 };
 
+// The scenarios a figure is named with: the items of lstStressScenarios as
+// the run read the list, from the configuration or from its file.
+DealFigureNames FigureNamesOf(const Assumptions& assumptions, const std::string& resultPath) {
+    DealFigureNames names{resultPath, {}, 0};
+    if (const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios")) {
+        const std::vector<std::string>& itemNames = scenarios->Names();
+        const std::vector<int>& values = scenarios->ValueCodes();
+        for (std::size_t i = 0; i < itemNames.size() && i < values.size(); ++i)
+            names.scenarios.emplace(values[i], itemNames[i]);
+        names.scenarioCount = scenarios->ItemCount();
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string ConfigParser::DealResultsText(const report_definitions::ReportDefinitions& reading,
-                                          DealResultValues* values, int modelCode,
-                                          const std::string& resultPath) const {
+                                          const ConfigElement& lists, DealResultValues* values,
+                                          const DealFigureNames& names) {
     TimeProfiler::Section profile("WRITE_RESULT", "ConfigParser::WriteDealResults");
-    // The run's own document: what is filled is a copy of its Reports, so
-    // that the document stays as written for the next logical group.
-    const ConfigElement root = ConfigElement::Root(RunDocument());
-    const ConfigElement country = SelectedCountry(root, modelCode);
+    // What is filled is a copy of the Reports read, so that the run's
+    // document stays as written for the next logical group.
     std::unique_ptr<DOMElement, Releaser> reports;
-    DealFigureNames names{resultPath, {}, 0};
-    const ConfigElement lists = country.Child("Lists");
-    ReadScenarioNames(lists, names);
-    if (const ConfigElement written = country.Child("Model").Child("Reports")) {
-        // Every copy of the element is read as one, and so is filled.
+    if (const ConfigElement& written = reading.element) {
+        // Every copy of the element is read as one, and so is copied.
+        CopiesOfTaken copies;
+        if (values != nullptr)
+            for (const Report& report : reading.reports)
+                if (report.filled) MarkTaken(report, copies);
         reports.reset(CopyAsOne(written));
-        const ConfigElement copy = ConfigElement::Fragment(reports.get(), "Country/Model/Reports", written.Place());
-        if (values != nullptr) FillReports(reading, *values, copy, &names);
+        copies.Unmark();
+        if (values != nullptr)
+            for (const Report& report : reading.reports)
+                if (report.filled) WriteResult(*values, FigureNames{report, names}, copies);
     }
     // A run Country without reports still gets its deal result file, with
-    // the lists in an empty Reports element.
-    if (!reports)
-        reports.reset(
-            root.DomForWriter(DealResultsWriter::Key())->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
-    if (lists) reports->insertBefore(CopyAsOne(lists), reports->getFirstChild());
+    // the lists in an empty Reports element of their document (the
+    // serialiser writes in the encoding of the element's document).
+    std::unique_ptr<DOMDocument, Releaser> own;
+    DOMElement* out = reports.get();
+    if (out == nullptr) {
+        const ConfigElement read = lists ? lists : reading.document ? ConfigElement::Root(*reading.document)
+                                                                    : ConfigElement();
+        if (const DOMElement* element = read.DomForWriter(DealResultsWriter::Key())) {
+            reports.reset(element->getOwnerDocument()->createElement(xmldom::XStr("Reports")));
+            out = reports.get();
+        } else {
+            // No document read at all: one of its own.
+            xmldom::EnsureInitialised();
+            own.reset(DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"))
+                          ->createDocument(nullptr, xmldom::XStr("Reports"), nullptr));
+            out = own->getDocumentElement();
+        }
+    }
+    if (lists) out->insertBefore(CopyAsOne(lists), out->getFirstChild());
     std::string text;
-    if (!SerialiseDocument(reports.get(), text)) throw ConfigReadError("Cannot save the deal result XML " + resultPath);
+    if (!SerialiseDocument(out, text)) throw ConfigReadError("Cannot save the deal result XML " + names.resultPath);
     return text;
 }
 
-void ConfigParser::WriteDealResults(const report_definitions::ReportDefinitions& reading, DealResultValues* values,
-                                    int modelCode, const std::string& resultPath) const {
-    const std::string text = DealResultsText(reading, values, modelCode, resultPath);
-    lumo::files::RunFiles files;
-    SaveDocumentText(text, resultPath, [&]() -> lumo::files::OutputFile& { return files.Replace(resultPath); });
-    try {
-        files.Commit();
-    } catch (const lumo::files::FileError& e) {
-        PrintSaveFailure(e.what());
-        throw ConfigReadError("Cannot save the deal result XML " + resultPath + e.Detail());
-    } catch (const std::exception& e) {
-        PrintSaveFailure(e.what());
-        throw ConfigReadError("Cannot save the deal result XML " + resultPath);
-    }
+void ConfigParser::WriteDealResults(const Assumptions& assumptions, DealResultValues* values,
+                                    const std::string& resultPath,
+                                    const std::function<lumo::files::OutputFile&()>& open) {
+    const std::string text = DealResultsText(report_definitions::Held(assumptions.writtenReports_),
+                                             assumptions.countryLists_, values,
+                                             FigureNamesOf(assumptions, resultPath));
+    SaveDocumentText(text, resultPath, open);
 }
 
 void ConfigParser::SaveDocumentText(const std::string& text, const std::string& resultPath,
@@ -247,20 +298,6 @@ void ConfigParser::SaveDocumentText(const std::string& text, const std::string& 
     }
 }
 
-
-void ConfigParser::FillReports(const report_definitions::ReportDefinitions& reading, DealResultValues& values,
-                               const ConfigElement& reports, const DealFigureNames* names) {
-    // The copy holds the Results the reading took, in the same order: each
-    // takes what the reading made of it.
-    std::size_t next = 0;
-    for (const ConfigElement& section : reports.Children())
-        for (const ConfigElement& result : section.Children("Result")) {
-            if (next >= reading.reports.size())
-                throw std::logic_error("the deal result XML's copy of the Reports holds more Results than were read");
-            const Report& report = reading.reports[next++];
-            if (report.filled) WriteResult(values, FigureNames{report, names}, result);
-        }
-}
 
 bool ConfigParser::SerialiseDocument(const DOMNode* node, std::string& text) {
     // Serialised in memory: the file is written and closed by the caller,

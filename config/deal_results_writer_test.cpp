@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,11 @@
 #include "config/config_parser.h"
 #include "config/name_findings.h"
 #include "config/report_definitions.h"
+#include "config/run_selection.h"
 #include "config/testing/config_test_support.h"
 #include "core/codes.h"
+#include "core/commit/output_file.h"
+#include "core/commit/run_files.h"
 #include "core/xml_dom.h"
 
 namespace {
@@ -58,6 +63,31 @@ std::vector<std::string> Leaves(const std::string& path) {
     return out;
 }
 
+// An element as compact XML: no white space between elements, and no
+// Calculations (what makes a Result one with a figure).
+void Compact(const xercesc::DOMNode* node, std::string& out) {
+    for (const xercesc::DOMNode* child = node->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        if (child->getNodeType() == xercesc::DOMNode::TEXT_NODE) {
+            const std::string text = xmldom::ToString(child->getNodeValue());
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) out += text;
+        } else if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+            const std::string tag = xmldom::ToString(child->getNodeName());
+            if (tag == "Calculations") continue;
+            std::string inner;
+            Compact(child, inner);
+            out += inner.empty() ? "<" + tag + "/>" : "<" + tag + ">" + inner + "</" + tag + ">";
+        }
+    }
+}
+
+std::string CompactFile(const std::string& path) {
+    xmldom::SafeParser parser;
+    const xercesc::DOMElement* root = parser.Parse(path)->getDocumentElement();
+    std::string inner;
+    Compact(root, inner);
+    return "<" + xmldom::Name(root) + ">" + inner + "</" + xmldom::Name(root) + ">";
+}
+
 // The leaves under one section, without the section's path and without the
 // calculations that make each Result one with a figure.
 std::vector<std::string> SectionLeaves(const std::vector<std::string>& leaves, const std::string& section) {
@@ -76,9 +106,31 @@ report_definitions::ReportDefinitions Reading(const ConfigParser& parser, int ru
     return report_definitions::Read(country.Child("Model").Child("Reports"), {runMode, false, {}});
 }
 
+// The text of the deal result XML from the reading of the Reports of the
+// Country of `modelCode` and its Lists.
+std::string Text(const ConfigParser& parser, DealResultValues* values, int runMode, const std::string& out = "d.xml",
+                 int modelCode = kIrlCode) {
+    const ConfigElement country = SelectedCountry(ConfigElement::Root(parser.RunDocument()), modelCode);
+    return ConfigParser::DealResultsText(Reading(parser, runMode, modelCode), country.Child("Lists"), values,
+                                         {out, {}, 0});
+}
+
 void Write(const std::string& config, DealResultValues* values, const std::string& out, int runMode = 0) {
     const ConfigParser parser(config);
-    parser.WriteDealResults(Reading(parser, runMode), values, kIrlCode, out);
+    std::ofstream(out, std::ios::binary) << Text(parser, values, runMode, out);
+}
+
+// The Country read as a run reads it, and its deal result XML written as
+// lumorun writes it: into a file of the run's files, committed at `out`.
+void WriteAsRun(const std::string& config, DealResultValues* values, const std::string& out) {
+    const ConfigParser parser(config);
+    configtest::TestAssumptions assumptions;
+    RunSelection selection;
+    parser.ReadCountryConfig(assumptions, kIrlCode, selection);
+    lumo::files::RunFiles files;
+    ConfigParser::WriteDealResults(assumptions, values, out,
+                                   [&]() -> lumo::files::OutputFile& { return files.Replace(out); });
+    files.Commit();
 }
 
 std::vector<std::string> WriteAndRead(const ScratchDir& dir, DealResultValues* values, int runMode) {
@@ -222,14 +274,18 @@ TEST(DealResultsWriter, EachFileOfARunIsFilledFromTheDocumentAsWritten) {
     FakeResults results;
     const ConfigParser parser(FixturePath("deal_config.xml"));
     const auto reading = Reading(parser, 0);
+    const ConfigElement lists = SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Child("Lists");
     const auto fresh = [&](DealResultValues* values) {
         const ConfigParser own(FixturePath("deal_config.xml"));
-        return own.DealResultsText(Reading(own, 0), values, kIrlCode, "d.xml");
+        return Text(own, values, 0);
     };
-    const std::string filled = parser.DealResultsText(reading, &results, kIrlCode, "d.xml");
+    const auto again = [&](DealResultValues* values) {
+        return ConfigParser::DealResultsText(reading, lists, values, {"d.xml", {}, 0});
+    };
+    const std::string filled = again(&results);
     EXPECT_EQ(filled, fresh(&results));
-    EXPECT_EQ(parser.DealResultsText(reading, nullptr, kIrlCode, "d.xml"), fresh(nullptr));
-    EXPECT_EQ(parser.DealResultsText(reading, &results, kIrlCode, "d.xml"), filled);
+    EXPECT_EQ(again(nullptr), fresh(nullptr));
+    EXPECT_EQ(again(&results), filled);
     EXPECT_NE(filled, fresh(nullptr));
     // The document keeps its Lists in the Country for every reader after.
     EXPECT_TRUE(SelectedCountry(ConfigElement::Root(parser.RunDocument()), kIrlCode).Has("Lists"));
@@ -241,6 +297,12 @@ TEST(DealResultsWriter, ACountryWithoutReportsGetsItsListsAlone) {
         dir.Write("c.xml", "<R><Country><Code>IRL</Code><Lists><List><Code>l1</Code></List></Lists></Country></R>");
     Write(config, nullptr, dir.File("out.xml"));
     EXPECT_EQ(Leaves(dir.File("out.xml")), std::vector<std::string>{"Reports/Lists/List/Code=l1"});
+    // Neither Reports nor Lists: an empty Reports, the same without any
+    // document read.
+    Write(dir.Write("none.xml", "<R><Country><Code>IRL</Code></Country></R>"), nullptr, dir.File("none_out.xml"));
+    EXPECT_EQ(Leaves(dir.File("none_out.xml")), std::vector<std::string>{"Reports="});
+    EXPECT_EQ(ConfigParser::DealResultsText({}, {}, nullptr, {"d.xml", {}, 0}),
+              configtest::ReadAll(dir.File("none_out.xml")));
 }
 
 // Lists written in two carry every list of both, in the order read.
@@ -255,11 +317,83 @@ TEST(DealResultsWriter, ListsWrittenInTwoGiveEveryList) {
                                         "Reports/Lists/List/Code=l2"}));
 }
 
+// A matrix, a Reports or a Lists written in parts is written back in its
+// parts: each cell is filled, or deleted, in the part that holds it, and
+// every part keeps its other cells; the Reports and the Lists, read as one,
+// are written as one.
+TEST(DealResultsWriter, WhatIsWrittenInPartsIsFilledInItsParts) {
+    const auto cell = [](int idx1) {
+        return "<Cell><IDX1>" + std::to_string(idx1) + "</IDX1><Value>p</Value></Cell>";
+    };
+    const auto filled = [](int idx1, const std::string& value) {
+        return "<Cell><IDX1>" + std::to_string(idx1) + "</IDX1><Value>" + value + "</Value></Cell>";
+    };
+    const std::string calculations =
+        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations>";
+    const auto result = [&](const std::string& code, const std::string& body) {
+        return "<Result><Code>" + code + "</Code><Run>TRUE</Run>" + calculations + body + "</Result>";
+    };
+    const auto main = [](const std::string& results) {
+        return "<Model><Reports><MainResults>" + results + "</MainResults></Reports></Model>";
+    };
+    const auto written = [](const std::string& results) {
+        return "<Reports><MainResults>" + results + "</MainResults></Reports>";
+    };
+    const std::string decimal = "<CellDatatype>DECIMAL</CellDatatype>";
+    // FakeResults: cell 3 is deleted, cell 4 moves to 5, cell 6 keeps its
+    // placeholder.
+    const struct {
+        const char* what;
+        std::string country;
+        std::string expected;
+    } cases[] = {
+        {"a Matrix1D in two parts: a cell of the first deleted, one of the second moved",
+         main(result("rM", "<Matrix1D>" + decimal + cell(1) + cell(3) + "</Matrix1D><Matrix1D>" + cell(4) + cell(5) +
+                               "</Matrix1D>")),
+         written("<Result><Code>rM</Code><Run>TRUE</Run><Matrix1D>" + decimal + filled(1, "cell1:rM:DECIMAL") +
+                 "</Matrix1D><Matrix1D>" + filled(5, "sorted5:rM:DECIMAL") + filled(5, "cell5:rM:DECIMAL") +
+                 "</Matrix1D></Result>")},
+        {"a Matrix1D in three parts: the middle part loses its one cell and stays",
+         main(result("rM", "<Matrix1D>" + cell(1) + "</Matrix1D><Matrix1D>" + cell(3) + "</Matrix1D><Matrix1D>" +
+                               decimal + cell(6) + cell(2) + "</Matrix1D>")),
+         written("<Result><Code>rM</Code><Run>TRUE</Run><Matrix1D>" + filled(1, "cell1:rM:DECIMAL") +
+                 "</Matrix1D><Matrix1D/><Matrix1D>" + decimal + cell(6) + filled(2, "cell2:rM:DECIMAL") +
+                 "</Matrix1D></Result>")},
+        {"a Matrix2D in two parts",
+         main(result("rG", "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value>p</Value></Cell></Matrix2D>"
+                           "<Matrix2D><Cell><IDX1>3</IDX1><IDX2>4</IDX2><Value>p</Value></Cell></Matrix2D>")),
+         written("<Result><Code>rG</Code><Run>TRUE</Run>"
+                 "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value>grid1_2:rG</Value></Cell></Matrix2D>"
+                 "<Matrix2D><Cell><IDX1>3</IDX1><IDX2>4</IDX2><Value>grid3_4:rG</Value></Cell></Matrix2D></Result>")},
+        {"the Model, its Reports and the Lists in two, a matrix in parts in the second Reports",
+         "<Lists><List><Code>l1</Code></List></Lists><Model><Reports><MainResults>" +
+             result("rA", "<Datatype>DECIMAL</Datatype><Value>p</Value>") +
+             "</MainResults></Reports><Reports><SharedResults>" +
+             result("rB", "<Matrix1D>" + decimal + cell(3) + "</Matrix1D><Matrix1D>" + cell(1) + "</Matrix1D>") +
+             "</SharedResults></Reports></Model><Lists><List><Code>l2</Code></List></Lists><Model><Reports>"
+             "<MainResults>" + result("rC", "<Value>p</Value>") + "</MainResults></Reports></Model>",
+         "<Reports><Lists><List><Code>l1</Code></List><List><Code>l2</Code></List></Lists><MainResults>"
+         "<Result><Code>rA</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype><Value>rA:DECIMAL</Value></Result>"
+         "</MainResults><SharedResults><Result><Code>rB</Code><Run>TRUE</Run><Matrix1D>" + decimal +
+             "</Matrix1D><Matrix1D>" + filled(1, "cell1:rB:DECIMAL") + "</Matrix1D></Result></SharedResults>"
+             "<MainResults><Result><Code>rC</Code><Run>TRUE</Run><Value>rC:</Value></Result></MainResults>"
+             "</Reports>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        FakeResults results;
+        const std::string out = dir.File("deal.xml");
+        WriteAsRun(dir.Write("c.xml", "<R><Country><Code>IRL</Code>" + c.country + "</Country></R>"), &results, out);
+        EXPECT_EQ(CompactFile(out), c.expected);
+    }
+}
+
 TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {
     ScratchDir dir;
     FakeResults results;
     testing::internal::CaptureStdout();
-    EXPECT_THROW(Write(FixturePath("deal_config.xml"), &results, dir.File("no_such_folder/deal.xml")),
+    EXPECT_THROW(WriteAsRun(FixturePath("deal_config.xml"), &results, dir.File("no_such_folder/deal.xml")),
                  ConfigReadError);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Exception message is: \n", 0), 0u) << out;
@@ -271,7 +405,7 @@ TEST(DealResultsWriter, AnUnreadableConfigurationWritesNoFile) {
     ScratchDir dir;
     const std::string config = dir.Write("c.xml", "<R><Country><Code>IRL</Code></R>");
     testing::internal::CaptureStderr();
-    EXPECT_THROW(ConfigParser(config).WriteDealResults({}, nullptr, kIrlCode, dir.File("out.xml")), ConfigReadError);
+    EXPECT_THROW(WriteAsRun(config, nullptr, dir.File("out.xml")), ConfigReadError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "An error occurred during parsing\n \n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
 }
@@ -296,53 +430,88 @@ public:
     }
 };
 
-TEST(DealResultsWriter, AFigureThatIsNoNumberIsNamedWithItsScenario) {
-    name_findings::Clear();
-    ScratchDir dir;
+// The Pool figure findings kept.
+std::vector<std::string> FigureFindings() {
+    std::vector<std::string> texts;
+    for (const std::string& text : name_findings::Texts())
+        if (text.starts_with("Pool figure ")) texts.push_back(text);
+    return texts;
+}
+
+// Named with the scenarios of lstStressScenarios as the run read the list:
+// wherever its items stand, in the configuration or in the list's file.
+TEST(DealResultsWriter, AFigureThatIsNoNumberIsNamedWithTheScenariosOfTheRun) {
     const auto cells = [](int n) {
         std::string xml;
         for (int i = 1; i <= n; ++i) xml += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value/></Cell>";
         return xml;
     };
-    const std::string config = dir.Write(
-        "config.xml",
-        "<Root><Country><Code>IRL</Code><Lists><List><Code>lstStressScenarios</Code><Items>"
-        "<Item><Name>AAA</Name><ID>1</ID></Item><Item><Name>AA</Name><ID>2</ID></Item>"
-        "<Item><Name>BBB</Name><ID>3</ID></Item></Items></List></Lists>"
-        "<Model><Reports><MainResults>"
-        "<Result><Code>rSLTV</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
-        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
-        "<Result><Code>rLast</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
-        "<Calculations><ExecuteFor>LastScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
-        "<Result><Code>rWALS</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
-        "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(3) + "</Matrix1D></Result>"
-        "<Result><Code>rVector</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>SecondScenario</ExecuteFor><Calculation/></Calculations>"
-        "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(4) + "</Matrix1D></Result>"
-        "<Result><Code>rText</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
-        "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations>"
-        "<Matrix1D><CellDatatype>TEXT</CellDatatype>" + cells(1) + "</Matrix1D></Result>"
-        "<Result><Code>rGrid</Code><Run>TRUE</Run><Datatype>MATRIX2D</Datatype>"
-        "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
-        "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value/></Cell><Cell><IDX1>2</IDX1><IDX2>2</IDX2><Value/>"
-        "</Cell></Matrix2D></Result>"
-        "</MainResults></Reports></Model></Country></Root>");
-    NoNumberResults results;
-    const std::string out = dir.File("deal.xml");
-    Write(config, &results, out);
-    EXPECT_EQ(name_findings::Texts(),
-              (std::vector<std::string>{
-                  "Pool figure rSLTV of " + out + ", scenario AAA (ExecuteFor FirstScenario): inf, not a finite number",
-                  "Pool figure rLast of " + out + ", scenario BBB (ExecuteFor LastScenario): -nan, not a finite number",
-                  "Pool figure rWALS of " + out + ", scenario AA (IDX1 2): -nan, not a finite number",
-                  "Pool figure rVector of " + out + ", IDX1 3, scenario AA (ExecuteFor SecondScenario): nan, not a "
-                  "finite number",
-                  "Pool figure rGrid of " + out + ", scenario AA (IDX1 1, IDX2 2): -inf, not a finite number"}));
-    EXPECT_EQ(name_findings::CountNonFiniteFigures(), 5u);
-    // The file holds the figures as they came out.
-    const auto leaves = Leaves(out);
-    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "Reports/MainResults/Result/Value=inf"), leaves.end());
+    const std::string item1 = "<Item><Name>AAA</Name><ID>1</ID></Item>";
+    const std::string items23 = "<Item><Name>AA</Name><ID>2</ID></Item><Item><Name>BBB</Name><ID>3</ID></Item>";
+    const std::string file = "<ExternalSource><File>scenarios.csv</File></ExternalSource>";
+    const auto list = [](const std::string& items) {
+        return "<List><Code>lstStressScenarios</Code><Items>" + items + "</Items></List>";
+    };
+    const struct {
+        const char* what;
+        std::string lists;
+        // The list's file lstStressScenarios.csv; none when empty.
+        std::string fileLines;
+    } cases[] = {
+        {"in the Items", "<Lists>" + list(item1 + items23) + "</Lists>", ""},
+        {"in the second of two Lists", "<Lists><List><Code>lstOther</Code></List></Lists><Lists>" +
+                                           list(item1 + items23) + "</Lists>", ""},
+        {"in the Items written in two", "<Lists><List><Code>lstStressScenarios</Code><Items>" + item1 +
+                                            "</Items><Items>" + items23 + "</Items></List></Lists>", ""},
+        {"in the list's file", "<Lists>" + list(file) + "</Lists>", "AAA,1\nAA,2\nBBB,3\n"},
+        {"in the Items and the file", "<Lists>" + list(item1 + file) + "</Lists>", "AA,2\nBBB,3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        name_findings::Clear();
+        ScratchDir dir;
+        if (!c.fileLines.empty()) dir.Write("lstStressScenarios.csv", c.fileLines);
+        const std::string config = dir.Write(
+            "config.xml",
+            "<Root><Country><Code>IRL</Code><RunOptions><LargeAssumptionFilesPath>" + dir.File("") +
+                "</LargeAssumptionFilesPath></RunOptions>" + c.lists +
+                "<Model><Reports><MainResults>"
+                "<Result><Code>rSLTV</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
+                "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
+                "<Result><Code>rLast</Code><Run>TRUE</Run><Datatype>DECIMAL</Datatype>"
+                "<Calculations><ExecuteFor>LastScenario</ExecuteFor><Calculation/></Calculations><Value/></Result>"
+                "<Result><Code>rWALS</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+                "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
+                "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(3) + "</Matrix1D></Result>"
+                "<Result><Code>rVector</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+                "<Calculations><ExecuteFor>SecondScenario</ExecuteFor><Calculation/></Calculations>"
+                "<Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells(4) + "</Matrix1D></Result>"
+                "<Result><Code>rText</Code><Run>TRUE</Run><Datatype>MATRIX1D</Datatype>"
+                "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/></Calculations>"
+                "<Matrix1D><CellDatatype>TEXT</CellDatatype>" + cells(1) + "</Matrix1D></Result>"
+                "<Result><Code>rGrid</Code><Run>TRUE</Run><Datatype>MATRIX2D</Datatype>"
+                "<Calculations><ExecuteFor>AllScenarios</ExecuteFor><Calculation/></Calculations>"
+                "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value/></Cell><Cell><IDX1>2</IDX1><IDX2>2</IDX2>"
+                "<Value/></Cell></Matrix2D></Result>"
+                "</MainResults></Reports></Model></Country></Root>");
+        NoNumberResults results;
+        const std::string out = dir.File("deal.xml");
+        WriteAsRun(config, &results, out);
+        EXPECT_EQ(FigureFindings(),
+                  (std::vector<std::string>{
+                      "Pool figure rSLTV of " + out +
+                          ", scenario AAA (ExecuteFor FirstScenario): inf, not a finite number",
+                      "Pool figure rLast of " + out +
+                          ", scenario BBB (ExecuteFor LastScenario): -nan, not a finite number",
+                      "Pool figure rWALS of " + out + ", scenario AA (IDX1 2): -nan, not a finite number",
+                      "Pool figure rVector of " + out +
+                          ", IDX1 3, scenario AA (ExecuteFor SecondScenario): nan, not a finite number",
+                      "Pool figure rGrid of " + out + ", scenario AA (IDX1 1, IDX2 2): -inf, not a finite number"}));
+        EXPECT_EQ(name_findings::CountNonFiniteFigures(), 5u);
+        // The file holds the figures as they came out.
+        const auto leaves = Leaves(out);
+        EXPECT_NE(std::find(leaves.begin(), leaves.end(), "Reports/MainResults/Result/Value=inf"), leaves.end());
+    }
     name_findings::Clear();
 }
 

@@ -103,6 +103,11 @@ TEST(ModelDefinitionReader, SecuredReportsComeFromTheUnscrambledFile) {
     // the configuration's Reports, filled with their figures.
     EXPECT_EQ(Codes(a.computedReports_), "s1,s2");
     EXPECT_EQ(Codes(a.writtenReports_), "r1");
+    // Each reading keeps the document its elements stand in: the secured
+    // file's too, which no reader holds after.
+    EXPECT_EQ(report_definitions::Held(a.computedReports_).element.Written(), 2);
+    EXPECT_EQ(report_definitions::Held(a.computedReports_).element.Tag(), "Reports");
+    EXPECT_EQ(report_definitions::Held(a.writtenReports_).element.Tag(), "Reports");
 }
 
 TEST(ModelDefinitionReader, UnreadableSecuredFile) {

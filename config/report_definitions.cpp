@@ -130,9 +130,10 @@ void NameRepeatedCalculationCodes(const ConfigElement& calculations, const std::
     }
 }
 
-// A whole-number index of a Cell, named when it is not wholly one.
-int ReadIndex(const ConfigElement& cell, std::string_view tag) {
-    const std::string text = cell.ChildText(tag);
+// A whole-number index of a Cell (its element `index` of tag `tag`), named
+// when it is not wholly one.
+int ReadIndex(const ConfigElement& cell, const ConfigElement& index, std::string_view tag) {
+    const std::string text = index.Text();
     const std::string slip = value_reading::WholeNumberSlip(text);
     if (!slip.empty())
         name_findings::AddValue("report_definitions::ReadIndex", __LINE__,
@@ -159,8 +160,10 @@ void ReadCells(const ConfigElement& matrix, bool twoIndexes, Report& report) {
                                      ": no figure belongs to it, and the writer would give it the figure of the "
                                      "Cell before it; give each Cell its " + indexes);
         Cell cell;
-        cell.idx1 = ReadIndex(element, "IDX1");
-        if (twoIndexes) cell.idx2 = ReadIndex(element, "IDX2");
+        cell.element = element;
+        cell.idx1Element = element.Child("IDX1");
+        cell.idx1 = ReadIndex(element, cell.idx1Element, "IDX1");
+        if (twoIndexes) cell.idx2 = ReadIndex(element, element.Child("IDX2"), "IDX2");
         const auto [before, added] = taken.emplace(std::make_pair(cell.idx1, cell.idx2), number);
         if (!added)
             throw std::runtime_error("CONFIG," + matrix.Place() + ": Cell " + IntToString(before->second) + " and " +
@@ -170,7 +173,8 @@ void ReadCells(const ConfigElement& matrix, bool twoIndexes, Report& report) {
         if (!element.Has("Value"))
             throw std::runtime_error("CONFIG," + matrix.Place() + ": " + nth + " (" + Indexes(cell, twoIndexes) +
                                      ") has no Value: its figure would be written nowhere; give it a <Value/>");
-        report.cells.push_back(cell);
+        cell.value = element.Child("Value");
+        report.cells.push_back(std::move(cell));
     }
 }
 
@@ -185,6 +189,7 @@ void ReadTarget(const ConfigElement& result, Report& report) {
         ReadCells(grid, true, report);
     } else if (result.Has("Value")) {
         report.target = Report::Target::kValue;
+        report.value = result.Child("Value");
     }
 }
 
@@ -299,6 +304,7 @@ const ReportDefinitions& Held(const std::shared_ptr<const ReportDefinitions>& re
 
 ReportDefinitions Read(const ConfigElement& reports, const Settings& settings) {
     ReportDefinitions read;
+    read.element = reports;
     for (const ConfigElement& set : reports.Children()) {
         Report report;
         report.set = set.Tag();

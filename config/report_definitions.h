@@ -2,9 +2,11 @@
 // The one reading of a Model's "Reports": every Result of every set, of
 // every copy of the element, in document order. The result catalogues build
 // their calculations from it and the writer of the deal result XML fills
-// the Results it marks, so that what a Result computes and where its figure
-// goes follow from one walk of the document by one rule. A run reads it
-// once (config/country_config_reader.cpp), not once per chunk.
+// the Results it marks, in the elements each of them took (its Value, the
+// Cells of its matrix, in whatever part of the matrix they stand), so that
+// what a Result computes and where its figure goes follow from one walk of
+// the document by one rule. A run reads it once
+// (config/country_config_reader.cpp), not once per chunk.
 //
 // What it names (config/name_findings.h): a Result that runs without a
 // Calculation, an ExecuteFor or a Trigger outside its vocabulary, a Val or
@@ -20,7 +22,9 @@
 #include <string>
 #include <vector>
 
-class ConfigElement;
+#include "config/config_element.h"
+
+class ConfigDocument;
 
 namespace report_definitions {
 
@@ -53,10 +57,16 @@ struct Calculation {
     std::string place;
 };
 
-// A Cell of a Result's matrix, by its indexes (IDX2 0 in a Matrix1D).
+// A Cell of a Result's matrix, by its indexes (IDX2 0 in a Matrix1D), with
+// the elements its figure goes into as they were read: the Cell (a cell the
+// figure deletes leaves the part of the matrix that holds it), the IDX1 a
+// sorted figure rewrites and the Value.
 struct Cell {
     int idx1 = 0;
     int idx2 = 0;
+    ConfigElement element;
+    ConfigElement idx1Element;
+    ConfigElement value;
 };
 
 struct Report {
@@ -85,11 +95,13 @@ struct Report {
     bool allScenarios = false;
     std::vector<Calculation> calculations;
 
-    // How the writer takes the figure: "Datatype", where it goes and the
-    // matrix's cells in document order.
+    // How the writer takes the figure: "Datatype", where it goes (the Value
+    // read, or the matrix's cells in document order, of every part of the
+    // matrix).
     std::string dataType;
     enum class Target { kNone, kValue, kMatrix1D, kMatrix2D };
     Target target = Target::kNone;
+    ConfigElement value;
     std::string cellDataType;
     std::vector<Cell> cells;
 
@@ -108,6 +120,11 @@ struct Settings {
 };
 
 struct ReportDefinitions {
+    // The Reports element read (every copy of it), and the document it
+    // stands in, kept as long as the reading: the deal result XML is a copy
+    // of the element with the figures in the elements the reports took.
+    ConfigElement element;
+    std::shared_ptr<const ConfigDocument> document;
     // Every Result, in document order.
     std::vector<Report> reports;
     // The names the Assumption arguments read, in every set.

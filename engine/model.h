@@ -179,7 +179,7 @@ private:
     // earlier run wrote them.
     void OpenResultFilesOfEmptyTape(int dataFileIndex, const std::vector<int>& scenarios);
     // The deal result XML at `path`, committed in `order`.
-    void WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order);
+    void WriteDealResults(const std::string& path, lumo::files::CommitOrder order);
     // Names the row filters when they left out every loan the run read.
     void NameRowFiltersThatIncludeNoLoan() const;
     // The texts of the chunk's result rows (and investor rows) for one

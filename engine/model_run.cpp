@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/assumptions.h"
+#include "config/config_parser.h"
 #include "config/deal_results_writer.h"
 #include "config/name_findings.h"
 #include "config/report_definitions.h"
@@ -66,7 +68,7 @@ void Model::RunCountries() {
         NameRowFiltersThatIncludeNoLoan();
         // The whole pool's deal result XML takes its name last of all the
         // run's files: there, it says that the others are in place.
-        WriteDealResults(code, assumptions_->resultDealFile_, lumo::files::CommitOrder::kLast);
+        WriteDealResults(assumptions_->resultDealFile_, lumo::files::CommitOrder::kLast);
         resultCatalog_.reset();
 
         if (logicalGroups_.size() > 1 && assumptions_->aRptLogicalGroup) {
@@ -76,7 +78,7 @@ void Model::RunCountries() {
                 rmbs::logWriter::WriteDebugRecord("Debug", "Model::RunModel", 143, "c_it->first=" + group);
                 const std::string name = MakeGroupFileName(group, assumptions_->resultDealFile_);
                 RunLogicalGroup(scenarios, code, loans, group);
-                WriteDealResults(code, name, lumo::files::CommitOrder::kFirst);
+                WriteDealResults(name, lumo::files::CommitOrder::kFirst);
                 resultCatalog_.reset();
             }
             logicalGroupName_.clear();
@@ -88,16 +90,11 @@ void Model::RunCountries() {
     outputs_.CloseAll();
 }
 
-void Model::WriteDealResults(int modelCode, const std::string& path, lumo::files::CommitOrder order) {
-    const report_definitions::ReportDefinitions& written = report_definitions::Held(assumptions_->writtenReports_);
-    std::string text;
-    if (resultCatalog_ && anyLoanIncluded_) {
-        CatalogDealResults<ResultCatalog> values(*resultCatalog_);
-        text = configParser_->DealResultsText(written, &values, modelCode, path);
-    } else {
-        text = configParser_->DealResultsText(written, nullptr, modelCode, path);
-    }
-    ConfigParser::SaveDocumentText(text, path, [&]() -> lumo::files::OutputFile& { return outputs_.Replace(path, order); });
+void Model::WriteDealResults(const std::string& path, lumo::files::CommitOrder order) {
+    std::optional<CatalogDealResults<ResultCatalog>> values;
+    if (resultCatalog_ && anyLoanIncluded_) values.emplace(*resultCatalog_);
+    ConfigParser::WriteDealResults(*assumptions_, values ? &*values : nullptr, path,
+                                   [&]() -> lumo::files::OutputFile& { return outputs_.Replace(path, order); });
 }
 
 void Model::NameRowFiltersThatIncludeNoLoan() const {

@@ -7,57 +7,32 @@ First the pool (loan count, balance, weighted LTVs and DTI), then one line
 per rating scenario with the per-scenario figures. Cell IDX1 of a
 per-scenario report is the scenario's Value; the scenario's name comes from
 the list "lstStressScenarios" that the deal result XML carries. Reports the
-deal does not define are left out.
+run did not fill (none of that code, or none whose report set the run mode
+reads and whose Run is TRUE) are left out.
 
 A scenario that the run did not select still has its cells, written as
 0.0000000000 like those of a scenario without losses: its line reads "not
 run". Which scenarios ran is read from the run configuration (the
 "StressScenario" elements whose "Run" is TRUE, of the first "Country" that
-selects one, as lumorun reads them): the second argument, or else config.xml
-beside the deal result XML. Without a configuration every line is printed
-as the XML holds it, under a note that says so.
+selects one), and which Result of a code the run filled from its RunMode:
+the second argument, or else config.xml beside the deal result XML. Both
+files are read as lumorun reads them (examples/lumorun_reading.py). Without
+a configuration every line is printed as the XML holds it, under a note
+that says so, and the Results are those of the standard run mode.
 
 A file that is missing or cannot be read ends with a one-line error and the
 exit code 1."""
 
 import os
 import sys
-import xml.etree.ElementTree as ET
+
+from lumorun_reading import Unreadable, read_run
 
 POOL = [("rWAOLTV", "WA OLTV"), ("rWACLTVIndexed", "WA indexed CLTV"), ("rWASLTV", "WA SLTV"), ("rWADTI", "WA DTI")]
 SCENARIO_COLUMNS = [("rWAFoF", "WA FoF", "share"), ("rWAMVD", "WA MVD", "share"), ("rWARR", "WA RR", "share"),
                     ("rWALS", "WA LS", "share"), ("rExpectedLoss", "Exp. loss", "share"),
                     ("rExpectedLossAmount", "Exp. loss amount", "amount")]
 NOT_RUN = "not run"
-
-
-class Unreadable(Exception):
-    """A file that is missing, cannot be read or is no XML document."""
-
-
-def parse(path, what):
-    try:
-        return ET.parse(path).getroot()
-    except OSError as error:
-        raise Unreadable(f"cannot read the {what} {path}: {error.strerror or error}")
-    except ET.ParseError as error:
-        raise Unreadable(f"cannot read the {what} {path}: not an XML document ({error})")
-
-
-def selected_scenarios(config):
-    """The scenario Values the run selects: those of the first Country with
-    a StressScenario whose Run is exactly TRUE."""
-    for country in config.iter("Country"):
-        values = set()
-        for scenario in country.iterfind("RunOptions/StressScenarios/StressScenario"):
-            if scenario.findtext("Run") == "TRUE":
-                try:
-                    values.add(int(scenario.findtext("Value", "").strip()))
-                except ValueError:
-                    continue
-        if values:
-            return values
-    return set()
 
 
 def number(text):
@@ -74,27 +49,17 @@ def main():
     deal = sys.argv[1]
     config_path = sys.argv[2] if len(sys.argv) == 3 else os.path.join(os.path.dirname(deal) or ".", "config.xml")
     try:
-        root = parse(deal, "deal result XML")
-        selected = None
-        if len(sys.argv) == 3 or os.path.exists(config_path):
-            selected = selected_scenarios(parse(config_path, "run configuration"))
+        reports, run = read_run(deal, sys.argv[2] if len(sys.argv) == 3 else None)
     except Unreadable as error:
         sys.exit(f"pool_figures.py: {error}")
-
-    reports = {r.findtext("Code"): r for r in root.iter("Result")}
-    names = {}
-    for lst in root.iter("List"):
-        if lst.findtext("Code") == "lstStressScenarios":
-            names = {int(i.findtext("ID")): i.findtext("Name") for i in lst.iter("Item")}
+    selected = None if run is None else set(run.scenarios)
+    names = reports.names
 
     def single(code):
-        return number(reports[code].findtext("Value"))
+        return number(reports.value(code))
 
     def cells(code):
-        matrix = reports[code].find("Matrix1D")
-        if matrix is None:
-            return {}
-        return {int(c.findtext("IDX1")): number(c.findtext("Value")) for c in matrix.iter("Cell")}
+        return {index: number(text) for index, text in reports.cells(code).items()}
 
     def shown(value, form):
         return "" if value is None else form.format(value)

@@ -3,7 +3,7 @@
 // none that is built) is set up from it, its Reports read once; a chunk
 // manager reads its field definitions, overridden fields and calculated
 // fields and builds its reports; and the deal result XML is written from it
-// with made-up report values.
+// as lumorun writes it, with made-up report values and without.
 
 #include <omp.h>
 
@@ -22,6 +22,7 @@
 #include "engine/algo_manager.h"
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
+#include "engine/run_outputs.h"
 #include "fuzz/fuzz_support.h"
 #include "results/algo_country_base_super.h"
 #include "results/result_catalog.h"
@@ -92,10 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         manager->ReadReports(reports);
         report_sets::ReadInto(catalog, reports);
         manager->GetDataContainer()->InputFieldsBound();
+        // Written as lumorun writes it (Model::WriteDealResults): from the
+        // run's reading, into a file of the run's outputs, committed; with
+        // figures, and without (a run that includes no loan).
         Values values;
-        const report_definitions::ReportDefinitions& written = report_definitions::Held(assumptions->writtenReports_);
-        parser.WriteDealResults(written, &values, code, fuzz::ScratchFile("deal.xml"));
-        parser.WriteDealResults(written, nullptr, code, fuzz::ScratchFile("deal.xml"));
+        const std::string deal = fuzz::ScratchFile("deal.xml");
+        DealResultValues* const figures[] = {&values, nullptr};
+        for (DealResultValues* each : figures) {
+            RunOutputs outputs;
+            ConfigParser::WriteDealResults(*assumptions, each, deal, [&]() -> lumo::files::OutputFile& {
+                return outputs.Replace(deal, lumo::files::CommitOrder::kLast);
+            });
+            outputs.CommitAll();
+        }
     } catch (const std::exception&) {
         // A run that ends with its error record.
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +234,25 @@ void LumorunConfigs() {
     std::string nested = uk;
     nested.replace(nested.find("<Reports>"), 9, "<Reports><Nest>" + Nested("R", 10000) + "</Nest>");
     Regression(harness, "nested_10000_in_reports", nested);
+    // A matrix written in parts whose cells the writer drops (the harness's
+    // values drop a cell of an IDX1 divisible by 4) from parts other than the
+    // last, in Reports and Lists written in two, once ended the run without a
+    // deal result XML.
+    std::string parts = uk;
+    const auto cells = [](std::initializer_list<int> indexes) {
+        std::string xml;
+        for (const int i : indexes) xml += "<Cell><IDX1>" + std::to_string(i) + "</IDX1><Value/></Cell>";
+        return xml;
+    };
+    parts.replace(parts.find("</Reports>"), 10,
+                  "</Reports><Reports><MainResults><Result><Code>rParts</Code><Run>TRUE</Run>"
+                  "<Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation><Code>c</Code>"
+                  "<Operator>SCALARTOMATRIX1D</Operator><Args><Arg><Val>1</Val></Arg></Args></Calculation>"
+                  "</Calculations><Matrix1D><CellDatatype>DECIMAL</CellDatatype>" + cells({4, 5}) +
+                      "</Matrix1D><Matrix1D>" + cells({8}) + "</Matrix1D><Matrix1D>" + cells({1, 12}) +
+                      "</Matrix1D></Result></MainResults></Reports>");
+    parts.replace(parts.find("</Lists>"), 8, "</Lists><Lists><List><Code>lstParts</Code></List></Lists>");
+    Regression(harness, "matrix_in_parts_cells_dropped", parts);
     std::string notched = uk;
     notched.replace(notched.find("<Code>BBB</Code><Value>4</Value>"), 32, "<Code>BBB_PLS</Code><Value>8</Value>");
     Regression(harness, "notched_scenario_8", notched);

@@ -124,9 +124,8 @@ protected:
         const auto reading = report_definitions::Read(country.Child("Model").Child("Reports"), {});
         for (const auto& report : reading.reports) catalog.ReadResult(report);
         CatalogDealResults<ResultCatalog> values(catalog);
-        parser.WriteDealResults(reading, &values, 6, (dir / "deal.xml").string());
-        std::ifstream in(dir / "deal.xml");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return ConfigParser::DealResultsText(reading, country.Child("Lists"), &values,
+                                             {(dir / "deal.xml").string(), {}, 0});
     }
 
     fs::path dir;

@@ -11,7 +11,12 @@ the loan count is the tape's lines, shares lie between 0 and 1, the expected
 loss is the frequency times the loss severity, and its amount the expected
 loss times the pool balance. Then pool_figures.py on a run that leaves a
 scenario out (its line reads "not run", not the zeros the XML holds) and on
-files it cannot read (one line on standard error, no traceback). The
+files it cannot read (one line on standard error, no traceback); each
+script (the shared one and the Australian and US examples' own) on runs of
+configurations with slips that lumorun reads as meant (it prints what it
+prints without the slip); and an example's own script in a copy of its
+folder, which reads with the clone's shared reader (examples/
+lumorun_reading.py) that LUMO names. The
 examples' tapes come from the suite's prepared examples where there are
 some, and the runs go side by side through tests/lumo_runs.py."""
 
@@ -176,6 +181,133 @@ def check_switched_off(source, lumorun, scratch, problems):
         problems.append(f"pool_figures.py without a configuration: no note, or 'not run' it cannot know:\n{printed}")
 
 
+def result_line(config, code):
+    """The line of the Result of `code` (each stands on a line of its own)."""
+    found = re.search(r"^[ \t]*<Result><Code>" + re.escape(code) + r"</Code>.*$", config, re.M)
+    if found is None:
+        raise AssertionError(f"no Result {code} on a line of its own")
+    return found
+
+
+def unfilled_copy(config, code):
+    """A copy of the Result of `code`, its Values emptied, in a report set the
+    standard run mode does not fill, after the others."""
+    copy = re.sub(r"<Value>[^<]*</Value>", "<Value/>", result_line(config, code).group(0).strip())
+    return config.replace("</Reports>", f"<BaseRunLumoInvestorResults>{copy}</BaseRunLumoInvestorResults></Reports>",
+                          1)
+
+
+def matrix_in_two(config, code):
+    """The Result of `code` with its Matrix1D written in two parts, the
+    second from its fourth cell."""
+    line = result_line(config, code)
+    parts = line.group(0).split("</Cell>")
+    split = "</Cell>".join(parts[:3]) + "</Cell></Matrix1D><Matrix1D>" + "</Cell>".join(parts[3:])
+    return config[:line.start()] + split + config[line.end():]
+
+
+def code_with_blanks(config, code):
+    """The Result of `code` with its Code on a line of its own."""
+    line = result_line(config, code)
+    spaced = line.group(0).replace(f"<Code>{code}</Code>", f"<Code>\n  {code}\n</Code>", 1)
+    return config[:line.start()] + spaced + config[line.end():]
+
+
+def value_twice(config, code):
+    """The Result of `code` with a Value 0 before its own."""
+    line = result_line(config, code)
+    twice = re.sub(r"<Value(/>|>)", r"<Value>0</Value><Value\1", line.group(0), count=1)
+    return config[:line.start()] + twice + config[line.end():]
+
+
+def scenario_run(run):
+    """AA (value 2) with its Run written as `run`."""
+    def edit(config):
+        selected = "<Code>AA</Code><Value>2</Value><Run>TRUE</Run>"
+        if config.count(selected) != 1:
+            raise AssertionError("config.xml does not select AA as value 2 once")
+        return config.replace(selected, f"<Code>AA</Code><Value>2</Value>{run}")
+    return edit
+
+
+# Configurations that lumorun reads as meant, each printed by the example's
+# script as the configuration without the slip: the example, the script
+# (the shared one, or the example's own), what the slip is and the edit.
+SLIPS = [
+    ("uk", "pool_figures.py", "AA's Run TRUE on a line of its own", scenario_run("<Run>\n  TRUE\n</Run>")),
+    ("uk", "pool_figures.py", "AA's Run written twice, the last TRUE", scenario_run("<Run>FALSE</Run><Run>TRUE</Run>")),
+    ("uk", "pool_figures.py", "AA's Run holding TRUE in an element", scenario_run("<Run><Value>TRUE</Value></Run>")),
+    ("uk", "pool_figures.py", "an unfilled copy of rWAFoF in a report set the run mode does not fill",
+     lambda config: unfilled_copy(config, "rWAFoF")),
+    ("uk", "pool_figures.py", "rWAFoF's Matrix1D in two parts", lambda config: matrix_in_two(config, "rWAFoF")),
+    ("uk", "pool_figures.py", "rWAFoF's Code on a line of its own", lambda config: code_with_blanks(config, "rWAFoF")),
+    ("uk", "pool_figures.py", "rPoolBalance's Value written twice, the run fills the last",
+     lambda config: value_twice(config, "rPoolBalance")),
+    ("aus", "aus/pool_figures.py", "AA's Run TRUE on a line of its own", scenario_run("<Run>\n  TRUE\n</Run>")),
+    ("aus", "aus/pool_figures.py", "an unfilled copy of rAUSWAFF in a report set the run mode does not fill",
+     lambda config: unfilled_copy(config, "rAUSWAFF")),
+    ("aus", "aus/pool_figures.py", "rAUSWACE_Complete's Matrix1D in two parts",
+     lambda config: matrix_in_two(config, "rAUSWACE_Complete")),
+    ("us", "us/pool_figures.py", "AA's Run TRUE on a line of its own", scenario_run("<Run>\n  TRUE\n</Run>")),
+    ("us", "us/pool_figures.py", "an unfilled copy of rWAFoF in a report set the run mode does not fill",
+     lambda config: unfilled_copy(config, "rWAFoF")),
+    ("us", "us/pool_figures.py", "rTopOriginatorBalance's Code on a line of its own",
+     lambda config: code_with_blanks(config, "rTopOriginatorBalance")),
+]
+
+
+def run_script(source, script, deal):
+    return subprocess.run([sys.executable, os.path.join(source, "examples", script), deal], capture_output=True,
+                          text=True)
+
+
+def check_slips(source, lumorun, scratch, deals, names, problems):
+    """Each script prints for a configuration with a slip that lumorun reads
+    as meant what it prints for the example without it: lumorun computed the
+    same figures. `deals`: the deal result XML of each example run."""
+    slips = [slip for slip in SLIPS if slip[0] in names]
+
+    def run_slip(numbered):
+        number, (example, _, what, edit) = numbered
+        folder = os.path.join(scratch, f"slip-{number}-{example}")
+        lumo_runs.example_folder(os.path.join(source, "examples", example), LOANS, folder)
+        config_path = os.path.join(folder, "config.xml")
+        with open(config_path, encoding="utf-8") as f:
+            config = f.read()
+        edited = edit(config)
+        if edited == config:
+            raise AssertionError(f"{example}: the slip '{what}' changed nothing in config.xml")
+        with open(config_path, "w", encoding="utf-8") as f:
+            f.write(edited)
+        run_lumorun(lumorun, folder)
+        return os.path.join(folder, ET.parse(config_path).getroot().findtext(".//ResultDealFile"))
+
+    with concurrent.futures.ThreadPoolExecutor(lumo_runs.parallel_runs()) as pool:
+        slipped = list(pool.map(run_slip, enumerate(slips)))
+    for (example, script, what, _), deal in zip(slips, slipped):
+        expected = run_script(source, script, deals[example])
+        printed = run_script(source, script, deal)
+        if printed.returncode != 0 or printed.stdout != expected.stdout:
+            problems.append(f"{script} with {what}: printed\n{printed.stdout}{printed.stderr}\nnot, as without "
+                            f"the slip,\n{expected.stdout}")
+
+
+def check_copied_script(source, scratch, deals, problems):
+    """An example's own script in a copy of its folder reads with the
+    clone's shared reader: named by LUMO, else one line that says so."""
+    folder = os.path.join(scratch, "aus-copy")
+    shutil.copytree(os.path.join(source, "examples", "aus"), folder)
+    script = os.path.join(folder, "pool_figures.py")
+    alone = subprocess.run([sys.executable, script, deals["aus"]], capture_output=True, text=True,
+                           env={k: v for k, v in os.environ.items() if k != "LUMO"})
+    if alone.returncode != 1 or len(alone.stderr.splitlines()) != 1 or "LUMO=" not in alone.stderr:
+        problems.append(f"aus/pool_figures.py copied, without LUMO: exit {alone.returncode}:\n{alone.stderr}")
+    named = subprocess.run([sys.executable, script, deals["aus"]], capture_output=True, text=True,
+                           env={**os.environ, "LUMO": source})
+    if named.returncode != 0 or named.stdout != run_script(source, "aus/pool_figures.py", deals["aus"]).stdout:
+        problems.append(f"aus/pool_figures.py copied, with LUMO: exit {named.returncode}:\n{named.stderr}")
+
+
 def check_unreadable(source, scratch, problems):
     """A missing or unreadable file ends with one line on standard error
     naming it, exit code 1, no traceback."""
@@ -207,6 +339,10 @@ def main():
             printed = subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), deal],
                                      check=True, capture_output=True, text=True).stdout
             check_columns(name, printed, problems)
+        deals = {name: deal for name, (deal, _) in zip(names, ran)}
+        check_slips(source, lumorun, scratch, deals, names, problems)
+        if "aus" in names:
+            check_copied_script(source, scratch, deals, problems)
         if not sys.argv[3:] or "uk" in sys.argv[3:]:
             check_switched_off(source, lumorun, scratch, problems)
             check_unreadable(source, scratch, problems)

@@ -140,9 +140,10 @@ TEST_F(LumorunUSExample, AGeneratedTapeRunsThroughEveryScenario) {
     EXPECT_GT(effective[0], 0);
     EXPECT_LE(effective[0], static_cast<double>(loanRows));
 
-    // The scripts that print them read the file: the example's own and the
-    // shared one of the demo.
-    const e2e::RunResult figures = e2e::Run(python_, {"pool_figures.py"}, dir_.path());
+    // The scripts that print them read the file: the example's own (the
+    // clone's, run in the copy as its README runs it: it reads with the
+    // clone's shared reader) and the shared one of the demo.
+    const e2e::RunResult figures = e2e::Run(python_, {std::string(EXAMPLES_DIR) + "/us/pool_figures.py"}, dir_.path());
     EXPECT_EQ(figures.exitCode, 0) << figures.err;
     EXPECT_NE(figures.out.find("AAA"), std::string::npos) << figures.out;
     const e2e::RunResult shared = e2e::Run(

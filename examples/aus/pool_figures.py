@@ -6,8 +6,10 @@ rating scenario (cell IDX1 of each per-scenario report is the scenario slot
 the geographic concentration lists. examples/pool_figures.py prints the
 figures every example reports."""
 
+import os
 import sys
-import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 COLUMNS = [("rAUSWAFF", "WAFF"), ("rAUSWAMVD", "WAMVD"), ("rAUSWALS", "WALS"), ("rAUSWARR", "WARR"),
@@ -16,15 +18,38 @@ COLUMNS = [("rAUSWAFF", "WAFF"), ("rAUSWAMVD", "WAMVD"), ("rAUSWALS", "WALS"), (
 COMPLETE = ["AAA", "AA+", "AA", "AA-", "A+", "A", "A-", "BBB+", "BBB", "BBB-", "BB+", "BB", "BB-", "B+", "B"]
 
 
+def shared_reader():
+    """The examples' shared reader of what a run read and wrote
+    (examples/lumorun_reading.py): from the folder above this one in a clone
+    of the repository; run from a copy of this folder elsewhere, from the
+    examples folder of the clone that LUMO names (LUMO=~/lumo python3
+    pool_figures.py), or run the clone's script in the copy (python3
+    "$LUMO/examples/aus/pool_figures.py")."""
+    clone = os.environ.get("LUMO")
+    folders = [os.path.join(HERE, "..")] + ([os.path.join(clone, "examples")] if clone else [])
+    if not any(os.path.isfile(os.path.join(folder, "lumorun_reading.py")) for folder in folders):
+        sys.exit("pool_figures.py reads with examples/lumorun_reading.py of a Lumo clone, which is not in the "
+                 "folder above this one: name the clone (LUMO=~/lumo python3 pool_figures.py) or run the clone's "
+                 "script (python3 \"$LUMO/examples/aus/pool_figures.py\")")
+    sys.path[:0] = folders
+    import lumorun_reading  # noqa: E402
+    return lumorun_reading
+
+
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else "Result_AustraliaExample_Deal.xml"
-    reports = {r.findtext("Code"): r for r in ET.parse(path).getroot().iter("Result")}
+    reading = shared_reader()
+    # The Results the run filled, read as lumorun reads them; config.xml
+    # beside the deal result XML gives the run mode that chose them.
+    try:
+        reports, _ = reading.read_run(sys.argv[1] if len(sys.argv) > 1 else "Result_AustraliaExample_Deal.xml")
+    except reading.Unreadable as error:
+        sys.exit(f"pool_figures.py: {error}")
 
     def single(code):
-        return (reports[code].findtext("Value") or "").strip()
+        return reports.value(code)
 
     def cells(code):
-        return {int(c.findtext("IDX1")): c.findtext("Value") or "" for c in reports[code].find("Matrix1D").iter("Cell")}
+        return reports.cells(code)
 
     def numbers(code):
         return {i: float(v) for i, v in cells(code).items()}

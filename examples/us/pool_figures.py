@@ -5,8 +5,10 @@ pool_figures.py [Result_USExample_Deal.xml]. One line per rating scenario
 the figures of the small-pool adjustment, then the largest originators. The
 shared examples/pool_figures.py prints the figures every example has."""
 
+import os
 import sys
-import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 SCENARIOS = ["AAA", "AA", "A", "BBB", "BB", "B"]
 COLUMNS = [("rWAFoF", "WA FoF", "%"), ("rWALS", "WA LS", "%"), ("rFoFSmallPool", "FoF conc", "%"),
@@ -14,16 +16,38 @@ COLUMNS = [("rWAFoF", "WA FoF", "%"), ("rWALS", "WA LS", "%"), ("rFoFSmallPool",
            ("rLossMultipleToB", "x B loss", "x")]
 
 
+def shared_reader():
+    """The examples' shared reader of what a run read and wrote
+    (examples/lumorun_reading.py): from the folder above this one in a clone
+    of the repository; run from a copy of this folder elsewhere, from the
+    examples folder of the clone that LUMO names (LUMO=~/lumo python3
+    pool_figures.py), or run the clone's script in the copy (python3
+    "$LUMO/examples/us/pool_figures.py")."""
+    clone = os.environ.get("LUMO")
+    folders = [os.path.join(HERE, "..")] + ([os.path.join(clone, "examples")] if clone else [])
+    if not any(os.path.isfile(os.path.join(folder, "lumorun_reading.py")) for folder in folders):
+        sys.exit("pool_figures.py reads with examples/lumorun_reading.py of a Lumo clone, which is not in the "
+                 "folder above this one: name the clone (LUMO=~/lumo python3 pool_figures.py) or run the clone's "
+                 "script (python3 \"$LUMO/examples/us/pool_figures.py\")")
+    sys.path[:0] = folders
+    import lumorun_reading  # noqa: E402
+    return lumorun_reading
+
+
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else "Result_USExample_Deal.xml"
-    reports = {r.findtext("Code"): r for r in ET.parse(path).getroot().iter("Result")}
+    reading = shared_reader()
+    # The Results the run filled, read as lumorun reads them; config.xml
+    # beside the deal result XML gives the run mode that chose them.
+    try:
+        reports, _ = reading.read_run(sys.argv[1] if len(sys.argv) > 1 else "Result_USExample_Deal.xml")
+    except reading.Unreadable as error:
+        sys.exit(f"pool_figures.py: {error}")
 
     def single(code):
-        return float(reports[code].findtext("Value"))
+        return float(reports.value(code))
 
     def cells(code):
-        found = reports[code].find("Matrix1D")
-        return {int(c.findtext("IDX1")): c.findtext("Value") for c in found.iter("Cell")} if found is not None else {}
+        return reports.cells(code)
 
     print(f"Loans {int(single('rLoanCount')):,}, balance {single('rPoolBalance'):,.0f}, "
           f"WA OLTV {single('rWAOLTV'):.1%}, "
