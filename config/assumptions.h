@@ -214,7 +214,7 @@ public:
     // The slots from 1 on that no Cell gave, of the dimensions a loan's code
     // indexes (not those the model's list names a scenario's value), for the
     // steps to refuse (config/table_slot_reads.cpp).
-    std::unordered_map<const void*, int> UngivenTableSlots() const;
+    std::unordered_map<const void*, std::vector<int>> UngivenTableSlots() const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

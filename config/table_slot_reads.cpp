@@ -25,7 +25,7 @@ std::string_view DimensionText(std::string_view indexes, int dimension) {
 
 }  // namespace
 
-std::unordered_map<const void*, int> Assumptions::UngivenTableSlots() const {
+std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots() const {
     const AssumptionList& list = ModelAssumptionList();
     return tableSlotsGiven_.UngivenSlots([&list](const std::string& name, int dimension) {
         const AssumptionListEntry* entry = list.Find(name);

@@ -42,10 +42,17 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
 // Runs the look-ups of one step; a failure leaves with the step's assumption
 // text: an out-of-range failure as std::out_of_range, any other as
 // std::runtime_error.
+class TableReadFailure;
+// The same read failure under another text.
+[[noreturn]] void ThrowTableReadFailure(const TableReadFailure& read, std::string text);
+
 template <class LookUps>
 void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     try {
         lookUps();
+    } catch (const TableReadFailure& read) {
+        // The step's text, and still which read of which table it was.
+        ThrowTableReadFailure(read, AssumptionFailureText(name, row));
     } catch (const std::out_of_range&) {
         throw std::out_of_range(AssumptionFailureText(name, row));
     } catch (const std::exception&) {
@@ -74,17 +81,26 @@ const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_vi
 // CheckedAt (core/checked_read.h).
 //
 // The failure: std::out_of_range whose text names the table and the loan;
-// Table() is the table's name within it, for a step whose own text takes
-// the place of the read's (Guarded) and that names the table on the side.
+// Table() is the table's name, for a step whose own text takes the place
+// of the read's (Guarded) and that names the table on the side. The read
+// itself (the vector read, the index and the loan's row) lets the run say
+// which index of the table it was and the loan's cells behind it
+// (engine/table_read_detail.h).
 class TableReadFailure : public std::out_of_range {
 public:
-    TableReadFailure(const std::string& text, std::size_t tableAt, std::size_t tableSize)
-        : std::out_of_range(text), tableAt_(tableAt), tableSize_(tableSize) {}
-    std::string_view Table() const noexcept { return std::string_view(what()).substr(tableAt_, tableSize_); }
+    struct Read {
+        std::string table;
+        const void* vector = nullptr;
+        std::size_t size = 0;
+        int index = 0;
+        int row = 0;
+    };
+    TableReadFailure(const std::string& text, Read read) : std::out_of_range(text), read_(std::move(read)) {}
+    std::string_view Table() const noexcept { return read_.table; }
+    const Read& Which() const noexcept { return read_; }
 
 private:
-    std::size_t tableAt_;
-    std::size_t tableSize_;
+    Read read_;
 };
 
 namespace table_read {
@@ -106,8 +122,10 @@ template <class T, class A>
 }
 
 // Throws the TableReadFailure of the table `name` followed by `suffix` (a
-// variant's, or none) read for the loan at `row`.
-[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row);
+// variant's, or none) read for the loan at `row`, at `index` of the vector
+// at `vector` of `size` entries.
+[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row,
+                                  const void* vector, std::size_t size, int index);
 
 // The read itself, in the per-loan steps' every read: inside the step, with
 // the text built only on a failure.
@@ -115,7 +133,7 @@ template <Wording kWording, class T, class A>
 [[gnu::always_inline]] inline const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
                                              std::string_view suffix, int row) {
     if (Outside(table, index)) [[unlikely]]
-        Fail(kWording, name, suffix, row);
+        Fail(kWording, name, suffix, row, &table, table.size(), index);
     return table[static_cast<std::size_t>(index)];
 }
 

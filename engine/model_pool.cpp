@@ -17,6 +17,7 @@
 #include "core/tape_columns_read.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
+#include "engine/table_read_detail.h"
 #include "engine/country_registry.h"
 #include "engine/loan_cache.h"
 #include "engine/model.h"
@@ -212,7 +213,13 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                     return " (line " + std::to_string(line) + " of " + data.TapePath() + ")";
                 };
                 const std::string text = TapeColumnFailure(error.what(), *runManager_->GetDataContainer());
-                const std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                // A read outside a table says which index and which cells.
+                if (const auto* read = dynamic_cast<const TableReadFailure*>(&error)) {
+                    const std::string detail =
+                        table_read_detail::Text(*read, *runManager_->GetDataContainer(), *assumptions_);
+                    if (!detail.empty()) named = (named.empty() ? text : named) + detail;
+                }
                 if (named.empty() && text != error.what()) throw std::runtime_error(text);
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;

@@ -140,8 +140,16 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
         case DataFieldType::kBoolean:
             return text + (!cell.empty() && DataFieldBoolean::CellReadsTrue(cell) ? "true" : "false");
         case DataFieldType::kDate: {
-            const int day = ParseDate(cell);
-            return text + (day == 0 ? "no date" : FormatDate(day));
+            int month = 0;
+            const int day = ParseDate(cell, month);
+            if (day == 0) return text + "no date";
+            text += FormatDate(day);
+            // A month the calendar rolls over into another year.
+            if (month == 0) return text + ", month 0 being December of the year before";
+            if (month == 13 || month == 14)
+                return text + ", month " + std::to_string(month) + " being " +
+                       (month == 13 ? "January" : "February") + " of the year after";
+            return text;
         }
         case DataFieldType::kDecimal:
             return text + cellnumber::FormatGeneral14(AtofLike(cell));
