@@ -167,10 +167,9 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
             if (day == 0) return text + "no date";
             text += FormatDate(day);
             // A month the calendar rolls over into another year.
-            if (month == 0) return text + ", month 0 being December of the year before";
-            if (month == 13 || month == 14)
-                return text + ", month " + std::to_string(month) + " being " +
-                       (month == 13 ? "January" : "February") + " of the year after";
+            if (month < 1 || month > 12)
+                text += ", its month " + std::to_string(month) + " rolled over into the year " +
+                        (month < 1 ? "before" : "after");
             return text;
         }
         case DataFieldType::kDecimal:

@@ -66,10 +66,10 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
         {"zaf", "Pool_ZAFExample.csv", {{5, "loanAdvDate", "2018-13-27"}},
          "./Pool_ZAFExample.csv: cells not read as written: loanAdvDate in 1 loan: run with -dlog true to list "
          "them\n",
-         "line 5 (\"2018-13-27\" read as 2019-1-27, month 13 being January of the year after)"},
+         "line 5 (\"2018-13-27\" read as 2019-1-27, its month 13 rolled over into the year after)"},
         {"ltm", "Pool_LTMExample.csv", {{3, "iOrigDate", "2009-00-15"}},
          "./Pool_LTMExample.csv: cells not read as written: iOrigDate in 1 loan: run with -dlog true to list them\n",
-         "line 3 (\"2009-00-15\" read as 2008-12-15, month 0 being December of the year before)"},
+         "line 3 (\"2009-00-15\" read as 2008-12-14, its month 0 rolled over into the year before)"},
         {"esp", "Pool_SpanishExample.csv", {{2, "borrNationality", "esp"}},
          "./Pool_SpanishExample.csv: cells not read as written: borrNationality in 1 loan: run with -dlog true to "
          "list them\n",
