@@ -211,7 +211,7 @@ public:
     // (core/table_slots.h).
     GivenTableSlots& TableSlotsGiven() { return tableSlotsGiven_; }
     const GivenTableSlots& TableSlotsGiven() const { return tableSlotsGiven_; }
-    // The slots from 1 on that no Cell gave, of the dimensions a loan's code
+    // The slots that no Cell gave, of the dimensions a loan's code
     // indexes (not those the model's list names a scenario's value), for the
     // steps to refuse (config/table_slot_reads.cpp).
     std::unordered_map<const void*, std::vector<int>> UngivenTableSlots() const;

@@ -84,7 +84,9 @@ TEST(Dates, ParseDateSaysTheMonthAsWritten) {
         int month = -1;
         EXPECT_EQ(ParseDate(c.text, month), c.day) << c.text;
         EXPECT_EQ(ParseDate(c.text), c.day) << c.text;
-        if (c.day != 0) EXPECT_EQ(month, c.month) << c.text;
+        if (c.day != 0) {
+            EXPECT_EQ(month, c.month) << c.text;
+        }
     }
 }
 
