@@ -224,11 +224,10 @@ TEST(AssumptionBinder, NotesTheSlotsNoCellOfASizedTableGives) {
         ASSERT_TRUE(ProbeBinder().Size(set, name, code, rows));
         cells(ProbeBinder(), set, name, code);
     }
-    // Rows 0 to 2 given, row 3 not; column 1 given, column 0 not, and
-    // neither the column a padded table adds.
+    // Rows 0 to 2 given, row 3 not; column 1 given, column 0 not told, and
+    // the column a padded table adds not given.
     std::unordered_map<const void*, std::vector<int>> ungiven{{&set.hits, {3}}, {&set.table, {3}}, {&set.padded, {3}}};
-    for (const auto& row : set.table) ungiven[&row] = {0};
-    for (const auto& row : set.padded) ungiven[&row] = {0, 2};
+    for (const auto& row : set.padded) ungiven[&row] = {2};
     EXPECT_EQ(set.TableSlotsGiven().UngivenSlots(), ungiven);
 
     // Sizing keeps the values: a fresh vector is noted, one the set had

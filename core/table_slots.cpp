@@ -16,7 +16,10 @@ std::vector<int> LeftOut(const std::set<int>& given, std::size_t size, int extra
     const std::size_t room = 1 + static_cast<std::size_t>(std::max(extra, 0));
     if (given.empty() || size < given.size() + 1 || size > given.size() + room) return {};
     std::vector<int> slots;
-    for (std::size_t k = 0; k < size; ++k)
+    // Slot 0 of a table numbered from 1 is read by band 0 and by no item on
+    // the bundled tapes (the French decline table by region band): it reads
+    // 0 as it always has.
+    for (std::size_t k = 1; k < size; ++k)
         if (given.count(static_cast<int>(k)) == 0) slots.push_back(static_cast<int>(k));
     return slots;
 }

@@ -32,7 +32,7 @@ TEST(GivenTableSlots, TheSlotNoCellGivesIsFoundWhereverTheNumberingLeavesIt) {
         Slots ungiven;  // empty: none
     } cases[] = {
         {{0, 1, 2}, {3}},  // numbered from 0: the slot past the last index
-        {{1, 2, 3}, {0}},  // numbered from 1: slot 0
+        {{1, 2, 3}, {}},   // numbered from 1: slot 0 reads 0 as it always has
         {{0, 2, 3}, {1}},  // an index left out between
         {{0}, {1}},
         {{}, {}},  // no Cell: a table none gave
@@ -63,11 +63,10 @@ TEST(GivenTableSlots, TheExtraColumnsOfATableAreSlotsNoCellGives) {
             slots.Given(&table, i, j, 0);
         }
     Ungiven ungiven = slots.UngivenSlots();
-    EXPECT_EQ(ungiven.at(&table), (Slots{0}));
-    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{0, 4}));
+    EXPECT_EQ(ungiven.count(&table), 0u);
+    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{4}));
     for (auto& row : table) row[4] = 2.0;
-    ungiven = slots.UngivenSlots();
-    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{0}));
+    EXPECT_TRUE(slots.UngivenSlots().empty());
     // Without its extra column the same Cells leave two slots a table of
     // that size cannot leave: the table is the model's.
     GivenTableSlots plain;
@@ -75,7 +74,7 @@ TEST(GivenTableSlots, TheExtraColumnsOfATableAreSlotsNoCellGives) {
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 3; ++j) plain.Given(&table, i, j, 0);
     for (auto& row : table) row[4] = 0.0;
-    EXPECT_EQ(plain.UngivenSlots().size(), 1u);
+    EXPECT_TRUE(plain.UngivenSlots().empty());
 }
 
 TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {
@@ -96,8 +95,8 @@ TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold
 }
 
 TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) {
-    // Rows 0 to 2 (row 3 no Cell gives), columns 1 and 2 (column 0 no Cell
-    // gives).
+    // Rows 0 to 2 (row 3 no Cell gives), columns 1 and 2 (column 0, which
+    // band 0 reads, is not told).
     Matrix table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
     slots.SizedTable(&table, "aProvinceHit");
@@ -107,9 +106,7 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
             slots.Given(&table, i, j, 0);
         }
     Ungiven ungiven = slots.UngivenSlots();
-    EXPECT_EQ(ungiven.size(), 5u);
-    EXPECT_EQ(ungiven.at(&table), (Slots{3}));
-    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{0}));
+    EXPECT_EQ(ungiven, (Ungiven{{&table, {3}}}));
     // Column 0 given too and a column added: columns 0 to 2 given (numbered
     // from 0, as a table by scenario may be), column 3 not: told for every
     // row, unless the dimension is no loan's to read.
@@ -134,12 +131,9 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
         for (int j = 1; j <= 2; ++j)
             for (int k = 0; k <= 1; ++k) cubeSlots.Given(&cube, i, j, k);
     ungiven = cubeSlots.UngivenSlots();
-    EXPECT_EQ(ungiven.size(), 13u);
-    EXPECT_EQ(ungiven.at(&cube), (Slots{0}));
-    for (const Matrix& layer : cube) {
-        EXPECT_EQ(ungiven.at(&layer), (Slots{0}));
+    EXPECT_EQ(ungiven.size(), 9u);
+    for (const Matrix& layer : cube)
         for (const auto& row : layer) EXPECT_EQ(ungiven.at(&row), (Slots{2}));
-    }
 }
 
 TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
@@ -175,7 +169,7 @@ TEST(RunTableSlots, EveryVectorOfManyIsToldItsOwnSlots) {
     std::vector<std::vector<double>> rows(1000, std::vector<double>(80, 0.0));
     Ungiven ungiven;
     const auto told = [](std::size_t r, int k) {
-        return r % 2 == 0 && (k == 1 + static_cast<int>(r % 7) || (r % 4 == 0 && (k == 0 || k == 64 + static_cast<int>(r % 5))));
+        return r % 2 == 0 && (k == 1 + static_cast<int>(r % 7) || (r % 4 == 0 && (k == 9 || k == 64 + static_cast<int>(r % 5))));
     };
     for (std::size_t r = 0; r < rows.size(); r += 2)
         for (int k = 0; k < 80; ++k)

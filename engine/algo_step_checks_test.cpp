@@ -76,8 +76,8 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
 
 // Rows 0 to 2 given, row 3 by no Cell; columns 1 and 2 given, column 0 by
 // none: while the run publishes them, row 3 is outside the table as row 4
-// is, and so is column 0 of a table numbered from 1.
-TEST(AlgoStepChecks, ASlotThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) {
+// is; column 0, which band 0 reads, reads as ever.
+TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) {
     std::vector<std::vector<double>> table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
     slots.SizedTable(&table, "aProvinceHit");
@@ -90,7 +90,8 @@ TEST(AlgoStepChecks, ASlotThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) 
     EXPECT_EQ(SubscriptEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
     const table_slots::RunTableSlots run(slots.UngivenSlots());
     EXPECT_EQ(TableEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
-    for (const auto& [i, j] : {std::pair{3, 1}, std::pair{4, 1}, std::pair{2, 0}}) {
+    EXPECT_EQ(TableEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
+    for (const auto& [i, j] : {std::pair{3, 1}, std::pair{4, 1}}) {
         try {
             TableEntry(table, i, j, "aProvinceHit", 7);
             ADD_FAILURE() << i << "," << j;

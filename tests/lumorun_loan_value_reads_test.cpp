@@ -118,13 +118,6 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
          "Error,ASSUMPTION,aEmplCertifHitUK,Loan: 0,tape row 1: IDX2 4 of aEmplCertifHitUK is a slot no Cell "
          "gives; the loan's IDX2 is its certification type ID (lstCertificationType): borrCertificationType ID 4 "
          "(NEWCERT)"},
-        // An employment type given ID 0: the table is numbered from 1.
-        {"uk",
-         "Pool_UKExample.csv",
-         {{"<Name>SELFEMPLOYED</Name><ID>2</ID>", "<Name>SELFEMPLOYED</Name><ID>0</ID>"}},
-         {{1, "loanFlagBTL", "N"}, {1, "borrEmplType", "SELFEMPLOYED"}},
-         "Error,ASSUMPTION,aEmplCertifHitUK,Loan: 0,tape row 1: IDX1 0 of aEmplCertifHitUK is a slot no Cell "
-         "gives; the loan's IDX1 is its employment type ID (lstEmploymentType): borrEmplType ID 0 (SELFEMPLOYED)"},
         // A region without its population share.
         {"uk",
          "Pool_UKExample.csv",
