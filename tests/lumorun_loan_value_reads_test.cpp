@@ -65,14 +65,14 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
     } cases[] = {
         {"zaf", "Pool_ZAFExample.csv", {{5, "loanAdvDate", "2018-13-27"}},
          "./Pool_ZAFExample.csv: cells not read as written: loanAdvDate in 1 loan: run with -dlog true to list "
-         "them\n",
+         "it\n",
          "line 5 (\"2018-13-27\" read as 2019-1-27, its month 13 rolled over into the year after)"},
         {"ltm", "Pool_LTMExample.csv", {{3, "iOrigDate", "2009-00-15"}},
-         "./Pool_LTMExample.csv: cells not read as written: iOrigDate in 1 loan: run with -dlog true to list them\n",
+         "./Pool_LTMExample.csv: cells not read as written: iOrigDate in 1 loan: run with -dlog true to list it\n",
          "line 3 (\"2009-00-15\" read as 2008-12-14, its month 0 rolled over into the year before)"},
         {"esp", "Pool_SpanishExample.csv", {{2, "borrNationality", "esp"}},
          "./Pool_SpanishExample.csv: cells not read as written: borrNationality in 1 loan: run with -dlog true to "
-         "list them\n",
+         "list it\n",
          "the steps compare its text with ESP as written, letter case and blanks included: line 2 (\"esp\" read "
          "as written, not as ESP)"},
         {"aus", "Pool_AustraliaExample.csv", {{2, "propPurposeType", "inv"}, {3, "propPurposeType", "INV "}},
@@ -82,7 +82,7 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
          "(\"inv\" read as written, not as INV or SMSF) and 3 (\"INV \" read as written, not as INV or SMSF)"},
         {"fra", "Pool_FrenchExample.csv", {{2, "loanGuarantorID", " CL"}},
          "./Pool_FrenchExample.csv: cells not read as written: loanGuarantorID in 1 loan: run with -dlog true to "
-         "list them\n",
+         "list it\n",
          "line 2 (\" CL\" read as written, not as CL)"},
     };
     for (const Case& c : cases) {
