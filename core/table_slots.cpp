@@ -11,15 +11,13 @@ using Ungiven = std::unordered_map<const void*, std::vector<int>>;
 // The slots that `given` leaves out of `size` slots, when the Cells gave
 // every one but the slot the sizing adds and the `extra` slots past the
 // element's; none otherwise (a table the model fills its own way), and
-// none of a dimension no Cell gave at all.
-std::vector<int> LeftOut(const std::set<int>& given, std::size_t size, int extra) {
+// none of a dimension no Cell gave at all. Slot 0 only with `fromZero`:
+// elsewhere it is where a loan without a code reads.
+std::vector<int> LeftOut(const std::set<int>& given, std::size_t size, int extra, bool fromZero) {
     const std::size_t room = 1 + static_cast<std::size_t>(std::max(extra, 0));
     if (given.empty() || size < given.size() + 1 || size > given.size() + room) return {};
     std::vector<int> slots;
-    // Slot 0 of a table numbered from 1 is read by band 0 and by no item on
-    // the bundled tapes (the French decline table by region band): it reads
-    // 0 as it always has.
-    for (std::size_t k = 1; k < size; ++k)
+    for (std::size_t k = fromZero ? 0 : 1; k < size; ++k)
         if (given.count(static_cast<int>(k)) == 0) slots.push_back(static_cast<int>(k));
     return slots;
 }
@@ -77,9 +75,11 @@ template <class Vector, class ByCode>
 void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, int extraColumns,
              ByCode&& byCode, Ungiven& ungiven) {
     for (int depth = 0; depth < dimensions; ++depth) {
-        if (!byCode(depth)) continue;
+        const GivenTableSlots::Read read = byCode(depth);
+        if (read == GivenTableSlots::Read::kByRun) continue;
         const int extra = depth == 1 ? extraColumns : 0;
-        for (const int slot : LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth), extra)) {
+        const bool fromZero = read == GivenTableSlots::Read::kByItemIdFromZero;
+        for (const int slot : LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth), extra, fromZero)) {
             if (!SlotIsZero(table, depth, slot)) continue;
             AtDepth(table, depth, [&](const auto& vector) { ungiven[&vector].push_back(slot); });
         }
@@ -102,7 +102,7 @@ std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(
     for (const auto& entry : tables_) {
         const void* address = entry.first;
         const Tracked& tracked = entry.second;
-        const auto taken = [&](int dimension) { return !byCode || byCode(tracked.name, dimension); };
+        const auto taken = [&](int dimension) { return byCode ? byCode(tracked.name, dimension) : Read::kByCode; };
         switch (tracked.shape) {
             case Shape::kVector:
                 Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, 0, taken, ungiven);

@@ -9,6 +9,12 @@
 // it. A dimension by scenario is the run's, not a loan's, and is left as it
 // reads.
 //
+// Slot 0 of a table numbered from 1 is where a loan without a code reads
+// (an empty list cell, band 0 of a band below the first the Cells give):
+// it reads 0 as it always has. Only where the dimension is read by the ID
+// of a list's item and an item of that list has ID 0 is slot 0 a loan's
+// code like any other, refused when no Cell gives it.
+//
 // The configuration reader notes each table it sizes and the indexes its
 // Cells give (GivenTableSlots); the run publishes the slots none gave for
 // the steps' table reads (RunTableSlots) while it runs the pool.
@@ -51,16 +57,19 @@ public:
     // noted as sized is left alone).
     void Given(const void* table, int idx1, int idx2, int idx3);
 
-    // The dimensions (0 for IDX1) whose slots a read by a code of a loan
-    // may fall on; another (a scenario's value) is read by the run alone.
-    using ReadByCode = std::function<bool(const std::string& name, int dimension)>;
+    // How a dimension (0 for IDX1) of a table is read: by the run alone (a
+    // scenario's value), by a loan's code or band, or by the ID of a
+    // loan's item of a list that has an item of ID 0.
+    enum class Read { kByRun, kByCode, kByItemIdFromZero };
+    using ReadByCode = std::function<Read(const std::string& name, int dimension)>;
 
     // The slots that no Cell gave, ascending, by the address of the vector
     // that holds them (a table, or a row or layer of it): of each dimension
     // whose Cells gave every slot but the one its sizing adds (and the
     // extra columns), and only those whose every entry is still 0 (a model
-    // that fills a slot gives it); of the dimensions `byCode` takes (every
-    // one without it).
+    // that fills a slot gives it); slot 0 only of a dimension read by an
+    // item's ID from 0. Of the dimensions `byCode` does not read by the run
+    // (every one, by code, without it).
     std::unordered_map<const void*, std::vector<int>> UngivenSlots(const ReadByCode& byCode = {}) const;
 
 private:

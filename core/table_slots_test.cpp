@@ -77,6 +77,37 @@ TEST(GivenTableSlots, TheExtraColumnsOfATableAreSlotsNoCellGives) {
     EXPECT_TRUE(plain.UngivenSlots().empty());
 }
 
+// Slot 0 of a table numbered from 1 is where a loan without a code reads,
+// unless the dimension is read by the IDs of a list's items and one item
+// has ID 0: then it is that item's slot, and no Cell gives it. The rows by
+// employment type ID (an item SELFEMPLOYED of ID 0), the columns by band.
+TEST(GivenTableSlots, SlotZeroIsToldOnlyOfADimensionReadByAnItemIdFromZero) {
+    using Read = GivenTableSlots::Read;
+    Matrix table(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aEmplCertifHitUK");
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            table[i][j] = 1.1;
+            slots.Given(&table, i, j, 0);
+        }
+    const auto reads = [](Read rows, Read columns) {
+        return [rows, columns](const std::string&, int dimension) { return dimension == 0 ? rows : columns; };
+    };
+    EXPECT_TRUE(slots.UngivenSlots(reads(Read::kByCode, Read::kByCode)).empty());
+    EXPECT_EQ(slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)), (Ungiven{{&table, {0}}}));
+    const Ungiven columns = slots.UngivenSlots(reads(Read::kByCode, Read::kByItemIdFromZero));
+    EXPECT_EQ(columns.size(), 4u);
+    for (const auto& row : table) EXPECT_EQ(columns.at(&row), (Slots{0}));
+    // A slot 0 the model filled is its own; a table numbered from 0 has no
+    // slot 0 to tell.
+    table[0][1] = 0.5;
+    EXPECT_TRUE(slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)).empty());
+    Sized fromZero({0, 1, 2});
+    EXPECT_EQ(fromZero.slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)),
+              (Ungiven{{&fromZero.table, {3}}}));
+}
+
 TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {
     Sized filled({0, 1, 2});
     filled.table[3] = 4;  // a value the model derived
@@ -117,7 +148,7 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
     for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{3}));
     ungiven = slots.UngivenSlots([](const std::string& name, int dimension) {
         EXPECT_EQ(name, "aProvinceHit");
-        return dimension == 0;
+        return dimension == 0 ? GivenTableSlots::Read::kByCode : GivenTableSlots::Read::kByRun;
     });
     EXPECT_EQ(ungiven, (Ungiven{{&table, {3}}}));
 

@@ -80,6 +80,13 @@ void ThrowTableReadFailure(const TableReadFailure& read, std::string text) {
     throw TableReadFailure(text, read.Which());
 }
 
+void ThrowNamedReadFailure(std::string_view name, int row, std::string_view detail) {
+    std::string text = AssumptionFailureText(name, row);
+    const std::size_t at = text.size();
+    text.append(detail);
+    throw NamedReadFailure(text, at);
+}
+
 void ThrowAssumptionFailure(std::string_view name, int row) {
     throw std::runtime_error(AssumptionFailureText(name, row));
 }

@@ -46,6 +46,23 @@ class TableReadFailure;
 // The same read failure under another text.
 [[noreturn]] void ThrowTableReadFailure(const TableReadFailure& read, std::string text);
 
+// A read by a loan's value that found no item or slot to read (a list
+// without the item, a code outside a table's columns): std::out_of_range
+// whose text is its own, and `Detail()` what it says of the read (":
+// lstX has no item ..."), which a step's own text keeps after it.
+class NamedReadFailure : public std::out_of_range {
+public:
+    NamedReadFailure(const std::string& text, std::size_t detailAt)
+        : std::out_of_range(text), detailAt_(detailAt) {}
+    std::string_view Detail() const noexcept { return std::string_view(what()).substr(detailAt_); }
+
+private:
+    std::size_t detailAt_;
+};
+// Throws NamedReadFailure "ASSUMPTION,<name>,Loan: <row>" followed by
+// `detail`.
+[[noreturn, gnu::cold]] void ThrowNamedReadFailure(std::string_view name, int row, std::string_view detail);
+
 template <class LookUps>
 void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     try {
@@ -53,6 +70,9 @@ void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     } catch (const TableReadFailure& read) {
         // The step's text, and still which read of which table it was.
         ThrowTableReadFailure(read, AssumptionFailureText(name, row));
+    } catch (const NamedReadFailure& read) {
+        // The step's text, and what the read found missing after it.
+        ThrowNamedReadFailure(name, row, read.Detail());
     } catch (const std::out_of_range&) {
         throw std::out_of_range(AssumptionFailureText(name, row));
     } catch (const std::exception&) {

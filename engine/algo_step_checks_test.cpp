@@ -40,6 +40,20 @@ TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 0");
     }
+    // A read that says what it found missing keeps saying it after the
+    // step's text, whether it named a list of its own or nothing.
+    for (const auto& [thrown, at] : {std::pair<std::string, std::size_t>{"ASSUMPTION,lstRegion,Loan: 4: lstRegion "
+                                                                            "has no item of ID 9",
+                                                                            28},
+                                     std::pair<std::string, std::size_t>{": lstRegion has no item of ID 9", 0}}) {
+        try {
+            Guarded("set_rtt_adjustment", 4, [&thrown, at] { throw NamedReadFailure(thrown, at); });
+            FAIL();
+        } catch (const NamedReadFailure& e) {
+            EXPECT_STREQ(e.what(), "ASSUMPTION,set_rtt_adjustment,Loan: 4: lstRegion has no item of ID 9");
+            EXPECT_EQ(e.Detail(), ": lstRegion has no item of ID 9");
+        }
+    }
 }
 
 // Outside the table, the read names the table and the loan: in the

@@ -6,7 +6,9 @@
 
 #include <string_view>
 
-// Throws std::out_of_range "ASSUMPTION,<list>,Loan: <row>: <list> has no
-// item <item>" followed by `why` (", the band of ... for ...").
+// Throws NamedReadFailure (engine/algo_step_checks.h) "ASSUMPTION,<list>,
+// Loan: <row>: <list> has no item <item>" followed by `why` (", the band of
+// ... for ..."); a step's Guarded keeps what follows the loan after its own
+// text.
 [[noreturn, gnu::cold]] void ThrowNoListItem(std::string_view list, int row, std::string_view item,
                                              std::string_view why = {});

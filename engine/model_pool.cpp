@@ -12,6 +12,8 @@
 #include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
+#include "core/data_field_columns.h"
+#include "core/lookup_list.h"
 #include "core/serialised_stream.h"
 #include "core/table_slots.h"
 #include "core/tape_columns_read.h"
@@ -75,7 +77,16 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
-    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
+    const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
+    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots([loans](std::string_view name) {
+        // The list whose items a loan's column of that name takes.
+        if (loans == nullptr) return static_cast<const LookupList*>(nullptr);
+        const std::string column(name);
+        const DataFieldBase* field = loans->GetInputField(column);
+        if (field == nullptr) field = loans->GetCalculatedField(column);
+        const auto* list = dynamic_cast<const DataFieldList*>(field);
+        return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
+    }));
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
         std::string tapes;
         for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)

@@ -152,6 +152,15 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
         text += k == 0 ? ": " : ", ";
         text += CellText(*columns[k], read.row);
     }
+    if (!columns.empty()) return text;
+    // An ID a step derived (a rating the servicer's code gives): the item of
+    // the list the index names that carries it.
+    for (const std::string& word : Words(what)) {
+        const LookupList* list = word.rfind("lst", 0) == 0 ? assumptions.FindFieldList(word) : nullptr;
+        if (list == nullptr || !list->CarriesValue(read.index)) continue;
+        text += ": " + word + " ID " + IntToString(read.index) + " (" + list->GetNameOfValue(read.index) + ")";
+        break;
+    }
     return text;
 }
 

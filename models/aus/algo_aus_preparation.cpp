@@ -67,8 +67,6 @@ void AlgoAUS::CalcLoanPreCountry(int row) {
         std::find(std::begin(listedCities), std::end(listedCities), city) != std::end(listedCities);
     if (listed) {
         if (lists_.mvdArea == nullptr) throw std::out_of_range("invalid map<K, T> key");
-        if (!lists_.mvdArea->Names(city)) [[unlikely]]
-            ThrowNoListItem("lstMVDArea", row, city, ", the loan's capital city (lstCapitalCity)");
         LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, DisplayNumberOfName(*lists_.mvdArea, city));
     } else {
         LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, mvdArea.GetInt(row));

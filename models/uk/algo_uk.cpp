@@ -72,7 +72,7 @@ void AlgoUK::CalcGeoConcentration() {
             throw std::out_of_range("ASSUMPTION,lstRegionPopulation: lstRegionPopulation has no item of ID " +
                                     std::to_string(i) + ", the population share of region " + std::to_string(i) +
                                     ", where " + cellnumber::FormatGeneral14(s.RegionLoanCount_[i]) +
-                                    " loans lie");
+                                    (s.RegionLoanCount_[i] == 1 ? " loan lies" : " loans lie"));
         const double share = population ? AtofLike(population->GetNameOfValue(static_cast<int>(i))) : 0.0;
         if (s.RegionCountShare_[i] > 2 * share) {
             s.RegionExcessExposure_[i] = s.RegionBalance_[i] / s.PoolBalance_;
