@@ -62,6 +62,10 @@ std::string Counted(const std::string& tape, const std::string& column, int loan
            (loans == 1 ? " loan: run with -dlog true to list it\n" : " loans: run with -dlog true to list them\n");
 }
 
+// The US pool's minimum loan count, and none.
+const std::string kUsMinLoanCount = "<Code>aMinLoanCount</Code><Datatype>DECIMAL</Datatype><Value>100</Value>";
+const std::string kUsNoMinLoanCount = "<Code>aMinLoanCount</Code><Datatype>DECIMAL</Datatype><Value>0</Value>";
+
 // A date of month 0, 13 or 14 keeps the day it reads as, and is counted
 // and listed with it as every other date not read whole; so is a word the
 // steps compare, in other letter case or with blanks about it. The days:
@@ -108,8 +112,13 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
          "lines 2 (\"prime\" read as written, not as PRIME) and 4 (\"PRIME \" read as written, not as PRIME)"},
         {"fra", "Pool_FrenchExample.csv", {}, {{2, "loanGuarantorID", " CL"}}, "",
          Counted("Pool_FrenchExample.csv", "loanGuarantorID", 1), "line 2 (\" CL\" read as written, not as CL)"},
-        // Read in capitals: "y" is Y, "Y " is not.
-        {"us", "Pool_USExample.csv", {}, {{2, "dueDilgenceResults", "y"}, {3, "dueDilgenceResults", "Y "}}, "",
+        // Read in capitals: "y" is Y, "Y " is not. (The pool of six loans is
+        // let through the minimum loan count.)
+        {"us",
+         "Pool_USExample.csv",
+         {{kUsMinLoanCount, kUsNoMinLoanCount}},
+         {{2, "dueDilgenceResults", "y"}, {3, "dueDilgenceResults", "Y "}},
+         "",
          Counted("Pool_USExample.csv", "dueDilgenceResults", 1),
          "in capitals, blanks included: line 3 (\"Y \" read as written, not as Y, N, D, F, C, HCU, HC, NR or NSC)"},
     };
@@ -163,7 +172,7 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
          {{"<Item><Name>Average</Name><ID>2</ID></Item>", "<Item><Name>Average</Name><ID>0</ID></Item>"}},
          {},
          "Error,ASSUMPTION,aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit,Loan: 0,tape row 1: "
-         "IDX1 0 of aSpecialServicerCredit is a slot no Cell gives; the loan's IDX1 is its servicer rating "
+         "IDX1 0 of aPrimaryServicerCredit is a slot no Cell gives; the loan's IDX1 is its servicer rating "
          "(lstServicerRatingsList ID): lstServicerRatingsList ID 0 (Average)"},
         // A region without its population share.
         {"uk",
@@ -203,7 +212,7 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
         {"ukp",
          "Pool_UKPExample.csv",
          {{"<Item><Name>Other</Name><ID>15</ID></Item>", ""}},
-         {{1, "iProp_postcode", "ZZ9 9ZZ"}},
+         {{1, "iGeo_region", ""}, {1, "iProp_postcode", "ZZ9 9ZZ"}},
          "Error,ASSUMPTION,lstPostcode,Loan: 0,tape row 1: lstPostcode has no item Other, which a loan takes whose "
          "postcode the list lacks: iProp_postcode ZZ9 9ZZ"},
         // A step rate without its final step date names the loan and its
@@ -213,7 +222,7 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
          {},
          {{1, "iInt_rate_type", "5"}, {1, "iFinal_step_date", ""}},
          "Error,Final Step Date field must be filled when interest rate type is 5 or when interest rate index is "
-         "12!,Loan: 0,tape row 1: iInt_rate_type 5, iCurr_int_rate_index 1, iFinal_step_date empty"},
+         "12!,Loan: 0,tape row 1: iInt_rate_type 5, iCurr_int_rate_index 13, iFinal_step_date empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

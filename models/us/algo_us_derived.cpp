@@ -220,16 +220,12 @@ void AlgoUS::set_rtt_adjustment(int row) {
         const auto msa = a.aMapZipToCBSA.find(postcode);
         const LookupList& regions = Required(lists_.regionsStateAndMsa);
         // A code or region a list lacks would read as the list's first item.
-        if (msa == a.aMapZipToCBSA.end()) {
-            const LookupList& states = Required(lists_.regionIndex);
-            const int state = t.propRegion1->GetInt(row);
-            if (!states.CarriesValue(state)) [[unlikely]]
-                ThrowNoListItem("lstRegionIndex", row, "of ID " + IntToString(state),
-                                ", the loan's propRegion1, whose postcode " + postcode + " aMapZipToCBSA lacks");
-        } else if (!regions.CarriesValue(msa->second)) [[unlikely]] {
+        // (A state that lstRegionIndex lacks is read as its first item, and
+        // counted as a cell not read as written; an empty one excludes the
+        // loan in the checks.)
+        if (msa != a.aMapZipToCBSA.end() && !regions.CarriesValue(msa->second)) [[unlikely]]
             ThrowNoListItem("lstRptRegionsStateAndMSAGeo", row, "of ID " + IntToString(msa->second),
                             ", the region aMapZipToCBSA gives the loan's postcode " + postcode);
-        }
         const std::string& region =
             msa == a.aMapZipToCBSA.end() ? Required(lists_.regionIndex).GetNameOfValue(t.propRegion1->GetInt(row))
                                          : regions.GetDisplayNameOfValue(msa->second);
