@@ -96,9 +96,9 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
           {"<OverriddenFields>",
            "<OverriddenFields><InputFields><Field><Code>loanDateOrig</Code></Field></InputFields>"}},
          {},
-         "K1,2014-14-02\nK2\nK3\nK4\nK5\nK6\n",
-         "Input override file ./" + kOverride + ": 1 field is not read as written: run with -dlog true to list it\n",
-         "1 field of the DATE column loanDateOrig is not read as written"},
+         "K1,2014-14-02\nK2,2014-13-02\nK3\nK4\nK5\nK6\n",
+         "Input override file ./" + kOverride + ": 2 fields are not read as written: run with -dlog true to list them\n",
+         "2 fields of the DATE column loanDateOrig are not read as written"},
         {"esp", "Pool_SpanishExample.csv", {}, {{2, "borrNationality", "esp"}}, "",
          Counted("Pool_SpanishExample.csv", "borrNationality", 1),
          "the steps compare its text with ESP as written, letter case and blanks included: line 2 (\"esp\" read "
@@ -207,6 +207,20 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
          {{1, "propRegion1", "TX"}, {1, "propPostCode", "99999"}},
          "Error,ASSUMPTION,set_rtt_adjustment,Loan: 0,tape row 1: lstRttRegions item TX has ID 0, outside the "
          "table's columns, the IDs 1 to 18"},
+        // An occupancy type past the table: the failure names the column
+        // and the value that led there, in the family and its other model.
+        {"ukp",
+         "Pool_UKPExample.csv",
+         {},
+         {{1, "iOccupancy_type", "4"}},
+         "Error,ASSUMPTION,aOccupancyTypeHit,Loan: 0,tape row 1: IDX1 4 of aOccupancyTypeHit is past its last slot, "
+         "3; the loan's IDX1 is its occupancy type (iOccupancy_type): iOccupancy_type 4"},
+        {"edw",
+         "Pool_EDWExample.csv",
+         {},
+         {{1, "iOccupancy_type", "4"}},
+         "Error,ASSUMPTION,aOccupancyTypeHit,Loan: 0,tape row 1: IDX1 4 of aOccupancyTypeHit is past its last slot, "
+         "3; the loan's IDX1 is its iOccupancy_type: iOccupancy_type 4"},
         // Without the postcode list's item "Other" a loan whose postcode it
         // lacks has no area.
         {"ukp",
