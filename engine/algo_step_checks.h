@@ -39,10 +39,30 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
 
-// Runs the look-ups of one step; a failure leaves with the step's assumption
-// text: an out-of-range failure as std::out_of_range, any other as
-// std::runtime_error.
-class TableReadFailure;
+// The failure of a read outside an assumption table (TableEntry below):
+// std::out_of_range whose text names the table and the loan;
+// Table() is the table's name, for a step whose own text takes the place
+// of the read's (Guarded) and that names the table on the side. The read
+// itself (the vector read, the index and the loan's row) lets the run say
+// which index of the table it was and the loan's cells behind it
+// (engine/table_read_detail.h).
+class TableReadFailure : public std::out_of_range {
+public:
+    struct Read {
+        std::string table;
+        const void* vector = nullptr;
+        std::size_t size = 0;
+        int index = 0;
+        int row = 0;
+    };
+    TableReadFailure(const std::string& text, Read read) : std::out_of_range(text), read_(std::move(read)) {}
+    std::string_view Table() const noexcept { return read_.table; }
+    const Read& Which() const noexcept { return read_; }
+
+private:
+    Read read_;
+};
+
 // The same read failure under another text.
 [[noreturn]] void ThrowTableReadFailure(const TableReadFailure& read, std::string text);
 
@@ -63,6 +83,9 @@ private:
 // `detail`.
 [[noreturn, gnu::cold]] void ThrowNamedReadFailure(std::string_view name, int row, std::string_view detail);
 
+// Runs the look-ups of one step; a failure leaves with the step's assumption
+// text: an out-of-range failure as std::out_of_range, any other as
+// std::runtime_error.
 template <class LookUps>
 void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     try {
@@ -99,29 +122,6 @@ const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_vi
 // the loan, to which the pool run adds the loan's tape row. A read that is
 // not by a loan's code (the pool's figures, the set's own derivations) uses
 // CheckedAt (core/checked_read.h).
-//
-// The failure: std::out_of_range whose text names the table and the loan;
-// Table() is the table's name, for a step whose own text takes the place
-// of the read's (Guarded) and that names the table on the side. The read
-// itself (the vector read, the index and the loan's row) lets the run say
-// which index of the table it was and the loan's cells behind it
-// (engine/table_read_detail.h).
-class TableReadFailure : public std::out_of_range {
-public:
-    struct Read {
-        std::string table;
-        const void* vector = nullptr;
-        std::size_t size = 0;
-        int index = 0;
-        int row = 0;
-    };
-    TableReadFailure(const std::string& text, Read read) : std::out_of_range(text), read_(std::move(read)) {}
-    std::string_view Table() const noexcept { return read_.table; }
-    const Read& Which() const noexcept { return read_; }
-
-private:
-    Read read_;
-};
 
 namespace table_read {
 

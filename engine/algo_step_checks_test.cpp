@@ -42,12 +42,12 @@ TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
     }
     // A read that says what it found missing keeps saying it after the
     // step's text, whether it named a list of its own or nothing.
-    for (const auto& [thrown, at] : {std::pair<std::string, std::size_t>{"ASSUMPTION,lstRegion,Loan: 4: lstRegion "
-                                                                            "has no item of ID 9",
-                                                                            28},
-                                     std::pair<std::string, std::size_t>{": lstRegion has no item of ID 9", 0}}) {
+    for (const auto& read : {std::pair<std::string, std::size_t>{"ASSUMPTION,lstRegion,Loan: 4: lstRegion "
+                                                                   "has no item of ID 9",
+                                                                   28},
+                             std::pair<std::string, std::size_t>{": lstRegion has no item of ID 9", 0}}) {
         try {
-            Guarded("set_rtt_adjustment", 4, [&thrown, at] { throw NamedReadFailure(thrown, at); });
+            Guarded("set_rtt_adjustment", 4, [&read] { throw NamedReadFailure(read.first, read.second); });
             FAIL();
         } catch (const NamedReadFailure& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,set_rtt_adjustment,Loan: 4: lstRegion has no item of ID 9");

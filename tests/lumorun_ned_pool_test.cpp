@@ -101,7 +101,9 @@ TEST_F(NedPoolRun, ATableTheConfigurationLeavesOutIsNamedInTheErrorRecord) {
         const char* name;
         const char* record;
     } cases[] = {
-        {"aNHGPDadj", "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1"},
+        {"aNHGPDadj",
+         "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1: IDX1 1 of aNHGPDadj is a slot of an empty table; the loan's IDX1 "
+         "is its scenario value"},
         {"aDefaultTableArrears", "ASSUMPTION,aDefaultTableArrears,Loan: 5,tape row 6"},
         {"aPrimaryServicerRating", "ASSUMPTION,aPrimaryServicerRating,Loan: 5,tape row 6"},
         {"aSpecialServicerRating", "ASSUMPTION,aSpecialServicerRating,Loan: 5,tape row 6"},
