@@ -328,11 +328,9 @@ public:
                     const int columns = std::max(0, set.GetSizeDimMatrix(element, 2)) + hooks.extraColumns;
                     Matrix2D& target = set.*std::get<Matrix2D Set::*>(entry->member);
                     target = MakeMatrix2D(rows, columns);
-                    // Columns beyond the element's are the model's to fill.
-                    if (hooks.extraColumns == 0)
-                        set.TableSlotsGiven().SizedTable(&target, name);
-                    else
-                        set.TableSlotsGiven().Forget(&target);
+                    // Columns beyond the element's are the model's to fill:
+                    // one it leaves 0 is given by no Cell.
+                    set.TableSlotsGiven().SizedTable(&target, name, hooks.extraColumns);
                     break;
                 }
                 case BindKind::kCube: {

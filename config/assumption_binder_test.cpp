@@ -224,9 +224,11 @@ TEST(AssumptionBinder, NotesTheSlotsNoCellOfASizedTableGives) {
         ASSERT_TRUE(ProbeBinder().Size(set, name, code, rows));
         cells(ProbeBinder(), set, name, code);
     }
-    // Rows 0 to 2 given, row 3 not; column 1 given, column 0 not told.
-    EXPECT_EQ(set.TableSlotsGiven().UngivenSlots(),
-              (std::unordered_map<const void*, int>{{&set.hits, 3}, {&set.table, 3}}));
+    // Rows 0 to 2 given, row 3 not; column 1 given, column 0 not told, and
+    // the column a padded table adds not given.
+    std::unordered_map<const void*, std::vector<int>> ungiven{{&set.hits, {3}}, {&set.table, {3}}, {&set.padded, {3}}};
+    for (const auto& row : set.padded) ungiven[&row] = {2};
+    EXPECT_EQ(set.TableSlotsGiven().UngivenSlots(), ungiven);
 
     // Sizing keeps the values: a fresh vector is noted, one the set had
     // filled is the set's own.

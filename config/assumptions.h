@@ -216,10 +216,14 @@ public:
     // (core/table_slots.h).
     GivenTableSlots& TableSlotsGiven() { return tableSlotsGiven_; }
     const GivenTableSlots& TableSlotsGiven() const { return tableSlotsGiven_; }
-    // The slots from 1 on that no Cell gave, of the dimensions a loan's code
+    // The slots that no Cell gave, of the dimensions a loan's code
     // indexes (not those the model's list names a scenario's value), for the
-    // steps to refuse (config/table_slot_reads.cpp).
-    std::unordered_map<const void*, int> UngivenTableSlots() const;
+    // steps to refuse (config/table_slot_reads.cpp). `listOfColumn` gives
+    // the list of a loan's column that a dimension's description names
+    // (null: none), so that a dimension read by a list's item IDs is told
+    // from one read by band.
+    using ListOfColumn = std::function<const LookupList*(std::string_view column)>;
+    std::unordered_map<const void*, std::vector<int>> UngivenTableSlots(const ListOfColumn& listOfColumn = {}) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

@@ -3,7 +3,17 @@
 // scenario's value (or slot) is read by the run alone, whatever a loan
 // holds: a table by scenario numbered from 0 is named when it is loaded
 // (Assumptions::ReportScenarioNumbering) and read as it always was.
+//
+// A dimension whose description names a list (its code, "lstEmploymentType",
+// or a loan's column that takes its items, "borrEmplType") is read by the
+// IDs of that list's items; one that says it reads a band or a place ("band
+// of cOLTV in lstLtvFoFClass", "place of the postcode's number in
+// lstPostcode"), or names only a spectrum or nothing the run knows, is read
+// by a code or band. Slot 0 of the first is refused only when an item of
+// the list has ID 0: otherwise no item leads there, and a loan without one
+// reads it as it always has.
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,13 +21,42 @@
 #include "config/assumption_list.h"
 #include "config/assumptions.h"
 
-std::unordered_map<const void*, int> Assumptions::UngivenTableSlots() const {
+namespace {
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+}  // namespace
+
+std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots(
+    const ListOfColumn& listOfColumn) const {
     const AssumptionList& list = ModelAssumptionList();
-    return tableSlotsGiven_.UngivenSlots([&list](const std::string& name, int dimension) {
+    // The list whose items' IDs a word of a description names: a list of
+    // Lists by its code, or a loan's column that takes one's items.
+    const auto listNamed = [&](std::string_view word) -> const LookupList* {
+        if (const LookupList* byCode = FindFieldList(std::string(word))) return byCode;
+        return listOfColumn ? listOfColumn(word) : nullptr;
+    };
+    return tableSlotsGiven_.UngivenSlots([&](const std::string& name, int dimension) {
+        using Read = GivenTableSlots::Read;
         const AssumptionListEntry* entry = list.Find(name);
-        if (entry == nullptr) return true;
+        if (entry == nullptr) return Read::kByCode;
         const std::string_view text = AssumptionList::DimensionText(entry->indexes, dimension);
-        return text.find("scenario value") == std::string_view::npos &&
-               text.find("scenario slot") == std::string_view::npos;
+        if (text.find("scenario value") != std::string_view::npos ||
+            text.find("scenario slot") != std::string_view::npos)
+            return Read::kByRun;
+        if (text.find("band") != std::string_view::npos || text.find("place") != std::string_view::npos)
+            return Read::kByCode;
+        for (std::size_t at = 0; at < text.size();) {
+            if (!IsWordCharacter(text[at])) {
+                ++at;
+                continue;
+            }
+            std::size_t end = at;
+            while (end < text.size() && IsWordCharacter(text[end])) ++end;
+            const LookupList* named = listNamed(text.substr(at, end - at));
+            if (named != nullptr && named->CarriesValue(0)) return Read::kByItemIdFromZero;
+            at = end;
+        }
+        return Read::kByCode;
     });
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/data_field.h"
+#include "core/tape_columns_read.h"
 #include "core/dates.h"
 #include "core/lookup_list.h"
 
@@ -262,15 +263,21 @@ public:
     // `list` (null: none): SetText then says whether the list names the
     // text (an item's name or alias), the text is kept as it is.
     void ReadAsItemsOf(const LookupList* list) { itemsOf_ = list; }
+    // For a column whose text the steps compare with `words`
+    // (TapeColumnRead::words; empty: none): SetText then says whether the
+    // text is not one of them only in other letter case or with blanks.
+    void ComparesWords(std::string_view words) { words_ = words; }
 
 protected:
     bool StoreParsedText(std::string_view text, int row) override {
         AssignText(row, text);
+        if (!words_.empty() && MatchesWordOnlyLoosely(text, words_)) return false;
         return itemsOf_ == nullptr || itemsOf_->Names(text);
     }
 
 private:
     const LookupList* itemsOf_ = nullptr;
+    std::string_view words_;
 
     // Assigns in place, so that a cell keeps its text's storage.
     void AssignText(int row, std::string_view text) {

@@ -27,9 +27,11 @@ bool HasFullYear(std::string_view text) {
 }  // namespace
 
 bool DataFieldDate::StoreParsedText(std::string_view text, int row) {
-    const int day = ParseDate(text);
+    int month = 0;
+    const int day = ParseDate(text, month);
     StoreCell(row, day);
-    return day != 0 && HasFullYear(text);
+    // A month 0, 13 or 14 is read as a day of another month: not as written.
+    return day != 0 && month >= 1 && month <= 12 && HasFullYear(text);
 }
 
 void DataFieldDate::WriteValue(int row, std::ostream& out) const {

@@ -138,7 +138,13 @@ bool IsValidDayOfMonth(int year, int month, int day) {
 }
 
 int ParseDate(std::string_view text) {
-    int year = 0, month = 0, day = 0;
+    int month = 0;
+    return ParseDate(text, month);
+}
+
+int ParseDate(std::string_view text, int& month) {
+    int year = 0, day = 0;
+    month = 0;
     char extra = ' ';
     std::size_t pos = 0;
     // Conversions stop at the first mismatch; the fields not reached keep 0.

@@ -30,6 +30,9 @@ bool IsValidDayOfMonth(int year, int month, int day);
 // blank (and whatever follows it) or the end may come. 0 when not a valid date
 // or outside the calendar.
 int ParseDate(std::string_view text);
+// The same, with the month as the text gives it: one outside 1 to 12 (0,
+// 13 and 14 roll into the year before or after) is read all the same.
+int ParseDate(std::string_view text, int& month);
 // Exactly eight characters yyyymmdd; 0 for any other text or an invalid day.
 int ParseDateYYYYMMDD(std::string_view text);
 

@@ -66,6 +66,30 @@ TEST(Dates, MonthsOutsideTheYearRollOver) {
     EXPECT_EQ(DayNumberFromYMD(2020, 0, 1), DayNumberFromYMD(2019, 12, 1) - 1);
 }
 
+// The month a date text gives, as read: one outside 1 to 12 reads a day
+// of another month all the same, for the reader to tell.
+TEST(Dates, ParseDateSaysTheMonthAsWritten) {
+    const struct {
+        const char* text;
+        int month;
+        int day;
+    } cases[] = {
+        {"2018-13-27", 13, DayNumberFromYMD(2019, 1, 27)},
+        {"2018-14-03", 14, DayNumberFromYMD(2019, 2, 3)},
+        {"2009-00-15", 0, DayNumberFromYMD(2009, 0, 15)},
+        {"2018-12-27", 12, DayNumberFromYMD(2018, 12, 27)},
+        {"2018-02-30", 2, 0},
+    };
+    for (const auto& c : cases) {
+        int month = -1;
+        EXPECT_EQ(ParseDate(c.text, month), c.day) << c.text;
+        EXPECT_EQ(ParseDate(c.text), c.day) << c.text;
+        if (c.day != 0) {
+            EXPECT_EQ(month, c.month) << c.text;
+        }
+    }
+}
+
 TEST(Dates, LeapYearsJulianThenGregorian) {
     const std::pair<int, bool> cases[] = {{1500, true},  {1600, true},  {1700, false}, {1800, false},
                                           {1900, false}, {2000, true},  {2019, false}, {2020, true},

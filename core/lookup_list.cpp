@@ -116,6 +116,11 @@ const std::string& LookupList::GetDisplayNameOfValue(int value) const {
     return item < names_.size() ? names_[item] : kEmpty;
 }
 
+bool LookupList::CarriesValue(int value) const {
+    const auto item = static_cast<std::size_t>(ItemOfValue(value));
+    return item < valueCodes_.size() && valueCodes_[item] == value;
+}
+
 int LookupList::IndexEntering(std::string_view name) {
     int index = 0;
     return index_.Find(name, index) ? index : Enter(name);

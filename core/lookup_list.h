@@ -80,6 +80,9 @@ public:
     // The display text of a value code when the list has them, otherwise the
     // item name.
     const std::string& GetDisplayNameOfValue(int value) const;
+    // Whether an item carries the value code (the look-ups above give the
+    // first item for one none carries).
+    bool CarriesValue(int value) const;
 
     // Look-ups that enter an unknown name into the name table as item 0.
     int GetValue(std::string_view name);

@@ -64,6 +64,11 @@ TEST_F(LookupLists, NamesAliasesAndCodes) {
     EXPECT_EQ(list.GetNameOfValue(2), "B");
     EXPECT_EQ(list.ValueTable(), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(list.GetNameOfValue(0), "A");  // a code no item has maps to item 0
+    EXPECT_FALSE(list.CarriesValue(0));
+    EXPECT_FALSE(list.CarriesValue(3));
+    EXPECT_FALSE(list.CarriesValue(-1));
+    EXPECT_TRUE(list.CarriesValue(1));
+    EXPECT_TRUE(list.CarriesValue(2));
     EXPECT_EQ(list.GetDisplayNameOfValue(2), "B");
     EXPECT_EQ(list.GetFirstValue(), 1);
     EXPECT_FALSE(list.HasDisplayTexts());

@@ -1,23 +1,25 @@
 #include "core/table_slots.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
 namespace {
 
-using Ungiven = std::unordered_map<const void*, int>;
+using Ungiven = std::unordered_map<const void*, std::vector<int>>;
 
-// The one slot from 1 on that `given` leaves out of `size` slots, when the
-// Cells gave every other one; -1 otherwise.
-int LeftOut(const std::set<int>& given, std::size_t size) {
-    if (size < 2 || given.size() + 1 != size) return -1;
-    int slot = -1;
-    for (std::size_t k = 0; k < size; ++k) {
-        if (given.count(static_cast<int>(k)) != 0) continue;
-        if (slot >= 0) return -1;
-        slot = static_cast<int>(k);
-    }
-    return slot >= 1 ? slot : -1;
+// The slots that `given` leaves out of `size` slots, when the Cells gave
+// every one but the slot the sizing adds and the `extra` slots past the
+// element's; none otherwise (a table the model fills its own way), and
+// none of a dimension no Cell gave at all. Slot 0 only with `fromZero`:
+// elsewhere it is where a loan without a code reads.
+std::vector<int> LeftOut(const std::set<int>& given, std::size_t size, int extra, bool fromZero) {
+    const std::size_t room = 1 + static_cast<std::size_t>(std::max(extra, 0));
+    if (given.empty() || size < given.size() + 1 || size > given.size() + room) return {};
+    std::vector<int> slots;
+    for (std::size_t k = fromZero ? 0 : 1; k < size; ++k)
+        if (given.count(static_cast<int>(k)) == 0) slots.push_back(static_cast<int>(k));
+    return slots;
 }
 
 // Whether a number is 0, or every number a vector holds.
@@ -70,13 +72,17 @@ std::size_t SizeAt(const Vector& table, int depth) {
 }
 
 template <class Vector, class ByCode>
-void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, ByCode&& byCode,
-             Ungiven& ungiven) {
+void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, int extraColumns,
+             ByCode&& byCode, Ungiven& ungiven) {
     for (int depth = 0; depth < dimensions; ++depth) {
-        if (!byCode(depth)) continue;
-        const int slot = LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth));
-        if (slot < 0 || !SlotIsZero(table, depth, slot)) continue;
-        AtDepth(table, depth, [&](const auto& vector) { ungiven[&vector] = slot; });
+        const GivenTableSlots::Read read = byCode(depth);
+        if (read == GivenTableSlots::Read::kByRun) continue;
+        const int extra = depth == 1 ? extraColumns : 0;
+        const bool fromZero = read == GivenTableSlots::Read::kByItemIdFromZero;
+        for (const int slot : LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth), extra, fromZero)) {
+            if (!SlotIsZero(table, depth, slot)) continue;
+            AtDepth(table, depth, [&](const auto& vector) { ungiven[&vector].push_back(slot); });
+        }
     }
 }
 
@@ -91,26 +97,26 @@ void GivenTableSlots::Given(const void* table, int idx1, int idx2, int idx3) {
     if (tracked.shape == Shape::kCube) tracked.given[2].insert(idx3);
 }
 
-std::unordered_map<const void*, int> GivenTableSlots::UngivenSlots(const ReadByCode& byCode) const {
+std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(const ReadByCode& byCode) const {
     Ungiven ungiven;
     for (const auto& entry : tables_) {
         const void* address = entry.first;
         const Tracked& tracked = entry.second;
-        const auto taken = [&](int dimension) { return !byCode || byCode(tracked.name, dimension); };
+        const auto taken = [&](int dimension) { return byCode ? byCode(tracked.name, dimension) : Read::kByCode; };
         switch (tracked.shape) {
             case Shape::kVector:
-                Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, taken, ungiven);
+                Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, 0, taken, ungiven);
                 break;
             case Shape::kIntVector:
-                Publish(*static_cast<const std::vector<int>*>(address), 1, tracked.given, taken, ungiven);
+                Publish(*static_cast<const std::vector<int>*>(address), 1, tracked.given, 0, taken, ungiven);
                 break;
             case Shape::kTable:
-                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.given, taken,
+                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.given, tracked.extraColumns, taken,
                         ungiven);
                 break;
             case Shape::kCube:
                 Publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), 3,
-                        tracked.given, taken, ungiven);
+                        tracked.given, 0, taken, ungiven);
                 break;
         }
     }
@@ -124,13 +130,18 @@ bool IsUngivenIn(const Published& published, const void* vector, int index) {
     const std::size_t last = published.places.size() - 1;
     for (std::size_t at = published.Home(vector);; at = (at + 1) & last) {
         const Published::Slot& place = published.places[at];
-        if (place.vector == vector) return place.slot == index;
+        if (place.vector == vector) return Has(published, place, index);
         if (place.vector == nullptr) return false;
     }
 }
+
+bool HasLargeSlot(const Published& published, const Published::Slot& place, int index) {
+    const auto from = published.largeSlots.begin() + place.largeFrom;
+    return std::find(from, from + place.largeCount, index) != from + place.largeCount;
+}
 }  // namespace detail
 
-RunTableSlots::RunTableSlots(std::unordered_map<const void*, int> ungiven) {
+RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven) {
     // At least eight times as many places as vectors, and 64: the place of
     // a vector not published is empty but for one in eight or fewer.
     unsigned bits = 6;
@@ -138,16 +149,28 @@ RunTableSlots::RunTableSlots(std::unordered_map<const void*, int> ungiven) {
     published_.places.assign(std::size_t{1} << bits, Published::Slot{});
     published_.shift = 64 - bits;
     const std::size_t last = published_.places.size() - 1;
-    for (const auto& [vector, slot] : ungiven) {
+    bool any = false;
+    for (const auto& [vector, slots] : ungiven) {
+        if (slots.empty()) continue;
+        any = true;
         std::size_t at = published_.Home(vector);
         while (published_.places[at].vector != nullptr) at = (at + 1) & last;
-        published_.places[at] = {vector, slot};
-        if (slot < 64)
-            published_.small |= std::uint64_t{1} << slot;
-        else
-            published_.large = true;
+        Published::Slot place{vector};
+        place.largeFrom = static_cast<std::uint32_t>(published_.largeSlots.size());
+        for (const int slot : slots) {
+            if (slot < 0) continue;
+            if (slot < 64) {
+                place.small |= std::uint64_t{1} << slot;
+                published_.small |= std::uint64_t{1} << slot;
+            } else {
+                published_.largeSlots.push_back(slot);
+                ++place.largeCount;
+                published_.large = true;
+            }
+        }
+        published_.places[at] = place;
     }
-    detail::published.store(ungiven.empty() ? nullptr : &published_, std::memory_order_release);
+    detail::published.store(any ? &published_ : nullptr, std::memory_order_release);
 }
 
 RunTableSlots::~RunTableSlots() { detail::published.store(nullptr, std::memory_order_release); }

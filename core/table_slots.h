@@ -2,12 +2,18 @@
 // The slots of the assumption tables that no Cell of the configuration
 // gives. A table is sized by the number of indexes its Cells give plus one,
 // so one slot of each dimension has no Cell: slot 0 of a table numbered
-// from 1, where a code 0 (an empty list cell, no item) reads 0 as it always
-// has; and, in a table numbered from 0, the slot past its last index (or an
-// index left out between). A loan whose code falls on such a slot other
-// than 0 reads a figure the configuration never gave: the run refuses it as
-// it refuses the slot after it. A dimension by scenario is the run's, not a
-// loan's, and is left as it reads.
+// from 1; in a table numbered from 0, the slot past its last index (or an
+// index left out between); and the columns a model's table holds beyond
+// its element's. A loan whose code falls on such a slot reads a figure the
+// configuration never gave: the run refuses it as it refuses the slot after
+// it. A dimension by scenario is the run's, not a loan's, and is left as it
+// reads.
+//
+// Slot 0 of a table numbered from 1 is where a loan without a code reads
+// (an empty list cell, band 0 of a band below the first the Cells give):
+// it reads 0 as it always has. Only where the dimension is read by the ID
+// of a list's item and an item of that list has ID 0 is slot 0 a loan's
+// code like any other, refused when no Cell gives it.
 //
 // The configuration reader notes each table it sizes and the indexes its
 // Cells give (GivenTableSlots); the run publishes the slots none gave for
@@ -36,8 +42,10 @@ public:
     void SizedIntVector(const std::vector<int>* table, std::string name) {
         Start(table, Shape::kIntVector, std::move(name));
     }
-    void SizedTable(const std::vector<std::vector<double>>* table, std::string name) {
-        Start(table, Shape::kTable, std::move(name));
+    // `extraColumns`: the columns each row holds beyond its element's,
+    // which no Cell gives either.
+    void SizedTable(const std::vector<std::vector<double>>* table, std::string name, int extraColumns = 0) {
+        Start(table, Shape::kTable, std::move(name), extraColumns);
     }
     void SizedCube(const std::vector<std::vector<std::vector<double>>>* table, std::string name) {
         Start(table, Shape::kCube, std::move(name));
@@ -49,16 +57,20 @@ public:
     // noted as sized is left alone).
     void Given(const void* table, int idx1, int idx2, int idx3);
 
-    // The dimensions (0 for IDX1) whose slots a read by a code of a loan
-    // may fall on; another (a scenario's value) is read by the run alone.
-    using ReadByCode = std::function<bool(const std::string& name, int dimension)>;
+    // How a dimension (0 for IDX1) of a table is read: by the run alone (a
+    // scenario's value), by a loan's code or band, or by the ID of a
+    // loan's item of a list that has an item of ID 0.
+    enum class Read { kByRun, kByCode, kByItemIdFromZero };
+    using ReadByCode = std::function<Read(const std::string& name, int dimension)>;
 
-    // The slots from 1 on that no Cell gave, by the address of the vector
-    // that holds them (a table, or a row or layer of it): one per dimension
-    // whose Cells gave every other slot of it, and only where each entry of
-    // that slot is still 0 (a model that fills a slot gives it); of the
-    // dimensions `byCode` takes (every one without it).
-    std::unordered_map<const void*, int> UngivenSlots(const ReadByCode& byCode = {}) const;
+    // The slots that no Cell gave, ascending, by the address of the vector
+    // that holds them (a table, or a row or layer of it): of each dimension
+    // whose Cells gave every slot but the one its sizing adds (and the
+    // extra columns), and only those whose every entry is still 0 (a model
+    // that fills a slot gives it); slot 0 only of a dimension read by an
+    // item's ID from 0. Of the dimensions `byCode` does not read by the run
+    // (every one, by code, without it).
+    std::unordered_map<const void*, std::vector<int>> UngivenSlots(const ReadByCode& byCode = {}) const;
 
 private:
     enum class Shape { kVector, kIntVector, kTable, kCube };
@@ -66,9 +78,10 @@ private:
         Shape shape;
         std::string name;
         std::array<std::set<int>, 3> given;
+        int extraColumns = 0;
     };
-    void Start(const void* table, Shape shape, std::string name) {
-        tables_[table] = Tracked{shape, std::move(name), {}};
+    void Start(const void* table, Shape shape, std::string name, int extraColumns = 0) {
+        tables_[table] = Tracked{shape, std::move(name), {}, extraColumns};
     }
 
     std::unordered_map<const void*, Tracked> tables_;
@@ -85,9 +98,15 @@ namespace table_slots {
 struct Published {
     struct Slot {
         const void* vector = nullptr;  // none: an empty place
-        int slot = 0;
+        // Bit k: slot k (k < 64) is ungiven.
+        std::uint64_t small = 0;
+        // The ungiven slots of 64 and more: `largeCount` of `largeSlots`
+        // from `largeFrom`.
+        std::uint32_t largeFrom = 0;
+        std::uint32_t largeCount = 0;
     };
     std::vector<Slot> places;  // a power of two of them
+    std::vector<int> largeSlots;
     unsigned shift = 63;       // 64 - log2 of their number
     // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
     std::uint64_t small = 0;
@@ -105,7 +124,7 @@ struct Published {
 // the life of the object (none outside it).
 class RunTableSlots {
 public:
-    explicit RunTableSlots(std::unordered_map<const void*, int> ungiven);
+    explicit RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven);
     ~RunTableSlots();
     RunTableSlots(const RunTableSlots&) = delete;
     RunTableSlots& operator=(const RunTableSlots&) = delete;
@@ -118,17 +137,22 @@ namespace detail {
 // The published slots; null while no pool runs, or when it has none.
 inline std::atomic<const Published*> published{nullptr};
 bool IsUngivenIn(const Published& published, const void* vector, int index);
+bool HasLargeSlot(const Published& published, const Published::Slot& place, int index);
+// Whether the place's vector has `index` ungiven.
+[[gnu::always_inline]] inline bool Has(const Published& published, const Published::Slot& place, int index) {
+    return index < 64 ? ((place.small >> index) & 1U) != 0 : HasLargeSlot(published, place, index);
+}
 }  // namespace detail
 
 // Whether `index` of the vector at `vector` is a slot no Cell gave, of a
-// table of the pool being run. Slot 0 never is.
+// table of the pool being run.
 [[gnu::always_inline]] inline bool IsUngiven(const void* vector, int index) {
     const Published* published = detail::published.load(std::memory_order_acquire);
-    if (published == nullptr || index <= 0) return false;
+    if (published == nullptr || index < 0) return false;
     if (index < 64 ? ((published->small >> index) & 1U) == 0 : !published->large) return false;
     const Published::Slot& home = published->places[published->Home(vector)];
     if (home.vector == nullptr) return false;
-    if (home.vector == vector) return home.slot == index;
+    if (home.vector == vector) return detail::Has(*published, home, index);
     // Another vector in its place: the look-up goes on.
     return detail::IsUngivenIn(*published, vector, index);
 }

@@ -8,7 +8,8 @@
 namespace {
 
 using Matrix = std::vector<std::vector<double>>;
-using Ungiven = std::unordered_map<const void*, int>;
+using Ungiven = std::unordered_map<const void*, std::vector<int>>;
+using Slots = std::vector<int>;
 
 // A vector sized as the configuration sizes one (its indexes plus one),
 // with a Cell at each of `cells`.
@@ -25,27 +26,86 @@ struct Sized {
     }
 };
 
-TEST(GivenTableSlots, OneSlotFromOneOnThatNoCellGivesIsFoundWhereverTheNumberingLeavesIt) {
+TEST(GivenTableSlots, TheSlotNoCellGivesIsFoundWhereverTheNumberingLeavesIt) {
     const struct {
         std::vector<int> cells;
-        int ungiven;  // -1: none from 1 on
+        Slots ungiven;  // empty: none
     } cases[] = {
-        {{0, 1, 2}, 3},   // numbered from 0: the slot past the last index
-        {{1, 2, 3}, -1},  // numbered from 1: slot 0, where code 0 reads
-        {{0, 2, 3}, 1},   // an index left out between
-        {{0}, 1},
-        {{}, -1},  // no Cell: one slot, slot 0
+        {{0, 1, 2}, {3}},  // numbered from 0: the slot past the last index
+        {{1, 2, 3}, {}},   // numbered from 1: slot 0 reads 0 as it always has
+        {{0, 2, 3}, {1}},  // an index left out between
+        {{0}, {1}},
+        {{}, {}},  // no Cell: a table none gave
     };
     for (const auto& c : cases) {
         Sized sized(c.cells);
         const Ungiven ungiven = sized.slots.UngivenSlots();
-        if (c.ungiven < 0) {
+        if (c.ungiven.empty()) {
             EXPECT_TRUE(ungiven.empty()) << c.cells.size();
         } else {
             ASSERT_EQ(ungiven.size(), 1u) << c.cells.size();
             EXPECT_EQ(ungiven.at(&sized.table), c.ungiven);
         }
     }
+}
+
+// A table bound wider than its element (the UK employment and
+// certification hit): the columns past the element's are given by no Cell
+// either, and slot 0 of its columns numbered from 1; a column the model
+// fills is its own.
+TEST(GivenTableSlots, TheExtraColumnsOfATableAreSlotsNoCellGives) {
+    Matrix table(5, std::vector<double>(5, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aEmplCertifHitUK", 1);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            table[i][j] = 1.1;
+            slots.Given(&table, i, j, 0);
+        }
+    Ungiven ungiven = slots.UngivenSlots();
+    EXPECT_EQ(ungiven.count(&table), 0u);
+    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{4}));
+    for (auto& row : table) row[4] = 2.0;
+    EXPECT_TRUE(slots.UngivenSlots().empty());
+    // Without its extra column the same Cells leave two slots a table of
+    // that size cannot leave: the table is the model's.
+    GivenTableSlots plain;
+    plain.SizedTable(&table, "aEmplCertifHitUK");
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 3; ++j) plain.Given(&table, i, j, 0);
+    for (auto& row : table) row[4] = 0.0;
+    EXPECT_TRUE(plain.UngivenSlots().empty());
+}
+
+// Slot 0 of a table numbered from 1 is where a loan without a code reads,
+// unless the dimension is read by the IDs of a list's items and one item
+// has ID 0: then it is that item's slot, and no Cell gives it. The rows by
+// employment type ID (an item SELFEMPLOYED of ID 0), the columns by band.
+TEST(GivenTableSlots, SlotZeroIsToldOnlyOfADimensionReadByAnItemIdFromZero) {
+    using Read = GivenTableSlots::Read;
+    Matrix table(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aEmplCertifHitUK");
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            table[i][j] = 1.1;
+            slots.Given(&table, i, j, 0);
+        }
+    const auto reads = [](Read rows, Read columns) {
+        return [rows, columns](const std::string&, int dimension) { return dimension == 0 ? rows : columns; };
+    };
+    EXPECT_TRUE(slots.UngivenSlots(reads(Read::kByCode, Read::kByCode)).empty());
+    EXPECT_EQ(slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)), (Ungiven{{&table, {0}}}));
+    const Ungiven columns = slots.UngivenSlots(reads(Read::kByCode, Read::kByItemIdFromZero));
+    EXPECT_EQ(columns.size(), 4u);
+    for (const auto& row : table) EXPECT_EQ(columns.at(&row), (Slots{0}));
+    // A slot 0 the model filled is its own; a table numbered from 0 has no
+    // slot 0 to tell.
+    table[0][1] = 0.5;
+    EXPECT_TRUE(slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)).empty());
+    Sized fromZero({0, 1, 2});
+    EXPECT_EQ(fromZero.slots.UngivenSlots(reads(Read::kByItemIdFromZero, Read::kByCode)),
+              (Ungiven{{&fromZero.table, {3}}}));
 }
 
 TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {
@@ -66,8 +126,8 @@ TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold
 }
 
 TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) {
-    // Rows 0 to 2 (row 3 no Cell gives), columns 1 and 2 (column 0, where
-    // code 0 reads, is not told).
+    // Rows 0 to 2 (row 3 no Cell gives), columns 1 and 2 (column 0, which
+    // band 0 reads, is not told).
     Matrix table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
     slots.SizedTable(&table, "aProvinceHit");
@@ -77,8 +137,7 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
             slots.Given(&table, i, j, 0);
         }
     Ungiven ungiven = slots.UngivenSlots();
-    EXPECT_EQ(ungiven.size(), 1u);
-    EXPECT_EQ(ungiven.at(&table), 3);
+    EXPECT_EQ(ungiven, (Ungiven{{&table, {3}}}));
     // Column 0 given too and a column added: columns 0 to 2 given (numbered
     // from 0, as a table by scenario may be), column 3 not: told for every
     // row, unless the dimension is no loan's to read.
@@ -86,15 +145,16 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
     for (int i = 0; i <= 2; ++i) slots.Given(&table, i, 0, 0);
     ungiven = slots.UngivenSlots();
     EXPECT_EQ(ungiven.size(), 5u);
-    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), 3);
+    for (const auto& row : table) EXPECT_EQ(ungiven.at(&row), (Slots{3}));
     ungiven = slots.UngivenSlots([](const std::string& name, int dimension) {
         EXPECT_EQ(name, "aProvinceHit");
-        return dimension == 0;
+        return dimension == 0 ? GivenTableSlots::Read::kByCode : GivenTableSlots::Read::kByRun;
     });
-    EXPECT_EQ(ungiven, (Ungiven{{&table, 3}}));
+    EXPECT_EQ(ungiven, (Ungiven{{&table, {3}}}));
 
-    // A cube numbered from 0 in its last dimension: every row of every
-    // layer has the slot past it.
+    // A cube numbered from 1 in its first two dimensions and from 0 in its
+    // last: slot 0 of the cube and of each layer, the slot past the last of
+    // each row.
     std::vector<Matrix> cube(3, Matrix(3, std::vector<double>(3, 0.0)));
     GivenTableSlots cubeSlots;
     cubeSlots.SizedCube(&cube, "aCube");
@@ -104,7 +164,7 @@ TEST(GivenTableSlots, EachDimensionOfATableHasItsOwnSlotEveryRowOrLayerCarries) 
     ungiven = cubeSlots.UngivenSlots();
     EXPECT_EQ(ungiven.size(), 9u);
     for (const Matrix& layer : cube)
-        for (const auto& row : layer) EXPECT_EQ(ungiven.at(&row), 2);
+        for (const auto& row : layer) EXPECT_EQ(ungiven.at(&row), (Slots{2}));
 }
 
 TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
@@ -121,6 +181,7 @@ TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
         EXPECT_TRUE(table_slots::IsUngiven(&sized.table, 3));
         EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 2));
         EXPECT_FALSE(table_slots::IsUngiven(&sized.table, 0));
+        EXPECT_FALSE(table_slots::IsUngiven(&sized.table, -1));
         EXPECT_TRUE(table_slots::IsUngiven(&wide.table, 70));
         EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 3));
         EXPECT_FALSE(table_slots::IsUngiven(&wide.table, 69));
@@ -135,15 +196,18 @@ TEST(RunTableSlots, TheSlotsAreToldOnlyWhileTheRunHoldsThem) {
 // The rows of a large table, each with its own slot, side by side in
 // memory: every row is told its own slot and no other, and so is none of
 // the rows not published, however their look-ups meet.
-TEST(RunTableSlots, EveryVectorOfManyIsToldItsOwnSlot) {
-    std::vector<std::vector<double>> rows(1000, std::vector<double>(8, 0.0));
+TEST(RunTableSlots, EveryVectorOfManyIsToldItsOwnSlots) {
+    std::vector<std::vector<double>> rows(1000, std::vector<double>(80, 0.0));
     Ungiven ungiven;
-    for (std::size_t r = 0; r < rows.size(); r += 2) ungiven[&rows[r]] = 1 + static_cast<int>(r % 7);
+    const auto told = [](std::size_t r, int k) {
+        return r % 2 == 0 && (k == 1 + static_cast<int>(r % 7) || (r % 4 == 0 && (k == 9 || k == 64 + static_cast<int>(r % 5))));
+    };
+    for (std::size_t r = 0; r < rows.size(); r += 2)
+        for (int k = 0; k < 80; ++k)
+            if (told(r, k)) ungiven[&rows[r]].push_back(k);
     const table_slots::RunTableSlots run(ungiven);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(table_slots::IsUngiven(&rows[r], k), r % 2 == 0 && k == 1 + static_cast<int>(r % 7))
-                << r << " " << k;
+        for (int k = 0; k < 80; ++k) EXPECT_EQ(table_slots::IsUngiven(&rows[r], k), told(r, k)) << r << " " << k;
 }
 
 }  // namespace

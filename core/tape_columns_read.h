@@ -29,9 +29,23 @@ struct TapeColumnRead {
     // the list's code; empty otherwise. The run counts the texts the list
     // does not name, as it counts those of LIST columns.
     std::string_view itemOf = {};
+    // For a column whose text the steps compare with fixed words, the
+    // words, each followed by "|" ("INV|SMSF|"); empty otherwise. A TEXT
+    // cell that matches one of them only in other letter case or with blanks
+    // about it ("inv", "INV ") is compared as written, and counted. A "*"
+    // first: the steps read the text in capitals, and only blanks count.
+    std::string_view words = {};
 };
 
 using TapeColumnsRead = std::vector<TapeColumnRead>;
+
+// Gives the column `name` of `columns` the words its steps compare its
+// text with (TapeColumnRead::words); a column not listed is left alone.
+void CompareWords(TapeColumnsRead& columns, std::string_view name, std::string_view words);
+
+// Whether `text` is none of `words` (TapeColumnRead::words) as written but
+// one of them in other letter case or with blanks about it.
+bool MatchesWordOnlyLoosely(std::string_view text, std::string_view words);
 
 // "the run ends at the first loan a step reads it for", or `without`.
 std::string_view WithoutText(const TapeColumnRead& column);

@@ -64,12 +64,27 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
     return named;
 }
 
-void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, int row) {
+void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, int row, const void* vector,
+                      std::size_t size, int index) {
     // The runtime's text is written out here: it differs between standard
     // libraries.
     const std::string_view kind =
         wording == Wording::kSubscript ? "invalid vector<T> subscript,assumption " : "ASSUMPTION,";
-    throw TableReadFailure(FailureText(kind, name, row, suffix), kind.size(), name.size() + suffix.size());
+    std::string table(name);
+    table.append(suffix);
+    throw TableReadFailure(FailureText(kind, name, row, suffix),
+                           TableReadFailure::Read{std::move(table), vector, size, index, row});
+}
+
+void ThrowTableReadFailure(const TableReadFailure& read, std::string text) {
+    throw TableReadFailure(text, read.Which());
+}
+
+void ThrowNamedReadFailure(std::string_view name, int row, std::string_view detail) {
+    std::string text = AssumptionFailureText(name, row);
+    const std::size_t at = text.size();
+    text.append(detail);
+    throw NamedReadFailure(text, at);
 }
 
 void ThrowAssumptionFailure(std::string_view name, int row) {

@@ -39,6 +39,50 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
 
+// The failure of a read outside an assumption table (TableEntry below):
+// std::out_of_range whose text names the table and the loan;
+// Table() is the table's name, for a step whose own text takes the place
+// of the read's (Guarded) and that names the table on the side. The read
+// itself (the vector read, the index and the loan's row) lets the run say
+// which index of the table it was and the loan's cells behind it
+// (engine/table_read_detail.h).
+class TableReadFailure : public std::out_of_range {
+public:
+    struct Read {
+        std::string table;
+        const void* vector = nullptr;
+        std::size_t size = 0;
+        int index = 0;
+        int row = 0;
+    };
+    TableReadFailure(const std::string& text, Read read) : std::out_of_range(text), read_(std::move(read)) {}
+    std::string_view Table() const noexcept { return read_.table; }
+    const Read& Which() const noexcept { return read_; }
+
+private:
+    Read read_;
+};
+
+// The same read failure under another text.
+[[noreturn]] void ThrowTableReadFailure(const TableReadFailure& read, std::string text);
+
+// A read by a loan's value that found no item or slot to read (a list
+// without the item, a code outside a table's columns): std::out_of_range
+// whose text is its own, and `Detail()` what it says of the read (":
+// lstX has no item ..."), which a step's own text keeps after it.
+class NamedReadFailure : public std::out_of_range {
+public:
+    NamedReadFailure(const std::string& text, std::size_t detailAt)
+        : std::out_of_range(text), detailAt_(detailAt) {}
+    std::string_view Detail() const noexcept { return std::string_view(what()).substr(detailAt_); }
+
+private:
+    std::size_t detailAt_;
+};
+// Throws NamedReadFailure "ASSUMPTION,<name>,Loan: <row>" followed by
+// `detail`.
+[[noreturn, gnu::cold]] void ThrowNamedReadFailure(std::string_view name, int row, std::string_view detail);
+
 // Runs the look-ups of one step; a failure leaves with the step's assumption
 // text: an out-of-range failure as std::out_of_range, any other as
 // std::runtime_error.
@@ -46,6 +90,12 @@ template <class LookUps>
 void Guarded(std::string_view name, int row, LookUps&& lookUps) {
     try {
         lookUps();
+    } catch (const TableReadFailure& read) {
+        // The step's text, and still which read of which table it was.
+        ThrowTableReadFailure(read, AssumptionFailureText(name, row));
+    } catch (const NamedReadFailure& read) {
+        // The step's text, and what the read found missing after it.
+        ThrowNamedReadFailure(name, row, read.Detail());
     } catch (const std::out_of_range&) {
         throw std::out_of_range(AssumptionFailureText(name, row));
     } catch (const std::exception&) {
@@ -72,20 +122,6 @@ const SpectrumClass& BoundSpectrum(const SpectrumClass* spectrum, std::string_vi
 // the loan, to which the pool run adds the loan's tape row. A read that is
 // not by a loan's code (the pool's figures, the set's own derivations) uses
 // CheckedAt (core/checked_read.h).
-//
-// The failure: std::out_of_range whose text names the table and the loan;
-// Table() is the table's name within it, for a step whose own text takes
-// the place of the read's (Guarded) and that names the table on the side.
-class TableReadFailure : public std::out_of_range {
-public:
-    TableReadFailure(const std::string& text, std::size_t tableAt, std::size_t tableSize)
-        : std::out_of_range(text), tableAt_(tableAt), tableSize_(tableSize) {}
-    std::string_view Table() const noexcept { return std::string_view(what()).substr(tableAt_, tableSize_); }
-
-private:
-    std::size_t tableAt_;
-    std::size_t tableSize_;
-};
 
 namespace table_read {
 
@@ -106,8 +142,10 @@ template <class T, class A>
 }
 
 // Throws the TableReadFailure of the table `name` followed by `suffix` (a
-// variant's, or none) read for the loan at `row`.
-[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row);
+// variant's, or none) read for the loan at `row`, at `index` of the vector
+// at `vector` of `size` entries.
+[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row,
+                                  const void* vector, std::size_t size, int index);
 
 // The read itself, in the per-loan steps' every read: inside the step, with
 // the text built only on a failure.
@@ -115,7 +153,7 @@ template <Wording kWording, class T, class A>
 [[gnu::always_inline]] inline const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
                                              std::string_view suffix, int row) {
     if (Outside(table, index)) [[unlikely]]
-        Fail(kWording, name, suffix, row);
+        Fail(kWording, name, suffix, row, &table, table.size(), index);
     return table[static_cast<std::size_t>(index)];
 }
 

@@ -40,6 +40,20 @@ TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "ASSUMPTION,aDefaultTable or aDefaultScen,Loan: 0");
     }
+    // A read that says what it found missing keeps saying it after the
+    // step's text, whether it named a list of its own or nothing.
+    for (const auto& read : {std::pair<std::string, std::size_t>{"ASSUMPTION,lstRegion,Loan: 4: lstRegion "
+                                                                   "has no item of ID 9",
+                                                                   28},
+                             std::pair<std::string, std::size_t>{": lstRegion has no item of ID 9", 0}}) {
+        try {
+            Guarded("set_rtt_adjustment", 4, [&read] { throw NamedReadFailure(read.first, read.second); });
+            FAIL();
+        } catch (const NamedReadFailure& e) {
+            EXPECT_STREQ(e.what(), "ASSUMPTION,set_rtt_adjustment,Loan: 4: lstRegion has no item of ID 9");
+            EXPECT_EQ(e.Detail(), ": lstRegion has no item of ID 9");
+        }
+    }
 }
 
 // Outside the table, the read names the table and the loan: in the
@@ -76,7 +90,7 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
 
 // Rows 0 to 2 given, row 3 by no Cell; columns 1 and 2 given, column 0 by
 // none: while the run publishes them, row 3 is outside the table as row 4
-// is, and column 0 (where code 0 reads) reads as ever.
+// is; column 0, which band 0 reads, reads as ever.
 TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRefusesIt) {
     std::vector<std::vector<double>> table(4, std::vector<double>(3, 0.0));
     GivenTableSlots slots;
@@ -91,17 +105,16 @@ TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRe
     const table_slots::RunTableSlots run(slots.UngivenSlots());
     EXPECT_EQ(TableEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
     EXPECT_EQ(TableEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
-    EXPECT_EQ(SubscriptEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
-    for (const int i : {3, 4}) {
+    for (const auto& [i, j] : {std::pair{3, 1}, std::pair{4, 1}}) {
         try {
-            TableEntry(table, i, 1, "aProvinceHit", 7);
-            ADD_FAILURE() << i;
+            TableEntry(table, i, j, "aProvinceHit", 7);
+            ADD_FAILURE() << i << "," << j;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,aProvinceHit,Loan: 7");
         }
         try {
-            SubscriptEntry(table, i, 1, "aProvinceHit", 7);
-            ADD_FAILURE() << i;
+            SubscriptEntry(table, i, j, "aProvinceHit", 7);
+            ADD_FAILURE() << i << "," << j;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aProvinceHit,Loan: 7");
         }

@@ -423,12 +423,14 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     // reads in this run.
     std::set<std::string, std::less<>> read;
     std::map<std::string, const LookupList*, std::less<>> itemLists;
+    std::map<std::string, std::string_view, std::less<>> comparedWords;
     for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
         if (column.readIn != nullptr && !column.readIn(manager.GetAssumptions())) continue;
         read.emplace(column.name);
         if (column.emptyMeans.empty()) told.emplace(column.name);
         if (!column.itemOf.empty())
             itemLists.emplace(column.name, manager.GetAssumptions()->FindLookupList(std::string(column.itemOf)));
+        if (!column.words.empty()) comparedWords.emplace(column.name, column.words);
     }
     for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
@@ -440,6 +442,9 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
                                                 !(reading.type == DataFieldType::kList && reading.list == nullptr));
         if (column && column->TypeCode() == DataFieldType::kText)
             if (const auto found = itemLists.find(column->Name()); found != itemLists.end()) reading.list = found->second;
+        if (column && column->TypeCode() == DataFieldType::kText)
+            if (const auto found = comparedWords.find(column->Name()); found != comparedWords.end())
+                reading.words = found->second;
         notes_.inputReadings.push_back(reading);
     }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
@@ -528,8 +533,10 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
     // chunk's first reading parses them, whether the list names each text.
     if (note)
         for (std::size_t k = 0; k < table.inputFields_.size() && k < notes_.inputReadings.size(); ++k)
-            if (auto* text = dynamic_cast<DataFieldText*>(table.inputFields_[k].get()))
+            if (auto* text = dynamic_cast<DataFieldText*>(table.inputFields_[k].get())) {
                 text->ReadAsItemsOf(notes_.inputReadings[k].list);
+                text->ComparesWords(notes_.inputReadings[k].words);
+            }
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);
     int counter = 0;

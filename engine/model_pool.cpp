@@ -14,11 +14,14 @@
 #include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
+#include "core/data_field_columns.h"
+#include "core/lookup_list.h"
 #include "core/serialised_stream.h"
 #include "core/table_slots.h"
 #include "core/tape_columns_read.h"
 #include "engine/algo_manager.h"
 #include "engine/algo_step_checks.h"
+#include "engine/table_read_detail.h"
 #include "engine/country_registry.h"
 #include "engine/loan_cache.h"
 #include "engine/model.h"
@@ -83,7 +86,16 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     a.NameMissingLists();
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
-    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots());
+    const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
+    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots([loans](std::string_view name) {
+        // The list whose items a loan's column of that name takes.
+        if (loans == nullptr) return static_cast<const LookupList*>(nullptr);
+        const std::string column(name);
+        const DataFieldBase* field = loans->GetInputField(column);
+        if (field == nullptr) field = loans->GetCalculatedField(column);
+        const auto* list = dynamic_cast<const DataFieldList*>(field);
+        return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
+    }));
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
         std::string tapes;
         for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)
@@ -226,7 +238,13 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                     return " (line " + std::to_string(line) + " of " + data.TapePath() + ")";
                 };
                 const std::string text = TapeColumnFailure(error.what(), *runManager_->GetDataContainer());
-                const std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                std::string named = WithTapeRow(text, *runManager_->GetDataContainer(), lineOf);
+                // A read outside a table says which index and which cells.
+                if (const auto* read = dynamic_cast<const TableReadFailure*>(&error)) {
+                    const std::string detail =
+                        table_read_detail::Text(*read, *runManager_->GetDataContainer(), *assumptions_);
+                    if (!detail.empty()) named = (named.empty() ? text : named) + detail;
+                }
                 if (named.empty() && text != error.what()) throw std::runtime_error(text);
                 if (!named.empty()) throw std::runtime_error(named);
                 throw;

@@ -104,6 +104,24 @@ std::string TypeName(std::int32_t type) {
     }
 }
 
+// "INV", "INV or SMSF", "A, B or C" of words each followed by "|".
+std::string WordsText(std::string_view words) {
+    if (words.starts_with('*')) words.remove_prefix(1);
+    std::vector<std::string_view> each;
+    for (std::size_t from = 0; from < words.size();) {
+        std::size_t end = words.find('|', from);
+        if (end == std::string_view::npos) end = words.size();
+        each.push_back(words.substr(from, end - from));
+        from = end + 1;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < each.size(); ++k) {
+        if (k > 0) text += k + 1 == each.size() ? " or " : ", ";
+        text.append(each[k]);
+    }
+    return text;
+}
+
 // How a column of that reading reads a cell it does not take whole.
 std::string ReadingRule(const CellReading& reading) {
     switch (reading.type) {
@@ -116,6 +134,10 @@ std::string ReadingRule(const CellReading& reading) {
             return "a number is read up to the first character that is not part of it, and as 0 without one";
         case DataFieldType::kText:
         case DataFieldType::kList:
+            if (reading.list == nullptr && !reading.words.empty())
+                return "the steps compare its text with " + WordsText(reading.words) +
+                       (reading.words.starts_with('*') ? " in capitals, blanks included"
+                                                       : " as written, letter case and blanks included");
             if (reading.list != nullptr)
                 return "a text that names no item of " + reading.list->GetCode() +
                        " (by its name or an alias, in their letter case) is read as its first item, " +
@@ -140,8 +162,15 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
         case DataFieldType::kBoolean:
             return text + (!cell.empty() && DataFieldBoolean::CellReadsTrue(cell) ? "true" : "false");
         case DataFieldType::kDate: {
-            const int day = ParseDate(cell);
-            return text + (day == 0 ? "no date" : FormatDate(day));
+            int month = 0;
+            const int day = ParseDate(cell, month);
+            if (day == 0) return text + "no date";
+            text += FormatDate(day);
+            // A month the calendar rolls over into another year.
+            if (month < 1 || month > 12)
+                text += ", its month " + std::to_string(month) + " rolled over into the year " +
+                        (month < 1 ? "before" : "after");
+            return text;
         }
         case DataFieldType::kDecimal:
             return text + cellnumber::FormatGeneral14(AtofLike(cell));
@@ -156,6 +185,7 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
                         return text + (name == first ? "" : ", not " + name) + ", which it names in other letter case";
                 return text;
             }
+            if (!reading.words.empty()) return text + "written, not as " + WordsText(reading.words);
             [[fallthrough]];
         default:
             return text + std::to_string(AtolLike(cell));

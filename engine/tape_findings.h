@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/row_read_notes.h"
@@ -32,6 +33,9 @@ class TapeFile;
 struct CellReading {
     std::int32_t type = 0;
     const LookupList* list = nullptr;
+    // For a TEXT column whose text the steps compare with fixed words, the
+    // words (TapeColumnRead::words).
+    std::string_view words = {};
 };
 
 // What the first reading of one tape's chunks noted, with the names of the

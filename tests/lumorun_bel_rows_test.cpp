@@ -357,7 +357,8 @@ TEST_F(LumorunBelgium, ARegionOutsideTheMonthlyIndexEndsTheRunWithTheIndexTable)
     auto cells = Cells(SplitLines(ReadFile(kBelFixtures + "tape.csv"))[0]);
     cells[cells.size() - 7] = "3";  // propPostCodeL
     WriteFile(dir / "tape.csv", JoinCells(cells) + "\n");
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1: IDX2 3 of aIndexTable is past its last "
+                               "slot, 2; the loan's IDX2 is its region (propPostCodeL): propPostCodeL 3");
 }
 
 }  // namespace

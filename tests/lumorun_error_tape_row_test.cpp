@@ -32,13 +32,15 @@ protected:
 };
 
 TEST_F(ErrorTapeRow, AModelErrorNamesTheRowInTheChunkAndTheTapeRow) {
+    // After the row, the index the originator's code led to.
+    const std::string kIndex = ": IDX1 999 of aPropertyHaircutOLTV is past its last slot, 2; the loan's IDX1 is its originator (loanOriginator): loanOriginator 999";
     const struct {
         int line;
-        const char* record;
+        std::string record;
     } cases[] = {
-        {2, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 2"},  // the first chunk
-        {6, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 6"},  // the second
-        {7, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 2,tape row 7"},
+        {2, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 2" + kIndex},  // the first chunk
+        {6, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 6" + kIndex},  // the second
+        {7, "ASSUMPTION,aPropertyHaircutOLTV,Loan: 2,tape row 7" + kIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -55,7 +57,9 @@ TEST_F(ErrorTapeRow, TheTapeRowIsTheLoansRowNumberCell) {
     loans[5][kOriginator] = "999";
     WriteLoans(loans);
     settings["@CHUNK@"] = "3";
-    ExpectLoggedError(Lumorun(), "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 106");
+    ExpectLoggedError(Lumorun(), "ASSUMPTION,aPropertyHaircutOLTV,Loan: 1,tape row 106: IDX1 999 of "
+                                 "aPropertyHaircutOLTV is past its last slot, 2; the loan's IDX1 is its "
+                                 "originator (loanOriginator): loanOriginator 999");
 }
 
 }  // namespace

@@ -412,7 +412,8 @@ TEST_F(LumorunIrish, AHousePriceRegionOutsideTheIndexTableEndsTheRunWithTheLoan)
     const auto lines = SplitLines(ReadFile(kIrlFixtures + "tape.csv"));
     WriteFile(dir / "tape.csv", lines[0] + "\n" + lines[1] + "\n");
     settings["@REGION2@"] = "3";
-    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1,tape row 2");
+    ExpectOnlyError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 1,tape row 2: IDX2 3 of aIndexTable is past its last "
+                               "slot, 2; the loan's IDX2 is its region (cRegionIndex): cRegionIndex 3");
 }
 
 TEST_F(LumorunIrish, OneThreadAndManyThreadsWriteIdenticalFilesChunkByChunk) {

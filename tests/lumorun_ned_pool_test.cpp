@@ -101,10 +101,18 @@ TEST_F(NedPoolRun, ATableTheConfigurationLeavesOutIsNamedInTheErrorRecord) {
         const char* name;
         const char* record;
     } cases[] = {
-        {"aNHGPDadj", "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1"},
-        {"aDefaultTableArrears", "ASSUMPTION,aDefaultTableArrears,Loan: 5,tape row 6"},
-        {"aPrimaryServicerRating", "ASSUMPTION,aPrimaryServicerRating,Loan: 5,tape row 6"},
-        {"aSpecialServicerRating", "ASSUMPTION,aSpecialServicerRating,Loan: 5,tape row 6"},
+        {"aNHGPDadj",
+         "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1: IDX1 1 of aNHGPDadj is a slot of an empty table; the loan's IDX1 "
+         "is its scenario value"},
+        {"aDefaultTableArrears",
+         "ASSUMPTION,aDefaultTableArrears,Loan: 5,tape row 6: IDX1 2 of aDefaultTableArrears is a slot of an empty "
+         "table; the loan's IDX1 is its arrears band (lstCurrentArrearsClass)"},
+        {"aPrimaryServicerRating",
+         "ASSUMPTION,aPrimaryServicerRating,Loan: 5,tape row 6: IDX1 1 of aPrimaryServicerRating is a slot of an "
+         "empty table; the loan's IDX1 is its servicer code (loanPrimaryServicer): loanPrimaryServicer 1"},
+        {"aSpecialServicerRating",
+         "ASSUMPTION,aSpecialServicerRating,Loan: 5,tape row 6: IDX1 2 of aSpecialServicerRating is a slot of an "
+         "empty table; the loan's IDX1 is its servicer code (loanSpecialServicer): loanSpecialServicer 2"},
     };
     const std::string whole = config;
     for (const auto& k : cases) {

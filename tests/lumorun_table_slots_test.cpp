@@ -49,6 +49,12 @@ std::string LastRecord(e2e::ExampleDeal& deal) {
     return comma == std::string::npos ? last : last.substr(comma + 1);
 }
 
+// The record up to what it says of the index read (": IDX1 21 of ...",
+// which tests/lumorun_loan_value_reads_test.cpp checks), and whether it
+// says it.
+std::string BeforeIndexNamed(const std::string& record) { return record.substr(0, record.find(": IDX")); }
+bool NamesTheIndex(const std::string& record) { return record.find(": IDX") != std::string::npos; }
+
 TEST(LumorunTableSlots, ACodeOnTheSlotPastATablesLastIndexEndsTheRunAsTheCodeAfterItDoes) {
     struct Case {
         std::string example, tape, column;
@@ -80,18 +86,22 @@ TEST(LumorunTableSlots, ACodeOnTheSlotPastATablesLastIndexEndsTheRunAsTheCodeAft
             SetFirstLoanCell(deal, c.tape, c.column, code);
             const e2e::RunResult run = deal.Run(false);
             EXPECT_EQ(run.exitCode, 0) << where;
-            EXPECT_EQ(LastRecord(deal), c.error) << where;
+            const std::string record = LastRecord(deal);
+            EXPECT_EQ(BeforeIndexNamed(record), c.error) << where;
+            EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
         }
     }
 }
 
-// The record begins with `error`; what follows, if anything, is the list
-// of the files a failure left incomplete.
+// The record begins with `error` and what it says of the index read;
+// what follows, if anything, is the list of the files a failure left
+// incomplete.
 void ExpectRecordOf(e2e::ExampleDeal& deal, const std::string& error, const std::string& where) {
     const std::string record = LastRecord(deal);
-    EXPECT_EQ(record.substr(0, error.size()), error) << where;
-    const std::string rest = record.substr(std::min(error.size(), record.size()));
-    EXPECT_TRUE(rest.empty() || rest.rfind(",incomplete files: ", 0) == 0) << where << ": " << record;
+    EXPECT_EQ(BeforeIndexNamed(record), error) << where;
+    EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
+    const std::size_t files = record.find(",incomplete files: ");
+    EXPECT_TRUE(files == std::string::npos || files > error.size()) << where << ": " << record;
 }
 
 // The last of the UK example's bands of county court judgements (0 to 3),
@@ -139,7 +149,9 @@ TEST(LumorunTableSlots, EveryReadByALoansCodeNamesTheTableTheLoanAndItsTapeRow) 
             SetFirstLoanCell(deal, c.tape, c.column, code);
             const e2e::RunResult run = deal.Run(false);
             EXPECT_EQ(run.exitCode, 0) << where;
-            EXPECT_EQ(LastRecord(deal), c.error) << where;
+            const std::string record = LastRecord(deal);
+            EXPECT_EQ(BeforeIndexNamed(record), c.error) << where;
+            EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
         }
     }
 }

@@ -74,7 +74,8 @@ TEST_F(UkpRun, AStepRateLoanWithoutItsFinalStepDateStopsTheFirstPass) {
     cells[36] = "5";
     e2e::WriteFile(dir / "tape.csv", e2e::JoinCells(cells) + ",\n");
     ExpectError(Lumorun(),
-                "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!");
+                "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!,"
+                "Loan: 0,tape row 1: iInt_rate_type 5, iCurr_int_rate_index 1, iFinal_step_date empty");
     EXPECT_FALSE(std::filesystem::exists(dir / "result_AAA.csv"));
 }
 

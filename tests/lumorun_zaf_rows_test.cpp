@@ -162,7 +162,8 @@ TEST_F(LumorunSouthAfrica, TheDealResultXmlCarriesThePoolFigures) {
 
 TEST_F(LumorunSouthAfrica, AProvinceTheIndexLacksEndsTheRunNamingTheIndex) {
     WriteLoans({{{kProvince, "WC"}}});
-    ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1");
+    ExpectLoggedError(Lumorun(), "ASSUMPTION,aIndexTable,Loan: 0,tape row 1: IDX1 2 of aIndexTable is past its "
+                                 "last slot, 1; the loan's IDX1 is its value code of province: province ID 2 (WC)");
 }
 
 // Five copies of the loan, the first two self-employed, in one chunk and in

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/int_text.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/list_item_reads.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
@@ -58,7 +60,9 @@ int AlgoCountryBaseUKP::PostcodeValue(int row) {
     }
     // Without the item "Other" there is no area for the postcode.
     if (postcodeList_->GetIndex("Other", -1) < 0)
-        throw std::out_of_range(AssumptionFailureText("aPostcodeToGeoRegion", row));
+        ThrowNoListItem("lstPostcode", row, "Other",
+                        ", which a loan takes whose postcode the list lacks: iProp_postcode " +
+                            (postcode.IsNull(row) ? std::string("empty") : std::string(InputText(postcode, row))));
     return postcodeList_->GetValueOrDefault("Other", kUnknownPostcode);
 }
 
@@ -90,7 +94,9 @@ void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {
         IN(iCurr_int_rate_index).GetInt(row) == kStepIndex || IN(iInt_rate_type).GetInt(row) == kStepRateType;
     if (stepRate && IN(iFinal_step_date).IsNull(row))
         throw std::runtime_error(
-            "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!");
+            "Final Step Date field must be filled when interest rate type is 5 or when interest rate index is 12!"
+            ",Loan: " + IntToString(row) + ": iInt_rate_type " + IN(iInt_rate_type).GetText(row) +
+            ", iCurr_int_rate_index " + IN(iCurr_int_rate_index).GetText(row) + ", iFinal_step_date empty");
 }
 
 void AlgoCountryBaseUKP::PreparePropertyGroup(const LoanGroup& group) {

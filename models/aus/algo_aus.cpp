@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_number.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/list_item_reads.h"
 #include "engine/loan_id_group_key.h"
 #include "models/aus/aus_cells.h"
 #include "models/common/program_lock.h"
@@ -110,9 +112,15 @@ void AlgoAUS::CheckRequiredAssumptions() {
     a.CheckOverriddenAssumptions({{"aBankBillSwapRate", "Bank Bill Swap Rate(%)"}});
 }
 
-int AlgoAUS::Translate(const LookupList* list, const SpectrumClass& spectrum, double x) {
+int AlgoAUS::Translate(const LookupList* list, std::string_view listName, const SpectrumClass& spectrum,
+                       std::string_view column, double x, int row) {
     if (list == nullptr) ThrowMissingList();
-    return static_cast<int>(AtolLike(list->GetDisplayNameOfValue(spectrum.GetBandIDInt(x))));
+    const int band = spectrum.GetBandIDInt(x);
+    if (!list->CarriesValue(band)) [[unlikely]]
+        ThrowNoListItem(listName, row, "of ID " + IntToString(band),
+                        ", the band of " + spectrum.GetCode() + " for " + std::string(column) + " " +
+                            cellnumber::FormatGeneral14(x));
+    return static_cast<int>(AtolLike(list->GetDisplayNameOfValue(band)));
 }
 
 bool AlgoAUS::IsReducedDoc(int row) const {

@@ -117,7 +117,11 @@ public:
     // T(list, spectrum, x): the band ID of x in the spectrum, the display
     // text of that ID in the list, read as a whole number (its leading
     // digits, 0 without). A missing list fails with "invalid map<K, T> key".
-    static int Translate(const LookupList* list, const SpectrumClass& spectrum, double x);
+    // The number a translation list gives the band of `x` in `spectrum`
+    // (the display text of the item whose ID is the band); a band no item
+    // carries ends the run naming the list, the band and the loan at `row`.
+    static int Translate(const LookupList* list, std::string_view listName, const SpectrumClass& spectrum,
+                         std::string_view column, double x, int row);
 
     // The rating that every notch beyond the last takes.
     static constexpr int kWorstRating = AssumptionsAUS::kWorstRating;

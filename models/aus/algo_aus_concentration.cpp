@@ -14,6 +14,7 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/list_item_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/largest_first_sort.h"
 
@@ -108,6 +109,10 @@ void AlgoAUS::BuildConcentration(int rowCount) {
 
         const int regionClass = LUMO_COLUMN(t, cRegionClass, row).GetInt(row);
         SubscriptEntry(regionRecords, regionClass, "lstCountryRegion", row);
+        // Its name and text are the region's in the concentration results.
+        if (!regions.CarriesValue(regionClass)) [[unlikely]]
+            ThrowNoListItem("lstCountryRegion", row, "of ID " + IntToString(regionClass),
+                            ", the region class lstTranslateCountryRegion gives the loan's propPostCodeInt");
         const auto region = static_cast<std::size_t>(regionClass);
         regionRecords[region].balance += balance;
         if (!regionMet[region]) {
@@ -180,7 +185,8 @@ void AlgoAUS::BuildConcentration(int rowCount) {
         a.postcodeHit_.try_emplace(record.postcode, hit);
         const SpectrumClass& regionBands =
             BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", record.firstRow);
-        const int regionClass = Translate(lists_.translateCountryRegion, regionBands, record.postcode);
+        const int regionClass = Translate(lists_.translateCountryRegion, "lstTranslateCountryRegion", regionBands,
+                                          "propPostCodeInt", record.postcode, record.firstRow);
         a.acTopPostcodeString.push_back(regions.GetDisplayNameOfValue(regionClass) + " (" +
                                         IntToString(record.postcode) + ")");
         a.acTopPostcodeLimit.push_back(record.balance);

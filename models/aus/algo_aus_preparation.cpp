@@ -12,6 +12,7 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/list_item_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/aus_cells.h"
 
@@ -34,29 +35,32 @@ void AlgoAUS::CalcLoanPreCountry(int row) {
     const double postcode = LUMO_COLUMN(t, propPostCodeInt, row).GetNumber(row);
 
     LUMO_COLUMN(t, cStateClass, row)
-        .SetInt(row, Translate(lists_.translateStateClass,
+        .SetInt(row, Translate(lists_.translateStateClass, "lstTranslateStateClass",
                                BoundSpectrum(a.lstPostcodeStateIntermClass, "lstPostcodeStateIntermClass", row),
-                               postcode));
+                               "propPostCodeInt", postcode, row));
     LUMO_COLUMN(t, cRegionClass, row)
-        .SetInt(row, Translate(lists_.translateCountryRegion,
+        .SetInt(row, Translate(lists_.translateCountryRegion, "lstTranslateCountryRegion",
                                BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", row),
-                               postcode));
+                               "propPostCodeInt", postcode, row));
     const double balanceCurrent = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
     LUMO_COLUMN(t, cPropValueLatestAdj, row)
         .SetNumber(row, balanceCurrent / LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
     DataFieldInteger& capitalCity = LUMO_COLUMN(t, cCapitalCityClass, row);
-    capitalCity.SetInt(row, Translate(lists_.translateCapitalCity,
+    capitalCity.SetInt(row, Translate(lists_.translateCapitalCity, "lstTranslateCapitalCity",
                                       BoundSpectrum(a.lstPostcodeCapitalCityIntermClass,
                                                     "lstPostcodeCapitalCityIntermClass", row),
-                                      postcode));
+                                      "propPostCodeInt", postcode, row));
     const auto zone = a.aHighRiskPostcodeToZone.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
     if (zone != a.aHighRiskPostcodeToZone.end()) LUMO_COLUMN(t, cHighRiskZoneClass, row).SetInt(row, zone->second);
     DataFieldInteger& mvdArea = LUMO_COLUMN(t, cMVDAreaClass, row);
-    mvdArea.SetInt(row, Translate(lists_.translateMVDRegion,
+    mvdArea.SetInt(row, Translate(lists_.translateMVDRegion, "lstTranslateMVDRegion",
                                   BoundSpectrum(a.lstPostcodeMVDIntermClass, "lstPostcodeMVDIntermClass", row),
-                                  postcode));
+                                  "propPostCodeInt", postcode, row));
 
     if (lists_.capitalCity == nullptr) throw std::out_of_range("invalid map<K, T> key");
+    if (!lists_.capitalCity->CarriesValue(capitalCity.GetInt(row))) [[unlikely]]
+        ThrowNoListItem("lstCapitalCity", row, "of ID " + IntToString(capitalCity.GetInt(row)),
+                        ", the capital city lstTranslateCapitalCity gives the loan's propPostCodeInt");
     const std::string& city = lists_.capitalCity->GetNameOfValue(capitalCity.GetInt(row));
     const auto& listedCities = AssumptionsAUS::kListedCities;
     const bool listed =

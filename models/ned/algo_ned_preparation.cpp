@@ -129,7 +129,7 @@ void AlgoNED::CalcMDI(int row) {
             if (table.size() < 2) throw std::out_of_range(AssumptionFailureText("aInterestTable", row));
             const int last = static_cast<int>(table.size()) - 1;
             const int month = std::min(std::max(benelux_steps::MonthFrom(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
-            monthlyRate = std::max(table[static_cast<std::size_t>(month)], effective) / 12;
+            monthlyRate = std::max(TableEntry(table, month, "aInterestTable", row), effective) / 12;
         }
     } else {
         monthlyRate = fixed && fixedDays > kLongFixedDaysBefore2007 ? effective / 12 : a.aIRForNonFixed / 12;

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/cell_number.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/parallel_groups.h"
@@ -64,6 +65,14 @@ void AlgoUK::CalcGeoConcentration() {
     double excess = 0.0;
     for (std::size_t i = 1; i <= 12; ++i) {
         s.RegionCountShare_[i] = s.RegionLoanCount_[i] / s.PoolLoanCount_;
+        // A region with loans and no share of its own would be compared with
+        // the share of the list's first item.
+        if (population != nullptr && s.RegionLoanCount_[i] > 0 && !population->CarriesValue(static_cast<int>(i)))
+            [[unlikely]]
+            throw std::out_of_range("ASSUMPTION,lstRegionPopulation: lstRegionPopulation has no item of ID " +
+                                    std::to_string(i) + ", the population share of region " + std::to_string(i) +
+                                    ", where " + cellnumber::FormatGeneral14(s.RegionLoanCount_[i]) +
+                                    (s.RegionLoanCount_[i] == 1 ? " loan lies" : " loans lie"));
         const double share = population ? AtofLike(population->GetNameOfValue(static_cast<int>(i))) : 0.0;
         if (s.RegionCountShare_[i] > 2 * share) {
             s.RegionExcessExposure_[i] = s.RegionBalance_[i] / s.PoolBalance_;

@@ -10,6 +10,9 @@
 
 #include "core/checked_read.h"
 #include "core/dates.h"
+#include "core/int_text.h"
+#include "engine/algo_step_checks.h"
+#include "engine/list_item_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -48,6 +51,17 @@ double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, co
     const int first = CodeOf(table.rows, key1);
     const int second = CodeOf(table.columns, key2);
     if (first < 0 || second < 0) return fallback;
+    // Row r and column c lie at (r - 1) x n + c: an ID outside 1 to n
+    // would read a cell of the row before or after.
+    if (second < 1 || second > table.columnCount) [[unlikely]]
+        throw NamedReadFailure(": " + table.columns->GetCode() + " item " + std::string(key2) + " has ID " +
+                                   IntToString(second) + ", outside the table's columns, the IDs 1 to " +
+                                   IntToString(table.columnCount),
+                               0);
+    if (first < 1) [[unlikely]]
+        throw NamedReadFailure(": " + table.rows->GetCode() + " item " + std::string(key1) + " has ID " +
+                                   IntToString(first) + ", before the table's first row, ID 1",
+                               0);
     const long position = static_cast<long>(second) + static_cast<long>(first - 1) * table.columnCount;
     if (position < 0) ThrowVectorSubscriptError(&table.values);
     return CheckedAt(table.values, static_cast<std::size_t>(position));
@@ -205,12 +219,24 @@ void AlgoUS::set_rtt_adjustment(int row) {
     GuardedNamingTables("set_rtt_adjustment", row, [&] {
         const auto msa = a.aMapZipToCBSA.find(postcode);
         const LookupList& regions = Required(lists_.regionsStateAndMsa);
+        // A code or region a list lacks would read as the list's first item.
+        // (A state that lstRegionIndex lacks is read as its first item, and
+        // counted as a cell not read as written; an empty one excludes the
+        // loan in the checks.)
+        if (msa != a.aMapZipToCBSA.end() && !regions.CarriesValue(msa->second)) [[unlikely]]
+            ThrowNoListItem("lstRptRegionsStateAndMSAGeo", row, "of ID " + IntToString(msa->second),
+                            ", the region aMapZipToCBSA gives the loan's postcode " + postcode);
         const std::string& region =
             msa == a.aMapZipToCBSA.end() ? Required(lists_.regionIndex).GetNameOfValue(t.propRegion1->GetInt(row))
                                          : regions.GetDisplayNameOfValue(msa->second);
         const std::string key = FormatYearMonth(Clamped(t.cRunDate->GetDate(row), a.aRttIndexDateMin, a.aRttIndexDateMax));
-        // A region the list does not hold reads as its first item.
-        const double byRegion = us::StemEntry(a.aMVDSensitivity, regions.GetIndex(region, 0), Stem("aMVDSensitivity"), row);
+        const int position = regions.GetIndex(region, -1);
+        if (position < 0) [[unlikely]]
+            ThrowNoListItem("lstRptRegionsStateAndMSAGeo", row, region,
+                            msa == a.aMapZipToCBSA.end()
+                                ? ", the region of the loan's propRegion1 in lstRegionIndex"
+                                : ", the display text aMapZipToCBSA gives the loan's postcode " + postcode);
+        const double byRegion = us::StemEntry(a.aMVDSensitivity, position, Stem("aMVDSensitivity"), row);
         const double byCode = us::StemEntry(a.aMVDSensitivity, t.cRptStateAndMSA->GetInt(row), Stem("aMVDSensitivity"), row);
         double adjustment;
         if (byRegion > 0 && byCode > 0) {

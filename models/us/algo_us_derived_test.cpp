@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/dates.h"
+#include "core/lookup_list.h"
+#include "engine/algo_step_checks.h"
 #include "core/debug_log.h"
 #include "core/log_writer.h"
 #include "core/testing/loan_table_test_support.h"
@@ -276,6 +280,44 @@ TEST(UsDerivedColumns, IndexAdjustmentFailuresNameTheStepAndWarnOfTheTable) {
                   std::string::npos)
             << log;
     }
+}
+
+// Row r and column c of a list-indexed table lie at (r - 1) x n + c, n the
+// column list's item count: a column ID outside 1 to n, or a row ID below
+// 1, would read a cell of another row. Refused, naming the list's item.
+TEST(UsDerivedColumns, AnIndexTableItemWhoseIdLiesOutsideTheTableIsRefused) {
+    const auto list = [](const std::string& code, const std::vector<std::pair<std::string, std::string>>& items) {
+        ListDefinition definition;
+        definition.code = code;
+        for (const auto& [name, id] : items) {
+            ListItem item;
+            item.name = name;
+            item.id = id;
+            definition.items.push_back(item);
+        }
+        return LookupList(definition);
+    };
+    const LookupList months = list("lstIndexMonths", {{"202001", "1"}, {"202002", "2"}, {"202003", "0"}});
+    const LookupList regions = list("lstRttRegions", {{"CA", "1"}, {"TX", "0"}, {"FL", "3"}, {"NY", "5"}});
+    ListIndexedMatrix table;
+    table.Setup(13, &months, &regions);
+    for (std::size_t k = 0; k < table.values.size(); ++k) table.values[k] = static_cast<double>(k);
+    // n = 4: 202002 and CA at line 5, 202002 and FL at line 7.
+    EXPECT_EQ(AlgoUS::LookupIndexTable("202002", "CA", table, -1.0), 5.0);
+    EXPECT_EQ(AlgoUS::LookupIndexTable("202002", "FL", table, -1.0), 7.0);
+    const auto refused = [&table](std::string_view month, std::string_view region) {
+        try {
+            AlgoUS::LookupIndexTable(month, region, table, -1.0);
+        } catch (const NamedReadFailure& e) {
+            return std::string(e.Detail());
+        }
+        return std::string("read");
+    };
+    // TX would read line 4, the last of 202001's row; NY line 9, the first
+    // of 202003's.
+    EXPECT_EQ(refused("202002", "TX"), ": lstRttRegions item TX has ID 0, outside the table's columns, the IDs 1 to 4");
+    EXPECT_EQ(refused("202002", "NY"), ": lstRttRegions item NY has ID 5, outside the table's columns, the IDs 1 to 4");
+    EXPECT_EQ(refused("202003", "CA"), ": lstIndexMonths item 202003 has ID 0, before the table's first row, ID 1");
 }
 
 TEST(UsDerivedColumns, IndexTableLookUpsEnterNoName) {

@@ -15,6 +15,7 @@
 #include "core/int_text.h"
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
+#include "engine/list_item_reads.h"
 #include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
@@ -50,6 +51,22 @@ int ValueCode(const LookupList* list, std::string_view name) {
 const LookupList& Descriptions(const LookupList* list, int row) {
     if (list == nullptr) ThrowAssumptionFailure("lstMersDescription", row);
     return *list;
+}
+
+// ValueCode of a name a loan's originator or aggregator leads to, which
+// the list must hold: one it lacks would read as its first item.
+int HeldValueCode(const LookupList* list, std::string_view name, int row, std::string_view why) {
+    if (list != nullptr && !list->Names(name)) [[unlikely]]
+        ThrowNoListItem(list->GetCode(), row, name, why);
+    return ValueCode(list, name);
+}
+
+// The name or display text of the description of an originator's code.
+const LookupList& DescriptionOf(const LookupList* list, int code, int row, std::string_view why) {
+    const LookupList& descriptions = Descriptions(list, row);
+    if (!descriptions.CarriesValue(code)) [[unlikely]]
+        ThrowNoListItem("lstMersDescription", row, "of ID " + IntToString(code), why);
+    return descriptions;
 }
 
 bool IsItem(const LookupList* list, std::string_view name) {
@@ -224,8 +241,16 @@ void AlgoUS::CalcBaseFoF(int row) {
         if (IsItem(lists_.mersId, aggregatorText)) {
             const int code = ValueCode(lists_.mersId, aggregatorText);
             if (ValueAt(a.aMapOrigIssuerAggregatorRev, code) == "Y") {
-                t.cOrigination->SetString(row, Descriptions(lists_.mersDescription, row).GetNameOfValue(code));
-                adjustment = quality(ValueAt(a.aMapOrigIssuerAggregator, code));
+                t.cOrigination->SetString(
+                    row, DescriptionOf(lists_.mersDescription, code, row,
+                                       ", the lstMersID item of the loan's loanAggregatorRefills " + aggregatorText)
+                             .GetNameOfValue(code));
+                adjustment = us::Entry(a.aAggregatorQualityAdj,
+                                       HeldValueCode(lists_.aggregatorQuality, ValueAt(a.aMapOrigIssuerAggregator, code),
+                                                     row,
+                                                     ", the quality aMapOrigIssuerAggregator gives the loan's "
+                                                     "loanAggregatorRefills " + aggregatorText),
+                                       "aAggregatorQualityAdj", row);
             } else {
                 belowAverage();
             }
@@ -250,10 +275,15 @@ void AlgoUS::CalcBaseFoF(int row) {
         const std::string& originatorQuality = ValueAt(a.aMapOrigIssuerQuality, originatorCode);
         if (!originatorQuality.empty()) {
             t.cAggregatorQualityAdj->SetString(row, "N");
-            t.cOrigination->SetString(row,
-                                      Descriptions(lists_.mersDescription, row).GetDisplayNameOfValue(originatorCode));
+            t.cOrigination->SetString(
+                row, DescriptionOf(lists_.mersDescription, originatorCode, row,
+                                   ", the lstMersID item of the loan's loanOriginatorID " + originator)
+                         .GetDisplayNameOfValue(originatorCode));
             if (ValueAt(a.aMapOrigIssuerQualityRev, originatorCode) == "Y")
-                adjustment = us::Entry(a.aOrigIssuerAdj, ValueCode(lists_.originatorQuality, originatorQuality),
+                adjustment = us::Entry(a.aOrigIssuerAdj,
+                                       HeldValueCode(lists_.originatorQuality, originatorQuality, row,
+                                                     ", the quality aMapOrigIssuerQuality gives the loan's "
+                                                     "loanOriginatorID " + originator),
                                        "aOrigIssuerAdj", row);
         }
     }
