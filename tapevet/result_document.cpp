@@ -83,6 +83,15 @@ DOMElement* LastChild(DOMElement* parent, const std::string& tag) {
     return children.empty() ? nullptr : children.back();
 }
 
+// The last element of tag `tag` in the field's Transformation elements: a
+// rule switched more than once is read by it alone.
+const DOMElement* LastRuleElement(DOMElement* field, const std::string& tag) {
+    const DOMElement* last = nullptr;
+    for (auto* transformation : xmldom::Children(field, "Transformation"))
+        if (DOMElement* rule = LastChild(transformation, tag)) last = rule;
+    return last;
+}
+
 }  // namespace
 
 void ResultWriter::WriteFieldResults(DOMElement* section) {
@@ -114,6 +123,7 @@ void ResultWriter::WriteFieldResults(DOMElement* section) {
                 for (auto* rule : xmldom::Children(child)) {
                     if (!IsRuleSwitchOn(ValueOf(rule))) continue;
                     if (!TransformationRuleFactory::IsRegistered(xmldom::Name(rule))) continue;
+                    if (rule != LastRuleElement(fieldElement, xmldom::Name(rule))) continue;
                     const auto& rules = engine_.Transformations();
                     if (transformationPosition_ < rules.size())
                         AppendSubRuleResults(rule, *rules[transformationPosition_]);

@@ -51,6 +51,9 @@ public:
     // An engine without fields (for building one field by field).
     TapeEngine();
 
+    // A FieldName of a comparison, checked once every field is defined
+    // (tapevet/field_reading.cpp).
+    struct FieldReference;
     // Defines a field, with its checks and transformation rules, for each
     // child element of the section (tapevet/field_reading.cpp).
     void ReadFieldDefinitions(const ConfigElement& section, const ListRegistry& lists);
@@ -150,7 +153,7 @@ private:
     // the FieldName elements of its comparisons join `references`, checked
     // once every field is defined.
     void ReadField(const ConfigElement& field, const ListRegistry& lists, const std::string& previous,
-                   std::vector<ConfigElement>& references);
+                   std::vector<FieldReference>& references);
     bool Split(const TapeLine& line, RowState& state) const;
     void Transform(std::int32_t row, RowState& state, RowBatch& batch);
     void BuildLine(const RowValues& row, std::string& out) const;
