@@ -3,8 +3,6 @@
 // its checks added in the order written.
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -173,7 +171,8 @@ void ReadChecks(const ConfigElement& section, Severity severity, FieldInReading&
             if (fieldNames.empty()) RefuseElement(element, "it names no FieldName: it would flag every row");
             std::vector<std::string> codes;
             for (const ConfigElement& name : fieldNames) {
-                if (name.Text() == field.code) RefuseText(name, "names the field the rule stands in: " + AgainstItself(kind));
+                if (name.Text() == field.code)
+                    RefuseText(name, "names the field the rule stands in: " + AgainstItself(kind));
                 references.push_back({name, field.datatype, kind});
                 codes.push_back(name.Text());
             }
