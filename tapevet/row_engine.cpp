@@ -12,25 +12,32 @@
 
 namespace {
 
-// Calls each(cell) for every field of a line's text as the split cuts it;
-// returns their number.
-template <class Each>
+// Calls each(cell) for every field of a line's text as the split cuts it
+// (with kValues, the cell as its value, a doubled quote one quote; otherwise
+// as it stands between its quotes); returns their number.
+template <bool kValues, class Each>
 int ForEachField(std::string_view text, Each&& each) {
     int count = 0;
     std::size_t i = 0;
     const std::size_t size = text.size();
-    std::string unquoted;
+    std::string value;
+    const auto quoted = [&](std::string_view inner) {
+        if constexpr (kValues) {
+            csv::AssignUnquoted(inner, value);
+            each(std::string_view(value));
+        } else {
+            each(inner);
+        }
+    };
     for (;;) {
         ++count;
         if (i < size && text[i] == '"') {
             const std::size_t close = csv::ClosingQuote(text, i + 1);
             if (close == std::string_view::npos) {
-                csv::AssignUnquoted(text.substr(i + 1), unquoted);
-                each(std::string_view(unquoted));
+                quoted(text.substr(i + 1));
                 return count;
             }
-            csv::AssignUnquoted(text.substr(i + 1, close - i - 1), unquoted);
-            each(std::string_view(unquoted));
+            quoted(text.substr(i + 1, close - i - 1));
             // Whatever follows the closing quote separates.
             if (close + 1 >= size) return count;
             i = close + 2;
@@ -60,12 +67,12 @@ void NameByteOrderMark(const TapeLine& line, std::int32_t row, RowBatch& batch) 
 }  // namespace
 
 int TapeEngine::CountFields(std::string_view text) {
-    return ForEachField(text, [](std::string_view) {});
+    return ForEachField<false>(text, [](std::string_view) {});
 }
 
 bool TapeEngine::IsHeaderLine(const TapeLine& line) const {
     int named = 0;
-    const int cells = ForEachField(line.text, [&](std::string_view cell) {
+    const int cells = ForEachField<true>(line.text, [&](std::string_view cell) {
         if (fieldNames_.count(std::string(cell))) ++named;
     });
     return 2 * named > cells;
@@ -172,7 +179,7 @@ bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& sta
     if (row == 1 && IsHeaderLine(line)) {
         std::string cells;
         int shown = 0;
-        const int count = ForEachField(line.text, [&](std::string_view cell) {
+        const int count = ForEachField<true>(line.text, [&](std::string_view cell) {
             if (++shown > 3) return;
             cells += (shown > 1 ? ", " : "");
             cells += cell;

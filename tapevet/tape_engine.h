@@ -107,8 +107,8 @@ public:
     // its cells are codes or names of fields (after Prepare).
     bool IsHeaderLine(const TapeLine& line) const;
     // The number of fields of a line's text as the split cuts it: the commas
-    // between a field's quotes are its own, and the character after a
-    // closing quote separates.
+    // between a field's quotes are its own (two quotes in a row between them
+    // are a quote of it), and the character after a closing quote separates.
     static int CountFields(std::string_view text);
     // How many numbers of the auto-number sequence each row with text takes;
     // -1 when that depends on the values (the rows must then be transformed
