@@ -286,8 +286,8 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
     if (found.size() > 1 && known.section == nullptr) {
         const std::string last = ConfigElement({found.back()}, nullptr, place, reading_).Text();
         Note(ConfigFindings::Kind::kValue, "ConfigElement::Child", __LINE__,
-             place_ + ": it holds " + IntToString(static_cast<int>(found.size())) + " " + tagText + "s: the last, " +
-                 value_reading::Element(tagText, last) + ", is read");
+             LastReadText(tagText + "s", static_cast<int>(found.size()),
+                          tagText, last));
         return ConfigElement({found.back()}, nullptr, std::move(place), reading_);
     }
     return ConfigElement(std::move(found), known.section, std::move(place), reading_);
@@ -319,4 +319,21 @@ int ConfigElement::Line() const { return elements_.empty() ? 0 : xmldom::LineOf(
 
 void ConfigElement::Note(ConfigFindings::Kind kind, std::string_view function, int line, std::string text) const {
     Reading().Findings().Add(kind, function, line, std::move(text));
+}
+
+std::string ConfigElement::LastReadText(std::string_view what, int count, std::string_view tag,
+                                        std::string_view text) const {
+    return place_ + ": it holds " + IntToString(count) + " " + std::string(what) + ": the last, " +
+           value_reading::Element(tag, text) + ", is read";
+}
+
+void ConfigElement::NameLastRead(std::string_view what, int count, const ConfigElement& last) const {
+    Note(ConfigFindings::Kind::kValue, "ConfigElement::NameLastRead", __LINE__,
+         LastReadText(what, count, last.Tag(), last.Text()));
+}
+
+bool ConfigElement::HoldsElements() const {
+    for (const DOMElement* element : elements_)
+        if (HasElementChild(element)) return true;
+    return false;
 }

@@ -104,6 +104,16 @@ public:
     ConfigElement Child(std::string_view tag) const;
     // The text of Child(tag).
     std::string ChildText(std::string_view tag) const { return Child(tag).Text(); }
+    // Names a value that is read once but stands `count` times in this
+    // element, `last` being the one read, as Child names a leaf written
+    // twice: "<place>: it holds 2 Values: the last, <Value>0.3</Value>, is
+    // read". `what` names the elements written ("Values", "Parameters
+    // MaxMissing"). A reader of elements that may stand more than once (the
+    // parameters of a rule, each by its Code) names so the one it reads once.
+    void NameLastRead(std::string_view what, int count, const ConfigElement& last) const;
+    // Whether an element stands inside this one, known to the shape or not
+    // (looks nothing over, names nothing).
+    bool HoldsElements() const;
     // Whether a child of tag `tag` stands there.
     bool Has(std::string_view tag) const;
     // How many children of tag `tag` stand there.
@@ -152,6 +162,8 @@ private:
     // (config/invisible_characters.h).
     void RefuseInvisibleName(const std::string& text) const;
 
+    // "<place>: it holds <count> <what>: the last, <tag>text</tag>, is read".
+    std::string LastReadText(std::string_view what, int count, std::string_view tag, std::string_view text) const;
     // The place of the child `child` of this element.
     std::string ChildPlace(const xercesc::DOMElement* child, const std::string& tag) const;
     // Looks each element over at its first ask: names the children its

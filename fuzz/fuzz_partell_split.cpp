@@ -25,9 +25,10 @@ namespace {
 // file belonging to the line end; in a file whose first line end is a
 // carriage return alone, any carriage return or line feed ends a line, a
 // CR LF being one. A field that starts with a quote keeps its line ends, a
-// doubled quote being a quote of its text. Nothing when the file is empty,
-// a quote has no pair, or a record that holds a line end already is longer
-// than `maxRecordBytes` at the end of a line inside its quoted field.
+// doubled quote being a quote of its text; but the header is one line.
+// Nothing when the file is empty, a quote has no pair, the header's quoted
+// field holds a line end, or a record that holds a line end already is
+// longer than `maxRecordBytes` at the end of a line inside its quoted field.
 std::optional<std::vector<std::string>> Records(std::string_view text, std::size_t maxRecordBytes) {
     if (text.empty()) return std::nullopt;
     const std::size_t first = text.find_first_of("\r\n");
@@ -59,6 +60,9 @@ std::optional<std::vector<std::string>> Records(std::string_view text, std::size
     while (at < text.size()) {
         if (const std::size_t end = lineEnd(at); end > 0) {
             if (state == kInnerQuote) return std::nullopt;
+            // A header is one line: a quoted field of it that a line end
+            // does not close is refused, closed later or not.
+            if (state == kQuoted && header) return std::nullopt;
             if (state == kQuoted) {
                 if (recordAcrossLines && record.size() > maxRecordBytes) return std::nullopt;
                 acrossLines = true;

@@ -140,6 +140,12 @@ void PartellInputs() {
     Regression("fuzz_partell_split", "record_closed_in_the_line_past_its_bound",
                Byte(1 | 8 << 3) + "h\nL1,\"a\nbbbbbbbbbbbb\",K\nL2\n");
     Regression("fuzz_partell_key", "quoted_separators", "a,\"b,c\",d,\"\"\"\",e,\"k,ey\",tail");
+    // A header is one line: a quote of it that a later line (an inch mark)
+    // closes is refused; doubled quotes in a record of several lines are
+    // quotes of its text.
+    Regression("fuzz_partell_split", "header_quote_closed_in_a_later_line",
+               Byte(3) + "id,\"address,b\nL1,1,x\nL2,12\",y\nL3,z\n");
+    Regression("fuzz_partell_split", "doubled_quotes_across_lines", Byte(3) + "h\nL1,\"a\"\"\n\"\"b\",K\nL2\n");
 }
 
 void TapevetInputs() {
@@ -155,6 +161,10 @@ void TapevetInputs() {
                Byte(0) + std::string("L1,100.5,2020-01-01,2049-12-31,0.8,0.9,Ho\0use,o\0k\n\0L2,0\n\0\n", 58));
     Regression("fuzz_tapevet_rows", "nul_in_a_header_code",
                Byte(2) + std::string("loanID,balance\0,origDate\nL1,100.5\n", 34));
+    // Two quotes in a row inside a quoted value are one quote of it, at the
+    // end of a line and in a field no quote closes too.
+    Regression("fuzz_tapevet_rows", "doubled_quotes",
+               Byte(0) + "\"L \"\"1\"\", x\",100.5,2020-01-01,2049-12-31,0.8,0.9,\"\"\"\",\"\"\"\n\"\"\"\"\n\"a\"\"\n");
 
     Seed("fuzz_tapevet_config", "validation_config", Fixture("tapevet/validation_config.xml"));
     Seed("fuzz_tapevet_config", "transform_config", Fixture("tapevet_transform/config.xml"));
@@ -178,6 +188,23 @@ void TapevetInputs() {
                "</Field><Field><ListCode>l</ListCode><Code>type</Code><Datatype>LIST</Datatype></Field>"
                "</FieldsAndBaseValidation><BusinessValidationErrors><Remark>x</Remark></BusinessValidationErrors>"
                "<AutoLists><FieldRef><Code> type </Code></FieldRef></AutoLists></C>");
+    // Values read once given twice, an alias as an ItemName, bounds at the
+    // ends of the whole numbers, an emptiness comparison of fields of two
+    // types.
+    Regression("fuzz_tapevet_config", "values_given_twice",
+               "<C><Lists><List><Code>l</Code><Items><Item><Name>A</Name><ID>1</ID><Aliases><AliasName>AA</AliasName>"
+               "</Aliases></Item><Item><Name>B</Name><ID>2</ID></Item></Items></List></Lists><FieldsAndBaseValidation>"
+               "<Field><Code>t</Code><ListCode>l</ListCode><Datatype>LIST</Datatype><Transformation><RuleListND>TRUE"
+               "</RuleListND><RuleListND>FALSE</RuleListND></Transformation><ValidationError><IsMandatory>TRUE"
+               "</IsMandatory><IsIn><ItemName>AA</ItemName></IsIn><IsMandatory>FALSE</IsMandatory></ValidationError>"
+               "</Field><Field><Code>n</Code><Datatype>INTEGER</Datatype><ValidationError><MinInclusive>-2147483648"
+               "</MinInclusive><MaxInclusive>2147483647</MaxInclusive></ValidationError></Field><Field><Code>d</Code>"
+               "<Datatype>DATE</Datatype><ValidationWarning><IfEmptyOneFieldIsSet><FieldName>n</FieldName>"
+               "</IfEmptyOneFieldIsSet></ValidationWarning></Field></FieldsAndBaseValidation><BusinessValidationErrors><Rule><Code>"
+               "BRFieldsMissing</Code><Fields><FieldRef>t</FieldRef><FieldRef>n</FieldRef></Fields><ValueParameters>"
+               "<Parameter><Code>MaxMissing</Code><Datatype>INTEGER</Datatype><Value>0</Value></Parameter><Parameter>"
+               "<Code>MaxMissing</Code><Datatype>INTEGER</Datatype><Value>1</Value></Parameter></ValueParameters>"
+               "</Rule></BusinessValidationErrors></C>");
     Regression("fuzz_tapevet_config", "field_name_of_no_field",
                "<C><FieldsAndBaseValidation><Field><Code>d</Code><Datatype>DATE</Datatype><ValidationError>"
                "<IsGreaterEqualThan><FieldName>D</FieldName></IsGreaterEqualThan></ValidationError></Field>"

@@ -1,5 +1,6 @@
 #include "partell/quoted_record.h"
 
+#include "core/csv_quotes.h"
 #include "partell/input_error.h"
 
 void QuotedRecord::Start() {
@@ -14,7 +15,8 @@ void QuotedRecord::Unpaired(std::uint64_t line, int field, const std::string& wh
 }
 
 bool QuotedRecord::TakeLine(std::string_view line, std::uint64_t number) {
-    for (const char c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
         switch (state_) {
             case State::kFieldStart:
                 if (c == '"') {
@@ -36,13 +38,19 @@ bool QuotedRecord::TakeLine(std::string_view line, std::uint64_t number) {
                     state_ = State::kQuoteInside;
                 }
                 break;
-            case State::kQuoted:
-                if (c == '"') state_ = State::kQuoteInQuoted;
+            case State::kQuoted: {
+                // Two quotes in a row are a quote of the field's text.
+                const std::size_t close = csv::ClosingQuote(line, i);
+                if (close == std::string_view::npos) {
+                    i = line.size();
+                    break;
+                }
+                i = close;
+                state_ = State::kClosed;
                 break;
-            case State::kQuoteInQuoted:
-                if (c == '"') {
-                    state_ = State::kQuoted;
-                } else if (c == ',') {
+            }
+            case State::kClosed:
+                if (c == ',') {
                     ++field_;
                     state_ = State::kFieldStart;
                 } else if (spansLines_) {
@@ -75,4 +83,10 @@ void QuotedRecord::TooLong(std::uint64_t number, std::size_t maxBytes) const {
              " (the field it opens runs on past " + std::to_string(maxBytes) +
                  " bytes, still open at the end of line " + std::to_string(number) +
                  "; a record of several lines is at most that long)");
+}
+
+void QuotedRecord::HeaderRunsOn(std::uint64_t number) const {
+    Unpaired(openLine_, openField_,
+             " of the header (the field it opens would end in line " + std::to_string(number) +
+                 ": a header is one line)");
 }

@@ -32,14 +32,17 @@ public:
     // The record has passed `maxBytes` and its quoted field is still open
     // at the end of line `number`: throws an InputError.
     [[noreturn]] void TooLong(std::uint64_t number, std::size_t maxBytes) const;
+    // The record is the header, and its quoted field closes in line `number`:
+    // throws an InputError, as a header is one line.
+    [[noreturn]] void HeaderRunsOn(std::uint64_t number) const;
 
 private:
     enum class State : unsigned char {
         kFieldStart,
         kUnquoted,
-        kQuoted,         // in a field that starts with a quote
-        kQuoteInQuoted,  // after a quote of such a field: its end or a doubled quote
-        kQuoteInside,    // after a quote inside a field that does not start with one
+        kQuoted,       // in a field that starts with a quote
+        kClosed,       // after the quote that closes such a field
+        kQuoteInside,  // after a quote inside a field that does not start with one
     };
 
     [[noreturn]] void Unpaired(std::uint64_t line, int field, const std::string& why) const;

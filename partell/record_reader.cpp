@@ -25,8 +25,11 @@ std::string_view RecordReader::Header() {
         throw InputError("'" + path_ + "' is empty: there is no line to split");
     }
     lineNumber_ = 1;
-    if (ScanLine(line).quoteOpen) return JoinQuotedLines(line, true);
-    return line;
+    if (!ScanLine(line).quoteOpen) return line;
+    // A header is one line: a quote of it that a later line closes would
+    // take the lines between into the header, and their loans into no part.
+    JoinQuotedLines(line, true);
+    quotes_.HeaderRunsOn(lineNumber_);
 }
 
 std::string_view RecordReader::JoinQuotedLines(std::string_view line, bool header) {

@@ -31,8 +31,10 @@ public:
     explicit RecordReader(const std::string& path, std::size_t readSize = kLineReadSize,
                           std::size_t maxRecordBytes = kMaxRecordBytes);
 
-    // The first record, the header, even blank. Throws an InputError when the
-    // file cannot be opened or read, or holds no byte.
+    // The first line, the header, even blank. Throws an InputError when the
+    // file cannot be opened or read, or holds no byte, and when a quote of the
+    // header opens a field that no quote of the line closes (one that a later
+    // line closes, too: a header is one line).
     std::string_view Header();
 
     // The next record that is not blank, and its key. The views stay valid

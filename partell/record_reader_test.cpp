@@ -42,8 +42,11 @@ TEST(RecordReader, JoinsTheLinesOfAQuotedFieldAndLeavesBlankLinesOut) {
         {"h\r\na,b,c,d,\"x\r\ny\",K\r\n", {"h", "a,b,c,d,\"x\r\ny\",K|K"}},
         {"h\na,b,c,d,e,\"K\n1\",g\n", {"h", "a,b,c,d,e,\"K\n1\",g|\"K\n1\""}},
         {"h\na,\"x\n\n\ny\",c\n", {"h", "a,\"x\n\n\ny\",c|"}},
-        // ... in the header too, its byte-order mark before it.
-        {"\xEF\xBB\xBF\"h\n1\",h2\na\n", {"\xEF\xBB\xBF\"h\n1\",h2", "a|"}},
+        // ... but not in the header, which is one line: its quote (after
+        // its byte-order mark) that a later line closes is refused.
+        {"\xEF\xBB\xBF\"h\n1\",h2\na\n", {"line 1 of 'in.csv': unpaired double quote in field 1 of the header (the "
+                                       "field it opens would end in line 2: a header is one line)"}},
+        {"\xEF\xBB\xBF\"h, 1\",h2\na\n", {"\xEF\xBB\xBF\"h, 1\",h2", "a|"}},
         // Blank lines are no records; a line of carriage returns is blank.
         {"h\na\n\nb\n\r\n\r\r\nc\n\n", {"h", "a|", "b|", "c|"}},
         {"\nx\n", {"", "x|"}},

@@ -1,8 +1,10 @@
 #include "tapevet/business_rules.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "tapevet/configuration_texts.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/tape_values.h"
@@ -36,6 +38,10 @@ std::optional<EDatatype> BaseBusinessRule::ParameterDatatype(const std::string& 
     const auto it = parameters_.find(name);
     if (it == parameters_.end()) return std::nullopt;
     return it->second->datatype;
+}
+
+std::optional<BaseBusinessRule::Unfit> BaseBusinessRule::CannotCheck(const std::vector<EDatatype>&) const {
+    return std::nullopt;
 }
 
 std::vector<std::string> BaseBusinessRule::ParameterNames() const {
@@ -76,6 +82,12 @@ BRGermanRTM::BRGermanRTM(Severity severity) : BaseBusinessRule("BRGermanRTM", se
 
 bool BRGermanRTM::IsConfigured() const { return Fields().size() == 1 && MaxYearRTM > -1 && CutOffDate >= 0; }
 
+std::optional<BaseBusinessRule::Unfit> BRGermanRTM::CannotCheck(const std::vector<EDatatype>& types) const {
+    if (types.empty() || types[0] == EDatatype::Date) return std::nullopt;
+    return Unfit{0, "is " + ADatatype(types[0]) +
+                        " field: BRGermanRTM reads a date (a DATE field): the rule would check nothing"};
+}
+
 int BRGermanRTM::Evaluate(const RowValues& row, int&) {
     const auto& slots = FieldSlots(row);
     if (slots.empty() || slots[0] < 0) throw std::runtime_error("BRGermanRTM internal problem");
@@ -89,6 +101,18 @@ BRMaxRatio::BRMaxRatio(Severity severity) : BaseBusinessRule("BRMaxRatio", sever
 }
 
 bool BRMaxRatio::IsConfigured() const { return Fields().size() == 2 && MaxRatio >= 0; }
+
+std::optional<BaseBusinessRule::Unfit> BRMaxRatio::CannotCheck(const std::vector<EDatatype>& types) const {
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i] != EDatatype::Decimal && types[i] != EDatatype::Integer)
+            return Unfit{i, "is " + ADatatype(types[i]) +
+                                " field: BRMaxRatio divides numbers (DECIMAL or INTEGER fields): the rule would check "
+                                "nothing"};
+    if (Fields().size() == 2 && Fields()[0] == Fields()[1])
+        return Unfit{1, "is the rule's first field again: a field divided by itself is 1 on every row, so the rule "
+                        "would flag every row or none"};
+    return std::nullopt;
+}
 
 int BRMaxRatio::Evaluate(const RowValues& row, int&) {
     const auto& slots = FieldSlots(row);
@@ -121,6 +145,10 @@ std::string ParameterValue(const ConfigElement& value, EDatatype datatype) {
     }
 }
 
+// Reads a rule's parameters: a parameter given more than once (by its Code)
+// is read once, the last, and named.
+void ReadParameters(const ConfigElement& parameters, BaseBusinessRule& rule);
+
 void ReadParameter(const ConfigElement& parameter, BaseBusinessRule& rule) {
     const ConfigElement code = parameter.Child("Code");
     const std::optional<EDatatype> expected = rule.ParameterDatatype(code.Text());
@@ -143,6 +171,37 @@ void ReadParameter(const ConfigElement& parameter, BaseBusinessRule& rule) {
     rule.RegisterParameter(code.Text(), given, ParameterValue(value, given));
 }
 
+void ReadParameters(const ConfigElement& parameters, BaseBusinessRule& rule) {
+    const std::vector<ConfigElement> given = parameters.Children("Parameter");
+    std::map<std::string, int> toCome;
+    std::map<std::string, ConfigElement> last;
+    for (const ConfigElement& parameter : given) {
+        const std::string code = parameter.ChildText("Code");
+        if (!rule.ParameterDatatype(code)) continue;
+        ++toCome[code];
+        last[code] = parameter;
+    }
+    for (const auto& [code, count] : toCome)
+        if (count > 1) {
+            const ConfigElement value = last[code].Child("Value");
+            parameters.NameLastRead("Parameters " + code, count, value ? value : last[code]);
+        }
+    for (const ConfigElement& parameter : given) {
+        const std::string code = parameter.ChildText("Code");
+        if (rule.ParameterDatatype(code) && --toCome[code] > 0) continue;
+        ReadParameter(parameter, rule);
+    }
+}
+
+// Refuses a field the rule cannot check (CannotCheck).
+void CheckFieldTypes(const ConfigElement& description, const BaseBusinessRule& rule, const TapeEngine& engine) {
+    std::vector<EDatatype> types;
+    for (const std::string& code : rule.Fields()) types.push_back(engine.FindResult(code)->Field()->Datatype());
+    const auto unfit = rule.CannotCheck(types);
+    if (!unfit) return;
+    RefuseText(description.Child("Fields").Children("FieldRef")[unfit->field], unfit->why);
+}
+
 }  // namespace
 
 void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngine& engine) {
@@ -150,12 +209,19 @@ void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngi
     const std::vector<std::string>& fields = engine.ConfigurationOrder();
     std::vector<std::pair<ConfigElement, std::shared_ptr<BaseBusinessRule>>> read;
     for (const ConfigElement& description : section.Children()) {
+        // An element of a text alone is a remark: no rule.
+        if (!description.HoldsElements() && !description.Text().empty()) {
+            description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
+                             description.Place() + ": the text " + value_reading::Shown(description.Text()) +
+                                 " is not read: it holds no Code, fields or parameters: it is no rule, it is ignored");
+            continue;
+        }
         const ConfigElement code = description.Child("Code");
         if (code.Text().empty()) {
             // An element with neither Code, fields nor parameters is no rule
-            // (a remark); one with them was meant as a rule. A remark's text
-            // the accessor has named already, as a text no section reads:
-            // one slip, one finding.
+            // (a remark); one with them was meant as a rule. The text of a
+            // remark that holds elements too the accessor has named already,
+            // as a text no section reads: one slip, one finding.
             if (!code && !description.Has("Fields") && !description.Has("ValueParameters")) {
                 if (description.Text().empty())
                     description.Note(ConfigFindings::Kind::kName, "ReadBusinessRules", __LINE__,
@@ -175,8 +241,8 @@ void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngi
             CheckFieldReference(ref, fields, "the rule would read an empty value in its place on every row");
             rule->AddField(ref.Text());
         }
-        for (const ConfigElement& parameter : description.Child("ValueParameters").Children("Parameter"))
-            ReadParameter(parameter, *rule);
+        CheckFieldTypes(description, *rule, engine);
+        ReadParameters(description.Child("ValueParameters"), *rule);
     }
     engine.SizeBusinessResults(severity);
     // A rule without its fields or parameters would fire on every row.

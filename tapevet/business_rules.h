@@ -33,6 +33,14 @@ public:
     virtual ~BaseBusinessRule() = default;
     // Whether the rule's fields and parameters are complete.
     virtual bool IsConfigured() const = 0;
+    // Why the rule cannot check its fields, of `types` (in the order
+    // listed): the place of the field in the list and the reason, which the
+    // reading refuses; none when it can.
+    struct Unfit {
+        std::size_t field;
+        std::string why;
+    };
+    virtual std::optional<Unfit> CannotCheck(const std::vector<EDatatype>& types) const;
     // The rule's severity when it fires on the row, 0 otherwise. `unused` is
     // the row engine's kind variable, which no rule reads.
     virtual int Evaluate(const RowValues& row, int& unused) = 0;
@@ -85,6 +93,8 @@ class BRGermanRTM : public BaseBusinessRule {
 public:
     explicit BRGermanRTM(Severity severity);
     bool IsConfigured() const override;
+    // Its field must be a DATE field.
+    std::optional<Unfit> CannotCheck(const std::vector<EDatatype>& types) const override;
     int Evaluate(const RowValues& row, int& unused) override;
     double CutOffDate = -1.0;
     int MaxYearRTM = -1;
@@ -98,6 +108,8 @@ class BRMaxRatio : public BaseBusinessRule {
 public:
     explicit BRMaxRatio(Severity severity);
     bool IsConfigured() const override;
+    // Two fields of numbers (DECIMAL or INTEGER), not one field twice.
+    std::optional<Unfit> CannotCheck(const std::vector<EDatatype>& types) const override;
     int Evaluate(const RowValues& row, int& unused) override;
     double MaxRatio = -1.0;
 };
@@ -110,8 +122,9 @@ std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, S
 // rule, whatever its tag, its parts found by their tags (an element with
 // neither Code, fields nor parameters is no rule: named). Refused, as a rule
 // that would fire on every row or never: a rule without Code or of a Code
-// the catalogue does not know, a FieldRef that names no field, a parameter
-// of another data type than the rule's or whose value is no number or
-// date, a rule left without its fields or parameters. A parameter the rule
-// does not read, and a value not read whole, are named.
+// the catalogue does not know, a FieldRef that names no field or a field the
+// rule cannot check, a parameter of another data type than the rule's or
+// whose value is no number or date, a rule left without its fields or
+// parameters. A parameter the rule does not read, a value not read whole,
+// and a parameter given more than once (the last is read) are named.
 void ReadBusinessRules(const ConfigElement& section, Severity severity, TapeEngine& engine);

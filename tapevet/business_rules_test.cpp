@@ -22,8 +22,11 @@ protected:
     void SetUp() override {
         Settings().Reset();
         engine = std::make_unique<TapeEngine>();
-        for (const char* code : {"A", "B", "C", "D"})
-            engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, EDatatype::Text, nullptr)));
+        // Two amounts, a text and a date.
+        const std::pair<const char*, EDatatype> fields[] = {
+            {"A", EDatatype::Decimal}, {"B", EDatatype::Decimal}, {"C", EDatatype::Text}, {"D", EDatatype::Date}};
+        for (const auto& [code, type] : fields)
+            engine->AddFieldRule(std::make_shared<FieldRule>(engine->DefineField(code, code, type, nullptr)));
         row.Define({"A", "B", "C", "D"});
     }
     // Reads a section of rule descriptions; returns the error text or "".
@@ -185,6 +188,65 @@ TEST_F(TapevetBusinessRules, ARuleThatWouldFireOnEveryRowOrNeverIsRefused) {
         SetUp();
         EXPECT_EQ(Read(c.rules), c.error) << c.rules;
     }
+}
+
+// A rule over fields it cannot read would check nothing (or, over one field
+// twice, flag every row or none): refused, naming the rule, the field and why.
+TEST_F(TapevetBusinessRules, ARuleOverAFieldItCannotCheckIsRefused) {
+    const std::string ratio = "<ValueParameters>" + Parameter("MaxRatio", "DECIMAL", "1.25") + "</ValueParameters>";
+    const std::string rtm = "<ValueParameters>" + Parameter("CutOffDate", "DATE", "2020-01-01") +
+                            Parameter("MaxYearRTM", "INTEGER", "30") + "</ValueParameters>";
+    const auto fields = [](std::vector<std::string> codes) {
+        std::string text = "<Fields>";
+        for (const auto& code : codes) text += "<FieldRef>" + code + "</FieldRef>";
+        return text + "</Fields>";
+    };
+    const std::string place = "BusinessValidationErrors/R ";
+    const struct {
+        std::string rules;
+        std::string error;
+    } cases[] = {
+        {"<R><Code>BRMaxRatio</Code>" + fields({"A", "A"}) + ratio + "</R>",
+         place + "BRMaxRatio/Fields (line 2): <FieldRef>A</FieldRef> is the rule's first field again: a field divided "
+                 "by itself is 1 on every row, so the rule would flag every row or none"},
+        {"<R><Code>BRMaxRatio</Code>" + fields({"A", "D"}) + ratio + "</R>",
+         place + "BRMaxRatio/Fields (line 2): <FieldRef>D</FieldRef> is a DATE field: BRMaxRatio divides numbers "
+                 "(DECIMAL or INTEGER fields): the rule would check nothing"},
+        {"<R><Code>BRMaxRatio</Code>" + fields({"C", "B"}) + ratio + "</R>",
+         place + "BRMaxRatio/Fields (line 2): <FieldRef>C</FieldRef> is a TEXT field: BRMaxRatio divides numbers "
+                 "(DECIMAL or INTEGER fields): the rule would check nothing"},
+        {"<R><Code>BRGermanRTM</Code>" + fields({"A"}) + rtm + "</R>",
+         place + "BRGermanRTM/Fields (line 2): <FieldRef>A</FieldRef> is a DECIMAL field: BRGermanRTM reads a date (a "
+                 "DATE field): the rule would check nothing"},
+        // Fields of the types the rules read.
+        {"<R><Code>BRMaxRatio</Code>" + fields({"A", "B"}) + ratio + "</R><R><Code>BRGermanRTM</Code>" +
+             fields({"D"}) + rtm + "</R><R><Code>BRFieldsMissing</Code>" + fields({"A", "C", "D"}) +
+             "<ValueParameters>" + Parameter("MaxMissing", "INTEGER", "1") + "</ValueParameters></R>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_EQ(Read(c.rules), c.error) << c.rules;
+    }
+}
+
+// A parameter given twice is read once, the last, and named; a remark of a
+// text alone is named as no rule.
+TEST_F(TapevetBusinessRules, AParameterGivenTwiceIsReadOnceTheLast) {
+    ASSERT_EQ(Read("<R><Code>BRFieldsMissing</Code><Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef>"
+                   "<FieldRef>C</FieldRef></Fields><ValueParameters>" +
+                   Parameter("MaxMissing", "INTEGER", "0") + Parameter("MaxMising", "INTEGER", "2") +
+                   Parameter("MaxMissing", "INTEGER", "1") + "</ValueParameters></R><Note>checked by hand</Note>"),
+              "");
+    EXPECT_EQ(static_cast<BRFieldsMissing*>(engine->BusinessRules()[0].get())->MaxMissing, 1);
+    EXPECT_EQ(findings,
+              (std::vector<std::string>{
+                  "BusinessValidationErrors/R BRFieldsMissing/ValueParameters: it holds 2 Parameters MaxMissing: the "
+                  "last, <Value>1</Value>, is read",
+                  "BusinessValidationErrors/R BRFieldsMissing/ValueParameters/Parameter: <Code>MaxMising</Code> is none "
+                  "of MaxMissing: the parameter is no parameter of BRFieldsMissing, it is ignored",
+                  "BusinessValidationErrors/Note: the text checked by hand is not read: it holds no Code, fields or "
+                  "parameters: it is no rule, it is ignored"}));
 }
 
 }  // namespace

@@ -135,13 +135,24 @@ bool IsValidComparisonBoolean::Check(bool, FindingKind& kind, Severity& severity
 }
 
 IsValidComparisonList::IsValidComparisonList(std::vector<std::string> codes, std::vector<std::string> items,
-                                             FindingKind kind, bool allowedItems, Severity severity)
-    : others_(std::move(codes)), items_(std::move(items)), kind_(kind), allowedItems_(allowedItems), severity_(severity) {}
+                                             std::shared_ptr<const ItemList> list, FindingKind kind, bool allowedItems,
+                                             Severity severity)
+    : others_(std::move(codes)),
+      items_(std::move(items)),
+      list_(std::move(list)),
+      kind_(kind),
+      allowedItems_(allowedItems),
+      severity_(severity) {
+    for (const std::string& item : items_) itemIndexes_.push_back(IndexOf(item));
+}
 
 bool IsValidComparisonList::Selects(const std::string& value) const {
-    for (const auto& item : items_) {
+    const int index = IndexOf(value);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const std::string& item = items_[i];
         if (item.empty()) return true;
-        if (allowedItems_ ? value == item : value != item) return true;
+        const bool same = itemIndexes_[i] >= 0 ? index == itemIndexes_[i] : value == item;
+        if (allowedItems_ ? same : !same) return true;
     }
     return false;
 }

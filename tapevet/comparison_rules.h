@@ -4,10 +4,12 @@
 // reports its own kind only when none does. The element names describe the
 // faulty case: "IsGreaterThan" B on field A reports rows where A > B.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tapevet/field_functors.h"
+#include "tapevet/item_list.h"
 
 namespace detail {
 
@@ -90,21 +92,29 @@ private:
 };
 
 // On a list field the rule applies only to the cells its items select:
-// with allowed items (ItemName) a cell equal to one of them, with excluded
-// items (NotItemName) a cell that differs from one of them; an empty item
-// selects every cell. A rule without items is always satisfied.
+// with allowed items (ItemName) a cell of one of them, with excluded items
+// (NotItemName) a cell of another item than one of them; an empty item
+// selects every cell. A cell written as an item's name or alias is that
+// item; a text the list does not know is itself. A rule without items is
+// always satisfied.
 class IsValidComparisonList : public FunctorList {
 public:
-    IsValidComparisonList(std::vector<std::string> codes, std::vector<std::string> items, FindingKind kind,
-                          bool allowedItems, Severity severity);
+    IsValidComparisonList(std::vector<std::string> codes, std::vector<std::string> items,
+                          std::shared_ptr<const ItemList> list, FindingKind kind, bool allowedItems,
+                          Severity severity);
     bool Check(const std::string& value, FindingKind& kind, Severity& severity, const RowValues& row) override;
     void Prepare(const RowValues& row) override { others_.Slots(row); }
 
 private:
     bool Selects(const std::string& value) const;
 
+    // The item's place in the list, or -1 for a text the list does not know.
+    int IndexOf(const std::string& text) const { return list_ ? list_->IndexOf(text) : -1; }
+
     detail::OtherFields others_;
     std::vector<std::string> items_;
+    std::vector<int> itemIndexes_;  // of each of items_
+    std::shared_ptr<const ItemList> list_;
     FindingKind kind_;
     bool allowedItems_;
     Severity severity_;

@@ -13,7 +13,7 @@ namespace {
 
 std::shared_ptr<ItemList> ListXYQ() {
     using tapevet_test::Item;
-    return tapevet_test::TestList("l", {Item("X"), Item("Y"), Item("Q")});
+    return tapevet_test::TestList("l", {Item("X", std::nullopt, {"EX"}), Item("Y"), Item("Q")});
 }
 
 // Checks field A (of `type`) with one comparison rule against a row A, B, C.
@@ -103,6 +103,10 @@ TEST(TapevetComparison, ListItemsSelectTheCells) {
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"", "", ""}, {"X"}, false), kNone);  // empty cell: condition holds
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {"X", "Z"}, false), kind);  // differs from Z
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"Q", "", ""}, {""}, true), kind);  // an empty item selects all
+    // An alias is its item's: as a cell, and as an item of the rule.
+    EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"EX", "", ""}, {"X"}, true), kind);
+    EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {"EX"}, true), kind);
+    EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"EX", "", ""}, {"X"}, false), kNone);
     // Without items, and for an order, a list comparison adds no rule (its
     // reader refuses the element): nothing is checked.
     EXPECT_EQ(Finding(EDatatype::List, kind, {"B"}, {"X", "", ""}, {}, true), kNone);

@@ -77,6 +77,10 @@ void ReadGeneralSection(const ConfigElement& general) {
     if (const ConfigElement sample = general.Child("SampleSize")) {
         settings.SampleFraction = static_cast<double>(StringToFloat(sample.Text()));
         NameNumberSlip(sample, false);
+        // A share of no row would still read the first: the run would check
+        // one row and say nothing of it.
+        if (!(settings.SampleFraction > 0))
+            RefuseText(sample, "is not above 0: no share of the tape's rows would be read");
     }
     if (const ConfigElement errors = general.Child("MaxDetailErrors")) {
         settings.MaxDetailErrors = Stoi(errors.Text());

@@ -154,14 +154,15 @@ TEST_F(TapevetConfiguration, ValidationElements) {
          "</ValidationError></F>"
          "<F><Code>I</Code><Datatype>INTEGER</Datatype><ValidationWarning>"
          "<MinInclusive>2020-01-31</MinInclusive><IsMandatory>True</IsMandatory><IsUnique><!-- c -->TRUE</IsUnique>"
-         "<IsGreaterThan><FieldName>D</FieldName></IsGreaterThan><Unknown>x</Unknown></ValidationWarning></F>"
+         "<IsGreaterThan><FieldName>N</FieldName></IsGreaterThan><Unknown>x</Unknown></ValidationWarning></F>"
+         "<F><Code>N</Code><Datatype>DECIMAL</Datatype></F>"
          "</FieldsAndBaseValidation>");
     const auto& rules = Engine().FieldRules();
-    ASSERT_EQ(rules.size(), 2u);
+    ASSERT_EQ(rules.size(), 3u);
     EXPECT_EQ(rules[0]->RuleCount(), 1u);  // FALSE in any letter case switches a check off
     EXPECT_EQ(rules[1]->RuleCount(), 4u);
     RowValues row;
-    row.Define({"D", "I"});
+    row.Define({"D", "I", "N"});
     FindingKind kind = finding::Start;
     Severity severity = Severity::None;
     rules[0]->Validate("2020-01-30", kind, severity, row);
@@ -180,7 +181,7 @@ TEST_F(TapevetConfiguration, ValidationElements) {
 TEST_F(TapevetConfiguration, TransformationSwitches) {
     Load("<FieldsAndBaseValidation><F><Code>A</Code><Transformation>"
          "<RuleNDToNull>TRUE</RuleNDToNull><RuleZeroToNull>false</RuleZeroToNull>"
-         "<RuleI15ND>\n  True\n</RuleI15ND><RuleListND>true</RuleListND>"
+         "<RuleI15ND>\n  True\n</RuleI15ND><RuleNDNumberToND>true</RuleNDNumberToND>"
          "</Transformation><Datatype>TEXT</Datatype></F></FieldsAndBaseValidation>");
     const auto& rules = Engine().Transformations();
     ASSERT_EQ(rules.size(), 3u);
@@ -190,7 +191,52 @@ TEST_F(TapevetConfiguration, TransformationSwitches) {
     EXPECT_EQ(LoadError("<FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype><Transformation>"
                         "<ruleNDToNull>true</ruleNDToNull></Transformation></F></FieldsAndBaseValidation>"),
               "class TransformRuleException - With TransformationRule\n--> ruleNDToNull is no transformation rule "
+              "(field A, line 2) (RuleNDToNull differs only in letter case)");
+    EXPECT_EQ(LoadError("<FieldsAndBaseValidation><F><Code>A</Code><Datatype>TEXT</Datatype><Transformation>"
+                        "<RuleNDToNul>true</RuleNDToNul></Transformation></F></FieldsAndBaseValidation>"),
+              "class TransformRuleException - With TransformationRule\n--> RuleNDToNul is no transformation rule "
               "(field A, line 2)");
+}
+
+// A value the run reads once, given more than once (a check's switch, a
+// transformation rule's, a business rule's parameter), is read once, the
+// last, and named with it, as a Code given twice is.
+TEST_F(TapevetConfiguration, AValueReadOnceGivenTwiceIsNamedAndTheLastRead) {
+    const std::string at = "FieldsAndBaseValidation/F A";
+    const struct {
+        std::string parts;  // of the DECIMAL field A
+        std::size_t checks;
+        std::size_t transformations;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"<ValidationError><IsMandatory>TRUE</IsMandatory><MinInclusive>0</MinInclusive>"
+         "<IsMandatory>FALSE</IsMandatory></ValidationError>",
+         1, 0,
+         {at + "/ValidationError: it holds 2 IsMandatorys: the last, <IsMandatory>FALSE</IsMandatory>, is read"}},
+        // ... in two elements of one severity too; the other severity's is a
+        // check of its own.
+        {"<ValidationError><IsUnique>FALSE</IsUnique></ValidationError><ValidationWarning><IsUnique>TRUE</IsUnique>"
+         "</ValidationWarning><ValidationError><IsUnique>TRUE</IsUnique><IsUnique>TRUE</IsUnique></ValidationError>",
+         2, 0,
+         {at + "/ValidationError: it holds 3 IsUniques: the last, <IsUnique>TRUE</IsUnique>, is read"}},
+        {"<Transformation><RuleZeroToNull>TRUE</RuleZeroToNull><RuleNDToNull>TRUE</RuleNDToNull>"
+         "<RuleZeroToNull>false</RuleZeroToNull></Transformation>",
+         0, 1,
+         {at + "/Transformation: it holds 2 RuleZeroToNulls: the last, <RuleZeroToNull>false</RuleZeroToNull>, is "
+               "read"}},
+        {"<Transformation><RuleZeroToNull>FALSE</RuleZeroToNull><RuleZeroToNull>TRUE</RuleZeroToNull></Transformation>",
+         0, 1,
+         {at + "/Transformation: it holds 2 RuleZeroToNulls: the last, <RuleZeroToNull>TRUE</RuleZeroToNull>, is "
+               "read"}},
+    };
+    for (const auto& c : cases) {
+        Settings().Reset();
+        Load("<FieldsAndBaseValidation><F><Code>A</Code><Datatype>DECIMAL</Datatype>" + c.parts +
+             "</F></FieldsAndBaseValidation>");
+        EXPECT_EQ(Engine().FieldRules()[0]->RuleCount(), c.checks) << c.parts;
+        EXPECT_EQ(Engine().Transformations().size(), c.transformations) << c.parts;
+        EXPECT_EQ(warnings_, c.warnings) << c.parts;
+    }
 }
 
 // What takes no effect is named in a warning, in the log (standard output)
@@ -374,6 +420,51 @@ TEST_F(TapevetConfiguration, ATextThatWouldCheckNothingIsRefused) {
         {check("DATE", "<IsGreaterEqualThan><FieldName/></IsGreaterEqualThan>"),
          error + "/IsGreaterEqualThan (line 2): <FieldName></FieldName> names no field of FieldsAndBaseValidation: "
                  "the rule would compare with nothing in its place"},
+        // A field compared with itself, or with one of another type.
+        {check("DATE", "<IsGreaterEqualThan><FieldName>B</FieldName><FieldName>A</FieldName></IsGreaterEqualThan>"),
+         error + "/IsGreaterEqualThan (line 2): <FieldName>A</FieldName> names the field the rule stands in: compared "
+                 "with itself, the rule would flag every filled value"},
+        {check("TEXT", "<IfNoEmptyOneFieldIsSet><FieldName>A</FieldName></IfNoEmptyOneFieldIsSet>"),
+         error + "/IfNoEmptyOneFieldIsSet (line 2): <FieldName>A</FieldName> names the field the rule stands in: "
+                 "compared with itself, the rule would check nothing"},
+        {check("INTEGER", "<IsLessThan><FieldName>B</FieldName></IsLessThan>"),
+         error + "/IsLessThan (line 2): <FieldName>B</FieldName> is a DATE field: an INTEGER value compares with "
+                 "numbers (DECIMAL or INTEGER fields): the rule would flag every row"},
+        {lists + "<FieldsAndBaseValidation><Field><Code>A</Code><Datatype>DATE</Datatype><ValidationWarning>"
+                 "<IsLessThan><FieldName>B</FieldName></IsLessThan></ValidationWarning></Field>"
+                 "<Field><Code>B</Code><ListCode>lstType</ListCode><Datatype>LIST</Datatype></Field>"
+                 "</FieldsAndBaseValidation>",
+         at + "/ValidationWarning/IsLessThan (line 2): <FieldName>B</FieldName> is a LIST field: a DATE value compares "
+              "with dates (DATE fields): the rule would flag every row"},
+        // A bound beyond the values of the type, and bounds that leave none.
+        {check("INTEGER", "<MaxInclusive>2147483648</MaxInclusive>"),
+         error + " (line 2): <MaxInclusive>2147483648</MaxInclusive> lies beyond the whole numbers of an INTEGER field "
+                 "(-2147483648 to 2147483647): no value lies above it: the rule would check nothing"},
+        {check("INTEGER", "<MaxExclusive>-3e9</MaxExclusive>"),
+         error + " (line 2): <MaxExclusive>-3e9</MaxExclusive> lies beyond the whole numbers of an INTEGER field "
+                 "(-2147483648 to 2147483647): every value lies above it: the rule would flag every row"},
+        {check("DECIMAL", "<MinInclusive>1e39</MinInclusive>"),
+         error + " (line 2): <MinInclusive>1e39</MinInclusive> lies beyond the numbers of a DECIMAL field (single "
+                 "precision): every value lies below it: the rule would flag every row"},
+        {check("DECIMAL", "<MinInclusive>nan</MinInclusive>"),
+         error + " (line 2): <MinInclusive>nan</MinInclusive> is no number a value compares with: the rule would flag "
+                 "every row"},
+        {check("INTEGER", "<MinExclusive>5</MinExclusive><MaxExclusive>6</MaxExclusive>"),
+         error + " (line 2): <MaxExclusive>6</MaxExclusive> leaves no value that <MinExclusive>5</MinExclusive> "
+                 "passes: the field's bounds would flag every row"},
+        {check("DECIMAL", "<MaxInclusive>5</MaxInclusive><MinExclusive>5</MinExclusive>"),
+         error + " (line 2): <MinExclusive>5</MinExclusive> leaves no value that <MaxInclusive>5</MaxInclusive> "
+                 "passes: the field's bounds would flag every row"},
+        {field("DATE", "<ValidationWarning><MaxInclusive>2020-01-01</MaxInclusive></ValidationWarning>"
+                       "<ValidationError><MinInclusive>2020-01-02</MinInclusive></ValidationError>"),
+         error + " (line 2): <MinInclusive>2020-01-02</MinInclusive> leaves no value that "
+                 "<MaxInclusive>2020-01-01</MaxInclusive> passes: the field's bounds would flag every row"},
+        // A rule of lists on a field without one.
+        {field("INTEGER", "<Transformation><RuleListLastElement>TRUE</RuleListLastElement></Transformation>"),
+         at + "/Transformation (line 2): <RuleListLastElement>TRUE</RuleListLastElement> takes the values of a LIST "
+              "field: on an INTEGER field, which has no list, it would change every value"},
+        {"<General><SampleSize>-0.5</SampleSize></General>" + field("TEXT", ""),
+         "General (line 2): <SampleSize>-0.5</SampleSize> is not above 0: no share of the tape's rows would be read"},
     };
     for (const auto& c : cases) {
         Settings().Reset();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "config/model_vocabulary.h"
 #include "config/value_reading.h"
@@ -98,6 +100,10 @@ std::string DatatypeWord(EDatatype datatype) {
     }
 }
 
+std::string ADatatype(EDatatype datatype) {
+    return (datatype == EDatatype::Integer ? "an " : "a ") + DatatypeWord(datatype);
+}
+
 double ReadNumber(const ConfigElement& element, bool wholeNumber) {
     const std::string text = element.Text();
     std::size_t digits = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
@@ -110,6 +116,47 @@ double ReadNumber(const ConfigElement& element, bool wholeNumber) {
     const std::string slip = wholeNumber ? value_reading::WholeNumberSlip(text) : value_reading::NumberSlip(text);
     if (!slip.empty()) NameText(element, "ReadNumber", __LINE__, slip);
     return AtofLike(text);
+}
+
+namespace {
+
+// Refuses a bound beyond the values of its field's type: `above` when it
+// lies above them all.
+[[noreturn]] void RefuseBeyond(const ConfigElement& element, bool isMinimum, bool above, const std::string& values) {
+    const bool flagsEvery = isMinimum == above;
+    RefuseText(element, "lies beyond " + values + ": " +
+                            (flagsEvery ? std::string(above ? "every value lies below it" : "every value lies above it") +
+                                              ": the rule would flag every row"
+                                        : std::string(above ? "no value lies above it" : "no value lies below it") +
+                                              ": the rule would check nothing"));
+}
+
+}  // namespace
+
+int ReadWholeBound(const ConfigElement& element, bool isMinimum) {
+    const std::string text = element.Text();
+    const std::size_t sign = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    if (sign >= text.size() || !std::isdigit(static_cast<unsigned char>(text[sign])))
+        RefuseText(element, "is not a whole number: the rule would compare with none");
+    const double number = AtofLike(text);
+    const double whole = std::trunc(number);
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+        RefuseBeyond(element, isMinimum, number > 0,
+                     "the whole numbers of an INTEGER field (" + std::to_string(std::numeric_limits<int>::min()) +
+                         " to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+    const int bound = static_cast<int>(whole);
+    // Digits alone (after a sign) are the whole number as written.
+    if (text.find_first_not_of("0123456789", sign) != std::string::npos)
+        NameText(element, "ReadWholeBound", __LINE__, "is not a whole number: it is read as " + std::to_string(bound));
+    return bound;
+}
+
+double ReadDecimalBound(const ConfigElement& element, bool isMinimum) {
+    const double bound = ReadNumber(element);
+    if (std::isnan(bound)) RefuseText(element, "is no number a value compares with: the rule would flag every row");
+    if (std::fabs(bound) > std::numeric_limits<float>::max())
+        RefuseBeyond(element, isMinimum, bound > 0, "the numbers of a DECIMAL field (single precision)");
+    return bound;
 }
 
 int ReadDate(const ConfigElement& element) {

@@ -57,11 +57,24 @@ bool IsRuleSwitchOff(std::string_view text);
 EDatatype ReadDatatype(const ConfigElement& element, std::string_view readAs);
 // The word a data type is written as.
 std::string DatatypeWord(EDatatype datatype);
+// The same after its article: "a DECIMAL", "an INTEGER".
+std::string ADatatype(EDatatype datatype);
 
 // A number (a whole number when `wholeNumber`): the number the text starts
 // with, as C's atof reads it; a text not read whole named, one that does not
 // start with a number (the empty one included) refused.
 double ReadNumber(const ConfigElement& element, bool wholeNumber = false);
+// The bound of an INTEGER field: the number the text starts with, as
+// ReadNumber reads it, cut toward zero (4.8e2 is 480, 2.7 is 2); a text that
+// is not that whole number as written is named with it, one that does not
+// start with a number refused. A number beyond the whole numbers an INTEGER
+// value holds is refused too: the bound would hold for every value or for
+// none. `isMinimum` tells which side the bound is.
+int ReadWholeBound(const ConfigElement& element, bool isMinimum);
+// The bound of a DECIMAL field (ReadNumber); a number beyond those of single
+// precision, in which a DECIMAL value is kept, or no number at all (nan),
+// refused as above.
+double ReadDecimalBound(const ConfigElement& element, bool isMinimum);
 // A year-month-day date as a day number: a date written with more than
 // that, or a month rolled over, named and read as the calendar reads it; a
 // text that is no date refused.

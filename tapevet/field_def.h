@@ -3,6 +3,7 @@
 // fields, its list. Shared by the engine, the field's checks, its result
 // record and its transformation rules.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ public:
     // Whether the field's list knows the text as an item name or alias
     // (false for a field without list).
     bool ListKnows(const std::string& text) const override { return list_ && list_->Contains(text); }
+    // The same for the check of a cell, which notes that the field held the
+    // text (on any thread).
+    bool ListTakes(const std::string& text) const;
+    // Whether a cell the list took held the text at `slot` of its Texts().
+    bool Held(int slot) const { return held_[static_cast<std::size_t>(slot)].load(std::memory_order_relaxed); }
     // The list's last item name (see ItemList::LastItemName); empty without list.
     std::string GetLastListItemName() const;
     std::string LastListItemName() const override { return GetLastListItemName(); }
@@ -44,6 +50,7 @@ public:
 
 private:
     std::shared_ptr<ItemList> list_;
+    std::unique_ptr<std::atomic<bool>[]> held_;  // per text of the list
     std::map<std::string, int> invalidItems_;
     std::string code_;
     std::string name_;

@@ -3,9 +3,12 @@
 // its checks added in the order written.
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "config/model_vocabulary.h"
+#include "config/value_reading.h"
 #include "tapevet/configuration_shape.h"
 #include "tapevet/configuration_texts.h"
 #include "tapevet/documentation_writer.h"
@@ -26,19 +29,112 @@ void CheckItem(const ConfigElement& item, const ItemList& list, std::string_view
     RefuseText(item, why);
 }
 
+}  // namespace
+
+// A FieldName of a comparison, with the field whose rule it stands in.
+struct TapeEngine::FieldReference {
+    ConfigElement name;
+    EDatatype ownType;
+    FindingKind kind;
+};
+
+namespace {
+
+bool ComparesOrder(FindingKind kind) {
+    return kind == finding::GreaterThan || kind == finding::GreaterEqualThan || kind == finding::LessThan ||
+           kind == finding::LessEqualThan;
+}
+
+bool HoldsNumbers(EDatatype type) { return type == EDatatype::Decimal || type == EDatatype::Integer; }
+
+// What a comparison of a field with itself would do.
+std::string AgainstItself(FindingKind kind) {
+    switch (kind) {
+        case finding::GreaterThan:
+        case finding::LessThan:
+        case finding::IfNoEmptyOneFieldIsSet: return "compared with itself, the rule would check nothing";
+        case finding::IfEmptyOneFieldIsSet: return "compared with itself, the rule would flag every empty value";
+        default: return "compared with itself, the rule would flag every filled value";
+    }
+}
+
+// The values the bounds of a field leave, as a value of its type compares
+// with them; a bound that leaves none is refused. The bounds of INTEGER and
+// DATE fields are whole numbers, and so are their values: an exclusive
+// bound is the inclusive one next to it.
+class BoundsInReading {
+public:
+    explicit BoundsInReading(EDatatype type) : whole_(type != EDatatype::Decimal) {}
+
+    void Take(const ConfigElement& element, bool isMinimum, bool isInclusive, double bound) {
+        Side& side = isMinimum ? low_ : high_;
+        bool open = !isInclusive;
+        if (whole_ && open) {
+            bound += isMinimum ? 1 : -1;
+            open = false;
+        }
+        const bool tighter = !side.element ||
+                             (isMinimum ? bound > side.bound || (bound == side.bound && open)
+                                        : bound < side.bound || (bound == side.bound && open));
+        if (tighter) side = {bound, open, element};
+        if (!low_.element || !high_.element) return;
+        const bool none = low_.bound > high_.bound || (low_.bound == high_.bound && (low_.open || high_.open));
+        if (!none) return;
+        const Side& other = isMinimum ? high_ : low_;
+        RefuseText(element, "leaves no value that " + value_reading::Element(other.element.Tag(), other.element.Text()) +
+                                " passes: the field's bounds would flag every row");
+    }
+
+private:
+    struct Side {
+        double bound = 0;
+        bool open = false;
+        ConfigElement element;
+    };
+    bool whole_;
+    Side low_;
+    Side high_;
+};
+
 // What a field's checks need to know of it while they are read.
 struct FieldInReading {
     FieldRule& rule;
+    std::string code;
     EDatatype datatype;
     const ItemList* list;  // null but for a LIST field
     // Each check added joins them with its element.
     FieldElements& elements;
+    BoundsInReading bounds;
+    // How many switches of each tag and severity are still to come: a check
+    // switched more than once is read once, by its last switch.
+    std::map<std::pair<Severity, std::string>, int> switchesToCome;
 };
+
+bool IsSwitchTag(const std::string& tag) { return tag == "IsMandatory" || tag == "IsUnique"; }
+
+// Names each check the field switches more than once, per severity: the
+// last switch is read.
+void CountSwitches(const ConfigElement& field, FieldInReading& reading) {
+    std::map<std::pair<Severity, std::string>, std::pair<ConfigElement, ConfigElement>> last;  // section, switch
+    for (const ConfigElement& child : field.Children()) {
+        const std::string section = child.Tag();
+        if (section != "ValidationError" && section != "ValidationWarning") continue;
+        const Severity severity = section == "ValidationError" ? Severity::Error : Severity::Warning;
+        for (const ConfigElement& element : child.Children()) {
+            if (!IsSwitchTag(element.Tag())) continue;
+            const auto key = std::make_pair(severity, element.Tag());
+            ++reading.switchesToCome[key];
+            last[key] = {child, element};
+        }
+    }
+    for (const auto& [key, count] : reading.switchesToCome)
+        if (count > 1) last[key].first.NameLastRead(key.second + "s", count, last[key].second);
+}
 
 // The rules of one ValidationError or ValidationWarning element, in the
 // order written.
-void ReadChecks(const ConfigElement& section, Severity severity, const FieldInReading& field,
-                std::vector<ConfigElement>& references) {
+void ReadChecks(const ConfigElement& section, Severity severity, FieldInReading& field,
+                std::vector<TapeEngine::FieldReference>& references) {
     const std::string type = DatatypeWord(field.datatype);
     for (const ConfigElement& element : section.Children()) {
         const std::string tag = element.Tag();
@@ -46,18 +142,22 @@ void ReadChecks(const ConfigElement& section, Severity severity, const FieldInRe
         bool added = false;
         std::string why = "it would check nothing on a " + type + " field";
         if (kind == finding::Mandatory || kind == finding::Unique) {
+            // A check switched again later is read there.
+            if (--field.switchesToCome[{severity, tag}] > 0) continue;
             if (!ReadCheckSwitch(element)) continue;
             added = kind == finding::Mandatory ? field.rule.AddMandatory(severity) : field.rule.AddUnique(severity);
         } else if (kind == finding::Minimum || kind == finding::Maximum) {
             // Only a value of a number or date type has a bound; the bound of
             // a date field is a date.
-            if (field.datatype == EDatatype::Decimal || field.datatype == EDatatype::Integer ||
-                field.datatype == EDatatype::Date) {
-                const double bound = field.datatype == EDatatype::Date
-                                         ? static_cast<double>(ReadDate(element))
-                                         : ReadNumber(element, field.datatype == EDatatype::Integer);
-                added = field.rule.AddBound(severity, kind == finding::Minimum,
-                                            tag == "MinInclusive" || tag == "MaxInclusive", bound);
+            const bool isMinimum = kind == finding::Minimum;
+            const bool isInclusive = tag == "MinInclusive" || tag == "MaxInclusive";
+            std::optional<double> bound;
+            if (field.datatype == EDatatype::Date) bound = ReadDate(element);
+            if (field.datatype == EDatatype::Integer) bound = ReadWholeBound(element, isMinimum);
+            if (field.datatype == EDatatype::Decimal) bound = ReadDecimalBound(element, isMinimum);
+            if (bound) {
+                added = field.rule.AddBound(severity, isMinimum, isInclusive, *bound);
+                field.bounds.Take(element, isMinimum, isInclusive, *bound);
             }
         } else if (kind == finding::IsIn) {
             const std::vector<ConfigElement> items = element.Children("ItemName");
@@ -73,7 +173,9 @@ void ReadChecks(const ConfigElement& section, Severity severity, const FieldInRe
             if (fieldNames.empty()) RefuseElement(element, "it names no FieldName: it would flag every row");
             std::vector<std::string> codes;
             for (const ConfigElement& name : fieldNames) {
-                references.push_back(name);
+                if (name.Text() == field.code)
+                    RefuseText(name, "names the field the rule stands in: " + AgainstItself(kind));
+                references.push_back({name, field.datatype, kind});
                 codes.push_back(name.Text());
             }
             // The items select the list values the rule compares.
@@ -104,6 +206,20 @@ void ReadChecks(const ConfigElement& section, Severity severity, const FieldInRe
     }
 }
 
+// Refuses an order comparison with a field whose values the rule's own
+// cannot be compared with: it would flag every row where both are filled.
+void CheckComparedType(const TapeEngine::FieldReference& reference, EDatatype other) {
+    if (!ComparesOrder(reference.kind)) return;
+    const bool fits = reference.ownType == EDatatype::Date ? other == EDatatype::Date
+                                                           : HoldsNumbers(reference.ownType) && HoldsNumbers(other);
+    if (fits) return;
+    RefuseText(reference.name, "is " + ADatatype(other) + " field: " + ADatatype(reference.ownType) +
+                                   " value compares with " +
+                                   (reference.ownType == EDatatype::Date ? "dates (DATE fields)"
+                                                                         : "numbers (DECIMAL or INTEGER fields)") +
+                                   ": the rule would flag every row");
+}
+
 }  // namespace
 
 TapeEngine::TapeEngine(const ConfigElement& section, const ListRegistry& lists) : TapeEngine() {
@@ -111,16 +227,18 @@ TapeEngine::TapeEngine(const ConfigElement& section, const ListRegistry& lists) 
 }
 
 void TapeEngine::ReadFieldDefinitions(const ConfigElement& section, const ListRegistry& lists) {
-    std::vector<ConfigElement> references;
+    std::vector<FieldReference> references;
     for (const ConfigElement& field : section.Children())
         ReadField(field, lists, configOrder_.empty() ? std::string() : configOrder_.back(), references);
     // A comparison may name a field defined after its own.
-    for (const ConfigElement& reference : references)
-        CheckFieldReference(reference, configOrder_, "the rule would compare with nothing in its place");
+    for (const FieldReference& reference : references) {
+        CheckFieldReference(reference.name, configOrder_, "the rule would compare with nothing in its place");
+        CheckComparedType(reference, FindResult(reference.name.Text())->Field()->Datatype());
+    }
 }
 
 void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists, const std::string& previous,
-                           std::vector<ConfigElement>& references) {
+                           std::vector<FieldReference>& references) {
     DocumentationWriter::WriteLine("<li>");
     const ConfigElement codeElement = field.Child("Code");
     const std::string code = codeElement.Text();
@@ -165,19 +283,38 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
 
     if (const ConfigElement transformation = field.Child("Transformation")) {
         DocumentationWriter::WriteLine("<b><i>Transformations</b></i>: ");
-        for (const ConfigElement& element : transformation.Children()) {
+        const std::vector<ConfigElement> elements = transformation.Children();
+        // A rule switched more than once is read once, by its last switch.
+        std::map<std::string, int> toCome;
+        std::map<std::string, ConfigElement> last;
+        for (const ConfigElement& element : elements) {
+            if (!TransformationRuleFactory::IsRegistered(element.Tag())) continue;
+            ++toCome[element.Tag()];
+            last[element.Tag()] = element;
+        }
+        for (const auto& [name, count] : toCome)
+            if (count > 1) transformation.NameLastRead(name + "s", count, last[name]);
+        for (const ConfigElement& element : elements) {
             const std::string name = element.Tag();
             if (!TransformationRuleFactory::IsRegistered(name)) {
                 // Switched on, the rule was meant to change the values: the
                 // run cannot go on without it.
                 if (!IsRuleSwitchOff(element.Text()))
-                    throw TransformRuleException(name, "field " + code, element.Line());
+                    throw TransformRuleException(name, "field " + code, element.Line(),
+                                                 model_vocabulary::SameButCase(name, TransformationRuleFactory::Keys())
+                                                     .value_or(""));
                 element.Note(ConfigFindings::Kind::kName, "TapeEngine::ReadField", __LINE__,
                              transformation.Place() + ": element " + name +
                                  " is no transformation rule: switched off, it is ignored");
                 continue;
             }
+            if (--toCome[name] > 0) continue;
             if (!ReadRuleSwitch(element)) continue;
+            // The list rules take a value the field's list does not know: a
+            // field without a list knows none.
+            if (TransformationRuleFactory::ReadsList(name) && !list)
+                RefuseText(element, "takes the values of a LIST field: on " + ADatatype(datatype) +
+                                        " field, which has no list, it would change every value");
             DocumentationWriter::WriteLine(name + " ");
             const TransformationRule& added = AddTransformation(TransformationRuleFactory::Make(name, code));
             elements.transformations.push_back({element, &added});
@@ -187,7 +324,8 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
 
     // The checks run in the order written, the errors' and the warnings'
     // taking turns as their elements do.
-    const FieldInReading reading{*rule, datatype, list.get(), elements};
+    FieldInReading reading{*rule, code, datatype, list.get(), elements, BoundsInReading(datatype), {}};
+    CountSwitches(field, reading);
     for (const ConfigElement& child : field.Children()) {
         if (child.Tag() == "ValidationError") ReadChecks(child, Severity::Error, reading, references);
         if (child.Tag() == "ValidationWarning") ReadChecks(child, Severity::Warning, reading, references);

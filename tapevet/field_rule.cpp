@@ -47,7 +47,7 @@ bool FieldRule::AddUnique(Severity severity) {
 
 bool FieldRule::AddIsIn(std::set<std::string> items, Severity severity) {
     if (datatype_ != EDatatype::List) return false;
-    listRules_.push_back(std::make_unique<IsIn>(std::move(items), severity));
+    listRules_.push_back(std::make_unique<IsIn>(items, field_->List(), severity));
     return true;
 }
 
@@ -99,8 +99,8 @@ bool FieldRule::AddComparison(Severity severity, std::vector<std::string> fieldC
             return true;
         case EDatatype::List:
             if (IsOrderKind(kind) || kind == finding::IfEmptyOneFieldIsSet || items.empty()) return false;
-            listRules_.push_back(std::make_unique<IsValidComparisonList>(std::move(fieldCodes), std::move(items), kind,
-                                                                         allowedItems, severity));
+            listRules_.push_back(std::make_unique<IsValidComparisonList>(std::move(fieldCodes), std::move(items),
+                                                                         field_->List(), kind, allowedItems, severity));
             return true;
         case EDatatype::Boolean:
             if (IsOrderKind(kind)) return false;
@@ -187,7 +187,7 @@ int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& se
             return static_cast<int>(cell.size());
         case EDatatype::List:
             if (!RunRules(listRules_, cell, kind, severity, row, deferral)) return 4;
-            if (empty || field_->ListKnows(cell)) {
+            if (empty || field_->ListTakes(cell)) {
                 severity = Severity::None;
             } else {
                 FormatError(kind, severity);

@@ -157,6 +157,13 @@ TEST(TapevetFieldRule, ListCellsMustBeNamesOrAliases) {
     const Outcome notIn = Check(rule, "N");  // a list item, but not among IsIn's items
     EXPECT_EQ(notIn.kind, finding::IsIn);
     EXPECT_EQ(notIn.severity, W);
+    // An alias is its item's, in a cell and in IsIn alike.
+    EXPECT_EQ(Check(rule, "Yes").severity, N);
+    FieldRule byAlias(field);
+    byAlias.AddIsIn({"Yes"}, W);
+    EXPECT_EQ(Check(byAlias, "Y").severity, N);
+    EXPECT_EQ(Check(byAlias, "Yes").severity, N);
+    EXPECT_EQ(Check(byAlias, "N").kind, finding::IsIn);
 
     FieldRule plain(field);
     EXPECT_EQ(Check(plain, "Yes").severity, N);  // alias

@@ -1,5 +1,6 @@
 #include "tapevet/item_list.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/list_reading.h"
@@ -15,6 +16,11 @@ const std::string& ItemList::GetName(int position) const {
 int ItemList::IndexOf(const std::string& text) const {
     const auto it = itemIndex_.find(text);
     return it == itemIndex_.end() ? -1 : it->second;
+}
+
+int ItemList::TextSlot(const std::string& text) const {
+    const auto it = textSlots_.find(text);
+    return it == textSlots_.end() ? -1 : it->second;
 }
 
 std::shared_ptr<ItemList> ItemList::FromDefinition(const ListDefinition& definition) {
@@ -35,12 +41,36 @@ std::shared_ptr<ItemList> ItemList::FromDefinition(const ListDefinition& definit
             list->values_.push_back(*item.value);
         }
     }
+    for (const auto& [text, unused] : list->itemIndex_) list->texts_.push_back(text);
+    std::sort(list->texts_.begin(), list->texts_.end());
+    for (std::size_t slot = 0; slot < list->texts_.size(); ++slot)
+        list->textSlots_.emplace(list->texts_[slot], static_cast<int>(slot));
     return list;
 }
 
+namespace {
+
+// The list as the list reader takes it; what it refuses, it refuses in
+// lumorun's words, which begin with the category of lumorun's log ("CONFIG,"):
+// refused here as every other text of the configuration, with its line.
+ListDefinition ReadListRefused(const ConfigElement& element) {
+    try {
+        return ReadList(element);
+    } catch (const std::runtime_error& e) {
+        std::string_view text = e.what();
+        if (!text.starts_with("CONFIG,")) throw;
+        text.remove_prefix(std::string_view("CONFIG,").size());
+        const std::string place = element.Place() + ": ";
+        if (text.starts_with(place)) RefuseElement(element, std::string(text.substr(place.size())));
+        throw ConfigurationRefused(std::string(text));
+    }
+}
+
+}  // namespace
+
 void ReadItemLists(const ConfigElement& lists, ListRegistry& registry) {
     for (const ConfigElement& element : lists.Children("List")) {
-        const ListDefinition definition = ReadList(element);
+        const ListDefinition definition = ReadListRefused(element);
         if (!definition.externalAfter.empty())
             RefuseElement(element, "its items lie in a file (ExternalSource), which Tapevet does not read: every value "
                                    "of the file would be found unknown; give the items in the list");

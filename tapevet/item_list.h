@@ -24,6 +24,10 @@ public:
     const std::string& LastItemName() const { return GetName(static_cast<int>(ids_.size())); }
 
     const std::vector<std::string>& Names() const { return names_; }
+    // Every item name and alias, each once, in text order.
+    const std::vector<std::string>& Texts() const { return texts_; }
+    // The place of an item name or alias among Texts(); -1 when unknown.
+    int TextSlot(const std::string& text) const;
     const std::vector<std::string>& Values() const { return values_; }
     const std::vector<int>& Ids() const { return ids_; }
     bool HasValues() const { return hasValues_; }
@@ -36,6 +40,8 @@ public:
 private:
     std::string code_;
     std::unordered_map<std::string, int> itemIndex_;
+    std::vector<std::string> texts_;
+    std::unordered_map<std::string, int> textSlots_;
     std::vector<std::string> names_{std::string()};
     std::vector<std::string> values_{std::string()};
     std::vector<int> ids_;

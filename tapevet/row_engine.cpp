@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/csv_quotes.h"
 #include "tapevet/control_characters.h"
 #include "tapevet/tape_engine.h"
 #include "tapevet/tape_values.h"
@@ -11,22 +12,32 @@
 
 namespace {
 
-// Calls each(cell) for every field of a line's text as the split cuts it;
-// returns their number.
-template <class Each>
+// Calls each(cell) for every field of a line's text as the split cuts it
+// (with kValues, the cell as its value, a doubled quote one quote; otherwise
+// as it stands between its quotes); returns their number.
+template <bool kValues, class Each>
 int ForEachField(std::string_view text, Each&& each) {
     int count = 0;
     std::size_t i = 0;
     const std::size_t size = text.size();
+    std::string value;
+    const auto quoted = [&](std::string_view inner) {
+        if constexpr (kValues) {
+            csv::AssignUnquoted(inner, value);
+            each(std::string_view(value));
+        } else {
+            each(inner);
+        }
+    };
     for (;;) {
         ++count;
         if (i < size && text[i] == '"') {
-            const std::size_t close = text.find('"', i + 1);
+            const std::size_t close = csv::ClosingQuote(text, i + 1);
             if (close == std::string_view::npos) {
-                each(text.substr(i + 1));
+                quoted(text.substr(i + 1));
                 return count;
             }
-            each(text.substr(i + 1, close - i - 1));
+            quoted(text.substr(i + 1, close - i - 1));
             // Whatever follows the closing quote separates.
             if (close + 1 >= size) return count;
             i = close + 2;
@@ -56,12 +67,12 @@ void NameByteOrderMark(const TapeLine& line, std::int32_t row, RowBatch& batch) 
 }  // namespace
 
 int TapeEngine::CountFields(std::string_view text) {
-    return ForEachField(text, [](std::string_view) {});
+    return ForEachField<false>(text, [](std::string_view) {});
 }
 
 bool TapeEngine::IsHeaderLine(const TapeLine& line) const {
     int named = 0;
-    const int cells = ForEachField(line.text, [&](std::string_view cell) {
+    const int cells = ForEachField<true>(line.text, [&](std::string_view cell) {
         if (fieldNames_.count(std::string(cell))) ++named;
     });
     return 2 * named > cells;
@@ -168,7 +179,7 @@ bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& sta
     if (row == 1 && IsHeaderLine(line)) {
         std::string cells;
         int shown = 0;
-        const int count = ForEachField(line.text, [&](std::string_view cell) {
+        const int count = ForEachField<true>(line.text, [&](std::string_view cell) {
             if (++shown > 3) return;
             cells += (shown > 1 ? ", " : "");
             cells += cell;
@@ -270,16 +281,17 @@ bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
         std::string& cell = values.At(headerOrder_[static_cast<size_t>(b)]);
         bool endOfLine = false;
         if (i < size && text[i] == '"') {
-            const size_t close = text.find('"', i + 1);
+            // Two quotes in a row are one quote of the text.
+            const size_t close = csv::ClosingQuote(text, i + 1);
             if (close != std::string_view::npos) {
-                cell.assign(text.substr(i + 1, close - i - 1));
+                csv::AssignUnquoted(text.substr(i + 1, close - i - 1), cell);
                 // Whatever follows the closing quote is taken as the separator.
                 endOfLine = close + 1 >= length;
                 i = close + 2;
             } else {
                 // The rest of the line without its last character.
                 const size_t end = length - 1;
-                if (i + 1 < end) cell.assign(text.substr(i + 1, end - i - 1));
+                if (i + 1 < end) csv::AssignUnquoted(text.substr(i + 1, end - i - 1), cell);
                 endOfLine = true;
             }
         } else {
@@ -364,12 +376,10 @@ void TapeEngine::BuildLine(const RowValues& row, std::string& out) const {
             // lumorun reads a flag by its first character and takes "T" for
             // false: the tape it is given says true as the check read it.
             out += '1';
-        } else if (value.find(',') != std::string::npos) {
-            out += '"';
-            out += value;
-            out += '"';
         } else {
-            out += value;
+            // A value with a comma, or one that starts with a quote, enclosed
+            // in quotes, its own quotes doubled: read again, it is the same.
+            csv::AppendField(value, out);
         }
         if (i + 1 < n) out += ',';
     }

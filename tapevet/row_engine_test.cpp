@@ -62,6 +62,12 @@ TEST_F(TapevetRowEngine, SplitsLinesIntoCells) {
         {"a,-9999", false, {"a", "", ""}},        // the last line of a file without line feed
         {"", true, {"", "", ""}},                 // an empty line is a row of empty cells
         {"a\r,b", true, {"a\r", "b", ""}},        // a carriage return inside the line stays
+        // Two quotes in a row inside a quoted field are one quote of it.
+        {"\"BANK \"\"A\"\"\",x,y", true, {"BANK \"A\"", "x", "y"}},
+        {"\"\"\"q\"\", r\",x,y", true, {"\"q\", r", "x", "y"}},
+        {"\"\",x,y", true, {"", "x", "y"}},
+        {"x,\"open \"\"q\"\",y", true, {"x", "open \"q\",y", ""}},  // ... in a field no quote closes too
+        {"12\" pipe,x,y", true, {"12\" pipe", "x", "y"}},  // a quote in a field that does not start with one
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(engine->NormaliseRow(TapeLine{c.text, c.lineEnd}, 1)) << c.text;
@@ -75,6 +81,15 @@ TEST_F(TapevetRowEngine, HeaderOrderAndNormalisedLine) {
     const std::string* line = engine->NormaliseRow(TapeLine{"c1,\"a,1\",ignored", true}, 1);
     ASSERT_TRUE(line);
     EXPECT_EQ(*line, "\"a,1\",,c1");
+    // A value with a comma or a quote first is enclosed, its quotes doubled,
+    // so that it reads back the same; a quote elsewhere stays as it is.
+    for (const auto& [text, normalised] : std::vector<std::pair<std::string, std::string>>{
+             {"\"q \"\"x\"\", y\",\"\"\"p\"\"\"", "\"\"\"p\"\"\",,\"q \"\"x\"\", y\""},
+             {"\"BANK \"\"A\"\"\",12\" pipe", "12\" pipe,,BANK \"A\""}}) {
+        line = engine->NormaliseRow(TapeLine{text, true}, 1);
+        ASSERT_TRUE(line) << text;
+        EXPECT_EQ(*line, normalised) << text;
+    }
     EXPECT_EQ(engine->NormaliseRow(TapeLine{"", false}, 2), nullptr);  // a line without text
     EXPECT_EQ(engine->NoFieldResult().Count(Severity::Error, finding::FieldCount), 1);
     EXPECT_EQ(engine->NoFieldResult().Rows(Severity::Error, finding::FieldCount), (std::vector<std::int32_t>{2}));
@@ -203,6 +218,8 @@ TEST(TapevetFieldCount, CountsTheFieldsTheSplitCuts) {
         {"\"x\"y,z", 3},         // y separates: x, an empty field, z
         {"a,\"open,b", 2},       // no closing quote: the rest of the line
         {"88,400,70121.83", 3},  // a thousands separator is a field more
+        {"\"BANK \"\"A\"\"\",x", 2},  // a doubled quote is a quote of the field
+        {"\"a\"\",\"\"b\",c", 2},   // ... whatever stands between
     };
     for (const auto& c : cases) EXPECT_EQ(TapeEngine::CountFields(c.text), c.fields) << c.text;
 }

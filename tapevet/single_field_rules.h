@@ -2,12 +2,14 @@
 // Rules that look at one cell only: mandatory, unique, bounds and item membership.
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "tapevet/field_functors.h"
+#include "tapevet/item_list.h"
 
 namespace detail {
 
@@ -93,15 +95,28 @@ using IsDateGreaterOrEqual = detail::BoundRule<FunctorDate, int, std::greater_eq
 using IsDateSmaller = detail::BoundRule<FunctorDate, int, std::less<int>, finding::Maximum>;
 using IsDateSmallerOrEqual = detail::BoundRule<FunctorDate, int, std::less_equal<int>, finding::Maximum>;
 
-// A list cell that must be one of the rule's own item names (exact match).
+// A list cell that must be of one of the rule's items. An item is named by
+// its name or an alias, and a cell written as any of them is that item: an
+// alias belongs to its item. A text the list does not know names itself.
 class IsIn : public detail::SeverityRule<FunctorList> {
 public:
-    IsIn(std::set<std::string> items, Severity severity) : SeverityRule(severity), items_(std::move(items)) {}
+    IsIn(const std::set<std::string>& items, std::shared_ptr<const ItemList> list, Severity severity)
+        : SeverityRule(severity), list_(std::move(list)) {
+        for (const std::string& item : items) {
+            const int index = list_ ? list_->IndexOf(item) : -1;
+            if (index >= 0) items_.insert(index);
+            else texts_.insert(item);
+        }
+    }
     bool Check(const std::string& value, FindingKind& kind, Severity& severity, const RowValues&) override {
-        if (kind == finding::Empty || items_.count(value) != 0) return true;
+        if (kind == finding::Empty) return true;
+        const int index = list_ ? list_->IndexOf(value) : -1;
+        if (index >= 0 ? items_.count(index) != 0 : texts_.count(value) != 0) return true;
         return Fail(finding::IsIn, kind, severity);
     }
 
 private:
-    std::set<std::string> items_;
+    std::shared_ptr<const ItemList> list_;
+    std::set<int> items_;
+    std::set<std::string> texts_;
 };

@@ -52,6 +52,9 @@ public:
     // An engine without fields (for building one field by field).
     TapeEngine();
 
+    // A FieldName of a comparison, checked once every field is defined
+    // (tapevet/field_reading.cpp).
+    struct FieldReference;
     // Defines a field, with its checks and transformation rules, for each
     // child element of the section (tapevet/field_reading.cpp).
     void ReadFieldDefinitions(const ConfigElement& section, const ListRegistry& lists);
@@ -108,8 +111,8 @@ public:
     // its cells are codes or names of fields (after Prepare).
     bool IsHeaderLine(const TapeLine& line) const;
     // The number of fields of a line's text as the split cuts it: the commas
-    // between a field's quotes are its own, and the character after a
-    // closing quote separates.
+    // between a field's quotes are its own (two quotes in a row between them
+    // are a quote of it), and the character after a closing quote separates.
     static int CountFields(std::string_view text);
     // How many numbers of the auto-number sequence each row with text takes;
     // -1 when that depends on the values (the rows must then be transformed
@@ -158,7 +161,7 @@ private:
     // the FieldName elements of its comparisons join `references`, checked
     // once every field is defined.
     void ReadField(const ConfigElement& field, const ListRegistry& lists, const std::string& previous,
-                   std::vector<ConfigElement>& references);
+                   std::vector<FieldReference>& references);
     bool Split(const TapeLine& line, RowState& state) const;
     void Transform(std::int32_t row, RowState& state, RowBatch& batch);
     void BuildLine(const RowValues& row, std::string& out) const;

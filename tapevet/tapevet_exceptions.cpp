@@ -16,6 +16,8 @@ WrongFormatException::WrongFormatException(const std::string& dataPath)
 TransformRuleException::TransformRuleException(const std::string& ruleOrPattern)
     : TapevetException("TransformRuleException", "With TransformationRule", ruleOrPattern) {}
 
-TransformRuleException::TransformRuleException(const std::string& rule, const std::string& field, int line)
+TransformRuleException::TransformRuleException(const std::string& rule, const std::string& field, int line,
+                                               const std::string& sameButCase)
     : TransformRuleException(rule + " is no transformation rule (" + field +
-                             (line > 0 ? ", line " + std::to_string(line) : "") + ")") {}
+                             (line > 0 ? ", line " + std::to_string(line) : "") + ")" +
+                             (sameButCase.empty() ? "" : " (" + sameButCase + " differs only in letter case)")) {}

@@ -39,6 +39,9 @@ public:
     explicit TransformRuleException(const std::string& ruleOrPattern);
     // A rule the configuration switches on that does not exist, with where it
     // stands: "<rule> is no transformation rule (<field>, line <n>)"; the line
-    // is left out when it is 0 (unknown).
-    TransformRuleException(const std::string& rule, const std::string& field, int line);
+    // is left out when it is 0 (unknown). `sameButCase`, when not empty, is
+    // the rule the name spells in another letter case: " (<it> differs only
+    // in letter case)" follows.
+    TransformRuleException(const std::string& rule, const std::string& field, int line,
+                           const std::string& sameButCase = {});
 };

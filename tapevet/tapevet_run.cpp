@@ -32,6 +32,7 @@
 #include "tapevet/configuration.h"
 #include "tapevet/data_pass.h"
 #include "tapevet/documentation_writer.h"
+#include "tapevet/invalid_item_case.h"
 #include "tapevet/result_document.h"
 #include "tapevet/run_log.h"
 #include "tapevet/run_settings.h"
@@ -98,6 +99,7 @@ std::string RunStages(const Paths& paths, lumo::files::RunFiles& files) {
         std::uint32_t rows = 0;
         std::uint64_t sizeBytes = 0;
         RunDataPass(paths.data, paths.normalised, paths.header, rows, sizeBytes, files);
+        if (settings.engine) NameItemsInAnotherCase(*settings.engine);
         WriteResultDocument(rows, sizeBytes, paths.result, files);
         files.CloseAll();
         return "OK";

@@ -121,6 +121,10 @@ bool TransformationRuleFactory::IsRegistered(const std::string& name) {
     return false;
 }
 
+bool TransformationRuleFactory::ReadsList(const std::string& name) {
+    return name == "RuleListND" || name == "RuleListLastElement";
+}
+
 std::vector<std::string> TransformationRuleFactory::Keys() {
     std::vector<std::string> keys;
     for (const auto& entry : GetRegistry()) keys.push_back(entry.first);

@@ -19,6 +19,9 @@ public:
     static bool IsRegistered(const std::string& name);
     // The keys in registration order.
     static std::vector<std::string> Keys();
+    // Whether the rule `name` changes a value by the field's list (RuleListND,
+    // RuleListLastElement): on a field without a list it changes every one.
+    static bool ReadsList(const std::string& name);
     // Opens the documentation section of the rule definitions and documents
     // every registered rule, made with its key as field code. Building the
     // registry does this once; a second call documents the rules again.

@@ -127,8 +127,9 @@ TEST_F(PartellRecords, AQuotedFieldWithLineEndsKeepsItsRecordWholeInOnePart) {
          Tape({AddressOnTwoLines("L1", "B1", "\r\n"), after}, "\r\n"),
          {"1," + AddressOnTwoLines("L1", "B1", "\r\n") + "\n2," + after + "\n"},
          ""},
-        {"in the header",
-         "\"loan\nid\",b,c\n" + Joined({"L1,x", "L2,y"}, "\n"),
+        // A header is one line: its quotes close on it.
+        {"in the header, closed on its line",
+         "\"loan, id\",b,c\n" + Joined({"L1,x", "L2,y"}, "\n"),
          {"1,L1,x\n2,L2,y\n"},
          ""},
     });
@@ -180,6 +181,22 @@ TEST_F(PartellRecords, AnInputThatCannotBeSplitIsRefusedNamingTheLine) {
          "line 3 of 'tape.csv': unpaired double quote in field 5 (the field it opens would run to the end of the "
          "file)\n"},
         {"an empty input", "", {}, "'tape.csv' is empty: there is no line to split\n"},
+        // A stray quote of the header that the inch mark of line 5 would
+        // close: lines 2 to 5 would be the header's, and loans L1 to L4 in
+        // no part.
+        {"a quote of the header that a later line closes",
+         Joined({"id,part,date,balance,\"address,borrower,x", "L1,1,2020-01-05,100.00,1 High Street,B1,x",
+                 "L2,1,2020-01-05,100.00,2 Low Road,B2,x", "L3,1,2020-01-05,100.00,3 Mill Lane,B3,x",
+                 "L4,1,2020-01-05,100.00,12\",B4,x", "L5,1,2020-01-05,100.00,5 Dale View,B5,x"},
+                "\n"),
+         {},
+         "line 1 of 'tape.csv': unpaired double quote in field 5 of the header (the field it opens would end in line 5: "
+         "a header is one line)\n"},
+        {"a quote of the header that no line closes",
+         Joined({"id,part,date,balance,\"address,borrower,x", "L1,1,2020-01-05,100.00,1 High Street,B1,x"}, "\n"),
+         {},
+         "line 1 of 'tape.csv': unpaired double quote in field 5 (the field it opens would run to the end of the "
+         "file)\n"},
     });
 }
 

@@ -187,7 +187,7 @@ TEST_F(TapevetCli, SampleSizeLimitsTheRowsRead) {
     WriteFile(dir / "tape.csv", "1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"0.5", "1,1\n2,2\n3,3\n4,4\n"},  // 3.5 rounds away from zero to 4
-        {"0", "1,1\n"},                    // the limit is tested after a row
+        {"0.05", "1,1\n"},                 // 0.35 rounds to 0: the limit is tested after a row
     };
     for (const auto& [fraction, normalised] : cases) {
         std::string config = kConfig;
@@ -196,6 +196,20 @@ TEST_F(TapevetCli, SampleSizeLimitsTheRowsRead) {
         const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
         EXPECT_EQ(Read("tapeNorm.csv"), normalised) << fraction;
     }
+    // A share of no row would still read the first, and say nothing of it:
+    // refused before the tape is read.
+    fs::remove(dir / "tapeNorm.csv");
+    fs::remove(dir / "result.xml");
+    std::string config = kConfig;
+    config.replace(config.find("<SampleSize>1<"), 14, "<SampleSize>0<");
+    WriteFile(dir / "config.xml", config);
+    Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_NE(Read("log.csv").find("<SampleSize>0</SampleSize> is not above 0: no share of the tape's rows would be "
+                                   "read\n"),
+              std::string::npos)
+        << Read("log.csv");
+    EXPECT_FALSE(Exists("tapeNorm.csv"));
+    EXPECT_FALSE(Exists("result.xml"));
 }
 
 // A folder at the log path is refused before anything is written, and kept.

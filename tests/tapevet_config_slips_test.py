@@ -209,6 +209,72 @@ def slips(names):
                 return
         raise KeyError(old)
 
+    def add(parent, xml):
+        element = ET.fromstring(xml)
+        parent.append(element)
+        return element
+
+    def section(r, tag):
+        found = r.find(tag)
+        return found if found is not None else add(r, f"<{tag}/>")
+
+    def add_rule(r, tag, code, fields, parameters):
+        """A business rule of `code` over `fields`, with `parameters` as
+        (Code, Datatype, Value), in the section `tag`."""
+        refs = "".join(f"<FieldRef>{f}</FieldRef>" for f in fields)
+        values = "".join(f"<Parameter><Code>{c}</Code><Datatype>{d}</Datatype><Value>{v}</Value></Parameter>"
+                         for c, d, v in parameters)
+        add(section(r, tag), f"<Rule><Code>{code}</Code><Fields>{refs}</Fields>"
+                             f"<ValueParameters>{values}</ValueParameters></Rule>")
+
+    def fields_missing_parameter(r):
+        for element in business(r):
+            if (element.findtext("Code") or "").strip() == "BRFieldsMissing":
+                return element.find("ValueParameters")
+        raise KeyError("BRFieldsMissing")
+
+    def transformation(r, code):
+        element = field(r, code).find("Transformation")
+        return element if element is not None else add(field(r, code), "<Transformation/>")
+
+    def mortgage_list(r):
+        for lst in r.find("Lists"):
+            if lst.findtext("Code").strip() == "lstMortgageType":
+                return lst
+        raise KeyError("lstMortgageType")
+
+    def mortgage_item(r, name):
+        for item in mortgage_list(r).iter("Item"):
+            if item.findtext("Name").strip() == name:
+                return item
+        raise KeyError(name)
+
+    def with_alias(r):
+        """The item REPAY with its alias REPAYMENT, as config.xml writes it."""
+        item = mortgage_item(r, "REPAY")
+        if item.find("Aliases") is None:
+            add(item, "<Aliases><AliasName>REPAYMENT</AliasName></Aliases>")
+
+    def is_in(r, items):
+        with_alias(r)
+        names_xml = "".join(f"<ItemName>{i}</ItemName>" for i in items)
+        add(field(r, "loanMortgageType"), f"<ValidationWarning><IsIn>{names_xml}</IsIn></ValidationWarning>")
+
+    def remove(parent, child):
+        parent.remove(child)
+
+    ratio = [names["balance"], names["value"]]
+    rtm = [("CutOffDate", "DATE", "2000-01-01"), ("CutOffDate", "DATE", "2024-06-30"), ("MaxYearRTM", "INTEGER", "20")]
+    term_max = lambda r: rule(r, "loanTermOrig", "ValidationError/MaxInclusive")
+    term_min = lambda r: rule(r, "loanTermOrig", "ValidationError/MinInclusive")
+    balance_comparison = lambda r: rule(r, "loanBalCurr", "ValidationWarning/IsGreaterThan/FieldName")
+    date_rule = lambda r: rule(r, names["date"], "Transformation/RuleDateDefaultNull")
+
+    def own_emptiness_comparison(r):
+        element = rule(r, "propPostCode", "ValidationWarning/IfEmptyOneFieldIsSet")
+        element.tag = "IfNoEmptyOneFieldIsNoSet"
+        set_text(element.find("FieldName"), "propPostCode")
+
     ident = names["id"]
     return [
         # Switches: the white space around a value and a comment in it are no
@@ -276,6 +342,81 @@ def slips(names):
          lambda r: set_text(first_list_name(r, "lstMortgageType", "REPAY"), "\n            REPAY\n          "), MEANT, ""),
         ("field without Code", lambda r: without_code_after(r, "loanMaturityDate"), REFUSED,
          "the field after loanMaturityDate, has no Code"),
+        # A value read once, given twice: the last is read, and named.
+        ("parameter given twice",
+         lambda r: add(fields_missing_parameter(r),
+                       "<Parameter><Code>MaxMissing</Code><Datatype>INTEGER</Datatype><Value>2</Value></Parameter>"),
+         NAMED, "BRFieldsMissing/ValueParameters: it holds 2 Parameters MaxMissing: the last, <Value>2</Value>, is read",
+         lambda r: set_text(fields_missing_parameter(r).find("Parameter/Value"), "2")),
+        ("MaxRatio given twice",
+         lambda r: add_rule(r, "BusinessValidationErrors", "BRMaxRatio", ratio,
+                            [("MaxRatio", "DECIMAL", "1.25"), ("MaxRatio", "DECIMAL", "12.5")]),
+         NAMED, "it holds 2 Parameters MaxRatio: the last, <Value>12.5</Value>, is read",
+         lambda r: add_rule(r, "BusinessValidationErrors", "BRMaxRatio", ratio, [("MaxRatio", "DECIMAL", "12.5")])),
+        ("CutOffDate given twice",
+         lambda r: add_rule(r, "BusinessValidationWarnings", "BRGermanRTM", ["loanMaturityDate"], rtm),
+         NAMED, "it holds 2 Parameters CutOffDate: the last, <Value>2024-06-30</Value>, is read",
+         lambda r: add_rule(r, "BusinessValidationWarnings", "BRGermanRTM", ["loanMaturityDate"], rtm[1:])),
+        ("rule switch TRUE then FALSE",
+         lambda r: add(transformation(r, names["date"]), "<RuleDateDefaultNull>FALSE</RuleDateDefaultNull>"), NAMED,
+         f"Field {names['date']}/Transformation: it holds 2 RuleDateDefaultNulls: the last, "
+         "<RuleDateDefaultNull>FALSE</RuleDateDefaultNull>, is read",
+         lambda r: remove(transformation(r, names["date"]), date_rule(r))),
+        ("IsMandatory TRUE then FALSE",
+         lambda r: add(rule(r, names["mandatory"], "ValidationError"), "<IsMandatory>FALSE</IsMandatory>"),
+         NAMED, f"Field {names['mandatory']}/ValidationError: it holds 2 IsMandatorys: the last, "
+                "<IsMandatory>FALSE</IsMandatory>, is read",
+         lambda r: remove(rule(r, names["mandatory"], "ValidationError"), mandatory(r))),
+        # Rules that cannot check what their text says: refused, naming the
+        # rule, the field and why.
+        ("BRMaxRatio over one field twice",
+         lambda r: add_rule(r, "BusinessValidationErrors", "BRMaxRatio", [names["balance"]] * 2,
+                            [("MaxRatio", "DECIMAL", "1.25")]),
+         REFUSED, f"Rule BRMaxRatio/Fields (line"),
+        ("BRMaxRatio over a DATE field",
+         lambda r: add_rule(r, "BusinessValidationErrors", "BRMaxRatio", [names["date"], names["value"]],
+                            [("MaxRatio", "DECIMAL", "1.25")]),
+         REFUSED, f"<FieldRef>{names['date']}</FieldRef> is a DATE field: BRMaxRatio divides numbers"),
+        ("BRGermanRTM over a DECIMAL field",
+         lambda r: add_rule(r, "BusinessValidationWarnings", "BRGermanRTM", [names["balance"]], rtm[1:]),
+         REFUSED, f"<FieldRef>{names['balance']}</FieldRef> is a DECIMAL field: BRGermanRTM reads a date"),
+        ("comparison of a field with itself", lambda r: set_text(balance_comparison(r), "loanBalCurr"), REFUSED,
+         "Field loanBalCurr/ValidationWarning/IsGreaterThan (line"),
+        ("IfNoEmptyOneFieldIsNoSet naming its own field", own_emptiness_comparison, REFUSED,
+         "<FieldName>propPostCode</FieldName> names the field the rule stands in"),
+        ("bounds that exclude every value", lambda r: set_text(term_min(r), "700"), REFUSED,
+         "Field loanTermOrig/ValidationError (line"),
+        ("comparison with a field of another type", lambda r: set_text(balance_comparison(r), names["date"]),
+         REFUSED, f"<FieldName>{names['date']}</FieldName> is a DATE field"),
+        ("RuleListLastElement on a DECIMAL field",
+         lambda r: add(transformation(r, names["balance"]), "<RuleListLastElement>TRUE</RuleListLastElement>"),
+         REFUSED, f"Field {names['balance']}/Transformation (line"),
+        ("INTEGER bound above the whole numbers", lambda r: set_text(term_max(r), "9999999999"), REFUSED,
+         "<MaxInclusive>9999999999</MaxInclusive> lies beyond the whole numbers of an INTEGER field"),
+        ("INTEGER bound of 3000000000", lambda r: set_text(term_min(r), "3000000000"), REFUSED,
+         "<MinInclusive>3000000000</MinInclusive> lies beyond the whole numbers of an INTEGER field"),
+        ("INTEGER bound with an exponent", lambda r: set_text(term_max(r), "4.8e2"), NAMED,
+         "<MaxInclusive>4.8e2</MaxInclusive> is not a whole number: it is read as 480",
+         lambda r: set_text(term_max(r), "480")),
+        # Smaller slips.
+        ("SampleSize 0", lambda r: set_text(section(r, "General").find("SampleSize")
+                                            if section(r, "General").find("SampleSize") is not None
+                                            else add(section(r, "General"), "<SampleSize/>"), "0"), REFUSED,
+         "<SampleSize>0</SampleSize> is not above 0"),
+        ("transformation rule in small letters", lambda r: setattr(date_rule(r), "tag", "ruledatedefaultnull"),
+         REFUSED, "(RuleDateDefaultNull differs only in letter case)"),
+        ("IsIn naming an alias", lambda r: is_in(r, ["IO", "REPAYMENT"]), MEANT, "",
+         lambda r: is_in(r, ["IO", "REPAY"])),
+        ("remark of a text alone", lambda r: add(business(r), "<Note>checked by hand</Note>"), NAMED,
+         "BusinessValidationErrors/Note: the text checked by hand is not read: it holds no Code, fields or "
+         "parameters: it is no rule, it is ignored"),
+        ("list item given twice",
+         lambda r: add(mortgage_list(r).find("Items"), "<Item><Name>REPAY</Name><ID>9</ID></Item>"), REFUSED,
+         "^Lists/List lstMortgageType (line"),
+        ("list item in another letter case than the tape", lambda r: set_text(mortgage_item(r, "REPAY").find("Name"),
+                                                                               "Repay"),
+         NAMED, "Lists/List lstMortgageType: the tape's value REPAY (field loanMortgageType) is no item of the list: "
+                "Repay differs only in letter case"),
         ("no General", lambda r: r.remove(r.find("General")), MEANT, ""),
         # A text inside an element of its own, and a FieldRef written as its
         # Code: named, and the results where the reading took them.
@@ -385,7 +526,7 @@ EXAMPLES = {
                     margin="loanIRMargin", margin_bound="ValidationWarning/MaxInclusive", list="borrEmplType",
                     amount="loanTermOrig", amount_bound="ValidationError/MaxInclusive", amount_slip="480 months",
                     amount_named="<MaxInclusive>480 months</MaxInclusive> is not a whole number: it is read as 480",
-                    balance="loanBalOrig", isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn",
+                    balance="loanBalOrig", value="propValueLatest", isin="propValuationTypeLatest", isin_path="ValidationWarning/IsIn",
                     code_moved="loanBalCurr"),
     "uk": dict(code_nested="loanDateOrig", code_value="loanBalCurr", datatype_nested="loanMaturityDate",
                business_code="BRMaxRatio",
@@ -393,7 +534,7 @@ EXAMPLES = {
                margin="loanIRMargin", margin_bound="ValidationError/MaxInclusive", list="borrEmplType",
                amount="propValueLatest", amount_bound="ValidationError/MinInclusive", amount_slip="10,000",
                amount_named="<MinInclusive>10,000</MinInclusive> is not wholly a number: it is read as 10",
-               balance="loanBalOrig", isin="loanDenominationCurrency", isin_path="ValidationWarning/IsIn",
+               balance="loanBalOrig", value="propValueOrig", isin="loanDenominationCurrency", isin_path="ValidationWarning/IsIn",
                code_moved="loanIRMargin"),
 }
 
@@ -417,23 +558,37 @@ def main():
                     continue
                 base = pretty(copy.deepcopy(meant)) if layout == "pretty" else meant
                 jobs.append((example, layout, "meant", None, MEANT, "", serialised(base)))
-                for number, (slip, change, expected, fragment) in enumerate(slips(names)):
+                for number, (slip, change, expected, fragment, *text_meant) in enumerate(slips(names)):
                     root = copy.deepcopy(base)
                     undo = change(root)
                     jobs.append((example, layout, slip, number, expected, fragment, serialised(root)))
                     undos[(example, layout, number)] = undo
+                    # The configuration the slip means, written as meant:
+                    # its findings are the slip's.
+                    if text_meant:
+                        root = copy.deepcopy(base)
+                        text_meant[0](root)
+                        jobs.append((example, layout, slip, f"{number}-meant", None, "", serialised(root)))
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             outcomes = list(pool.map(
                 lambda job: run(tapevet, source, scratch, f"{job[0]}-{job[1]}-{job[3]}", job[6],
-                                tapes[job[0]], job[4] in (MEANT, NAMED_AS_MEANT)), jobs))
-        # The meaning: the compact configuration as written, and for the
-        # slips of a layout, that layout's.
+                                tapes[job[0]], job[4] in (MEANT, NAMED_AS_MEANT, NAMED, None)), jobs))
+        # The meaning: the compact configuration as written, for the slips
+        # of a layout that layout's, or the one the slip means.
         meant = {example: outcome for job, outcome in zip(jobs, outcomes)
                  if job[1] == "compact" and job[3] is None for example in [job[0]]}
         meant_of_layout = {(job[0], job[1]): outcome for job, outcome in zip(jobs, outcomes) if job[3] is None}
+        meant_of_slip = {(job[0], job[1], job[2]): outcome for job, outcome in zip(jobs, outcomes) if job[4] is None}
         for (example, layout, slip, number, expected, fragment, _), outcome in zip(jobs, outcomes):
             what = f"{example} ({layout}): {slip}"
-            reference = meant[example]
+            if expected is None:
+                check.that(what + ", as meant: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
+                continue
+            reference = meant_of_slip.get((example, layout, slip), meant[example])
+            if (example, layout, slip) in meant_of_slip and expected == NAMED:
+                check.that(what + ", named: the findings of the configuration meant",
+                           outcome.findings == reference.findings,
+                           f"\n{outcome.findings}\nagainst\n{reference.findings}")
             if expected == NAMED_AS_MEANT:
                 same_layout = meant_of_layout[(example, layout)]
                 check.that(what + ", named: the run ends OK", outcome.outcome == "OK", str(outcome.lines))
@@ -470,6 +625,10 @@ def main():
                            any(fragment in w for w in outcome.warnings), str(outcome.warnings))
                 check.that(what + ", named: on standard error too",
                            all(f"Warning: {w}" in outcome.err for w in outcome.warnings), outcome.err)
+            elif fragment.startswith("^"):
+                check.that(what + f", refused: the outcome starts with '{fragment[1:]}'",
+                           outcome.outcome.startswith(fragment[1:]), str(outcome.lines))
+                check.that(what + ", refused: no result document", not outcome.result)
             else:
                 check.that(what + f", refused: the outcome holds '{fragment}'", fragment in outcome.outcome,
                            str(outcome.lines))

@@ -4,7 +4,8 @@
 // result document is written and names the row and field of each control
 // character (shown as \x01, \t, ...) and the row of each mark, and the
 // normalised tape holds each row as read (without the mark). A NUL is a
-// control character like any other: its value is kept whole. With
+// control character like any other: its value is kept whole. Doubled quotes
+// inside a quoted field are one quote of its value. With
 // LUMO_TEST_TAPEVET another build of tapevet runs the same cases.
 
 #include <gtest/gtest.h>
@@ -188,6 +189,21 @@ TEST_F(TapevetStrayCharacters, EachIsNamedAndTheResultDocumentIsWritten) {
                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x20 && byte != '\n'; }),
                   0);
     }
+}
+
+// Two quotes in a row inside a quoted field are one quote of its value: the
+// row has the fields it seems to have, and the normalised tape writes each
+// value so that it reads back the same.
+TEST_F(TapevetStrayCharacters, DoubledQuotesAreOneQuoteOfTheValue) {
+    const auto r = Tapevet("\"BANK \"\"A\"\"\",IO,2020-01-31,2019-02-01,100\n"
+                           "\"L \"\"2\"\", x\",REPAY,2020-01-31,2019-02-01,100\n");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(Read("log.csv"), std::regex(kTimestamp + ",OK\n"))) << Read("log.csv");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Read("tapeNorm.csv"),
+              "BANK \"A\",IO,2020-01-31,2019-02-01,100\n\"L \"\"2\"\", x\",REPAY,2020-01-31,2019-02-01,100\n");
+    EXPECT_EQ(Findings(Read("result.xml")),
+              (std::vector<std::string>{Leaf("Item", "BANK \"A\""), Leaf("Item", "L \"2\", x")}));
 }
 
 // A line that a mark begins is read as the same line without it: the same

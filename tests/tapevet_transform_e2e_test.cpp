@@ -171,7 +171,7 @@ TEST(TapevetTransform, UnknownRuleNameEndsTheRunWithTheRuleError) {
     ASSERT_EQ(RunTapevet(dir).exitCode, 0);
     const std::string log = ReadFile(dir / "log.csv");
     EXPECT_TRUE(std::regex_search(
-        log, std::regex(R"(^\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},class TransformRuleException - With TransformationRule --> ruleDateDefaultNull is no transformation rule \(field loanDateOrig, line 27\)\n$)")))
+        log, std::regex(R"(^\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},class TransformRuleException - With TransformationRule --> ruleDateDefaultNull is no transformation rule \(field loanDateOrig, line 27\) \(RuleDateDefaultNull differs only in letter case\)\n$)")))
         << log;
 }
 

@@ -92,7 +92,8 @@ TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
     const fs::path examples = EXAMPLES_DIR;
     const fs::path fixtures = FIXTURES_DIR;
     const std::string remark = "BusinessValidationErrors/Remark: the text An element without Code is no rule and "
-                               "takes no results. is not read: Remark holds elements, not a text: it is ignored";
+                               "takes no results. is not read: it holds no Code, fields or parameters: it is no "
+                               "rule, it is ignored";
     for (const auto& [config, warning] : std::vector<std::pair<fs::path, std::string>>{
              {examples / "tapevet" / "config.xml", ""},
              {examples / "uk" / "tapevet.xml", ""},
@@ -107,13 +108,12 @@ TEST_F(TapevetUnknownNames, ShippedConfigurationsGiveNoWarning) {
 }
 
 // An element of a business section with neither Code, fields nor parameters
-// is a remark, no rule: one remark, one warning. Its text is named by the
-// reader of every section; an empty one, or one of blanks, as no rule.
+// is a remark, no rule: one remark, one warning, which names its text when
+// it holds one (not as the text of a section that holds elements).
 TEST_F(TapevetUnknownNames, RemarkInBusinessSectionIsNamedOnce) {
     const std::string noRule = "it holds no Code, fields or parameters: it is no rule, it is ignored";
     for (const auto& [remark, warning] : std::vector<std::pair<std::string, std::string>>{
-             {"<Remark>Checks to come.</Remark>",
-              "the text Checks to come. is not read: Remark holds elements, not a text: it is ignored"},
+             {"<Remark>Checks to come.</Remark>", "the text Checks to come. is not read: " + noRule},
              {"<Remark/>", noRule},
              {"<Remark>\n   </Remark>", noRule},
              {"<Remark><!-- to come --></Remark>", noRule}}) {

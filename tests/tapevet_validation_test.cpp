@@ -105,7 +105,8 @@ protected:
 // The fixture's business section holds a remark, no rule: its text named
 // once, and given no results.
 const std::string kRemark = "BusinessValidationErrors/Remark: the text An element without Code is no rule and takes "
-                            "no results. is not read: Remark holds elements, not a text: it is ignored";
+                            "no results. is not read: it holds no Code, fields or parameters: it is no rule, it is "
+                            "ignored";
 
 TEST_F(TapevetValidation, TapeAgainstItsExpectedNormalisedTapeAndResultDocument) {
     UseFixture("validation_config.xml", "validation_tape.csv");
