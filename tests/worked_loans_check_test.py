@@ -24,7 +24,16 @@ branch.
   line supply nothing (`supplied` gives the value named instead), and a
   block that works out the inclusion mark `cLoanCount` says which loans
   have no row.
-- `scenario`: the Value of the block's scenario.
+- `scenario`: the Value of the block's scenario; a block with
+  `every-loan-scenarios: all` holds its every-loan runs to every scenario's
+  file, so a table read at the first scenario's column fails at another's.
+- The helper `items`: a list's item count; the area of a region whose code
+  is the count of "lstPropRegion" comes from the postcode's place in
+  "lstPostcode" (not its ID), and an unknown postcode from the entry at the
+  list's item count (not the table's last), as docs/models/edw.md works it
+  out; 90a2382's formula fails on such lists.
+- A property counted in the area of its latest valued loan, not of its
+  first row (docs/models/ukp.md's `areaProperties`).
 
     tests/worked_loans_check_test.py <source folder>"""
 
@@ -331,6 +340,141 @@ def check_group_order(checker, failures):
                             f"`{formula}` holds on a group against the tape's order: {problems}")
 
 
+class TableRun:
+    """A finished run given by hand: each loan's names (tape columns and
+    figures the rows read) and the cells its result file writes."""
+
+    def __init__(self, loans, written, configuration=None, scenario=1, code="AAA", others=()):
+        self.configuration = configuration or FakeConfiguration()
+        self.loans = [(loan, names, {}) for loan, names in loans.items()]
+        self.by_row = dict(loans)
+        self.results = written
+        self.columns = ["rowNumber"] + sorted({column for cells in written.values() for column in cells})
+        self.misread, self.result_name = [], f"Result_{code}.csv"
+        self.scenario, self.scenario_code, self.others = scenario, code, list(others)
+
+    def names(self, loan):
+        return {**self.by_row[loan], "given": lambda code: self.by_row[loan].get(code) not in (None, ""),
+                "scenario": self.scenario}
+
+    def other_scenarios(self):
+        return self.others
+
+
+def every_loan_problems(checker, rows, run):
+    branches, texts, problems = checker.Branches(), {}, []
+    compiled = checker.compiled_rows(rows, branches, texts, "snippet", problems)
+    checker.check_every_loan(run, compiled, branches, texts, "snippet", problems)
+    return problems
+
+
+def check_every_scenario(checker, failures):
+    """A cap read at the first scenario's column holds for the AAA file and
+    fails at the AA file, where the run caps at the AA column; the block is
+    held to the AA file only with `every-loan-scenarios: all`."""
+    configuration = checker.Configuration(LIST_CONFIGURATION.replace(
+        "</Country>", "<Assumption><Code>aRRCap</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
+        "<Cell><IDX1>1</IDX1><Value>0.9</Value></Cell><Cell><IDX1>5</IDX1><Value>0.96</Value></Cell>"
+        "</Matrix1D></Assumption></Country>"), {})
+    loans = {1: {"rr": 1.2}, 2: {"rr": 0.5}}
+    cap = configuration.assumptions["aRRCap"]
+    second = TableRun(loans, {1: {"cRR": "0.96"}, 2: {"cRR": "0.5"}}, configuration, 5, "BB")
+    first = TableRun(loans, {1: {"cRR": "0.9"}, 2: {"cRR": "0.5"}}, configuration, 1, "AAA", [second])
+    for loan in loans:
+        loans[loan]["aRRCap"] = cap
+    for formula, line, message in (("min(aRRCap[scenario], rr)", "all", None),
+                                   ("min(aRRCap[1], rr)", None, None),
+                                   ("min(aRRCap[1], rr)", "all", "every loan of tape.py (BB): cRR = min(aRRCap[1], rr) "
+                                                                 "is wrong for 1 loans: loan 1"),
+                                   ("min(aRRCap[scenario], rr)", "every",
+                                    "`every-loan-scenarios: every` names no scenarios")):
+        settings = {"folder": "f", "scenario": "AAA", "loan": "1", "every-loan": ["tape.py"]}
+        if line:
+            settings["every-loan-scenarios"] = line
+        branches, texts, problems = checker.Branches(), {}, []
+        parsed = [("cRR", formula, ["0.9"])]
+        compiled = checker.compiled_rows(parsed, branches, texts, "snippet", problems)
+        runs = {("worked", "f", "", "AAA"): "not run", ("every", "f", "", "tape.py", "AAA"): first}
+        checker.check_block(runs, "page.md", settings, (parsed, compiled, branches, texts, {}, []), problems)
+        problems = [problem for problem in problems if "not run" not in problem]
+        if message is None:
+            failures.expect(problems == [], f"`{formula}` with every-loan-scenarios {line}: {problems}")
+        else:
+            failures.expect(any(message in problem for problem in problems),
+                            f"`{formula}` with every-loan-scenarios {line}: {problems}")
+
+
+REGION_CONFIGURATION = (
+    "<Configuration><Country><RunOptions><StressScenarios>"
+    "<StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
+    "</RunOptions><Lists>"
+    "<List><Code>lstPropRegion</Code><Items><Item><Name>North</Name><ID>1</ID></Item>"
+    "<Item><Name>South</Name><ID>2</ID></Item><Item><Name>Other</Name><ID>3</ID></Item></Items></List>"
+    "<List><Code>lstPostcode</Code><Items><Item><Name>75</Name><ID>75</ID></Item>"
+    "<Item><Name>13</Name><ID>13</ID></Item><Item><Name>69</Name><ID>69</ID></Item></Items></List></Lists>"
+    "<Assumption><Code>aGeoRegionToGeoArea</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
+    "<Cell><IDX1>1</IDX1><Value>1</Value></Cell><Cell><IDX1>2</IDX1><Value>2</Value></Cell>"
+    "<Cell><IDX1>3</IDX1><Value>6</Value></Cell></Matrix1D></Assumption>"
+    "<Assumption><Code>aPostcodeToGeoRegion</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
+    "<Cell><IDX1>0</IDX1><Value>4</Value></Cell><Cell><IDX1>1</IDX1><Value>5</Value></Cell>"
+    "<Cell><IDX1>2</IDX1><Value>2</Value></Cell><Cell><IDX1>3</IDX1><Value>3</Value></Cell>"
+    "<Cell><IDX1>4</IDX1><Value>7</Value></Cell></Matrix1D></Assumption></Country></Configuration>")
+
+
+def check_region_lists(checker, failures):
+    """The area of a loan as the EDW steps take it, worked out by hand on
+    lists whose IDs are not places and whose item counts are not the
+    example's: a region that is the item count of "lstPropRegion" (3) and a
+    missing one take the postcode's place (75 is place 0, 69 place 2), an
+    unknown or missing postcode the entry at the item count of "lstPostcode"
+    (3, not the table's last, 4); any other region the region table."""
+    configuration = checker.Configuration(REGION_CONFIGURATION, {})
+    tables = {code: configuration.assumptions[code] for code in ("aGeoRegionToGeoArea", "aPostcodeToGeoRegion")}
+    loans = {1: {"iGeo_region": 3, "iProp_postcode": "75001"}, 2: {"iGeo_region": 2, "iProp_postcode": "75001"},
+             3: {"iGeo_region": None, "iProp_postcode": "69100"}, 4: {"iGeo_region": 3, "iProp_postcode": "99000"},
+             5: {"iGeo_region": None, "iProp_postcode": ""}}
+    for names in loans.values():
+        names.update(tables)
+    written = {1: {"cArea": "4"}, 2: {"cArea": "2"}, 3: {"cArea": "2"}, 4: {"cArea": "3"}, 5: {"cArea": "3"}}
+    postcode = ("postcodeNumber", "f'{int(number(iProp_postcode[:2]))}'", None)
+    mended = ("aGeoRegionToGeoArea[iGeo_region] if given('iGeo_region') and iGeo_region != items('lstPropRegion') "
+              "else aPostcodeToGeoRegion[position('lstPostcode', postcodeNumber) - 1 "
+              "if known('lstPostcode', postcodeNumber) else items('lstPostcode')]")
+    problems = every_loan_problems(checker, [postcode, ("cArea", mended, None)],
+                                   TableRun(loans, written, configuration))
+    failures.expect(problems == [], f"the area by the lists' counts and places: {problems}")
+    # 90a2382's formula, and each of its three readings alone.
+    for wrong, faulty in (("iGeo_region != items('lstPropRegion')", "iGeo_region != 14"),
+                          ("position('lstPostcode', postcodeNumber) - 1", "item('lstPostcode', postcodeNumber) - 1"),
+                          ("else items('lstPostcode')]", "else max(aPostcodeToGeoRegion)]")):
+        problems = every_loan_problems(checker, [postcode, ("cArea", mended.replace(wrong, faulty), None)],
+                                       TableRun(loans, written, configuration))
+        failures.expect(any("cArea = " in problem for problem in problems),
+                        f"the area with {faulty} holds on lists that are not the example's: {problems}")
+
+
+def check_latest_valued_area(checker, failures):
+    """Three properties of borrowers not in default: P1's first row lies in
+    area 1, its latest valued loan (row 2) in area 2; P2 in area 2, P3 in
+    area 1. Counted in the area of its latest valued loan, area 2 holds P1
+    and P2 and area 1 holds P3 (each loan's cell the count of its
+    property's area); counted by its first row, P1 would stand in area 1."""
+    loans = {1: {"unique": True, "regionNumber": 1, "pGeoRegion_BP": 2},
+             2: {"unique": False, "regionNumber": 2, "pGeoRegion_BP": 2},
+             3: {"unique": True, "regionNumber": 2, "pGeoRegion_BP": 2},
+             4: {"unique": True, "regionNumber": 1, "pGeoRegion_BP": 1}}
+    written = {1: {"cAreaProperties": "2"}, 2: {"cAreaProperties": "2"}, 3: {"cAreaProperties": "2"},
+               4: {"cAreaProperties": "1"}}
+    for by, holds in (("pGeoRegion_BP", True), ("regionNumber", False)):
+        rows = [("counted", "unique", None), ("cAreaProperties", f"total('1 * counted', '{by}')", None)]
+        problems = every_loan_problems(checker, rows, TableRun(loans, written))
+        if holds:
+            failures.expect(problems == [], f"the properties counted by {by}: {problems}")
+        else:
+            failures.expect(any("cAreaProperties = " in problem and "is wrong for" in problem for problem in problems),
+                            f"the properties counted by their first row's {by} hold: {problems}")
+
+
 def main():
     source = os.path.abspath(sys.argv[1])
     checker = load_checker(source)
@@ -344,6 +488,9 @@ def main():
     check_group_order(checker, failures)
     check_empty_list_cell(checker, failures)
     check_override_and_inclusion(checker, failures)
+    check_every_scenario(checker, failures)
+    check_region_lists(checker, failures)
+    check_latest_valued_area(checker, failures)
     for message in failures.messages:
         print(message)
     if failures.messages:

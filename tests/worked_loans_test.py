@@ -18,6 +18,8 @@ and, after it, one table headed `| figure | formula | value |`:
     branches: adjustable        where the model's list has sections: the block's
     every-loan: tests/fixtures/pages/ita/tape.py
     every-loan: tests/fixtures/pages/ita/tape.py --other   (as many as needed)
+    every-loan-scenarios: all   optional: the every-loan runs held to every
+                                scenario's result file, not the block's alone
     ```
 
     | figure | formula | value |
@@ -50,7 +52,9 @@ block's `tape` command, that writes the tape the configuration reads (and
 may set assumptions of the copy's configuration); its loans, listed in it
 with the branches each takes, are chosen to take every branch of the
 formulas. Every row is worked out for every loan of each such tape and
-each figure that is a column is held to the loan's row of the run: a
+each figure that is a column is held to the loan's row of the run (of
+every scenario the run writes, with `every-loan-scenarios: all`, the
+formulas reading `scenario` as each one's Value): a
 formula that is wrong for any loan, or that cannot be worked out for one,
 fails. So does a branch that no loan of the runs takes: each arm of an
 `x if test else y`; each argument of a `min` or `max` of several (taken
@@ -106,6 +110,10 @@ JULIAN_DAY = 1721425
 NAMED_LOANS = 3
 # The inclusion mark: a loan whose mark is 0 has no row in the result files.
 INCLUSION = "cLoanCount"
+# The line of a block whose every-loan runs are held to the result file of
+# every scenario they write (`every-loan-scenarios: all`), not the block's
+# scenario's alone.
+EVERY_SCENARIO = "every-loan-scenarios"
 
 
 def load_pages_module(source):
@@ -283,6 +291,9 @@ class Configuration:
         # code -> [(name, ID)], aliases as names of their item; code -> {ID: display text};
         # code -> {name: place of its item from 0}, aliases as names of their item
         self.lists, self.shown_texts, self.places = {}, {}, {}
+        # code -> the number of items lumorun counts: those it takes that
+        # carry an ID (none for a list whose items have no IDs)
+        self.item_counts = {}
         for element in self.country.iter("List"):
             code = element.findtext("Code")
             items = []
@@ -300,12 +311,15 @@ class Configuration:
                     for name in [item.findtext("Name")] + [alias.text or "" for alias in item.iter("AliasName")]:
                         places[name] = taken
                     taken += 1
+            self.item_counts[code] = taken if with_ids else 0
             if element.find(".//ExternalSource") is not None and self.large_folder is not None:
                 path = os.path.join(self.large_folder, code + ".csv")
                 if os.path.exists(path):
                     with open(path, encoding="utf-8", newline="") as lines:
-                        items.extend((fields[0], number(fields[1], whole=True))
-                                     for fields in csv.reader(lines) if len(fields) >= 2)
+                        read = [(fields[0], number(fields[1], whole=True))
+                                for fields in csv.reader(lines) if len(fields) >= 2]
+                    items.extend(read)
+                    self.item_counts[code] += len(read)
             self.lists[code] = items
             # The text lumorun prints for a value: the display text where the
             # list has them, else the item's name.
@@ -408,6 +422,14 @@ class Configuration:
             if (element.findtext("Code") or "").strip() == scenario:
                 return number(element.findtext("Value"), whole=True)
         return None
+
+    def scenarios_run(self):
+        """The Codes of the scenarios the run takes and writes a result file
+        for, in the order written."""
+        return [code for code in ((element.findtext("Code") or "").strip()
+                                  for element in self.country.iter("StressScenario")
+                                  if (element.findtext("Run") or "").strip() == "TRUE")
+                if self.result_file(code)]
 
     def tape_file(self):
         return self.data_files[0].findtext("FileNameInput") if self.data_files else None
@@ -634,7 +656,7 @@ class Run:
     file, each cell by its column."""
 
     def __init__(self, codes, pages, folder, scenario):
-        self.folder = folder
+        self.folder, self.codes, self.pages = folder, codes, pages
         config_text = open(os.path.join(folder, "config.xml"), encoding="utf-8").read()
         self.configuration = configuration_of(config_text, codes, folder)
         tape_name = self.configuration.tape_file()
@@ -646,6 +668,7 @@ class Run:
         self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
         self.result_name = self.configuration.result_file(scenario)
         self.scenario = self.configuration.scenario_value(scenario)
+        self.scenario_code = scenario
         self.results = {}
         # A line with more or fewer cells than columns: a column shown that
         # the model does not write, or a cell that holds a comma.
@@ -657,6 +680,12 @@ class Run:
                     if len(cells) != len(self.columns):
                         self.misread.append(int(cells[0]))
                     self.results.setdefault(int(cells[0]), dict(zip(self.columns, cells)))
+
+    def other_scenarios(self):
+        """The result files of the run's other scenarios, in the order the
+        configuration writes them."""
+        return [Run(self.codes, self.pages, self.folder, scenario)
+                for scenario in self.configuration.scenarios_run() if scenario != self.scenario_code]
 
     def names(self, loan):
         """The names a formula reads for a loan, before the rows."""
@@ -714,6 +743,9 @@ def helpers(run):
     def known(code, name):
         return any(item_name == name for item_name, _ in configuration.lists[code])
 
+    def items(code):
+        return configuration.item_counts[code]
+
     def shown(code, identifier):
         texts = configuration.shown_texts[code]
         return next((text for found, text in texts if found == identifier), texts[0][1] if texts else "")
@@ -750,7 +782,7 @@ def helpers(run):
         return math.copysign(math.inf, a) * math.copysign(1, b)
 
     return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
-            "divide": divide, "item": item, "position": position, "known": known, "shown": shown, "tape": tape, "external": external, "listed": listed,
+            "divide": divide, "item": item, "position": position, "known": known, "items": items, "shown": shown, "tape": tape, "external": external, "listed": listed,
             "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
             "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan,
             "inf": math.inf}
@@ -1384,15 +1416,22 @@ def check_block(runs, page, settings, checked_rows, problems):
             check_worked_loan(run, loan, [(name, formula, printed[at]) for name, formula, printed in parsed],
                               f"{page}, worked loan {loan} ({scenario})", problems)
     compared, failed = set(), False
+    every_scenario = settings.get(EVERY_SCENARIO)
+    if every_scenario not in (None, "all"):
+        problems.append(f"{page}, worked loan {settings['loan']} ({scenario}): `{EVERY_SCENARIO}: {every_scenario}` "
+                        f"names no scenarios: `{EVERY_SCENARIO}: all` holds the runs to every scenario's file")
     for command in settings["every-loan"]:
-        every = f"{page}, every loan of {command} ({scenario})"
         run = runs.get(("every", settings["folder"], settings.get("tape", ""), command, scenario))
         if isinstance(run, str):
-            problems.append(f"{every}: {run}")
+            problems.append(f"{page}, every loan of {command} ({scenario}): {run}")
             failed = True
             continue
-        compared |= set(run.columns)
-        check_every_loan(run, compiled, branches, texts, every, problems, domain)
+        # A formula that reads the scenario's tables at `scenario` holds for
+        # every scenario's file; one written for the block's alone does not.
+        for each in [run] + (run.other_scenarios() if every_scenario == "all" else []):
+            compared |= set(each.columns)
+            check_every_loan(each, compiled, branches, texts, f"{page}, every loan of {command} ({each.scenario_code})",
+                             problems, domain)
     if failed:
         # Without every run, neither the branches nor the columns are known.
         return

@@ -10,7 +10,7 @@
 const AssumptionList& AssumptionsBEL::List() {
     static const AssumptionList list({
         // Dates
-        algo_country_base_reads::LoanAge(),
+        common_step_reads::BeneluxLoanAge(),
         AssumptionSplice(common_step_reads::BeneluxPropIndex()).Slot("cRegionIndex", "propPostCodeL"),
         common_step_reads::IndexEndDate(),
         // Preparation and debt-to-income

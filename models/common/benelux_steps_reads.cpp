@@ -1,6 +1,7 @@
 // What the Dutch and Belgian steps of benelux_steps.cpp read.
 
 #include "config/assumption_list.h"
+#include "engine/algo_country_base_reads.h"
 #include "models/common/common_step_reads.h"
 
 namespace common_step_reads {
@@ -48,11 +49,15 @@ const AssumptionFragment& BeneluxPropIndex() {
              WhenAbsent::kEndsRun},
         },
         {
-            {"aDateRun", "the run month falls before aIndexTable: the run ends at the first loan, naming aIndexTable"},
             {"aIndexEndDate", "the run takes aIndexStartDate as the last index month: no indexation"},
             {"aIndexEndDateLimit", "the run takes aIndexStartDate as the last index month: no indexation"},
         });
     return fragment;
+}
+
+AssumptionSplice BeneluxLoanAge() {
+    return AssumptionSplice(algo_country_base_reads::LoanAge())
+        .Instead("aDateRun", "the run month falls before aIndexTable: the run ends at the first loan, naming aIndexTable");
 }
 
 }  // namespace common_step_reads

@@ -6,6 +6,7 @@
 // name the column whose content the step leaves to the model.
 
 class AssumptionFragment;
+class AssumptionSplice;
 
 namespace common_step_reads {
 
@@ -21,5 +22,8 @@ const AssumptionFragment& BeneluxConstructionDepositHit();
 const AssumptionFragment& BeneluxServicerCredit();
 // Slot {cRegionIndex}: what the model's index region is.
 const AssumptionFragment& BeneluxPropIndex();
+// The loans' age as the Dutch and Belgian models take it: without a run date
+// their index reads stop the run before any loan is aged.
+AssumptionSplice BeneluxLoanAge();
 
 }  // namespace common_step_reads

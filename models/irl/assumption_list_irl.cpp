@@ -10,7 +10,7 @@
 const AssumptionList& AssumptionsIRL::List() {
     static const AssumptionList list({
         // ---- Dates, rates and regions ----
-        AssumptionSplice(algo_country_base_reads::LoanAge()).Note("aDateRun", "the run ends naming aIndexTable"),
+        AssumptionSplice(algo_country_base_reads::LoanAge()).Instead("aDateRun", "the run ends at the first loan, naming aIndexTable"),
         {"aEURIBOR", "", WhenAbsent::kHeld, "the reference rate is 0 above aEURIBORFLOOR"},
         {"aEURIBORFLOOR", "", WhenAbsent::kHeld},
         {"aLoanIRMarginDef", "", WhenAbsent::kHeld, "read for a loan without loanIRMargin"},

@@ -10,7 +10,7 @@
 const AssumptionList& AssumptionsNED::List() {
     static const AssumptionList list({
         // Dates
-        algo_country_base_reads::LoanAge(),
+        common_step_reads::BeneluxLoanAge(),
         AssumptionSplice(common_step_reads::BeneluxPropIndex()).Slot("cRegionIndex", "propRegion2"),
         common_step_reads::IndexEndDate(),
         {"aIndexInterestStartDate", "", WhenAbsent::kHeld, "every loan that takes aInterestTable takes its last entry"},

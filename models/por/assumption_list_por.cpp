@@ -11,7 +11,7 @@ const AssumptionList& AssumptionsPOR::List() {
     static const AssumptionList list({
         // Dates
         AssumptionSplice(algo_country_base_reads::LoanAge())
-            .Note("aDateRun",
+            .Instead("aDateRun",
                   "the run quarter falls before aIndexTable: the run ends at the first loan, naming aIndexTable"),
         ReadOtherwise{{"aIndexStartDate", "", WhenAbsent::kHeld,
                        "the index quarters fall past aIndexTable: the run ends at the first loan, naming aIndexTable"}},
