@@ -5,8 +5,10 @@
 // logs/ (deal 2, tapevet or partell) replays it, and one of the replay's
 // steps fails: the rename that puts a result's previous file back fails
 // with an I/O error (the fault library), or cannot replace the new result,
-// made immutable (chattr +i); once the commit stood, the removal of a
-// result's previous copy fails with an I/O error. The run refuses with the
+// made immutable (chattr +i), or the rename that puts the previous log
+// back at the commit's point, the last step, fails with an I/O error; once
+// the commit stood, the removal of a result's previous copy fails with an
+// I/O error. The run refuses with the
 // exit code of a refusal, naming the file and the error: before the point,
 // every other previous result is back but the previous log stays aside (no
 // log stands beside a mix), after it the new set stands with its log; the
@@ -82,7 +84,7 @@ std::string AsideOf(const std::map<std::string, std::string>& tree, const std::s
     return "";
 }
 
-enum class Fault { kIoErrorAtPutBack, kImmutableNewFile, kIoErrorAtRemoval };
+enum class Fault { kIoErrorAtPutBack, kIoErrorAtThePoint, kImmutableNewFile, kIoErrorAtRemoval };
 
 class CommitRecoveryFailedStep : public ::testing::Test {
 protected:
@@ -91,6 +93,7 @@ protected:
     void Check(Fault fault) {
         const ThreeFolders::Model model = ThreeFolders::Make(dir.path());
         const bool stood = fault == Fault::kIoErrorAtRemoval;
+        const bool atPoint = fault == Fault::kIoErrorAtThePoint;
         // Before the point: the setting aside of the deal result XML, both
         // results new at their names; after it: the first removal of a
         // file set aside.
@@ -107,10 +110,12 @@ protected:
             fs::copy(model.root, root, fs::copy_options::recursive);
             ASSERT_TRUE(ThreeFolders::Killed("deal 1", root, kill).killed);
             const std::map<std::string, std::string> killed = ThreeFolders::Tree(root);
-            const std::string failing = "deal1/" + kFailing;
+            const std::string failing = atPoint ? "logs/deal1.csv" : "deal1/" + kFailing;
             const std::string aside = AsideOf(killed, failing);
             ASSERT_FALSE(aside.empty());
-            ASSERT_EQ(killed.at(failing), model.next.results.at(kFailing));
+            if (!atPoint) {
+                ASSERT_EQ(killed.at(failing), model.next.results.at(kFailing));
+            }
 
             // What the refused replay leaves: before the point, every other
             // result's previous file back and the journals marked undone;
@@ -137,7 +142,7 @@ protected:
                 error = "Operation not permitted";
             } else {
                 settings = Shim({{stood ? "LUMO_FAULT_UNLINK_FAIL_MATCH" : "LUMO_FAULT_RENAME_FROM_FAIL_MATCH",
-                                  kFailing + ".previous-"},
+                                  (atPoint ? "deal1.csv" : kFailing) + ".previous-"},
                                  {"LUMO_FAULT_ERRNO", "5"}});
             }
             const Result refused = ThreeFolders::Run(follower, root, {settings});
@@ -145,9 +150,13 @@ protected:
             const std::string said =
                 stood ? "Not committed: a commit that was stopped after it stood could not be finished: " + aside +
                             " (cannot be removed: " + error + "). Its journals stay ("
-                      : "Not committed: a commit that was stopped could not be put back whole: " + failing +
-                            " (previous copy " + aside + ": " + error +
-                            "). Its point logs/deal1.csv is left as it is until they are, and its journals stay (";
+                : atPoint
+                    ? "Not committed: a commit that was stopped could not be put back whole: its point " + failing +
+                          " (previous copy " + aside + ": " + error +
+                          ") is the last of its files to go back, and every other one is back. Its journals stay ("
+                    : "Not committed: a commit that was stopped could not be put back whole: " + failing +
+                          " (previous copy " + aside + ": " + error +
+                          "). Its point logs/deal1.csv is left as it is until they are, and its journals stay (";
             EXPECT_TRUE(Holds(refused.err, said)) << refused.err;
             EXPECT_TRUE(Holds(refused.err, "do not remove them, they decide which of that commit's files stand"))
                 << refused.err;
@@ -173,6 +182,10 @@ protected:
 
 TEST_F(CommitRecoveryFailedStep, AnIoErrorPuttingAPreviousFileBackKeepsThePointAndTheJournals) {
     Check(Fault::kIoErrorAtPutBack);
+}
+
+TEST_F(CommitRecoveryFailedStep, AnIoErrorPuttingThePreviousLogBackAtThePointIsNamedAsThePoint) {
+    Check(Fault::kIoErrorAtThePoint);
 }
 
 TEST_F(CommitRecoveryFailedStep, AnImmutableNewFileKeepsThePointAndTheJournals) { Check(Fault::kImmutableNewFile); }

@@ -7,7 +7,10 @@
 //  - reading a file of one/ that the stopped commit does not move, the run
 //    is not refused for it, and ends OK;
 //  - reading the part the stopped commit moves, the run is refused and told
-//    to wait for root, never to remove the journal; nothing changes.
+//    to wait for root, never to remove the journal; nothing changes. So is
+//    a run that reads it through a link in its own folder (to the file, a
+//    chain of links, a link to the folder one/): the folder of the file
+//    read is the one settled.
 // one/ is checked byte for byte after every run, and root's next split
 // settles its commit. Another user is uid 65534; the runs as that user
 // need root and skip cleanly without it.
@@ -62,19 +65,31 @@ TEST(CommitRecoveryReader, AnotherUsersStoppedCommitInAFolderOnlyReadIsTheirsToS
         std::string program;
         std::string read;  // in one/
         bool refused;
+        std::string through = "";  // the link in theirs/ it is read through: "file", "chain" or "folder"
     };
     const Case cases[] = {
         {"lumorun", "tape.csv", false},
         {"tapevet", "tv.xml", false},
         {"lumorun", "split_1.csv", true},
         {"tapevet", "split_1.csv", true},
+        {"lumorun", "tape.csv", false, "file"},
+        {"lumorun", "split_1.csv", true, "file"},
+        {"tapevet", "split_1.csv", true, "chain"},
+        {"lumorun", "split_1.csv", true, "folder"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.program + " reading one/" + c.read);
+        SCOPED_TRACE(c.program + " reading one/" + c.read + (c.through.empty() ? "" : " through a link: " + c.through));
         fs::remove_all(theirs);
         fs::create_directories(theirs);
+        std::string read = "../one/" + c.read;
+        if (!c.through.empty()) {
+            fs::create_symlink("../one/" + c.read, theirs / "lnk.csv");
+            fs::create_symlink("lnk.csv", theirs / "chain.csv");
+            fs::create_symlink("../one", theirs / "onedir");
+            read = c.through == "file" ? "lnk.csv" : c.through == "chain" ? "chain.csv" : "onedir/" + c.read;
+        }
         if (c.program == "lumorun")
-            WriteFile(theirs / "deal.xml", UkConfig(".", "../one/" + c.read));
+            WriteFile(theirs / "deal.xml", UkConfig(".", read));
         else
             WriteFile(theirs / "tape.csv", ReadFile(std::string(EXAMPLES_DIR) + "/tapevet/tape.csv"));
         for (const auto& entry : fs::recursive_directory_iterator(theirs))
@@ -84,7 +99,7 @@ TEST(CommitRecoveryReader, AnotherUsersStoppedCommitInAFolderOnlyReadIsTheirsToS
         const Result r =
             c.program == "lumorun"
                 ? RunProgram(kLumorun, {"deal.xml", "log.csv"}, theirs, asOther)
-                : RunProgram(kTapevet, {"../one/" + c.read, "tape.csv", "result.xml", "log.csv"}, theirs, asOther);
+                : RunProgram(kTapevet, {read, "tape.csv", "result.xml", "log.csv"}, theirs, asOther);
         EXPECT_EQ(Files(one), stopped);
         for (const char* advice : {"then remove it", "and remove it", "Remove it"})
             EXPECT_FALSE(Holds(r.err, advice)) << r.err;

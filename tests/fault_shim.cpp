@@ -78,6 +78,10 @@
 //   LUMO_FAULT_LOCK_WRITE_FAIL_AFTER=<n>
 //       the writes to commit lock files (the journals) after the first <n>
 //       fail with ENOSPC.
+//   LUMO_FAULT_LOCK_CREATE_FAIL=<errno>
+//       the making of a commit lock file (an open with O_CREAT of a
+//       ".lumo-commit" that is not there) fails with that error number
+//       (ENOSPC is 28: a full disk); opening one that is there works.
 //   LUMO_FAULT_OP_LOG=<file>
 //       each operation of a commit is appended to <file> before it is done,
 //       as "<k>\t<kind>\t<path>": the renames, removals, flushes
@@ -99,6 +103,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -393,9 +398,67 @@ bool UnlinkFails(const char* path) {
     return true;
 }
 
+// Whether the open of `path` (in the folder `dir`) with `flags` makes a
+// commit lock file that is to fail (LUMO_FAULT_LOCK_CREATE_FAIL), errno set
+// then.
+bool LockCreationFails(int dir, const char* path, int flags) {
+    const char* fail = Setting("LUMO_FAULT_LOCK_CREATE_FAIL");
+    if (!fail || !path || (flags & O_CREAT) == 0) return false;
+    static const char kLock[] = ".lumo-commit";
+    const size_t length = std::strlen(path);
+    if (length < sizeof kLock - 1 || std::strcmp(path + length - (sizeof kLock - 1), kLock) != 0 ||
+        (length > sizeof kLock - 1 && path[length - sizeof kLock] != '/'))
+        return false;
+    struct stat status {};
+    if (fstatat(dir, path, &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+    errno = std::atoi(fail);
+    return true;
+}
+
+// The mode argument of an open that makes a file.
+#define LUMO_OPEN_MODE(flags)                         \
+    mode_t mode = 0;                                  \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {     \
+        va_list arguments;                            \
+        va_start(arguments, flags);                   \
+        mode = static_cast<mode_t>(va_arg(arguments, int)); \
+        va_end(arguments);                            \
+    }
+
+using OpenFn = int (*)(const char*, int, ...);
+using OpenatFn = int (*)(int, const char*, int, ...);
+
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...) {
+    static const OpenFn real = Next<OpenFn>("open");
+    LUMO_OPEN_MODE(flags)
+    if (LockCreationFails(AT_FDCWD, path, flags)) return -1;
+    return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    static const OpenFn real = Next<OpenFn>("open64");
+    LUMO_OPEN_MODE(flags)
+    if (LockCreationFails(AT_FDCWD, path, flags)) return -1;
+    return real(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    static const OpenatFn real = Next<OpenatFn>("openat");
+    LUMO_OPEN_MODE(flags)
+    if (LockCreationFails(dir, path, flags)) return -1;
+    return real(dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+    static const OpenatFn real = Next<OpenatFn>("openat64");
+    LUMO_OPEN_MODE(flags)
+    if (LockCreationFails(dir, path, flags)) return -1;
+    return real(dir, path, flags, mode);
+}
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = Next<WriteFn>("write");

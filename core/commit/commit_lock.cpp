@@ -20,6 +20,7 @@
 #include "core/commit/commit_replay.h"
 #include "core/commit/disk_steps.h"
 #include "core/commit/file_error.h"
+#include "core/commit/output_file.h"
 #include "core/commit/temporary_files.h"
 
 namespace lumo::files {
@@ -125,6 +126,93 @@ std::string ReadAll(int fd) {
     }
 }
 
+// The journal in the lock file at `lockPath` as it is now (empty when
+// there is none).
+std::string JournalLeftIn(const std::string& lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string text = ReadAll(fd);
+    ::close(fd);
+    return text;
+}
+
+// `path` without "." and "dir/.." parts, as the journal's relative paths
+// were worked out, and without a "/" at its end.
+std::string Normal(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal.empty() ? "." : normal;
+}
+
+// Whether a link lies on the way of `path` as spelt: itself, or a folder
+// it names on the way (those of the working folder do not count).
+bool LinkOnTheWay(const std::string& path) {
+    std::filesystem::path prefix;
+    for (const std::filesystem::path& part : std::filesystem::path(path)) {
+        prefix /= part;
+        if (part.empty() || part == "." || part == ".." || part == "/") continue;
+        struct stat status {};
+        if (::lstat(prefix.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) return true;
+    }
+    return false;
+}
+
+// `folder` as spelt, or, where a link lies on its way, the folder it
+// resolves to: a path seen from it ("../logs") then leads where the system
+// takes it, not where the spelling would.
+std::string Physical(const std::string& folder) {
+    if (!LinkOnTheWay(folder)) return folder;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    return error ? folder : resolved.string();
+}
+
+// The path of the file that `path` names, where a run settles it: the
+// file a link leads to (a chain of links, a relative one, one to a
+// folder), as a run reads it (`reading`) or writes it (ReplacedPath), in
+// the folder it lies in with the links on its way resolved. `path` itself
+// where no link is met, so that what the run says is spelt as it was given.
+std::string SettledPath(const std::string& path, bool reading) {
+    if (!LinkOnTheWay(path)) return path;
+    std::error_code error;
+    if (reading) {
+        const std::filesystem::path read = std::filesystem::canonical(path, error);
+        if (!error) return read.string();
+    }
+    const std::string written = ReplacedPath(path);
+    if (written != path) return written;
+    return Join(Physical(FolderOf(path)), NameOf(path));
+}
+
+// Whether the lock file of `folder` holds a journal of `commit` that names
+// itself its folder `index` (a copy of that folder holds one).
+bool HoldsJournalOf(const std::string& folder, const std::string& commit, std::size_t index) {
+    const DecodedJournal decoded = DecodeJournal(JournalLeftIn(LockPathIn(folder)));
+    return decoded.kind == DecodedJournal::Kind::kJournal && decoded.journal.commit == commit &&
+           decoded.journal.self == index;
+}
+
+// The folder `index` of the commit of `journal`, which lies in `from`, where
+// it is: at its path relative to `from` when that holds the very folder, a
+// copy of it (a folder holding a journal of the commit as that folder), or,
+// seen from a copy (`from` is not the folder the journal was written in),
+// any folder, so that a copied tree settles itself and never reaches out
+// to the original; otherwise at its absolute path, with the identity it had
+// at the commit.
+std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const Journal& journal,
+                                                        std::size_t index) {
+    const JournalFolder& folder = journal.folders[index];
+    const FolderKey recorded{folder.device, folder.number};
+    const JournalFolder& own = journal.folders[journal.self];
+    FolderKey key;
+    const bool fromCopy = KeyOf(from, key) && key != FolderKey{own.device, own.number};
+    const std::string relative = Normal(Join(Physical(from), folder.relative));
+    if (KeyOf(relative, key) && (key == recorded || fromCopy || HoldsJournalOf(relative, journal.commit, index)))
+        return std::make_pair(key, relative);
+    if (KeyOf(folder.path, key) && key == recorded) return std::make_pair(key, folder.path);
+    return std::nullopt;
+}
+
 // What the lock file's text `text` holds, for a message, a run of `owner`
 // its journal: "the journal of a run of <owner> stopped ...", or its
 // first bytes.
@@ -159,24 +247,181 @@ std::string Holding(const std::string& text, const std::string& owner) { return 
                         lockPath);
 }
 
-// Where the replay of the commit of `journal`, found in the lock file
-// `lockPath` of the user `owner`, moves a file of this user that `owner`
-// may not move: "<file>: <why>"; empty otherwise (the commit is theirs).
-std::string MovableOnlyByThisUser(const std::string& lockPath, const Journal& journal, uid_t owner) {
-    ReplayFolder folder;
-    folder.folder = FolderOf(lockPath);
-    folder.journal = journal;
-    struct stat status {};
-    const JournalFolder& recorded = journal.folders[journal.self];
-    folder.inCopy = ::stat(folder.folder.c_str(), &status) != 0 || status.st_dev != recorded.device ||
-                    status.st_ino != recorded.number;
-    for (const bool stands : {false, true})
-        for (const std::string& file : FilesAReplayMoves(folder, stands)) {
-            const std::string why = WhyNotMovableBy(file, owner);
-            if (!why.empty()) return OwnerOf(file) == ::geteuid() ? file + ": " + why : "";
-        }
-    return "";
+std::string Listed(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
+    return text;
 }
+
+// A commit that was stopped, whole, as seen from the folder of one of its
+// journals: what a run that settles it must be allowed to do.
+struct CommitSet {
+    std::vector<std::string> folders;  // its folders that are found, spelt as seen from there
+    std::vector<std::string> locks;    // the lock files there are in them
+    std::vector<uid_t> lockOwners;
+    std::vector<uid_t> journalOwners;  // of the lock files that hold a journal of it, the point's first
+    std::vector<std::string> moved;    // what a replay moves or removes, whichever way the commit is decided
+};
+
+CommitSet SetOf(const std::string& from, const Journal& journal) {
+    CommitSet set;
+    for (std::size_t i = 0; i < journal.folders.size(); ++i) {
+        std::string folder = from;
+        FolderKey key;
+        if (i != journal.self) {
+            const auto located = Locate(from, journal, i);
+            if (!located) continue;
+            key = located->first;
+            folder = located->second;
+        } else if (!KeyOf(from, key)) {
+            continue;
+        }
+        set.folders.push_back(folder);
+        ReplayFolder replay;
+        replay.folder = folder;
+        replay.journal = journal;
+        replay.journal.self = i;
+        replay.ownJournal = false;
+        const std::string lock = LockPathIn(folder);
+        struct stat status {};
+        if (::lstat(lock.c_str(), &status) == 0) {
+            set.locks.push_back(lock);
+            set.lockOwners.push_back(status.st_uid);
+            const DecodedJournal decoded = DecodeJournal(JournalLeftIn(lock));
+            if (decoded.kind == DecodedJournal::Kind::kJournal && decoded.journal.commit == journal.commit &&
+                decoded.journal.self == i) {
+                replay.journal = decoded.journal;
+                replay.ownJournal = true;
+                std::vector<uid_t>& owners = set.journalOwners;
+                if (std::find(owners.begin(), owners.end(), status.st_uid) == owners.end())
+                    owners.insert(i == journal.pointFolder ? owners.begin() : owners.end(), status.st_uid);
+            }
+        }
+        const JournalFolder& recorded = journal.folders[i];
+        replay.inCopy = key != FolderKey{recorded.device, recorded.number};
+        for (const bool stands : {false, true})
+            for (const std::string& file : FilesAReplayMoves(replay, stands))
+                if (std::find(set.moved.begin(), set.moved.end(), file) == set.moved.end()) set.moved.push_back(file);
+    }
+    return set;
+}
+
+// What keeps `user` from settling the whole of `set`: a file of it they may
+// not move, or a folder of it where they may not make or remove its lock
+// file; `path` empty when nothing does.
+struct Obstacle {
+    std::string path;  // the file, or the folder
+    std::string text;  // "<file>: <why>"
+};
+
+Obstacle ObstacleFor(const CommitSet& set, uid_t user) {
+    for (const std::string& file : set.moved) {
+        const std::string why = WhyNotMovableBy(file, user);
+        if (!why.empty()) return {file, file + ": " + why};
+    }
+    for (const std::string& folder : set.folders) {
+        const std::string why = WhyNotWritableBy(folder, user);
+        if (!why.empty()) return {folder, LockPathIn(folder) + ": " + why};
+    }
+    return {};
+}
+
+// The first of `candidates` who can settle the whole of `set`.
+std::optional<uid_t> SettlerOf(const CommitSet& set, const std::vector<uid_t>& candidates) {
+    for (const uid_t user : candidates)
+        if (ObstacleFor(set, user).path.empty()) return user;
+    return std::nullopt;
+}
+
+// Who may settle `set`, in the order they are told: the owners of its
+// journals, then of its lock files, this user (`withThisUser`), the
+// owners of the files it moves, and root.
+std::vector<uid_t> CandidatesFor(const CommitSet& set, bool withThisUser) {
+    std::vector<uid_t> candidates = set.journalOwners;
+    candidates.insert(candidates.end(), set.lockOwners.begin(), set.lockOwners.end());
+    candidates.push_back(::geteuid());
+    for (const std::string& file : set.moved) candidates.push_back(static_cast<uid_t>(OwnerOf(file)));
+    candidates.push_back(0);
+    if (!withThisUser) std::erase(candidates, ::geteuid());
+    return candidates;
+}
+
+std::vector<std::string> LocksNotOf(const CommitSet& set, uid_t user) {
+    std::vector<std::string> locks;
+    for (std::size_t i = 0; i < set.locks.size(); ++i)
+        if (set.lockOwners[i] != user) locks.push_back(set.locks[i]);
+    return locks;
+}
+
+// The step for this user, who can settle the whole of `set` once every
+// lock file of it is theirs.
+std::string TakeStep(const CommitSet& set) {
+    const uid_t me = ::geteuid();
+    const std::vector<std::string> locks = LocksNotOf(set, me);
+    const std::string files = locks.size() == 1 ? "it" : "its lock files";
+    return (me == 0 ? "take " + files + " (chown root " + Listed(locks, " ") + ")"
+                    : "have " + files + " given to this user (chown " + LoginOf(me) + " " + Listed(locks, " ") +
+                          ", as root)") +
+           ", then run again: the run settles it";
+}
+
+// The step for another user, `settler`, who can settle the whole of `set`
+// once every lock file of it is theirs.
+std::string OnlyStep(const CommitSet& set, uid_t settler) {
+    const std::vector<std::string> locks = LocksNotOf(set, settler);
+    const std::string chown = "chown " + LoginOf(settler) + " " + Listed(locks, " ");
+    const std::string run = "run again with an output in its folder (lumorun, tapevet or partell)";
+    const std::string step = "Only " + UserName(settler) + " can settle it: ";
+    if (locks.empty()) return step + "ask them to " + run;
+    if (settler == 0) return step + "ask them to take its lock files (" + chown + "), then to " + run;
+    if (::geteuid() == 0) return step + "give them its lock files (" + chown + "), then ask them to " + run;
+    return step + "ask them to have its lock files given to them (" + chown + ", as root), then to " + run;
+}
+
+// Refuses a run that met the lock file `lockPath` of another user, `owner`,
+// in a folder of a commit that was stopped, whose journal `text` lies in
+// `journalLock` (that file, or another of the commit's): says whose the
+// file is, what the journal holds, never to remove it, and the one step
+// that settles the whole commit: every lock file of it given to one user
+// who may take every step of its replay, and their run. The owner of the
+// journal is told first where they can; a commit of this user in files
+// given to another who cannot is this user's to take back.
+[[noreturn]] void RefuseAnotherUsersLock(const std::string& lockPath, uid_t owner, const std::string& journalLock,
+                                         const std::string& text, const Journal& journal) {
+    const uid_t me = ::geteuid();
+    const std::string who = UserName(owner);
+    const CommitSet set = SetOf(FolderOf(journalLock), journal);
+    const uid_t settler = SettlerOf(set, CandidatesFor(set, true)).value_or(owner);
+    const Obstacle obstacle = ObstacleFor(set, owner);
+    const bool ours = settler == me && !obstacle.path.empty() && OwnerOf(obstacle.path) == me;
+    const std::string holds = WhatItHolds(text, ours ? "this user" : who);
+    std::string message = "Not committed: the commit lock " + lockPath + " belongs to " + who + "; nothing was changed. " +
+                          (journalLock == lockPath ? "It holds " + holds
+                                                   : "It holds no journal, and is a lock of a commit that was stopped, "
+                                                     "whose commit lock " +
+                                                         journalLock + " holds " + holds);
+    if (settler != owner && !obstacle.path.empty()) message += ", whose files " + who + " may not move (" + obstacle.text + ")";
+    message += journalLock == lockPath ? ": do not remove it" : ": do not remove that one";
+    message += ", it decides which of that commit's files stand. ";
+    if (settler == me)
+        message += (ours ? "If this user's run wrote it (look at the files it names), " : "") + TakeStep(set);
+    else
+        message += OnlyStep(set, settler) + ", then run again";
+    throw CommitRefused(message, lockPath);
+}
+
+// The refusal of an empty lock file of another user (`owner`), which may
+// be the lock of a folder of a commit whose journal lies in another folder
+// (RefuseForCommitNaming).
+class EmptyLockOfAnother : public CommitRefused {
+public:
+    EmptyLockOfAnother(const std::string& message, std::string lockPath, uid_t owner)
+        : CommitRefused(message, std::move(lockPath)), owner_(owner) {}
+    uid_t Owner() const { return owner_; }
+
+private:
+    uid_t owner_;
+};
 
 // The lock file of another user (`owner`) at `lockPath`: a commit of theirs
 // that runs there is waited for, as one of this user's is; its last holder
@@ -228,12 +473,18 @@ bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
     }
     const std::string text = ReadAll(fd);
     ::close(fd);
-    if (text.empty())
-        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
-                                "; nothing was changed. It holds no journal and no run uses it: ask " + who +
-                                " to remove it (their next run with an output in its folder removes it too), then "
-                                "run again",
-                            lockPath);
+    if (text.empty()) {
+        // Its owner removes it where they may; otherwise whoever may.
+        const std::string remove =
+            WhyNotMovableBy(lockPath, owner).empty()
+                ? "ask " + who + " to remove it (their next run with an output in its folder removes it too)"
+            : WhyNotMovableBy(lockPath, ::geteuid()).empty() ? "remove it (rm " + lockPath + ")"
+                                                             : "ask user root to remove it (rm " + lockPath + ")";
+        throw EmptyLockOfAnother("Not committed: the commit lock " + lockPath + " belongs to " + who +
+                                     "; nothing was changed. It holds no journal and no run uses it: " + remove +
+                                     ", then run again",
+                                 lockPath, owner);
+    }
     const DecodedJournal decoded = DecodeJournal(text);
     if (decoded.kind != DecodedJournal::Kind::kJournal)
         throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
@@ -241,28 +492,29 @@ bool WaitForAnotherUsersLock(const std::string& lockPath, uid_t owner) {
                                 ", no journal that these programs act on: ask " + who +
                                 " to look at it and remove it, then run again",
                             lockPath);
-    // A journal of this user's commit in their file (given to them since):
-    // they may not settle it where they may not move its files, and only
-    // its owner can take the file back.
-    const std::string mine = MovableOnlyByThisUser(lockPath, decoded.journal, owner);
-    if (!mine.empty()) {
-        const std::string take = ::geteuid() == 0 ? "take it (chown root " + lockPath + ")"
-                                                  : "have it given to this user (chown " + LoginOf(::geteuid()) + " " +
-                                                        lockPath + ", as root)";
-        throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who +
-                                "; nothing was changed. " + Holding(text, "this user") + ", whose files " + who +
-                                " may not move (" + mine +
-                                "): do not remove it, it decides which of that commit's files stand. If this user's "
-                                "run wrote it (look at the files it names), " +
-                                take + ", then run again: the run settles it",
-                            lockPath);
+    RefuseAnotherUsersLock(lockPath, owner, lockPath, text, decoded.journal);
+}
+
+// An empty lock file of another user, refused while this process takes
+// the folders `wanted`: where a journal in one of them is of a commit that
+// names the folder of that file, the refusal is that commit's, so that the
+// step it names settles the whole commit.
+void RefuseForCommitNaming(const FolderKey& key, const EmptyLockOfAnother& refused,
+                           const std::map<FolderKey, std::string>& wanted) {
+    for (const auto& [other, folder] : wanted) {
+        if (other == key) continue;
+        const std::string lock = LockPathIn(folder);
+        const std::string text = JournalLeftIn(lock);
+        const DecodedJournal decoded = DecodeJournal(text);
+        if (decoded.kind != DecodedJournal::Kind::kJournal) continue;
+        const Journal& journal = decoded.journal;
+        for (std::size_t i = 0; i < journal.folders.size(); ++i) {
+            if (i == journal.self) continue;
+            const auto located = Locate(folder, journal, i);
+            if (located && located->first == key)
+                RefuseAnotherUsersLock(refused.LockPath(), refused.Owner(), lock, text, journal);
+        }
     }
-    throw CommitRefused("Not committed: the commit lock " + lockPath + " belongs to " + who + "; nothing was changed. " +
-                            Holding(text, who) +
-                            ": do not remove it, it decides which of that commit's files stand. Only " + who +
-                            " can settle it: ask them to run again with an output in its folder (lumorun, tapevet or "
-                            "partell), then run again",
-                        lockPath);
 }
 
 // A reader of `paths` beside the lock file `fd` (locked shared) of another
@@ -396,16 +648,6 @@ int OpenLocked(const std::string& lockPath, int how, bool& found, bool forReadin
     }
 }
 
-// The journal in the lock file at `lockPath` as it is now (empty when
-// there is none).
-std::string JournalLeftIn(const std::string& lockPath) {
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
-    std::string text = ReadAll(fd);
-    ::close(fd);
-    return text;
-}
-
 int WriteAt(int fd, const std::string& text, off_t at) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, at + static_cast<off_t>(done));
@@ -456,41 +698,50 @@ HeldFolder* HeldFolderOf(const std::string& path) {
     return found == Held().end() ? nullptr : &found->second;
 }
 
-// `path` without "." and "dir/.." parts, as the journal's relative paths
-// were worked out, and without a "/" at its end.
-std::string Normal(const std::string& path) {
-    std::string normal = std::filesystem::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-    return normal.empty() ? "." : normal;
-}
-
-// Whether the lock file of `folder` holds a journal of `commit` that names
-// itself its folder `index` (a copy of that folder holds one).
-bool HoldsJournalOf(const std::string& folder, const std::string& commit, std::size_t index) {
-    const DecodedJournal decoded = DecodeJournal(JournalLeftIn(LockPathIn(folder)));
-    return decoded.kind == DecodedJournal::Kind::kJournal && decoded.journal.commit == commit &&
-           decoded.journal.self == index;
-}
-
-// The folder `index` of the commit of `journal`, which lies in `from`, where
-// it is: at its path relative to `from` when that holds the very folder, a
-// copy of it (a folder holding a journal of the commit as that folder), or,
-// seen from a copy (`from` is not the folder the journal was written in),
-// any folder, so that a copied tree settles itself and never reaches out
-// to the original; otherwise at its absolute path, with the identity it had
-// at the commit.
-std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const Journal& journal,
-                                                        std::size_t index) {
-    const JournalFolder& folder = journal.folders[index];
-    const FolderKey recorded{folder.device, folder.number};
-    const JournalFolder& own = journal.folders[journal.self];
-    FolderKey key;
-    const bool fromCopy = KeyOf(from, key) && key != FolderKey{own.device, own.number};
-    const std::string relative = Normal(Join(from, folder.relative));
-    if (KeyOf(relative, key) && (key == recorded || fromCopy || HoldsJournalOf(relative, journal.commit, index)))
-        return std::make_pair(key, relative);
-    if (KeyOf(folder.path, key) && key == recorded) return std::make_pair(key, folder.path);
-    return std::nullopt;
+// The folders around `folder`, known as `key`, whose journals are of a
+// commit that set aside files found there beside no journal of its own
+// (removed by hand), so that the commit is settled with them, from their
+// record of this folder, before its files aside are called those of a
+// commit whose journal is gone. Around it: its parent, the parent's folders
+// and theirs, where a commit's folders lie side by side or one within
+// another (results, deal result XML and log of one deal).
+std::map<FolderKey, std::string> JournalsNaming(const std::string& folder, const FolderKey& key) {
+    std::map<FolderKey, std::string> found;
+    const std::vector<std::string> aside = FilesAsideIn(folder);
+    if (aside.empty()) return found;
+    const auto folders = [](const std::string& in) {
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
+            std::error_code notFolder;
+            if (it->is_directory(notFolder)) paths.push_back(Join(in, it->path().filename().string()));
+        }
+        return paths;
+    };
+    const std::string parent = Normal(Join(Physical(folder), ".."));
+    std::vector<std::string> around{parent};
+    for (const std::string& beside : folders(parent)) {
+        around.push_back(beside);
+        for (const std::string& within : folders(beside)) around.push_back(within);
+    }
+    for (const std::string& other : around) {
+        FolderKey otherKey;
+        if (!KeyOf(other, otherKey) || otherKey == key || found.count(otherKey)) continue;
+        const DecodedJournal decoded = DecodeJournal(JournalLeftIn(LockPathIn(other)));
+        if (decoded.kind != DecodedJournal::Kind::kJournal) continue;
+        const Journal& journal = decoded.journal;
+        for (std::size_t i = 0; i < journal.folders.size() && !found.count(otherKey); ++i) {
+            if (i == journal.self) continue;
+            const auto located = Locate(other, journal, i);
+            if (!located || located->first != key) continue;
+            for (const JournalStep& step : StepsIn(journal, i))
+                if (!step.aside.empty() && std::binary_search(aside.begin(), aside.end(), step.aside)) {
+                    found.emplace(otherKey, other);
+                    break;
+                }
+        }
+    }
+    return found;
 }
 
 // Appends `text` to the journal of a held folder after its last whole line
@@ -552,17 +803,13 @@ std::vector<std::string> JournalsOf(const std::deque<Entry>& entries) {
     return locks;
 }
 
-std::string Listed(const std::vector<std::string>& items, const std::string& separator) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
-    return text;
-}
-
 // Refuses a replay that this user may not take whole, before it starts:
 // `file` cannot be moved by them (`why`). Says whose commit it is (the
-// owner of that file), and what they must do; `text` is the journal of
-// `held`.
-[[noreturn]] void RefuseRights(const std::deque<Entry>& entries, const HeldFolder& held, const std::string& text,
+// owner of that file), and the one step that settles it: for a commit of
+// this user, that they may move its files again; otherwise every lock file
+// of it given to one user who may take every step of the replay, and their
+// run. `text` is the journal of `held`.
+[[noreturn]] void RefuseRights(const HeldFolder& held, const std::string& text, const Journal& journal,
                                const std::string& file, const std::string& why) {
     const uid_t me = ::geteuid();
     const unsigned long whose = OwnerOf(file);
@@ -574,14 +821,8 @@ std::string Listed(const std::vector<std::string>& items, const std::string& sep
     if (whose == me) {
         message += "Run again once this user may move them: the run settles it";
     } else {
-        // Its lock files are this user's: the owner of the files cannot
-        // take them as they are.
-        std::vector<std::string> locks;
-        for (const std::string& lock : JournalsOf(entries))
-            if (OwnerOf(lock) != whose) locks.push_back(lock);
-        message += "Only " + owner + " can settle it: ask them to " +
-                   (locks.empty() ? "" : "take its lock files (chown " + LoginOf(whose) + " " + Listed(locks, " ") + "), then to ") +
-                   "run again with an output in its folder (lumorun, tapevet or partell)";
+        const CommitSet set = SetOf(held.folder, journal);
+        message += OnlyStep(set, SettlerOf(set, CandidatesFor(set, false)).value_or(static_cast<uid_t>(whose)));
     }
     throw CommitRefused(message, held.lockPath);
 }
@@ -602,6 +843,14 @@ std::string Listed(const std::vector<std::string>& items, const std::string& sep
     std::string point = Join(journal.folders[journal.pointFolder].path, journal.pointName);
     for (const Entry& entry : entries)
         if (entry.folder.journal.self == journal.pointFolder) point = Join(entry.folder.folder, journal.pointName);
+    // The point goes back last, once every other file is back: where it is
+    // the one that failed, it is the one left.
+    if (failed.size() == 1 && failed.front().rfind(point + " (", 0) == 0)
+        throw CommitRefused("Not committed: a commit that was stopped could not be put back whole: its point " +
+                                failed.front() +
+                                " is the last of its files to go back, and every other one is back. Its journals stay " +
+                                journals + keep + "Run again once it can be moved: the run puts it back",
+                            held.lockPath);
     throw CommitRefused("Not committed: a commit that was stopped could not be put back whole: " + Listed(failed, "; ") +
                             ". Its point " + point + " is left as it is until they are, and its journals stay " +
                             journals + keep + "Run again once those files can be moved: the run puts the rest back",
@@ -746,7 +995,7 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         for (const std::size_t i : acting)
             for (const std::string& file : FilesAReplayMoves(entries[i].folder, stands)) {
                 const std::string why = WhyNotMovableBy(file, ::geteuid());
-                if (!why.empty()) RefuseRights(entries, firstHeld, first.text, file, why);
+                if (!why.empty()) RefuseRights(firstHeld, first.text, journal, file, why);
             }
         // The decision is written into every journal that does not hold it
         // before anything is acted on, the point's first, so that a replay
@@ -862,7 +1111,12 @@ void CommitLock::Take(std::vector<std::string> folders) {
                 HeldFolder held;
                 held.folder = folder;
                 held.lockPath = LockPathIn(folder);
-                held.fd = OpenLocked(held.lockPath, LOCK_EX, held.found);
+                try {
+                    held.fd = OpenLocked(held.lockPath, LOCK_EX, held.found);
+                } catch (const EmptyLockOfAnother& refused) {
+                    RefuseForCommitNaming(key, refused, wanted);
+                    throw;
+                }
                 if (held.fd < 0) throw FileError("Cannot write file ", held.lockPath, errno);
                 Held().emplace(key, std::move(held));
                 taken.push_back(key);
@@ -875,6 +1129,9 @@ void CommitLock::Take(std::vector<std::string> folders) {
                 const DecodedJournal decoded = DecodeJournal(ReadAll(held.fd));
                 // A journal stays while its folders are taken again in order.
                 held.keepJournal = decoded.kind != DecodedJournal::Kind::kNone;
+                if (decoded.kind == DecodedJournal::Kind::kNone)
+                    for (const auto& found : JournalsNaming(held.folder, key))
+                        if (!wanted.count(found.first)) more.insert(found);
                 if (decoded.kind != DecodedJournal::Kind::kJournal) continue;
                 const Journal& journal = decoded.journal;
                 for (std::size_t i = 0; i < journal.folders.size(); ++i) {
@@ -993,7 +1250,10 @@ int CommitLock::SettleKept(const std::vector<std::string>& paths, std::string& f
 
 CommitReadLock::CommitReadLock(const std::string& path) : CommitReadLock(std::vector<std::string>{path}) {}
 
-CommitReadLock::CommitReadLock(const std::vector<std::string>& paths) {
+CommitReadLock::CommitReadLock(const std::vector<std::string>& given) {
+    // The folder of the files read, where links lead.
+    std::vector<std::string> paths;
+    for (const std::string& path : given) paths.push_back(SettledPath(path, true));
     const std::string folder = FolderOf(paths.front());
     FolderKey key;
     if (!KeyOf(folder, key)) return;
@@ -1070,7 +1330,9 @@ CommitReadLock::~CommitReadLock() {
 bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
     // The paths of each folder with a lock file, in the order given.
     std::vector<std::pair<FolderKey, std::vector<std::string>>> folders;
-    for (const std::string& path : paths) {
+    for (const std::string& given : paths) {
+        // Settled where the run reads or writes it: the folder a link leads to.
+        const std::string path = SettledPath(given, inputs);
         const std::string folder = FolderOf(path);
         FolderKey key;
         struct stat status {};
@@ -1091,6 +1353,24 @@ bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
         }
     }
     return !folders.empty();
+}
+
+int RemoveUnderLock(const std::string& path, bool ownFile) {
+    try {
+        const CommitLock lock({path});
+        std::lock_guard<std::recursive_mutex> guard(heldMutex);
+        const HeldFolder* held = HeldFolderOf(path);
+        if (!held) return ENOLCK;
+        struct stat status {};
+        if (!ownFile && (::fstat(held->fd, &status) != 0 || status.st_size != 0 || !FilesAsideIn(held->folder).empty()))
+            return EBUSY;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+        return 0;
+    } catch (const CommitRefused&) {
+        return EBUSY;
+    } catch (const FileError& e) {
+        return e.SystemError() != 0 ? e.SystemError() : EIO;
+    }
 }
 
 std::string TakeReplayReport() {

@@ -142,6 +142,17 @@ private:
 // that moves none of the files read there, is no obstacle.
 bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false);
 
+// Removes the file at `path` under the commit lock of its folder (taken
+// here, after any commit stopped there is replayed, or held already): 0
+// once it is gone, otherwise why it stays. Nothing is removed where the
+// lock cannot be taken (the reason: FileError's, EBUSY for a refusal), and,
+// unless `ownFile` (a file of this run's own, such as the incomplete file
+// it kept), nothing that a commit stopped there may still be decided by:
+// where a journal stays in the folder, or files a commit set aside lie
+// there whose journal was not found, the file stays (EBUSY): its journals
+// elsewhere may decide by what that name holds.
+int RemoveUnderLock(const std::string& path, bool ownFile);
+
 // What the replays of this process have done since the last call, for the
 // run's log: "Put back the previous files of a commit that was stopped:
 // <a>; <b>", then ",not put back: <c> (<why>)" for each previous file that

@@ -156,6 +156,84 @@ TEST_F(CommitLockTest, ACommitOfTwoFoldersIsReplayedWholeFromEither) {
     }
 }
 
+// An input read through a link is settled where the link leads: the
+// folder of the file it resolves to, through a link to the file, a chain of
+// links, a link to its folder, an absolute link. The stopped commit of a/
+// and b/ is put back whole from c/, which holds the links only.
+TEST_F(CommitLockTest, AnInputReadThroughALinkIsSettledInTheFolderOfItsFile) {
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"c/lnk.csv", "../a/x.csv"}, {"c/chain.csv", "lnk.csv"}, {"c/adir", "../a"}, {"c/abs.csv", ""}};
+    for (const char* read : {"c/lnk.csv", "c/chain.csv", "c/adir/x.csv", "c/abs.csv"}) {
+        SCOPED_TRACE(read);
+        fs::remove_all(P("c"));
+        for (const char* folder : {"a", "b"})
+            for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
+        StopCommitInTwoFolders(false);
+        fs::create_directories(P("c"));
+        for (const auto& [link, target] : links) fs::create_symlink(target.empty() ? P("a/x.csv") : target, P(link));
+        EXPECT_TRUE(lumo::files::PutBackStoppedCommits({P(read)}, true));
+        EXPECT_EQ(Read("a/x.csv"), "previous x");
+        EXPECT_EQ(Read("b/log.csv"), "previous log");
+        for (const char* folder : {"a", "b"})
+            for (const auto& entry : fs::directory_iterator(P(folder)))
+                EXPECT_EQ(entry.path().filename().string().find(".previous-"), std::string::npos) << entry.path();
+        EXPECT_FALSE(fs::exists(P("a/.lumo-commit")));
+        EXPECT_FALSE(fs::exists(P("b/.lumo-commit")));
+        EXPECT_FALSE(fs::exists(P("c/.lumo-commit")));
+        lumo::files::TakeReplayReport();
+    }
+}
+
+// The journal of the point's folder removed by hand: taking that folder
+// alone finds the commit's other journal in the folders around it (a/
+// beside b/) before it calls the file aside there one of a commit whose
+// journal is gone, and settles the commit whole from it.
+TEST_F(CommitLockTest, ThePointsFolderWithoutItsJournalIsSettledFromTheJournalBesideIt) {
+    for (const bool logMovedIn : {false, true}) {
+        SCOPED_TRACE(logMovedIn ? "the log moved in" : "before the point");
+        for (const char* folder : {"a", "b"})
+            for (const auto& entry : fs::directory_iterator(P(folder))) fs::remove(entry.path());
+        StopCommitInTwoFolders(logMovedIn);
+        fs::remove(P("b/.lumo-commit"));
+        {
+            const CommitLock lock({P("b/other.csv")});
+        }
+        const std::string report = lumo::files::TakeReplayReport();
+        EXPECT_EQ(report.find("whose journal is gone"), std::string::npos) << report;
+        std::map<std::string, std::string> expected = {{"a", "<folder>"}, {"b", "<folder>"}};
+        expected["a/x.csv"] = logMovedIn ? "new x" : "previous x";
+        expected["b/log.csv"] = logMovedIn ? "new log" : "previous log";
+        if (!logMovedIn) expected["b/log.csv.partial-9-2"] = "new log";
+        EXPECT_EQ(Tree(), expected);
+    }
+}
+
+// What a failed run removes to make room for its outcome goes under its
+// folder's lock, and never a file that a stopped commit may be decided by:
+// beside files a commit set aside whose journal is not found, or a journal
+// that stays, the log's name keeps what it holds; a file of the run's own
+// goes all the same.
+TEST_F(CommitLockTest, AFileIsRemovedUnderItsLockAndNeverBesideAStoppedCommit) {
+    fs::create_directories(P("c/deeper/still"));
+    Put("c/deeper/still/log.csv", "a log");
+    Put("c/deeper/still/log.csv.previous-9-9", "a log set aside");
+    Put("c/deeper/still/own.csv.incomplete", "the run's own");
+    EXPECT_EQ(lumo::files::RemoveUnderLock(P("c/deeper/still/log.csv"), false), EBUSY);
+    EXPECT_EQ(Read("c/deeper/still/log.csv"), "a log");
+    EXPECT_EQ(lumo::files::RemoveUnderLock(P("c/deeper/still/own.csv.incomplete"), true), 0);
+    EXPECT_FALSE(fs::exists(P("c/deeper/still/own.csv.incomplete")));
+    fs::remove(P("c/deeper/still/log.csv.previous-9-9"));
+    EXPECT_EQ(lumo::files::RemoveUnderLock(P("c/deeper/still/log.csv"), false), 0);
+    EXPECT_FALSE(fs::exists(P("c/deeper/still/log.csv")));
+    EXPECT_FALSE(fs::exists(P("c/deeper/still/.lumo-commit")));
+    // A journal that stays (one that is not acted on) keeps the name too.
+    Put("c/log.csv", "a log");
+    Put("c/.lumo-commit", "no journal of this format\n");
+    EXPECT_EQ(lumo::files::RemoveUnderLock(P("c/log.csv"), false), EBUSY);
+    EXPECT_EQ(Read("c/log.csv"), "a log");
+    lumo::files::TakeReplayReport();
+}
+
 // A stopped commit whose folders are taken together, one of them refused
 // (its lock file made writable by the group): the run is refused before
 // anything changes, and the journals of the folders taken before the
@@ -257,13 +335,16 @@ TEST_F(CommitLockTest, ALockFileThatIsNoLockIsRefused) {
                 ADD_FAILURE() << "taken";
             } catch (const CommitRefused& refused) {
                 // Another user's is theirs to remove, once no run of theirs
-                // holds it.
+                // holds it; in a folder they may not write, this user's.
                 const std::string said =
                     std::string(c.why) == "<another user's>"
                         ? "Not committed: the commit lock " + lock + " belongs to " + lumo::files::UserName(65534) +
-                              "; nothing was changed. It holds no journal and no run uses it: ask " +
-                              lumo::files::UserName(65534) +
-                              " to remove it (their next run with an output in its folder removes it too), then run again"
+                              "; nothing was changed. It holds no journal and no run uses it: " +
+                              (lumo::files::WhyNotMovableBy(lock, 65534).empty()
+                                   ? "ask " + lumo::files::UserName(65534) +
+                                         " to remove it (their next run with an output in its folder removes it too)"
+                                   : "remove it (rm " + lock + ")") +
+                              ", then run again"
                         : "Not committed: the commit lock " + lock + " " + c.why +
                               "; nothing was changed. Remove it once no run uses it, then run again";
                 EXPECT_EQ(std::string(refused.what()), said);

@@ -267,21 +267,29 @@ std::vector<std::string> FilesAReplayMoves(const ReplayFolder& folder, bool stan
     return files;
 }
 
+std::string WhyNotWritableBy(const std::string& folder, unsigned long user) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return "";
+    const auto uid = static_cast<uid_t>(user);
+    const bool writable = uid == ::geteuid() ? ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0
+                                             : uid == 0 || (status.st_mode & (status.st_uid == uid ? S_IWUSR
+                                                                                                   : S_IWGRP | S_IWOTH)) != 0;
+    if (writable) return "";
+    return uid == ::geteuid() && errno == EROFS
+               ? "its folder " + folder + " lies on a file system mounted read-only"
+               : "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) + ", of " +
+                     UserName(status.st_uid) + ")";
+}
+
 std::string WhyNotMovableBy(const std::string& path, unsigned long user) {
     const std::string folder = FolderOf(path);
     struct stat file {};
     struct stat status {};
     if (::lstat(path.c_str(), &file) != 0 || ::stat(folder.c_str(), &status) != 0) return "";
-    const auto uid = static_cast<uid_t>(user);
-    const bool writable = uid == ::geteuid() ? ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0
-                                             : uid == 0 || (status.st_mode & (status.st_uid == uid ? S_IWUSR
-                                                                                                   : S_IWGRP | S_IWOTH)) != 0;
-    if (!writable)
-        return uid == ::geteuid() && errno == EROFS
-                   ? "its folder " + folder + " lies on a file system mounted read-only"
-                   : "its folder " + folder + " may not be written (mode " + ModeText(status.st_mode) + ", of " +
-                         UserName(status.st_uid) + ")";
-    if (StickyKeepsFrom(file, status, uid)) return "a file of " + UserName(file.st_uid) + " in a folder with the sticky bit";
+    const std::string why = WhyNotWritableBy(folder, user);
+    if (!why.empty()) return why;
+    if (StickyKeepsFrom(file, status, static_cast<uid_t>(user)))
+        return "a file of " + UserName(file.st_uid) + " in a folder with the sticky bit";
     return "";
 }
 

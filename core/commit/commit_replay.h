@@ -100,6 +100,9 @@ std::vector<std::string> FilesAReplayMoves(const ReplayFolder& folder, bool stan
 // another user than the one who runs, their groups are not known: a folder
 // their group may write counts as theirs to write.
 std::string WhyNotMovableBy(const std::string& path, unsigned long user);
+// Why the user `user` may not make or remove files in `folder` (as
+// WhyNotMovableBy says it); empty when they may.
+std::string WhyNotWritableBy(const std::string& folder, unsigned long user);
 // The owner of the file at `path`.
 unsigned long OwnerOf(const std::string& path);
 // A file's permission bits as chmod takes them: "0664".

@@ -41,15 +41,15 @@ bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
     const auto diskFull = [](int error) { return error == ENOSPC || error == EDQUOT; };
     previousKept = false;
     int error = store(incomplete);
+    // What gives way goes under its folder's lock, and never a file that a
+    // stopped commit may still be decided by: a commit's point holds the
+    // log's name.
     if (error != 0 && diskFull(error) && !incomplete.empty()) {
-        for (const std::string& name : incomplete) std::remove(name.c_str());
-        incomplete.clear();
+        std::erase_if(incomplete, [](const std::string& name) { return RemoveUnderLock(name, true) == 0; });
         error = store(incomplete);
     }
-    if (error != 0 && diskFull(error) && !log.InPlace()) {
-        std::remove(log.Target().c_str());
+    if (error != 0 && diskFull(error) && !log.InPlace() && RemoveUnderLock(log.Target(), false) == 0)
         error = store(incomplete);
-    }
     if (error == 0) return true;
     log.Discard();
     struct stat status {};

@@ -38,9 +38,12 @@ int CommitWithLog(PendingFile& log, const std::string& logName,
 // naming the files the run kept incomplete, and commits the log: 0 when it
 // is stored, otherwise the system's reason (-1 when not known). Where the
 // disk is full (ENOSPC, EDQUOT), the incomplete files give way (they are
-// removed, and `incomplete` is emptied), then the previous log: no earlier
-// run's log may stand for this one. For any other reason nothing gives way:
-// `previousKept` then says whether the previous log stands at its name.
+// removed, and left out of `incomplete`), then the previous log: no earlier
+// run's log may stand for this one. Each goes under its folder's commit
+// lock, or stays (RemoveUnderLock): the log's name may be the point of a
+// commit that was stopped, which no failed run decides. For any other
+// reason nothing gives way. `previousKept` says whether the previous log
+// stands at its name.
 // Without success the temporary log is removed. Returns whether the
 // outcome is stored.
 bool StoreFailure(PendingFile& log, std::vector<std::string>& incomplete,
