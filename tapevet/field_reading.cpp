@@ -283,18 +283,18 @@ void TapeEngine::ReadField(const ConfigElement& field, const ListRegistry& lists
 
     if (const ConfigElement transformation = field.Child("Transformation")) {
         DocumentationWriter::WriteLine("<b><i>Transformations</b></i>: ");
-        const std::vector<ConfigElement> elements = transformation.Children();
+        const std::vector<ConfigElement> switches = transformation.Children();
         // A rule switched more than once is read once, by its last switch.
         std::map<std::string, int> toCome;
         std::map<std::string, ConfigElement> last;
-        for (const ConfigElement& element : elements) {
+        for (const ConfigElement& element : switches) {
             if (!TransformationRuleFactory::IsRegistered(element.Tag())) continue;
             ++toCome[element.Tag()];
             last[element.Tag()] = element;
         }
         for (const auto& [name, count] : toCome)
             if (count > 1) transformation.NameLastRead(name + "s", count, last[name]);
-        for (const ConfigElement& element : elements) {
+        for (const ConfigElement& element : switches) {
             const std::string name = element.Tag();
             if (!TransformationRuleFactory::IsRegistered(name)) {
                 // Switched on, the rule was meant to change the values: the
