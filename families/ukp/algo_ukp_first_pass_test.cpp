@@ -97,7 +97,9 @@ TEST(UkpFirstPass, AStepRateLoanNeedsItsFinalStepDate) {
             chunk.manager->PrepareLoans(0);
             ADD_FAILURE() << type << " " << index;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(e.what(), text);
+            // The Parts' text, then the loan and the cells that led there.
+            EXPECT_EQ(e.what(), std::string(text) + ",Loan: 0: iInt_rate_type " + type + ", iCurr_int_rate_index " +
+                                    index + ", iFinal_step_date empty");
         }
     }
     // The first offending row stops the pass: the property groups after it
@@ -154,7 +156,11 @@ TEST(UkpFirstPass, APostcodeListWithoutOtherEndsTheRun) {
             chunk.manager->PrepareLoans(0);
             ADD_FAILURE() << postcode;
         } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "ASSUMPTION,aPostcodeToGeoRegion,Loan: 1");
+            // The missing item is named, not the table it would have led to.
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("ASSUMPTION,lstPostcode,Loan: 1: lstPostcode has no item Other, which a loan takes "
+                                  "whose postcode the list lacks: iProp_postcode ") +
+                          (*postcode ? postcode : "empty"));
         }
     }
 }
