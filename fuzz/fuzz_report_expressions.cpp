@@ -27,6 +27,7 @@
 #include "engine/algo_state.h"
 #include "engine/country_registry.h"
 #include "engine/report_set_reader.h"
+#include "engine/run_outputs.h"
 #include "fuzz/fuzz_support.h"
 #include "results/algo_country_base_super.h"
 #include "results/result_catalog.h"
@@ -111,8 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         run.MergeResults(chunk);
         CatalogDealResults<ResultCatalog> values(run);
-        const report_definitions::ReportDefinitions& written = report_definitions::Held(assumptions->writtenReports_);
-        parser.WriteDealResults(written, &values, kUK, fuzz::ScratchFile("deal.xml"));
+        // Written as lumorun writes it: from the run's reading, into a file
+        // of the run's outputs, committed.
+        const std::string deal = fuzz::ScratchFile("deal.xml");
+        RunOutputs outputs;
+        ConfigParser::WriteDealResults(*assumptions, &values, deal, [&]() -> lumo::files::OutputFile& {
+            return outputs.Replace(deal, lumo::files::CommitOrder::kLast);
+        });
+        outputs.CommitAll();
         run.NotifyEndModel();
     } catch (const std::exception&) {
         // A run that ends with its error record.
