@@ -223,7 +223,10 @@ public:
     // (null: none), so that a dimension read by a list's item IDs is told
     // from one read by band.
     using ListOfColumn = std::function<const LookupList*(std::string_view column)>;
-    std::unordered_map<const void*, std::vector<int>> UngivenTableSlots(const ListOfColumn& listOfColumn = {}) const;
+    // `cellCodes` takes the vectors whose slot 0 a loan's cell code reads
+    // (GivenTableSlots::kByCellCode), with their table and dimension.
+    std::unordered_map<const void*, std::vector<int>> UngivenTableSlots(
+        const ListOfColumn& listOfColumn = {}, GivenTableSlots::CellCodeSlotsZero* cellCodes = nullptr) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

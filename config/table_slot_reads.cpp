@@ -4,14 +4,15 @@
 // holds: a table by scenario numbered from 0 is named when it is loaded
 // (Assumptions::ReportScenarioNumbering) and read as it always was.
 //
-// A dimension whose description names a list (its code, "lstEmploymentType",
-// or a loan's column that takes its items, "borrEmplType") is read by the
-// IDs of that list's items; one that says it reads a band or a place ("band
-// of cOLTV in lstLtvFoFClass", "place of the postcode's number in
-// lstPostcode"), or names only a spectrum or nothing the run knows, is read
-// by a code or band. Slot 0 of the first is refused only when an item of
-// the list has ID 0: otherwise no item leads there, and a loan without one
-// reads it as it always has.
+// A dimension that says it reads a band or a place ("band of cOLTV in
+// lstLtvFoFClass", "place of the postcode's number in lstPostcode") reads
+// slot 0 for a loan below the first band, as it always has. One whose
+// description names a list (its code, "lstEmploymentType", or a loan's
+// column that takes its items, "borrEmplType") is read by the IDs of that
+// list's items: slot 0 is refused only when an item of the list has ID 0,
+// as otherwise no item leads there. Any other is read by a code the loan's
+// cells give ("iOccupancy_type"): slot 0 is read as it always was, and the
+// run names the loans whose cells give the code 0 (engine/slot_zero_reads).
 
 #include <cctype>
 #include <string>
@@ -28,7 +29,7 @@ bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 }  // namespace
 
 std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots(
-    const ListOfColumn& listOfColumn) const {
+    const ListOfColumn& listOfColumn, GivenTableSlots::CellCodeSlotsZero* cellCodes) const {
     const AssumptionList& list = ModelAssumptionList();
     // The list whose items' IDs a word of a description names: a list of
     // Lists by its code, or a loan's column that takes one's items.
@@ -46,6 +47,7 @@ std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots
             return Read::kByRun;
         if (text.find("band") != std::string_view::npos || text.find("place") != std::string_view::npos)
             return Read::kByCode;
+        bool namesList = false;
         for (std::size_t at = 0; at < text.size();) {
             if (!IsWordCharacter(text[at])) {
                 ++at;
@@ -54,9 +56,12 @@ std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots
             std::size_t end = at;
             while (end < text.size() && IsWordCharacter(text[end])) ++end;
             const LookupList* named = listNamed(text.substr(at, end - at));
-            if (named != nullptr && named->CarriesValue(0)) return Read::kByItemIdFromZero;
+            if (named != nullptr) {
+                if (named->CarriesValue(0)) return Read::kByItemIdFromZero;
+                namesList = true;
+            }
             at = end;
         }
-        return Read::kByCode;
-    });
+        return namesList ? Read::kByCode : Read::kByCellCode;
+    }, cellCodes);
 }

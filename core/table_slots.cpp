@@ -72,16 +72,20 @@ std::size_t SizeAt(const Vector& table, int depth) {
 }
 
 template <class Vector, class ByCode>
-void Publish(const Vector& table, int dimensions, const std::array<std::set<int>, 3>& given, int extraColumns,
-             ByCode&& byCode, Ungiven& ungiven) {
+void Publish(const Vector& table, const std::string& name, int dimensions, const std::array<std::set<int>, 3>& given,
+             int extraColumns, ByCode&& byCode, Ungiven& ungiven, GivenTableSlots::CellCodeSlotsZero* cellCodes) {
     for (int depth = 0; depth < dimensions; ++depth) {
         const GivenTableSlots::Read read = byCode(depth);
         if (read == GivenTableSlots::Read::kByRun) continue;
         const int extra = depth == 1 ? extraColumns : 0;
-        const bool fromZero = read == GivenTableSlots::Read::kByItemIdFromZero;
+        const bool cellCode = read == GivenTableSlots::Read::kByCellCode;
+        const bool fromZero = cellCode || read == GivenTableSlots::Read::kByItemIdFromZero;
         for (const int slot : LeftOut(given[static_cast<std::size_t>(depth)], SizeAt(table, depth), extra, fromZero)) {
             if (!SlotIsZero(table, depth, slot)) continue;
-            AtDepth(table, depth, [&](const auto& vector) { ungiven[&vector].push_back(slot); });
+            AtDepth(table, depth, [&](const auto& vector) {
+                ungiven[&vector].push_back(slot);
+                if (slot == 0 && cellCode && cellCodes != nullptr) (*cellCodes)[&vector] = {name, depth};
+            });
         }
     }
 }
@@ -97,7 +101,8 @@ void GivenTableSlots::Given(const void* table, int idx1, int idx2, int idx3) {
     if (tracked.shape == Shape::kCube) tracked.given[2].insert(idx3);
 }
 
-std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(const ReadByCode& byCode) const {
+std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(const ReadByCode& byCode,
+                                                                               CellCodeSlotsZero* cellCodes) const {
     Ungiven ungiven;
     for (const auto& entry : tables_) {
         const void* address = entry.first;
@@ -105,18 +110,20 @@ std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(
         const auto taken = [&](int dimension) { return byCode ? byCode(tracked.name, dimension) : Read::kByCode; };
         switch (tracked.shape) {
             case Shape::kVector:
-                Publish(*static_cast<const std::vector<double>*>(address), 1, tracked.given, 0, taken, ungiven);
+                Publish(*static_cast<const std::vector<double>*>(address), tracked.name, 1, tracked.given, 0, taken, ungiven,
+                        cellCodes);
                 break;
             case Shape::kIntVector:
-                Publish(*static_cast<const std::vector<int>*>(address), 1, tracked.given, 0, taken, ungiven);
+                Publish(*static_cast<const std::vector<int>*>(address), tracked.name, 1, tracked.given, 0, taken, ungiven,
+                        cellCodes);
                 break;
             case Shape::kTable:
-                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.given, tracked.extraColumns, taken,
-                        ungiven);
+                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), tracked.name, 2, tracked.given,
+                        tracked.extraColumns, taken, ungiven, cellCodes);
                 break;
             case Shape::kCube:
-                Publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), 3,
-                        tracked.given, 0, taken, ungiven);
+                Publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), tracked.name, 3,
+                        tracked.given, 0, taken, ungiven, cellCodes);
                 break;
         }
     }
@@ -141,7 +148,9 @@ bool HasLargeSlot(const Published& published, const Published::Slot& place, int 
 }
 }  // namespace detail
 
-RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven) {
+RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven,
+                             WithoutCode withoutCode) {
+    published_.withoutCode = std::move(withoutCode);
     // At least eight times as many places as vectors, and 64: the place of
     // a vector not published is empty but for one in eight or fewer.
     unsigned bits = 6;
@@ -174,5 +183,11 @@ RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<i
 }
 
 RunTableSlots::~RunTableSlots() { detail::published.store(nullptr, std::memory_order_release); }
+
+bool ReadWithoutCode(const void* vector, std::size_t size, int index, int row) {
+    if (index != 0 || size == 0) return false;
+    const Published* published = detail::published.load(std::memory_order_acquire);
+    return published != nullptr && published->withoutCode && published->withoutCode(vector, row);
+}
 
 }  // namespace table_slots

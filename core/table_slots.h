@@ -10,10 +10,11 @@
 // reads.
 //
 // Slot 0 of a table numbered from 1 is where a loan without a code reads
-// (an empty list cell, band 0 of a band below the first the Cells give):
-// it reads 0 as it always has. Only where the dimension is read by the ID
-// of a list's item and an item of that list has ID 0 is slot 0 a loan's
-// code like any other, refused when no Cell gives it.
+// (an empty cell, band 0 of a band below the first the Cells give): it
+// reads 0 as it always has. A loan whose cells give the code 0 reads it
+// too, and the run says so (ReadWithoutCode's hook); where the dimension is
+// read by the ID of a list's item and an item of that list has ID 0, slot 0
+// is a loan's code like any other, refused whatever the cell.
 //
 // The configuration reader notes each table it sizes and the indexes its
 // Cells give (GivenTableSlots); the run publishes the slots none gave for
@@ -58,19 +59,30 @@ public:
     void Given(const void* table, int idx1, int idx2, int idx3);
 
     // How a dimension (0 for IDX1) of a table is read: by the run alone (a
-    // scenario's value), by a loan's code or band, or by the ID of a
-    // loan's item of a list that has an item of ID 0.
-    enum class Read { kByRun, kByCode, kByItemIdFromZero };
+    // scenario's value), by a loan's band (or a code slot 0 of which is
+    // where an empty cell reads), by the ID of a loan's item of a list that
+    // has an item of ID 0, or by a code a loan's cells give: slot 0 is then
+    // read as before, and said where the cells are not empty.
+    enum class Read { kByRun, kByCode, kByItemIdFromZero, kByCellCode };
     using ReadByCode = std::function<Read(const std::string& name, int dimension)>;
+    // Of the vectors whose slot 0 is a cell's code (kByCellCode) that no
+    // Cell gives: the table's name and the dimension the vector holds.
+    struct CellCodeDimension {
+        std::string table;
+        int dimension = 0;
+    };
+    using CellCodeSlotsZero = std::unordered_map<const void*, CellCodeDimension>;
 
     // The slots that no Cell gave, ascending, by the address of the vector
     // that holds them (a table, or a row or layer of it): of each dimension
     // whose Cells gave every slot but the one its sizing adds (and the
     // extra columns), and only those whose every entry is still 0 (a model
     // that fills a slot gives it); slot 0 only of a dimension read by an
-    // item's ID from 0. Of the dimensions `byCode` does not read by the run
+    // item's ID from 0 or by a cell's code, and those of the latter in
+    // `cellCodes` too. Of the dimensions `byCode` does not read by the run
     // (every one, by code, without it).
-    std::unordered_map<const void*, std::vector<int>> UngivenSlots(const ReadByCode& byCode = {}) const;
+    std::unordered_map<const void*, std::vector<int>> UngivenSlots(const ReadByCode& byCode = {},
+                                                                   CellCodeSlotsZero* cellCodes = nullptr) const;
 
 private:
     enum class Shape { kVector, kIntVector, kTable, kCube };
@@ -106,6 +118,9 @@ struct Published {
         std::uint32_t largeCount = 0;
     };
     std::vector<Slot> places;  // a power of two of them
+    // Whether the loan at a row reads slot 0 of a vector as it always has
+    // (a code of its cells, said; or none); null: no loan does.
+    std::function<bool(const void* vector, int row)> withoutCode;
     std::vector<int> largeSlots;
     unsigned shift = 63;       // 64 - log2 of their number
     // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
@@ -124,7 +139,11 @@ struct Published {
 // the life of the object (none outside it).
 class RunTableSlots {
 public:
-    explicit RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven);
+    // `withoutCode`: whether a loan reads slot 0 of a vector as it always
+    // has, rather than being refused (null: never).
+    using WithoutCode = std::function<bool(const void* vector, int row)>;
+    explicit RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven,
+                           WithoutCode withoutCode = {});
     ~RunTableSlots();
     RunTableSlots(const RunTableSlots&) = delete;
     RunTableSlots& operator=(const RunTableSlots&) = delete;
@@ -156,5 +175,10 @@ bool HasLargeSlot(const Published& published, const Published::Slot& place, int 
     // Another vector in its place: the look-up goes on.
     return detail::IsUngivenIn(*published, vector, index);
 }
+
+// Whether the ungiven slot 0 of the vector at `vector` (of `size`
+// entries) is read by the loan at `row` as it always has (RunTableSlots'
+// `withoutCode`). Off the steps' path: only after IsUngiven.
+[[gnu::cold]] bool ReadWithoutCode(const void* vector, std::size_t size, int index, int row);
 
 }  // namespace table_slots

@@ -108,6 +108,64 @@ TEST(GivenTableSlots, SlotZeroIsToldOnlyOfADimensionReadByAnItemIdFromZero) {
               (Ungiven{{&fromZero.table, {3}}}));
 }
 
+// A dimension read by a code of the loan's cells tells its slot 0 too, and
+// names the vectors that hold it with their table and dimension: the run
+// tells a loan that reads it without a code (empty cells) from one that
+// gives the code 0. The slots past the last are told as before.
+TEST(GivenTableSlots, SlotZeroOfACellCodeIsToldWithItsTableAndDimension) {
+    using Read = GivenTableSlots::Read;
+    Matrix table(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+    slots.SizedTable(&table, "aOccupancyTypeHit");
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            table[i][j] = 1.1;
+            slots.Given(&table, i, j, 0);
+        }
+    GivenTableSlots::CellCodeSlotsZero cellCodes;
+    const Ungiven rows = slots.UngivenSlots(
+        [](const std::string&, int dimension) { return dimension == 0 ? Read::kByCellCode : Read::kByCode; },
+        &cellCodes);
+    EXPECT_EQ(rows, (Ungiven{{&table, {0}}}));
+    ASSERT_EQ(cellCodes.size(), 1u);
+    EXPECT_EQ(cellCodes.at(&table).table, "aOccupancyTypeHit");
+    EXPECT_EQ(cellCodes.at(&table).dimension, 0);
+    // By columns: each row's slot 0, of dimension 1.
+    cellCodes.clear();
+    const Ungiven columns = slots.UngivenSlots(
+        [](const std::string&, int dimension) { return dimension == 1 ? Read::kByCellCode : Read::kByRun; },
+        &cellCodes);
+    EXPECT_EQ(columns.size(), 4u);
+    EXPECT_EQ(cellCodes.size(), 4u);
+    for (const auto& row : table) EXPECT_EQ(cellCodes.at(&row).dimension, 1);
+    // A list's item ID from 0 is told, but is no cell's code.
+    cellCodes.clear();
+    slots.UngivenSlots([](const std::string&, int) { return Read::kByItemIdFromZero; }, &cellCodes);
+    EXPECT_TRUE(cellCodes.empty());
+}
+
+// While a pool runs, slot 0 of a vector is read as before only where the
+// run's hook says so, and never outside the vector or past slot 0.
+TEST(RunTableSlots, SlotZeroIsReadAsBeforeOnlyWhereTheHookSaysSo) {
+    std::vector<double> byCell(4, 0.0), byItem(4, 0.0);
+    std::vector<const void*> asked;
+    {
+        const table_slots::RunTableSlots run({{&byCell, {0}}, {&byItem, {0}}}, [&](const void* vector, int row) {
+            asked.push_back(vector);
+            return vector == &byCell && row != 7;
+        });
+        EXPECT_TRUE(table_slots::IsUngiven(&byCell, 0));
+        EXPECT_TRUE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 3));
+        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 7));
+        EXPECT_FALSE(table_slots::ReadWithoutCode(&byItem, byItem.size(), 0, 3));
+        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 1, 3));
+        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, 0, 0, 3));
+    }
+    EXPECT_EQ(asked, (std::vector<const void*>{&byCell, &byCell, &byItem}));
+    // No pool runs: nothing is read as before.
+    EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 3));
+}
+
 TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {
     Sized filled({0, 1, 2});
     filled.table[3] = 4;  // a value the model derived

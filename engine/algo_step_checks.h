@@ -152,7 +152,9 @@ template <class T, class A>
 template <Wording kWording, class T, class A>
 [[gnu::always_inline]] inline const T& Entry(const std::vector<T, A>& table, int index, std::string_view name,
                                              std::string_view suffix, int row) {
-    if (Outside(table, index)) [[unlikely]]
+    // Slot 0 of a code no Cell gives is read as it always was (and said
+    // where the loan's cells give the code).
+    if (Outside(table, index) && !table_slots::ReadWithoutCode(&table, table.size(), index, row)) [[unlikely]]
         Fail(kWording, name, suffix, row, &table, table.size(), index);
     return table[static_cast<std::size_t>(index)];
 }

@@ -20,6 +20,7 @@
 #include "engine/loan_cache.h"
 #include "engine/run_file_check.h"
 #include "engine/run_outputs.h"
+#include "engine/slot_zero_reads.h"
 #include "engine/tape_file.h"
 #include "engine/tape_findings.h"
 #include "engine/unwritten_results.h"
@@ -249,6 +250,9 @@ private:
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
+    // The loans that read slot 0 of a table by a code of their cells that
+    // no Cell gives.
+    SlotZeroReads slotZeroReads_;
     bool anyLoanIncluded_ = false;
     // Whether a chunk of the run held a loan, included or not.
     bool anyLoanRead_ = false;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "config/assumptions.h"
 #include "config/fixed_texts.h"
@@ -87,15 +89,23 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
-    const table_slots::RunTableSlots ungivenSlots(a.UngivenTableSlots([loans](std::string_view name) {
-        // The list whose items a loan's column of that name takes.
-        if (loans == nullptr) return static_cast<const LookupList*>(nullptr);
-        const std::string column(name);
-        const DataFieldBase* field = loans->GetInputField(column);
-        if (field == nullptr) field = loans->GetCalculatedField(column);
-        const auto* list = dynamic_cast<const DataFieldList*>(field);
-        return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
-    }));
+    GivenTableSlots::CellCodeSlotsZero cellCodes;
+    const auto ungiven = a.UngivenTableSlots(
+        [loans](std::string_view name) {
+            // The list whose items a loan's column of that name takes.
+            if (loans == nullptr) return static_cast<const LookupList*>(nullptr);
+            const std::string column(name);
+            const DataFieldBase* field = loans->GetInputField(column);
+            if (field == nullptr) field = loans->GetCalculatedField(column);
+            const auto* list = dynamic_cast<const DataFieldList*>(field);
+            return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
+        },
+        &cellCodes);
+    slotZeroReads_.Start(a, std::move(cellCodes), mode == 0);
+    // Slot 0 of a code is read as it always was (and said where the loan's
+    // cells give the code); slot 0 of a list's item ID from 0 is refused.
+    const table_slots::RunTableSlots ungivenSlots(
+        ungiven, [this](const void* vector, int row) { return slotZeroReads_.ReadsAsBefore(vector, row); });
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
         std::string tapes;
         for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)
@@ -127,6 +137,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
+    if (mode == 0) slotZeroReads_.Tell();
     if (mode == 0)
         unwrittenResults_.Tell(outputs_, configParser_->CalculatedFields(modelCode),
                                name_findings::CountryPlace(a.countryCode_));
@@ -203,6 +214,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 manager.ReadReports(reports);
                 if (firstPass && firstChunk) report_sets::ReadInto(*resultCatalog_, reports);
                 manager.GetDataContainer()->InputFieldsBound();
+                slotZeroReads_.FindColumns(*manager.GetDataContainer());
                 if (mode == 0 && !fieldsDigest_) CheckLoanCacheDefinitions(manager.FieldDefinitions().Digest());
                 manager.GetDataContainer()->AllocateColumnStorage();
                 std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];
@@ -390,3 +402,4 @@ bool Model::deserialiseChunk(int mode, int f, int c) {
     binaryReader_->close();
     return true;
 }
+

@@ -164,4 +164,14 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
     return text;
 }
 
+std::string IndexMeaning(const Assumptions& assumptions, const std::string& name, int dimension) {
+    const AssumptionListEntry* entry = assumptions.ModelAssumptionList().Find(name);
+    return entry != nullptr ? std::string(DimensionText(entry->indexes, dimension)) : std::string();
+}
+
+std::vector<const DataFieldBase*> ColumnsBehind(const DataContainer& table, const Assumptions& assumptions,
+                                                const std::string& name, int dimension) {
+    return ColumnsNamed(table, IndexMeaning(assumptions, name, dimension));
+}
+
 }  // namespace table_read_detail

@@ -13,9 +13,11 @@
 // by name.
 
 #include <string>
+#include <vector>
 
 class Assumptions;
 class DataContainer;
+class DataFieldBase;
 class TableReadFailure;
 
 namespace table_read_detail {
@@ -23,5 +25,16 @@ namespace table_read_detail {
 // The text to follow the failure's own (and its tape row); empty when the
 // failure names no row of `table`.
 std::string Text(const TableReadFailure& failure, const DataContainer& table, const Assumptions& assumptions);
+
+// What the model's list says dimension `dimension` (0 for IDX1) of the
+// table `name` is, without its tag ("occupancy type (iOccupancy_type)");
+// empty where it says nothing.
+std::string IndexMeaning(const Assumptions& assumptions, const std::string& name, int dimension);
+
+// The loan's columns that dimension `dimension` (0 for IDX1) of the table
+// `name` is read from, as the model's list says: by their own names, or as
+// the list columns of a list it names. None where it names none.
+std::vector<const DataFieldBase*> ColumnsBehind(const DataContainer& table, const Assumptions& assumptions,
+                                                const std::string& name, int dimension);
 
 }  // namespace table_read_detail

@@ -59,12 +59,14 @@ class Case:
     (counted as names that take no effect), the run's files being those of
     the edits `reads_as` (None: not compared), or refused with the Error
     `error`. `before`: runs of edits made before the slip's, each ending OK
-    (a cache the slip then reads)."""
+    (a cache the slip then reads). `reads`: the Warning texts of what the
+    loans then read (not counted with the configuration's names)."""
 
     def __init__(self, example, what, edits, values=(), names=(), reads_as=None, error="", before=(),
-                 compare=True):
+                 compare=True, reads=()):
         self.example, self.what, self.edits = example, what, edits
         self.values, self.names, self.error, self.before = list(values), list(names), error, list(before)
+        self.reads = list(reads)
         self.reads_as = reads_as if reads_as is not None else ({} if compare else None)
 
 
@@ -233,13 +235,13 @@ def misspelt_list_case(example, code):
                 compare=False)
 
 
-def list_field_case(example, field, list_code):
+def list_field_case(example, field, list_code, reads=()):
     return Case(example, f"the LIST field {field} without ListCode",
                 {"config.xml": sub(r"(<Field><Code>" + field + r"</Code><Datatype>LIST</Datatype>)<ListCode>" +
                                    list_code + r"</ListCode>", r"\1")},
                 names=[f"{country(example)}, RezaDedi/FieldsAndBaseValidation/Field {field}: the LIST field has no "
                        "ListCode: the column reads its texts as value codes, a text that is no number as 0"],
-                compare=False)
+                compare=False, reads=reads)
 
 
 def omission_cases(example, field, list_code, item, first, item_id):
@@ -474,7 +476,13 @@ def cases():
              item_cases("us", "lstIndexMonths", "200003", "3") + item_cases("uk", "lstTypeOfCollateral", "Sub-prime", "2") +
              [empty_id_case("uk", "lstTypeOfCollateral", "Sub-prime", "2"), empty_id_case("zaf", "lstYesNo", "No", "2"),
               misspelt_list_case("uk", "lstRegionPopulation"), misspelt_list_case("us", "lstMersID"),
-              list_field_case("zaf", "borrEmplType", "lstEmployment"),
+              # Every employment text reads as the code 0, which no Cell of
+              # the employment table gives: each loan is named.
+              list_field_case("zaf", "borrEmplType", "lstEmployment",
+                              reads=["IDX1 0 of aEmploymentTypeHit is a slot no Cell gives; the loan's IDX1 is its "
+                                     "value code of borrEmplType (4 self-employed for the composition hit), and the "
+                                     f"loan's code is 0: the slot reads 0: tape rows 1, 2, 3, 4, 5 and {int(LOANS) - 5} "
+                                     "more"]),
               list_field_case("uk", "borrEmplType", "lstEmploymentType")] +
              omission_cases("uk", "borrEmplType", "lstEmploymentType", "SELFEMPLOYED", "EMPLOYED", "2") +
              omission_cases("bra", "PropCountryState", "lstState", "SP", "RJ", "3") +
@@ -567,8 +575,8 @@ def check(lumorun, examples, case):
         if text in added:
             added.remove(text)
     expected = case.values + case.names
-    if sorted(added) != sorted(expected):
-        problems.append(f"its debug log adds {added}, not {expected}")
+    if sorted(added) != sorted(expected + case.reads):
+        problems.append(f"its debug log adds {added}, not {expected + case.reads}")
     if case.reads_as is not None:
         reference, _ = prepared(lumorun, examples, case, {"config.xml": lambda text: text, **case.reads_as})
         _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)

@@ -88,9 +88,10 @@ protected:
     // Runs the configuration as it stands without and then with the debug
     // log; expects the run without it plain with standard error `err`, the
     // same files from both, and returns the Warning texts of the debug log.
-    std::vector<std::string> RunBothWays(const std::string& err) {
+    // `after`: what standard error says after the tape's counts.
+    std::vector<std::string> RunBothWays(const std::string& err, const std::string& after = "") {
         RemoveFiles();
-        ExpectPlainRun(Lumorun(), dir.path(), err + kTapeCounts);
+        ExpectPlainRun(Lumorun(), dir.path(), err + kTapeCounts + after);
         const std::vector<std::string> plain = ReadAll(files);
         RemoveFiles();
         const e2e::RunResult debug = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir.path());
@@ -137,6 +138,8 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         bool sameFiles;
         // Of the records added, those on values not read as written.
         long values = 0;
+        // What standard error says of the run after the tape's counts.
+        std::string after = {};
     };
     const std::vector<Case> cases = {
         {"a misspelt assumption",
@@ -282,9 +285,17 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
          "<ListCode>lstEmplType</ListCode>",
          "<ListCode>lstEmplTyp</ListCode>",
          {"Country IRL, RezaDedi/FieldsAndBaseValidation/Field borrEmplType: ListCode lstEmplTyp names no list of "
-          "Lists: the column reads its texts as value codes, a text that is no number as 0"},
+          "Lists: the column reads its texts as value codes, a text that is no number as 0",
+          // Every employment text then reads as the code 0, which no Cell
+          // of the certification table gives: the loans that wrote one
+          // (the two empty cells read it without a code) are named.
+          "IDX2 0 of aCertificationTypeHit is a slot no Cell gives; the loan's IDX2 is its employment type "
+          "(borrEmplType), and the loan's code is 0: the slot reads 0: tape rows 1, 2, 3, 4, 7 and 1 more"},
          {},
-         false},
+         false,
+         0,
+         "slot 0 of a table, which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to list "
+         "it\n"},
         {"a value by omission of no field",
          "<Model>",
          "<Model><ValuesByOmission><ValueByOmission><Code>loanIRMargn</Code><Value>0.01</Value></ValueByOmission>"
@@ -319,7 +330,11 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
         const long absent = std::count_if(c.added.begin(), c.added.end(), [](const std::string& text) {
             return text.find("is not in the configuration") != std::string::npos;
         });
-        const long counted = static_cast<long>(c.added.size()) - absent - c.values;
+        // What the loans then read is said apart from the names (c.after).
+        const long reads = std::count_if(c.added.begin(), c.added.end(), [](const std::string& text) {
+            return text.find("is a slot no Cell gives") != std::string::npos;
+        });
+        const long counted = static_cast<long>(c.added.size()) - absent - c.values - reads;
         std::string err;
         if (counted > 0)
             err = std::to_string(counted) + (counted == 1 ? " name" : " names") + " in config.xml took no effect";
@@ -331,7 +346,7 @@ TEST_F(LumorunConfigNames, EachSlipIsNamedWithItsPlaceAndTheLogWithoutDebugIsAsB
                    (absent == 1 ? " assumption the model reads" : " assumptions the model reads");
         if (!err.empty())
             err += std::string(": run with -dlog true to list ") + (counted + c.values + absent == 1 ? "it" : "them") + "\n";
-        const std::vector<std::string> warnings = RunBothWays(err);
+        const std::vector<std::string> warnings = RunBothWays(err, c.after);
         std::vector<std::string> added = c.added;
         std::sort(added.begin(), added.end());
         EXPECT_EQ(Without(warnings, deal), added);

@@ -253,5 +253,48 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
     }
 }
 
+// Slot 0 of a table numbered from 1 read by a code of the loan's cells:
+// a loan that gives the code 0 reads it as 0, as the model always has, and
+// the run names it; a loan whose cells are empty reads it without a code,
+// and is not named. Found on the EDW occupancy type, and the same in the
+// family's other model and in the UK originator's haircut.
+TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCellIsNot) {
+    const struct Case {
+        std::string example, tape, column, warning;
+    } cases[] = {
+        {"edw", "Pool_EDWExample.csv", "iOccupancy_type",
+         "IDX1 0 of aOccupancyTypeHit is a slot no Cell gives; the loan's IDX1 is its iOccupancy_type, and the "
+         "loan's code is 0: the slot reads 0: tape row 2"},
+        {"ukp", "Pool_UKPExample.csv", "iOccupancy_type",
+         "IDX1 0 of aOccupancyTypeHit is a slot no Cell gives; the loan's IDX1 is its occupancy type "
+         "(iOccupancy_type), and the loan's code is 0: the slot reads 0: tape row 2"},
+        {"uk", "Pool_UKExample.csv", "loanOriginator",
+         "IDX1 0 of aPropertyHaircutOLTV is a slot no Cell gives; the loan's IDX1 is its originator "
+         "(loanOriginator), and the loan's code is 0: the slot reads 0: tape row 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        e2e::ExampleDeal deal(c.example, 6);
+        const e2e::RunResult clean = deal.Run(false);
+        EXPECT_EQ(clean.err.find("slot 0"), std::string::npos) << clean.err;
+        SetCell(deal, c.tape, 2, c.column, "0");
+        SetCell(deal, c.tape, 4, c.column, "");
+        const e2e::RunResult plain = deal.Run(false);
+        EXPECT_EQ(LastRecord(deal).substr(LastRecord(deal).find(',') + 1), "OK");
+        EXPECT_NE(plain.err.find("slot 0 of a table, which no Cell gives, read as 0 for loans whose code is 0: run "
+                                 "with -dlog true to list it\n"),
+                  std::string::npos)
+            << plain.err;
+        deal.Run(true);
+        std::vector<std::string> named;
+        for (const std::string& line : deal.LogLines())
+            if (line.find("is a slot no Cell gives") != std::string::npos)
+                named.push_back(line.substr(line.find(",Warning,table_read::Entry,") + 1));
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].substr(named[0].find(',', named[0].find(',', named[0].find(',') + 1) + 1) + 1),
+                  c.warning);
+    }
+}
+
 }  // namespace
 }  // namespace lumorun_loan_value_reads

@@ -30,11 +30,12 @@ void AlgoITA::CalcLoanPreCountry(int row) {
                          : RoundToInt(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row)));
 
     // A borrower's region beyond the table counts as the default region: the
-    // slot past the last region a Cell gives is beyond it too.
+    // slot past the last region a Cell gives is beyond it too. Region 0
+    // reads its slot as every code 0 no Cell gives does (and is said).
     const DataFieldBase& borrowerRegion = LUMO_COLUMN(dc, borrRegion2, row);
     const int borrowerCode = borrowerRegion.GetInt(row);
     const bool beyond = borrowerCode >= static_cast<int>(a.aRegionsToJRegions.size()) ||
-                        table_slots::IsUngiven(&a.aRegionsToJRegions, borrowerCode);
+                        (borrowerCode != 0 && table_slots::IsUngiven(&a.aRegionsToJRegions, borrowerCode));
     LUMO_COLUMN(dc, cRptRegionMacroBorr, row)
         .SetNumber(row, borrowerRegion.IsNull(row) || beyond
                             ? kDefaultRegion

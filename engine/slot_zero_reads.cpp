@@ -1,0 +1,57 @@
+#include "engine/slot_zero_reads.h"
+
+#include <algorithm>
+
+#include "config/assumptions.h"
+#include "core/data_container.h"
+#include "engine/table_read_detail.h"
+
+void SlotZeroReads::Start(const Assumptions& assumptions, GivenTableSlots::CellCodeSlotsZero slots, bool noting) {
+    assumptions_ = &assumptions;
+    loans_ = nullptr;
+    noting_ = noting;
+    reads_.clear();
+    noted_.clear();
+    findings_.Clear();
+    for (auto& [vector, dimension] : slots) {
+        const std::string idx = "IDX" + std::to_string(dimension.dimension + 1);
+        std::string finding = idx + " 0 of " + dimension.table + " is a slot no Cell gives";
+        const std::string what = table_read_detail::IndexMeaning(assumptions, dimension.table, dimension.dimension);
+        if (!what.empty()) finding += "; the loan's " + idx + " is its " + what;
+        reads_[vector] = Read{std::move(dimension), std::move(finding), {}};
+    }
+}
+
+void SlotZeroReads::FindColumns(const DataContainer& loans) {
+    loans_ = &loans;
+    for (auto& [vector, read] : reads_)
+        read.columns =
+            table_read_detail::ColumnsBehind(loans, *assumptions_, read.dimension.table, read.dimension.dimension);
+}
+
+bool SlotZeroReads::ReadsAsBefore(const void* vector, int row) {
+    const auto found = reads_.find(vector);
+    if (found == reads_.end()) return false;
+    const Read& read = found->second;
+    const bool withoutCode = std::all_of(read.columns.begin(), read.columns.end(), [row](const DataFieldBase* column) {
+        return row >= column->RowCount() || column->IsNull(row);
+    });
+    if (withoutCode || !noting_ || loans_ == nullptr) return true;
+    const std::int64_t tapeRow =
+        loans_->rowNumber != nullptr && row < loans_->rowNumber->RowCount() ? loans_->rowNumber->GetInt(row) : row + 1;
+    {
+        std::lock_guard lock(mutex_);
+        if (!noted_.emplace(vector, tapeRow).second) return true;
+    }
+    findings_.Note(read.finding, *loans_, row);
+    return true;
+}
+
+void SlotZeroReads::Tell() {
+    findings_.Tell("table_read::Entry", ", and the loan's code is 0: the slot reads 0", "slot zero reads",
+                   [](std::size_t tables, long long /*loans*/) {
+                       return "slot 0 of " + (tables == 1 ? std::string("a table") : std::to_string(tables) + " tables") +
+                              ", which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to "
+                              "list " + (tables == 1 ? "it" : "them");
+                   });
+}
