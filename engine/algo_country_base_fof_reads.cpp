@@ -11,7 +11,8 @@ const AssumptionFragment& BaseFoF() {
         {
             {"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class ({cDTIClass})", WhenAbsent::kEndsRun},
             {"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun},
-            {"aDefaultTableArrears", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value",
+            {"aDefaultTableArrears",
+             "IDX1 arrears band of {loanArrsMonths} (lstCurrentArrearsClass), IDX2 scenario value",
              WhenAbsent::kEndsRun, "read only for a loan in arrears"},
         });
     return fragment;
@@ -81,7 +82,7 @@ const AssumptionFragment& ArrearHit() {
     static const AssumptionFragment fragment(
         "AlgoCountryBase::CalcArrearHit",
         {
-            {"aArrearHit", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value", WhenAbsent::kEndsRun},
+            {"aArrearHit", "IDX1 arrears band of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value", WhenAbsent::kEndsRun},
         });
     return fragment;
 }

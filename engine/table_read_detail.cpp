@@ -145,6 +145,14 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
     if (entry == nullptr || dimension < 0) return text;
     const std::string_view what = DimensionText(entry->indexes, dimension);
     if (what.empty()) return text;
+    // A scenario's index is the run's, not the loan's: the scenario is named.
+    if (what.find("scenario value") != std::string_view::npos || what.find("scenario slot") != std::string_view::npos) {
+        text += "; IDX" + std::to_string(dimension + 1) + " is the " + std::string(what) + " of the scenario being run";
+        const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
+        if (what.starts_with("scenario value") && scenarios != nullptr && scenarios->CarriesValue(read.index))
+            text += ", " + scenarios->GetNameOfValue(read.index);
+        return text;
+    }
     text += "; the loan's IDX" + std::to_string(dimension + 1) + " is its " + std::string(what);
     const std::vector<const DataFieldBase*> columns = ColumnsNamed(table, what);
     for (std::size_t k = 0; k < columns.size(); ++k) {

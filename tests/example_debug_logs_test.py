@@ -8,7 +8,10 @@ docs/lumorun.md names, so that the page explains every record a clean
 example writes. The UK and South African examples run once more from the
 binary loan cache, whose chunks register their input columns again: each
 further record must be `key already in map: <input column>`, and the page
-must explain those too.
+must explain those too. The US example's tape holds originators that
+lstMersID lacks on purpose (5000 to 5020, "unknown" to the deal): the
+records that name them are the model's own saying so, which docs/models/us.md
+explains.
 
     tests/example_debug_logs_test.py <source folder> <lumorun>
 
@@ -27,6 +30,8 @@ import lumo_runs  # noqa: E402
 LOANS = "300"
 TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
 CACHED = ("uk", "zaf")
+# The records an example writes on purpose, by example.
+INTENDED = {"us": re.compile(r"^lstMersID has no item 50(?:0\d|1\d|20), the loan's loanOriginatorID: ")}
 # How docs/lumorun.md names the records of a run from the loan cache.
 CACHE_RECORD = "`key already in map: <input column>`"
 
@@ -121,6 +126,8 @@ def main():
                             break
             for text in warnings:
                 table = TABLE_RECORD.match(text)
+                if name in INTENDED and INTENDED[name].match(text):
+                    continue
                 if not table:
                     problems.append(f"examples/{name}: a Warning under -dlog true: {text}")
                 elif table.group(1) not in explained:

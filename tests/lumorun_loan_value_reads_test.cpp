@@ -119,7 +119,11 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
          {{kUsMinLoanCount, kUsNoMinLoanCount}},
          {{2, "dueDilgenceResults", "y"}, {3, "dueDilgenceResults", "Y "}},
          "",
-         Counted("Pool_USExample.csv", "dueDilgenceResults", 1),
+         // (One of the six is a retail loan of an originator lstMersID
+         // lacks, as the example has them.)
+         Counted("Pool_USExample.csv", "dueDilgenceResults", 1) +
+             "1 loan of the unreviewed retail balance has an originator lstMersID lacks, read with the review of its "
+             "first item: run with -dlog true to list it\n",
          "in capitals, blanks included: line 3 (\"Y \" read as written, not as Y, N, D, F, C, HCU, HC, NR or NSC)"},
     };
     for (const Case& c : cases) {
@@ -294,6 +298,37 @@ TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCe
         EXPECT_EQ(named[0].substr(named[0].find(',', named[0].find(',', named[0].find(',') + 1) + 1) + 1),
                   c.warning);
     }
+}
+
+// A US retail loan whose originator lstMersID lacks reads the review of
+// the list's first item, as the model describes it, and is named; a loan
+// of another channel does not read the review, and is not.
+TEST(LumorunLoanValueReads, AUsRetailOriginatorTheMersListLacksIsNamed) {
+    e2e::ExampleDeal deal("us", 6);
+    deal.Replace(kUsMinLoanCount, kUsNoMinLoanCount);
+    const std::string tape = "Pool_USExample.csv";
+    for (int line = 1; line <= 6; ++line) {
+        SetCell(deal, tape, line, "loanOriginatorID", "1001");
+        SetCell(deal, tape, line, "loanUWSource", "1");
+    }
+    SetCell(deal, tape, 2, "loanOriginatorID", "999");
+    SetCell(deal, tape, 5, "loanOriginatorID", "999");
+    SetCell(deal, tape, 3, "loanOriginatorID", "998");
+    SetCell(deal, tape, 3, "loanUWSource", "2");
+    const e2e::RunResult plain = deal.Run(false);
+    EXPECT_EQ(LastRecord(deal).substr(LastRecord(deal).find(',') + 1), "OK");
+    EXPECT_NE(plain.err.find("2 loans of the unreviewed retail balance have an originator lstMersID lacks, read with "
+                             "the review of its first item: run with -dlog true to list them\n"),
+              std::string::npos)
+        << plain.err;
+    deal.Run(true);
+    std::vector<std::string> named;
+    for (const std::string& line : deal.LogLines())
+        if (line.find("lstMersID has no item") != std::string::npos) named.push_back(line.substr(line.find("lstMersID")));
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "lstMersID has no item 999, the loan's loanOriginatorID: its unreviewed retail balance "
+                         "(cUnreviewedRetail) reads the review (aMapOrigIssuerQualityRev) of the list's first item, "
+                         "1001: tape rows 2 and 5"}));
 }
 
 }  // namespace

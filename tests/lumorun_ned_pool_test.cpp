@@ -102,11 +102,11 @@ TEST_F(NedPoolRun, ATableTheConfigurationLeavesOutIsNamedInTheErrorRecord) {
         const char* record;
     } cases[] = {
         {"aNHGPDadj",
-         "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1: IDX1 1 of aNHGPDadj is a slot of an empty table; the loan's IDX1 "
-         "is its scenario value"},
+         "ASSUMPTION,aNHGPDadj,Loan: 0,tape row 1: IDX1 1 of aNHGPDadj is a slot of an empty table; IDX1 is the "
+         "scenario value of the scenario being run, AAA"},
         {"aDefaultTableArrears",
          "ASSUMPTION,aDefaultTableArrears,Loan: 5,tape row 6: IDX1 2 of aDefaultTableArrears is a slot of an empty "
-         "table; the loan's IDX1 is its arrears band (lstCurrentArrearsClass)"},
+         "table; the loan's IDX1 is its arrears band of loanArrsMonths (lstCurrentArrearsClass): loanArrsMonths 4"},
         {"aPrimaryServicerRating",
          "ASSUMPTION,aPrimaryServicerRating,Loan: 5,tape row 6: IDX1 1 of aPrimaryServicerRating is a slot of an "
          "empty table; the loan's IDX1 is its servicer code (loanPrimaryServicer): loanPrimaryServicer 1"},

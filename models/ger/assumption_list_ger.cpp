@@ -41,6 +41,7 @@ const AssumptionList& AssumptionsGER::List() {
         // Foreclosure frequency.
         AssumptionSplice(algo_country_base_reads::BaseFoF())
             .Slot("cDTIClass", "lstDTIClass")
+            .Slot("loanArrsMonths", "loanArrsDays")
             .Note("aDefaultTableArrears", "the German frequency step reads it by the arrears class of loanArrsDays"),
         algo_country_base_reads::UnderwriterHit(),
         ReadOtherwise{{"aEmploymentTypeHit", "IDX1 employment type code (borrEmplType), IDX2 scenario value",

@@ -71,7 +71,7 @@ const AssumptionList& AssumptionsIRL::List() {
         ReadOtherwise{{"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass or lstICRClass)",
                        WhenAbsent::kEndsRun}},
         ReadOtherwise{{"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun}},
-        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value",
+        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears band of cArrMonths (lstCurrentArrearsClass), IDX2 scenario value",
                        WhenAbsent::kEndsRun, "read for a loan in arrears"}},
         {"aUnderwriterHitIRL", "IDX1 originator (loanOriginator)", WhenAbsent::kEndsRun,
          "the model fills aUnderwriterHit from it"},

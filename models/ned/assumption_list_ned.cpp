@@ -74,7 +74,7 @@ const AssumptionList& AssumptionsNED::List() {
         // Tables by class and scenario
         ReadOtherwise{
             {"aDefaultTable", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass)", WhenAbsent::kEndsRun}},
-        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears band (lstCurrentArrearsClass), IDX2 scenario value",
+        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears band of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value",
                        WhenAbsent::kEndsRun, "read only for a loan in arrears"}},
         algo_country_base_reads::UnderwriterHit(),
         algo_country_base_reads::EmploymentHit(),

@@ -101,9 +101,9 @@ const AssumptionList& AssumptionsNOR::List() {
         {"aDefaultTableSub", "IDX1 OLTV band (lstOLTVClass), IDX2 DTI class (lstDTIClass)", WhenAbsent::kEndsRun,
          "read only for a sub-prime loan"},
         {"aDefaultScenSub", "IDX1 scenario value", WhenAbsent::kEndsRun, "read only for a sub-prime loan"},
-        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears class (lstCurrentArrearsClass), IDX2 scenario value",
+        ReadOtherwise{{"aDefaultTableArrears", "IDX1 arrears class of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value",
                        WhenAbsent::kEndsRun, "read only for a prime loan in arrears"}},
-        {"aDefaultTableArrearsSub", "IDX1 arrears class (lstCurrentArrearsClass), IDX2 scenario value",
+        {"aDefaultTableArrearsSub", "IDX1 arrears class of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value",
          WhenAbsent::kEndsRun, "read only for a sub-prime or buy-to-let loan in arrears"},
         // Hits.
         AssumptionSplice(algo_country_base_reads::UnderwriterHit())
@@ -175,7 +175,7 @@ const AssumptionList& AssumptionsNOR::List() {
             .Note("aPayFreqHit", "its hit is no factor of the product"),
         AssumptionSplice(algo_country_base_reads::ArrearHit())
             .Note("aArrearHit", "the model fills it from aArrearHitNOR; the configuration gives its size"),
-        {"aArrearHitNOR", "IDX1 arrears class (lstCurrentArrearsClass)", WhenAbsent::kHeld,
+        {"aArrearHitNOR", "IDX1 arrears class of loanArrsMonths (lstCurrentArrearsClass)", WhenAbsent::kHeld,
          "loading stops with ASSUMPTION MatrixIndex,Assumption: aArrearHit"},
         algo_country_base_reads::IRHit(),
         algo_country_base_reads::PropPurposeTypeHit(),

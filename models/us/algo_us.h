@@ -15,6 +15,7 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_country_base.h"
+#include "engine/loan_findings.h"
 #include "models/us/algo_state_us.h"
 #include "models/us/algo_us_support.h"
 #include "models/us/assumptions_us.h"
@@ -65,6 +66,7 @@ public:
     void CalcLoanRecovery(int row, bool isFirstScenario) override;
     // Sorts the originator records, largest balance first.
     void CalcDealResults() override;
+    void WriteScenarioResults(const std::vector<int>& scenarios) override;
 
     // Result getters.
     double getWAFF_AM(int index) override;
@@ -202,6 +204,11 @@ private:
         int hpqm = 0;
         int shqm = 0;
     };
+
+    // The loans of the unreviewed retail balance whose originator
+    // lstMersID lacks: they read its first item's review, as the model has
+    // it, and the run says so once.
+    LoanFindings unlistedOriginators_;
 
     // Whether an AltA due-diligence grade adds 0.05 to the severities.
     bool DueDiligenceAddOn(int row) const;

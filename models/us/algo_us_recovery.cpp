@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/int_text.h"
@@ -98,8 +99,22 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     const DataFieldBase& channel = *t.DataContainer::loanUWSource;
     if (!channel.IsNull(row) && channel.GetInt(row) == 1) {
         const std::string originator = LongToString(code(t.loanOriginatorID));
-        const int originatorCode =
-            lists_.mersId != nullptr ? lists_.mersId->GetValueOrDefault(originator, lists_.mersId->GetFirstValue()) : 0;
+        int originatorCode = 0;
+        if (lists_.mersId != nullptr) {
+            // An originator the list lacks reads the review of its first item.
+            constexpr int kNoItem = std::numeric_limits<int>::min();
+            originatorCode = lists_.mersId->GetValueOrDefault(originator, kNoItem);
+            if (originatorCode == kNoItem) {
+                originatorCode = lists_.mersId->GetFirstValue();
+                if (isFirstScenario && logicalGroupName_.empty())
+                    unlistedOriginators_.Note("lstMersID has no item " + originator +
+                                                  ", the loan's loanOriginatorID: its unreviewed retail balance "
+                                                  "(cUnreviewedRetail) reads the review (aMapOrigIssuerQualityRev) "
+                                                  "of the list's first item, " +
+                                                  lists_.mersId->GetNameOfValue(originatorCode),
+                                              Us(), row);
+            }
+        }
         const auto review = a.aMapOrigIssuerQualityRev.find(originatorCode);
         if (review != a.aMapOrigIssuerQualityRev.end() && review->second == "N")
             t.cUnreviewedRetail->SetNumber(row, balance);
@@ -228,4 +243,15 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     // 11. Balloon term and reserves.
     t.cBaloon->SetNumber(row, fixedPeriod + io);
     t.cReservesx->SetNumber(row, number(t.borrLiquidCashReserves) / balance);
+}
+
+void AlgoUS::WriteScenarioResults(const std::vector<int>& /*scenarios*/) {
+    if (!logicalGroupName_.empty()) return;
+    unlistedOriginators_.Tell("AlgoUS::CalcLoanRecovery", "", "us unlisted originators",
+                              [](std::size_t /*originators*/, long long loans) {
+                                  return std::to_string(loans) + (loans == 1 ? " loan" : " loans") +
+                                         " of the unreviewed retail balance " + (loans == 1 ? "has" : "have") +
+                                         " an originator lstMersID lacks, read with the review of its first item: "
+                                         "run with -dlog true to list " + (loans == 1 ? "it" : "them");
+                              });
 }
