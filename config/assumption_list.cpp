@@ -174,8 +174,11 @@ std::string_view AssumptionList::DimensionText(std::string_view indexes, int dim
     const std::string tag = "IDX" + std::to_string(dimension + 1);
     const std::size_t at = indexes.find(tag);
     if (at == std::string_view::npos) return {};
-    const std::size_t next = indexes.find("IDX", at + tag.size());
-    return indexes.substr(at, next == std::string_view::npos ? next : next - at);
+    std::size_t end = indexes.find(", IDX", at);
+    if (end == std::string_view::npos) end = indexes.size();
+    std::string_view text = indexes.substr(at + tag.size(), end - at - tag.size());
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
 }
 
 std::string AssumptionList::AbsentText(const AssumptionListEntry& entry, const std::string& held) {

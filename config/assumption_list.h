@@ -219,8 +219,9 @@ public:
     // followed by ", " and the entry's note when it has one. `held` is the
     // value the set holds.
     static std::string AbsentText(const AssumptionListEntry& entry, const std::string& held);
-    // The text of dimension `dimension` (0 for IDX1) of an entry's indexes:
-    // from its "IDXn" to the next dimension's; empty when it has none.
+    // The text of dimension `dimension` (0 for IDX1) of an entry's indexes,
+    // without its tag: from after its "IDXn " to the next dimension's comma
+    // ("occupancy type (iOccupancy_type)"); empty when it has none.
     static std::string_view DimensionText(std::string_view indexes, int dimension);
 
 private:

@@ -39,19 +39,6 @@ std::string ReadAs(const LoadedAssumption& loaded, const std::string& boundType)
     return loaded.table ? " (a Value)" : " (a table)";
 }
 
-// The place of each dimension's description in a list entry's indexes
-// ("IDX1 region ID (lstRegion), IDX2 scenario value"): the text from its
-// "IDXn" to the next dimension's.
-std::vector<std::string_view> DimensionTexts(std::string_view indexes) {
-    std::vector<std::string_view> dimensions;
-    for (std::size_t at = indexes.find("IDX"); at != std::string_view::npos;) {
-        const std::size_t next = indexes.find("IDX", at + 3);
-        dimensions.push_back(indexes.substr(at, next == std::string_view::npos ? next : next - at));
-        at = next;
-    }
-    return dimensions;
-}
-
 }  // namespace
 
 void Assumptions::ReportEmptyValue(const LoadedAssumption& loaded, bool noList, const AssumptionListEntry* entry) const {
@@ -66,9 +53,8 @@ void Assumptions::ReportEmptyValue(const LoadedAssumption& loaded, bool noList, 
 }
 
 void Assumptions::ReportScenarioNumbering(const LoadedAssumption& loaded, const AssumptionListEntry& entry) const {
-    const std::vector<std::string_view> dimensions = DimensionTexts(entry.indexes);
-    for (std::size_t d = 0; d < dimensions.size() && d < loaded.lowest.size(); ++d) {
-        const std::string_view text = dimensions[d];
+    for (std::size_t d = 0; d < loaded.lowest.size(); ++d) {
+        const std::string_view text = AssumptionList::DimensionText(entry.indexes, static_cast<int>(d));
         if (text.find("scenario value") == std::string_view::npos && text.find("scenario slot") == std::string_view::npos)
             continue;
         if (loaded.lowest[d] >= 1) continue;

@@ -26,6 +26,22 @@ struct Sized {
     }
 };
 
+// A table of four rows and three columns whose Cells give rows 1 to 3 and
+// columns 1 and 2: slot 0 of each dimension is left to the reading.
+struct FromOne {
+    Matrix table = Matrix(4, std::vector<double>(3, 0.0));
+    GivenTableSlots slots;
+
+    explicit FromOne(const std::string& name) {
+        slots.SizedTable(&table, name);
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 2; ++j) {
+                table[i][j] = 1.1;
+                slots.Given(&table, i, j, 0);
+            }
+    }
+};
+
 TEST(GivenTableSlots, TheSlotNoCellGivesIsFoundWhereverTheNumberingLeavesIt) {
     const struct {
         std::vector<int> cells;
@@ -83,14 +99,9 @@ TEST(GivenTableSlots, TheExtraColumnsOfATableAreSlotsNoCellGives) {
 // employment type ID (an item SELFEMPLOYED of ID 0), the columns by band.
 TEST(GivenTableSlots, SlotZeroIsToldOnlyOfADimensionReadByAnItemIdFromZero) {
     using Read = GivenTableSlots::Read;
-    Matrix table(4, std::vector<double>(3, 0.0));
-    GivenTableSlots slots;
-    slots.SizedTable(&table, "aEmplCertifHitUK");
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 2; ++j) {
-            table[i][j] = 1.1;
-            slots.Given(&table, i, j, 0);
-        }
+    FromOne fromOne("aEmplCertifHitUK");
+    Matrix& table = fromOne.table;
+    const GivenTableSlots& slots = fromOne.slots;
     const auto reads = [](Read rows, Read columns) {
         return [rows, columns](const std::string&, int dimension) { return dimension == 0 ? rows : columns; };
     };
@@ -114,14 +125,9 @@ TEST(GivenTableSlots, SlotZeroIsToldOnlyOfADimensionReadByAnItemIdFromZero) {
 // gives the code 0. The slots past the last are told as before.
 TEST(GivenTableSlots, SlotZeroOfACellCodeIsToldWithItsTableAndDimension) {
     using Read = GivenTableSlots::Read;
-    Matrix table(4, std::vector<double>(3, 0.0));
-    GivenTableSlots slots;
-    slots.SizedTable(&table, "aOccupancyTypeHit");
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 2; ++j) {
-            table[i][j] = 1.1;
-            slots.Given(&table, i, j, 0);
-        }
+    FromOne fromOne("aOccupancyTypeHit");
+    const Matrix& table = fromOne.table;
+    const GivenTableSlots& slots = fromOne.slots;
     GivenTableSlots::CellCodeSlotsZero cellCodes;
     const Ungiven rows = slots.UngivenSlots(
         [](const std::string&, int dimension) { return dimension == 0 ? Read::kByCellCode : Read::kByCode; },

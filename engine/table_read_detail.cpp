@@ -52,19 +52,6 @@ int DimensionOf(const AssumptionMember& member, const void* vector) {
         member);
 }
 
-// The text of dimension `dimension` (0 for IDX1) of a list entry's indexes,
-// without its tag: from after its "IDXn " to the next dimension's comma.
-std::string_view DimensionText(std::string_view indexes, int dimension) {
-    const std::string tag = "IDX" + std::to_string(dimension + 1);
-    const std::size_t at = indexes.find(tag);
-    if (at == std::string_view::npos) return {};
-    std::size_t end = indexes.find(", IDX", at);
-    if (end == std::string_view::npos) end = indexes.size();
-    std::string_view text = indexes.substr(at + tag.size(), end - at - tag.size());
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
-
 // The words of a text that may name a column or a list.
 std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;
@@ -143,7 +130,7 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
         text += " is a slot no Cell gives";
     const AssumptionListEntry* entry = assumptions.ModelAssumptionList().Find(name);
     if (entry == nullptr || dimension < 0) return text;
-    const std::string_view what = DimensionText(entry->indexes, dimension);
+    const std::string_view what = AssumptionList::DimensionText(entry->indexes, dimension);
     if (what.empty()) return text;
     // A scenario's index is the run's, not the loan's: the scenario is named.
     if (what.find("scenario value") != std::string_view::npos || what.find("scenario slot") != std::string_view::npos) {
@@ -174,7 +161,7 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
 
 std::string IndexMeaning(const Assumptions& assumptions, const std::string& name, int dimension) {
     const AssumptionListEntry* entry = assumptions.ModelAssumptionList().Find(name);
-    return entry != nullptr ? std::string(DimensionText(entry->indexes, dimension)) : std::string();
+    return entry != nullptr ? std::string(AssumptionList::DimensionText(entry->indexes, dimension)) : std::string();
 }
 
 std::vector<const DataFieldBase*> ColumnsBehind(const DataContainer& table, const Assumptions& assumptions,

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -185,6 +186,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> WarningTexts(const std::string& log) {
+    static const std::regex record(R"(^[^,]*,Warning,[^,]*,\d+,(.*)$)");
+    std::vector<std::string> texts;
+    for (const std::string& line : SplitLines(log)) {
+        std::smatch match;
+        if (std::regex_match(line, match, record)) texts.push_back(match[1]);
+    }
+    return texts;
 }
 
 RunResult RunOnConfig(const std::string& exe, std::string configTemplate,

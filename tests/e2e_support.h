@@ -68,6 +68,9 @@ void KeepOutputs(const std::filesystem::path& cwd);
 std::string FindPython();
 void WriteFile(const std::filesystem::path& p, const std::string& text);
 std::vector<std::string> SplitLines(const std::string& text);
+// The texts of the Warning records of a debug log, in its order: what
+// follows "<seconds>,Warning,<function>,<line>,".
+std::vector<std::string> WarningTexts(const std::string& log);
 
 // Writes `configTemplate`, every placeholder key of `settings` replaced by its
 // value, as `dir`/config.xml and runs the lumorun build `exe` on it with the

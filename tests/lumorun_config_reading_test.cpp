@@ -109,13 +109,9 @@ struct Outcome {
     std::string err;
 };
 
+// The Warning texts of a debug log, sorted.
 std::vector<std::string> WarningTexts(const std::string& log) {
-    static const std::regex record(R"(^[^,]*,Warning,[^,]*,\d+,(.*)$)");
-    std::vector<std::string> texts;
-    for (const std::string& line : e2e::SplitLines(log)) {
-        std::smatch match;
-        if (std::regex_match(line, match, record)) texts.push_back(match[1]);
-    }
+    std::vector<std::string> texts = e2e::WarningTexts(log);
     std::sort(texts.begin(), texts.end());
     return texts;
 }

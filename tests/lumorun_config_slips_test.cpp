@@ -67,16 +67,7 @@ struct Slip {
     bool dealCopiesText = false;
 };
 
-// The Warning texts of a debug log.
-std::vector<std::string> WarningTexts(const std::string& log) {
-    static const std::regex record(R"(^[^,]*,Warning,[^,]*,\d+,(.*)$)");
-    std::vector<std::string> texts;
-    for (const std::string& line : SplitLines(log)) {
-        std::smatch match;
-        if (std::regex_match(line, match, record)) texts.push_back(match[1]);
-    }
-    return texts;
-}
+using e2e::WarningTexts;
 
 // The texts of `of` that `minus` does not hold, each as often as it is
 // missing there, sorted.

@@ -47,6 +47,14 @@ std::string LastRecord(e2e::ExampleDeal& deal) {
     return comma == std::string::npos ? log.back() : log.back().substr(comma + 1);
 }
 
+// The texts of the debug log's Warning records that hold `what`.
+std::vector<std::string> WarningsNaming(e2e::ExampleDeal& deal, const std::string& what) {
+    std::vector<std::string> named;
+    for (const std::string& text : e2e::WarningTexts(ReadFile(deal.Folder() / "log.csv")))
+        if (text.find(what) != std::string::npos) named.push_back(text);
+    return named;
+}
+
 struct Edit {
     std::string from, to;
 };
@@ -284,19 +292,13 @@ TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCe
         SetCell(deal, c.tape, 2, c.column, "0");
         SetCell(deal, c.tape, 4, c.column, "");
         const e2e::RunResult plain = deal.Run(false);
-        EXPECT_EQ(LastRecord(deal).substr(LastRecord(deal).find(',') + 1), "OK");
+        EXPECT_TRUE(LastRecord(deal).ends_with("OK")) << LastRecord(deal);
         EXPECT_NE(plain.err.find("slot 0 of a table, which no Cell gives, read as 0 for loans whose code is 0: run "
                                  "with -dlog true to list it\n"),
                   std::string::npos)
             << plain.err;
         deal.Run(true);
-        std::vector<std::string> named;
-        for (const std::string& line : deal.LogLines())
-            if (line.find("is a slot no Cell gives") != std::string::npos)
-                named.push_back(line.substr(line.find(",Warning,table_read::Entry,") + 1));
-        ASSERT_EQ(named.size(), 1u);
-        EXPECT_EQ(named[0].substr(named[0].find(',', named[0].find(',', named[0].find(',') + 1) + 1) + 1),
-                  c.warning);
+        EXPECT_EQ(WarningsNaming(deal, "is a slot no Cell gives"), (std::vector<std::string>{c.warning}));
     }
 }
 
@@ -316,16 +318,13 @@ TEST(LumorunLoanValueReads, AUsRetailOriginatorTheMersListLacksIsNamed) {
     SetCell(deal, tape, 3, "loanOriginatorID", "998");
     SetCell(deal, tape, 3, "loanUWSource", "2");
     const e2e::RunResult plain = deal.Run(false);
-    EXPECT_EQ(LastRecord(deal).substr(LastRecord(deal).find(',') + 1), "OK");
+    EXPECT_TRUE(LastRecord(deal).ends_with("OK")) << LastRecord(deal);
     EXPECT_NE(plain.err.find("2 loans of the unreviewed retail balance have an originator lstMersID lacks, read with "
                              "the review of its first item: run with -dlog true to list them\n"),
               std::string::npos)
         << plain.err;
     deal.Run(true);
-    std::vector<std::string> named;
-    for (const std::string& line : deal.LogLines())
-        if (line.find("lstMersID has no item") != std::string::npos) named.push_back(line.substr(line.find("lstMersID")));
-    EXPECT_EQ(named, (std::vector<std::string>{
+    EXPECT_EQ(WarningsNaming(deal, "lstMersID has no item"), (std::vector<std::string>{
                          "lstMersID has no item 999, the loan's loanOriginatorID: its unreviewed retail balance "
                          "(cUnreviewedRetail) reads the review (aMapOrigIssuerQualityRev) of the list's first item, "
                          "1001: tape rows 2 and 5"}));

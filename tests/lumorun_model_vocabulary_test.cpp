@@ -202,16 +202,7 @@ Model Irl() {
              {"@REGION2@", "2"}}};
 }
 
-// The Warning texts of a debug log.
-std::vector<std::string> WarningTexts(const std::string& log) {
-    static const std::regex record(R"(^[^,]*,Warning,[^,]*,\d+,(.*)$)");
-    std::vector<std::string> texts;
-    for (const std::string& line : e2e::SplitLines(log)) {
-        std::smatch match;
-        if (std::regex_match(line, match, record)) texts.push_back(match[1]);
-    }
-    return texts;
-}
+using e2e::WarningTexts;
 
 // The texts of `of` that `minus` does not hold.
 std::vector<std::string> Added(const std::vector<std::string>& of, const std::vector<std::string>& minus) {
