@@ -16,32 +16,16 @@ configuration does not give it.
 
     tests/assumption_list_pages_test.py <source folder> <assumption_lists_dump>"""
 
-import glob
 import os
 import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from model_pages import model_pages, section_body, table_rows  # noqa: E402
+
 HEADER = "| assumption | Datatype | indexes | when the configuration leaves it out |"
 TITLE = "## Assumptions the model reads"
-
-
-def section(text):
-    match = re.search(rf"^{re.escape(TITLE)}\n(.*?)(?=^## |\Z)", text, re.S | re.M)
-    return match.group(1) if match else None
-
-
-def table(body):
-    lines = body.splitlines()
-    starts = [i for i, line in enumerate(lines) if line.strip() == HEADER]
-    if len(starts) != 1:
-        return None
-    rows = []
-    for line in lines[starts[0] + 2:]:
-        if not line.startswith("|"):
-            break
-        rows.append([cell.strip() for cell in line.strip()[1:-1].split("|")])
-    return rows
 
 
 def unquoted(cell):
@@ -53,29 +37,17 @@ def main():
     source, dump = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
     checked = 0
-    for path in sorted(glob.glob(os.path.join(source, "docs", "models", "*.md"))):
-        if path.endswith("-configuration.md") or os.path.basename(path) == "README.md":
-            continue
-        page = os.path.relpath(path, source)
-        text = open(path, encoding="utf-8").read()
-        codes = re.search(r"^Model codes: `([^`]+)`", text, re.M)
-        if codes is None:
-            problems.append(f"{page}: no \"Model codes:\" line")
-            continue
-        listed = subprocess.run([dump, codes.group(1)], capture_output=True, text=True, check=True).stdout
+    for page, path, text, code in model_pages(source, problems):
+        listed = subprocess.run([dump, code], capture_output=True, text=True, check=True).stdout
         expected = [line.split("\t") for line in listed.splitlines()]
         if not expected:
             # A model that lists nothing yet has nothing to hold its page to.
             continue
-        companion = path[:-3] + "-configuration.md"
-        bodies = [section(text)]
-        if os.path.exists(companion):
-            bodies.append(section(open(companion, encoding="utf-8").read()))
-        bodies = [body for body in bodies if body is not None]
-        if len(bodies) != 1:
-            problems.append(f"{page}: {len(bodies)} sections \"{TITLE}\" in the page and its companion")
+        body, wrong = section_body(path, text, TITLE)
+        if wrong:
+            problems.append(f"{page}: {wrong}")
             continue
-        rows = table(bodies[0])
+        rows = table_rows(body, HEADER)
         if rows is None:
             problems.append(f"{page}: its section \"{TITLE}\" has not one table headed {HEADER}")
             continue

@@ -25,6 +25,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from model_pages import table_rows  # noqa: E402
+
 HEADER = "| getter | read as | index | what it holds |"
 # The family pages and the prefix of their family's getters.
 FAMILY_PAGES = {"edw.md": "getEDW", "ukp.md": "getUKP"}
@@ -45,17 +48,10 @@ def catalogue(dump):
 
 def getter_table(text):
     """[(names, read as)] of the page's getter table, or None."""
-    lines = text.splitlines()
-    starts = [i for i, line in enumerate(lines) if line.strip() == HEADER]
-    if len(starts) != 1:
+    rows = table_rows(text, HEADER)
+    if rows is None:
         return None
-    rows = []
-    for line in lines[starts[0] + 2:]:
-        if not line.startswith("|"):
-            break
-        cells = [cell.strip() for cell in line.strip()[1:-1].split("|")]
-        rows.append((re.findall(r"`([^`]*)`", cells[0]), cells[1] if len(cells) > 1 else ""))
-    return rows
+    return [(re.findall(r"`([^`]*)`", cells[0]), cells[1] if len(cells) > 1 else "") for cells in rows]
 
 
 def sh_blocks(text):

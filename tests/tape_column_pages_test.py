@@ -16,32 +16,15 @@ as the declaration makes it.
 
     tests/tape_column_pages_test.py <source folder> <tape_columns_dump>"""
 
-import glob
 import os
-import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from model_pages import model_pages, section_body, table_rows  # noqa: E402
+
 HEADER = "| column | read | when the field definitions leave it out |"
 TITLE = "## Tape columns the model reads"
-
-
-def section(text):
-    match = re.search(rf"^{re.escape(TITLE)}\n(.*?)(?=^## |\Z)", text, re.S | re.M)
-    return match.group(1) if match else None
-
-
-def table(body):
-    lines = body.splitlines()
-    starts = [i for i, line in enumerate(lines) if line.strip() == HEADER]
-    if len(starts) != 1:
-        return None
-    rows = []
-    for line in lines[starts[0] + 2:]:
-        if not line.startswith("|"):
-            break
-        rows.append([cell.strip() for cell in line.strip()[1:-1].split("|")])
-    return rows
 
 
 def expected_rows(dump, code):
@@ -61,25 +44,13 @@ def main():
     source, dump = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
     checked = 0
-    for path in sorted(glob.glob(os.path.join(source, "docs", "models", "*.md"))):
-        if path.endswith("-configuration.md") or os.path.basename(path) == "README.md":
+    for page, path, text, code in model_pages(source, problems):
+        expected = expected_rows(dump, code)
+        body, wrong = section_body(path, text, TITLE)
+        if wrong:
+            problems.append(f"{page}: {wrong}")
             continue
-        page = os.path.relpath(path, source)
-        text = open(path, encoding="utf-8").read()
-        codes = re.search(r"^Model codes: `([^`]+)`", text, re.M)
-        if codes is None:
-            problems.append(f"{page}: no \"Model codes:\" line")
-            continue
-        expected = expected_rows(dump, codes.group(1))
-        companion = path[:-3] + "-configuration.md"
-        bodies = [section(text)]
-        if os.path.exists(companion):
-            bodies.append(section(open(companion, encoding="utf-8").read()))
-        bodies = [body for body in bodies if body is not None]
-        if len(bodies) != 1:
-            problems.append(f"{page}: {len(bodies)} sections \"{TITLE}\" in the page and its companion")
-            continue
-        rows = table(bodies[0])
+        rows = table_rows(body, HEADER)
         if rows != expected:
             shown = [row[0] for row in rows or []]
             declared = [row[0] for row in expected]
