@@ -86,6 +86,25 @@ public:
         return e2e::Run(program, args, dir_);
     }
     std::vector<std::string> LogLines() { return SplitLines(ReadFile(dir_ / "log.csv")); }
+    // The log's last record after its time: "Error,<text>" or "OK"; "(no
+    // log)" when the run left none.
+    std::string Outcome() {
+        const std::vector<std::string> log = LogLines();
+        if (log.empty()) return "(no log)";
+        const std::size_t comma = log.back().find(',');
+        return comma == std::string::npos ? log.back() : log.back().substr(comma + 1);
+    }
+    // The names of the files of the folder a run began or wrote its results
+    // to (Result_...), sorted.
+    std::vector<std::string> ResultFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Result_", 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     const std::filesystem::path& Folder() const { return dir_; }
 
 private:

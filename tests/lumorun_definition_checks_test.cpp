@@ -33,24 +33,6 @@ using e2e::WriteFile;
 const std::string kLumorun = e2e::TestedLumorun();
 constexpr int kLoans = 20;
 
-// The last record of the log without its time: "Error,<text>" or
-// "OK".
-std::string Outcome(e2e::ExampleDeal& deal) {
-    const std::vector<std::string> log = deal.LogLines();
-    if (log.empty()) return "(no log)";
-    return log.back().substr(log.back().find(',') + 1);
-}
-
-// The files a run began or wrote its results to.
-std::vector<std::string> ResultFiles(const e2e::ExampleDeal& deal) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(deal.Folder())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Result_", 0) == 0) names.push_back(name);
-    }
-    return names;
-}
-
 std::string ExampleConfig(const std::string& example) {
     return ReadFile(std::string(EXAMPLES_DIR) + "/" + example + "/config.xml");
 }
@@ -101,9 +83,9 @@ void ExpectRefusals(const std::vector<Refusal>& cases) {
         for (const auto& [from, to] : c.edits) deal.Replace(from, to);
         const e2e::RunResult r = deal.Run(false, kLumorun);
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(Outcome(deal), "Error," + c.error);
+        EXPECT_EQ(deal.Outcome(), "Error," + c.error);
         EXPECT_EQ(deal.LogLines().size(), 1u);
-        EXPECT_EQ(ResultFiles(deal), std::vector<std::string>{});
+        EXPECT_EQ(deal.ResultFiles(), std::vector<std::string>{});
     }
 }
 
@@ -187,7 +169,7 @@ TEST(LumorunDefinitionChecks, AFieldDefinedTwiceIsNamedAndRefusedWhereTheTapeHas
         for (const std::string& line : SplitLines(ReadFile(deal.Folder() / c.tape))) tape += line + ",1000\n";
         WriteFile(deal.Folder() / c.tape, tape);
         const e2e::RunResult r = deal.Run(false, kLumorun);
-        EXPECT_EQ(Outcome(deal), "OK");
+        EXPECT_EQ(deal.Outcome(), "OK");
         const std::regex line("Country " + c.country + ", RezaDedi: 1 field is defined more than once, the last "
                               "definition binding it: " + c.code + " \\(tape cells " + std::to_string(first) +
                               " and " + std::to_string(FieldCount(c.example) + 1) + "\\): run with -dlog true to list it");
@@ -223,10 +205,10 @@ TEST(LumorunDefinitionChecks, AFieldDefinedTwiceIsNamedAndRefusedWhereTheTapeHas
         deal.Replace(c.edits.front().first, c.edits.front().second);
         const e2e::RunResult r = deal.Run(false, kLumorun);
         EXPECT_EQ(r.exitCode, 0);
-        const std::string outcome = Outcome(deal);
+        const std::string outcome = deal.Outcome();
         EXPECT_EQ(outcome.substr(0, c.error.size() + 6), "Error," + c.error);
         EXPECT_NE(outcome.find("); define each field once"), std::string::npos) << outcome;
-        EXPECT_EQ(ResultFiles(deal), std::vector<std::string>{});
+        EXPECT_EQ(deal.ResultFiles(), std::vector<std::string>{});
     }
 }
 
@@ -296,7 +278,7 @@ TEST(LumorunDefinitionChecks, WhatARunningScenarioReadsIsThereBeforeTheFirstLoan
     const Edit years = Removed("ukp", "<Spectrum><Code>lstPAFYears</Code>", "</Spectrum>");
     deal.Replace(years.first, years.second);
     deal.Run(false, kLumorun);
-    EXPECT_EQ(Outcome(deal), "OK");
+    EXPECT_EQ(deal.Outcome(), "OK");
 }
 
 // A text report of one calculation: its Datatype, its operator and Args,
@@ -371,7 +353,7 @@ TEST(LumorunDefinitionChecks, AGetterOfTextReadAsANumberIsRefusedAndThePagesForm
                                 Cells("TEXT", 2))
                          .substr(std::string("<Result><Code>rText</Code>").size()));
     deal.Run(false, kLumorun);
-    ASSERT_EQ(Outcome(deal), "OK");
+    ASSERT_EQ(deal.Outcome(), "OK");
     const auto values = e2e::ResultValues(ReadFile(deal.Folder() / "Result_UKPExample_Deal.xml"));
     // The example's own report writes the test through SCALARTOMATRIX1D.
     ASSERT_EQ(values.at("rUKP_IOMaturity").size(), 2u);

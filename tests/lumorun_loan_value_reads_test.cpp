@@ -39,14 +39,6 @@ void SetCell(e2e::ExampleDeal& deal, const std::string& tape, int line, const st
     WriteFile(deal.Folder() / tape, joined);
 }
 
-// The text of the log's last record after its seconds.
-std::string LastRecord(e2e::ExampleDeal& deal) {
-    const std::vector<std::string> log = deal.LogLines();
-    if (log.empty()) return {};
-    const std::size_t comma = log.back().find(',');
-    return comma == std::string::npos ? log.back() : log.back().substr(comma + 1);
-}
-
 // The texts of the debug log's Warning records that hold `what`.
 std::vector<std::string> WarningsNaming(e2e::ExampleDeal& deal, const std::string& what) {
     std::vector<std::string> named;
@@ -142,7 +134,7 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
         if (!c.overrideFile.empty()) WriteFile(deal.Folder() / kOverride, c.overrideFile);
         const e2e::RunResult plain = deal.Run(false);
         EXPECT_EQ(plain.err, c.err);
-        EXPECT_TRUE(LastRecord(deal).ends_with("OK")) << LastRecord(deal);
+        EXPECT_TRUE(deal.Outcome().ends_with("OK")) << deal.Outcome();
         deal.Run(true);
         bool found = false;
         for (const std::string& line : deal.LogLines()) found = found || line.find(c.record) != std::string::npos;
@@ -256,7 +248,7 @@ TEST(LumorunLoanValueReads, AReadNoCellOrItemGivesEndsTheRunNamingTheIndexAndThe
         for (const Edit& edit : c.edits) deal.Replace(edit.from, edit.to);
         for (const Cell& cell : c.cells) SetCell(deal, c.tape, cell.line, cell.column, cell.text);
         deal.Run(false);
-        const std::string record = LastRecord(deal);
+        const std::string record = deal.Outcome();
         EXPECT_EQ(record.substr(0, c.error.size()), c.error) << record;
         // What follows, if anything, is the list of the files the run left
         // incomplete.
@@ -292,7 +284,7 @@ TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCe
         SetCell(deal, c.tape, 2, c.column, "0");
         SetCell(deal, c.tape, 4, c.column, "");
         const e2e::RunResult plain = deal.Run(false);
-        EXPECT_TRUE(LastRecord(deal).ends_with("OK")) << LastRecord(deal);
+        EXPECT_TRUE(deal.Outcome().ends_with("OK")) << deal.Outcome();
         EXPECT_NE(plain.err.find("slot 0 of a table, which no Cell gives, read as 0 for loans whose code is 0: run "
                                  "with -dlog true to list it\n"),
                   std::string::npos)
@@ -318,7 +310,7 @@ TEST(LumorunLoanValueReads, AUsRetailOriginatorTheMersListLacksIsNamed) {
     SetCell(deal, tape, 3, "loanOriginatorID", "998");
     SetCell(deal, tape, 3, "loanUWSource", "2");
     const e2e::RunResult plain = deal.Run(false);
-    EXPECT_TRUE(LastRecord(deal).ends_with("OK")) << LastRecord(deal);
+    EXPECT_TRUE(deal.Outcome().ends_with("OK")) << deal.Outcome();
     EXPECT_NE(plain.err.find("2 loans of the unreviewed retail balance have an originator lstMersID lacks, read with "
                              "the review of its first item: run with -dlog true to list them\n"),
               std::string::npos)

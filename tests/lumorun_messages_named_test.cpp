@@ -29,24 +29,6 @@ using e2e::WriteFile;
 
 const std::string kLumorun = e2e::TestedLumorun();
 
-// The last record of the log without its time: "Error,<text>" or
-// "Info,main,129,OK".
-std::string Outcome(e2e::ExampleDeal& deal) {
-    const std::vector<std::string> log = deal.LogLines();
-    if (log.empty()) return "(no log)";
-    return log.back().substr(log.back().find(',') + 1);
-}
-
-// The names of the files of the folder that a run writes its results to.
-std::vector<std::string> ResultFiles(const e2e::ExampleDeal& deal) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(deal.Folder())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Result_", 0) == 0) names.push_back(name);
-    }
-    return names;
-}
-
 struct Refusal {
     std::string example;
     std::vector<std::pair<std::string, std::string>> edits;
@@ -97,8 +79,8 @@ TEST(LumorunMessagesNamed, RefusalsKnownBeforeTheFirstLoanComeBeforeItAndNameWha
         if (c.example == "aus") fs::copy_file(deal.Folder() / "Pool_AustraliaExample.csv", deal.Folder() / "second.csv");
         const e2e::RunResult r = deal.Run(false, kLumorun);
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(Outcome(deal), "Error," + c.error);
-        EXPECT_EQ(ResultFiles(deal), std::vector<std::string>{});
+        EXPECT_EQ(deal.Outcome(), "Error," + c.error);
+        EXPECT_EQ(deal.ResultFiles(), std::vector<std::string>{});
     }
 }
 
@@ -112,7 +94,7 @@ TEST(LumorunMessagesNamed, ARequiredDateOverrideReadAsNoDateSaysTheRunGoesOn) {
                  "<Code>aClosingDate</Code><IsOverridden>TRUE</IsOverridden><Value>31/05/2024</Value>");
     EXPECT_EQ(deal.Run(false, kLumorun).err,
               "1 value in config.xml is not read as written: run with -dlog true to list it\n");
-    EXPECT_EQ(Outcome(deal).substr(Outcome(deal).rfind(',') + 1), "OK");
+    EXPECT_EQ(deal.Outcome().substr(deal.Outcome().rfind(',') + 1), "OK");
     deal.Run(true, kLumorun);
     std::vector<std::string> warnings;
     const std::regex record(R"(^[0-9.e+-]+,Warning,Assumptions::ReportNamesWithoutEffect,\d+,(.*)$)");
@@ -171,7 +153,7 @@ TEST(LumorunMessagesNamed, AFailingLoanOfASecondTapeIsNamedByItsTapeAndLine) {
         }
         WriteFile(deal.Folder() / "second.csv", text);
         deal.Run(false, kLumorun);
-        const std::string outcome = Outcome(deal);
+        const std::string outcome = deal.Outcome();
         EXPECT_EQ(outcome.substr(0, c.error.size()), c.error) << outcome;
     }
 }

@@ -40,15 +40,6 @@ void SetFirstLoanCell(e2e::ExampleDeal& deal, const std::string& tape, const std
     WriteFile(deal.Folder() / tape, text);
 }
 
-// The text of the log's last record after its seconds, or of its last line.
-std::string LastRecord(e2e::ExampleDeal& deal) {
-    const std::vector<std::string> log = deal.LogLines();
-    if (log.empty()) return {};
-    const std::string& last = log.back();
-    const std::size_t comma = last.find(',');
-    return comma == std::string::npos ? last : last.substr(comma + 1);
-}
-
 // The record up to what it says of the index read (": IDX1 21 of ...",
 // which tests/lumorun_loan_value_reads_test.cpp checks), and whether it
 // says it.
@@ -86,7 +77,7 @@ TEST(LumorunTableSlots, ACodeOnTheSlotPastATablesLastIndexEndsTheRunAsTheCodeAft
             SetFirstLoanCell(deal, c.tape, c.column, code);
             const e2e::RunResult run = deal.Run(false);
             EXPECT_EQ(run.exitCode, 0) << where;
-            const std::string record = LastRecord(deal);
+            const std::string record = deal.Outcome();
             EXPECT_EQ(BeforeIndexNamed(record), c.error) << where;
             EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
         }
@@ -97,7 +88,7 @@ TEST(LumorunTableSlots, ACodeOnTheSlotPastATablesLastIndexEndsTheRunAsTheCodeAft
 // what follows, if anything, is the list of the files a failure left
 // incomplete.
 void ExpectRecordOf(e2e::ExampleDeal& deal, const std::string& error, const std::string& where) {
-    const std::string record = LastRecord(deal);
+    const std::string record = deal.Outcome();
     EXPECT_EQ(BeforeIndexNamed(record), error) << where;
     EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
     const std::size_t files = record.find(",incomplete files: ");
@@ -149,7 +140,7 @@ TEST(LumorunTableSlots, EveryReadByALoansCodeNamesTheTableTheLoanAndItsTapeRow) 
             SetFirstLoanCell(deal, c.tape, c.column, code);
             const e2e::RunResult run = deal.Run(false);
             EXPECT_EQ(run.exitCode, 0) << where;
-            const std::string record = LastRecord(deal);
+            const std::string record = deal.Outcome();
             EXPECT_EQ(BeforeIndexNamed(record), c.error) << where;
             EXPECT_TRUE(NamesTheIndex(record)) << where << ": " << record;
         }
