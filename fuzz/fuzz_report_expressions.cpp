@@ -8,29 +8,14 @@
 // run refuses ends with its error record; nothing may crash, whatever the
 // operators are given.
 
-#include <omp.h>
-
-#include <unistd.h>
-
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "config/assumptions.h"
-#include "config/config_parser.h"
 #include "config/deal_results_writer.h"
-#include "core/data_container.h"
-#include "engine/algo_manager.h"
-#include "engine/algo_state.h"
-#include "engine/country_registry.h"
-#include "engine/report_set_reader.h"
-#include "engine/run_outputs.h"
-#include "fuzz/fuzz_support.h"
-#include "results/algo_country_base_super.h"
-#include "results/result_catalog.h"
+#include "fuzz/fuzz_lumorun_run.h"
 
 namespace {
 
@@ -66,10 +51,7 @@ const Template& UkTemplate() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    omp_set_num_threads(1);
-    return ::chdir(fuzz::ScratchDir().c_str()) == 0 ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::InitializeLumorunHarness(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Template& cut = UkTemplate();
@@ -82,27 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
-    const CountryClasses& classes = *country_registry::Find(kUK);
-    std::unique_ptr<Assumptions> assumptions = classes.makeAssumptions();
-    std::unique_ptr<AlgoState> state = classes.makeAlgoState ? classes.makeAlgoState() : nullptr;
-    std::unique_ptr<AlgoCountryBaseSuper> algorithm = classes.makeAlgorithm(*assumptions, state.get());
+    fuzz::CountryRun run(kUK);
     try {
-        parser.ReadCountryConfig(*assumptions, kUK, selection);
-        const auto manager = country_registry::MakeRunManager(assumptions.get(), algorithm.get(), kRows, kUK);
-        DataContainer& table = *manager->GetDataContainer();
-        algorithm->SetDataContainer(&table);
-        ResultCatalog run(&table, assumptions.get(), algorithm.get());
-        parser.ReadModelDefinition(*manager, kUK);
-        const report_definitions::ReportDefinitions& reports =
-            report_definitions::Held(assumptions->computedReports_);
-        manager->ReadReports(reports);
-        report_sets::ReadInto(run, reports);
-        table.InputFieldsBound();
-        table.AllocateColumnStorage();
+        run.Read(parser, selection, kRows, false);
+        run.manager->GetDataContainer()->AllocateColumnStorage();
         // Each scenario of the run, as the pool run evaluates the reports.
-        ResultCatalog& chunk = *manager->GetResultCatalog();
+        ResultCatalog& chunk = *run.manager->GetResultCatalog();
         for (int scenario = 1; scenario <= 2; ++scenario) {
-            assumptions->aScenario = scenario;
+            run.assumptions->aScenario = scenario;
             for (int k = 0; k < chunk.ReportCount(); ++k) chunk.GetReport(k)->SetScenario(scenario);
             for (int row = 0; row < kRows; ++row) {
                 chunk.NotifyStartDatarow(row);
@@ -110,17 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             for (int k = 0; k < chunk.ReportCount(); ++k) chunk.GetReport(k)->EndScenario(scenario);
         }
-        run.MergeResults(chunk);
-        CatalogDealResults<ResultCatalog> values(run);
-        // Written as lumorun writes it: from the run's reading, into a file
-        // of the run's outputs, committed.
-        const std::string deal = fuzz::ScratchFile("deal.xml");
-        RunOutputs outputs;
-        ConfigParser::WriteDealResults(*assumptions, &values, deal, [&]() -> lumo::files::OutputFile& {
-            return outputs.Replace(deal, lumo::files::CommitOrder::kLast);
-        });
-        outputs.CommitAll();
-        run.NotifyEndModel();
+        run.catalog->MergeResults(chunk);
+        CatalogDealResults<ResultCatalog> values(*run.catalog);
+        fuzz::WriteDealResults(*run.assumptions, &values, fuzz::ScratchFile("deal.xml"));
+        run.catalog->NotifyEndModel();
     } catch (const std::exception&) {
         // A run that ends with its error record.
     }
