@@ -296,7 +296,8 @@ TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCe
 
 // A US retail loan whose originator lstMersID lacks reads the review of
 // the list's first item, as the model describes it, and is named; a loan
-// of another channel does not read the review, and is not.
+// of another channel does not read the review, and is not. So is a loan
+// whose aggregator and originator the list lacks, for its vintage.
 TEST(LumorunLoanValueReads, AUsRetailOriginatorTheMersListLacksIsNamed) {
     e2e::ExampleDeal deal("us", 6);
     deal.Replace(kUsMinLoanCount, kUsNoMinLoanCount);
@@ -309,17 +310,32 @@ TEST(LumorunLoanValueReads, AUsRetailOriginatorTheMersListLacksIsNamed) {
     SetCell(deal, tape, 5, "loanOriginatorID", "999");
     SetCell(deal, tape, 3, "loanOriginatorID", "998");
     SetCell(deal, tape, 3, "loanUWSource", "2");
+    // An aggregator the list lacks, of an originator it lacks, reads the
+    // aggregator review of its first item for the vintage adjustment; one of
+    // a listed originator does not read it.
+    for (int line = 1; line <= 6; ++line) SetCell(deal, tape, line, "loanAggregatorRefills", "");
+    SetCell(deal, tape, 3, "loanAggregatorRefills", "3999");
+    SetCell(deal, tape, 4, "loanAggregatorRefills", "3999");
     const e2e::RunResult plain = deal.Run(false);
     EXPECT_TRUE(deal.Outcome().ends_with("OK")) << deal.Outcome();
     EXPECT_NE(plain.err.find("2 loans of the unreviewed retail balance have an originator lstMersID lacks, read with "
                              "the review of its first item: run with -dlog true to list them\n"),
               std::string::npos)
         << plain.err;
+    EXPECT_NE(plain.err.find("1 loan has an originator and an aggregator lstMersID lacks, the vintage adjustment read "
+                             "with the aggregator review of its first item: run with -dlog true to list it\n"),
+              std::string::npos)
+        << plain.err;
     deal.Run(true);
-    EXPECT_EQ(WarningsNaming(deal, "lstMersID has no item"), (std::vector<std::string>{
+    EXPECT_EQ(WarningsNaming(deal, "the loan's loanOriginatorID:"), (std::vector<std::string>{
                          "lstMersID has no item 999, the loan's loanOriginatorID: its unreviewed retail balance "
                          "(cUnreviewedRetail) reads the review (aMapOrigIssuerQualityRev) of the list's first item, "
                          "1001: tape rows 2 and 5"}));
+    EXPECT_EQ(WarningsNaming(deal, "lstMersID has no item 3999"),
+              (std::vector<std::string>{"lstMersID has no item 3999, the loan's loanAggregatorRefills, nor its "
+                                        "loanOriginatorID 998: its vintage adjustment (cOriginatorVintageAdj) reads the "
+                                        "aggregator review (aMapOrigIssuerAggregatorRev) of the list's first item, "
+                                        "1001: tape row 3"}));
 }
 
 }  // namespace

@@ -209,6 +209,9 @@ private:
     // lstMersID lacks: they read its first item's review, as the model has
     // it, and the run says so once.
     LoanFindings unlistedOriginators_;
+    // The loans of an originator and an aggregator lstMersID lacks: their
+    // vintage adjustment reads the aggregator review of its first item.
+    LoanFindings unlistedAggregators_;
 
     // Whether an AltA due-diligence grade adds 0.05 to the severities.
     bool DueDiligenceAddOn(int row) const;

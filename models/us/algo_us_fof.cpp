@@ -300,6 +300,17 @@ void AlgoUS::CalcBaseFoF(int row) {
         bool tested = true;
         std::string_view governing;
         if (!originatorIsItem) {
+            // An aggregator the list lacks reads the review of its first
+            // item, as the model has it; said once a run.
+            if (aggregatorNamed && lists_.mersId != nullptr && !IsItem(lists_.mersId, aggregatorText) &&
+                a.isFirstScenario_ && logicalGroupName_.empty())
+                unlistedAggregators_.Note("lstMersID has no item " + aggregatorText +
+                                              ", the loan's loanAggregatorRefills, nor its loanOriginatorID " +
+                                              originator +
+                                              ": its vintage adjustment (cOriginatorVintageAdj) reads the aggregator "
+                                              "review (aMapOrigIssuerAggregatorRev) of the list's first item, " +
+                                              lists_.mersId->GetNameOfValue(aggregatorCode),
+                                          Us(), row);
             if (aggregatorNamed && ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y")
                 governing = ItemName(lists_.aggregatorQuality, t.cOrigination->GetTextRef(row));
             else

@@ -254,4 +254,11 @@ void AlgoUS::WriteScenarioResults(const std::vector<int>& /*scenarios*/) {
                                          " an originator lstMersID lacks, read with the review of its first item: "
                                          "run with -dlog true to list " + (loans == 1 ? "it" : "them");
                               });
+    unlistedAggregators_.Tell("AlgoUS::CalcBaseFoF", "", "us unlisted aggregators",
+                              [](std::size_t /*aggregators*/, long long loans) {
+                                  return std::to_string(loans) + (loans == 1 ? " loan has" : " loans have") +
+                                         " an originator and an aggregator lstMersID lacks, the vintage adjustment "
+                                         "read with the aggregator review of its first item: run with -dlog true to "
+                                         "list " + (loans == 1 ? "it" : "them");
+                              });
 }
