@@ -223,6 +223,12 @@ public:
     // without its tag: from after its "IDXn " to the next dimension's comma
     // ("occupancy type (iOccupancy_type)"); empty when it has none.
     static std::string_view DimensionText(std::string_view indexes, int dimension);
+    // Whether a dimension's text (DimensionText) says it is read by the
+    // scenario being run ("scenario value", "scenario slot"), not a loan.
+    static bool ReadByScenario(std::string_view dimensionText) {
+        return dimensionText.find("scenario value") != std::string_view::npos ||
+               dimensionText.find("scenario slot") != std::string_view::npos;
+    }
 
 private:
     // A text the list made (a filled slot, notes joined): stays in place.

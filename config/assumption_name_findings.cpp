@@ -55,8 +55,7 @@ void Assumptions::ReportEmptyValue(const LoadedAssumption& loaded, bool noList, 
 void Assumptions::ReportScenarioNumbering(const LoadedAssumption& loaded, const AssumptionListEntry& entry) const {
     for (std::size_t d = 0; d < loaded.lowest.size(); ++d) {
         const std::string_view text = AssumptionList::DimensionText(entry.indexes, static_cast<int>(d));
-        if (text.find("scenario value") == std::string_view::npos && text.find("scenario slot") == std::string_view::npos)
-            continue;
+        if (!AssumptionList::ReadByScenario(text)) continue;
         if (loaded.lowest[d] >= 1) continue;
         const std::string tag = "IDX" + IntToString(static_cast<int>(d) + 1);
         const std::string lowest = IntToString(loaded.lowest[d]);

@@ -42,9 +42,7 @@ std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots
         const AssumptionListEntry* entry = list.Find(name);
         if (entry == nullptr) return Read::kByCode;
         const std::string_view text = AssumptionList::DimensionText(entry->indexes, dimension);
-        if (text.find("scenario value") != std::string_view::npos ||
-            text.find("scenario slot") != std::string_view::npos)
-            return Read::kByRun;
+        if (AssumptionList::ReadByScenario(text)) return Read::kByRun;
         if (text.find("band") != std::string_view::npos || text.find("place") != std::string_view::npos)
             return Read::kByCode;
         bool namesList = false;

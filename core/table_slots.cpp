@@ -108,22 +108,21 @@ std::unordered_map<const void*, std::vector<int>> GivenTableSlots::UngivenSlots(
         const void* address = entry.first;
         const Tracked& tracked = entry.second;
         const auto taken = [&](int dimension) { return byCode ? byCode(tracked.name, dimension) : Read::kByCode; };
+        const auto publish = [&](const auto& table, int dimensions, int extraColumns) {
+            Publish(table, tracked.name, dimensions, tracked.given, extraColumns, taken, ungiven, cellCodes);
+        };
         switch (tracked.shape) {
             case Shape::kVector:
-                Publish(*static_cast<const std::vector<double>*>(address), tracked.name, 1, tracked.given, 0, taken, ungiven,
-                        cellCodes);
+                publish(*static_cast<const std::vector<double>*>(address), 1, 0);
                 break;
             case Shape::kIntVector:
-                Publish(*static_cast<const std::vector<int>*>(address), tracked.name, 1, tracked.given, 0, taken, ungiven,
-                        cellCodes);
+                publish(*static_cast<const std::vector<int>*>(address), 1, 0);
                 break;
             case Shape::kTable:
-                Publish(*static_cast<const std::vector<std::vector<double>>*>(address), tracked.name, 2, tracked.given,
-                        tracked.extraColumns, taken, ungiven, cellCodes);
+                publish(*static_cast<const std::vector<std::vector<double>>*>(address), 2, tracked.extraColumns);
                 break;
             case Shape::kCube:
-                Publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), tracked.name, 3,
-                        tracked.given, 0, taken, ungiven, cellCodes);
+                publish(*static_cast<const std::vector<std::vector<std::vector<double>>>*>(address), 3, 0);
                 break;
         }
     }
@@ -149,8 +148,8 @@ bool HasLargeSlot(const Published& published, const Published::Slot& place, int 
 }  // namespace detail
 
 RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven,
-                             WithoutCode withoutCode) {
-    published_.withoutCode = std::move(withoutCode);
+                             ReadsAsBefore readsAsBefore) {
+    published_.readsAsBefore = std::move(readsAsBefore);
     // At least eight times as many places as vectors, and 64: the place of
     // a vector not published is empty but for one in eight or fewer.
     unsigned bits = 6;
@@ -184,10 +183,10 @@ RunTableSlots::RunTableSlots(const std::unordered_map<const void*, std::vector<i
 
 RunTableSlots::~RunTableSlots() { detail::published.store(nullptr, std::memory_order_release); }
 
-bool ReadWithoutCode(const void* vector, std::size_t size, int index, int row) {
+bool ReadsSlotAsBefore(const void* vector, std::size_t size, int index, int row) {
     if (index != 0 || size == 0) return false;
     const Published* published = detail::published.load(std::memory_order_acquire);
-    return published != nullptr && published->withoutCode && published->withoutCode(vector, row);
+    return published != nullptr && published->readsAsBefore && published->readsAsBefore(vector, row);
 }
 
 }  // namespace table_slots

@@ -12,7 +12,7 @@
 // Slot 0 of a table numbered from 1 is where a loan without a code reads
 // (an empty cell, band 0 of a band below the first the Cells give): it
 // reads 0 as it always has. A loan whose cells give the code 0 reads it
-// too, and the run says so (ReadWithoutCode's hook); where the dimension is
+// too, and the run says so (ReadsSlotAsBefore's hook); where the dimension is
 // read by the ID of a list's item and an item of that list has ID 0, slot 0
 // is a loan's code like any other, refused whatever the cell.
 //
@@ -120,7 +120,7 @@ struct Published {
     std::vector<Slot> places;  // a power of two of them
     // Whether the loan at a row reads slot 0 of a vector as it always has
     // (a code of its cells, said; or none); null: no loan does.
-    std::function<bool(const void* vector, int row)> withoutCode;
+    std::function<bool(const void* vector, int row)> readsAsBefore;
     std::vector<int> largeSlots;
     unsigned shift = 63;       // 64 - log2 of their number
     // Bit k: some vector has slot k ungiven (k < 64); any slot of 64 or more.
@@ -139,11 +139,11 @@ struct Published {
 // the life of the object (none outside it).
 class RunTableSlots {
 public:
-    // `withoutCode`: whether a loan reads slot 0 of a vector as it always
+    // `readsAsBefore`: whether a loan reads slot 0 of a vector as it always
     // has, rather than being refused (null: never).
-    using WithoutCode = std::function<bool(const void* vector, int row)>;
+    using ReadsAsBefore = std::function<bool(const void* vector, int row)>;
     explicit RunTableSlots(const std::unordered_map<const void*, std::vector<int>>& ungiven,
-                           WithoutCode withoutCode = {});
+                           ReadsAsBefore readsAsBefore = {});
     ~RunTableSlots();
     RunTableSlots(const RunTableSlots&) = delete;
     RunTableSlots& operator=(const RunTableSlots&) = delete;
@@ -178,7 +178,7 @@ bool HasLargeSlot(const Published& published, const Published::Slot& place, int 
 
 // Whether the ungiven slot 0 of the vector at `vector` (of `size`
 // entries) is read by the loan at `row` as it always has (RunTableSlots'
-// `withoutCode`). Off the steps' path: only after IsUngiven.
-[[gnu::cold]] bool ReadWithoutCode(const void* vector, std::size_t size, int index, int row);
+// `readsAsBefore`). Off the steps' path: only after IsUngiven.
+[[gnu::cold]] bool ReadsSlotAsBefore(const void* vector, std::size_t size, int index, int row);
 
 }  // namespace table_slots

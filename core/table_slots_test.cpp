@@ -161,15 +161,15 @@ TEST(RunTableSlots, SlotZeroIsReadAsBeforeOnlyWhereTheHookSaysSo) {
             return vector == &byCell && row != 7;
         });
         EXPECT_TRUE(table_slots::IsUngiven(&byCell, 0));
-        EXPECT_TRUE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 3));
-        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 7));
-        EXPECT_FALSE(table_slots::ReadWithoutCode(&byItem, byItem.size(), 0, 3));
-        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 1, 3));
-        EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, 0, 0, 3));
+        EXPECT_TRUE(table_slots::ReadsSlotAsBefore(&byCell, byCell.size(), 0, 3));
+        EXPECT_FALSE(table_slots::ReadsSlotAsBefore(&byCell, byCell.size(), 0, 7));
+        EXPECT_FALSE(table_slots::ReadsSlotAsBefore(&byItem, byItem.size(), 0, 3));
+        EXPECT_FALSE(table_slots::ReadsSlotAsBefore(&byCell, byCell.size(), 1, 3));
+        EXPECT_FALSE(table_slots::ReadsSlotAsBefore(&byCell, 0, 0, 3));
     }
     EXPECT_EQ(asked, (std::vector<const void*>{&byCell, &byCell, &byItem}));
     // No pool runs: nothing is read as before.
-    EXPECT_FALSE(table_slots::ReadWithoutCode(&byCell, byCell.size(), 0, 3));
+    EXPECT_FALSE(table_slots::ReadsSlotAsBefore(&byCell, byCell.size(), 0, 3));
 }
 
 TEST(GivenTableSlots, ASlotTheModelFilledOrATableSizedAfreshOrForgottenIsNotTold) {

@@ -82,7 +82,8 @@ const AssumptionFragment& ArrearHit() {
     static const AssumptionFragment fragment(
         "AlgoCountryBase::CalcArrearHit",
         {
-            {"aArrearHit", "IDX1 arrears band of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value", WhenAbsent::kEndsRun},
+            {"aArrearHit", "IDX1 arrears band of loanArrsMonths (lstCurrentArrearsClass), IDX2 scenario value",
+             WhenAbsent::kEndsRun},
         });
     return fragment;
 }

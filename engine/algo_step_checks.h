@@ -154,7 +154,7 @@ template <Wording kWording, class T, class A>
                                              std::string_view suffix, int row) {
     // Slot 0 of a code no Cell gives is read as it always was (and said
     // where the loan's cells give the code).
-    if (Outside(table, index) && !table_slots::ReadWithoutCode(&table, table.size(), index, row)) [[unlikely]]
+    if (Outside(table, index) && !table_slots::ReadsSlotAsBefore(&table, table.size(), index, row)) [[unlikely]]
         Fail(kWording, name, suffix, row, &table, table.size(), index);
     return table[static_cast<std::size_t>(index)];
 }

@@ -6,11 +6,29 @@
 #include "core/data_container.h"
 #include "core/debug_log.h"
 
+namespace {
+
+// A table without a row number names the loan by its row from 1.
+std::int64_t TapeRow(const DataContainer& table, int row) {
+    return table.rowNumber != nullptr && row < table.rowNumber->RowCount() ? table.rowNumber->GetInt(row) : row + 1;
+}
+
+}  // namespace
+
 void LoanFindings::Note(std::string_view what, const DataContainer& table, int row) {
-    // A table without a row number names the loan by its row from 1.
-    const std::int64_t tapeRow =
-        table.rowNumber != nullptr && row < table.rowNumber->RowCount() ? table.rowNumber->GetInt(row) : row + 1;
+    const std::int64_t tapeRow = TapeRow(table, row);
     std::lock_guard lock(mutex_);
+    auto found = noted_.find(what);
+    if (found == noted_.end()) found = noted_.emplace(std::string(what), RowPlaces()).first;
+    found->second.Add(tapeRow);
+}
+
+void LoanFindings::NoteOnce(std::string_view what, const DataContainer& table, int row) {
+    const std::int64_t tapeRow = TapeRow(table, row);
+    std::lock_guard lock(mutex_);
+    auto seen = notedOnce_.find(what);
+    if (seen == notedOnce_.end()) seen = notedOnce_.emplace(std::string(what), std::set<std::int64_t>()).first;
+    if (!seen->second.insert(tapeRow).second) return;
     auto found = noted_.find(what);
     if (found == noted_.end()) found = noted_.emplace(std::string(what), RowPlaces()).first;
     found->second.Add(tapeRow);
@@ -24,6 +42,7 @@ bool LoanFindings::Empty() const {
 void LoanFindings::Clear() {
     std::lock_guard lock(mutex_);
     noted_.clear();
+    notedOnce_.clear();
 }
 
 void LoanFindings::Tell(std::string_view function, const std::string& then, const std::string& key,

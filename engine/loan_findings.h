@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ public:
     // Notes the loan of `row` of `table` (named by its rowNumber) under the
     // finding `what` ("aIndexTableAustraliaH has no key Perth.2019.02").
     void Note(std::string_view what, const DataContainer& table, int row);
+    // The same, a loan noted once under `what` however often its steps
+    // read it (in every scenario, in both passes).
+    void NoteOnce(std::string_view what, const DataContainer& table, int row);
 
     bool Empty() const;
     void Clear();
@@ -42,5 +46,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::map<std::string, RowPlaces, std::less<>> noted_;
+    // The tape rows NoteOnce noted, per finding.
+    std::map<std::string, std::set<std::int64_t>, std::less<>> notedOnce_;
     bool told_ = false;
 };

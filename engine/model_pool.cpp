@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "config/assumptions.h"
 #include "config/fixed_texts.h"
@@ -402,4 +400,3 @@ bool Model::deserialiseChunk(int mode, int f, int c) {
     binaryReader_->close();
     return true;
 }
-

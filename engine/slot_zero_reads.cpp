@@ -11,7 +11,6 @@ void SlotZeroReads::Start(const Assumptions& assumptions, GivenTableSlots::CellC
     loans_ = nullptr;
     noting_ = noting;
     reads_.clear();
-    noted_.clear();
     findings_.Clear();
     for (auto& [vector, dimension] : slots) {
         const std::string idx = "IDX" + std::to_string(dimension.dimension + 1);
@@ -36,21 +35,15 @@ bool SlotZeroReads::ReadsAsBefore(const void* vector, int row) {
     const bool withoutCode = std::all_of(read.columns.begin(), read.columns.end(), [row](const DataFieldBase* column) {
         return row >= column->RowCount() || column->IsNull(row);
     });
-    if (withoutCode || !noting_ || loans_ == nullptr) return true;
-    const std::int64_t tapeRow =
-        loans_->rowNumber != nullptr && row < loans_->rowNumber->RowCount() ? loans_->rowNumber->GetInt(row) : row + 1;
-    {
-        std::lock_guard lock(mutex_);
-        if (!noted_.emplace(vector, tapeRow).second) return true;
-    }
-    findings_.Note(read.finding, *loans_, row);
+    if (!withoutCode && noting_ && loans_ != nullptr) findings_.NoteOnce(read.finding, *loans_, row);
     return true;
 }
 
 void SlotZeroReads::Tell() {
     findings_.Tell("table_read::Entry", ", and the loan's code is 0: the slot reads 0", "slot zero reads",
                    [](std::size_t tables, long long /*loans*/) {
-                       return "slot 0 of " + (tables == 1 ? std::string("a table") : std::to_string(tables) + " tables") +
+                       const std::string which = tables == 1 ? "a table" : std::to_string(tables) + " tables";
+                       return "slot 0 of " + which +
                               ", which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to "
                               "list " + (tables == 1 ? "it" : "them");
                    });

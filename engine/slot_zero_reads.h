@@ -10,14 +10,10 @@
 // error that counts them.
 //
 // The steps call ReadsAsBefore from the parallel loops, only after the read
-// met an ungiven slot: the lock is taken for a loan that is noted.
+// met an ungiven slot: a lock is taken only for a loan that gives the code.
 
-#include <cstdint>
-#include <mutex>
-#include <set>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/table_slots.h"
@@ -55,9 +51,6 @@ private:
     const DataContainer* loans_ = nullptr;
     std::unordered_map<const void*, Read> reads_;
     bool noting_ = false;
-    std::mutex mutex_;
-    // The loans noted per vector, by tape row: a loan read in every
-    // scenario and both passes is one loan.
-    std::set<std::pair<const void*, std::int64_t>> noted_;
+    // A loan read in every scenario and both passes is one loan.
     LoanFindings findings_;
 };

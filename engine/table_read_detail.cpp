@@ -133,7 +133,7 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
     const std::string_view what = AssumptionList::DimensionText(entry->indexes, dimension);
     if (what.empty()) return text;
     // A scenario's index is the run's, not the loan's: the scenario is named.
-    if (what.find("scenario value") != std::string_view::npos || what.find("scenario slot") != std::string_view::npos) {
+    if (AssumptionList::ReadByScenario(what)) {
         text += "; IDX" + std::to_string(dimension + 1) + " is the " + std::string(what) + " of the scenario being run";
         const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
         if (what.starts_with("scenario value") && scenarios != nullptr && scenarios->CarriesValue(read.index))

@@ -48,7 +48,8 @@ const AssumptionFragment& LoanFF() {
     static const AssumptionFragment fragment(
         "family_steps::CalcLoanFF_B",
         {
-            {"aDefaultTableArrears", "IDX1 arrears band of pPaymentsInArrears_B (lstCurrentArrearsClass), IDX2 scenario value",
+            {"aDefaultTableArrears",
+             "IDX1 arrears band of pPaymentsInArrears_B (lstCurrentArrearsClass), IDX2 scenario value",
              WhenAbsent::kEndsRun, "read for a borrower in arrears"},
         });
     return fragment;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <string>
 
 #include "core/debug_log.h"
 #include "models/common/program_lock.h"
@@ -127,4 +128,23 @@ double AlgoUS::getUS_rTopOrigAggrLoanCnt(int index) {
 std::string AlgoUS::getUS_rRptStressScenario() {
     const LookupList* list = assumptions_->FindLookupList("lstStressScenarios");
     return list == nullptr ? std::string() : list->GetNameOfValue(assumptions_->aRptStressScenario);
+}
+
+// What the steps read for loans the lists lack, told once the run is over.
+void AlgoUS::WriteScenarioResults(const std::vector<int>& /*scenarios*/) {
+    if (!logicalGroupName_.empty()) return;
+    unlistedOriginators_.Tell("AlgoUS::CalcLoanRecovery", "", "us unlisted originators",
+                              [](std::size_t /*originators*/, long long loans) {
+                                  return std::to_string(loans) + (loans == 1 ? " loan" : " loans") +
+                                         " of the unreviewed retail balance " + (loans == 1 ? "has" : "have") +
+                                         " an originator lstMersID lacks, read with the review of its first item: "
+                                         "run with -dlog true to list " + (loans == 1 ? "it" : "them");
+                              });
+    unlistedAggregators_.Tell("AlgoUS::CalcBaseFoF", "", "us unlisted aggregators",
+                              [](std::size_t /*aggregators*/, long long loans) {
+                                  return std::to_string(loans) + (loans == 1 ? " loan has" : " loans have") +
+                                         " an originator and an aggregator lstMersID lacks, the vintage adjustment "
+                                         "read with the aggregator review of its first item: run with -dlog true to "
+                                         "list " + (loans == 1 ? "it" : "them");
+                              });
 }

@@ -244,21 +244,3 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     t.cBaloon->SetNumber(row, fixedPeriod + io);
     t.cReservesx->SetNumber(row, number(t.borrLiquidCashReserves) / balance);
 }
-
-void AlgoUS::WriteScenarioResults(const std::vector<int>& /*scenarios*/) {
-    if (!logicalGroupName_.empty()) return;
-    unlistedOriginators_.Tell("AlgoUS::CalcLoanRecovery", "", "us unlisted originators",
-                              [](std::size_t /*originators*/, long long loans) {
-                                  return std::to_string(loans) + (loans == 1 ? " loan" : " loans") +
-                                         " of the unreviewed retail balance " + (loans == 1 ? "has" : "have") +
-                                         " an originator lstMersID lacks, read with the review of its first item: "
-                                         "run with -dlog true to list " + (loans == 1 ? "it" : "them");
-                              });
-    unlistedAggregators_.Tell("AlgoUS::CalcBaseFoF", "", "us unlisted aggregators",
-                              [](std::size_t /*aggregators*/, long long loans) {
-                                  return std::to_string(loans) + (loans == 1 ? " loan has" : " loans have") +
-                                         " an originator and an aggregator lstMersID lacks, the vintage adjustment "
-                                         "read with the aggregator review of its first item: run with -dlog true to "
-                                         "list " + (loans == 1 ? "it" : "them");
-                              });
-}
