@@ -24,9 +24,10 @@ branch.
   line supply nothing (`supplied` gives the value named instead), and a
   block that works out the inclusion mark `cLoanCount` says which loans
   have no row.
-- `scenario`: the Value of the block's scenario; a block with
-  `every-loan-scenarios: all` holds its every-loan runs to every scenario's
-  file, so a table read at the first scenario's column fails at another's.
+- `scenario`: the Value of the scenario of the file; every block holds its
+  every-loan runs to every scenario's file, so a table read at the first
+  scenario's column fails at another's; a block line the check does not
+  read is named.
 - The helper `items`: a list's item count; the area of a region whose code
   is the count of "lstPropRegion" comes from the postcode's place in
   "lstPostcode" (not its ID), and an unknown postcode from the entry at the
@@ -370,8 +371,11 @@ def every_loan_problems(checker, rows, run):
 
 def check_every_scenario(checker, failures):
     """A cap read at the first scenario's column holds for the AAA file and
-    fails at the AA file, where the run caps at the AA column; the block is
-    held to the AA file only with `every-loan-scenarios: all`."""
+    fails at the BB file, where the run caps at the BB column (0.96, not
+    0.9: loan 1's rr of 1.2 is capped to each): every block's every-loan
+    runs are held to every scenario's file, whatever the block's scenario.
+    A block line the check does not read (the opt-in line of earlier
+    pages) is named, not passed over."""
     configuration = checker.Configuration(LIST_CONFIGURATION.replace(
         "</Country>", "<Assumption><Code>aRRCap</Code><Datatype>MATRIX1D</Datatype><Matrix1D>"
         "<Cell><IDX1>1</IDX1><Value>0.9</Value></Cell><Cell><IDX1>5</IDX1><Value>0.96</Value></Cell>"
@@ -382,26 +386,25 @@ def check_every_scenario(checker, failures):
     first = TableRun(loans, {1: {"cRR": "0.9"}, 2: {"cRR": "0.5"}}, configuration, 1, "AAA", [second])
     for loan in loans:
         loans[loan]["aRRCap"] = cap
-    for formula, line, message in (("min(aRRCap[scenario], rr)", "all", None),
-                                   ("min(aRRCap[1], rr)", None, None),
-                                   ("min(aRRCap[1], rr)", "all", "every loan of tape.py (BB): cRR = min(aRRCap[1], rr) "
-                                                                 "is wrong for 1 loans: loan 1"),
-                                   ("min(aRRCap[scenario], rr)", "every",
-                                    "`every-loan-scenarios: every` names no scenarios")):
+    for formula, wrong_in in (("min(aRRCap[scenario], rr)", ()),
+                              ("min(aRRCap[1], rr)", ("BB",)),
+                              ("min(aRRCap[5], rr)", ("AAA",))):
         settings = {"folder": "f", "scenario": "AAA", "loan": "1", "every-loan": ["tape.py"]}
-        if line:
-            settings["every-loan-scenarios"] = line
         branches, texts, problems = checker.Branches(), {}, []
         parsed = [("cRR", formula, ["0.9"])]
         compiled = checker.compiled_rows(parsed, branches, texts, "snippet", problems)
         runs = {("worked", "f", "", "AAA"): "not run", ("every", "f", "", "tape.py", "AAA"): first}
         checker.check_block(runs, "page.md", settings, (parsed, compiled, branches, texts, {}, []), problems)
         problems = [problem for problem in problems if "not run" not in problem]
-        if message is None:
-            failures.expect(problems == [], f"`{formula}` with every-loan-scenarios {line}: {problems}")
-        else:
-            failures.expect(any(message in problem for problem in problems),
-                            f"`{formula}` with every-loan-scenarios {line}: {problems}")
+        named = [code for code in ("AAA", "BB")
+                 if any(f"every loan of tape.py ({code}): cRR = {formula} is wrong for 1 loans: loan 1" in problem
+                        for problem in problems)]
+        failures.expect(tuple(named) == wrong_in and len(problems) == len(wrong_in),
+                        f"`{formula}`: wrong in {named}, by hand in {list(wrong_in)}: {problems}")
+    text = ("```worked-loan\nfolder: f\nloan: 1\nscenario: AAA\nevery-loan-scenarios: all\nevery-loan: tape.py\n```\n")
+    settings, _ = block_of(checker, text)
+    unread = checker.unread_lines(settings)
+    failures.expect(unread == ["every-loan-scenarios"], f"the block lines the check does not read: {unread}")
 
 
 REGION_CONFIGURATION = (

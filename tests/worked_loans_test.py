@@ -18,8 +18,6 @@ and, after it, one table headed `| figure | formula | value |`:
     branches: adjustable        where the model's list has sections: the block's
     every-loan: tests/fixtures/pages/ita/tape.py
     every-loan: tests/fixtures/pages/ita/tape.py --other   (as many as needed)
-    every-loan-scenarios: all   optional: the every-loan runs held to every
-                                scenario's result file, not the block's alone
     ```
 
     | figure | formula | value |
@@ -52,9 +50,10 @@ block's `tape` command, that writes the tape the configuration reads (and
 may set assumptions of the copy's configuration); its loans, listed in it
 with the branches each takes, are chosen to take every branch of the
 formulas. Every row is worked out for every loan of each such tape and
-each figure that is a column is held to the loan's row of the run (of
-every scenario the run writes, with `every-loan-scenarios: all`, the
-formulas reading `scenario` as each one's Value): a
+each figure that is a column is held to the loan's row of the run in the
+result file of every scenario the run writes, the formulas reading
+`scenario` as each one's Value (a table read at one scenario's column
+fails at another's): a
 formula that is wrong for any loan, or that cannot be worked out for one,
 fails. So does a branch that no loan of the runs takes: each arm of an
 `x if test else y`; each argument of a `min` or `max` of several (taken
@@ -110,10 +109,8 @@ JULIAN_DAY = 1721425
 NAMED_LOANS = 3
 # The inclusion mark: a loan whose mark is 0 has no row in the result files.
 INCLUSION = "cLoanCount"
-# The line of a block whose every-loan runs are held to the result file of
-# every scenario they write (`every-loan-scenarios: all`), not the block's
-# scenario's alone.
-EVERY_SCENARIO = "every-loan-scenarios"
+# The lines of a worked-loan block.
+BLOCK_KEYS = {"folder", "tape", "loan", "scenario", "branches", "every-loan"}
 
 
 def load_pages_module(source):
@@ -1416,10 +1413,6 @@ def check_block(runs, page, settings, checked_rows, problems):
             check_worked_loan(run, loan, [(name, formula, printed[at]) for name, formula, printed in parsed],
                               f"{page}, worked loan {loan} ({scenario})", problems)
     compared, failed = set(), False
-    every_scenario = settings.get(EVERY_SCENARIO)
-    if every_scenario not in (None, "all"):
-        problems.append(f"{page}, worked loan {settings['loan']} ({scenario}): `{EVERY_SCENARIO}: {every_scenario}` "
-                        f"names no scenarios: `{EVERY_SCENARIO}: all` holds the runs to every scenario's file")
     for command in settings["every-loan"]:
         run = runs.get(("every", settings["folder"], settings.get("tape", ""), command, scenario))
         if isinstance(run, str):
@@ -1428,7 +1421,7 @@ def check_block(runs, page, settings, checked_rows, problems):
             continue
         # A formula that reads the scenario's tables at `scenario` holds for
         # every scenario's file; one written for the block's alone does not.
-        for each in [run] + (run.other_scenarios() if every_scenario == "all" else []):
+        for each in [run] + run.other_scenarios():
             compared |= set(each.columns)
             check_every_loan(each, compiled, branches, texts, f"{page}, every loan of {command} ({each.scenario_code})",
                              problems, domain)
@@ -1506,6 +1499,11 @@ def run_pages(source, lumorun, dump, codes, pages_module, found, scratch):
     return runs
 
 
+def unread_lines(settings):
+    """The lines of a worked-loan block this test does not read, by key."""
+    return sorted(set(settings) - BLOCK_KEYS)
+
+
 def defined_helpers(source):
     """The helpers docs/models/README.md defines: the names of its helper
     table's rows."""
@@ -1544,6 +1542,11 @@ def main():
         for settings, rows in page_blocks:
             where = f"{page}, worked loan {settings.get('loan')} ({settings.get('scenario')})"
             missing = [key for key in ("folder", "loan", "scenario") if key not in settings]
+            unknown = unread_lines(settings)
+            if unknown:
+                # A line the test does not read would hold the page to nothing.
+                problems.append(f"{where}: its worked-loan block has lines this test does not read: "
+                                f"{', '.join(unknown)}")
             if missing:
                 problems.append(f"{where}: its worked-loan block has no {', '.join(missing)}")
             elif not rows:
