@@ -2,6 +2,8 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/name_findings.h"
@@ -66,6 +68,40 @@ void CheckCodesOnce(const std::vector<StressScenarioEntry>& entries, const std::
     }
 }
 
+// A list written twice (the StressScenario elements copied after
+// themselves, or the StressScenarios element written twice, which is read
+// whole): its second half names the scenarios of its first, in order.
+bool ListWrittenTwice(const std::vector<StressScenarioEntry>& entries) {
+    const std::size_t half = entries.size() / 2;
+    if (half < 2 || entries.size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < half; ++i) {
+        const StressScenarioEntry& first = entries[i];
+        const StressScenarioEntry& again = entries[half + i];
+        if (first.code != again.code || first.hasValue != again.hasValue || first.value != again.value) return false;
+    }
+    return true;
+}
+
+// Why scenarios of one Value are refused: the list or a scenario written
+// twice says so, since "StressScenario AAA and StressScenario AAA" would
+// not tell the user where the second one comes from.
+std::string SameValueText(const std::vector<StressScenarioEntry>& entries,
+                          const std::vector<const StressScenarioEntry*>& sharing, int value) {
+    constexpr std::string_view kOnce = ": each scenario is written once, with a Value of its own";
+    if (ListWrittenTwice(entries))
+        return "the list of scenarios is written twice (its " + IntToString(static_cast<int>(entries.size() / 2)) +
+               " scenarios, StressScenario " + entries.front().code + " to StressScenario " +
+               entries[entries.size() / 2 - 1].code + ", stand again after them)" + std::string(kOnce);
+    bool oneCode = true;
+    for (const StressScenarioEntry* entry : sharing) oneCode = oneCode && entry->code == sharing.front()->code;
+    if (oneCode)
+        return "StressScenario " + sharing.front()->code + " of Value " + IntToString(value) + " is written " +
+               (sharing.size() == 2 ? std::string("twice") : IntToString(static_cast<int>(sharing.size())) + " times") +
+               std::string(kOnce);
+    return ScenarioNames(sharing) + " have the same Value " + IntToString(value) +
+           ": each scenario needs a Value of its own";
+}
+
 std::string KnownCodes() {
     std::string codes;
     for (const auto& [key, scenario] : kResultFileKeys) codes += (codes.empty() ? "" : ", ") + std::string(scenario);
@@ -86,8 +122,7 @@ void CheckScenarioValues(const RunSelection& selection, int scenarioCount) {
             bool runs = false;
             for (const StressScenarioEntry* entry : sharing) runs = runs || entry->selected;
             if (!runs) continue;
-            throw std::runtime_error("CONFIG," + place + ": " + ScenarioNames(sharing) + " have the same Value " +
-                                     IntToString(value) + ": each scenario needs a Value of its own");
+            throw std::runtime_error("CONFIG," + place + ": " + SameValueText(entries, sharing, value));
         }
         CheckCodesOnce(entries, place);
         if (scenarioCount < 0 || e >= selection.selectedScenarios.size()) continue;

@@ -62,6 +62,33 @@ TEST(ScenarioCheck, TwoScenariosOfOneValueAndAValueWithoutFiguresAreRefused) {
          place + ": StressScenario AAA, StressScenario AA and StressScenario A have the same Value 2: each scenario "
                  "needs a Value of its own"},
         {"neither of them runs", {{"AAA", "1", "TRUE"}, {"AA_PLS", "8", "FALSE"}, {"AA_MNS", "8", "FALSE"}}, 7, ""},
+        // A scenario or the whole list written twice says so: "StressScenario
+        // AAA and StressScenario AAA" would not say where the second comes
+        // from.
+        {"the list written twice",
+         {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}, {"A", "3", "FALSE"},
+          {"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}, {"A", "3", "FALSE"}}, 7,
+         place + ": the list of scenarios is written twice (its 3 scenarios, StressScenario AAA to StressScenario A, "
+                 "stand again after them): each scenario is written once, with a Value of its own"},
+        // The copy need not run what the first runs: the list is the same.
+        {"the list written twice, the copy running other scenarios",
+         {{"AAA", "1", "TRUE"}, {"AA", "2", "FALSE"}, {"AAA", "1", "FALSE"}, {"AA", "2", "TRUE"}}, 7,
+         place + ": the list of scenarios is written twice (its 2 scenarios, StressScenario AAA to StressScenario AA, "
+                 "stand again after them): each scenario is written once, with a Value of its own"},
+        {"one scenario written twice", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}, {"AAA", "1", "FALSE"}}, 7,
+         place + ": StressScenario AAA of Value 1 is written twice: each scenario is written once, with a Value of "
+                 "its own"},
+        {"a list of one scenario written twice", {{"B", "6", "TRUE"}, {"B", "6", "TRUE"}}, 7,
+         place + ": StressScenario B of Value 6 is written twice: each scenario is written once, with a Value of its "
+                 "own"},
+        {"one scenario written three times", {{"B", "6", "TRUE"}, {"B", "6", "FALSE"}, {"B", "6", "FALSE"}}, 7,
+         place + ": StressScenario B of Value 6 is written 3 times: each scenario is written once, with a Value of "
+                 "its own"},
+        // Halves that differ in a Value are no list written twice.
+        {"a second half of other Values", {{"AAA", "1", "TRUE"}, {"AA", "2", "TRUE"}, {"AAA", "1", "TRUE"},
+                                           {"AA", "3", "TRUE"}}, 7,
+         place + ": StressScenario AAA of Value 1 is written twice: each scenario is written once, with a Value of "
+                 "its own"},
         {"Value 0", {{"AAA", "1", "TRUE"}, {"EXP", "0", "TRUE"}}, 7,
          place + "/StressScenario EXP: Value 0 has no figures: the per-scenario tables and reports hold the Values 1 "
                  "to 7, the items of lstStressScenarios"},
@@ -115,6 +142,25 @@ TEST(ScenarioCheck, OnlyTheStressScenariosThatSelectAScenarioAreChecked) {
     selection.ReadStressScenarios(second, 0, "Country UK");
     ASSERT_EQ(selection.scenarioEntries.size(), 1u);
     EXPECT_EQ(Refusal(selection, 2), "");
+}
+
+TEST(ScenarioCheck, AStressScenariosElementWrittenTwiceIsReadWholeAndSaidWrittenTwice) {
+    // Two StressScenarios elements of one RunOptions are one section read
+    // whole: the run sees each scenario twice, and says the list is.
+    assumptions_test::Fragments fragments;
+    const std::string list =
+        "<StressScenarios><StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario>"
+        "<StressScenario><Code>B</Code><Value>6</Value><Run>TRUE</Run></StressScenario></StressScenarios>";
+    const ConfigElement options =
+        fragments.Read("<RunOptions>" + list + list + "</RunOptions>", "Country/RunOptions", "Country US, RunOptions");
+    RunSelection selection;
+    selection.ReadStressScenarios(options.Child("StressScenarios"), 0, "Country US");
+    ASSERT_EQ(selection.scenarioEntries.size(), 1u);
+    EXPECT_EQ(selection.scenarioEntries[0].size(), 4u);
+    EXPECT_EQ(Refusal(selection, 7),
+              "CONFIG,Country US, RunOptions/StressScenarios: the list of scenarios is written twice (its 2 scenarios, "
+              "StressScenario AAA to StressScenario B, stand again after them): each scenario is written once, with "
+              "a Value of its own");
 }
 
 TEST(ScenarioCheck, AScenarioWithoutACodeOfItsOwnSharesTheOneBeforeIt) {

@@ -120,7 +120,10 @@ TEST(LumorunTapeColumns, TheUsModelRefusesATapeWithoutItsColumnsNamingThemAll) {
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(std::regex_search(log.back(),
                                   std::regex(",Error,The US loan tape has no columns fofCreditOverride, loanMIPerc and "
-                                             "applicationDate, which the US model reads$")))
+                                             "applicationDate, which the US model reads: the field definitions "
+                                             "leave them out \\(the tape's cells are read by the Fields of "
+                                             "RezaDedi/FieldsAndBaseValidation in order\\): add their Fields at "
+                                             "the places of their cells$")))
         << log.back();
     EXPECT_EQ(plain.err, "config.xml leaves out 3 tape columns the model reads: run with -dlog true to list them\n");
 }

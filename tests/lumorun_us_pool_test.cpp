@@ -227,7 +227,10 @@ TEST_F(LumorunUSPool, AMissingColumnIsNamed) {
     const auto at = config.find(field);
     ASSERT_NE(at, std::string::npos);
     config.erase(at, field.size());
-    ExpectOnlyError(Lumorun(), "The US loan tape has no column applicationDate, which the US model reads");
+    // The tape keeps its cells: the field list is what lacks the column.
+    ExpectOnlyError(Lumorun(), "The US loan tape has no column applicationDate, which the US model reads: the "
+                               "field definitions leave it out (the tape's cells are read by the Fields of "
+                               "RezaDedi/FieldsAndBaseValidation in order): add its Field at the place of its cells");
 }
 
 }  // namespace

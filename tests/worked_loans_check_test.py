@@ -28,6 +28,10 @@ branch.
   every-loan runs to every scenario's file, so a table read at the first
   scenario's column fails at another's; a block line the check does not
   read is named.
+- A table the page's list of the assumptions the model reads gives a
+  scenario index, read at a fixed column of it (not the base case's, nor a
+  slot read in every scenario), is found without a run: the Belgian
+  frequency read at AAA's column, as at e637380.
 - The helper `items`: a list's item count; the area of a region whose code
   is the count of "lstPropRegion" comes from the postcode's place in
   "lstPostcode" (not its ID), and an unknown postcode from the entry at the
@@ -95,8 +99,8 @@ def check_narrowed_bra_page(checker, source, failures):
     problems = problems_of(checker, source, "docs/models/bra.md", settings, rows)
     failures.expect(problems == [], f"bra.md as it is: {problems}")
 
-    capped = "`min(aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[1], 1) if"
-    narrowed = "`aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[1] if"
+    capped = "`min(aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[scenario], 1) if"
+    narrowed = "`aLtvFofFactor[band('lstLtvFoFClass', cOLTV)][cDtiClassSsc - 1] * aFofMultipleSce[scenario] if"
     failures.expect(capped in text, "bra.md: the frequency's cap is not where this test looks for it")
     settings, rows = block_of(checker, text.replace(capped, narrowed))
     problems = problems_of(checker, source, "docs/models/bra.md", settings, rows)
@@ -407,6 +411,75 @@ def check_every_scenario(checker, failures):
     failures.expect(unread == ["every-loan-scenarios"], f"the block lines the check does not read: {unread}")
 
 
+SCENARIO_TABLES_PAGE = """## Assumptions the model reads
+
+| assumption | Datatype | indexes | when the configuration leaves it out |
+|---|---|---|---|
+| `aDefaultScen` | `MATRIX1D` | IDX1 scenario value | it is an empty table |
+| `aDefaultScenSub` | `MATRIX1D` | IDX1 scenario value | it is an empty table |
+| `aUnderwriterHit` | `MATRIX2D` | IDX1 originator (loanOriginator), IDX2 scenario value | it is an empty table |
+| `aFoFRatingStresses` | `MATRIX2D` | IDX1 figure (row 1 to 13), IDX2 scenario value (7 the base case) | it is an empty table |
+| `aMaxMVD` | `MATRIX1D` | IDX1 scenario slot (1 AAA to 6 B) | it is an empty table, the B slot 6 is read in every scenario |
+| `aUnread` | `MATRIX1D` | IDX1 scenario value (not read) | nothing |
+| `aRegionHit` | `MATRIX1D` | IDX1 region | it is an empty table |
+"""
+
+COMPANION_PAGE = """## Assumptions the model reads
+
+| assumption | Datatype | indexes | when the configuration leaves it out |
+|---|---|---|---|
+| `aTableNew` | `MATRIX3D` | IDX1 region, IDX2 type, IDX3 scenario value | it is an empty table |
+| `aTableOld` | `MATRIX3D` | IDX1 type, IDX2 region, IDX3 scenario value | it is an empty table |
+"""
+
+
+def check_fixed_scenario_reads(checker, source, failures):
+    """A table the page says is read by scenario, read at a fixed column of
+    the scenario's index, is found without a run, even where that column
+    holds what every column does (a hit of 1.1 in each): only the base
+    case's column and a slot read in every scenario, as the table says, may
+    be read fixed. The Belgian page's frequency, read at AAA's column as it
+    was at e637380, is found."""
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "docs", "models"))
+        for name, text in (("xyz.md", SCENARIO_TABLES_PAGE), ("xyz-configuration.md", COMPANION_PAGE)):
+            with open(os.path.join(folder, "docs", "models", name), "w", encoding="utf-8") as page:
+                page.write(text)
+        tables = checker.scenario_tables(folder, "docs/models/xyz.md")
+    expected = {"aDefaultScen": (1, set()), "aDefaultScenSub": (1, set()), "aUnderwriterHit": (2, set()),
+                "aFoFRatingStresses": (2, {7}), "aMaxMVD": (1, {6}), "aTableNew": (3, set()),
+                "aTableOld": (3, set())}
+    failures.expect(tables == expected, f"the scenario tables of the page: {tables}")
+    cases = [
+        ("aDefaultScen[scenario]", []),
+        ("aDefaultScen[1]", [("aDefaultScen", 1)]),
+        # The originator's row 1 is no scenario column; column 1 is.
+        ("aUnderwriterHit[1][scenario]", []),
+        ("aUnderwriterHit[loanOriginator][1]", [("aUnderwriterHit", 1)]),
+        # The base case's column of a variant's table, and another fixed one.
+        ("aFoFRatingStresses_P[8][7] + aFoFRatingStresses_P[8][scenario]", []),
+        ("aFoFRatingStresses_NP[11][4]", [("aFoFRatingStresses_NP", 4)]),
+        ("min(aMaxMVD[6], aMaxMVD[scenario])", []),
+        ("aMaxMVD[1]", [("aMaxMVD", 1)]),
+        ("aUnread[1] + aRegionHit[1]", []),
+        ("(aDefaultScen if prime else aDefaultScenSub)[2]", [("aDefaultScen", 2), ("aDefaultScenSub", 2)]),
+        ("total('aUnderwriterHit[o][1] * balance', 'borrowerID')", [("aUnderwriterHit", 1)]),
+        ("max(table[kind][jumbo][1] for table in [aTableNew if new else aTableOld] for kind in table "
+         "for jumbo in table[kind])", [("aTableNew", 1), ("aTableOld", 1)]),
+        ("aTableNew[region][aUnderwriterHit[1][scenario]][scenario]", []),
+    ]
+    for formula, found in cases:
+        got = checker.fixed_scenario_reads(formula, tables)
+        failures.expect(got == found, f"`{formula}`: fixed scenario reads {got}, by hand {found}")
+    text = open(os.path.join(source, "docs", "models", "bel.md"), encoding="utf-8").read()
+    row = "| `cBaseFoF` | `aDefaultTable[cOLTVBand][cDTIClass] * aDefaultScen[scenario]` |"
+    failures.expect(row in text, "bel.md: the frequency row is not where this test looks for it")
+    for settings, rows in checker.blocks(text.replace(row, row.replace("[scenario]", "[1]"))):
+        problems = problems_of(checker, source, "docs/models/bel.md", settings, rows)
+        failures.expect(any("cBaseFoF reads aDefaultScen, a table of the scenario, at the fixed column 1" in problem
+                            for problem in problems), f"bel.md read at AAA's column: {problems}")
+
+
 REGION_CONFIGURATION = (
     "<Configuration><Country><RunOptions><StressScenarios>"
     "<StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
@@ -492,6 +565,7 @@ def main():
     check_empty_list_cell(checker, failures)
     check_override_and_inclusion(checker, failures)
     check_every_scenario(checker, failures)
+    check_fixed_scenario_reads(checker, source, failures)
     check_region_lists(checker, failures)
     check_latest_valued_area(checker, failures)
     for message in failures.messages:

@@ -99,6 +99,9 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from model_pages import table_rows as pages_table_rows  # noqa: E402
+
 HEADER = "| figure | formula | value |"
 # The head of a table that works several loans through, a value column each.
 HEADER_START = "| figure | formula |"
@@ -1373,6 +1376,96 @@ def unfed_rows(rows, compared):
     return [name for name, _, _ in rows if name not in fed]
 
 
+# The head of a page's table of the assumptions its model reads, whose
+# indexes say which of a table's indexes is the scenario's.
+ASSUMPTIONS_HEADER = "| assumption | Datatype | indexes | when the configuration leaves it out |"
+SCENARIO_INDEX = re.compile(r"\bIDX(\d) scenario (?:value|slot)\b(?! \(not read\))")
+# A fixed scenario column that a step reads on purpose, as the table says:
+# the base case's ("IDX2 scenario value (7 the base case)"), or a slot read
+# in every scenario ("the B slot 6 is read in every scenario").
+FIXED_SCENARIO = re.compile(r"\b(\d+) the base case\b|\bslot (\d+) is read in every scenario\b")
+
+
+def scenario_tables(source, page):
+    """code -> (the index of the scenario, counted from 1; the fixed columns
+    a formula may read) of every table the page's model reads by scenario,
+    as the page's (or its companion's) table of the assumptions the model
+    reads gives them."""
+    path = os.path.join(source, page)
+    texts = [open(path, encoding="utf-8").read()]
+    companion = path[:-len(".md")] + "-configuration.md"
+    if os.path.exists(companion):
+        texts.append(open(companion, encoding="utf-8").read())
+    tables = {}
+    for text in texts:
+        for cells in pages_table_rows(text, ASSUMPTIONS_HEADER) or []:
+            found = SCENARIO_INDEX.search(cells[2]) if len(cells) > 2 else None
+            if found:
+                fixed = {int(a or b) for a, b in FIXED_SCENARIO.findall(" ".join(cells[2:]))}
+                tables[cells[0].strip("`")] = (int(found.group(1)), fixed)
+    return tables
+
+
+def _tables_read(node):
+    """The names a chain of reads starts from: a table's, or each arm's of a
+    choice of tables (`(aDefaultScen if prime else aDefaultScenSub)[1]`)."""
+    if isinstance(node, ast.Name):
+        return [node.id]
+    if isinstance(node, ast.IfExp):
+        return _tables_read(node.body) + _tables_read(node.orelse)
+    return []
+
+
+def _subscripts(node):
+    """([names], [index nodes, outermost last]) of a chain `name[i][j]...`."""
+    indexes = []
+    while isinstance(node, ast.Subscript):
+        indexes.append(node.slice)
+        node = node.value
+    return _tables_read(node), indexes[::-1]
+
+
+def fixed_scenario_reads(text, tables):
+    """(table, column) of each read of a scenario table at a fixed column of
+    the scenario's index, in a formula or the texts of its pool helpers: a
+    formula that holds for one scenario's file alone."""
+    try:
+        tree = ast.parse(text, mode="eval")
+    except SyntaxError:
+        return []
+    found = []
+    # The inner reads of a chain `a[i][j]` are the chain's.
+    inner = {id(node.value) for node in ast.walk(tree) if isinstance(node, ast.Subscript)}
+    # A name that a comprehension takes from a list of tables stands for
+    # them (`table[kind][1] for table in [aTableNew if new else aTableOld]`).
+    aliases = {}
+    for node in ast.walk(tree):
+        if isinstance(node, ast.comprehension) and isinstance(node.target, ast.Name) \
+                and isinstance(node.iter, (ast.List, ast.Tuple)):
+            aliases[node.target.id] = [name for element in node.iter.elts for name in _tables_read(element)]
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in POOLED:
+            for argument in node.args:
+                if isinstance(argument, ast.Constant) and isinstance(argument.value, str):
+                    found += fixed_scenario_reads(argument.value, tables)
+        if not isinstance(node, ast.Subscript) or id(node) in inner:
+            continue
+        names, indexes = _subscripts(node)
+        for name in [table for name in names for table in aliases.get(name, [name])]:
+            # A name of a product variant stands for its stem (aFoFRatingStresses_P).
+            table = name if name in tables else re.sub(r"_[A-Za-z]+$", "", name)
+            if table not in tables:
+                continue
+            at, fixed = tables[table]
+            if len(indexes) < at:
+                continue
+            index = indexes[at - 1]
+            if isinstance(index, ast.Constant) and isinstance(index.value, (int, float)) \
+                    and not isinstance(index.value, bool) and index.value not in fixed:
+                found.append((name, index.value))
+    return sorted(set(found))
+
+
 def block_problems(source, page, settings, rows, problems):
     """The checks of a block that need no run: its rows, their formulas and
     the step's branches listed for them. Returns (rows, compiled rows,
@@ -1381,6 +1474,13 @@ def block_problems(source, page, settings, rows, problems):
     where = f"{page}, worked loan {settings.get('loan')} ({settings.get('scenario')})"
     loans = [loan for loan in settings.get("loan", "").split(",") if loan.strip()]
     parsed = parse_rows(rows, len(loans), where, problems)
+    # A table of the scenario read at one column holds for one scenario's
+    # file: found here even where that column's cells are every column's.
+    tables = scenario_tables(source, page)
+    for name, formula, _ in parsed:
+        for table, column in fixed_scenario_reads(formula, tables):
+            problems.append(f"{where}: {name} reads {table}, a table of the scenario, at the fixed column {column}: "
+                            f"read at `scenario`, it holds in every scenario's file")
     branches, texts = Branches(), {}
     compiled = compiled_rows(parsed, branches, texts, where, problems)
     never, domain = {}, []

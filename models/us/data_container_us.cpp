@@ -86,16 +86,22 @@ void DataContainerUS::CreateCalculatedFields(int /*runMode*/) {
 
 namespace {
 
-// "The US loan tape has no column a, which the US model reads", or "... no
-// columns a, b and c, which ...": every one the run needs, named at once.
+// "The US loan tape has no column a, which the US model reads: the field
+// definitions leave it out ...", or "... no columns a, b and c, ...": every
+// one the run needs, named at once. The tape has no header: its columns are
+// the Fields, so a tape that holds the cell still lacks the column, and the
+// text says which list to mend.
 std::string NoColumnsText(const std::vector<std::string_view>& missing) {
     std::string names;
     for (std::size_t i = 0; i < missing.size(); ++i) {
         if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
         names += missing[i];
     }
-    return std::string("The US loan tape has no ") + (missing.size() == 1 ? "column " : "columns ") + names +
-           ", which the US model reads";
+    const bool one = missing.size() == 1;
+    return std::string("The US loan tape has no ") + (one ? "column " : "columns ") + names +
+           ", which the US model reads: the field definitions leave " + (one ? "it" : "them") +
+           " out (the tape's cells are read by the Fields of RezaDedi/FieldsAndBaseValidation in order): add " +
+           (one ? "its Field at the place of its cells" : "their Fields at the places of their cells");
 }
 
 constexpr std::string_view kUsBeforeAnyLoan = "the run ends before any loan is read";

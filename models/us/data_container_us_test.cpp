@@ -148,7 +148,10 @@ TEST(DataContainerUS, EveryColumnAUsStepReadsMustBeDefined) {
             ADD_FAILURE() << required;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),
-                      std::string("The US loan tape has no column ") + required + ", which the US model reads");
+                      std::string("The US loan tape has no column ") + required +
+                          ", which the US model reads: the field definitions leave it out (the tape's cells are read "
+                          "by the Fields of RezaDedi/FieldsAndBaseValidation in order): add its Field at the place of "
+                          "its cells");
         }
     }
     // Every missing one is named at once, in the order of the US names and
@@ -159,7 +162,9 @@ TEST(DataContainerUS, EveryColumnAUsStepReadsMustBeDefined) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
                   "The US loan tape has no columns loanBalCurr, propPostCode, loanTimelineToDate and borrowerID, "
-                  "which the US model reads");
+                  "which the US model reads: the field definitions leave them out (the tape's cells are read by the "
+                  "Fields of RezaDedi/FieldsAndBaseValidation in order): add their Fields at the places of their "
+                  "cells");
     }
 }
 
