@@ -27,9 +27,10 @@ and, after it, one table headed `| figure | formula | value |`:
 Each row binds its figure (a name in backticks) to the value of its formula
 (a Python expression in backticks), in order; the value column is the
 figure as the page prints it (a number, commas allowed, or a percentage,
-or a text in backticks). A block of several loans has a value column for
-each, in the order of its `loan` line (`| figure | formula | loan 3 | loan
-7 |`). The names a formula may use and the helpers it
+or a text in backticks; a text ending in "..." is the start of the
+figure's text, for a long one such as a projection's months). A block of
+several loans has a value column for each, in the order of its `loan` line
+(`| figure | formula | loan 3 | loan 7 |`). The names a formula may use and the helpers it
 may call are those docs/models/README.md defines ("The formulas"); this
 test holds its helpers to that list.
 
@@ -112,6 +113,8 @@ JULIAN_DAY = 1721425
 NAMED_LOANS = 3
 # The inclusion mark: a loan whose mark is 0 has no row in the result files.
 INCLUSION = "cLoanCount"
+# The end of a printed text that stands for the rest of a long value's text.
+ELIDED = "..."
 # The lines of a worked-loan block.
 BLOCK_KEYS = {"folder", "tape", "loan", "scenario", "branches", "every-loan"}
 
@@ -781,9 +784,19 @@ def helpers(run):
             return math.nan
         return math.copysign(math.inf, a) * math.copysign(1, b)
 
+    def rounded(x, n):
+        # Half away from zero, 0.50000000001 added before the cut toward 0;
+        # a value beyond the 64-bit whole numbers (or no number) as it is.
+        scale = 10.0 ** n
+        cut = x * scale + 0.50000000001 if x >= 0 else x * scale - 0.50000000001
+        if not -2.0 ** 63 < cut < 2.0 ** 63:
+            return x
+        return int(cut) / scale
+
     return {"band": band, "lower": lower, "bound": bound, "band_name": band_name, "banded": banded,
-            "divide": divide, "item": item, "position": position, "known": known, "items": items, "shown": shown, "tape": tape, "external": external, "listed": listed,
-            "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round, "floor": math.floor,
+            "divide": divide, "rounded": rounded, "item": item, "position": position, "known": known, "items": items, "shown": shown, "tape": tape, "external": external, "listed": listed,
+            "date": date, "number": number, "int": int, "min": min, "max": max, "abs": abs, "round": round,
+            "sum": sum, "range": range, "floor": math.floor,
             "ceil": math.ceil, "sqrt": math.sqrt, "exp": math.exp, "log": math.log, "erf": math.erf, "nan": math.nan,
             "inf": math.inf}
 
@@ -1196,7 +1209,12 @@ def check_worked_loan(run, loan, rows, where, problems):
             problems.append(f"{where}: {name}: {error}")
             continue
         if places is None:
-            if str(value) != shown:
+            # A text ending in "..." is the start of a long value's text (the
+            # months of a projection).
+            if shown.endswith(ELIDED) and shown != ELIDED:
+                if not str(value).startswith(shown[:-len(ELIDED)]):
+                    problems.append(f"{where}: {name} is {value!r}, the page prints `{shown}`")
+            elif str(value) != shown:
                 problems.append(f"{where}: {name} is {value!r}, the page prints `{shown}`")
         elif isinstance(value, bool) or not isinstance(value, (int, float)):
             problems.append(f"{where}: {name} is {value!r}, the page prints {printed}")
@@ -1618,7 +1636,8 @@ def main():
     pages = sys.argv[4:] or sorted(glob.glob(os.path.join(source, "docs", "models", "*.md")))
     problems = []
     # The helpers the formulas may call are the ones the README defines.
-    builtin = {"int", "min", "max", "abs", "round", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan", "inf"}
+    builtin = {"int", "min", "max", "abs", "round", "sum", "range", "floor", "ceil", "sqrt", "exp", "log", "erf", "nan",
+               "inf"}
     offered = set(helpers(None)) | {"total", "largest", "given", "supplied"}
     documented = defined_helpers(source)
     for name in sorted(offered - builtin - documented):
