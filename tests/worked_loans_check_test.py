@@ -32,6 +32,9 @@ branch.
   scenario index, read at a fixed column of it (not the base case's, nor a
   slot read in every scenario), is found without a run: the Belgian
   frequency read at AAA's column, as at e637380.
+- The helper `rounded`: half away from zero after 0.50000000001 is added,
+  as the models round, not Python's halves to even; a long value printed
+  as the start of its text followed by "...".
 - The helper `items`: a list's item count; the area of a region whose code
   is the count of "lstPropRegion" comes from the postcode's place in
   "lstPostcode" (not its ID), and an unknown postcode from the entry at the
@@ -480,6 +483,37 @@ def check_fixed_scenario_reads(checker, source, failures):
                             for problem in problems), f"bel.md read at AAA's column: {problems}")
 
 
+def check_rounding_and_long_values(checker, failures):
+    """`rounded` rounds as the models do, half away from zero after adding
+    0.50000000001: 2.675 (2.67499999999999982... in binary) is 2.68, where
+    Python's round gives 2.67; 124.5 is 125 (Python's 124, halves to even);
+    -2.5 is -3; a value beyond the 64-bit whole numbers once scaled, or no
+    number, stays as it is. A value printed as the start of its text,
+    ending in "...", holds where the text starts so, and fails where it
+    does not."""
+    rounded = checker.helpers(None)["rounded"]
+    for x, n, expected in ((2.675, 2, 2.68), (124.5, 0, 125.0), (-2.5, 0, -3.0), (-0.004, 2, 0.0),
+                           (-0.006, 2, -0.01), (0.0000015, 6, 0.000002), (1e300, 2, 1e300)):
+        got = rounded(x, n)
+        failures.expect(got == expected, f"rounded({x}, {n}) is {got!r}, the models' {expected!r}")
+    failures.expect(rounded(float("nan"), 2) != rounded(float("nan"), 2), "rounded(nan) is a number")
+
+    class ListRun:
+        configuration = FakeConfiguration()
+        result_name = "Result.csv"
+        results = {1: {"rowNumber": "1"}}
+        loans = [(1, {}, {})]
+
+        def names(self, loan):
+            return {"given": lambda code: True}
+
+    for printed, holds in (("`[0, 1, 2, ...`", True), ("`[0, 1, 3, ...`", False), ("`[0, 1, 2]`", False),
+                           ("`...`", False)):
+        problems = []
+        checker.check_worked_loan(ListRun(), 1, [("months", "[0, 1, 2, 3, 4]", printed)], "snippet", problems)
+        failures.expect((problems == []) == holds, f"months [0, 1, 2, 3, 4] printed {printed}: {problems}")
+
+
 REGION_CONFIGURATION = (
     "<Configuration><Country><RunOptions><StressScenarios>"
     "<StressScenario><Code>AAA</Code><Value>1</Value><Run>TRUE</Run></StressScenario></StressScenarios>"
@@ -566,6 +600,7 @@ def main():
     check_override_and_inclusion(checker, failures)
     check_every_scenario(checker, failures)
     check_fixed_scenario_reads(checker, source, failures)
+    check_rounding_and_long_values(checker, failures)
     check_region_lists(checker, failures)
     check_latest_valued_area(checker, failures)
     for message in failures.messages:
