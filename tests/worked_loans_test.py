@@ -669,6 +669,10 @@ class Run:
         self.texts = {loan: texts for loan, _, texts in self.loans}
         self.supplied = supplied_columns(self.configuration, folder, tape_name)
         self.columns = ["rowNumber"] + output_columns_of(pages, config_text, codes)
+        self.read_results(scenario)
+
+    def read_results(self, scenario):
+        """Reads the result file of a scenario of the run."""
         self.result_name = self.configuration.result_file(scenario)
         self.scenario = self.configuration.scenario_value(scenario)
         self.scenario_code = scenario
@@ -676,8 +680,8 @@ class Run:
         # A line with more or fewer cells than columns: a column shown that
         # the model does not write, or a cell that holds a comma.
         self.misread = []
-        if self.result_name and os.path.exists(os.path.join(folder, self.result_name)):
-            for line in open(os.path.join(folder, self.result_name), encoding="utf-8"):
+        if self.result_name and os.path.exists(os.path.join(self.folder, self.result_name)):
+            for line in open(os.path.join(self.folder, self.result_name), encoding="utf-8"):
                 cells = line.rstrip("\r\n").split(",")
                 if cells and cells[0].strip().lstrip("-").isdigit():
                     if len(cells) != len(self.columns):
@@ -686,9 +690,15 @@ class Run:
 
     def other_scenarios(self):
         """The result files of the run's other scenarios, in the order the
-        configuration writes them."""
-        return [Run(self.codes, self.pages, self.folder, scenario)
-                for scenario in self.configuration.scenarios_run() if scenario != self.scenario_code]
+        configuration writes them: the same configuration, tape and tables
+        (the large ones read once for them all), another result file."""
+        others = []
+        for scenario in self.configuration.scenarios_run():
+            if scenario != self.scenario_code:
+                other = copy.copy(self)
+                other.read_results(scenario)
+                others.append(other)
+        return others
 
     def names(self, loan):
         """The names a formula reads for a loan, before the rows."""
@@ -1250,6 +1260,7 @@ def check_every_loan(run, compiled, branches, texts, where, problems, domain=())
                               texts=texts)
     # A block that works out the inclusion mark says which loans have a row.
     marked = any(name == INCLUSION for name, _, _ in compiled)
+    domain_codes = [(formula, outside, compile(formula, DOMAIN, "eval")) for formula, outside, _ in domain]
     for loan, _, _ in run.loans:
         left_out = marked and INCLUSION not in errors[loan] and worked[loan][INCLUSION] == 0
         if left_out and loan in run.results:
@@ -1267,9 +1278,9 @@ def check_every_loan(run, compiled, branches, texts, where, problems, domain=())
                 continue
             if name in result and not same_value(worked[loan][name], result[name]):
                 wrong.setdefault(name, []).append((loan, worked[loan][name], result[name]))
-        for formula, outside, _ in domain:
+        for formula, outside, code in domain_codes:
             try:
-                inside = eval(compile(formula, DOMAIN, "eval"), worked[loan])
+                inside = eval(code, worked[loan])
             except Exception as error:  # the list's domain is at fault, whatever the error
                 inside = error
             if inside is not True:
