@@ -1,8 +1,8 @@
 // Rating scenarios whose figures cannot be right are refused before any loan
 // is read, end to end on the small Irish deal (tests/fixtures/irl: BBB of
 // Value 1 and AAA of Value 2, a scenario list of two): two scenarios of one
-// Value, and a Value the per-scenario tables and reports have no figures
-// for. The run's log holds its one Error record, and every file an earlier
+// Value (the list written twice among them), and a Value the per-scenario
+// tables and reports have no figures for. The run's log holds its one Error record, and every file an earlier
 // run left is as that run wrote it.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,12 @@ TEST_F(LumorunScenarioValues, AClashOfValuesIsRefusedBeforeAnyLoanAndWritesNothi
     const std::vector<std::string> folder = Folder();
 
     const std::string scenarios = "Country IRL, RunOptions/StressScenarios";
+    // The fixture's StressScenarios element: written again after itself, it
+    // is read with the first as one list that names each scenario twice.
+    const std::string listEnd = "</StressScenarios>";
+    const std::size_t listStart = clean.find("<StressScenarios>");
+    ASSERT_NE(listStart, std::string::npos);
+    const std::string list = clean.substr(listStart, clean.find(listEnd) + listEnd.size() - listStart);
     struct Case {
         std::string what;
         std::string from, to;
@@ -58,6 +64,10 @@ TEST_F(LumorunScenarioValues, AClashOfValuesIsRefusedBeforeAnyLoanAndWritesNothi
          "<StressScenario><Code>AA_PLS</Code><Value>2</Value><Run>FALSE</Run></StressScenario></StressScenarios>",
          "CONFIG," + scenarios + ": StressScenario AAA and StressScenario AA_PLS have the same Value 2: each "
                                  "scenario needs a Value of its own"},
+        {"the StressScenarios element written twice", listEnd, listEnd + list,
+         "CONFIG," + scenarios + ": the list of scenarios is written twice (its 2 scenarios, StressScenario BBB to "
+                                 "StressScenario AAA, stand again after them): each scenario is written once, with a "
+                                 "Value of its own"},
         {"Value 0",
          "<Code>AAA</Code><Value>2</Value>",
          "<Code>AAA</Code><Value>0</Value>",
