@@ -2,8 +2,8 @@
 // is read, end to end on the small Irish deal (tests/fixtures/irl: BBB of
 // Value 1 and AAA of Value 2, a scenario list of two): two scenarios of one
 // Value (the list written twice among them), and a Value the per-scenario
-// tables and reports have no figures for. The run's log holds its one Error record, and every file an earlier
-// run left is as that run wrote it.
+// tables and reports have no figures for. The run's log holds its one Error
+// record, and every file an earlier run left is as that run wrote it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
