@@ -67,6 +67,14 @@ row feeding one reads. Every loan has a row in the result file, unless the
 block works out the inclusion mark `cLoanCount`: then a loan whose mark is
 0 has none, and every other loan one.
 
+Checked without a run: a formula that reads a table at a fixed column of
+its scenario index (the page's table of the assumptions the model reads,
+`| assumption | Datatype | indexes | ... |`, says which index is the
+scenario's) fails, even where that column's cells are every column's: it
+holds for one scenario's file alone. The base case's column ("7 the base
+case") and a slot the table says is read in every scenario may be read
+fixed.
+
 Checked against the step: each model keeps beside its steps a list of
 their branches (models/<code>/step_branches.txt or
 families/<code>/step_branches.txt; a section a block, named by the block's
