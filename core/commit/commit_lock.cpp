@@ -75,8 +75,8 @@ std::mutex reportMutex;
 std::vector<std::string> putBack;
 std::vector<std::string> notPutBack;
 std::vector<std::string> left;
-// A replay of this process renamed or removed a file: a refusal after it
-// does not say that nothing was changed.
+// A replay of this process renamed or removed a file since the last report
+// was taken: a refusal after it does not say that nothing was changed.
 bool replaysChanged = false;
 
 std::string LockPathIn(const std::string& folder) {
@@ -1567,6 +1567,7 @@ std::string TakeReplayReport() {
     putBack.clear();
     notPutBack.clear();
     left.clear();
+    replaysChanged = false;
     return report;
 }
 
