@@ -913,8 +913,11 @@ std::vector<std::string> JournalsOf(const std::deque<Entry>& entries) {
 // user decides and every journal must go.
 [[noreturn]] void RefuseUndecided(const std::deque<Entry>& entries, const HeldFolder& held, const std::string& why,
                                   const std::string& text) {
+    // Its own first, then the others by name.
     std::vector<std::string> journals = JournalsOf(entries);
-    if (journals.empty()) journals.push_back(held.lockPath);
+    std::erase(journals, held.lockPath);
+    std::sort(journals.begin(), journals.end());
+    journals.insert(journals.begin(), held.lockPath);
     throw CommitRefused("Not committed: the commit journal " + held.lockPath + " is not acted on: " + why + "; it holds " +
                             JournalExcerpt(text) +
                             ". Nothing was changed. Look at the files its commit names and at the .previous- files "
@@ -1090,8 +1093,10 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             names[i] = byIndex[i] ? byIndex[i]->folder : Normal(Join(from, journal.folders[i].relative));
         const Decision decision = Decide(byIndex, found, names);
         const HeldFolder& firstHeld = Held().at(first.key);
+        // A commit that cannot be decided is named by the journal that
+        // decides it, its point's, where that is held.
         if (decision.verdict == Decision::Verdict::kUndecidable)
-            RefuseUndecided(entries, firstHeld, decision.why, first.text);
+            RefuseUndecided(entries, Held().at(reference->key), decision.why, reference->text);
         const bool stands = decision.verdict == Decision::Verdict::kStands;
         // In a copy of a folder elsewhere, only the copy is the run's to
         // settle; the folders the commit spans are settled together, none
@@ -1112,8 +1117,8 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
         if (!stands && !copies)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
                 if (!found[i])
-                    RefuseUndecided(entries, firstHeld, "the folder " + names[i] + " of its commit is not found",
-                                    first.text);
+                    RefuseUndecided(entries, Held().at(reference->key),
+                                    "the folder " + names[i] + " of its commit is not found", reference->text);
         const auto isPoint = [&](std::size_t i) { return entries[i].folder.journal.self == journal.pointFolder; };
         // An undo that would have to put a previous file back over a file
         // of another user that this user may not replace is refused before
