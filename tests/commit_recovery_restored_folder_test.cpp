@@ -6,7 +6,7 @@
 // logs/ is killed at each of its operations; then one of its folders, or
 // the whole tree, is restored so (from cp -a, or from GNU tar's format,
 // which keeps whole seconds of each time only), and deal 2, deal 1,
-// tapevet or partell runs next, in turn: deal 1's set is whole, previous
+// tapevet or partell (in logs/, or in deal1/) runs next, in turn: deal 1's set is whole, previous
 // or new, with its own log (never a previous OK log beside new results,
 // never no log), deal 2's files are as they were, and where a journal is
 // left in a folder the run did not take, a later run of deal 1 settles it
@@ -77,12 +77,25 @@ std::vector<Case> Cases(const std::vector<std::string>& operations, const std::v
     return cases;
 }
 
+// A program of the three folders' world (ThreeFolders::Run), or a split
+// of a file of its own in deal1/, which takes that folder alone first, the
+// split's files gone again once it ran.
+Result Follow(const std::string& follower, const fs::path& root) {
+    if (follower != "partell in deal1/") return ThreeFolders::Run(follower, root);
+    WriteFile(root / "deal1/split.csv", "h\n1,a,,,,k1\n");
+    const Result r = RunProgram(kPartell, {"deal1/split.csv"}, root);
+    for (const char* name : {"split.csv", "split_1.csv"}) fs::remove(root / "deal1" / name);
+    return r;
+}
+
 TEST(CommitRecoveryRestoredFolder, AFolderOfAStoppedCommitRestoredInPlaceIsSettledWithTheWholeCommit) {
     e2e::ScratchDir dir;
     const ThreeFolders::Model model = ThreeFolders::Make(dir.path());
     ASSERT_GT(model.operations.size(), 30u);
     const std::vector<Restore> restores = {{"logs", false}, {"deal1", false}, {"xml", false}, {"", false}, {"logs", true}};
-    std::vector<Case> cases = Cases(model.operations, restores, ThreeFolders::Programs());
+    std::vector<std::string> followers = ThreeFolders::Programs();
+    followers.push_back("partell in deal1/");
+    std::vector<Case> cases = Cases(model.operations, restores, followers);
     ForEachCase(cases.size(), [&](std::size_t i) {
         Case& c = cases[i];
         const fs::path root = dir / ("case" + std::to_string(i));
@@ -91,7 +104,7 @@ TEST(CommitRecoveryRestoredFolder, AFolderOfAStoppedCommitRestoredInPlaceIsSettl
         const std::string failed = RestoreInPlace(c.restore.folder.empty() ? root : root / c.restore.folder,
                                                   c.restore.wholeSeconds);
         if (!failed.empty()) c.faults.push_back(failed);
-        for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, ThreeFolders::Run(c.follower, root),
+        for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, Follow(c.follower, root),
                                                             c.follower == "deal 2", c.follower == "deal 1"))
             c.faults.push_back(fault);
         if (c.follower != "deal 1" && !ThreeFolders::LeftAside(root).empty())
