@@ -18,9 +18,9 @@ struct ReplayFolder {
     std::string folder;  // as the run spells it
     Journal journal;
     // The folder is not the one the journal was written in (its identity
-    // differs): a copy, or the folder moved to another file system. Files
-    // are recognised by size and time there, and no other folder of the
-    // commit is acted on from it.
+    // differs): a copy, one put in its place (restored from a backup), or
+    // the folder moved to another file system. Files are recognised by
+    // size and time there.
     bool inCopy = false;
     // The folder holds no journal of the commit: `journal` is another
     // folder's, taken as this folder's (its steps name every folder's).

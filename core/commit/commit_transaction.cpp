@@ -272,9 +272,13 @@ void CommitTransaction::Apply() {
         throw FileError::Folder(failed, error);
     }
     // A link on the way of a file that the rule of shared folders does not
-    // follow, put there since the file was made, takes it nowhere.
+    // follow, put there since the file was made, takes it nowhere (each
+    // folder looked at once; a link at a file's name was judged when the
+    // file was made).
+    std::set<std::string> walked;
     for (const Step& step : steps_) {
-        const auto link = step.file ? SharedFolderLinkOn(step.name, true) : std::nullopt;
+        if (!step.file || !walked.insert(FolderOf(step.name)).second) continue;
+        const auto link = SharedFolderLinkOn(step.name, false);
         if (!link) continue;
         lock_.reset();
         throw FileError::WithNote("Cannot write file ", step.name, EACCES, Describe(*link));
