@@ -254,10 +254,11 @@ Kinship KinshipOf(const FolderKey& key, const std::string& path, const Journal& 
     const bool atItsPath = KeyOf(recorded.path, there);
     if (atItsPath && there == original) return Kinship::kCopy;
     if (atItsPath && there == key) return Kinship::kRestored;
+    const std::string physical = Physical(path);
     for (std::size_t j = 0; j < journal.folders.size(); ++j) {
         if (j == index) continue;
         const JournalFolder& other = journal.folders[j];
-        const std::string beside = Normal(Join(Physical(path), RelativeBetween(recorded, other)));
+        const std::string beside = Normal(Join(physical, RelativeBetween(recorded, other)));
         if (KeyOf(beside, there) && there == FolderKey{other.device, other.number}) return Kinship::kRestored;
     }
     return Kinship::kCopy;
