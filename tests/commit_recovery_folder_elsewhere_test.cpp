@@ -9,7 +9,9 @@
 // find res1/ by the identity the commit recorded, and settle the whole
 // commit: deal 1's set is whole, previous or new, with its own log, and
 // deal 2's files are as they were; where a journal is left in a folder the
-// run did not take, a later run of deal 1 settles it and commits.
+// run did not take, a later run of deal 1 settles it and commits. (A
+// sanitized build leaves out the kills at flushes, and takes the move or
+// the bind mount at each kill in turn.)
 //
 // A commit that cannot be decided, met through a link to its log's folder,
 // is refused in the paths the run was given: the link, not the folder it
@@ -55,8 +57,10 @@ TEST(CommitRecoveryFolderElsewhere, AFolderOfAStoppedCommitBesideTheOthersUnderA
     std::vector<Case> cases;
     for (std::size_t k = 1; k <= model.operations.size(); ++k) {
         if (kSanitized && ThreeFolders::Is(model.operations[k - 1], "sync")) continue;
+        // A sanitized build takes one of the two at each kill, in turn.
         for (const bool bindMount : {false, true})
-            if (!bindMount || bind) cases.push_back({k, bindMount, followers[cases.size() % followers.size()], {}});
+            if ((!bindMount || bind) && (!kSanitized || !bind || bindMount == (k % 2 == 1)))
+                cases.push_back({k, bindMount, followers[cases.size() % followers.size()], {}});
     }
     ForEachCase(cases.size(), [&](std::size_t i) {
         Case& c = cases[i];

@@ -14,7 +14,7 @@
 //
 // A kill at a flush leaves on disk what a kill at the operation after it
 // leaves: those cases restore one folder each, in turn, and a sanitized
-// build leaves them out.
+// build leaves them out and restores one folder at each other kill.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -54,8 +54,9 @@ struct Restore {
 };
 
 // The cases of a kill matrix: every kill `k` of `operations` with every
-// restore of `restores`, or, at a flush, one of them in turn (none in a
-// sanitized build); the program that runs next, in turn.
+// restore of `restores`, or, at a flush, one of them in turn; a sanitized
+// build leaves out the flushes and takes one restore of each kill in turn.
+// The program that runs next, in turn.
 struct Case {
     std::size_t kill;
     Restore restore;
@@ -70,7 +71,7 @@ std::vector<Case> Cases(const std::vector<std::string>& operations, const std::v
         const bool flush = ThreeFolders::Is(operations[k - 1], "sync");
         if (flush && kSanitized) continue;
         for (std::size_t r = 0; r < restores.size(); ++r) {
-            if (flush && r != k % restores.size()) continue;
+            if ((flush || kSanitized) && r != k % restores.size()) continue;
             cases.push_back({k, restores[r], followers[turn++ % followers.size()], {}});
         }
     }
