@@ -397,7 +397,7 @@ int main(int argc, char* argv[]) {
     // of one log never write the same file.
     lumo::files::PendingFile log(cl.finalLogPath);
     if (!log.Created()) {
-        std::cerr << lumo::files::FileError("Cannot write file ", cl.finalLogPath, log.Error()).what() << std::endl;
+        std::cerr << log.Failure().what() << std::endl;
         return 1;
     }
     // A folder or a device (which may never end) is not read as the

@@ -28,8 +28,10 @@ int main(int argc, char* argv[]) {
     // split left.
     lumo::files::KeepAsInputs({path});
     // A split stopped in its commit is undone (or finished) before the
-    // input, which lies among the parts, is looked at.
+    // input, which lies among the parts, is looked at; one read through a
+    // link that a shared folder's rule does not follow is not read.
     try {
+        lumo::files::RefuseLinksNotFollowed({path});
         lumo::files::PutBackStoppedCommits({path});
     } catch (const lumo::files::CommitRefused& refused) {
         std::cerr << refused.what() << "\n";

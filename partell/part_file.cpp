@@ -51,15 +51,17 @@ void PartFile::Open(lumo::files::RunFiles& files, std::string name) {
     try {
         output_ = &files.Replace(name_);
     } catch (const lumo::files::FileError& e) {
-        Fail("create", e.SystemError());
+        // The link on the way that was not followed is named.
+        Fail("create", e.SystemError(), e.Note());
     }
     file_ = output_->Stream();
     std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-void PartFile::Fail(const char* what, int error) {
+void PartFile::Fail(const char* what, int error, const std::string& note) {
     std::string text = "cannot " + std::string(what) + " part file '" + name_ + "'";
     if (error > 0) text += ": " + std::generic_category().message(error);
+    if (!note.empty()) text += " (" + note + ")";
     throw PartFileError(text);
 }
 

@@ -162,7 +162,9 @@ private:
     // Waits until the writing thread has written everything handed over.
     void Drain();
     void Run();
-    [[noreturn]] void Fail(const char* what, int error);
+    // Throws PartFileError "cannot <what> part file '<name>': <reason>",
+    // then " (<note>)" where more is known of it (a link not followed).
+    [[noreturn]] void Fail(const char* what, int error, const std::string& note = "");
 
     struct Piece {
         RawBuffer bytes;

@@ -336,8 +336,11 @@ int RunTapevet(int argc, char* argv[]) {
     RunLog log(paths.log);
     if (!log.InPlace()) lumo::files::RemoveStaleTemporaries(log.Pending().Target());
     if (!log.Open()) {
-        // Nothing would tell the run's outcome.
-        std::cerr << LogFailure(paths, log.Error()) << std::endl;
+        // Nothing would tell the run's outcome. A link on the way that is
+        // not followed is named.
+        std::cerr << (log.Pending().Created() ? LogFailure(paths, log.Error())
+                                              : "Cannot write in file: " + paths.log + log.Pending().Failure().Detail())
+                  << std::endl;
         return 2;
     }
     if (clash) return Refuse(paths, log, clash->text);

@@ -105,11 +105,14 @@ TEST(CommitRecoveryReader, AnotherUsersStoppedCommitInAFolderOnlyReadIsTheirsToS
             EXPECT_FALSE(Holds(r.err, advice)) << r.err;
         if (c.refused) {
             EXPECT_EQ(r.exitCode, c.program == "lumorun" ? 1 : 2) << r.err;
-            EXPECT_TRUE(Holds(r.err, "one/split_1.csv is among the files of a commit that was stopped in its "
-                                     "folder, which this user cannot settle; nothing was changed. The commit lock "))
+            // Named as the run was given them: through a link to the
+            // folder, by the link.
+            const std::string one = c.through == "folder" ? "./onedir/" : "one/";
+            EXPECT_TRUE(Holds(r.err, one + "split_1.csv is among the files of a commit that was stopped in its "
+                                           "folder, which this user cannot settle; nothing was changed. The commit lock "))
                 << r.err;
-            EXPECT_TRUE(Holds(r.err, "one/.lumo-commit holds the journal of a run of user root stopped in the middle "
-                                     "of its commit, over "))
+            EXPECT_TRUE(Holds(r.err, one + ".lumo-commit holds the journal of a run of user root stopped in the middle "
+                                           "of its commit, over "))
                 << r.err;
             EXPECT_TRUE(Holds(r.err, ": do not remove it, it decides which of that commit's files stand. Wait for user "
                                      "root to settle it: ask them to run again with an output in its folder (lumorun, "

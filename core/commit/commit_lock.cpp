@@ -21,6 +21,7 @@
 #include "core/commit/disk_steps.h"
 #include "core/commit/file_error.h"
 #include "core/commit/output_file.h"
+#include "core/commit/shared_folder_links.h"
 #include "core/commit/temporary_files.h"
 
 namespace lumo::files {
@@ -74,6 +75,9 @@ std::mutex reportMutex;
 std::vector<std::string> putBack;
 std::vector<std::string> notPutBack;
 std::vector<std::string> left;
+// A replay of this process renamed or removed a file since the last report
+// was taken: a refusal after it does not say that nothing was changed.
+bool replaysChanged = false;
 
 std::string LockPathIn(const std::string& folder) {
     return folder == "/" ? "/" + kCommitLockName : folder + "/" + kCommitLockName;
@@ -167,21 +171,35 @@ std::string Physical(const std::string& folder) {
     return error ? folder : resolved.string();
 }
 
+// `absolute`, a path the system resolved, as the run spells the paths it
+// was given: from the working folder where it lies within it.
+std::string FromHere(const std::string& absolute) {
+    if (absolute.empty() || absolute.front() != '/') return absolute;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::canonical(".", error);
+    if (error) return absolute;
+    const std::filesystem::path relative = std::filesystem::path(absolute).lexically_relative(here);
+    if (relative.empty() || *relative.begin() == "..") return absolute;
+    return Normal(relative.string());
+}
+
 // The path of the file that `path` names, where a run settles it: the
-// file a link leads to (a chain of links, a relative one, one to a
-// folder), as a run reads it (`reading`) or writes it (ReplacedPath), in
-// the folder it lies in with the links on its way resolved. `path` itself
-// where no link is met, so that what the run says is spelt as it was given.
+// file a link at its name leads to (a chain of links, a relative one), as
+// a run reads it (`reading`) or writes it (ReplacedPath), spelt from the
+// working folder where it lies within it. `path` itself where no link is
+// followed at its name (links to folders on its way lead where the run
+// goes through them), so that what the run says is spelt as it was given.
 std::string SettledPath(const std::string& path, bool reading) {
     if (!LinkOnTheWay(path)) return path;
     std::error_code error;
     if (reading) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
         const std::filesystem::path read = std::filesystem::canonical(path, error);
-        if (!error) return read.string();
+        if (!error) return FromHere(read.string());
     }
     const std::string written = ReplacedPath(path);
-    if (written != path) return written;
-    return Join(Physical(FolderOf(path)), NameOf(path));
+    return written != path ? FromHere(written) : path;
 }
 
 // Whether the lock file of `folder` holds a journal of `commit` that names
@@ -192,24 +210,124 @@ bool HoldsJournalOf(const std::string& folder, const std::string& commit, std::s
            decoded.journal.self == index;
 }
 
+// Whether `folder`, another than the folder `index` of the commit of
+// `journal` recorded, holds what the commit recorded there: a journal of
+// the commit as that folder, or a file the commit set aside, moved in or
+// found at a name.
+bool ShowsCommitIn(const std::string& folder, const Journal& journal, std::size_t index) {
+    if (HoldsJournalOf(folder, journal.commit, index)) return true;
+    ReplayFolder replay;
+    replay.folder = folder;
+    replay.journal = journal;
+    replay.journal.self = index;
+    replay.inCopy = true;
+    replay.ownJournal = false;
+    return HoldsFilesOfItsCommit(replay);
+}
+
+// The path from the folder `from` to the folder `to` of a commit, both as
+// the commit recorded them.
+std::string RelativeBetween(const JournalFolder& from, const JournalFolder& to) {
+    const std::filesystem::path relative = std::filesystem::path(to.path).lexically_relative(from.path);
+    return relative.empty() ? to.path : relative.string();
+}
+
+// How a folder found for the folder `index` of a commit stands to the
+// folder the commit recorded.
+enum class Kinship {
+    kSame,  // the very folder (the identity it had at the commit)
+    // Another folder in its place, the original gone: a copy put at its
+    // path (restored from a backup), or where it lies beside the commit's
+    // other folders as they lie now. It is the same folder, whose files
+    // are known by size and time.
+    kRestored,
+    // A copy elsewhere, or beside the original, which is still there: it
+    // settles itself and never the original.
+    kCopy,
+};
+
+Kinship KinshipOf(const FolderKey& key, const std::string& path, const Journal& journal, std::size_t index) {
+    const JournalFolder& recorded = journal.folders[index];
+    const FolderKey original{recorded.device, recorded.number};
+    if (key == original) return Kinship::kSame;
+    FolderKey there;
+    const bool atItsPath = KeyOf(recorded.path, there);
+    if (atItsPath && there == original) return Kinship::kCopy;
+    if (atItsPath && there == key) return Kinship::kRestored;
+    const std::string physical = Physical(path);
+    for (std::size_t j = 0; j < journal.folders.size(); ++j) {
+        if (j == index) continue;
+        const JournalFolder& other = journal.folders[j];
+        const std::string beside = Normal(Join(physical, RelativeBetween(recorded, other)));
+        if (KeyOf(beside, there) && there == FolderKey{other.device, other.number}) return Kinship::kRestored;
+    }
+    return Kinship::kCopy;
+}
+
+// The folders around `folder`: its parent, the folders in the parent and
+// the folders in those, where a commit's folders lie side by side or one
+// within another (results, deal result XML and log of one deal).
+std::vector<std::string> FoldersAround(const std::string& folder) {
+    const auto folders = [](const std::string& in) {
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
+            std::error_code notFolder;
+            if (it->is_directory(notFolder)) paths.push_back(Join(in, it->path().filename().string()));
+        }
+        return paths;
+    };
+    const std::string parent = Normal(Join(Physical(folder), ".."));
+    std::vector<std::string> around{parent};
+    for (const std::string& beside : folders(parent)) {
+        around.push_back(beside);
+        for (const std::string& within : folders(beside)) around.push_back(within);
+    }
+    return around;
+}
+
+// A folder of a commit, found.
+struct Located {
+    FolderKey key;
+    std::string path;  // as the run spells it
+    Kinship kinship = Kinship::kSame;
+};
+
+// `physical`, the folder `key` found at `relative` from `from`, spelt as
+// the run spells `from`, where that spelling leads to it.
+std::string SpeltBeside(const std::string& from, const std::string& relative, const std::string& physical,
+                        const FolderKey& key) {
+    const std::string lexical = Normal(Join(from, relative));
+    FolderKey there;
+    if (lexical != physical && KeyOf(lexical, there) && there == key && !SharedFolderLinkOn(lexical, true))
+        return lexical;
+    return FromHere(physical);
+}
+
 // The folder `index` of the commit of `journal`, which lies in `from`, where
-// it is: at its path relative to `from` when that holds the very folder, a
-// copy of it (a folder holding a journal of the commit as that folder), or,
-// seen from a copy (`from` is not the folder the journal was written in),
-// any folder, so that a copied tree settles itself and never reaches out
-// to the original; otherwise at its absolute path, with the identity it had
-// at the commit.
-std::optional<std::pair<FolderKey, std::string>> Locate(const std::string& from, const Journal& journal,
-                                                        std::size_t index) {
+// it is: at its path relative to `from` when that holds the very folder, or
+// a folder that shows the commit (a journal of it as that folder, or its
+// files: a copy put in its place), or, seen from a copy (`from` is a copy
+// elsewhere), any folder, so that a copied tree settles itself and never
+// reaches out to the original; otherwise at its absolute path, with the
+// identity it had at the commit, or a folder there that shows the commit;
+// otherwise, seen from the commit's own folders, the folder with that
+// identity around `from` (moved beside it, or its bind mount undone).
+std::optional<Located> Locate(const std::string& from, const Journal& journal, std::size_t index) {
     const JournalFolder& folder = journal.folders[index];
     const FolderKey recorded{folder.device, folder.number};
-    const JournalFolder& own = journal.folders[journal.self];
     FolderKey key;
-    const bool fromCopy = KeyOf(from, key) && key != FolderKey{own.device, own.number};
+    const bool fromCopy = KeyOf(from, key) && KinshipOf(key, from, journal, journal.self) == Kinship::kCopy;
     const std::string relative = Normal(Join(Physical(from), folder.relative));
-    if (KeyOf(relative, key) && (key == recorded || fromCopy || HoldsJournalOf(relative, journal.commit, index)))
-        return std::make_pair(key, relative);
-    if (KeyOf(folder.path, key) && key == recorded) return std::make_pair(key, folder.path);
+    if (!SharedFolderLinkOn(relative, true) && KeyOf(relative, key) &&
+        (key == recorded || fromCopy || ShowsCommitIn(relative, journal, index)))
+        return Located{key, SpeltBeside(from, folder.relative, relative, key), KinshipOf(key, relative, journal, index)};
+    if (KeyOf(folder.path, key) && key == recorded) return Located{key, FromHere(folder.path), Kinship::kSame};
+    if (fromCopy) return std::nullopt;
+    if (KeyOf(folder.path, key) && ShowsCommitIn(folder.path, journal, index))
+        return Located{key, FromHere(folder.path), KinshipOf(key, folder.path, journal, index)};
+    for (const std::string& around : FoldersAround(from))
+        if (KeyOf(around, key) && key == recorded) return Located{key, FromHere(around), Kinship::kSame};
     return std::nullopt;
 }
 
@@ -271,8 +389,8 @@ CommitSet SetOf(const std::string& from, const Journal& journal) {
         if (i != journal.self) {
             const auto located = Locate(from, journal, i);
             if (!located) continue;
-            key = located->first;
-            folder = located->second;
+            key = located->key;
+            folder = located->path;
         } else if (!KeyOf(from, key)) {
             continue;
         }
@@ -511,7 +629,7 @@ void RefuseForCommitNaming(const FolderKey& key, const EmptyLockOfAnother& refus
         for (std::size_t i = 0; i < journal.folders.size(); ++i) {
             if (i == journal.self) continue;
             const auto located = Locate(folder, journal, i);
-            if (located && located->first == key)
+            if (located && located->key == key)
                 RefuseAnotherUsersLock(refused.LockPath(), refused.Owner(), lock, text, journal);
         }
     }
@@ -709,22 +827,7 @@ std::map<FolderKey, std::string> JournalsNaming(const std::string& folder, const
     std::map<FolderKey, std::string> found;
     const std::vector<std::string> aside = FilesAsideIn(folder);
     if (aside.empty()) return found;
-    const auto folders = [](const std::string& in) {
-        std::vector<std::string> paths;
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
-            std::error_code notFolder;
-            if (it->is_directory(notFolder)) paths.push_back(Join(in, it->path().filename().string()));
-        }
-        return paths;
-    };
-    const std::string parent = Normal(Join(Physical(folder), ".."));
-    std::vector<std::string> around{parent};
-    for (const std::string& beside : folders(parent)) {
-        around.push_back(beside);
-        for (const std::string& within : folders(beside)) around.push_back(within);
-    }
-    for (const std::string& other : around) {
+    for (const std::string& other : FoldersAround(folder)) {
         FolderKey otherKey;
         if (!KeyOf(other, otherKey) || otherKey == key || found.count(otherKey)) continue;
         const DecodedJournal decoded = DecodeJournal(JournalLeftIn(LockPathIn(other)));
@@ -733,10 +836,10 @@ std::map<FolderKey, std::string> JournalsNaming(const std::string& folder, const
         for (std::size_t i = 0; i < journal.folders.size() && !found.count(otherKey); ++i) {
             if (i == journal.self) continue;
             const auto located = Locate(other, journal, i);
-            if (!located || located->first != key) continue;
+            if (!located || located->key != key) continue;
             for (const JournalStep& step : StepsIn(journal, i))
                 if (!step.aside.empty() && std::binary_search(aside.begin(), aside.end(), step.aside)) {
-                    found.emplace(otherKey, other);
+                    found.emplace(otherKey, FromHere(other));
                     break;
                 }
         }
@@ -773,6 +876,7 @@ void Report(const ReplayOutcome& outcome) {
     putBack.insert(putBack.end(), outcome.putBack.begin(), outcome.putBack.end());
     notPutBack.insert(notPutBack.end(), outcome.notPutBack.begin(), outcome.notPutBack.end());
     left.insert(left.end(), outcome.left.begin(), outcome.left.end());
+    replaysChanged = replaysChanged || outcome.changed;
 }
 
 // The journal of `held` stays for the next run: its folder could not be
@@ -793,6 +897,7 @@ struct Entry {
     ReplayFolder folder;
     std::optional<FolderKey> source;  // the folder with its own journal
     FolderKey key;
+    bool copy = false;  // a copy elsewhere (Kinship::kCopy): settles with the other copies alone
 };
 
 // The lock files of `entries` that hold a journal, as the run spells them.
@@ -801,6 +906,26 @@ std::vector<std::string> JournalsOf(const std::deque<Entry>& entries) {
     for (const Entry& entry : entries)
         if (entry.source) locks.push_back(Held().at(*entry.source).lockPath);
     return locks;
+}
+
+// Refuses a commit that was stopped and cannot be decided (`why`), whose
+// journal `text` lies in `held`, before anything changes: the one step
+// that settles it names every journal of it found (`entries`), for the
+// user decides and every journal must go.
+[[noreturn]] void RefuseUndecided(const std::deque<Entry>& entries, const HeldFolder& held, const std::string& why,
+                                  const std::string& text) {
+    // Its own first, then the others by name.
+    std::vector<std::string> journals = JournalsOf(entries);
+    std::erase(journals, held.lockPath);
+    std::sort(journals.begin(), journals.end());
+    journals.insert(journals.begin(), held.lockPath);
+    throw CommitRefused("Not committed: the commit journal " + held.lockPath + " is not acted on: " + why + "; it holds " +
+                            JournalExcerpt(text) +
+                            ". Nothing was changed. Look at the files its commit names and at the .previous- files "
+                            "beside them, put back what you need, then remove " +
+                            (journals.size() == 1 ? "it (rm " : "its journals (rm ") + Listed(journals, " ") +
+                            ") and run again",
+                        held.lockPath);
 }
 
 // Refuses a replay that this user may not take whole, before it starts:
@@ -907,17 +1032,22 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             entry.folder.journal = own;
             const JournalFolder& recorded = own.folders[own.self];
             entry.folder.inCopy = other.key != FolderKey{recorded.device, recorded.number};
+            entry.copy = entry.folder.inCopy &&
+                         KinshipOf(other.key, entry.folder.folder, own, own.self) == Kinship::kCopy;
             entry.source = other.key;
             entry.key = other.key;
             entries.push_back(std::move(entry));
             if (own.self == own.pointFolder) reference = &other;
         }
         std::vector<const ReplayFolder*> byIndex(journal.folders.size(), nullptr);
-        bool inCopy = false;
+        // A copy of the commit's folders elsewhere settles itself alone; a
+        // folder put in the place of its original (restored from a backup)
+        // is that folder.
+        bool copies = false;
         for (const Entry& entry : entries) {
             const std::size_t self = entry.folder.journal.self;
             if (self < byIndex.size() && !byIndex[self]) byIndex[self] = &entry.folder;
-            inCopy = inCopy || entry.folder.inCopy;
+            copies = copies || entry.copy;
         }
         // The folders without a journal of the commit: there (settled,
         // never reached, or their journal lost), or gone.
@@ -931,11 +1061,11 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             if (!located) continue;
             // A folder of the commit that holds its journal but is not held
             // here: the commit is settled by a run that holds them all.
-            if (HoldsJournalOf(located->second, journal.commit, i)) {
+            if (HoldsJournalOf(located->path, journal.commit, i)) {
                 elsewhere = true;
                 continue;
             }
-            const auto held = Held().find(located->first);
+            const auto held = Held().find(located->key);
             if (held == Held().end()) {
                 // The point must be read under its folder's lock.
                 if (i == journal.pointFolder) elsewhere = true;
@@ -949,37 +1079,47 @@ void ReplayJournals(const std::vector<FolderKey>& taken, const std::vector<Folde
             entry.folder.journal.undone = false;
             entry.folder.journal.log = {};
             const JournalFolder& recorded = journal.folders[i];
-            entry.folder.inCopy = located->first != FolderKey{recorded.device, recorded.number};
+            entry.folder.inCopy = located->key != FolderKey{recorded.device, recorded.number};
+            entry.copy = located->kinship == Kinship::kCopy;
             entry.folder.ownJournal = false;
-            entry.key = located->first;
+            entry.key = located->key;
             entries.push_back(std::move(entry));
             byIndex[i] = &entries.back().folder;
         }
         if (elsewhere) continue;
-        const Decision decision = Decide(byIndex, found);
+        // Each folder as the run spells it: where it is held, or where it
+        // would be seen from the journal's folder.
+        std::vector<std::string> names(byIndex.size());
+        for (std::size_t i = 0; i < byIndex.size(); ++i)
+            names[i] = byIndex[i] ? byIndex[i]->folder : Normal(Join(from, journal.folders[i].relative));
+        const Decision decision = Decide(byIndex, found, names);
         const HeldFolder& firstHeld = Held().at(first.key);
+        // A commit that cannot be decided is named by the journal that
+        // decides it, its point's, where that is held.
         if (decision.verdict == Decision::Verdict::kUndecidable)
-            RefuseJournal(firstHeld.lockPath, decision.why, first.text);
+            RefuseUndecided(entries, Held().at(reference->key), decision.why, reference->text);
         const bool stands = decision.verdict == Decision::Verdict::kStands;
-        // In a copy of a folder, only the copy is the run's to settle; the
-        // folders the commit spans are settled together, none without the
-        // others. A folder without a journal of its own is acted on where
-        // it is the very folder the commit named, and in a copy where it is
-        // a copy too and holds files the commit moved (the point's folder
-        // copied without its journal puts its file back as the original
-        // does); never the original seen from a copy.
+        // In a copy of a folder elsewhere, only the copy is the run's to
+        // settle; the folders the commit spans are settled together, none
+        // without the others, a folder restored in place of its original
+        // with them. A folder without a journal of its own is acted on
+        // where it is the folder the commit named (or restored in its
+        // place), and in a copy where it is a copy too and holds files the
+        // commit moved (the point's folder copied without its journal puts
+        // its file back as the original does); never the original seen
+        // from a copy.
         std::vector<std::size_t> acting;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const ReplayFolder& folder = entries[i].folder;
-            if (folder.ownJournal ? !inCopy || folder.inCopy
-                                  : !folder.inCopy ? !inCopy : !FilesAReplayMoves(folder, stands).empty())
+            const Entry& entry = entries[i];
+            if (entry.folder.ownJournal ? !copies || entry.copy
+                                        : !entry.copy ? !copies : !FilesAReplayMoves(entry.folder, stands).empty())
                 acting.push_back(i);
         }
-        if (!stands && !inCopy)
+        if (!stands && !copies)
             for (std::size_t i = 0; i < byIndex.size(); ++i)
                 if (!found[i])
-                    RefuseJournal(firstHeld.lockPath,
-                                  "the folder " + journal.folders[i].path + " of its commit is not found", first.text);
+                    RefuseUndecided(entries, Held().at(reference->key),
+                                    "the folder " + names[i] + " of its commit is not found", reference->text);
         const auto isPoint = [&](std::size_t i) { return entries[i].folder.journal.self == journal.pointFolder; };
         // An undo that would have to put a previous file back over a file
         // of another user that this user may not replace is refused before
@@ -1137,7 +1277,7 @@ void CommitLock::Take(std::vector<std::string> folders) {
                 for (std::size_t i = 0; i < journal.folders.size(); ++i) {
                     if (i == journal.self) continue;
                     const auto located = Locate(held.folder, journal, i);
-                    if (located && !wanted.count(located->first)) more.insert(*located);
+                    if (located && !wanted.count(located->key)) more.emplace(located->key, located->path);
                 }
             }
             if (more.empty() || round + 1 == kPartnerRounds) break;
@@ -1327,10 +1467,27 @@ CommitReadLock::~CommitReadLock() {
     ::close(fd_);
 }
 
-bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
+void RefuseLinksNotFollowed(const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (const auto link = SharedFolderLinkOn(input, true))
+            throw CommitRefused("Cannot read file " + input + ": " + SystemReason(EACCES) + " (" + Describe(*link) +
+                                    "); nothing was changed. Name the file by a path without that link, then run again",
+                                link->link);
+}
+
+namespace {
+
+bool PutBackStoppedCommitsOf(const std::vector<std::string>& paths, bool inputs) {
+    // A link on the way that the system would not follow in a shared
+    // folder is not followed: an input is refused, nothing read; an output
+    // is refused where it is made (PendingFile), and no commit is settled
+    // through a folder link to it. (A link at an output's name that is not
+    // followed leaves the folder it lies in to settle: SettledPath.)
+    if (inputs) RefuseLinksNotFollowed(paths);
     // The paths of each folder with a lock file, in the order given.
     std::vector<std::pair<FolderKey, std::vector<std::string>>> folders;
     for (const std::string& given : paths) {
+        if (!inputs && SharedFolderLinkOn(given, false)) continue;
         // Settled where the run reads or writes it: the folder a link leads to.
         const std::string path = SettledPath(given, inputs);
         const std::string folder = FolderOf(path);
@@ -1353,6 +1510,34 @@ bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
         }
     }
     return !folders.empty();
+}
+
+}  // namespace
+
+bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs) {
+    try {
+        return PutBackStoppedCommitsOf(paths, inputs);
+    } catch (const CommitRefused& refused) {
+        throw CommitRefused(RefusalWithReplays(refused), refused.LockPath());
+    }
+}
+
+std::string RefusalWithReplays(const CommitRefused& refused) {
+    std::string message = refused.what();
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(reportMutex);
+        changed = replaysChanged;
+    }
+    const std::string report = TakeReplayReport();
+    if (changed)
+        for (const auto& [said, truth] :
+             {std::pair<std::string, std::string>{"; nothing was changed", "; nothing else was changed"},
+              {". Nothing was changed.", ". Nothing else was changed."}}) {
+            const std::size_t at = message.find(said);
+            if (at != std::string::npos) message.replace(at, said.size(), truth);
+        }
+    return report.empty() ? message : message + "\n" + report;
 }
 
 int RemoveUnderLock(const std::string& path, bool ownFile) {
@@ -1388,6 +1573,7 @@ std::string TakeReplayReport() {
     putBack.clear();
     notPutBack.clear();
     left.clear();
+    replaysChanged = false;
     return report;
 }
 

@@ -134,13 +134,30 @@ private:
 // Replays the journals that stopped commits left in the folders of `paths`,
 // where there are any (a lock file is there), each under its folder's lock,
 // taken and given back at once. Throws CommitRefused as CommitLock does, so
-// that a run refuses before it starts; a lock that cannot be taken for
-// another reason is passed over: the commit's own lock reports it. Returns
+// that a run refuses before it starts (its message told as
+// RefusalWithReplays tells it); a lock that cannot be taken for another
+// reason is passed over: the commit's own lock reports it. Returns
 // whether a lock file was found in any of the folders. `inputs`: files the
 // run only reads, whose folders' locks are taken as CommitReadLock takes
 // them, so that another user's lock file without a journal, or with one
-// that moves none of the files read there, is no obstacle.
+// that moves none of the files read there, is no obstacle. A path with a
+// link on its way that the rule of core/commit/shared_folder_links.h does
+// not follow is not settled through it; an input's refuses the run
+// ("Cannot read file <path>: Permission denied (the link ... of <owner>
+// ...)"), nothing read.
 bool PutBackStoppedCommits(const std::vector<std::string>& paths, bool inputs = false);
+
+// Refuses (CommitRefused) the first of `inputs` with a link on its way
+// that the rule of core/commit/shared_folder_links.h does not follow:
+// "Cannot read file <input>: Permission denied (the link <link> of <owner>
+// ...); nothing was changed", nothing read.
+void RefuseLinksNotFollowed(const std::vector<std::string>& inputs);
+
+// The message of `refused` as the run tells it: followed by what the
+// replays of this process did before it (TakeReplayReport, taken), and,
+// where they moved or removed a file, saying "nothing else was changed"
+// where it says "nothing was changed".
+std::string RefusalWithReplays(const CommitRefused& refused);
 
 // Removes the file at `path` under the commit lock of its folder (taken
 // here, after any commit stopped there is replayed, or held already): 0

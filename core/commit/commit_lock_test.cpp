@@ -255,12 +255,14 @@ TEST_F(CommitLockTest, ARefusalAtOneFolderOfAStoppedCommitKeepsEveryJournal) {
     }
 }
 
-// A commit whose point's folder is gone (moved away on its own) cannot be
-// decided: nothing is touched, the journals stay, and the refusal names the
-// journal and the folder it misses.
+// A commit whose point's folder is gone (moved away on its own, out of
+// reach of the folders around the commit's others) cannot be decided:
+// nothing is touched, the journals stay, and the refusal names the journal
+// and the folder it misses.
 TEST_F(CommitLockTest, ACommitWhosePointsFolderIsGoneIsRefused) {
     StopCommitInTwoFolders(false);
-    fs::rename(P("b"), P("moved"));
+    fs::create_directories(P("far/away"));
+    fs::rename(P("b"), P("far/away/moved"));
     const std::map<std::string, std::string> before = Tree();
     try {
         lumo::files::PutBackStoppedCommits({P("a/x.csv")});
@@ -273,6 +275,33 @@ TEST_F(CommitLockTest, ACommitWhosePointsFolderIsGoneIsRefused) {
         EXPECT_NE(message.find("it holds "), std::string::npos) << message;
     }
     EXPECT_EQ(Tree(), before);
+}
+
+// A folder of the commit that lies beside its others under another name
+// (moved, or a bind mount of it undone: an empty folder at its path) is
+// found where it lies now, by the identity the commit recorded, and the
+// commit is settled whole from the folder of any of its journals: the
+// previous log back at its point, x.csv's previous file back, nothing left.
+TEST_F(CommitLockTest, AFolderOfTheCommitMovedBesideItsOthersIsFoundByItsIdentity) {
+    for (const bool emptyInItsPlace : {false, true}) {
+        SCOPED_TRACE(emptyInItsPlace ? "an empty folder in its place" : "nothing in its place");
+        for (const char* folder : {"a", "b", "moved"}) fs::remove_all(P(folder));
+        fs::create_directories(P("a"));
+        fs::create_directories(P("b"));
+        StopCommitInTwoFolders(false);
+        fs::rename(P("b"), P("moved"));
+        if (emptyInItsPlace) fs::create_directories(P("b"));
+        lumo::files::PutBackStoppedCommits({P("a/x.csv")});
+        std::map<std::string, std::string> expected = {{"a", "<folder>"},
+                                                       {"a/x.csv", "previous x"},
+                                                       {"moved", "<folder>"},
+                                                       {"moved/log.csv", "previous log"},
+                                                       {"moved/log.csv.partial-9-2", "new log"}};
+        if (emptyInItsPlace) expected["b"] = "<folder>";
+        EXPECT_EQ(Tree(), expected);
+        const std::string report = lumo::files::TakeReplayReport();
+        EXPECT_NE(report.find("moved/log.csv"), std::string::npos) << report;
+    }
 }
 
 // A lock file that is not a regular file of this user with one name is

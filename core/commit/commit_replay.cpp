@@ -88,7 +88,23 @@ NameState StateOf(const ReplayFolder& folder, std::size_t index, const std::stri
 
 }  // namespace
 
-Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found) {
+namespace {
+
+// Whether nothing of the commit was moved in any of its folders, every one
+// of them found and given: no previous file aside, no file moved in at its
+// name.
+bool NothingMoved(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found) {
+    for (std::size_t i = 0; i < byIndex.size(); ++i) {
+        if (!byIndex[i] || i >= found.size() || !found[i]) return false;
+        if (!FilesAReplayMoves(*byIndex[i], false).empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found,
+                const std::vector<std::string>& names) {
     const ReplayFolder* any = nullptr;
     for (const ReplayFolder* folder : byIndex) {
         if (!folder) continue;
@@ -104,12 +120,13 @@ Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vect
     if (journal.pointName.empty()) return {Decision::Verdict::kUndone, ""};
     const ReplayFolder* pointFolder = journal.pointFolder < byIndex.size() ? byIndex[journal.pointFolder] : nullptr;
     if (!pointFolder) {
-        const JournalFolder& missing = journal.folders[journal.pointFolder];
+        const std::string& missing = journal.pointFolder < names.size() && !names[journal.pointFolder].empty()
+                                         ? names[journal.pointFolder]
+                                         : journal.folders[journal.pointFolder].path;
         const bool there = journal.pointFolder < found.size() && found[journal.pointFolder];
-        decision.why = there ? "the folder " + missing.path + " of its commit point " + journal.pointName +
+        decision.why = there ? "the folder " + missing + " of its commit point " + journal.pointName +
                                    " holds no journal of it and is not the folder the commit named"
-                             : "the folder " + missing.path + " of its commit point " + journal.pointName +
-                                   " is not found";
+                             : "the folder " + missing + " of its commit point " + journal.pointName + " is not found";
         return decision;
     }
     const std::string point = Join(pointFolder->folder, journal.pointName);
@@ -119,6 +136,8 @@ Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vect
     // The commit's own file at its point would be this user's: another
     // user's was put at the name the commit had emptied, before its point.
     if (OfAnotherUser(point)) return {Decision::Verdict::kUndone, ""};
+    // A later run took the name of a commit that never began its renames.
+    if (!pointFolder->ownJournal && NothingMoved(byIndex, found)) return {Decision::Verdict::kUndone, ""};
     decision.why = "its commit point " + point + " holds a file that the commit neither moved in nor found there";
     return decision;
 }
@@ -135,12 +154,17 @@ ReplayOutcome FinishStopped(const ReplayFolder& folder) {
             outcome.left.push_back(aside + " (not the file the commit set aside)");
             continue;
         }
-        if (::unlink(aside.c_str()) != 0 && errno != ENOENT)
+        if (::unlink(aside.c_str()) == 0)
+            outcome.changed = true;
+        else if (errno != ENOENT)
             outcome.failed.push_back(aside + " (cannot be removed: " + SystemReason(errno) + ")");
     }
     for (const JournalObsolete& file : ObsoleteIn(folder.journal, folder.journal.self)) {
         const std::string path = Join(folder.folder, file.name);
-        if (Recognised(file.mark, MarkAt(path), inCopy) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        if (!Recognised(file.mark, MarkAt(path), inCopy)) continue;
+        if (::unlink(path.c_str()) == 0)
+            outcome.changed = true;
+        else if (errno != ENOENT)
             outcome.failed.push_back(path + " (cannot be removed: " + SystemReason(errno) + ")");
     }
     outcome.flushError = SyncFolder(folder.folder);
@@ -164,7 +188,9 @@ void UndoStep(const ReplayFolder& folder, const JournalStep& step, ReplayOutcome
     if (step.aside.empty()) {
         // A file the commit moved in where there was none goes.
         if (!newThere) return;
-        if (::unlink(target.c_str()) == 0 || errno == ENOENT)
+        const bool removed = ::unlink(target.c_str()) == 0;
+        outcome.changed = outcome.changed || removed;
+        if (removed || errno == ENOENT)
             outcome.putBack.push_back(target);
         else
             outcome.failed.push_back(target + " (the stopped run's file cannot be removed: " + SystemReason(errno) + ")");
@@ -185,7 +211,10 @@ void UndoStep(const ReplayFolder& folder, const JournalStep& step, ReplayOutcome
             return;
         }
         outcome.notPutBack.push_back(target + " (its previous copy " + aside + " is gone)");
-        if (newThere && ::unlink(target.c_str()) != 0 && errno != ENOENT)
+        if (!newThere) return;
+        if (::unlink(target.c_str()) == 0)
+            outcome.changed = true;
+        else if (errno != ENOENT)
             outcome.failed.push_back(target + " (the stopped run's file cannot be removed: " + SystemReason(errno) + ")");
         return;
     }
@@ -205,10 +234,12 @@ void UndoStep(const ReplayFolder& folder, const JournalStep& step, ReplayOutcome
                                      aside + ")");
         return;
     }
-    if (error == 0)
+    if (error == 0) {
         outcome.putBack.push_back(target + over);
-    else
+        outcome.changed = true;
+    } else {
         outcome.failed.push_back(target + " (previous copy " + aside + ": " + SystemReason(error) + ")");
+    }
 }
 
 }  // namespace
@@ -265,6 +296,16 @@ std::vector<std::string> FilesAReplayMoves(const ReplayFolder& folder, bool stan
             if (Recognised(file.mark, MarkAt(path), folder.inCopy)) files.push_back(path);
         }
     return files;
+}
+
+bool HoldsFilesOfItsCommit(const ReplayFolder& folder) {
+    if (!FilesAReplayMoves(folder, true).empty()) return true;
+    const Journal& journal = folder.journal;
+    for (const JournalStep& step : StepsIn(journal, journal.self)) {
+        const NameState::Holds holds = StateOf(folder, journal.self, step.name).holds;
+        if (holds == NameState::Holds::kMoved || holds == NameState::Holds::kPrevious) return true;
+    }
+    return false;
 }
 
 std::string WhyNotWritableBy(const std::string& folder, unsigned long user) {

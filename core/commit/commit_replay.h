@@ -18,9 +18,9 @@ struct ReplayFolder {
     std::string folder;  // as the run spells it
     Journal journal;
     // The folder is not the one the journal was written in (its identity
-    // differs): a copy, or the folder moved to another file system. Files
-    // are recognised by size and time there, and no other folder of the
-    // commit is acted on from it.
+    // differs): a copy, one put in its place (restored from a backup), or
+    // the folder moved to another file system. Files are recognised by
+    // size and time there.
     bool inCopy = false;
     // The folder holds no journal of the commit: `journal` is another
     // folder's, taken as this folder's (its steps name every folder's).
@@ -46,12 +46,26 @@ struct Decision {
 // would be this user's). Where the point's file agrees with the new file
 // and the previous one alike (a copy with whole-second times of two files
 // of one size written within one second), the previous file lying aside
-// says that the name holds the new one. Anything else (the point's folder
-// gone, or there but not to be acted on, a file at the point that the
-// commit neither moved nor found) cannot be decided. Whether the point's
-// folder holds a journal of its own does not matter: every journal names
-// the point's steps.
-Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found);
+// says that the name holds the new one. A file at the point that the
+// commit neither moved nor found, where the point's folder holds no
+// journal of the commit and no folder of it holds anything the commit
+// moved (no file aside, no file moved in at its name), says that a later
+// run took the name: the commit stopped before its first rename (the
+// point's journal, written last, never was, and the renames come after
+// every journal), and so it did not stand. Anything else (the point's
+// folder gone, or there but not to be acted on, a file at the point that
+// the commit neither moved nor found beside files it moved, or beside its
+// point's journal) cannot be decided. `names`, where given, names each
+// folder of the commit in what is said (otherwise, its absolute path at
+// the commit).
+Decision Decide(const std::vector<const ReplayFolder*>& byIndex, const std::vector<bool>& found,
+                const std::vector<std::string>& names = {});
+
+// Whether `folder` holds a file its commit recorded there: a previous file
+// aside, or at its name, or the file moved in, or an obsolete one. What
+// tells a copy of the folder put in its place (a restore from a backup)
+// from another folder that took its path.
+bool HoldsFilesOfItsCommit(const ReplayFolder& folder);
 
 // What a replay did in one folder; paths spelt as the folder is.
 struct ReplayOutcome {
@@ -62,6 +76,7 @@ struct ReplayOutcome {
     // removal that failed): the commit is not settled, its journals stay.
     std::vector<std::string> failed;
     int flushError = 0;                   // the folder could not be written to disk after the steps
+    bool changed = false;                 // a file was renamed or removed
 };
 
 // The commit stood: the files it set aside in `folder` go, and so do the

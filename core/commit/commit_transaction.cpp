@@ -12,6 +12,7 @@
 #include "core/commit/disk_steps.h"
 #include "core/commit/file_removal.h"
 #include "core/commit/output_file.h"
+#include "core/commit/shared_folder_links.h"
 #include "core/commit/temporary_files.h"
 
 namespace lumo::files {
@@ -269,6 +270,18 @@ void CommitTransaction::Apply() {
     if (error != 0) {
         lock_.reset();
         throw FileError::Folder(failed, error);
+    }
+    // A link on the way of a file that the rule of shared folders does not
+    // follow, put there since the file was made, takes it nowhere (each
+    // folder looked at once; a link at a file's name was judged when the
+    // file was made).
+    std::set<std::string> walked;
+    for (const Step& step : steps_) {
+        if (!step.file || !walked.insert(FolderOf(step.name)).second) continue;
+        const auto link = SharedFolderLinkOn(step.name, false);
+        if (!link) continue;
+        lock_.reset();
+        throw FileError::WithNote("Cannot write file ", step.name, EACCES, Describe(*link));
     }
     // The journals, and the lock files that hold them, are on disk before
     // the first rename.

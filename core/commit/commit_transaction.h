@@ -37,7 +37,11 @@
 //    link is written where the link points, unless the link lies in a
 //    folder others may write and belongs to neither this user nor the
 //    folder's owner: that name is refused (EACCES), as the system refuses
-//    to follow such a link (output_file.h, ReplacedPath).
+//    to follow such a link (output_file.h, ReplacedPath). So is a link on
+//    the way of an output or an input in a folder with the sticky bit that
+//    others may write, of neither (shared_folder_links.h): an output's is
+//    refused when it is made and again under the lock before the commit,
+//    an input's before the run reads anything (PutBackStoppedCommits).
 // 5. The commit (this class) is planned first, then applied as one step.
 //    A journal that a folder of the plan still keeps (a replay of this
 //    process that could not write its folder out) is settled first, or
@@ -105,16 +109,32 @@
 //  - One commit, one decision: the locks of every folder the journal names
 //    are taken (in the one order) and all its journals read. A folder is
 //    found at its path relative to the journal's folder when that holds
-//    the folder itself (the identity it had at the commit) or a copy of it
-//    (a folder holding a journal of the commit as that folder), so that a
-//    copied tree settles itself; otherwise at its absolute path, with the
-//    identity it had at the commit. The commit stands when any of its
-//    journals is marked done, or its commit point holds the very file the
-//    commit moved there; it did not when a journal is marked undone, or
-//    the point holds nothing, the file the commit found there, or a file
-//    of another user (put at the name the commit had emptied: the commit's
-//    own would be this user's); otherwise, or when the point's folder is
-//    not found, nothing is done and the run refuses. The decision is
+//    the folder itself (the identity it had at the commit) or a folder
+//    that shows the commit (a journal of it as that folder, or a file the
+//    commit set aside, moved in or found there), or, seen from a copy
+//    elsewhere, any folder, so that a copied tree settles itself;
+//    otherwise at its absolute path, with the identity it had at the
+//    commit or showing the commit; otherwise, by that identity, among the
+//    folders around the journal's (moved beside the others, a bind mount
+//    undone). A folder that is not the one the commit named is a copy of
+//    it, whose files are known by size and time; put in the place of its
+//    original, which is gone (restored from a backup, at its path or
+//    beside the commit's other folders), it is that folder, settled with
+//    the others; elsewhere, or beside its original, it settles itself
+//    alone. The commit stands when any of its journals is marked done, or
+//    its commit point holds the very file the commit moved there; it did
+//    not when a journal is marked undone, or the point holds nothing, the
+//    file the commit found there, or a file of another user (put at the
+//    name the commit had emptied: the commit's own would be this user's),
+//    or a file of a later run while the point's folder holds no journal
+//    of the commit and nothing of it moved in any folder (it stopped while
+//    it wrote its journals, the point's last, and a run through another
+//    path took the name since); otherwise, or when the point's folder is
+//    not found, nothing is done and the run refuses, naming the point's
+//    journal and every journal of the commit to remove once the user has
+//    decided. What the run says names every path as it was given (through
+//    a link to a folder, by the link), and a refusal after a replay that
+//    changed files says so. The decision is
 //    appended to every journal that does not hold it, the point's first,
 //    before anything is acted on, so that a replay stopped at any of its
 //    steps is finished alike by the next run. A commit that did not stand

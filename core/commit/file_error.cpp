@@ -4,8 +4,8 @@
 
 namespace lumo::files {
 
-std::string FileError::DetailOf(int systemError, const std::vector<std::string>& notPutBack) {
-    return ReasonField(systemError) + NotPutBackField(notPutBack);
+std::string FileError::DetailOf(int systemError, const std::vector<std::string>& notPutBack, const std::string& note) {
+    return ReasonField(systemError) + (note.empty() ? "" : " (" + note + ")") + NotPutBackField(notPutBack);
 }
 
 std::string ReasonField(int systemError) { return systemError > 0 ? ": " + SystemReason(systemError) : std::string(); }

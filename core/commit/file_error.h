@@ -11,8 +11,9 @@
 namespace lumo::files {
 
 // what() is the program's text with the path ("Cannot write file <final>"),
-// then Detail(): ": <the system's reason>" when the system gave one, and
-// ",not put back: <final> (previous copy <aside>); ..." when undoing a
+// then Detail(): ": <the system's reason>" when the system gave one, with
+// " (<why>)" where the run knows more of it (the link it did not follow),
+// and ",not put back: <final> (previous copy <aside>); ..." when undoing a
 // failed commit left previous files aside. A folder whose names could not
 // be written to disk (fsync) is "Cannot write folder <folder>".
 class FileError : public std::runtime_error {
@@ -28,6 +29,12 @@ public:
         return error;
     }
 
+    // `systemError` with what the run knows more of it: " (<note>)" after
+    // the system's reason.
+    static FileError WithNote(const std::string& what, std::string path, int systemError, const std::string& note) {
+        return FileError(std::move(path), systemError, {}, what, note);
+    }
+
     const std::string& Path() const { return path_; }
     // Path() is a folder that could not be written to disk.
     bool IsFolder() const { return folder_; }
@@ -37,20 +44,25 @@ public:
     // not put back.
     const std::vector<std::string>& NotPutBack() const { return notPutBack_; }
     const std::string& Detail() const { return detail_; }
+    // What the run knows more of the system's reason (WithNote), or empty.
+    const std::string& Note() const { return note_; }
 
 private:
-    FileError(std::string path, int systemError, std::vector<std::string> notPutBack, const std::string& what)
-        : std::runtime_error(what + path + DetailOf(systemError, notPutBack)),
+    FileError(std::string path, int systemError, std::vector<std::string> notPutBack, const std::string& what,
+              const std::string& note = "")
+        : std::runtime_error(what + path + DetailOf(systemError, notPutBack, note)),
           path_(std::move(path)),
           systemError_(systemError),
           notPutBack_(std::move(notPutBack)),
-          detail_(DetailOf(systemError_, notPutBack_)) {}
-    static std::string DetailOf(int systemError, const std::vector<std::string>& notPutBack);
+          detail_(DetailOf(systemError_, notPutBack_, note)),
+          note_(note) {}
+    static std::string DetailOf(int systemError, const std::vector<std::string>& notPutBack, const std::string& note);
 
     std::string path_;
     int systemError_;
     std::vector<std::string> notPutBack_;
     std::string detail_;
+    std::string note_;
     bool folder_ = false;
 };
 

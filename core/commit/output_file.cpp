@@ -13,6 +13,7 @@
 
 #include "core/commit/commit_lock.h"
 #include "core/commit/disk_steps.h"
+#include "core/commit/shared_folder_links.h"
 
 namespace lumo::files {
 
@@ -104,6 +105,13 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
         error_ = EACCES;
         return;
     }
+    // So is one on the way to the file, in a shared folder with the
+    // sticky bit, as the system refuses to follow it there.
+    if (const auto link = SharedFolderLinkOn(finalPath_, true)) {
+        error_ = EACCES;
+        note_ = Describe(*link);
+        return;
+    }
     // The lock file of a folder is no output: replaced, it would no longer
     // exclude anyone.
     if (NameOf(target_) == kCommitLockName || NameOf(finalPath_) == kCommitLockName) {
@@ -129,6 +137,8 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
         if (error_ != EEXIST) return;
     }
 }
+
+FileError PendingFile::Failure() const { return FileError::WithNote("Cannot write file ", finalPath_, error_, note_); }
 
 PendingFile::~PendingFile() {
     Discard();
@@ -237,7 +247,7 @@ void PendingFile::Discard() {
 }
 
 OutputFile::OutputFile(std::string finalPath) : pending_(std::move(finalPath)) {
-    if (!pending_.Created()) throw FileError("Cannot write file ", pending_.FinalPath(), pending_.Error());
+    if (!pending_.Created()) throw pending_.Failure();
     errno = 0;
     if (pending_.InPlace()) {
         file_ = std::fopen(pending_.Path().c_str(), "wb");

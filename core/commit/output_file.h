@@ -64,7 +64,9 @@ public:
     // Throws FileError "Cannot write file <final>: <reason>" when the final
     // path is a folder. A temporary file that cannot be made is not thrown
     // here: Created() is false and Error() says why (EACCES for a link of
-    // another user that ReplacedPath does not follow).
+    // another user that ReplacedPath does not follow, or one on the way to
+    // the file that the rule of core/commit/shared_folder_links.h does not
+    // follow, which Failure() names).
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -83,6 +85,9 @@ public:
     // Why the temporary file could not be made, or why the last commit or
     // keeping failed: the system's error number (0 when unknown).
     int Error() const { return error_; }
+    // Error() as the run tells it: "Cannot write file <final>: <reason>",
+    // with the link not followed where that is the reason.
+    FileError Failure() const;
     // Whether the open file `fd` is this temporary file.
     bool IsTemporaryFile(int fd) const;
 
@@ -123,6 +128,7 @@ private:
     std::optional<TemporaryName> registered_;
     int lock_ = -1;  // the descriptor holding the temporary file's lock
     int error_ = 0;  // the system's reason of the last failed step
+    std::string note_;  // what more the run knows of error_ (the link it did not follow)
     bool inPlace_ = false;
     bool synced_ = false;
     bool settled_ = false;  // the lock is given back; mark_ recognises the file

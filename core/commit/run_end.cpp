@@ -66,9 +66,7 @@ RunEnding EndRun(RunEndSteps& steps, PendingFile* log, const std::string& logNam
     // the refusal.
     const auto refuse = [&ending](const CommitRefused& refused) {
         ending.kind = RunEnding::Kind::kRefused;
-        ending.failure = refused.what();
-        const std::string report = TakeReplayReport();
-        if (!report.empty()) ending.failure += "\n" + report;
+        ending.failure = RefusalWithReplays(refused);
         return ending;
     };
     try {
