@@ -32,7 +32,8 @@ struct TapeColumnRead {
     // For a column whose text the steps compare with fixed words, the
     // words, each followed by "|" ("INV|SMSF|"); empty otherwise. A TEXT
     // cell that matches one of them only in other letter case or with blanks
-    // about it ("inv", "INV ") is compared as written, and counted. A "*"
+    // about it ("inv", "INV ", a no-break space) is compared as written, and
+    // counted. A "*"
     // first: the steps read the text in capitals, and only blanks count.
     std::string_view words = {};
 };

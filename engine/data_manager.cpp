@@ -26,6 +26,7 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
+#include "engine/loan_reads_declared.h"
 #include "engine/tape_file.h"
 #include "engine/tape_index.h"
 #include "core/parallel_groups.h"
@@ -432,6 +433,10 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
             itemLists.emplace(column.name, manager.GetAssumptions()->FindLookupList(std::string(column.itemOf)));
         if (!column.words.empty()) comparedWords.emplace(column.name, column.words);
     }
+    // The words the steps' readers declare they compare (engine/loan_reads.h).
+    const auto& declaredWords = loan_read::DeclaredWords(manager.GetAssumptions()->ModelAssumptionList());
+    for (const auto& [column, words] : declaredWords)
+        if (read.count(column) > 0) comparedWords.insert_or_assign(column, std::string_view(words));
     for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
