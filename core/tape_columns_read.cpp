@@ -15,6 +15,12 @@ void CompareWords(TapeColumnsRead& columns, std::string_view name, std::string_v
         if (column.name == name) column.words = words;
 }
 
+void ReadDatesAsText(TapeColumnsRead& columns, std::initializer_list<std::string_view> names) {
+    for (TapeColumnRead& column : columns)
+        for (const std::string_view name : names)
+            if (column.name == name) column.dateText = true;
+}
+
 bool MatchesWordOnlyLoosely(std::string_view text, std::string_view words) {
     // "*": the steps read the text in capitals, so only blanks tell.
     const bool anyCase = words.starts_with('*');

@@ -77,7 +77,7 @@ std::string CellNamed(const DataFieldBase& column, int row) {
 
 }  // namespace
 
-Index Code(const DataFieldBase& column, int row) { return {column.GetInt(row), From::kCode, &column}; }
+Index Code(const DataFieldBase& column, int row) { return {column.GetInt(row), From::kCode, false, &column}; }
 
 Declared::Declared(Kind kind, Scope scope, std::string_view what) : kind_(kind), scope_(scope), what_(what) {
     next_ = first;
@@ -88,7 +88,7 @@ const Declared* Declared::All() { return first; }
 
 bool InScope(const Scope& scope, const AssumptionList& model) {
     if (scope.list != nullptr) return &scope.list() == &model;
-    if (scope.fragment == nullptr) return false;
+    if (scope.fragment == nullptr) return true;
     const AssumptionFragment& fragment = scope.fragment();
     const std::vector<const AssumptionFragment*>& spliced = model.Fragments();
     return std::find(spliced.begin(), spliced.end(), &fragment) != spliced.end();
@@ -128,7 +128,7 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
         // for it.
         const bool item = list != nullptr && list->CarriesValue(0) && (i.cell == nullptr || given != nullptr);
         if (!item) {
-            if (i.from == From::kCode && given != nullptr && !options_.zeroIsNeutral && findings != nullptr &&
+            if (i.from == From::kCode && !i.derived && given != nullptr && !options_.zeroIsNeutral && findings != nullptr &&
                 assumptions != nullptr && !findings->Unmoved(table()))
                 findings->NoteSlotZero(SlotZeroFinding(*assumptions, suffix, dimension, given->Name()), row);
             return;
@@ -142,7 +142,7 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
     read.dimension = dimension;
     read.cell = given != nullptr ? given : sources.size() == 1 ? sources.front() : i.cell;
     read.scenario = i.from == From::kScenario || i.from == From::kScenarioSlot;
-    if (i.from == From::kCode && i.cell == nullptr) read.list = dim.list;
+    if (i.from == From::kCode) read.list = dim.list;
     table_read::Fail(options_.wording, table(), suffix, std::move(read));
 }
 
@@ -185,6 +185,18 @@ bool ItemRead::Carries(const LookupList& list, int code, const DataFieldBase& co
                                  " gives: " + std::string(instead_),
                              row);
     return false;
+}
+
+void ItemRead::Missing(const DataFieldBase& column, int row) const {
+    if (miss_ == Miss::kUnsaid) return;
+    if (miss_ == Miss::kRefuse)
+        ThrowNamedReadFailure(list(), row,
+                              ": the loan's " + column.Name() + " leads to no item of " + std::string(list()) +
+                                  std::string(instead_) + ": " + CellNamed(column, row));
+    if (LoanReadFindings* findings = LoanReadFindings::Current())
+        findings->NoteMissed("the loan's " + column.Name() + " leads to no item of " + std::string(list()) + ": " +
+                                 std::string(instead_),
+                             row);
 }
 
 void ItemRead::RefuseItemOfId(const LookupList& list, int id, const DataFieldBase& column, int row,

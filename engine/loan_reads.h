@@ -74,6 +74,11 @@ struct Scope {
     const AssumptionFragment& (*fragment)() = nullptr;
     constexpr Scope(const AssumptionList& (*own)()) : list(own) {}
     constexpr Scope(const AssumptionFragment& (*shared)()) : fragment(shared) {}
+    // What every model's run may read (a filter of the configuration's).
+    static constexpr Scope Everywhere() { return Scope(); }
+
+private:
+    constexpr Scope() = default;
 };
 
 // How one index of a table read is taken.
@@ -108,23 +113,30 @@ constexpr Dim ByCode(std::string_view column, std::string_view list = {}) { retu
 struct Index {
     int value = 0;
     From from = From::kFixed;
+    // The code was derived through a table read that said its own slot 0
+    // (a rating read by a servicer's code): this read does not say it again.
+    bool derived = false;
     const DataFieldBase* cell = nullptr;
 };
-inline Index Scenario(int value) { return {value, From::kScenario, nullptr}; }
-inline Index Fixed(int value) { return {value, From::kFixed, nullptr}; }
+inline Index Scenario(int value) { return {value, From::kScenario, false, nullptr}; }
+inline Index Fixed(int value) { return {value, From::kFixed, false, nullptr}; }
 // A band: the stored band value, truncated toward zero (TruncatedIndex);
 // `figure`, the loan's column whose band it is, where the step has one.
 inline Index Band(double band, const DataFieldBase* figure = nullptr) {
-    return {TruncatedIndex(band), From::kBand, figure};
+    return {TruncatedIndex(band), From::kBand, false, figure};
 }
-inline Index Band(int band, const DataFieldBase* figure = nullptr) { return {band, From::kBand, figure}; }
+inline Index Band(int band, const DataFieldBase* figure = nullptr) { return {band, From::kBand, false, figure}; }
 // The code the loan's cell of `column` gives (its item's ID in a LIST
 // column).
 Index Code(const DataFieldBase& column, int row);
 // A code the step derived from the loan's cell of `column`.
-inline Index Code(int value, const DataFieldBase& column) { return {value, From::kCode, &column}; }
-// A code derived from no single cell (a servicer's rating).
-inline Index Code(int value) { return {value, From::kCode, nullptr}; }
+inline Index Code(int value, const DataFieldBase& column) { return {value, From::kCode, false, &column}; }
+// A code derived from no single cell.
+inline Index Code(int value) { return {value, From::kCode, false, nullptr}; }
+// A code read from another table by the loan's cell of `column` (a rating
+// by the servicer's code), whose read said its own slot 0: failures name
+// the cell, and slot 0 of this table is not said again.
+inline Index Derived(int value, const DataFieldBase& column) { return {value, From::kCode, true, &column}; }
 
 // What a look-up does where the list or map lacks the loan's item or key.
 enum class Miss : std::uint8_t {
@@ -264,6 +276,17 @@ public:
     // Whether an item carries the code the loan's `column` gives (or the
     // step derived from it); a code none carries is missed as declared.
     bool Carries(const LookupList& list, int code, const DataFieldBase& column, int row) const;
+    // The name of the item that carries the code the loan's `column` gives;
+    // a code none carries reads the list's first item's name (as the list
+    // answers), said as declared.
+    const std::string& NameOf(const LookupList& list, int code, const DataFieldBase& column, int row) const {
+        if (!list.CarriesValue(code)) [[unlikely]]
+            Carries(list, code, column, row);
+        return list.GetNameOfValue(code);
+    }
+    // The loan's value in `column` leads to no item at all (a code the step
+    // maps to no name): said or refused as declared.
+    void Missing(const DataFieldBase& column, int row) const;
     // Ends the run where the loan's `column` names an item whose ID the
     // steps have no place for (an item of ID 0 where what is read through
     // the list is numbered from 1): "ASSUMPTION,<list>,Loan: <row>: <list>

@@ -112,7 +112,7 @@ const std::map<std::string, std::string, std::less<>>& DeclaredWords(const Assum
 void NameMissingDeclaredLists(const Assumptions& assumptions) {
     std::set<std::string_view> named;
     for (const Declared* d : DeclaredFor(assumptions.ModelAssumptionList()))
-        if (d->kind() == Kind::kList && named.insert(d->what()).second)
+        if (d->kind() == Kind::kList && d->columns().front().empty() && named.insert(d->what()).second)
             assumptions.FindLookupList(std::string(d->what()));
 }
 
@@ -145,6 +145,8 @@ std::vector<std::string> LeadsTo(const AssumptionList& model) {
         return found != through.end() ? found->second : column;
     };
     for (const Declared* d : declared) {
+        // What every model may read is no column of this model's own.
+        if (d->scope().list == nullptr && d->scope().fragment == nullptr) continue;
         switch (d->kind()) {
             case Kind::kTable: {
                 const auto& read = static_cast<const SlotRead&>(*d);

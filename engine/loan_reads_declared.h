@@ -58,9 +58,10 @@ private:
 // views of them).
 const std::map<std::string, std::string, std::less<>>& DeclaredWords(const AssumptionList& model);
 
-// Names, before the first loan, each list a ItemRead of the model looks a
-// loan's value up in that the configuration does not give
-// (Assumptions::FindLookupList, once the set names missing lists).
+// Names, before the first loan, each list a NeededList of the model
+// declares that the configuration does not give (Assumptions::
+// FindLookupList, once the set names missing lists). A list a step looks a
+// loan's value up in only for some loans is left to the step.
 void NameMissingDeclaredLists(const Assumptions& assumptions);
 
 // One line per column and what it leads to, for the model page's table:

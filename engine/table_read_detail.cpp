@@ -137,13 +137,18 @@ std::string DeclaredIndex(const TableReadFailure::Read& read,
     }
     if (!what.empty()) text += "; the loan's " + idx + " is its " + what;
     const auto* cell = static_cast<const DataFieldBase*>(read.cell);
-    if (cell != nullptr && read.row < cell->RowCount()) {
+    const bool named = cell != nullptr && read.row < cell->RowCount();
+    if (named)
         text += (what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ")) +
                 CellText(*cell, read.row);
-    } else if (!read.list.empty()) {
+    // The item whose ID the index is, where the cell is not of its list.
+    const auto* listColumn = dynamic_cast<const DataFieldList*>(cell);
+    const bool cellOfList = listColumn != nullptr && listColumn->GetLookupList() != nullptr &&
+                            listColumn->GetLookupList()->GetCode() == read.list;
+    if (!read.list.empty() && !cellOfList) {
         const LookupList* list = assumptions.FindFieldList(std::string(read.list));
-        text += (what.empty() ? "; the loan's " + idx + " is " : std::string(": ")) + std::string(read.list) +
-                " ID " + IntToString(read.index);
+        text += (named ? std::string(", ") : what.empty() ? "; the loan's " + idx + " is " : std::string(": ")) +
+                std::string(read.list) + " ID " + IntToString(read.index);
         if (list != nullptr && list->CarriesValue(read.index)) text += " (" + list->GetNameOfValue(read.index) + ")";
     }
     return text;

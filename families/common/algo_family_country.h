@@ -205,8 +205,10 @@ protected:
         };
         a.ExpScalePos_ = position("EXP");
         a.ScenarioValueB_ = scenarios.GetValue("B");
+        // not a loan's value: the scenario's
         a.CurrentScalePos_ = position(scenarios.GetNameOfValue(s));
         const int previous = s - 1 < 1 ? 1 : s - 1;
+        // not a loan's value: the scenario's
         a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_ : position(scenarios.GetNameOfValue(previous));
         return s;
     }

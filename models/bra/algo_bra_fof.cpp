@@ -13,7 +13,8 @@ namespace bra_fof_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsBRA::List;
 const SlotRead kOccupancyFactor{kOwn, "aOccupancyFactor", {ByCode("loanOccupancyType")}};
-const SlotRead kRegionFactor{kOwn, "aRegionFactor", {ByCode("cRegion")}};
+// The region is aState2Region's of the state.
+const SlotRead kRegionFactor{kOwn, "aRegionFactor", {ByCode("PropCountryState")}};
 const SlotRead kMapLoanMIProvider{kOwn, "aMapLoanMIProvider", {ByCode("loanMIProvider")}};
 const SlotRead kLenderFactor{kOwn, "aLenderFactor", {ByCode("loanMIProvider")}};
 const SlotRead kMapPrimaryServicerName{kOwn, "aMapPrimaryServicerName", {ByCode("loanPrimaryServicer")}};
@@ -30,7 +31,8 @@ void AlgoBRA::CalcFactors(int row) {
     const loan_read::Index occupancy = loan_read::Code(LUMO_COLUMN(dc, loanOccupancyType, row), row);
     LUMO_COLUMN(dc, cOccupancyAdj, row)
         .SetNumber(row, bra_fof_reads::kOccupancyFactor(a.aOccupancyFactor, occupancy, row));
-    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegion, row), row);
+    const loan_read::Index region =
+        loan_read::Derived(LUMO_COLUMN(dc, cRegion, row).GetInt(row), LUMO_COLUMN(dc, PropCountryState, row));
     LUMO_COLUMN(dc, cStateAdj, row).SetNumber(row, bra_fof_reads::kRegionFactor(a.aRegionFactor, region, row));
     // The Brazilian seasoning (terms), not the base one (dates).
     const double seasoning = LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row);

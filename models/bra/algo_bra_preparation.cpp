@@ -17,8 +17,6 @@ namespace bra_preparation_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsBRA::List;
 const SlotRead kState2Region{kOwn, "aState2Region", {ByCode("PropCountryState")}};
-// The region the factors read is the state's.
-const Through kRegion{kOwn, "cRegion", "PropCountryState"};
 }  // namespace bra_preparation_reads
 
 int AlgoBRA::YearCode(int year, int row) const {

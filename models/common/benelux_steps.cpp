@@ -124,10 +124,14 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
                       ? a.aSpecServicerRatingIfMissing
                       : benelux_reads::kSpecialServicerRating(a.aSpecialServicerRating, loan_read::Code(special, row),
                                                               row);
+    // A rating the servicer's code led to names the servicer's cell.
+    const auto rating = [row](int value, const DataFieldBase& servicer) {
+        return servicer.IsNull(row) ? loan_read::Code(value) : loan_read::Derived(value, servicer);
+    };
     Guarded("aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit", row, [&] {
-        credit.SetNumber(row, (benelux_reads::kSpecialServicerCredit(a.aSpecialServicerCredit, loan_read::Code(q),
+        credit.SetNumber(row, (benelux_reads::kSpecialServicerCredit(a.aSpecialServicerCredit, rating(q, special),
                                                                      loan_read::Scenario(s), row) +
-                               benelux_reads::kPrimaryServicerCredit(a.aPrimaryServicerCredit, loan_read::Code(p),
+                               benelux_reads::kPrimaryServicerCredit(a.aPrimaryServicerCredit, rating(p, primary),
                                                                      loan_read::Scenario(s), row)) *
                                   0.5);
     });

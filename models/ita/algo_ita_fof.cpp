@@ -183,7 +183,9 @@ void AlgoITA::CalcServicerCredit(int row) {
                 ? a.aServicerRatingIfMissing
                 : ita_fof_reads::kServicerRating(a.aServicerRating, loan_read::Code(servicer, row), row);
         credit.SetNumber(row, ita_fof_reads::kPrimaryServicerCredit(a.aPrimaryServicerCredit,
-                                                                    loan_read::Code(rating, servicer),
+                                                                    servicer.IsNull(row)
+                                                                        ? loan_read::Code(rating)
+                                                                        : loan_read::Derived(rating, servicer),
                                                                     loan_read::Scenario(Scenario()), row));
     });
 }

@@ -30,6 +30,9 @@ using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUK::List;
 const SlotRead kQSALumoHaircut{kOwn, "aQSALumoHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
 const SlotRead kQSABTLHaircut{kOwn, "aQSABTLHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
+// A property type code of no name reads the haircut of entry 0.
+const ItemRead kQSAType{kOwn, "lstPropertyIndexQSA", "propPropertyType", Miss::kFallBack,
+                        "its QSA haircut (cQSAHit) is entry 0 of the table, that of no property type"};
 }  // namespace uk_loss_reads
 
 namespace {
@@ -99,6 +102,7 @@ void AlgoUK::CalcMVDHits(int row) {
     const DataFieldBase& propertyType = UK_COLUMN(propPropertyType);
     const char* name = PropertyTypeName(propertyType.GetInt(row), a.aBOEFlag);
     int q = 0;
+    if (*name == '\0' && !propertyType.IsNull(row)) uk_loss_reads::kQSAType.Missing(propertyType, row);
     if (*name != '\0') {
         // A name missing from the list takes its first item's code.
         const LookupList& list = qsaList_ ? *qsaList_ : a.GetLookupList("lstPropertyIndexQSA");

@@ -60,6 +60,14 @@ const LookupList& Required(const LookupList* list) {
     return *list;
 }
 
+// Whether the loan checks exclude the loan of `row` by its state.
+bool ExcludedStateOf(const DataContainerUS& t, int row) {
+    thread_local std::string state;
+    state.clear();
+    t.propRegion1->AppendText(row, state);
+    return us::StateTheChecksExclude(t.propRegion1->IsNull(row), state);
+}
+
 }  // namespace
 
 double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
@@ -262,7 +270,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
             const std::atomic_ref<bool> sensitivity(a.aRptMVDSensitivity);
             if (!sensitivity.load(std::memory_order_relaxed)) sensitivity.store(true, std::memory_order_relaxed);
         } else {
-            if (a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0)
+            if (a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row))
                 us_derived_reads::kRttRegion.IndexOf(*a.aRttIndex.columns, region, *t.propRegion1, row, -1);
             adjustment = LookupIndexTable(key, region, a.aRttIndex, 1.0);
         }
@@ -278,13 +286,14 @@ void AlgoUS::set_rtt_adjustment(int row) {
         } else {
             scratch.clear();
             t.propRegion1->AppendText(row, scratch);
-            if (!a.aMapStateToStateSF.empty()) {
+            if (!a.aMapStateToStateSF.empty() && !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch)) {
                 if (const std::string* byState =
                         us_derived_reads::kStateToStateSF.Find(a.aMapStateToStateSF, scratch, *t.propRegion1, row))
                     region = *byState;
             }
         }
-        if (a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 && !region.empty())
+        if (a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 && !region.empty() &&
+            !ExcludedStateOf(t, row))
             us_derived_reads::kCswRegion.IndexOf(*a.aCswRawIndex.columns, region, *t.propRegion1, row, -1);
         t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), region, a.aCswRawIndex, 0.0));
         t.cCswRawIndexO->SetNumber(row, LookupIndexTable(FormatYearMonth(valued), region, a.aCswRawIndex, 0.0));

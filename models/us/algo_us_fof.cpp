@@ -142,8 +142,8 @@ void AlgoUS::CalcDocScore(int row, double& x) {
     double score = 0;
     for (int k = 1; k <= 4; ++k) {
         const loan_read::Index scored = sources[k] != nullptr
-                                            ? loan_read::Code(TruncatedIndex(codes[k]), *sources[k])
-                                            : loan_read::Code(TruncatedIndex(codes[k]));
+                                            ? loan_read::Derived(TruncatedIndex(codes[k]), *sources[k])
+                                            : loan_read::Fixed(TruncatedIndex(codes[k]));
         score += us_fof_reads::kDocMatrixFwkScore(a.aDocMatrixFwkScore, scored, loan_read::Fixed(k), row) *
                  us_fof_reads::kDocMatrixFwkWeight(a.aDocMatrixFwkWeight, loan_read::Fixed(k), row);
     }
@@ -189,7 +189,7 @@ void AlgoUS::CalcBaseFoF(int row) {
                               const std::vector<double>& codes, const DataFieldBase* tape) {
         const double quarn = std::trunc(
             codeRead(codes, loan_read::Code(*tape, row), row, Stem(codeRead.table()).suffix));
-        column->SetNumber(row, coefficientRead(coefficients, loan_read::Code(TruncatedIndex(quarn), *tape), row,
+        column->SetNumber(row, coefficientRead(coefficients, loan_read::Derived(TruncatedIndex(quarn), *tape), row,
                                                Stem(coefficientRead.table()).suffix));
         x += column->GetNumber(row);
     };
@@ -399,7 +399,8 @@ void AlgoUS::CalcBaseFoF(int row) {
         scratch.clear();
         t.propRegion1->AppendText(row, scratch);
         // A state the index lacks has the factor 1, said.
-        if (a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0)
+        if (a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0 &&
+            !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch))
             us_fof_reads::kUfaState.IndexOf(*a.aUfa_state.rows, scratch, *t.propRegion1, row, -1);
         Guarded("aUfa_state", row, [&] { factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0); });
     }
