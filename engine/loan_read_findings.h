@@ -51,6 +51,9 @@ public:
 
     // Writes, once, what was noted; nothing when nothing was.
     void Tell();
+    // What was noted (LoanFindings::Noted): of slot 0, of what lists lack.
+    std::vector<std::pair<std::string, long long>> SlotZeroNoted() const { return slotZero_.Noted(); }
+    std::vector<std::pair<std::string, long long>> MissedNoted() const { return missed_.Noted(); }
 
     // The findings of the pool being run; null outside a run.
     static LoanReadFindings* Current();
