@@ -8,8 +8,8 @@ ItemRead, KeyRead, WordRead), never by hand: the reader says what the
 configuration lacks and names the loan's cells, and its declaration tells
 the pages and the checks before the first loan what the step reads. This
 test finds what reads by hand in the source of models/, families/ and the
-base steps of engine/ (the steps' own files, not their tests or testing/
-support), line by line:
+base steps of engine/ (the steps' own files, not their tests, testing/
+support or the assumption sets, which see no loan), line by line:
 
 - the table readers the loan readers replace: TableEntry, SubscriptEntry,
   table_read::Entry, and the US helpers over them (us::Entry, StemEntry,
@@ -84,7 +84,9 @@ def scanned_files(source):
                 path = os.path.relpath(os.path.join(folder, name), source).replace(os.sep, "/")
                 if top == "engine" and not ENGINE_STEPS.match(path):
                     continue
-                if path in READER_FILES:
+                # An assumption set sees no loan: its derivations read its
+                # tables by its own indexes.
+                if path in READER_FILES or name.startswith("assumptions_"):
                     continue
                 yield path
 
