@@ -29,14 +29,20 @@ bool MatchesWordOnlyLoosely(std::string_view text, std::string_view words) {
     constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
     std::string_view trimmed = text;
     for (;;) {
-        if (!trimmed.empty() && IsCSpace(trimmed.front())) trimmed.remove_prefix(1);
-        else if (trimmed.starts_with(kNoBreakSpace)) trimmed.remove_prefix(kNoBreakSpace.size());
-        else break;
+        if (!trimmed.empty() && IsCSpace(trimmed.front()))
+            trimmed.remove_prefix(1);
+        else if (trimmed.starts_with(kNoBreakSpace))
+            trimmed.remove_prefix(kNoBreakSpace.size());
+        else
+            break;
     }
     for (;;) {
-        if (!trimmed.empty() && IsCSpace(trimmed.back())) trimmed.remove_suffix(1);
-        else if (trimmed.ends_with(kNoBreakSpace)) trimmed.remove_suffix(kNoBreakSpace.size());
-        else break;
+        if (!trimmed.empty() && IsCSpace(trimmed.back()))
+            trimmed.remove_suffix(1);
+        else if (trimmed.ends_with(kNoBreakSpace))
+            trimmed.remove_suffix(kNoBreakSpace.size());
+        else
+            break;
     }
     bool loose = false;
     for (std::size_t from = 0; from < words.size();) {

@@ -25,13 +25,12 @@ const SlotRead kDefaultScen{r::BaseFoF, "aDefaultScen", {ByScenario()}};
 const SlotRead kDefaultTableArrears{r::BaseFoF, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}};
 const SlotRead kUnderwriterHit{r::UnderwriterHit, "aUnderwriterHit", {ByCode("loanOriginator"), ByScenario()}};
 const SlotRead kCertificationTypeHit{
-    r::EmploymentHit, "aCertificationTypeHit",
-    {ByCode("borrCertificationType"), ByCode("borrEmplType"), ByScenario()}};
+    r::EmploymentHit, "aCertificationTypeHit", {ByCode("borrCertificationType"), ByCode("borrEmplType"), ByScenario()}};
 const SlotRead kEmploymentTypeHit{r::EmploymentHit, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
 const SlotRead kFXHit{r::FXHit, "aFXHit", {ByCode("loanDenominationCurrency"), ByScenario()}};
 // A hit of 0 or less counts as 1.
-const SlotRead kLoanPurposeHit{r::LoanPurposeHit, "aLoanPurposeHit", {ByCode("loanPurposeType"), ByScenario()},
-                                {.zeroIsNeutral = true}};
+const SlotRead kLoanPurposeHit{
+    r::LoanPurposeHit, "aLoanPurposeHit", {ByCode("loanPurposeType"), ByScenario()}, {.zeroIsNeutral = true}};
 const SlotRead kMortgageRepaymentType{
     r::MortgageTypeHit, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
 const SlotRead kPayFreqHit{r::PayFreqHit, "aPayFreqHit", {ByCode("loanPayFreq"), ByScenario()}};
@@ -42,8 +41,7 @@ const SlotRead kPropertyPurposeHit{
 const SlotRead kPriorMtgArrs1to6Hit{
     r::PriorMortgArrHitOfArrearsBands, "aPriorMtgArrs1to6Hit", {ByBand("borrPriorMortgageArr_upto6M"), ByScenario()}};
 const SlotRead kPriorMtgArrs7to12Hit{
-    r::PriorMortgArrHitOfArrearsBands, "aPriorMtgArrs7to12Hit",
-    {ByBand("borrPriorMortgageArr_above6M"), ByScenario()}};
+    r::PriorMortgArrHitOfArrearsBands, "aPriorMtgArrs7to12Hit", {ByBand("borrPriorMortgageArr_above6M"), ByScenario()}};
 const SlotRead kOtherHits[] = {
     {r::FlaggedOtherHits, "aOther1Hit", {ByScenario()}}, {r::FlaggedOtherHits, "aOther2Hit", {ByScenario()}},
     {r::FlaggedOtherHits, "aOther3Hit", {ByScenario()}}, {r::FlaggedOtherHits, "aOther4Hit", {ByScenario()}},
@@ -56,7 +54,6 @@ const SlotRead kPropValuerHit{r::PaymethodHit, "aPropValuerHit", {ByScenario()}}
 const SlotRead kSeasoningHit{r::SeasoningHit, "aSeasoningHit", {ByBand("loanTermOrig"), ByScenario()}};
 const SlotRead kAggressiveLendingHit{r::AggressiveLendingHit, "aAggressiveLendingHit", {ByScenario()}};
 }  // namespace fof_reads
-
 
 namespace {
 
@@ -127,15 +124,18 @@ void AlgoCountryBase::CalcBaseFoF(int row) {
     DataFieldDecimal& withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row);
 
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        priorSS.SetNumber(row, fof_reads::kDefaultTable(a.aDefaultTable, loan_read::Band(RoundToInt(oltvBand), dc.cOLTVBand),
-                                             loan_read::Band(RoundToInt(dtiClass), dc.cDTIClass), row));
-        baseFoF.SetNumber(row, priorSS.GetValue(row) * fof_reads::kDefaultScen(a.aDefaultScen, loan_read::Scenario(s), row));
+        priorSS.SetNumber(row,
+                          fof_reads::kDefaultTable(a.aDefaultTable, loan_read::Band(RoundToInt(oltvBand), dc.cOLTVBand),
+                                                   loan_read::Band(RoundToInt(dtiClass), dc.cDTIClass), row));
+        baseFoF.SetNumber(row,
+                          priorSS.GetValue(row) * fof_reads::kDefaultScen(a.aDefaultScen, loan_read::Scenario(s), row));
     });
     // The arrears table is a table of its own: a read outside it names it.
     if (arrearsClasses != nullptr)
-        withArrears.SetNumber(row, fof_reads::kDefaultTableArrears(a.aDefaultTableArrears,
-                                                        loan_read::Band(arrearsClasses->GetBandIDInt(arrears), dc.loanArrsMonths),
-                                                        loan_read::Scenario(s), row));
+        withArrears.SetNumber(
+            row, fof_reads::kDefaultTableArrears(
+                     a.aDefaultTableArrears, loan_read::Band(arrearsClasses->GetBandIDInt(arrears), dc.loanArrsMonths),
+                     loan_read::Scenario(s), row));
 }
 
 void AlgoCountryBase::CalcUnderwriterHit(int row) {
@@ -143,7 +143,8 @@ void AlgoCountryBase::CalcUnderwriterHit(int row) {
     const loan_read::Index originator = loan_read::Code(LUMO_COLUMN(dc, loanOriginator, row), row);
     DataFieldDecimal& hit = LUMO_COLUMN(dc, cUnderwriterHit, row);
     Guarded("aUnderwriterHit", row, [&] {
-        hit.SetNumber(row, fof_reads::kUnderwriterHit(assumptions_->aUnderwriterHit, originator, loan_read::Scenario(Scenario()), row));
+        hit.SetNumber(row, fof_reads::kUnderwriterHit(assumptions_->aUnderwriterHit, originator,
+                                                      loan_read::Scenario(Scenario()), row));
     });
 }
 
@@ -153,7 +154,8 @@ void AlgoCountryBase::CalcEmploymentHit(int row) {
     const loan_read::Index certification = loan_read::Code(LUMO_COLUMN(dc, borrCertificationType, row), row);
     const loan_read::Index s = loan_read::Scenario(Scenario());
     LUMO_COLUMN(dc, cCertificationHit, row)
-        .SetNumber(row, fof_reads::kCertificationTypeHit(assumptions_->aCertificationTypeHit, certification, employment, s, row));
+        .SetNumber(row, fof_reads::kCertificationTypeHit(assumptions_->aCertificationTypeHit, certification, employment,
+                                                         s, row));
     LUMO_COLUMN(dc, cEmploymentHit, row)
         .SetNumber(row, fof_reads::kEmploymentTypeHit(assumptions_->aEmploymentTypeHit, employment, s, row));
 }
@@ -168,7 +170,8 @@ void AlgoCountryBase::CalcFXHit(int row) {
 void AlgoCountryBase::CalcLoanPurposeHit(int row) {
     DataContainer& dc = Table();
     const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, loanPurposeType, row), row);
-    const double hit = fof_reads::kLoanPurposeHit(assumptions_->aLoanPurposeHit, purpose, loan_read::Scenario(Scenario()), row);
+    const double hit =
+        fof_reads::kLoanPurposeHit(assumptions_->aLoanPurposeHit, purpose, loan_read::Scenario(Scenario()), row);
     LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, hit > 0 ? hit : 1.0);
 }
 
@@ -177,14 +180,15 @@ void AlgoCountryBase::CalcMortgageTypeHit(int row) {
     const loan_read::Index type = loan_read::Code(LUMO_COLUMN(dc, loanMortgageType, row), row);
     LUMO_COLUMN(dc, cMortgageTypeHit, row)
         .SetNumber(row, fof_reads::kMortgageRepaymentType(assumptions_->aMortgageRepaymentType, type,
-                                               loan_read::Scenario(Scenario()), row));
+                                                          loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPayFreqHit(int row) {
     DataContainer& dc = Table();
     const loan_read::Index frequency = loan_read::Code(LUMO_COLUMN(dc, loanPayFreq, row), row);
     LUMO_COLUMN(dc, cPayFreqHit, row)
-        .SetNumber(row, fof_reads::kPayFreqHit(assumptions_->aPayFreqHit, frequency, loan_read::Scenario(Scenario()), row));
+        .SetNumber(row,
+                   fof_reads::kPayFreqHit(assumptions_->aPayFreqHit, frequency, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcArrearHit(int row) {
@@ -194,21 +198,23 @@ void AlgoCountryBase::CalcArrearHit(int row) {
     const DataFieldBase& months = LUMO_COLUMN(dc, loanArrsMonths, row);
     const loan_read::Index arrearsClass = loan_read::Band(classes.GetBandIDInt(months.GetNumber(row)), &months);
     LUMO_COLUMN(dc, cArrearHit, row)
-        .SetNumber(row, fof_reads::kArrearHit(assumptions_->aArrearHit, arrearsClass, loan_read::Scenario(Scenario()), row));
+        .SetNumber(row,
+                   fof_reads::kArrearHit(assumptions_->aArrearHit, arrearsClass, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcIRHit(int row) {
     DataContainer& dc = Table();
     const loan_read::Index type = loan_read::Code(LUMO_COLUMN(dc, loanIRType, row), row);
-    LUMO_COLUMN(dc, cIRHit, row).SetNumber(row, fof_reads::kIRHit(assumptions_->aIRHit, type, loan_read::Scenario(Scenario()), row));
+    LUMO_COLUMN(dc, cIRHit, row)
+        .SetNumber(row, fof_reads::kIRHit(assumptions_->aIRHit, type, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPropPurposeTypeHit(int row) {
     DataContainer& dc = Table();
     const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, propPurposeType, row), row);
     LUMO_COLUMN(dc, cPropPurposeTypeHit, row)
-        .SetNumber(row, fof_reads::kPropertyPurposeHit(assumptions_->aPropertyPurposeHit, purpose, loan_read::Scenario(Scenario()),
-                                            row));
+        .SetNumber(row, fof_reads::kPropertyPurposeHit(assumptions_->aPropertyPurposeHit, purpose,
+                                                       loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPriorMortgArrHitOfArrearsBands(int row) {
@@ -275,14 +281,16 @@ void AlgoCountryBase::CalcFTBHit(int row) {
             .SetNumber(row, fof_reads::kFTBHit(assumptions_->aFTBHit, loan_read::Scenario(Scenario()), row));
     if (LUMO_COLUMN(dc, loanPayHoliday, row).GetNumber(row) != 0)
         LUMO_COLUMN(dc, cPayHolidayHit, row)
-            .SetNumber(row, fof_reads::kPayHolidayHit(assumptions_->aPayHolidayHit, loan_read::Scenario(Scenario()), row));
+            .SetNumber(row,
+                       fof_reads::kPayHolidayHit(assumptions_->aPayHolidayHit, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPaymethodHit(int row) {
     DataContainer& dc = Table();
     const loan_read::Index s = loan_read::Scenario(Scenario());
     LUMO_COLUMN(dc, cPaymethodHit, row).SetNumber(row, fof_reads::kPaymethodHit(assumptions_->aPaymethodHit, s, row));
-    LUMO_COLUMN(dc, cPropValuerHit, row).SetNumber(row, fof_reads::kPropValuerHit(assumptions_->aPropValuerHit, s, row));
+    LUMO_COLUMN(dc, cPropValuerHit, row)
+        .SetNumber(row, fof_reads::kPropValuerHit(assumptions_->aPropValuerHit, s, row));
 }
 
 void AlgoCountryBase::CalcSeasoningHit(int row) {
@@ -291,13 +299,15 @@ void AlgoCountryBase::CalcSeasoningHit(int row) {
     const DataFieldBase& term = LUMO_COLUMN(dc, loanTermOrig, row);
     const int elapsed = term.GetInt(row) - LUMO_COLUMN(dc, loanTermMaturity, row).GetInt(row);
     LUMO_COLUMN(dc, cSeasoningHit, row)
-        .SetNumber(row, fof_reads::kSeasoningHit(assumptions_->aSeasoningHit, loan_read::Band(bands.GetBandIDInt(elapsed), &term),
-                                      loan_read::Scenario(Scenario()), row));
+        .SetNumber(row, fof_reads::kSeasoningHit(assumptions_->aSeasoningHit,
+                                                 loan_read::Band(bands.GetBandIDInt(elapsed), &term),
+                                                 loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcAggressiveLendingHit(int row) {
     LUMO_COLUMN(Table(), cAggressiveLendingHit, row)
-        .SetNumber(row, fof_reads::kAggressiveLendingHit(assumptions_->aAggressiveLendingHit, loan_read::Scenario(Scenario()), row));
+        .SetNumber(row, fof_reads::kAggressiveLendingHit(assumptions_->aAggressiveLendingHit,
+                                                         loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcDiffVintageHit(int row) { LUMO_COLUMN(Table(), cDiffVintageHit, row).SetNumber(row, 1.0); }

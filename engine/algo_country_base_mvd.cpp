@@ -40,9 +40,9 @@ void AlgoCountryBase::CalcJumboAdj(const LoanGroup& group) {
     for (int row : group) {
         const SpectrumClass& bands = mvd_reads::kJRegions(assumptions_->aJRegions, loan_read::Code(region, row), row);
         jumboClass.SetNumber(row, bands.GetBandID(valueForJH.GetValue(row)));
-        jumboAdj.SetNumber(row, mvd_reads::kJumboAdj(assumptions_->aJumboAdj,
-                                                     loan_read::Band(jumboClass.GetValue(row), &valueForJH),
-                                                     loan_read::Scenario(Scenario()), row));
+        jumboAdj.SetNumber(
+            row, mvd_reads::kJumboAdj(assumptions_->aJumboAdj, loan_read::Band(jumboClass.GetValue(row), &valueForJH),
+                                      loan_read::Scenario(Scenario()), row));
         maxBaseMvd = std::max(maxBaseMvd, baseMvd.GetValue(row));
         weightedAdj += propWeight.GetValue(row) * jumboAdj.GetValue(row);
         weight += propWeight.GetValue(row);

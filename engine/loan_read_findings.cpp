@@ -44,14 +44,15 @@ void LoanReadFindings::Tell() {
                        const std::string which = tables == 1 ? "a table" : std::to_string(tables) + " tables";
                        return "slot 0 of " + which +
                               ", which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to "
-                              "list " + (tables == 1 ? "it" : "them");
+                              "list " +
+                              (tables == 1 ? "it" : "them");
                    });
-    missed_.Tell("loan_read::Missed", "", "items lists lack",
-                 [](std::size_t /*findings*/, long long loans) {
-                     return std::to_string(loans) + (loans == 1 ? " loan leads" : " loans lead") +
-                            " to an item or key a list or map of the configuration lacks, read as the model reads "
-                            "it then: run with -dlog true to list " + (loans == 1 ? "it" : "them");
-                 });
+    missed_.Tell("loan_read::Missed", "", "items lists lack", [](std::size_t /*findings*/, long long loans) {
+        return std::to_string(loans) + (loans == 1 ? " loan leads" : " loans lead") +
+               " to an item or key a list or map of the configuration lacks, read as the model reads "
+               "it then: run with -dlog true to list " +
+               (loans == 1 ? "it" : "them");
+    });
 }
 
 bool LoanReadFindings::Unmoved(std::string_view table) const {
@@ -72,8 +73,6 @@ std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase&
 
 LoanReadFindings* LoanReadFindings::Current() { return current.load(std::memory_order_acquire); }
 
-LoanReadFindings::Publish::Publish(LoanReadFindings& findings) {
-    current.store(&findings, std::memory_order_release);
-}
+LoanReadFindings::Publish::Publish(LoanReadFindings& findings) { current.store(&findings, std::memory_order_release); }
 
 LoanReadFindings::Publish::~Publish() { current.store(nullptr, std::memory_order_release); }

@@ -39,8 +39,7 @@ public:
     // model names for a calculated one; else, for a model whose steps do
     // not declare it, the columns its list of assumptions names for the
     // dimension of `table`; none where nothing names one.
-    std::vector<const DataFieldBase*> Sources(const DataFieldBase& cell, std::string_view table,
-                                              int dimension) const;
+    std::vector<const DataFieldBase*> Sources(const DataFieldBase& cell, std::string_view table, int dimension) const;
     const DataContainer* loans() const { return loans_; }
 
     // Slot 0 of a table read by a code of the loan at `row`: "IDX1 0 of ...

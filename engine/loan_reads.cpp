@@ -30,7 +30,8 @@ const LookupList* ListOf(const Index& i, const std::vector<const DataFieldBase*>
     if (const auto* column = dynamic_cast<const DataFieldList*>(i.cell); column != nullptr && column->list_ != nullptr)
         return column->list_;
     for (const DataFieldBase* source : sources)
-        if (const auto* column = dynamic_cast<const DataFieldList*>(source); column != nullptr && column->list_ != nullptr)
+        if (const auto* column = dynamic_cast<const DataFieldList*>(source);
+            column != nullptr && column->list_ != nullptr)
             return column->list_;
     if (!dim.list.empty() && assumptions != nullptr) return assumptions->FindFieldList(std::string(dim.list));
     return nullptr;
@@ -48,14 +49,20 @@ bool HasBlanksAround(std::string_view text) {
 // The text without the blanks around it, no-break spaces among them.
 std::string_view Trimmed(std::string_view text) {
     for (;;) {
-        if (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
-        else if (text.starts_with("\xC2\xA0")) text.remove_prefix(2);
-        else break;
+        if (!text.empty() && IsCSpace(text.front()))
+            text.remove_prefix(1);
+        else if (text.starts_with("\xC2\xA0"))
+            text.remove_prefix(2);
+        else
+            break;
     }
     for (;;) {
-        if (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
-        else if (text.ends_with("\xC2\xA0")) text.remove_suffix(2);
-        else break;
+        if (!text.empty() && IsCSpace(text.back()))
+            text.remove_suffix(1);
+        else if (text.ends_with("\xC2\xA0"))
+            text.remove_suffix(2);
+        else
+            break;
     }
     return text;
 }
@@ -76,8 +83,6 @@ std::string CellNamed(const DataFieldBase& column, int row) {
 }
 
 }  // namespace
-
-Index Code(const DataFieldBase& column, int row) { return {column.GetInt(row), From::kCode, false, &column}; }
 
 Declared::Declared(Kind kind, Scope scope, std::string_view what) : kind_(kind), scope_(scope), what_(what) {
     next_ = first;
@@ -108,7 +113,7 @@ SlotRead::SlotRead(Scope scope, std::string_view table, std::initializer_list<Di
 }
 
 void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimension, int row,
-                       std::string_view suffix) const {
+                      std::string_view suffix) const {
     const Dim& dim = dims_[static_cast<std::size_t>(std::min<int>(dimension, static_cast<int>(dimensionCount_) - 1))];
     LoanReadFindings* findings = LoanReadFindings::Current();
     const Assumptions* assumptions = findings != nullptr ? findings->assumptions() : nullptr;
@@ -128,8 +133,8 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
         // for it.
         const bool item = list != nullptr && list->CarriesValue(0) && (i.cell == nullptr || given != nullptr);
         if (!item) {
-            if (i.from == From::kCode && !i.derived && given != nullptr && !options_.zeroIsNeutral && findings != nullptr &&
-                assumptions != nullptr && !findings->Unmoved(table()))
+            if (i.from == From::kCode && !i.derived && given != nullptr && !options_.zeroIsNeutral &&
+                findings != nullptr && assumptions != nullptr && !findings->Unmoved(table()))
                 findings->NoteSlotZero(SlotZeroFinding(*assumptions, suffix, dimension, given->Name()), row);
             return;
         }
@@ -147,7 +152,7 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
 }
 
 std::string SlotRead::SlotZeroFinding(const Assumptions& assumptions, std::string_view suffix, int dimension,
-                                       const std::string& column) const {
+                                      const std::string& column) const {
     const std::string idx = "IDX" + std::to_string(dimension + 1);
     std::string name(table());
     name.append(suffix);
@@ -165,8 +170,8 @@ ItemRead::ItemRead(Scope scope, std::string_view list, std::string_view column, 
     columns_.push_back(column);
 }
 
-int ItemRead::ValueOf(const LookupList& list, std::string_view key, const DataFieldBase& column, int row,
-                      int fallBack, std::string_view written) const {
+int ItemRead::ValueOf(const LookupList& list, std::string_view key, const DataFieldBase& column, int row, int fallBack,
+                      std::string_view written) const {
     const int index = IndexOf(list, key, column, row, -1, written);
     if (index < 0 || index >= static_cast<int>(list.ValueCodes().size())) return fallBack;
     return list.ValueCodes()[static_cast<std::size_t>(index)];
@@ -178,8 +183,7 @@ bool ItemRead::Carries(const LookupList& list, int code, const DataFieldBase& co
     if (miss_ == Miss::kUnsaid) return false;
     const std::string cell = CellNamed(column, row);
     if (miss_ == Miss::kRefuse)
-        ThrowNoListItem(list.GetCode(), row, "of ID " + std::to_string(code),
-                        std::string(instead_) + ": " + cell);
+        ThrowNoListItem(list.GetCode(), row, "of ID " + std::to_string(code), std::string(instead_) + ": " + cell);
     if (LoanReadFindings* findings = LoanReadFindings::Current())
         findings->NoteMissed(std::string(list.GetCode()) + " has no item of the ID the loan's " + column.Name() +
                                  " gives: " + std::string(instead_),
@@ -229,7 +233,8 @@ int ItemRead::Missed(const LookupList& list, std::string_view key, const DataFie
     if (miss_ == Miss::kUnsaid) return fallBack;
     const std::string loose = LooseItem(list, key);
     const std::string hint =
-        loose.empty() ? std::string() : " (the item " + value_reading::Shown(loose) + " differs only in letter case or blanks)";
+        loose.empty() ? std::string()
+                      : " (the item " + value_reading::Shown(loose) + " differs only in letter case or blanks)";
     if (miss_ == Miss::kRefuse)
         ThrowNoListItem(list.GetCode(), row, value_reading::Shown(key),
                         std::string(instead_) + hint + ": " + CellNamed(column, row));
@@ -241,8 +246,7 @@ int ItemRead::Missed(const LookupList& list, std::string_view key, const DataFie
     return fallBack;
 }
 
-WordRead::WordRead(Scope scope, std::string_view column, std::string_view words)
-    : Declared(Kind::kWord, scope, words) {
+WordRead::WordRead(Scope scope, std::string_view column, std::string_view words) : Declared(Kind::kWord, scope, words) {
     columns_.push_back(column);
 }
 
@@ -258,9 +262,8 @@ void KeyRead::Missed(const std::string& key, const DataFieldBase& column, int ro
                               ": " + std::string(map()) + " has no key " + value_reading::Shown(key) +
                                   std::string(instead_) + ": " + CellNamed(column, row));
     if (LoanReadFindings* findings = LoanReadFindings::Current())
-        findings->NoteMissed(std::string(map()) + " has no key the loan's " + column.Name() + " gives: " +
-                                 std::string(instead_),
-                             row);
+        findings->NoteMissed(
+            std::string(map()) + " has no key the loan's " + column.Name() + " gives: " + std::string(instead_), row);
 }
 
 }  // namespace loan_read

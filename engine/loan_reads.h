@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "core/c_space.h"
+#include "core/data_field.h"
 #include "core/lookup_list.h"
 #include "core/table_slots.h"
 #include "engine/algo_step_checks.h"
@@ -59,7 +60,6 @@
 class AssumptionFragment;
 class AssumptionList;
 class Assumptions;
-class DataFieldBase;
 
 namespace loan_read {
 
@@ -85,10 +85,10 @@ private:
 enum class From : std::uint8_t {
     kScenario,      // the scenario being run, by its value: the run's, never the loan's
     kScenarioSlot,  // the scenario being run, by its slot (1 AAA to 6 B)
-    kFixed,     // a number of the step's own (the first entry, 1 or 2 by a flag)
-    kBand,      // the band of a loan's figure: slot 0 is below the first band
-    kPlace,     // the place of the loan's item in a list: slot 0 is the first item's
-    kCode,      // a code the loan's cells give (a written code, a list item's ID)
+    kFixed,         // a number of the step's own (the first entry, 1 or 2 by a flag)
+    kBand,          // the band of a loan's figure: slot 0 is below the first band
+    kPlace,         // the place of the loan's item in a list: slot 0 is the first item's
+    kCode,          // a code the loan's cells give (a written code, a list item's ID)
 };
 
 // The declaration of one dimension of a table read: how its index is taken,
@@ -128,7 +128,7 @@ inline Index Band(double band, const DataFieldBase* figure = nullptr) {
 inline Index Band(int band, const DataFieldBase* figure = nullptr) { return {band, From::kBand, false, figure}; }
 // The code the loan's cell of `column` gives (its item's ID in a LIST
 // column).
-Index Code(const DataFieldBase& column, int row);
+inline Index Code(const DataFieldBase& column, int row) { return {column.GetInt(row), From::kCode, false, &column}; }
 // A code the step derived from the loan's cell of `column`.
 inline Index Code(int value, const DataFieldBase& column) { return {value, From::kCode, false, &column}; }
 // A code derived from no single cell.
@@ -217,8 +217,8 @@ public:
         return At(At(table, i, 0, row, suffix), j, 1, row, suffix);
     }
     template <class T>
-    [[gnu::always_inline]] const T& operator()(const std::vector<std::vector<std::vector<T>>>& table, Index i,
-                                               Index j, Index k, int row, std::string_view suffix = {}) const {
+    [[gnu::always_inline]] const T& operator()(const std::vector<std::vector<std::vector<T>>>& table, Index i, Index j,
+                                               Index k, int row, std::string_view suffix = {}) const {
         return At(At(At(table, i, 0, row, suffix), j, 1, row, suffix), k, 2, row, suffix);
     }
 
@@ -351,8 +351,7 @@ public:
     // as declared (kUnsaid and kFallBack return null, the step reading what
     // it defines then).
     template <class Map, class Key>
-    const typename Map::mapped_type* Find(const Map& map, const Key& key, const DataFieldBase& column,
-                                          int row) const {
+    const typename Map::mapped_type* Find(const Map& map, const Key& key, const DataFieldBase& column, int row) const {
         const auto it = map.find(key);
         if (it == map.end()) [[unlikely]] {
             Missed(KeyText(key), column, row);

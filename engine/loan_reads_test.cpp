@@ -65,8 +65,8 @@ public:
 class LoanReadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        occupancies_ = assumptions_.AddList(loantabletest::MakeList(
-            "lstOccupancy", {{"Owner", 1, ""}, {"Holiday", 2, ""}, {"Rented", 0, ""}}));
+        occupancies_ = assumptions_.AddList(
+            loantabletest::MakeList("lstOccupancy", {{"Owner", 1, ""}, {"Holiday", 2, ""}, {"Rented", 0, ""}}));
         postcodes_ = assumptions_.AddList(loantabletest::MakeList("lstPostcode", {{"75", 3, ""}, {"69", 4, ""}}));
         loantabletest::Define(loans_, kIntegerColumn, "rowNumber");
         loantabletest::Define(loans_, kListColumn, "iOccupancy", "", "lstOccupancy");
@@ -132,8 +132,9 @@ TEST_F(LoanReadsTest, ATableReadOutsideItsTableFailsNamingTheDimensionAndTheLoan
         ADD_FAILURE();
     } catch (const TableReadFailure& failure) {
         EXPECT_EQ(failure.Which().dimension, 0);
-        EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
-                  ": IDX1 7 of aRegionHit is past its last slot, 2; the loan's IDX1 is its region (iRegion): iRegion 2");
+        EXPECT_EQ(
+            table_read_detail::Text(failure, loans_, assumptions_),
+            ": IDX1 7 of aRegionHit is past its last slot, 2; the loan's IDX1 is its region (iRegion): iRegion 2");
     }
     // A variant's table names itself with the suffix; the model's runtime
     // wording where declared.
@@ -193,8 +194,7 @@ TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
     const LoanReadFindings::Publish published(findings_);
     findings_.Start(assumptions_, true);
     findings_.SetLoans(loans_);
-    EXPECT_EQ(findings_.Sources(province, "aProvince", 0),
-              (std::vector<const DataFieldBase*>{&Column("iProvince")}));
+    EXPECT_EQ(findings_.Sources(province, "aProvince", 0), (std::vector<const DataFieldBase*>{&Column("iProvince")}));
     // Rows 0 and 1: provinces 0 and 5 of the tape, both read as province 0.
     for (int row : {0, 1}) EXPECT_EQ(reads::kProvince(provinces, loan_read::Code(province, row), row), 0.0);
     EXPECT_EQ(findings_.SlotZeroNoted(),
@@ -256,12 +256,12 @@ TEST(LoanReadsDeclared, AModelsDeclarationsGiveItsSlotsWordsAndPageLines) {
     EXPECT_EQ(declared.ScenarioDimensions("aHit"), std::vector<int>{1});
     EXPECT_EQ(loan_read::DeclaredWords(TestList()).at("iGuarantor"), "*Credit Logement|CL|");
     const std::vector<std::string> leads = loan_read::LeadsTo(TestList());
-    EXPECT_EQ(leads, (std::vector<std::string>{
-                         "iGuarantor\tword\t*CL|Credit Logement|\t", "iGuarantor\tword\tCredit Logement|\t",
-                         "iOccupancy\ttable\taHit IDX1\tcode", "iPostcode\tlist\tlstPostcode\t",
-                         "iProvince\ttable\taProvince IDX1\tcode", "iPurpose\ttable\taFloored IDX1\tcode",
-                         "iRegion\ttable\taRegionHit IDX1\tcode", "iState\tmap\taMapStates\t",
-                         "value\ttable\taBandHit IDX1\tband"}));
+    EXPECT_EQ(leads,
+              (std::vector<std::string>{"iGuarantor\tword\t*CL|Credit Logement|\t",
+                                        "iGuarantor\tword\tCredit Logement|\t", "iOccupancy\ttable\taHit IDX1\tcode",
+                                        "iPostcode\tlist\tlstPostcode\t", "iProvince\ttable\taProvince IDX1\tcode",
+                                        "iPurpose\ttable\taFloored IDX1\tcode", "iRegion\ttable\taRegionHit IDX1\tcode",
+                                        "iState\tmap\taMapStates\t", "value\ttable\taBandHit IDX1\tband"}));
     EXPECT_FALSE(loan_read::DeclaredTables(OtherList()).ReadOf("aHit", 0).has_value());
     EXPECT_TRUE(loan_read::LeadsTo(OtherList()).empty());
 }

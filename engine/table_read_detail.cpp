@@ -116,8 +116,7 @@ namespace {
 // What a loan reader's failed read says of its index: what the model's
 // list calls it, and the loan's cell it was read from (or the list item
 // whose ID it is), or the scenario being run.
-std::string DeclaredIndex(const TableReadFailure::Read& read,
-                          const Assumptions& assumptions, const std::string& name) {
+std::string DeclaredIndex(const TableReadFailure::Read& read, const Assumptions& assumptions, const std::string& name) {
     const std::string idx = "IDX" + std::to_string(read.dimension + 1);
     std::string what = IndexMeaning(assumptions, name, read.dimension);
     if (what.empty()) {
@@ -139,15 +138,17 @@ std::string DeclaredIndex(const TableReadFailure::Read& read,
     const auto* cell = static_cast<const DataFieldBase*>(read.cell);
     const bool named = cell != nullptr && read.row < cell->RowCount();
     if (named)
-        text += (what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ")) +
-                CellText(*cell, read.row);
+        text +=
+            (what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ")) + CellText(*cell, read.row);
     // The item whose ID the index is, where the cell is not of its list.
     const auto* listColumn = dynamic_cast<const DataFieldList*>(cell);
     const bool cellOfList = listColumn != nullptr && listColumn->GetLookupList() != nullptr &&
                             listColumn->GetLookupList()->GetCode() == read.list;
     if (!read.list.empty() && !cellOfList) {
         const LookupList* list = assumptions.FindFieldList(std::string(read.list));
-        text += (named ? std::string(", ") : what.empty() ? "; the loan's " + idx + " is " : std::string(": ")) +
+        text += (named          ? std::string(", ")
+                 : what.empty() ? "; the loan's " + idx + " is "
+                                : std::string(": ")) +
                 std::string(read.list) + " ID " + IntToString(read.index);
         if (list != nullptr && list->CarriesValue(read.index)) text += " (" + list->GetNameOfValue(read.index) + ")";
     }

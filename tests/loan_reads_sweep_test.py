@@ -3,7 +3,8 @@
 compared word by, one loan's cell at a time, and holds what every run says
 to what moves: a figure that moves is said (a new line of standard error)
 or refused (an Error record naming the cell's column), each loan counted
-once; nothing the loan readers say (slot 0, an item a list lacks) where no
+once (a line that counted other loans before counts one more at most);
+nothing the loan readers say (slot 0, an item a list lacks) where no
 figure moves.
 
 The columns of a model are those its loan readers declare
@@ -135,6 +136,31 @@ def new_lines(streams, base_streams):
     return [line for line in streams.splitlines() if line not in base and not re.match(r"^\d[\d.]*$", line)]
 
 
+COUNT = re.compile(r"^(\d+)( loans? )|( in )(\d+)( loans?: )")
+
+
+def count_of(line):
+    """The number of loans a line of standard error counts; 0 for none."""
+    if line is None:
+        return 0
+    match = COUNT.search(line)
+    return int(match.group(1) or match.group(4)) if match else 0
+
+
+def shape_of(line):
+    """A line without its numbers, its words in the singular."""
+    singular = {"loans": "loan", "lead": "leads", "have": "has", "are": "is", "them": "it", "tables": "table"}
+    words = re.sub(r"\d+", "#", line).split(" ")
+    return " ".join(singular.get(word, word) for word in words)
+
+
+def same_line(line, streams):
+    """The line of `streams` that says what `line` says of another number of
+    loans; None when there is none."""
+    shape = shape_of(line)
+    return next((other for other in streams.splitlines() if shape_of(other) == shape), None)
+
+
 def check(lumorun):
     def run_case(case):
         base_code, base_streams, base_log, base_written, fields, tape = case.base
@@ -156,8 +182,7 @@ def check(lumorun):
         if not moved and reader:
             problems.append(f"no figure moves, and the run says: {reader}")
         for line in said:
-            counted = re.match(r"^(\d+) loans? ", line) or re.search(r" in (\d+) loans?: ", line)
-            if counted and int(counted.group(1)) > 1:
+            if count_of(line) - count_of(same_line(line, base_streams)) > 1:
                 problems.append(f"the loan is counted more than once: {line}")
         return problems
     return run_case
@@ -169,7 +194,8 @@ def main():
     lumorun, dump = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     whole = os.environ.get("LUMO_SWEEP_ALL") == "1"
     cases = []
-    scratch = tempfile.mkdtemp(prefix="lumo_sweep_")
+    kept = tempfile.TemporaryDirectory(prefix="lumo_sweep_")
+    scratch = kept.name
     examples = sorted(d for d in os.listdir(os.path.join(SOURCE, "examples"))
                       if os.path.isfile(os.path.join(SOURCE, "examples", d, "generate_tape.py"))
                       and os.path.isfile(os.path.join(SOURCE, "examples", d, "config.xml")))
@@ -194,6 +220,7 @@ def main():
             for what, value in values_for(cells[fields.index(column)]):
                 cases.append(Case(example, f"{column} {what}", column, value, base))
     code = lumo_runs.check_cases(cases, check(lumorun))
+    kept.cleanup()
     sys.exit(code)
 
 

@@ -132,11 +132,13 @@ TEST(LumorunLoanReads, AnItemOfIdZeroWhereTheTableIsNumberedFromOneEndsTheRunNam
         Case c;
         std::string error;
     } cases[] = {
-        {{"zaf", {{"<Item><Name>WC</Name><ID>2</ID></Item>", "<Item><Name>WC</Name><ID>0</ID></Item>"}},
+        {{"zaf",
+          {{"<Item><Name>WC</Name><ID>2</ID></Item>", "<Item><Name>WC</Name><ID>0</ID></Item>"}},
           {{2, "province", "WC"}}},
          "Error,ASSUMPTION,aBorrowerConcMax,Loan: 0,tape row 1: IDX1 0 of aBorrowerConcMax is a slot no Cell gives; "
          "the loan's IDX1 is its value code of province: province ID 0 (WC)"},
-        {{"bra", {{"<Item><Name>SP</Name><ID>3</ID></Item>", "<Item><Name>SP</Name><ID>0</ID></Item>"}},
+        {{"bra",
+          {{"<Item><Name>SP</Name><ID>3</ID></Item>", "<Item><Name>SP</Name><ID>0</ID></Item>"}},
           {{2, "PropCountryState", "SP"}}},
          "Error,ASSUMPTION,aState2Region,Loan: 0,tape row 1: IDX1 0 of aState2Region is a slot no Cell gives; the "
          "loan's IDX1 is its value code of PropCountryState: PropCountryState ID 0 (SP)"},
@@ -151,13 +153,15 @@ TEST(LumorunLoanReads, AnItemOfIdZeroWhereTheTableIsNumberedFromOneEndsTheRunNam
          "Error,ASSUMPTION,aMortgageRepaymentType,Loan: 0,tape row 1: IDX1 0 of aMortgageRepaymentType is a slot no "
          "Cell gives; the loan's IDX1 is its mortgage type code (loanMortgageType): loanMortgageType ID 0 "
          "(REPAYMENT)"},
-        {{"ukp", {{"<Item><Name>Flat</Name><ID>2</ID></Item>", "<Item><Name>Flat</Name><ID>0</ID></Item>"}},
+        {{"ukp",
+          {{"<Item><Name>Flat</Name><ID>2</ID></Item>", "<Item><Name>Flat</Name><ID>0</ID></Item>"}},
           {{2, "iProp_type", "Flat"}}},
          "Error,ASSUMPTION,aFSAAdj,Loan: 1,tape row 2: IDX1 0 of aFSAAdj is a slot no Cell gives; the loan's IDX1 is "
          "its property type (iProp_type): iProp_type ID 0 (Flat)"},
         // The concentration reads the regions 1 to 4: a loan of region 0
         // would count in none.
-        {{"ltm", {{"<Item><Name>Centro</Name><ID>2</ID></Item>", "<Item><Name>Centro</Name><ID>0</ID></Item>"}},
+        {{"ltm",
+          {{"<Item><Name>Centro</Name><ID>2</ID></Item>", "<Item><Name>Centro</Name><ID>0</ID></Item>"}},
           {{2, "iRegion", "Centro"}}},
          "Error,ASSUMPTION,lstPropRegion,Loan: 0,tape row 1: lstPropRegion item Centro has ID 0, outside the regions "
          "1 to 4 of the concentration (aPopulationDistrib): iRegion ID 0 (Centro)"},
@@ -322,18 +326,20 @@ TEST(LumorunLoanReads, AUsDateOfAnotherFormIsCountedOrNamedAndARunDateOfNoDateEn
         deal.Run(true);
         bool found = false;
         for (const std::string& line : deal.LogLines())
-            found = found || line.find("the model reads its text as a date of eight digits, year, month and day "
-                                       "(20180315), and any other text as no date (day number 0): line 2 "
-                                       "(\"2018-03-15\" read as no date)") != std::string::npos;
+            found = found || line.find(
+                                 "the model reads its text as a date of eight digits, year, month and day "
+                                 "(20180315), and any other text as no date (day number 0): line 2 "
+                                 "(\"2018-03-15\" read as no date)") != std::string::npos;
         EXPECT_TRUE(found);
     }
     {
         e2e::ExampleDeal deal("us", 6);
-        Prepare(deal, {"us",
-                       {kUsAnyPool,
-                        {"<Field><Code>loanDateOrigT</Code><Datatype>TEXT",
-                         "<Field><Code>loanDateOrigT</Code><Datatype>DATE"}},
-                       {}});
+        Prepare(
+            deal,
+            {"us",
+             {kUsAnyPool,
+              {"<Field><Code>loanDateOrigT</Code><Datatype>TEXT", "<Field><Code>loanDateOrigT</Code><Datatype>DATE"}},
+             {}});
         deal.Run(true);
         EXPECT_TRUE(Holds(e2e::WarningTexts(ReadFile(deal.Folder() / "log.csv")),
                           "Country US, RezaDedi/FieldsAndBaseValidation: loanDateOrigT is not defined TEXT, and the "

@@ -25,11 +25,12 @@
 
 // What these steps read by a loan's value (engine/loan_reads.h).
 namespace family_loan_reads {
-inline const loan_read::SlotRead kRestructuringArrangmentHit{
-    family_step_reads::RestructuringArrangmentHit, "aRestructuringArrangmentHit",
-    {loan_read::ByBand("rMonthsSinceLastArrears")}};
+inline const loan_read::SlotRead kRestructuringArrangmentHit{family_step_reads::RestructuringArrangmentHit,
+                                                             "aRestructuringArrangmentHit",
+                                                             {loan_read::ByBand("rMonthsSinceLastArrears")}};
 inline const loan_read::SlotRead kDefaultTableArrears{
-    family_step_reads::LoanFF, "aDefaultTableArrears",
+    family_step_reads::LoanFF,
+    "aDefaultTableArrears",
     {loan_read::ByBand("pPaymentsInArrears_B"), loan_read::ByScenario()},
     {.wording = loan_read::Wording::kSubscript}};
 }  // namespace family_loan_reads
@@ -231,12 +232,10 @@ void CalcLoanFF_B(Table& t, const Set& a, int row) {
     const double arrears = t.pPaymentsInArrears_B->GetValue(row);
     double frequency = t.cFoFAdjperLoan_B->GetValue(row);
     if (arrears > kPerformingArrears) {
-        const double band =
-            BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears);
-        t.cArrearsFF_B->SetNumber(
-            row, family_loan_reads::kDefaultTableArrears(a.aDefaultTableArrears,
-                                                         loan_read::Band(band, t.pPaymentsInArrears_B),
-                                                         loan_read::Scenario(a.aScenario), row));
+        const double band = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears);
+        t.cArrearsFF_B->SetNumber(row, family_loan_reads::kDefaultTableArrears(
+                                           a.aDefaultTableArrears, loan_read::Band(band, t.pPaymentsInArrears_B),
+                                           loan_read::Scenario(a.aScenario), row));
         frequency = std::max(frequency, t.cArrearsFF_B->GetValue(row));
     }
     t.cLoanFF_B->SetNumber(row, std::min(frequency, 1.0));

@@ -60,8 +60,8 @@ void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
     }
     if (!byPostcode) {
         const int area = TruncatedIndex(t.pGeoRegion->GetValue(row));
-        t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kGeoRegionToGeoArea(
-                                            edwAssumptions_->aGeoRegionToGeoArea, loan_read::Code(area, region), row));
+        t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kGeoRegionToGeoArea(edwAssumptions_->aGeoRegionToGeoArea,
+                                                                                  loan_read::Code(area, region), row));
         return;
     }
     if (postcodeList_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
@@ -81,8 +81,8 @@ void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
             index = edw_first_pass_reads::kPostcode.IndexOf(*postcodeList_, number, postcode, row, unknown, written);
         }
     }
-    t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kPostcodeToGeoRegion(
-                                        edwAssumptions_->aPostcodeToGeoRegion, loan_read::Band(index, &postcode), row));
+    t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kPostcodeToGeoRegion(edwAssumptions_->aPostcodeToGeoRegion,
+                                                                               loan_read::Band(index, &postcode), row));
 }
 
 void AlgoCountryBaseEDW::PreparePropertyGroup(const LoanGroup& group) {

@@ -22,8 +22,7 @@ const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTVClass_B"), ByB
 const SlotRead kCertificationTypeHit{
     kOwn, "aCertificationTypeHit", {ByCode("iBorr_empl_status"), ByCode("iPrimary_Inc_Verif")}};
 const SlotRead kForeignBorrowerHit{kOwn, "aForeignBorrowerHit", {ByCode("iForeign_national")}};
-const SlotRead kBankruptcyHit{
-    kOwn, "aBankruptcyVoluntaryArrangementHit", {ByCode("iBankruptcy_arrangment_flag")}};
+const SlotRead kBankruptcyHit{kOwn, "aBankruptcyVoluntaryArrangementHit", {ByCode("iBankruptcy_arrangment_flag")}};
 const SlotRead kCCJHit{kOwn, "aCCJHit", {ByFixed()}};
 const SlotRead kBKRHit{kOwn, "aBKRHit", {ByFixed()}};
 const SlotRead kOccupancyTypeHit{kOwn, "aOccupancyTypeHit", {ByCode("iOccupancy_type")}};
@@ -115,9 +114,9 @@ void AlgoCountryBaseEDW::CalcBorrowerHits(int row) {
     const loan_read::Index status =
         TakesInterestCover(row) ? loan_read::Fixed(1) : loan_read::Code(IN(iBorr_empl_status), row);
     t.cBorrEmplStatus->SetInt(row, status.value);
-    t.cCertificationHit->SetNumber(row, edw_fof_reads::kCertificationTypeHit(
-                                            a.aCertificationTypeHit, status,
-                                            loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
+    t.cCertificationHit->SetNumber(
+        row, edw_fof_reads::kCertificationTypeHit(a.aCertificationTypeHit, status,
+                                                  loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
     t.cForeignBorrowerHit->SetNumber(row, edw_fof_reads::kForeignBorrowerHit(
                                               a.aForeignBorrowerHit, loan_read::Code(IN(iForeign_national), row), row));
     const loan_read::Index bankruptcy = loan_read::Code(IN(iBankruptcy_arrangment_flag), row);
@@ -125,9 +124,9 @@ void AlgoCountryBaseEDW::CalcBorrowerHits(int row) {
         row, bankruptcy.value == 3 || bankruptcy.value == 1
                  ? edw_fof_reads::kBankruptcyHit(a.aBankruptcyVoluntaryArrangementHit, bankruptcy, row)
                  : 1.0);
-    t.cCCJHit->SetNumber(row, edw_fof_reads::kCCJHit(
-                                  a.aCCJHit, loan_read::Fixed(IN(iLast_county_court_judgements_year).IsNull(row) ? 2 : 1),
-                                  row));
+    t.cCCJHit->SetNumber(
+        row, edw_fof_reads::kCCJHit(a.aCCJHit,
+                                    loan_read::Fixed(IN(iLast_county_court_judgements_year).IsNull(row) ? 2 : 1), row));
     t.cBKRHit->SetNumber(
         row, edw_fof_reads::kBKRHit(a.aBKRHit, loan_read::Fixed(IN(iBKR1To10_reg_date).IsNull(row) ? 2 : 1), row));
     const double ccj = t.cCCJHit->GetValue(row);

@@ -64,12 +64,14 @@ private:
 namespace edw_recovery_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsEDW::List;
-const SlotRead kGeoAreaToJumboGroup{kOwn, "aGeoAreaToJumboGroup", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea")}};
+const SlotRead kGeoAreaToJumboGroup{
+    kOwn, "aGeoAreaToJumboGroup", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea")}};
 const SlotRead kLargeJumboValues{kOwn, "aLargeJumboValues", {ByCode("iGeo_region|iProp_postcode")}};
 const SlotRead kCommercialMVDAdjustment{kOwn, "aCommercialMVDAdjustment", {ByScenario()}};
 const SlotRead kHPDTable{kOwn, "aHPDTable", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea"), ByScenario()}};
 const SlotRead kMandateCredit{kOwn, "aMandateCredit", {ByScenario()}};
-const SlotRead kForeclosureTiming{kOwn, "aForeclosureTiming", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea"), ByScenario()}};
+const SlotRead kForeclosureTiming{
+    kOwn, "aForeclosureTiming", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea"), ByScenario()}};
 const SlotRead kRRCap{kOwn, "aRRCap", {ByScenario()}};
 }  // namespace edw_recovery_reads
 
@@ -91,8 +93,8 @@ void AlgoCountryBaseEDW::CalcMVD_BP(int row) {
     const AssumptionsEDW& a = *edwAssumptions_;
     const int s = a.aScenario;
     if (IsCommercial(t.pPropertyType_BP->GetInt(row))) {
-        t.cMVD_BP->SetNumber(row, edw_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment,
-                                                                             loan_read::Scenario(s), row));
+        t.cMVD_BP->SetNumber(
+            row, edw_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment, loan_read::Scenario(s), row));
     } else {
         const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
         const double decline = edw_recovery_reads::kHPDTable(a.aHPDTable, area, loan_read::Scenario(s), row);
@@ -111,10 +113,9 @@ void AlgoCountryBaseEDW::CalcNetProceeds_BP(int row) {
                                                                             : t.pMortgageInscription_BP->GetValue(row);
     const double distressed = t.cDistressedPropValue_BP->GetValue(row);
     const double sale = distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable;
-    const double claims =
-        t.pMortgageMandate_BP->GetValue(row) *
-            edw_recovery_reads::kMandateCredit(a.aMandateCredit, loan_read::Scenario(s), row) +
-        registered + t.pPriorBalances_BP->GetValue(row) + t.pPariPassuClaims_BP->GetValue(row);
+    const double claims = t.pMortgageMandate_BP->GetValue(row) *
+                              edw_recovery_reads::kMandateCredit(a.aMandateCredit, loan_read::Scenario(s), row) +
+                          registered + t.pPriorBalances_BP->GetValue(row) + t.pPariPassuClaims_BP->GetValue(row);
     t.cNetProceeds_BP->SetNumber(row, std::min(sale, claims));
     t.cForeclosureTime_BP->SetNumber(
         row, edw_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, area, loan_read::Scenario(s), row) / 12.0);

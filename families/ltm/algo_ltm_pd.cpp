@@ -23,8 +23,7 @@ const SlotRead kOriginatorAdj{kOwn, "aOriginatorAdj", {ByCode("iOriginator")}};
 const SlotRead kOriginalTermAdj{kOwn, "aOriginalTermAdj", {ByBand("iOrigTerm"), ByCode("iAssetType")}};
 const SlotRead kOriginationYearAdj{kOwn, "aOriginationYearAdj", {ByBand("iOrigDate")}};
 const SlotRead kMinimumWageTable{kOwn, "aMinimumWageTable", {ByBand("iOrigDate")}};
-const SlotRead kPropertySegmentAdj{
-    kOwn, "aPropertySegmentAdj", {ByBand("iPropAppraisalVal"), ByCode("iAssetType")}};
+const SlotRead kPropertySegmentAdj{kOwn, "aPropertySegmentAdj", {ByBand("iPropAppraisalVal"), ByCode("iAssetType")}};
 const SlotRead kSubsidyAdj{kOwn, "aSubsidyAdj", {ByCode("iSubsidy"), ByCode("iAssetType")}};
 const SlotRead kPaymentFormAdj{kOwn, "aPaymentFormAdj", {ByCode("iCollectionForm")}};
 const SlotRead kDefaultTableArrears{kOwn, "aDefaultTableArrears", {ByCode("iDaysInArrears"), ByScenario()}};
@@ -74,9 +73,8 @@ void AlgoCountryBaseLTM::CalcSegmentHits(int row) {
     const SpectrumClass& terms = BoundSpectrum(a.lstOriginalTermBuckets, "lstOriginalTermBuckets", row);
     t.cOriginalTermBucket->SetInt(row, TruncatedIndex(terms.GetBandID(IN(iOrigTerm).GetInt(row))));
     t.cOriginalTermHit->SetNumber(
-        row, ltm_pd_reads::kOriginalTermAdj(a.aOriginalTermAdj,
-                                            loan_read::Band(t.cOriginalTermBucket->GetInt(row), &IN(iOrigTerm)), asset,
-                                            row));
+        row, ltm_pd_reads::kOriginalTermAdj(
+                 a.aOriginalTermAdj, loan_read::Band(t.cOriginalTermBucket->GetInt(row), &IN(iOrigTerm)), asset, row));
 
     const SpectrumClass& years = BoundSpectrum(a.lstOriginationYearBuckets, "lstOriginationYearBuckets", row);
     t.cOriginationYearBucket->SetInt(row, TruncatedIndex(years.GetBandID(originationYear)));
@@ -100,8 +98,8 @@ void AlgoCountryBaseLTM::CalcSegmentHits(int row) {
 
     // Code 0 means no subsidy and no collection form: no table is read.
     const loan_read::Index subsidy = loan_read::Code(IN(iSubsidy), row);
-    t.cSubsidyHit->SetNumber(
-        row, subsidy.value == 0 ? 1.0 : ltm_pd_reads::kSubsidyAdj(a.aSubsidyAdj, subsidy, asset, row));
+    t.cSubsidyHit->SetNumber(row,
+                             subsidy.value == 0 ? 1.0 : ltm_pd_reads::kSubsidyAdj(a.aSubsidyAdj, subsidy, asset, row));
     const loan_read::Index form = loan_read::Code(IN(iCollectionForm), row);
     t.cPmtFormHit->SetNumber(row, form.value == 0 ? 1.0 : ltm_pd_reads::kPaymentFormAdj(a.aPaymentFormAdj, form, row));
 }

@@ -65,7 +65,7 @@ int AlgoCountryBaseUKP::PostcodeValue(int row) {
         // A failure of the look-up itself counts as a postcode the list lacks.
         try {
             value = ukp_first_pass_reads::kPostcode.ValueOf(*postcodeList_, OutwardCode(InputText(postcode, row)),
-                                                           postcode, row, kUnknownPostcode);
+                                                            postcode, row, kUnknownPostcode);
         } catch (const std::exception&) {
             value = kUnknownPostcode;
         }
@@ -94,14 +94,13 @@ void AlgoCountryBaseUKP::SetRegionNumber(int row) {
     }
     if (byRegion) {
         const int index = TruncatedIndex(t.pGeoRegion->GetValue(row));
-        t.pRegionNumber->SetNumber(row, ukp_first_pass_reads::kGeoRegionToGeoArea(
-                                            a.aGeoRegionToGeoArea, loan_read::Code(index, region), row));
+        t.pRegionNumber->SetNumber(
+            row, ukp_first_pass_reads::kGeoRegionToGeoArea(a.aGeoRegionToGeoArea, loan_read::Code(index, region), row));
         return;
     }
     const int value = PostcodeValue(row);
-    t.pRegionNumber->SetNumber(
-        row, TruncatedIndex(ukp_first_pass_reads::kPostcodeToGeoRegion(
-                 a.aPostcodeToGeoRegion, loan_read::Code(value, IN(iProp_postcode)), row)));
+    t.pRegionNumber->SetNumber(row, TruncatedIndex(ukp_first_pass_reads::kPostcodeToGeoRegion(
+                                        a.aPostcodeToGeoRegion, loan_read::Code(value, IN(iProp_postcode)), row)));
 }
 
 void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {

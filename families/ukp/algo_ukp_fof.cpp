@@ -85,9 +85,9 @@ void AlgoCountryBaseUKP::CalcBorrowerHits(int row) {
     const AssumptionsUKP& a = *ukpAssumptions_;
     const loan_read::Index employment = loan_read::Code(IN(iBorr_empl_status), row);
     t.cBorrEmplStatus->SetInt(row, employment.value);
-    t.cCertificationHit->SetNumber(row, ukp_fof_reads::kCertificationTypeHit(
-                                            a.aCertificationTypeHit, employment,
-                                            loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
+    t.cCertificationHit->SetNumber(
+        row, ukp_fof_reads::kCertificationTypeHit(a.aCertificationTypeHit, employment,
+                                                  loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
     t.cFTBHit->SetNumber(row, ukp_fof_reads::kFTBHit(a.aFTBHit, loan_read::Code(IN(iFirst_time_buyer), row), row));
 
     t.cTotalCCJValue->SetNumber(
@@ -150,8 +150,8 @@ void AlgoCountryBaseUKP::CalcLoanHits(int row) {
         t.cPaymentTypeHit->SetNumber(row, t.cIOHitTotal->GetValue(row));
     } else {
         t.cIOHitTotal->SetNumber(row, 1);
-        t.cPaymentTypeHit->SetNumber(row, ukp_fof_reads::kPaymentTypeHit(
-                                              a.aPaymentTypeHit, loan_read::Code(paymentType, IN(iPmt_type)), row));
+        t.cPaymentTypeHit->SetNumber(
+            row, ukp_fof_reads::kPaymentTypeHit(a.aPaymentTypeHit, loan_read::Code(paymentType, IN(iPmt_type)), row));
     }
 }
 

@@ -56,8 +56,8 @@ void AlgoCountryBaseUKP::CalcMVD_BP(int row) {
     const int s = a.aScenario;
     const int propertyType = t.pPropertyType_BP->GetInt(row);
     if (IsCommercial(propertyType)) {
-        t.cMVD_BP->SetNumber(row, ukp_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment,
-                                                                             loan_read::Scenario(s), row));
+        t.cMVD_BP->SetNumber(
+            row, ukp_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment, loan_read::Scenario(s), row));
     } else {
         const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
         t.cMVD_BP->SetNumber(row, ukp_recovery_reads::kHPDTable(a.aHPDTable, area, loan_read::Scenario(s), row));
@@ -74,8 +74,8 @@ void AlgoCountryBaseUKP::CalcNetProceeds_BP(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
     t.cForeclosureTime_BP->SetNumber(
-        row, ukp_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, loan_read::Scenario(a.aScenario), row) /
-                 12.0);
+        row,
+        ukp_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, loan_read::Scenario(a.aScenario), row) / 12.0);
     const double distressed = t.cDistressedPropValue_BP->GetValue(row);
     t.cNetProceeds_BP->SetNumber(row,
                                  distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable);

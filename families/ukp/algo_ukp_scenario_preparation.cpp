@@ -24,8 +24,7 @@ namespace ukp_scenario_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUKP::List;
 // A haircut of 0 is none: slot 0 moves no figure.
-const SlotRead kValuationAdj{kOwn, "aValuationAdj", {ByCode("iCurr_val_type|iOrig_val_type")},
-                             {.zeroIsNeutral = true}};
+const SlotRead kValuationAdj{kOwn, "aValuationAdj", {ByCode("iCurr_val_type|iOrig_val_type")}, {.zeroIsNeutral = true}};
 const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("iGeo_region|iProp_postcode")}};
 const SlotRead kSustainableHPD{kOwn, "aSustainableHPD", {ByCode("iGeo_region|iProp_postcode")}};
 // The group's property type is its latest valued loan's.

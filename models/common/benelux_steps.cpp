@@ -21,10 +21,12 @@ const SlotRead kPrimaryServicerRating{
     r::BeneluxServicerCredit, "aPrimaryServicerRating", {ByCode("loanPrimaryServicer")}};
 const SlotRead kSpecialServicerRating{
     r::BeneluxServicerCredit, "aSpecialServicerRating", {ByCode("loanSpecialServicer")}};
-const SlotRead kPrimaryServicerCredit{r::BeneluxServicerCredit, "aPrimaryServicerCredit",
-                                       {ByCode("loanPrimaryServicer", "lstServicerRatingsList"), ByScenario()}};
-const SlotRead kSpecialServicerCredit{r::BeneluxServicerCredit, "aSpecialServicerCredit",
-                                       {ByCode("loanSpecialServicer", "lstServicerRatingsList"), ByScenario()}};
+const SlotRead kPrimaryServicerCredit{r::BeneluxServicerCredit,
+                                      "aPrimaryServicerCredit",
+                                      {ByCode("loanPrimaryServicer", "lstServicerRatingsList"), ByScenario()}};
+const SlotRead kSpecialServicerCredit{r::BeneluxServicerCredit,
+                                      "aSpecialServicerCredit",
+                                      {ByCode("loanSpecialServicer", "lstServicerRatingsList"), ByScenario()}};
 }  // namespace benelux_reads
 
 namespace benelux_steps {
@@ -116,14 +118,12 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
     const int s = a.aScenario;
     // A servicer code outside its rating table names that table; the two
     // credit tables share one text.
-    const int p = primary.IsNull(row)
-                      ? a.aPrimServicerRatingIfMissing
-                      : benelux_reads::kPrimaryServicerRating(a.aPrimaryServicerRating, loan_read::Code(primary, row),
-                                                              row);
-    const int q = special.IsNull(row)
-                      ? a.aSpecServicerRatingIfMissing
-                      : benelux_reads::kSpecialServicerRating(a.aSpecialServicerRating, loan_read::Code(special, row),
-                                                              row);
+    const int p = primary.IsNull(row) ? a.aPrimServicerRatingIfMissing
+                                      : benelux_reads::kPrimaryServicerRating(a.aPrimaryServicerRating,
+                                                                              loan_read::Code(primary, row), row);
+    const int q = special.IsNull(row) ? a.aSpecServicerRatingIfMissing
+                                      : benelux_reads::kSpecialServicerRating(a.aSpecialServicerRating,
+                                                                              loan_read::Code(special, row), row);
     // A rating the servicer's code led to names the servicer's cell.
     const auto rating = [row](int value, const DataFieldBase& servicer) {
         return servicer.IsNull(row) ? loan_read::Code(value) : loan_read::Derived(value, servicer);

@@ -47,9 +47,8 @@ void AlgoESP::CalcLoanPreCountry(int row) {
         } else {
             // Without the postcode list the province cannot be found.
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
-            province.StoreNumber(row,
-                                 esp_preparation_reads::kPostcode.ValueOf(*postcodes_, PrintedText(postcode, row),
-                                                                          postcode, row, 1));
+            province.StoreNumber(row, esp_preparation_reads::kPostcode.ValueOf(*postcodes_, PrintedText(postcode, row),
+                                                                               postcode, row, 1));
         }
     }
 

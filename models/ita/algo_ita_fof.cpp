@@ -178,14 +178,12 @@ void AlgoITA::CalcServicerCredit(int row) {
     DataFieldDecimal& credit = LUMO_COLUMN(dc, cServicerCredit, row);
     static constexpr std::string_view kFailure = "aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit";
     Guarded(kFailure, row, [&] {
-        const int rating =
-            servicer.IsNull(row)
-                ? a.aServicerRatingIfMissing
-                : ita_fof_reads::kServicerRating(a.aServicerRating, loan_read::Code(servicer, row), row);
-        credit.SetNumber(row, ita_fof_reads::kPrimaryServicerCredit(a.aPrimaryServicerCredit,
-                                                                    servicer.IsNull(row)
-                                                                        ? loan_read::Code(rating)
-                                                                        : loan_read::Derived(rating, servicer),
-                                                                    loan_read::Scenario(Scenario()), row));
+        const int rating = servicer.IsNull(row)
+                               ? a.aServicerRatingIfMissing
+                               : ita_fof_reads::kServicerRating(a.aServicerRating, loan_read::Code(servicer, row), row);
+        credit.SetNumber(row, ita_fof_reads::kPrimaryServicerCredit(
+                                  a.aPrimaryServicerCredit,
+                                  servicer.IsNull(row) ? loan_read::Code(rating) : loan_read::Derived(rating, servicer),
+                                  loan_read::Scenario(Scenario()), row));
     });
 }

@@ -190,10 +190,14 @@ void AlgoNOR::CalcLoanPurposeHit(int row) {
 // What the mortgage type hit reads by a loan's value (engine/loan_reads.h).
 namespace nor_fof_reads {
 const loan_read::SlotRead kMortgageRepaymentType{
-    &AssumptionsNOR::List, "aMortgageRepaymentType",
-    {loan_read::ByCode("loanMortgageType"), loan_read::ByScenario()}};
-// Its hit is no factor of the Norwegian product: no figure moves by it.
-const loan_read::Unmoved kMortgageRepaymentTypeUnmoved{&AssumptionsNOR::List, "aMortgageRepaymentType"};
+    &AssumptionsNOR::List, "aMortgageRepaymentType", {loan_read::ByCode("loanMortgageType"), loan_read::ByScenario()}};
+// The hits that are no factor of the Norwegian product: no figure moves by
+// what they read.
+const loan_read::Unmoved kUnmoved[] = {
+    {&AssumptionsNOR::List, "aMortgageRepaymentType"}, {&AssumptionsNOR::List, "aPayFreqHit"},
+    {&AssumptionsNOR::List, "aPaymethodHit"},          {&AssumptionsNOR::List, "aPropValuerHit"},
+    {&AssumptionsNOR::List, "aSeasoningHit"},
+};
 }  // namespace nor_fof_reads
 
 void AlgoNOR::CalcMortgageTypeHit(int row) {

@@ -112,8 +112,8 @@ void AlgoUK::CalcMVDHits(int row) {
     }
     const bool btl = t.cLoanFlagBTL->GetBool(row);
     const loan_read::SlotRead& haircut = btl ? uk_loss_reads::kQSABTLHaircut : uk_loss_reads::kQSALumoHaircut;
-    t.cQSAHit->SetNumber(
-        row, haircut(btl ? a.aQSABTLHaircut : a.aQSALumoHaircut, loan_read::Code(q, propertyType), row));
+    t.cQSAHit->SetNumber(row,
+                         haircut(btl ? a.aQSABTLHaircut : a.aQSALumoHaircut, loan_read::Code(q, propertyType), row));
 }
 
 void AlgoUK::CalcMVDHitTotal(int row) {

@@ -29,9 +29,10 @@ constexpr Scope kOwn = &AssumptionsUS::List;
 const SlotRead kDocIncomeVerif{kOwn, "aDocIncomeVerif", {ByCode("borrCertificationType")}};
 const SlotRead kDocAssetsVerif{kOwn, "aDocAssetsVerif", {ByCode("borrPrimAssetVerif")}};
 const SlotRead kDocEmployVerif{kOwn, "aDocEmployVerif", {ByCode("borrPrimEmploymentVerif"), ByBand("borrLenEmpl")}};
-const SlotRead kDocMatrixFwkScore{kOwn, "aDocMatrixFwkScore",
-                                  {ByCode("borrCertificationType|borrPrimAssetVerif|borrPrimEmploymentVerif"),
-                                   ByFixed()}};
+const SlotRead kDocMatrixFwkScore{
+    kOwn,
+    "aDocMatrixFwkScore",
+    {ByCode("borrCertificationType|borrPrimAssetVerif|borrPrimEmploymentVerif"), ByFixed()}};
 const SlotRead kDocMatrixFwkWeight{kOwn, "aDocMatrixFwkWeight", {ByFixed()}};
 const SlotRead kPropPropertyTypeToQuarnCode{kOwn, "aPropPropertyTypeToQuarnCode", {ByCode("propPropertyType")}};
 const SlotRead kPropPropertyTypeCoeff{kOwn, "aPropPropertyTypeCoeff", {ByCode("propPropertyType")}};
@@ -173,10 +174,9 @@ void AlgoUS::CalcBaseFoF(int row) {
 
     // 2. Reserves haircut of the originator, keyed by its item index.
     originator = LongToString(t.loanOriginatorID->GetInt(row));
-    const int itemIndex =
-        lists_.mersId != nullptr
-            ? us_fof_reads::kOriginatorHaircut.IndexOf(*lists_.mersId, originator, *t.loanOriginatorID, row, -1)
-            : -1;
+    const int itemIndex = lists_.mersId != nullptr ? us_fof_reads::kOriginatorHaircut.IndexOf(
+                                                         *lists_.mersId, originator, *t.loanOriginatorID, row, -1)
+                                                   : -1;
     t.cReservesHaircut->SetNumber(row, ValueAt(a.aMapOrigIssuerReservesHaircut, itemIndex < 0 ? 1 : itemIndex));
 
     // 3. Score and intercept.
@@ -187,8 +187,8 @@ void AlgoUS::CalcBaseFoF(int row) {
     const auto category = [&](DataFieldDecimal* column, const loan_read::SlotRead& coefficientRead,
                               const std::vector<double>& coefficients, const loan_read::SlotRead& codeRead,
                               const std::vector<double>& codes, const DataFieldBase* tape) {
-        const double quarn = std::trunc(
-            codeRead(codes, loan_read::Code(*tape, row), row, Stem(codeRead.table()).suffix));
+        const double quarn =
+            std::trunc(codeRead(codes, loan_read::Code(*tape, row), row, Stem(codeRead.table()).suffix));
         column->SetNumber(row, coefficientRead(coefficients, loan_read::Derived(TruncatedIndex(quarn), *tape), row,
                                                Stem(coefficientRead.table()).suffix));
         x += column->GetNumber(row);
@@ -198,7 +198,8 @@ void AlgoUS::CalcBaseFoF(int row) {
     category(t.cLoanPurposeTypeCoeff, us_fof_reads::kLoanPurposeTypeCoeff, a.aLoanPurposeTypeCoeff,
              us_fof_reads::kLoanPurposeTypeToQuarnCode, a.aLoanPurposeTypeToQuarnCode, t.loanPurposeType);
     category(t.cPropPurposeTypeCoeff, us_fof_reads::kPropPurposeTypeCoeff, a.aPropPurposeTypeCoeff,
-             us_fof_reads::kPropPurposeTypeToQuarnCode, a.aPropPurposeTypeToQuarnCode, t.DataContainer::propPurposeType);
+             us_fof_reads::kPropPurposeTypeToQuarnCode, a.aPropPurposeTypeToQuarnCode,
+             t.DataContainer::propPurposeType);
     // 6. Original term (AltA only).
     if (altA && !a.aLegacyLoan && t.loanNumberModif->GetInt(row) > 0) {
         const double term = number(t.loanTermOrig);

@@ -52,11 +52,12 @@ void AlgoZAF::CalcLoanPurposeHit(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
     const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, loanPurposeType, row), row);
-    LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, purpose, row));
+    LUMO_COLUMN(dc, cLoanPurposeHit, row)
+        .SetNumber(row, zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, purpose, row));
     LUMO_COLUMN(dc, cRemortgageFollowingRevolving, row)
-        .SetNumber(row, CompositionHit(zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Fixed(kRemortgage),
-                                                                      row),
-                                       a.aRemortgageLoans, remortgageShare_));
+        .SetNumber(row,
+                   CompositionHit(zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Fixed(kRemortgage), row),
+                                  a.aRemortgageLoans, remortgageShare_));
 }
 
 void AlgoZAF::CalcArrearHit(int row) {
