@@ -107,10 +107,16 @@ LookupList* Assumptions::FindLookupList(const std::string& code) const {
     if (!namesMissingLists_) return nullptr;
     // A list misspelt in Lists leaves the steps that read it without it.
     std::lock_guard guard(missingListsLock_);
-    if (missingLists_.insert(code).second)
+    if (missingLists_.insert(code).second) {
+        // A Code written in other letter case is the likely slip.
+        std::string hint;
+        for (const auto& list : lookupLists_)
+            if (value_reading::SameIgnoringCase(list->GetCode(), code))
+                hint = " (" + list->GetCode() + " differs only in letter case)";
         name_findings::Add("Assumptions::FindLookupList", __LINE__,
                            name_findings::CountryPlace(countryCode_) + ", Lists: no List has the Code " + code +
-                               ", which a step of the model reads: the step goes on without the list");
+                               ", which a step of the model reads: the step goes on without the list" + hint);
+    }
     return nullptr;
 }
 

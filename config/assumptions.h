@@ -225,8 +225,13 @@ public:
     using ListOfColumn = std::function<const LookupList*(std::string_view column)>;
     // `cellCodes` takes the vectors whose slot 0 a loan's cell code reads
     // (GivenTableSlots::kByCellCode), with their table and dimension.
+    // `declared`, where it answers, says how a dimension of a table is read
+    // as the steps' loan readers declare it (engine/loan_reads.h); the
+    // model's list is read only for the tables no reader declares.
+    using DeclaredRead = std::function<std::optional<GivenTableSlots::Read>(const std::string& table, int dimension)>;
     std::unordered_map<const void*, std::vector<int>> UngivenTableSlots(
-        const ListOfColumn& listOfColumn = {}, GivenTableSlots::CellCodeSlotsZero* cellCodes = nullptr) const;
+        const ListOfColumn& listOfColumn = {}, GivenTableSlots::CellCodeSlotsZero* cellCodes = nullptr,
+        const DeclaredRead& declared = {}) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

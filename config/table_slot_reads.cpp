@@ -1,5 +1,8 @@
 // The slots no Cell gives that the steps refuse: those of the dimensions a
-// loan's code indexes. A dimension the model's own list describes as a
+// loan's code indexes. A table the steps read through the loan readers is
+// read as they declare it (engine/loan_reads.h); the rest of this file
+// reads the model's list for the tables read otherwise, until no step of a
+// model does. A dimension the model's own list describes as a
 // scenario's value (or slot) is read by the run alone, whatever a loan
 // holds: a table by scenario numbered from 0 is named when it is loaded
 // (Assumptions::ReportScenarioNumbering) and read as it always was.
@@ -29,7 +32,8 @@ bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 }  // namespace
 
 std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots(
-    const ListOfColumn& listOfColumn, GivenTableSlots::CellCodeSlotsZero* cellCodes) const {
+    const ListOfColumn& listOfColumn, GivenTableSlots::CellCodeSlotsZero* cellCodes,
+    const DeclaredRead& declared) const {
     const AssumptionList& list = ModelAssumptionList();
     // The list whose items' IDs a word of a description names: a list of
     // Lists by its code, or a loan's column that takes one's items.
@@ -39,6 +43,8 @@ std::unordered_map<const void*, std::vector<int>> Assumptions::UngivenTableSlots
     };
     return tableSlotsGiven_.UngivenSlots([&](const std::string& name, int dimension) {
         using Read = GivenTableSlots::Read;
+        if (declared)
+            if (const std::optional<Read> read = declared(name, dimension)) return *read;
         const AssumptionListEntry* entry = list.Find(name);
         if (entry == nullptr) return Read::kByCode;
         const std::string_view text = AssumptionList::DimensionText(entry->indexes, dimension);

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/data_field.h"
-#include "core/tape_columns_read.h"
 #include "core/dates.h"
 #include "core/lookup_list.h"
+#include "core/tape_columns_read.h"
 
 // What every column type shares: the parsed default and the cells, one
 // contiguous typed array once a row holds a value of its own (ColumnCells).
@@ -267,17 +267,22 @@ public:
     // (TapeColumnRead::words; empty: none): SetText then says whether the
     // text is not one of them only in other letter case or with blanks.
     void ComparesWords(std::string_view words) { words_ = words; }
+    // For a column whose text the steps read as a date of eight digits
+    // (TapeColumnRead::dateText): SetText then says whether the text is one.
+    void ReadsDates(bool dates) { dates_ = dates; }
 
 protected:
     bool StoreParsedText(std::string_view text, int row) override {
         AssignText(row, text);
         if (!words_.empty() && MatchesWordOnlyLoosely(text, words_)) return false;
+        if (dates_ && ParseDateYYYYMMDD(text) == 0) return false;
         return itemsOf_ == nullptr || itemsOf_->Names(text);
     }
 
 private:
     const LookupList* itemsOf_ = nullptr;
     std::string_view words_;
+    bool dates_ = false;
 
     // Assigns in place, so that a cell keeps its text's storage.
     void AssignText(int row, std::string_view text) {

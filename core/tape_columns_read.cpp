@@ -15,13 +15,35 @@ void CompareWords(TapeColumnsRead& columns, std::string_view name, std::string_v
         if (column.name == name) column.words = words;
 }
 
+void ReadDatesAsText(TapeColumnsRead& columns, std::initializer_list<std::string_view> names) {
+    for (TapeColumnRead& column : columns)
+        for (const std::string_view name : names)
+            if (column.name == name) column.dateText = true;
+}
+
 bool MatchesWordOnlyLoosely(std::string_view text, std::string_view words) {
     // "*": the steps read the text in capitals, so only blanks tell.
     const bool anyCase = words.starts_with('*');
     if (anyCase) words.remove_prefix(1);
+    // Blanks about the text, a no-break space (UTF-8) among them.
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
     std::string_view trimmed = text;
-    while (!trimmed.empty() && IsCSpace(trimmed.front())) trimmed.remove_prefix(1);
-    while (!trimmed.empty() && IsCSpace(trimmed.back())) trimmed.remove_suffix(1);
+    for (;;) {
+        if (!trimmed.empty() && IsCSpace(trimmed.front()))
+            trimmed.remove_prefix(1);
+        else if (trimmed.starts_with(kNoBreakSpace))
+            trimmed.remove_prefix(kNoBreakSpace.size());
+        else
+            break;
+    }
+    for (;;) {
+        if (!trimmed.empty() && IsCSpace(trimmed.back()))
+            trimmed.remove_suffix(1);
+        else if (trimmed.ends_with(kNoBreakSpace))
+            trimmed.remove_suffix(kNoBreakSpace.size());
+        else
+            break;
+    }
     bool loose = false;
     for (std::size_t from = 0; from < words.size();) {
         std::size_t end = words.find('|', from);

@@ -5,6 +5,7 @@
 // them. A step that reads a column the definitions lack ends the run at
 // that read, unless the model reads the column as optional.
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +33,16 @@ struct TapeColumnRead {
     // For a column whose text the steps compare with fixed words, the
     // words, each followed by "|" ("INV|SMSF|"); empty otherwise. A TEXT
     // cell that matches one of them only in other letter case or with blanks
-    // about it ("inv", "INV ") is compared as written, and counted. A "*"
+    // about it ("inv", "INV ", a no-break space) is compared as written, and
+    // counted. A "*"
     // first: the steps read the text in capitals, and only blanks count.
     std::string_view words = {};
+    // For a TEXT column whose text the steps read as a date of eight digits,
+    // year, month and day ("20180315"): a text of another form is no date to
+    // them (day number 0), and the run counts it as a cell not read as
+    // written; a column defined otherwise than TEXT is named, its cells
+    // reading otherwise than they are written.
+    bool dateText = false;
 };
 
 using TapeColumnsRead = std::vector<TapeColumnRead>;
@@ -42,6 +50,10 @@ using TapeColumnsRead = std::vector<TapeColumnRead>;
 // Gives the column `name` of `columns` the words its steps compare its
 // text with (TapeColumnRead::words); a column not listed is left alone.
 void CompareWords(TapeColumnsRead& columns, std::string_view name, std::string_view words);
+
+// Marks the columns of `names` of `columns` as read as dates of eight
+// digits (TapeColumnRead::dateText); a column not listed is left alone.
+void ReadDatesAsText(TapeColumnsRead& columns, std::initializer_list<std::string_view> names);
 
 // Whether `text` is none of `words` (TapeColumnRead::words) as written but
 // one of them in other letter case or with blanks about it.

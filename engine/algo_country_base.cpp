@@ -4,6 +4,7 @@
 #include "core/data_container.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "engine/group_key_runs.h"
 
 AlgoCountryBase::AlgoCountryBase(Assumptions* assumptions) : AlgoCountryBaseSuper(assumptions) {}
@@ -45,14 +46,22 @@ void AlgoCountryBase::ClearExcludedLoanBal(int row) {
         LUMO_COLUMN(dc, loanBalCurr, row).StoreNumber(row, 0.0);
 }
 
+// What the underwriter filter reads by a loan's value (engine/loan_reads.h):
+// a code no item carries is read as the list's first item's name.
+namespace base_filter_reads {
+const loan_read::ItemRead kUnderwriter{loan_read::Scope::Everywhere(), "lstUnderwriter", "loanOriginator",
+                                       loan_read::Miss::kFallBack,
+                                       "the underwriter filter reads it as the list's first item"};
+}  // namespace base_filter_reads
+
 bool AlgoCountryBase::get_UW_FILTER_RESULT(int row) {
     const std::vector<std::string>& names = assumptions_->underwriterFilterNames_;
     if (names.empty()) return false;
     // A run with underwriter filters but without the list fails here with
     // the map look-up's own text.
     const LookupList& list = assumptions_->GetLookupList("lstUnderwriter");
-    const std::string& originator =
-        list.GetNameOfValue(LUMO_COLUMN(Table(), loanOriginator, row).GetInt(row));
+    const DataFieldBase& code = LUMO_COLUMN(Table(), loanOriginator, row);
+    const std::string& originator = base_filter_reads::kUnderwriter.NameOf(list, code.GetInt(row), code, row);
     for (const std::string& name : names)
         if (originator == name) return true;
     return false;

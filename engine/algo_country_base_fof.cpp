@@ -11,8 +11,49 @@
 #include "core/data_container.h"
 #include "core/rounding.h"
 #include "engine/algo_country_base.h"
+#include "engine/algo_country_base_reads.h"
 #include "engine/algo_step_checks.h"
 #include "engine/fof_hit_failure.h"
+#include "engine/loan_reads.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace fof_reads {
+using namespace loan_read;
+namespace r = algo_country_base_reads;
+const SlotRead kDefaultTable{r::BaseFoF, "aDefaultTable", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultScen{r::BaseFoF, "aDefaultScen", {ByScenario()}};
+const SlotRead kDefaultTableArrears{r::BaseFoF, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}};
+const SlotRead kUnderwriterHit{r::UnderwriterHit, "aUnderwriterHit", {ByCode("loanOriginator"), ByScenario()}};
+const SlotRead kCertificationTypeHit{
+    r::EmploymentHit, "aCertificationTypeHit", {ByCode("borrCertificationType"), ByCode("borrEmplType"), ByScenario()}};
+const SlotRead kEmploymentTypeHit{r::EmploymentHit, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
+const SlotRead kFXHit{r::FXHit, "aFXHit", {ByCode("loanDenominationCurrency"), ByScenario()}};
+// A hit of 0 or less counts as 1.
+const SlotRead kLoanPurposeHit{
+    r::LoanPurposeHit, "aLoanPurposeHit", {ByCode("loanPurposeType"), ByScenario()}, {.zeroIsNeutral = true}};
+const SlotRead kMortgageRepaymentType{
+    r::MortgageTypeHit, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
+const SlotRead kPayFreqHit{r::PayFreqHit, "aPayFreqHit", {ByCode("loanPayFreq"), ByScenario()}};
+const SlotRead kArrearHit{r::ArrearHit, "aArrearHit", {ByBand("loanArrsMonths"), ByScenario()}};
+const SlotRead kIRHit{r::IRHit, "aIRHit", {ByCode("loanIRType"), ByScenario()}};
+const SlotRead kPropertyPurposeHit{
+    r::PropPurposeTypeHit, "aPropertyPurposeHit", {ByCode("propPurposeType"), ByScenario()}};
+const SlotRead kPriorMtgArrs1to6Hit{
+    r::PriorMortgArrHitOfArrearsBands, "aPriorMtgArrs1to6Hit", {ByBand("borrPriorMortgageArr_upto6M"), ByScenario()}};
+const SlotRead kPriorMtgArrs7to12Hit{
+    r::PriorMortgArrHitOfArrearsBands, "aPriorMtgArrs7to12Hit", {ByBand("borrPriorMortgageArr_above6M"), ByScenario()}};
+const SlotRead kOtherHits[] = {
+    {r::FlaggedOtherHits, "aOther1Hit", {ByScenario()}}, {r::FlaggedOtherHits, "aOther2Hit", {ByScenario()}},
+    {r::FlaggedOtherHits, "aOther3Hit", {ByScenario()}}, {r::FlaggedOtherHits, "aOther4Hit", {ByScenario()}},
+    {r::FlaggedOtherHits, "aOther5Hit", {ByScenario()}},
+};
+const SlotRead kFTBHit{r::FTBHit, "aFTBHit", {ByScenario()}};
+const SlotRead kPayHolidayHit{r::FTBHit, "aPayHolidayHit", {ByScenario()}};
+const SlotRead kPaymethodHit{r::PaymethodHit, "aPaymethodHit", {ByScenario()}};
+const SlotRead kPropValuerHit{r::PaymethodHit, "aPropValuerHit", {ByScenario()}};
+const SlotRead kSeasoningHit{r::SeasoningHit, "aSeasoningHit", {ByBand("loanTermOrig"), ByScenario()}};
+const SlotRead kAggressiveLendingHit{r::AggressiveLendingHit, "aAggressiveLendingHit", {ByScenario()}};
+}  // namespace fof_reads
 
 namespace {
 
@@ -83,99 +124,116 @@ void AlgoCountryBase::CalcBaseFoF(int row) {
     DataFieldDecimal& withArrears = LUMO_COLUMN(dc, cBaseFoFWithArrears, row);
 
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        priorSS.SetNumber(row, TableEntry(a.aDefaultTable, RoundToInt(oltvBand), RoundToInt(dtiClass), "aDefaultTable", row));
-        baseFoF.SetNumber(row, priorSS.GetValue(row) * TableEntry(a.aDefaultScen, s, "aDefaultScen", row));
+        priorSS.SetNumber(row,
+                          fof_reads::kDefaultTable(a.aDefaultTable, loan_read::Band(RoundToInt(oltvBand), dc.cOLTVBand),
+                                                   loan_read::Band(RoundToInt(dtiClass), dc.cDTIClass), row));
+        baseFoF.SetNumber(row,
+                          priorSS.GetValue(row) * fof_reads::kDefaultScen(a.aDefaultScen, loan_read::Scenario(s), row));
     });
     // The arrears table is a table of its own: a read outside it names it.
     if (arrearsClasses != nullptr)
-        withArrears.SetNumber(row, TableEntry(a.aDefaultTableArrears, arrearsClasses->GetBandIDInt(arrears), s,
-                                              "aDefaultTableArrears", row));
+        withArrears.SetNumber(
+            row, fof_reads::kDefaultTableArrears(
+                     a.aDefaultTableArrears, loan_read::Band(arrearsClasses->GetBandIDInt(arrears), dc.loanArrsMonths),
+                     loan_read::Scenario(s), row));
 }
 
 void AlgoCountryBase::CalcUnderwriterHit(int row) {
     DataContainer& dc = Table();
-    const int originator = LUMO_COLUMN(dc, loanOriginator, row).GetInt(row);
+    const loan_read::Index originator = loan_read::Code(LUMO_COLUMN(dc, loanOriginator, row), row);
     DataFieldDecimal& hit = LUMO_COLUMN(dc, cUnderwriterHit, row);
     Guarded("aUnderwriterHit", row, [&] {
-        hit.SetNumber(row, TableEntry(assumptions_->aUnderwriterHit, originator, Scenario(), "aUnderwriterHit", row));
+        hit.SetNumber(row, fof_reads::kUnderwriterHit(assumptions_->aUnderwriterHit, originator,
+                                                      loan_read::Scenario(Scenario()), row));
     });
 }
 
 void AlgoCountryBase::CalcEmploymentHit(int row) {
     DataContainer& dc = Table();
-    const int employment = LUMO_COLUMN(dc, borrEmplType, row).GetInt(row);
-    const int certification = LUMO_COLUMN(dc, borrCertificationType, row).GetInt(row);
+    const loan_read::Index employment = loan_read::Code(LUMO_COLUMN(dc, borrEmplType, row), row);
+    const loan_read::Index certification = loan_read::Code(LUMO_COLUMN(dc, borrCertificationType, row), row);
+    const loan_read::Index s = loan_read::Scenario(Scenario());
     LUMO_COLUMN(dc, cCertificationHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aCertificationTypeHit, certification, employment, Scenario(),
-                                   "aCertificationTypeHit", row));
+        .SetNumber(row, fof_reads::kCertificationTypeHit(assumptions_->aCertificationTypeHit, certification, employment,
+                                                         s, row));
     LUMO_COLUMN(dc, cEmploymentHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aEmploymentTypeHit, employment, Scenario(), "aEmploymentTypeHit", row));
+        .SetNumber(row, fof_reads::kEmploymentTypeHit(assumptions_->aEmploymentTypeHit, employment, s, row));
 }
 
 void AlgoCountryBase::CalcFXHit(int row) {
     DataContainer& dc = Table();
-    const int currency = LUMO_COLUMN(dc, loanDenominationCurrency, row).GetInt(row);
-    LUMO_COLUMN(dc, cFXHit, row).SetNumber(row, TableEntry(assumptions_->aFXHit, currency, Scenario(), "aFXHit", row));
+    const loan_read::Index currency = loan_read::Code(LUMO_COLUMN(dc, loanDenominationCurrency, row), row);
+    LUMO_COLUMN(dc, cFXHit, row)
+        .SetNumber(row, fof_reads::kFXHit(assumptions_->aFXHit, currency, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcLoanPurposeHit(int row) {
     DataContainer& dc = Table();
-    const int purpose = LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row);
-    const double hit = TableEntry(assumptions_->aLoanPurposeHit, purpose, Scenario(), "aLoanPurposeHit", row);
+    const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, loanPurposeType, row), row);
+    const double hit =
+        fof_reads::kLoanPurposeHit(assumptions_->aLoanPurposeHit, purpose, loan_read::Scenario(Scenario()), row);
     LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, hit > 0 ? hit : 1.0);
 }
 
 void AlgoCountryBase::CalcMortgageTypeHit(int row) {
     DataContainer& dc = Table();
-    const int type = LUMO_COLUMN(dc, loanMortgageType, row).GetInt(row);
+    const loan_read::Index type = loan_read::Code(LUMO_COLUMN(dc, loanMortgageType, row), row);
     LUMO_COLUMN(dc, cMortgageTypeHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aMortgageRepaymentType, type, Scenario(), "aMortgageRepaymentType", row));
+        .SetNumber(row, fof_reads::kMortgageRepaymentType(assumptions_->aMortgageRepaymentType, type,
+                                                          loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPayFreqHit(int row) {
     DataContainer& dc = Table();
-    const int frequency = LUMO_COLUMN(dc, loanPayFreq, row).GetInt(row);
+    const loan_read::Index frequency = loan_read::Code(LUMO_COLUMN(dc, loanPayFreq, row), row);
     LUMO_COLUMN(dc, cPayFreqHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aPayFreqHit, frequency, Scenario(), "aPayFreqHit", row));
+        .SetNumber(row,
+                   fof_reads::kPayFreqHit(assumptions_->aPayFreqHit, frequency, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcArrearHit(int row) {
     DataContainer& dc = Table();
     const SpectrumClass& classes =
         BoundSpectrum(assumptions_->lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-    const int arrearsClass = classes.GetBandIDInt(LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row));
+    const DataFieldBase& months = LUMO_COLUMN(dc, loanArrsMonths, row);
+    const loan_read::Index arrearsClass = loan_read::Band(classes.GetBandIDInt(months.GetNumber(row)), &months);
     LUMO_COLUMN(dc, cArrearHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aArrearHit, arrearsClass, Scenario(), "aArrearHit", row));
+        .SetNumber(row,
+                   fof_reads::kArrearHit(assumptions_->aArrearHit, arrearsClass, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcIRHit(int row) {
     DataContainer& dc = Table();
-    const int type = LUMO_COLUMN(dc, loanIRType, row).GetInt(row);
-    LUMO_COLUMN(dc, cIRHit, row).SetNumber(row, TableEntry(assumptions_->aIRHit, type, Scenario(), "aIRHit", row));
+    const loan_read::Index type = loan_read::Code(LUMO_COLUMN(dc, loanIRType, row), row);
+    LUMO_COLUMN(dc, cIRHit, row)
+        .SetNumber(row, fof_reads::kIRHit(assumptions_->aIRHit, type, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPropPurposeTypeHit(int row) {
     DataContainer& dc = Table();
-    const int purpose = LUMO_COLUMN(dc, propPurposeType, row).GetInt(row);
+    const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, propPurposeType, row), row);
     LUMO_COLUMN(dc, cPropPurposeTypeHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aPropertyPurposeHit, purpose, Scenario(), "aPropertyPurposeHit", row));
+        .SetNumber(row, fof_reads::kPropertyPurposeHit(assumptions_->aPropertyPurposeHit, purpose,
+                                                       loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPriorMortgArrHitOfArrearsBands(int row) {
     DataContainer& dc = Table();
     const Assumptions& a = *assumptions_;
     const int s = Scenario();
-    const double upTo6 = LUMO_COLUMN(dc, borrPriorMortgageArr_upto6M, row).GetNumber(row);
-    const double above6 = LUMO_COLUMN(dc, borrPriorMortgageArr_above6M, row).GetNumber(row);
-    const auto band = [row](const SpectrumClass* spectrum, std::string_view name, double months) {
-        return TruncatedIndex(BoundSpectrum(spectrum, name, row).GetBandID(months));
+    const DataFieldBase& upTo6Months = LUMO_COLUMN(dc, borrPriorMortgageArr_upto6M, row);
+    const DataFieldBase& above6Months = LUMO_COLUMN(dc, borrPriorMortgageArr_above6M, row);
+    const double upTo6 = upTo6Months.GetNumber(row);
+    const double above6 = above6Months.GetNumber(row);
+    const auto band = [row](const SpectrumClass* spectrum, std::string_view name, const DataFieldBase& months) {
+        return loan_read::Band(BoundSpectrum(spectrum, name, row).GetBandID(months.GetNumber(row)), &months);
     };
-    const double hit1to6 = TableEntry(a.aPriorMtgArrs1to6Hit,
-                                      band(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", upTo6), s,
-                                      "aPriorMtgArrs1to6Hit", row);
-    const double hit7to12 = TableEntry(a.aPriorMtgArrs7to12Hit,
-                                       band(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", above6), s,
-                                       "aPriorMtgArrs7to12Hit", row);
+    const double hit1to6 = fof_reads::kPriorMtgArrs1to6Hit(
+        a.aPriorMtgArrs1to6Hit, band(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", upTo6Months),
+        loan_read::Scenario(s), row);
+    const double hit7to12 = fof_reads::kPriorMtgArrs7to12Hit(
+        a.aPriorMtgArrs7to12Hit, band(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", above6Months),
+        loan_read::Scenario(s), row);
     // A tie takes the longer arrears.
     const bool shortArrears = hit1to6 > hit7to12;
     LUMO_COLUMN(dc, cPriorMortgArrHit, row).SetNumber(row, shortArrears ? hit1to6 : hit7to12);
@@ -208,43 +266,48 @@ void AlgoCountryBase::CalcFlaggedOtherHits(int row, int count) {
     const Assumptions& a = *assumptions_;
     const int s = Scenario();
     const auto used = static_cast<std::size_t>(std::clamp(count, 0, kOtherHitCount));
-    for (const OtherHit& other : std::span(kOtherHits).first(used)) {
+    for (std::size_t k = 0; k < used; ++k) {
+        const OtherHit& other = kOtherHits[k];
         if (BoundColumn(dc.*other.flag, other.flagName, row).GetNumber(row) != 0)
             BoundColumn(dc.*other.hit, other.hitName, row)
-                .SetNumber(row, TableEntry(a.*other.values, s, other.valuesName, row));
+                .SetNumber(row, fof_reads::kOtherHits[k](a.*other.values, loan_read::Scenario(s), row));
     }
 }
 
 void AlgoCountryBase::CalcFTBHit(int row) {
     DataContainer& dc = Table();
     if (LUMO_COLUMN(dc, loanFlagFTB, row).GetNumber(row) != 0)
-        LUMO_COLUMN(dc, cFTBHit, row).SetNumber(row, TableEntry(assumptions_->aFTBHit, Scenario(), "aFTBHit", row));
+        LUMO_COLUMN(dc, cFTBHit, row)
+            .SetNumber(row, fof_reads::kFTBHit(assumptions_->aFTBHit, loan_read::Scenario(Scenario()), row));
     if (LUMO_COLUMN(dc, loanPayHoliday, row).GetNumber(row) != 0)
         LUMO_COLUMN(dc, cPayHolidayHit, row)
-            .SetNumber(row, TableEntry(assumptions_->aPayHolidayHit, Scenario(), "aPayHolidayHit", row));
+            .SetNumber(row,
+                       fof_reads::kPayHolidayHit(assumptions_->aPayHolidayHit, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcPaymethodHit(int row) {
     DataContainer& dc = Table();
-    LUMO_COLUMN(dc, cPaymethodHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aPaymethodHit, Scenario(), "aPaymethodHit", row));
+    const loan_read::Index s = loan_read::Scenario(Scenario());
+    LUMO_COLUMN(dc, cPaymethodHit, row).SetNumber(row, fof_reads::kPaymethodHit(assumptions_->aPaymethodHit, s, row));
     LUMO_COLUMN(dc, cPropValuerHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aPropValuerHit, Scenario(), "aPropValuerHit", row));
+        .SetNumber(row, fof_reads::kPropValuerHit(assumptions_->aPropValuerHit, s, row));
 }
 
 void AlgoCountryBase::CalcSeasoningHit(int row) {
     DataContainer& dc = Table();
     const SpectrumClass& bands = BoundSpectrum(assumptions_->lstSeasoning, "lstSeasoning", row);
-    const int elapsed =
-        LUMO_COLUMN(dc, loanTermOrig, row).GetInt(row) - LUMO_COLUMN(dc, loanTermMaturity, row).GetInt(row);
+    const DataFieldBase& term = LUMO_COLUMN(dc, loanTermOrig, row);
+    const int elapsed = term.GetInt(row) - LUMO_COLUMN(dc, loanTermMaturity, row).GetInt(row);
     LUMO_COLUMN(dc, cSeasoningHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aSeasoningHit, bands.GetBandIDInt(elapsed), Scenario(),
-                                   "aSeasoningHit", row));
+        .SetNumber(row, fof_reads::kSeasoningHit(assumptions_->aSeasoningHit,
+                                                 loan_read::Band(bands.GetBandIDInt(elapsed), &term),
+                                                 loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcAggressiveLendingHit(int row) {
     LUMO_COLUMN(Table(), cAggressiveLendingHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aAggressiveLendingHit, Scenario(), "aAggressiveLendingHit", row));
+        .SetNumber(row, fof_reads::kAggressiveLendingHit(assumptions_->aAggressiveLendingHit,
+                                                         loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcDiffVintageHit(int row) { LUMO_COLUMN(Table(), cDiffVintageHit, row).SetNumber(row, 1.0); }

@@ -5,12 +5,24 @@
 #include "config/assumptions.h"
 #include "core/data_container.h"
 #include "engine/algo_country_base.h"
+#include "engine/algo_country_base_reads.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace mvd_reads {
+using namespace loan_read;
+namespace r = algo_country_base_reads;
+const SlotRead kMVDTable{r::BaseMVD, "aMVDTable", {ByCode("cRegionMVD"), ByScenario()}};
+const SlotRead kJRegions{r::JumboAdj, "aJRegions", {ByCode("cRegionJumbo")}};
+const SlotRead kJumboAdj{r::JumboAdj, "aJumboAdj", {ByBand("cIndexedPropValueForJH"), ByScenario()}};
+}  // namespace mvd_reads
 
 void AlgoCountryBase::CalcBaseMVD(int row) {
     DataContainer& dc = Table();
-    const int region = LUMO_COLUMN(dc, cRegionMVD, row).GetInt(row);
-    LUMO_COLUMN(dc, cBaseMVD, row).SetNumber(row, TableEntry(assumptions_->aMVDTable, region, Scenario(), "aMVDTable", row));
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionMVD, row), row);
+    LUMO_COLUMN(dc, cBaseMVD, row)
+        .SetNumber(row, mvd_reads::kMVDTable(assumptions_->aMVDTable, region, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoCountryBase::CalcJumboAdj(const LoanGroup& group) {
@@ -26,10 +38,11 @@ void AlgoCountryBase::CalcJumboAdj(const LoanGroup& group) {
 
     double maxBaseMvd = 0, weightedAdj = 0, weight = 0;
     for (int row : group) {
-        const SpectrumClass& bands = TableEntry(assumptions_->aJRegions, region.GetInt(row), "aJRegions", row);
+        const SpectrumClass& bands = mvd_reads::kJRegions(assumptions_->aJRegions, loan_read::Code(region, row), row);
         jumboClass.SetNumber(row, bands.GetBandID(valueForJH.GetValue(row)));
-        jumboAdj.SetNumber(row, TableEntry(assumptions_->aJumboAdj, TruncatedIndex(jumboClass.GetValue(row)),
-                                           Scenario(), "aJumboAdj", row));
+        jumboAdj.SetNumber(
+            row, mvd_reads::kJumboAdj(assumptions_->aJumboAdj, loan_read::Band(jumboClass.GetValue(row), &valueForJH),
+                                      loan_read::Scenario(Scenario()), row));
         maxBaseMvd = std::max(maxBaseMvd, baseMvd.GetValue(row));
         weightedAdj += propWeight.GetValue(row) * jumboAdj.GetValue(row);
         weight += propWeight.GetValue(row);

@@ -76,6 +76,15 @@ void table_read::Fail(Wording wording, std::string_view name, std::string_view s
                            TableReadFailure::Read{std::move(table), vector, size, index, row});
 }
 
+void table_read::Fail(Wording wording, std::string_view name, std::string_view suffix, TableReadFailure::Read read) {
+    const std::string_view kind =
+        wording == Wording::kSubscript ? "invalid vector<T> subscript,assumption " : "ASSUMPTION,";
+    read.table = std::string(name);
+    read.table.append(suffix);
+    const int row = read.row;
+    throw TableReadFailure(FailureText(kind, name, row, suffix), std::move(read));
+}
+
 void ThrowTableReadFailure(const TableReadFailure& read, std::string text) {
     throw TableReadFailure(text, read.Which());
 }

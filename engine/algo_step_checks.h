@@ -54,6 +54,17 @@ public:
         std::size_t size = 0;
         int index = 0;
         int row = 0;
+        // A read through a loan reader (engine/loan_reads.h): its dimension
+        // (0 for IDX1), the loan's column the index was read from (null
+        // where none), and the Code of the list whose item's ID the index is
+        // where no column of the loan carries the list. Without a reader,
+        // dimension is -1 and the model's list of assumptions says what the
+        // index is.
+        int dimension = -1;
+        const void* cell = nullptr;
+        std::string_view list = {};
+        // The index is the scenario's, not the loan's.
+        bool scenario = false;
     };
     TableReadFailure(const std::string& text, Read read) : std::out_of_range(text), read_(std::move(read)) {}
     std::string_view Table() const noexcept { return read_.table; }
@@ -146,6 +157,11 @@ template <class T, class A>
 // at `vector` of `size` entries.
 [[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix, int row,
                                   const void* vector, std::size_t size, int index);
+// The same, of a read whose Read says more (its dimension and cell): `read`
+// holds the vector, size, index, row and what more it knows; its table is
+// set here.
+[[noreturn, gnu::cold]] void Fail(Wording wording, std::string_view name, std::string_view suffix,
+                                  TableReadFailure::Read read);
 
 // The read itself, in the per-loan steps' every read: inside the step, with
 // the text built only on a failure.

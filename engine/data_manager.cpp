@@ -26,6 +26,7 @@
 #include "core/time_profiler.h"
 #include "engine/algo_manager.h"
 #include "engine/country_registry.h"
+#include "engine/loan_reads_declared.h"
 #include "engine/tape_file.h"
 #include "engine/tape_index.h"
 #include "core/parallel_groups.h"
@@ -424,6 +425,7 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
     std::set<std::string, std::less<>> read;
     std::map<std::string, const LookupList*, std::less<>> itemLists;
     std::map<std::string, std::string_view, std::less<>> comparedWords;
+    std::set<std::string, std::less<>> dateTexts;
     for (const TapeColumnRead& column : table.TapeColumnsTheModelReads()) {
         if (column.readIn != nullptr && !column.readIn(manager.GetAssumptions())) continue;
         read.emplace(column.name);
@@ -431,7 +433,12 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
         if (!column.itemOf.empty())
             itemLists.emplace(column.name, manager.GetAssumptions()->FindLookupList(std::string(column.itemOf)));
         if (!column.words.empty()) comparedWords.emplace(column.name, column.words);
+        if (column.dateText) dateTexts.emplace(column.name);
     }
+    // The words the steps' readers declare they compare (engine/loan_reads.h).
+    const auto& declaredWords = loan_read::DeclaredWords(manager.GetAssumptions()->ModelAssumptionList());
+    for (const auto& [column, words] : declaredWords)
+        if (read.count(column) > 0) comparedWords.insert_or_assign(column, std::string_view(words));
     for (const auto& column : table.inputFields_) {
         notes_.tellsEmptyListCells.push_back(column && column->TypeCode() == DataFieldType::kList &&
                                              told.count(column->Name()) > 0);
@@ -445,6 +452,7 @@ void DataManager::NameNotedColumns(AlgoManager& manager) {
         if (column && column->TypeCode() == DataFieldType::kText)
             if (const auto found = comparedWords.find(column->Name()); found != comparedWords.end())
                 reading.words = found->second;
+        reading.dateText = column && dateTexts.count(column->Name()) > 0;
         notes_.inputReadings.push_back(reading);
     }
     const auto names = [](const std::vector<int>& positions, const std::vector<std::unique_ptr<DataFieldBase>>& columns,
@@ -536,6 +544,7 @@ void DataManager::ReadLoans(int dataFileIndex, std::span<const LinePosition> loa
             if (auto* text = dynamic_cast<DataFieldText*>(table.inputFields_[k].get())) {
                 text->ReadAsItemsOf(notes_.inputReadings[k].list);
                 text->ComparesWords(notes_.inputReadings[k].words);
+                text->ReadsDates(notes_.inputReadings[k].dateText);
             }
     if (!fromCache)
         ParseChunkLines(loans, *tape, manager, profile, chunkText_, chunkLinesAlone_, note ? &notes_.rows : nullptr);

@@ -39,6 +39,13 @@ bool LoanFindings::Empty() const {
     return noted_.empty();
 }
 
+std::vector<std::pair<std::string, long long>> LoanFindings::Noted() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, long long>> noted;
+    for (const auto& [what, rows] : noted_) noted.emplace_back(what, rows.Count());
+    return noted;
+}
+
 void LoanFindings::Clear() {
     std::lock_guard lock(mutex_);
     noted_.clear();

@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/row_read_notes.h"
 
@@ -34,6 +36,9 @@ public:
 
     bool Empty() const;
     void Clear();
+    // What was noted: each finding's text and the number of its loans, in
+    // the order of their texts.
+    std::vector<std::pair<std::string, long long>> Noted() const;
 
     // Writes, once, a Warning record for each finding, in the order of
     // their texts: the text, then `then` and the loans ("tape rows 3, 9 and

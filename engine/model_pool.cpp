@@ -24,6 +24,7 @@
 #include "engine/table_read_detail.h"
 #include "engine/country_registry.h"
 #include "engine/loan_cache.h"
+#include "engine/loan_reads_declared.h"
 #include "engine/model.h"
 #include "engine/report_set_reader.h"
 #include "engine/step_reads_check.h"
@@ -81,9 +82,12 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     // What the steps of the running scenarios read is there before the
     // first loan, not missed in the scenario that first reads it.
     const CountryClasses* classes = country_registry::Find(modelCode);
+    const loan_read::DeclaredTables declaredTables(a.ModelAssumptionList());
     CheckStepReads(a, classes && classes->requiredReads ? classes->requiredReads() : StepReads{}, scenarios,
-                   classes ? classes->scenarioValuesWithFigures : 0);
+                   classes ? classes->scenarioValuesWithFigures : 0,
+                   [&declaredTables](std::string_view table) { return declaredTables.ScenarioDimensions(table); });
     a.NameMissingLists();
+    loan_read::NameMissingDeclaredLists(a);
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
@@ -98,8 +102,11 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
             const auto* list = dynamic_cast<const DataFieldList*>(field);
             return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
         },
-        &cellCodes);
+        &cellCodes,
+        [&declaredTables](const std::string& table, int dimension) { return declaredTables.ReadOf(table, dimension); });
     slotZeroReads_.Start(a, std::move(cellCodes), mode == 0);
+    // The steps' loan readers say what they read as the run's findings.
+    const LoanReadFindings::Publish loanReads(slotZeroReads_.Findings());
     // Slot 0 of a code is read as it always was (and said where the loan's
     // cells give the code); slot 0 of a list's item ID from 0 is refused.
     const table_slots::RunTableSlots ungivenSlots(

@@ -12,6 +12,7 @@
 #include "config/fields_defined_twice.h"
 #include "config/name_findings.h"
 #include "config/scenario_check.h"
+#include "core/codes.h"
 #include "core/data_container.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
@@ -42,6 +43,25 @@ void ReportTapeColumnsLeftOut(const TapeColumnsRead& declared, const ListSource*
                                         LongToString(static_cast<long>(count)) +
                                         (count == 1 ? " tape column" : " tape columns") + " the model reads: " + list,
                                     count);
+}
+
+// Names each column the model reads as a date of eight digits whose
+// definition gives it another Datatype than TEXT: its cells print otherwise
+// than they are written, and every date reads as no date to the model.
+void NameTextDatesDefinedOtherwise(const TapeColumnsRead& declared, const std::vector<FieldDefinition>& definitions,
+                                   const std::string& where) {
+    for (const TapeColumnRead& column : declared) {
+        if (!column.dateText) continue;
+        for (const FieldDefinition& definition : definitions) {
+            if (definition.code != column.name || definition.datatypeCode == DataTypeCode("TEXT")) continue;
+            name_findings::Add("CheckRunDefinition", __LINE__,
+                               where + ", RezaDedi/" + definition.section + ": " + definition.code +
+                                   " is not defined TEXT, and the model reads its text as a date of eight digits, "
+                                   "year, month and day (20180315): a cell of another Datatype does not read so, "
+                                   "and every date of the column is no date (day number 0) to the model; define "
+                                   "it TEXT and write its dates in eight digits");
+        }
+    }
 }
 
 }  // namespace
@@ -79,4 +99,5 @@ void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const 
     ReportDefinitionNames(definitions, assumptions, where);
     NameFieldsDefinedTwice(definitions, where);
     if (table) ReportTapeColumnsLeftOut(table->TapeColumnsTheModelReads(), &assumptions, definitions, where);
+    if (table) NameTextDatesDefinedOtherwise(table->TapeColumnsTheModelReads(), definitions, where);
 }

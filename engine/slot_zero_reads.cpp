@@ -9,9 +9,8 @@
 void SlotZeroReads::Start(const Assumptions& assumptions, GivenTableSlots::CellCodeSlotsZero slots, bool noting) {
     assumptions_ = &assumptions;
     loans_ = nullptr;
-    noting_ = noting;
     reads_.clear();
-    findings_.Clear();
+    findings_.Start(assumptions, noting);
     for (auto& [vector, dimension] : slots) {
         const std::string idx = "IDX" + std::to_string(dimension.dimension + 1);
         std::string finding = idx + " 0 of " + dimension.table + " is a slot no Cell gives";
@@ -23,6 +22,7 @@ void SlotZeroReads::Start(const Assumptions& assumptions, GivenTableSlots::CellC
 
 void SlotZeroReads::FindColumns(const DataContainer& loans) {
     loans_ = &loans;
+    findings_.SetLoans(loans);
     for (auto& [vector, read] : reads_)
         read.columns =
             table_read_detail::ColumnsBehind(loans, *assumptions_, read.dimension.table, read.dimension.dimension);
@@ -35,16 +35,6 @@ bool SlotZeroReads::ReadsAsBefore(const void* vector, int row) {
     const bool withoutCode = std::all_of(read.columns.begin(), read.columns.end(), [row](const DataFieldBase* column) {
         return row >= column->RowCount() || column->IsNull(row);
     });
-    if (!withoutCode && noting_ && loans_ != nullptr) findings_.NoteOnce(read.finding, *loans_, row);
+    if (!withoutCode) findings_.NoteSlotZero(read.finding, row);
     return true;
-}
-
-void SlotZeroReads::Tell() {
-    findings_.Tell("table_read::Entry", ", and the loan's code is 0: the slot reads 0", "slot zero reads",
-                   [](std::size_t tables, long long /*loans*/) {
-                       const std::string which = tables == 1 ? "a table" : std::to_string(tables) + " tables";
-                       return "slot 0 of " + which +
-                              ", which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to "
-                              "list " + (tables == 1 ? "it" : "them");
-                   });
 }

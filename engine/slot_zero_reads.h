@@ -1,6 +1,9 @@
 #pragma once
 // The reads of slot 0 of a table numbered from 1 by a code a loan's cells
-// give, where no Cell gives that slot. A loan whose cells behind the code
+// give, where no Cell gives that slot, by the steps that read tables
+// through TableEntry, whose dimensions the model's list of assumptions
+// describes (the steps that read through the loan readers, engine/
+// loan_reads.h, say it themselves, with the same findings). A loan whose cells behind the code
 // are empty reads it as the model reads a loan without a code, and nothing
 // is said; one whose cells give the code 0 (written so, or a cell not read
 // whole, read as 0) reads it too, the figures staying the model's, and the
@@ -17,7 +20,7 @@
 #include <vector>
 
 #include "core/table_slots.h"
-#include "engine/loan_findings.h"
+#include "engine/loan_read_findings.h"
 
 class Assumptions;
 class DataContainer;
@@ -39,7 +42,11 @@ public:
     bool ReadsAsBefore(const void* vector, int row);
 
     // Writes, once, what was noted; nothing when nothing was.
-    void Tell();
+    void Tell() { findings_.Tell(); }
+
+    // What the run's loan readers say (engine/loan_reads.h), which these
+    // reads are said with.
+    LoanReadFindings& Findings() { return findings_; }
 
 private:
     struct Read {
@@ -50,7 +57,6 @@ private:
     const Assumptions* assumptions_ = nullptr;
     const DataContainer* loans_ = nullptr;
     std::unordered_map<const void*, Read> reads_;
-    bool noting_ = false;
     // A loan read in every scenario and both passes is one loan.
-    LoanFindings findings_;
+    LoanReadFindings findings_;
 };

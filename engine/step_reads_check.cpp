@@ -145,7 +145,7 @@ void CheckTable(const Assumptions& a, const ScenarioTable& table, const std::vec
 }  // namespace
 
 void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::vector<int>& scenarios,
-                    int scenarioValuesWithFigures) {
+                    int scenarioValuesWithFigures, const ScenarioDimensionsOf& scenarioDimensions) {
     std::vector<ScenarioTable> tables;
     std::set<std::string> declaredTables;
     for (const StepRead& read : declared) {
@@ -161,11 +161,16 @@ void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::
     // value, where the configuration gives them.
     for (const AssumptionListEntry& entry : a.ModelAssumptionList().Entries()) {
         if (entry.absent != WhenAbsent::kEndsRun || declaredTables.count(std::string(entry.name)) != 0) continue;
+        std::string what = "whose steps read it";
+        if (!entry.note.empty()) what += " (" + std::string(entry.note) + ")";
+        if (const std::optional<std::vector<int>> byReaders =
+                scenarioDimensions ? scenarioDimensions(entry.name) : std::nullopt) {
+            for (const int dimension : *byReaders) tables.push_back({std::string(entry.name), dimension, what, false});
+            continue;
+        }
         for (int dimension = 0; dimension < 3; ++dimension) {
             const std::string_view text = AssumptionList::DimensionText(entry.indexes, dimension);
             if (text.find("scenario value") == std::string_view::npos) continue;
-            std::string what = "whose steps read it";
-            if (!entry.note.empty()) what += " (" + std::string(entry.note) + ")";
             tables.push_back({std::string(entry.name), dimension, what, false});
         }
     }

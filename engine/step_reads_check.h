@@ -5,14 +5,19 @@
 // the scenario and what to give, instead of in the scenario that first
 // reads it, after every scenario before it.
 //
-// Two sources say what is read. The model declares the lists, spectra and
+// Three sources say what is read. The model declares the lists, spectra and
 // tables its steps read whatever the loans hold (CountryClasses::
 // requiredReads): a missing one is refused. The model's assumption list
 // (config/assumption_list.h) describes the dimensions of its tables that a
 // scenario value indexes: a table the configuration gives that has no cell
 // of a running scenario there is refused as well; one it leaves out is
-// named with the others left out and ends the run at its first read.
+// named with the others left out and ends the run at its first read. A
+// table the steps read through the loan readers is checked as they declare
+// it instead.
 
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "config/step_reads.h"
@@ -27,5 +32,10 @@ class Assumptions;
 // `scenarioValuesWithFigures` or more (when that is not 0) is one the
 // model's per-scenario figures do not hold: its tables are left to the
 // model's own refusal of the value.
+//
+// `scenarioDimensions`, where it answers for a table, gives the dimensions
+// that the steps' loan readers (engine/loan_reads.h) read by the scenario's
+// value; the model's list is read for the tables no reader declares.
+using ScenarioDimensionsOf = std::function<std::optional<std::vector<int>>(std::string_view table)>;
 void CheckStepReads(const Assumptions& assumptions, const StepReads& declared, const std::vector<int>& scenarios,
-                    int scenarioValuesWithFigures = 0);
+                    int scenarioValuesWithFigures = 0, const ScenarioDimensionsOf& scenarioDimensions = {});

@@ -68,24 +68,6 @@ std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
-// The loan's cell of a column, as the step read it.
-std::string CellText(const DataFieldBase& column, int row) {
-    std::string text = column.Name() + " ";
-    const auto* list = dynamic_cast<const DataFieldList*>(&column);
-    if (column.IsNull(row)) {
-        text += "empty";
-        if (list != nullptr) text += " (ID " + IntToString(list->GetInt(row)) + ")";
-    } else if (list != nullptr && list->GetLookupList() != nullptr) {
-        const std::string item = list->GetItemName(row);
-        text += "ID " + IntToString(list->GetInt(row));
-        if (!item.empty()) text += " (" + item + ")";
-    } else {
-        column.AppendText(row, text);
-    }
-    if (column.IsReadOnly()) text += ", from an override file";
-    return text;
-}
-
 // The columns of the loan table that a dimension's text names: by their
 // own names, or as the list columns of a list it names.
 std::vector<const DataFieldBase*> ColumnsNamed(const DataContainer& table, std::string_view text) {
@@ -112,11 +94,76 @@ std::vector<const DataFieldBase*> ColumnsNamed(const DataContainer& table, std::
 
 }  // namespace
 
+std::string CellText(const DataFieldBase& column, int row) {
+    std::string text = column.Name() + " ";
+    const auto* list = dynamic_cast<const DataFieldList*>(&column);
+    if (column.IsNull(row)) {
+        text += "empty";
+        if (list != nullptr) text += " (ID " + IntToString(list->GetInt(row)) + ")";
+    } else if (list != nullptr && list->GetLookupList() != nullptr) {
+        const std::string item = list->GetItemName(row);
+        text += "ID " + IntToString(list->GetInt(row));
+        if (!item.empty()) text += " (" + item + ")";
+    } else {
+        column.AppendText(row, text);
+    }
+    if (column.IsReadOnly()) text += ", from an override file";
+    return text;
+}
+
+namespace {
+
+// What a loan reader's failed read says of its index: what the model's
+// list calls it, and the loan's cell it was read from (or the list item
+// whose ID it is), or the scenario being run.
+std::string DeclaredIndex(const TableReadFailure::Read& read, const Assumptions& assumptions, const std::string& name) {
+    const std::string idx = "IDX" + std::to_string(read.dimension + 1);
+    std::string what = IndexMeaning(assumptions, name, read.dimension);
+    if (what.empty()) {
+        // A variant's table is listed under its stem.
+        const std::size_t cut = name.rfind('_');
+        if (cut != std::string::npos) what = IndexMeaning(assumptions, name.substr(0, cut), read.dimension);
+    }
+    std::string text;
+    if (read.scenario) {
+        text += "; " + idx + " is the " + (what.empty() ? std::string("scenario value") : what) +
+                " of the scenario being run";
+        const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
+        if ((what.empty() || what.starts_with("scenario value")) && scenarios != nullptr &&
+            scenarios->CarriesValue(read.index))
+            text += ", " + scenarios->GetNameOfValue(read.index);
+        return text;
+    }
+    if (!what.empty()) text += "; the loan's " + idx + " is its " + what;
+    const auto* cell = static_cast<const DataFieldBase*>(read.cell);
+    const bool named = cell != nullptr && read.row < cell->RowCount();
+    if (named)
+        text +=
+            (what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ")) + CellText(*cell, read.row);
+    // The item whose ID the index is, where the cell is not of its list.
+    const auto* listColumn = dynamic_cast<const DataFieldList*>(cell);
+    const bool cellOfList = listColumn != nullptr && listColumn->GetLookupList() != nullptr &&
+                            listColumn->GetLookupList()->GetCode() == read.list;
+    if (!read.list.empty() && !cellOfList) {
+        const LookupList* list = assumptions.FindFieldList(std::string(read.list));
+        text += (named          ? std::string(", ")
+                 : what.empty() ? "; the loan's " + idx + " is "
+                                : std::string(": ")) +
+                std::string(read.list) + " ID " + IntToString(read.index);
+        if (list != nullptr && list->CarriesValue(read.index)) text += " (" + list->GetNameOfValue(read.index) + ")";
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string Text(const TableReadFailure& failure, const DataContainer& table, const Assumptions& assumptions) {
     const TableReadFailure::Read& read = failure.Which();
     if (read.row < 0 || read.row >= table.RowCount()) return {};
     const std::string name(failure.Table());
-    const int dimension = DimensionOf(assumptions.FindAssumption(name), read.vector);
+    // A loan reader says which dimension it read; otherwise the vector tells.
+    const bool declared = read.dimension >= 0;
+    const int dimension = declared ? read.dimension : DimensionOf(assumptions.FindAssumption(name), read.vector);
     std::string text = ": ";
     text += dimension >= 0 ? "IDX" + std::to_string(dimension + 1) + " " : std::string("index ");
     text += IntToString(read.index) + " of " + name;
@@ -128,6 +175,7 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
         text += " is past its last slot, " + std::to_string(read.size - 1);
     else
         text += " is a slot no Cell gives";
+    if (declared) return text + DeclaredIndex(read, assumptions, name);
     const AssumptionListEntry* entry = assumptions.ModelAssumptionList().Find(name);
     if (entry == nullptr || dimension < 0) return text;
     const std::string_view what = AssumptionList::DimensionText(entry->indexes, dimension);

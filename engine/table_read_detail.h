@@ -22,6 +22,10 @@ class TableReadFailure;
 
 namespace table_read_detail {
 
+// The loan's cell of a column as a failure names it: "iOccupancy_type 4",
+// "borrCertificationType ID 4 (NEWCERT)", "propRegion empty".
+std::string CellText(const DataFieldBase& column, int row);
+
 // The text to follow the failure's own (and its tape row); empty when the
 // failure names no row of `table`.
 std::string Text(const TableReadFailure& failure, const DataContainer& table, const Assumptions& assumptions);

@@ -129,11 +129,18 @@ std::string ReadingRule(const CellReading& reading) {
             return "a flag is read by its first character alone, true for 1, Y, y, S and s and false for anything "
                    "else, and its words are 1, Y, y, S, s, 0, N, n, F and f";
         case DataFieldType::kDate:
+            if (reading.dateText)
+                return "the model reads this column's text as a date of eight digits, year, month and day "
+                       "(20180315), and a DATE column's text is year-month-day, which it reads as no date (day "
+                       "number 0): define the column TEXT and write its dates in eight digits";
             return "a date is year-month-day with a four-digit year and any other text is no date (day number 0)";
         case DataFieldType::kDecimal:
             return "a number is read up to the first character that is not part of it, and as 0 without one";
         case DataFieldType::kText:
         case DataFieldType::kList:
+            if (reading.dateText)
+                return "the model reads its text as a date of eight digits, year, month and day (20180315), and "
+                       "any other text as no date (day number 0)";
             if (reading.list == nullptr && !reading.words.empty())
                 return "the steps compare its text with " + WordsText(reading.words) +
                        (reading.words.starts_with('*') ? " in capitals, blanks included"
@@ -186,6 +193,7 @@ std::string ReadAs(const CellReading& reading, const std::string& cell) {
                 return text;
             }
             if (!reading.words.empty()) return text + "written, not as " + WordsText(reading.words);
+            if (reading.dateText) return text + "no date";
             [[fallthrough]];
         default:
             return text + std::to_string(AtolLike(cell));

@@ -36,6 +36,9 @@ struct CellReading {
     // For a TEXT column whose text the steps compare with fixed words, the
     // words (TapeColumnRead::words).
     std::string_view words = {};
+    // For a column whose text the steps read as a date of eight digits
+    // (TapeColumnRead::dateText).
+    bool dateText = false;
 };
 
 // What the first reading of one tape's chunks noted, with the names of the

@@ -26,6 +26,12 @@
 // reads too) or "step" and the shared step whose fragment it is; and the
 // shared step of every fragment some model's list splices, each after
 // "fragment".
+//
+//   assumption_lists_dump --leads <Country code>
+//
+// What each tape column leads to as the model's loan readers declare it
+// (engine/loan_reads_declared.h), one line each: the column, the kind
+// ("table", "list", "word" or "map"), what it leads to, and how.
 
 #include <iostream>
 #include <memory>
@@ -37,6 +43,7 @@
 #include "config/assumptions.h"
 #include "core/codes.h"
 #include "engine/country_registry.h"
+#include "engine/loan_reads_declared.h"
 
 namespace {
 
@@ -106,8 +113,9 @@ void PrintFragments() {
 int main(int argc, char** argv) {
     const bool bound = argc == 3 && std::string(argv[1]) == "--bound";
     const bool reads = argc == 3 && std::string(argv[1]) == "--reads";
-    if (argc != 2 && !bound && !reads) {
-        std::cerr << "usage: assumption_lists_dump [--bound | --reads] <Country code>\n";
+    const bool leads = argc == 3 && std::string(argv[1]) == "--leads";
+    if (argc != 2 && !bound && !reads && !leads) {
+        std::cerr << "usage: assumption_lists_dump [--bound | --reads | --leads] <Country code>\n";
         return 2;
     }
     const char* country = argv[argc - 1];
@@ -125,6 +133,10 @@ int main(int argc, char** argv) {
     }
     if (bound) {
         PrintBound(*set);
+        return 0;
+    }
+    if (leads) {
+        for (const std::string& line : loan_read::LeadsTo(set->ModelAssumptionList())) std::cout << line << '\n';
         return 0;
     }
     for (const AssumptionListEntry& entry : set->ModelAssumptionList().Entries()) {

@@ -11,7 +11,8 @@ further record must be `key already in map: <input column>`, and the page
 must explain those too. The US example's tape holds originators that
 lstMersID lacks on purpose (5000 to 5020, "unknown" to the deal): the
 records that name them are the model's own saying so, which docs/models/us.md
-explains.
+explains; the Spanish and UKP tapes hold postcodes their lists lack on
+purpose, said by the loan readers (docs/lumorun.md).
 
     tests/example_debug_logs_test.py <source folder> <lumorun>
 
@@ -31,7 +32,17 @@ LOANS = "300"
 TABLE_RECORD = re.compile(r"^key (?:already in map|is not in map): (\S+)$")
 CACHED = ("uk", "zaf")
 # The records an example writes on purpose, by example.
-INTENDED = {"us": re.compile(r"^lstMersID has no item 50(?:0\d|1\d|20), the loan's loanOriginatorID: ")}
+# The Spanish and UKP tapes hold postcodes their lists lack on purpose (their
+# generators' profiles of an unknown postcode): the loans read the province
+# 1 and the item Other, as the models define, and the runs say so; the US
+# loans of an originator lstMersID lacks read the haircut of key 1 as well.
+INTENDED = {
+    "us": re.compile(r"^lstMersID has no item (?:50(?:0\d|1\d|20), the loan's loanOriginatorID: |the loan's "
+                     r"loanOriginatorID names: its reserves haircut \(cReservesHaircut\) is that of key 1 )"),
+    "esp": re.compile(r"^lstPostcode has no item the loan's propPostCode names: its province is read as province 1: "),
+    "ukp": re.compile(r"^lstPostcode has no item the loan's iProp_postcode names: its outward code reads as the item "
+                      r"Other: "),
+}
 # How docs/lumorun.md names the records of a run from the loan cache.
 CACHE_RECORD = "`key already in map: <input column>`"
 

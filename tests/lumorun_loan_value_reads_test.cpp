@@ -123,7 +123,10 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
          // lacks, as the example has them.)
          Counted("Pool_USExample.csv", "dueDilgenceResults", 1) +
              "1 loan of the unreviewed retail balance has an originator lstMersID lacks, read with the review of its "
-             "first item: run with -dlog true to list it\n",
+             "first item: run with -dlog true to list it\n"
+             // and so reads the reserves haircut of key 1.
+             "1 loan leads to an item or key a list or map of the configuration lacks, read as the model reads it "
+             "then: run with -dlog true to list it\n",
          "in capitals, blanks included: line 3 (\"Y \" read as written, not as Y, N, D, F, C, HCU, HC, NR or NSC)"},
     };
     for (const Case& c : cases) {

@@ -211,12 +211,11 @@ TEST(TapeReadingFindings, EmptyListCellsAreCountedPerColumnAndNamed) {
     const e2e::RunResult plain = deal.Run(false);
     EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
     // A loan without a state is in region 0, which the region tables' Cells
-    // do not give: it reads them as 0, and the run says so.
+    // do not give: it reads them as 0, as a loan without a code does, and its
+    // empty cell is counted once, with the empty list cells.
     EXPECT_EQ(plain.err,
               "./Pool_BRAExample.csv: empty cells of list columns read as no item: loanPrimaryServicer in 1 loan, "
-              "PropCountryState in 2 loans: run with -dlog true to list them\n"
-              "slot 0 of 2 tables, which no Cell gives, read as 0 for loans whose code is 0: run with -dlog true to "
-              "list them\n");
+              "PropCountryState in 2 loans: run with -dlog true to list them\n");
     const std::string results = ReadFile(deal.Folder() / "Result_BRAExample_AAA.csv");
     const e2e::RunResult debug = deal.Run(true);
     EXPECT_EQ(debug.err, "");
@@ -227,11 +226,7 @@ TEST(TapeReadingFindings, EmptyListCellsAreCountedPerColumnAndNamed) {
                   "./Pool_BRAExample.csv: the list column PropCountryState is empty in 2 loans, where it reads as no "
                   "item (code 0, marked missing): lines 5 and 7"}));
     const std::string log = ReadFile(deal.Folder() / "log.csv");
-    for (const char* table : {"IDX1 0 of aRegionFactor", "IDX2 0 of aPropertyValueIndexator"})
-        EXPECT_NE(log.find(std::string(table) + " is a slot no Cell gives; the loan's " + std::string(table, 4) +
-                           " is its region (cRegion), and the loan's code is 0: the slot reads 0: tape rows 5 and 7"),
-                  std::string::npos)
-            << table;
+    EXPECT_EQ(log.find("is a slot no Cell gives"), std::string::npos);
     EXPECT_EQ(ReadFile(deal.Folder() / "Result_BRAExample_AAA.csv"), results);
 }
 

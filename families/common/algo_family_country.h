@@ -34,6 +34,12 @@
 #include "families/common/pool_sums.h"
 #include "results/algo_country_base_super.h"
 
+// What the family frame reads whole (engine/loan_reads.h): the areas of the
+// geographic concentration are the items of lstQuarnGeoArea.
+namespace family_frame_reads {
+inline const loan_read::NeededList kQuarnGeoArea{family_step_reads::GeoConcentration, "lstQuarnGeoArea"};
+}  // namespace family_frame_reads
+
 template <class FamilyBase, class AssumptionSet, class LoanTable, class BoundOrders>
 class AlgoFamilyCountry : public FamilyBase {
 public:
@@ -199,8 +205,10 @@ protected:
         };
         a.ExpScalePos_ = position("EXP");
         a.ScenarioValueB_ = scenarios.GetValue("B");
+        // not a loan's value: the scenario's
         a.CurrentScalePos_ = position(scenarios.GetNameOfValue(s));
         const int previous = s - 1 < 1 ? 1 : s - 1;
+        // not a loan's value: the scenario's
         a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_ : position(scenarios.GetNameOfValue(previous));
         return s;
     }

@@ -18,8 +18,22 @@
 #include "core/rounding.h"
 #include "engine/algo_state.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
+#include "families/common/family_step_reads.h"
 #include "families/common/pool_sums.h"
 #include "results/algo_country_base_super.h"
+
+// What these steps read by a loan's value (engine/loan_reads.h).
+namespace family_loan_reads {
+inline const loan_read::SlotRead kRestructuringArrangmentHit{family_step_reads::RestructuringArrangmentHit,
+                                                             "aRestructuringArrangmentHit",
+                                                             {loan_read::ByBand("rMonthsSinceLastArrears")}};
+inline const loan_read::SlotRead kDefaultTableArrears{
+    family_step_reads::LoanFF,
+    "aDefaultTableArrears",
+    {loan_read::ByBand("pPaymentsInArrears_B"), loan_read::ByScenario()},
+    {.wording = loan_read::Wording::kSubscript}};
+}  // namespace family_loan_reads
 
 namespace family_steps {
 
@@ -88,6 +102,15 @@ void SetPropertyValue(Table& t, int row) {
         t.pPropertyValue->SetNumber(row, LUMO_COLUMN(t, iOrig_val_amt, row).GetNumber(row));
         t.pValuationType->SetInt(row, LUMO_COLUMN(t, iOrig_val_type, row).GetInt(row));
     }
+}
+
+// The tape column whose valuation type "pValuationType" holds: the current
+// valuation's when it counted (SetPropertyValue), else the original one's.
+template <class Table>
+const DataFieldBase& ValuationTypeCell(Table& t, int row) {
+    if (t.pValuationDate->GetDate(row) == t.pCurrentValuationDate->GetDate(row))
+        return LUMO_COLUMN(t, iCurr_val_type, row);
+    return LUMO_COLUMN(t, iOrig_val_type, row);
 }
 
 // The first pass's property group. `prepareRow(row)` does the family's own
@@ -196,7 +219,8 @@ void CalcRestructuringArrangmentHit(Table& t, const Set& a, int row) {
     const double band = BoundSpectrum(a.lstRestructuringArrears, "lstRestructuringArrears", row)
                             .GetBandID(t.rMonthsSinceLastArrears->GetValue(row));
     t.cRestructuringArrangmentHit->SetNumber(
-        row, TableEntry(a.aRestructuringArrangmentHit, TruncatedIndex(band), "aRestructuringArrangmentHit", row));
+        row, family_loan_reads::kRestructuringArrangmentHit(a.aRestructuringArrangmentHit,
+                                                            loan_read::Band(band, t.rMonthsSinceLastArrears), row));
 }
 
 // "cLoanFF_B": the adjusted frequency, raised to the arrears frequency
@@ -208,10 +232,10 @@ void CalcLoanFF_B(Table& t, const Set& a, int row) {
     const double arrears = t.pPaymentsInArrears_B->GetValue(row);
     double frequency = t.cFoFAdjperLoan_B->GetValue(row);
     if (arrears > kPerformingArrears) {
-        const int band = TruncatedIndex(
-            BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
-        t.cArrearsFF_B->SetNumber(
-            row, SubscriptEntry(a.aDefaultTableArrears, band, a.aScenario, "aDefaultTableArrears", row));
+        const double band = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears);
+        t.cArrearsFF_B->SetNumber(row, family_loan_reads::kDefaultTableArrears(
+                                           a.aDefaultTableArrears, loan_read::Band(band, t.pPaymentsInArrears_B),
+                                           loan_read::Scenario(a.aScenario), row));
         frequency = std::max(frequency, t.cArrearsFF_B->GetValue(row));
     }
     t.cLoanFF_B->SetNumber(row, std::min(frequency, 1.0));

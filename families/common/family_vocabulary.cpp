@@ -15,6 +15,7 @@ std::string FirstItem(const LookupList& list) {
     return value_reading::Shown(list.Names().front()) + " (ID " + IntToString(list.GetFirstValue()) + ")";
 }
 
+// not a loan's value: a name of the configuration's scale
 bool Holds(const LookupList& list, std::string_view name) { return list.GetIndex(name, -1) >= 0; }
 
 }  // namespace

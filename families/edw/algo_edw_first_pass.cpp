@@ -12,6 +12,7 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
 #include "families/edw/algo_country_base_edw.h"
@@ -35,6 +36,17 @@ std::string PostcodeNumberText(std::string_view postcode) {
 
 }  // namespace
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace edw_first_pass_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsEDW::List;
+const SlotRead kGeoRegionToGeoArea{kOwn, "aGeoRegionToGeoArea", {ByCode("iGeo_region")}};
+// The table's last entry stands for a postcode the list lacks.
+const ItemRead kPostcode{kOwn, "lstPostcode", "iProp_postcode", Miss::kFallBack,
+                         "its area is the one the last entry of aPostcodeToGeoRegion gives a postcode the list lacks"};
+const SlotRead kPostcodeToGeoRegion{kOwn, "aPostcodeToGeoRegion", {ByPlace("iProp_postcode", "lstPostcode")}};
+}  // namespace edw_first_pass_reads
+
 #define IN(member) LUMO_COLUMN(t, member, row)
 
 void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
@@ -48,7 +60,8 @@ void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
     }
     if (!byPostcode) {
         const int area = TruncatedIndex(t.pGeoRegion->GetValue(row));
-        t.pRegionNumber->SetNumber(row, TableEntry(edwAssumptions_->aGeoRegionToGeoArea, area, "aGeoRegionToGeoArea", row));
+        t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kGeoRegionToGeoArea(edwAssumptions_->aGeoRegionToGeoArea,
+                                                                                  loan_read::Code(area, region), row));
         return;
     }
     if (postcodeList_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
@@ -60,14 +73,16 @@ void AlgoCountryBaseEDW::SetRegionNumber(int row, bool flagOther) {
         if (flagOther) t.rOtherPostcode->SetBool(row, true);
     } else {
         if (flagOther) t.rOtherRegion->SetBool(row, true);
-        const std::string number = PostcodeNumberText(InputText(postcode, row));
+        const std::string_view written = InputText(postcode, row);
+        const std::string number = PostcodeNumberText(written);
         if (number.empty()) {
             if (flagOther) t.rOtherPostcode->SetBool(row, true);
         } else {
-            index = postcodeList_->GetIndex(number, unknown);
+            index = edw_first_pass_reads::kPostcode.IndexOf(*postcodeList_, number, postcode, row, unknown, written);
         }
     }
-    t.pRegionNumber->SetNumber(row, TableEntry(edwAssumptions_->aPostcodeToGeoRegion, index, "aPostcodeToGeoRegion", row));
+    t.pRegionNumber->SetNumber(row, edw_first_pass_reads::kPostcodeToGeoRegion(edwAssumptions_->aPostcodeToGeoRegion,
+                                                                               loan_read::Band(index, &postcode), row));
 }
 
 void AlgoCountryBaseEDW::PreparePropertyGroup(const LoanGroup& group) {

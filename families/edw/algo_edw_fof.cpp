@@ -9,8 +9,32 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_checks.h"
 #include "families/edw/algo_country_base_edw.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace edw_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsEDW::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTVClass_B"), ByBand("cBaseFFClass_B")}};
+// A buy-to-let loan by its interest cover reads row 1.
+const SlotRead kCertificationTypeHit{
+    kOwn, "aCertificationTypeHit", {ByCode("iBorr_empl_status"), ByCode("iPrimary_Inc_Verif")}};
+const SlotRead kForeignBorrowerHit{kOwn, "aForeignBorrowerHit", {ByCode("iForeign_national")}};
+const SlotRead kBankruptcyHit{kOwn, "aBankruptcyVoluntaryArrangementHit", {ByCode("iBankruptcy_arrangment_flag")}};
+const SlotRead kCCJHit{kOwn, "aCCJHit", {ByFixed()}};
+const SlotRead kBKRHit{kOwn, "aBKRHit", {ByFixed()}};
+const SlotRead kOccupancyTypeHit{kOwn, "aOccupancyTypeHit", {ByCode("iOccupancy_type")}};
+const SlotRead kPayFreqHit{kOwn, "aPayFreqHit", {ByCode("iPmt_freq")}};
+const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByCode("iPurpose")}};
+const SlotRead kOriginationChannelHit{kOwn, "aOriginationChannelHit", {ByCode("iOrigination_Channel")}};
+const SlotRead kIRTypeHit{kOwn, "aIRTypeHit", {ByCode("iInt_rate_type")}};
+const SlotRead kGuaranteeProviderHit{kOwn, "aGuaranteeProviderHit", {ByCode("iType_of_gurantee_provider")}};
+const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTVIndexedIO"), ByBand("pRTM")}};
+const SlotRead kPaymentTypeHit{kOwn, "aPaymentTypeHit", {ByCode("iPmt_type")}};
+const SlotRead kOriginalTerm{kOwn, "aOriginalTerm", {ByFixed()}};
+}  // namespace edw_fof_reads
 
 namespace {
 
@@ -70,8 +94,9 @@ void AlgoCountryBaseEDW::CalcBaseFoF_B(int row) {
         t.rICR_B->SetNumber(row, 0.0);
         t.cICRClass_B->SetNumber(row, 0.0);
     }
-    t.cBaseFof_B->SetNumber(row, TableEntry(a.aDefaultTable, TruncatedIndex(t.cOLTVClass_B->GetValue(row)),
-                                            TruncatedIndex(t.cBaseFFClass_B->GetValue(row)), "aDefaultTable", row));
+    t.cBaseFof_B->SetNumber(row, edw_fof_reads::kDefaultTable(
+                                     a.aDefaultTable, loan_read::Band(t.cOLTVClass_B->GetValue(row), t.cOLTVClass_B),
+                                     loan_read::Band(t.cBaseFFClass_B->GetValue(row), t.cBaseFFClass_B), row));
     t.cBaseFofSS_B->SetNumber(
         row, t.cBaseFof_B->GetValue(row) * CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(a.aScenario)));
 }
@@ -86,19 +111,24 @@ void AlgoCountryBaseEDW::CalcBaseFofLenderAdj_B(int row) {
 void AlgoCountryBaseEDW::CalcBorrowerHits(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    t.cBorrEmplStatus->SetInt(row, TakesInterestCover(row) ? 1 : IN(iBorr_empl_status).GetInt(row));
-    t.cCertificationHit->SetNumber(row, TableEntry(a.aCertificationTypeHit, t.cBorrEmplStatus->GetInt(row),
-                                                   IN(iPrimary_Inc_Verif).GetInt(row), "aCertificationTypeHit", row));
-    t.cForeignBorrowerHit->SetNumber(
-        row, TableEntry(a.aForeignBorrowerHit, IN(iForeign_national).GetInt(row), "aForeignBorrowerHit", row));
-    const int bankruptcy = IN(iBankruptcy_arrangment_flag).GetInt(row);
-    t.cBankruptcyHit->SetNumber(row, bankruptcy == 3 || bankruptcy == 1
-                                         ? TableEntry(a.aBankruptcyVoluntaryArrangementHit, bankruptcy,
-                                                      "aBankruptcyVoluntaryArrangementHit", row)
-                                         : 1.0);
+    const loan_read::Index status =
+        TakesInterestCover(row) ? loan_read::Fixed(1) : loan_read::Code(IN(iBorr_empl_status), row);
+    t.cBorrEmplStatus->SetInt(row, status.value);
+    t.cCertificationHit->SetNumber(
+        row, edw_fof_reads::kCertificationTypeHit(a.aCertificationTypeHit, status,
+                                                  loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
+    t.cForeignBorrowerHit->SetNumber(row, edw_fof_reads::kForeignBorrowerHit(
+                                              a.aForeignBorrowerHit, loan_read::Code(IN(iForeign_national), row), row));
+    const loan_read::Index bankruptcy = loan_read::Code(IN(iBankruptcy_arrangment_flag), row);
+    t.cBankruptcyHit->SetNumber(
+        row, bankruptcy.value == 3 || bankruptcy.value == 1
+                 ? edw_fof_reads::kBankruptcyHit(a.aBankruptcyVoluntaryArrangementHit, bankruptcy, row)
+                 : 1.0);
     t.cCCJHit->SetNumber(
-        row, TableEntry(a.aCCJHit, IN(iLast_county_court_judgements_year).IsNull(row) ? 2 : 1, "aCCJHit", row));
-    t.cBKRHit->SetNumber(row, TableEntry(a.aBKRHit, IN(iBKR1To10_reg_date).IsNull(row) ? 2 : 1, "aBKRHit", row));
+        row, edw_fof_reads::kCCJHit(a.aCCJHit,
+                                    loan_read::Fixed(IN(iLast_county_court_judgements_year).IsNull(row) ? 2 : 1), row));
+    t.cBKRHit->SetNumber(
+        row, edw_fof_reads::kBKRHit(a.aBKRHit, loan_read::Fixed(IN(iBKR1To10_reg_date).IsNull(row) ? 2 : 1), row));
     const double ccj = t.cCCJHit->GetValue(row);
     const double bankruptcyHit = t.cBankruptcyHit->GetValue(row);
     const double bkr = t.cBKRHit->GetValue(row);
@@ -117,40 +147,46 @@ void AlgoCountryBaseEDW::CalcBorrowerHits(int row) {
 void AlgoCountryBaseEDW::CalcLoanHits(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    const int occupancy = IN(iOccupancy_type).GetInt(row);
-    t.cOccupancyTypeHit->SetNumber(row, TableEntry(a.aOccupancyTypeHit, occupancy, "aOccupancyTypeHit", row));
-    t.cPayFreqHit->SetNumber(row, TableEntry(a.aPayFreqHit, IN(iPmt_freq).GetInt(row), "aPayFreqHit", row));
-    t.cLoanPurposeHit->SetNumber(row, TableEntry(a.aLoanPurposeHit, IN(iPurpose).GetInt(row), "aLoanPurposeHit", row));
-    t.cOriginationChannelHit->SetNumber(row, TableEntry(a.aOriginationChannelHit, IN(iOrigination_Channel).GetInt(row),
-                                                        "aOriginationChannelHit", row));
-    t.cIRHit->SetNumber(row, TableEntry(a.aIRTypeHit, IN(iInt_rate_type).GetInt(row), "aIRTypeHit", row));
+    const loan_read::Index occupancy = loan_read::Code(IN(iOccupancy_type), row);
+    t.cOccupancyTypeHit->SetNumber(row, edw_fof_reads::kOccupancyTypeHit(a.aOccupancyTypeHit, occupancy, row));
+    t.cPayFreqHit->SetNumber(row, edw_fof_reads::kPayFreqHit(a.aPayFreqHit, loan_read::Code(IN(iPmt_freq), row), row));
+    t.cLoanPurposeHit->SetNumber(
+        row, edw_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Code(IN(iPurpose), row), row));
+    t.cOriginationChannelHit->SetNumber(
+        row, edw_fof_reads::kOriginationChannelHit(a.aOriginationChannelHit,
+                                                   loan_read::Code(IN(iOrigination_Channel), row), row));
+    t.cIRHit->SetNumber(row, edw_fof_reads::kIRTypeHit(a.aIRTypeHit, loan_read::Code(IN(iInt_rate_type), row), row));
     const double guarantee = t.pTypeOfGuaranteeProvider_BP->GetValue(row);
     if (guarantee > 0)
         t.cTypeOfGuaranteeProviderHit->SetNumber(
-            row, TableEntry(a.aGuaranteeProviderHit, TruncatedIndex(guarantee), "aGuaranteeProviderHit", row));
+            row, edw_fof_reads::kGuaranteeProviderHit(
+                     a.aGuaranteeProviderHit,
+                     loan_read::Code(TruncatedIndex(guarantee), IN(iType_of_gurantee_provider)), row));
     t.cIOCLTVClass->SetNumber(
         row, BoundSpectrum(a.lstIOCLTVClass, "lstIOCLTVClass", row).GetBandID(t.cCLTVIndexedIO->GetValue(row)));
     const int paymentType = IN(iPmt_type).GetInt(row);
-    if (paymentType == kInterestOnly && occupancy != kBuyToLet) {
+    if (paymentType == kInterestOnly && occupancy.value != kBuyToLet) {
         t.rIOTypeFlag->SetNumber(row, 1.0);
         t.cIORTMClass->SetNumber(
             row, BoundSpectrum(a.lstIORTMClass, "lstIORTMClass", row).GetBandID(t.pRTM->GetValue(row) * 12.0));
-        t.cIOHitTotal->SetNumber(row, TableEntry(a.aInterestOnlyHit, TruncatedIndex(t.cIOCLTVClass->GetValue(row)),
-                                                 TruncatedIndex(t.cIORTMClass->GetValue(row)), "aInterestOnlyHit",
-                                                 row));
+        t.cIOHitTotal->SetNumber(
+            row, edw_fof_reads::kInterestOnlyHit(a.aInterestOnlyHit,
+                                                 loan_read::Band(t.cIOCLTVClass->GetValue(row), t.cCLTVIndexedIO),
+                                                 loan_read::Band(t.cIORTMClass->GetValue(row), t.pRTM), row));
     } else {
         t.cIOHitTotal->SetNumber(row, 1.0);
     }
-    t.cPaymentTypeHit->SetNumber(row, paymentType == kInterestOnly
-                                          ? t.cIOHitTotal->GetValue(row)
-                                          : TableEntry(a.aPaymentTypeHit, paymentType, "aPaymentTypeHit", row));
+    t.cPaymentTypeHit->SetNumber(
+        row, paymentType == kInterestOnly
+                 ? t.cIOHitTotal->GetValue(row)
+                 : edw_fof_reads::kPaymentTypeHit(a.aPaymentTypeHit, loan_read::Code(paymentType, IN(iPmt_type)), row));
 }
 
 void AlgoCountryBaseEDW::CalcOtherHits(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
     t.cOriginalLoanTermHit->SetNumber(
-        row, TableEntry(a.aOriginalTerm, t.pOTM->GetValue(row) > 366 ? 1 : 2, "aOriginalTerm", row));
+        row, edw_fof_reads::kOriginalTerm(a.aOriginalTerm, loan_read::Fixed(t.pOTM->GetValue(row) > 366 ? 1 : 2), row));
     if (IN(iLoan_other_1).GetNumber(row) != 0) t.cOther1Hit->SetNumber(row, a.aOther1Hit);
     if (IN(iLoan_other_2).GetNumber(row) != 0) t.cOther2Hit->SetNumber(row, a.aOther2Hit);
     if (IN(iLoan_other_3).GetNumber(row) != 0) t.cOther3Hit->SetNumber(row, a.aOther3Hit);

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "core/growth_powers.h"
 #include "families/common/year_series_prefetch.h"
 #include "families/edw/algo_country_base_edw.h"
@@ -59,15 +60,30 @@ private:
 
 }  // namespace
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace edw_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsEDW::List;
+const SlotRead kGeoAreaToJumboGroup{
+    kOwn, "aGeoAreaToJumboGroup", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea")}};
+const SlotRead kLargeJumboValues{kOwn, "aLargeJumboValues", {ByCode("iGeo_region|iProp_postcode")}};
+const SlotRead kCommercialMVDAdjustment{kOwn, "aCommercialMVDAdjustment", {ByScenario()}};
+const SlotRead kHPDTable{kOwn, "aHPDTable", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea"), ByScenario()}};
+const SlotRead kMandateCredit{kOwn, "aMandateCredit", {ByScenario()}};
+const SlotRead kForeclosureTiming{
+    kOwn, "aForeclosureTiming", {ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea"), ByScenario()}};
+const SlotRead kRRCap{kOwn, "aRRCap", {ByScenario()}};
+}  // namespace edw_recovery_reads
+
 #define IN(member) LUMO_COLUMN(t, member, row)
 
 void AlgoCountryBaseEDW::CalcJumboFactor_BP(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
-    const int group = TruncatedIndex(TableEntry(a.aGeoAreaToJumboGroup, area, "aGeoAreaToJumboGroup", row));
+    const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
+    const int group = TruncatedIndex(edw_recovery_reads::kGeoAreaToJumboGroup(a.aGeoAreaToJumboGroup, area, row));
     const double value = t.cPropValueIndexed_BP->GetValue(row);
-    if (TableEntry(a.aLargeJumboValues, group, "aLargeJumboValues", row) < value)
+    if (edw_recovery_reads::kLargeJumboValues(a.aLargeJumboValues, loan_read::Code(group), row) < value)
         t.cJumboFactor_BP->SetNumber(row, a.aStressedJumboPropValueAdj);
     t.cIndexedPropValueJumbo_BP->SetNumber(row, value * t.cJumboFactor_BP->GetValue(row));
 }
@@ -77,10 +93,11 @@ void AlgoCountryBaseEDW::CalcMVD_BP(int row) {
     const AssumptionsEDW& a = *edwAssumptions_;
     const int s = a.aScenario;
     if (IsCommercial(t.pPropertyType_BP->GetInt(row))) {
-        t.cMVD_BP->SetNumber(row, TableEntry(a.aCommercialMVDAdjustment, s, "aCommercialMVDAdjustment", row));
+        t.cMVD_BP->SetNumber(
+            row, edw_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment, loan_read::Scenario(s), row));
     } else {
-        const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
-        const double decline = TableEntry(a.aHPDTable, area, s, "aHPDTable", row);
+        const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
+        const double decline = edw_recovery_reads::kHPDTable(a.aHPDTable, area, loan_read::Scenario(s), row);
         t.cMVD_BP->SetNumber(row, 1.0 - (1.0 - decline) * (1.0 - a.aFSAAdj));
     }
     t.cDistressedPropValue_BP->SetNumber(row,
@@ -91,15 +108,17 @@ void AlgoCountryBaseEDW::CalcNetProceeds_BP(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
     const int s = a.aScenario;
-    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
     const double registered = t.pMortgageInscriptionIsNull_BP->GetBool(row) ? t.pOrigBalance_BP->GetValue(row)
                                                                             : t.pMortgageInscription_BP->GetValue(row);
     const double distressed = t.cDistressedPropValue_BP->GetValue(row);
     const double sale = distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable;
-    const double claims = t.pMortgageMandate_BP->GetValue(row) * TableEntry(a.aMandateCredit, s, "aMandateCredit", row) +
+    const double claims = t.pMortgageMandate_BP->GetValue(row) *
+                              edw_recovery_reads::kMandateCredit(a.aMandateCredit, loan_read::Scenario(s), row) +
                           registered + t.pPriorBalances_BP->GetValue(row) + t.pPariPassuClaims_BP->GetValue(row);
     t.cNetProceeds_BP->SetNumber(row, std::min(sale, claims));
-    t.cForeclosureTime_BP->SetNumber(row, TableEntry(a.aForeclosureTiming, area, s, "aForeclosureTiming", row) / 12.0);
+    t.cForeclosureTime_BP->SetNumber(
+        row, edw_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, area, loan_read::Scenario(s), row) / 12.0);
     t.cTotalPriorChargeDue_BP->SetNumber(
         row, t.pPriorBalances_BP->GetValue(row) *
                  (t.pWAIR_B->GetValue(row) * t.cForeclosureTime_BP->GetValue(row) + 1.0));
@@ -207,7 +226,7 @@ void AlgoCountryBaseEDW::CalcCLTVIndexed_B(const LoanGroup& group) {
 void AlgoCountryBaseEDW::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    const double cap = TableEntry(a.aRRCap, a.aScenario, "aRRCap", row);
+    const double cap = edw_recovery_reads::kRRCap(a.aRRCap, loan_read::Scenario(a.aScenario), row);
     // Recovering more than the balance with its interest over the
     // foreclosure time is not believed.
     const double ceiling = 1.0 + t.pWAIR_B->GetValue(row) * t.cWAForeclosureTime_B->GetValue(row);

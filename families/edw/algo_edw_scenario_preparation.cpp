@@ -15,10 +15,27 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/pool_sums.h"
 #include "families/common/family_borrower_steps.h"
 #include "families/edw/algo_country_base_edw.h"
 #include "families/edw/guarantee_types.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace edw_scenario_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsEDW::List;
+// A haircut of 0 is none: slot 0 moves no figure.
+const SlotRead kValuationAdj{kOwn, "aValuationAdj", {ByCode("iCurr_val_type|iOrig_val_type")}, {.zeroIsNeutral = true}};
+const SlotRead kPaymentRatio{kOwn, "aPaymentRatio", {ByScenario(), ByFixed()}};
+const SlotRead kMortgageConversionFactor{kOwn, "aMortgageConversionFactor", {ByScenario(), ByFixed()}};
+const WordRead kGuaranteeProvider{kOwn, "iGuarantee_provider", "Credit Logement|"};
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea")}};
+const SlotRead kSubsidisedIndexTable{
+    kOwn, "aSubsidisedIndexTable", {ByBand(), ByCode("iGeo_region|iProp_postcode", "lstQuarnGeoArea")}};
+// The group's property type is its latest valued loan's.
+const Through kPropertyType{kOwn, "pPropertyType_BP", "iProp_type"};
+}  // namespace edw_scenario_reads
 
 namespace {
 
@@ -102,9 +119,10 @@ void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
         t.pRecoveriesProcessCompletedFlag_BP->SetBool(row, completed);
         t.pMortgageInscriptionIsNull_BP->SetBool(row, inscriptionsMissing == static_cast<int>(group.size()));
         t.pValuationType_BP->SetInt(row, t.pValuationType->GetInt(latest));
-        const int valuationType = t.pValuationType_BP->GetInt(row);
+        const loan_read::Index valuationType =
+            loan_read::Code(t.pValuationType_BP->GetInt(row), family_steps::ValuationTypeCell(t, latest));
         double adjusted = t.pPropertyValue->GetValue(row) *
-                          (1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+                          (1.0 - edw_scenario_reads::kValuationAdj(a.aValuationAdj, valuationType, row));
         if (IN(iLoan_other_4).GetNumber(row) != 0) adjusted *= 1.0 + a.aOther4Adj;
         if (IN(iLoan_other_5).GetNumber(row) != 0) adjusted *= 1.0 + a.aOther5Adj;
         t.pAdjOrigPropValue->SetNumber(row, adjusted);
@@ -129,11 +147,14 @@ void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
         t.pTypeOfGuaranteeProvider_BP->SetNumber(row, guarantee == kGuaranteeNHG && !allNHG ? 1 : guarantee);
         const int type = TruncatedIndex(t.pTypeOfGuaranteeProvider_BP->GetValue(row));
         if (!IsGuaranteed(type)) continue;
-        const std::vector<double>& ratio = TableEntry(a.aPaymentRatio, a.aScenario, "aPaymentRatio", row);
-        const std::vector<double>& conversion =
-            TableEntry(a.aMortgageConversionFactor, a.aScenario, "aMortgageConversionFactor", row);
-        const auto ratioAt = [&](int k) { return TableEntry(ratio, k, "aPaymentRatio", row); };
-        const auto conversionAt = [&](int k) { return TableEntry(conversion, k, "aMortgageConversionFactor", row); };
+        const loan_read::Index scenario = loan_read::Scenario(a.aScenario);
+        const auto ratioAt = [&](int k) {
+            return edw_scenario_reads::kPaymentRatio(a.aPaymentRatio, scenario, loan_read::Fixed(k), row);
+        };
+        const auto conversionAt = [&](int k) {
+            return edw_scenario_reads::kMortgageConversionFactor(a.aMortgageConversionFactor, scenario,
+                                                                 loan_read::Fixed(k), row);
+        };
         const double balance = IN(iCurr_bal).GetNumber(row);
         int ratioPosition = 3, conversionPosition = 3;
         if (type == kGuaranteeNHG) {
@@ -141,7 +162,8 @@ void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
             ratioPosition = IN(iLoan_origination_date).GetNumber(row) < DayNumberFromYMD(2014, 1, 1) ? 1 : 2;
             conversionPosition = 1;
         } else if (type == kGuaranteeFund) {
-            const bool creditLogement = InputText(IN(iGuarantee_provider), row) == "Credit Logement";
+            const bool creditLogement =
+                edw_scenario_reads::kGuaranteeProvider.Is(InputText(IN(iGuarantee_provider), row), "Credit Logement");
             ratioPosition = creditLogement ? 1 : 2;
             conversionPosition = creditLogement ? 1 : 2;
         }
@@ -161,8 +183,8 @@ void AlgoCountryBaseEDW::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
 void AlgoCountryBaseEDW::CalcPropValueIndexed_BP(int row) {
     DataContainerEDW& t = Table();
     const AssumptionsEDW& a = *edwAssumptions_;
-    const int valuationType = t.pValuationType_BP->GetInt(row);
-    t.rValuationAdj_BP->SetNumber(row, 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+    const loan_read::Index valuationType = loan_read::Code(*t.pValuationType_BP, row);
+    t.rValuationAdj_BP->SetNumber(row, 1.0 - edw_scenario_reads::kValuationAdj(a.aValuationAdj, valuationType, row));
     const int startYear = a.aIndexStartDate.GetYear();
     const int startMonth = a.aIndexStartDate.GetMonth();
     const double usable = a.UsableIndexQuarters_;
@@ -173,10 +195,11 @@ void AlgoCountryBaseEDW::CalcPropValueIndexed_BP(int row) {
     const int latestQuarter = limited(IndexQuarter(a.aMVDIndexDate.GetDayNumber(), startYear, startMonth));
     const bool subsidised = IN(iSubsidy).GetInt(row) == 1 || IN(iSubsidy_received).GetNumber(row) > 0;
     const Matrix2D& index = subsidised ? a.aSubsidisedIndexTable : a.aIndexTable;
-    const char* name = subsidised ? "aSubsidisedIndexTable" : "aIndexTable";
-    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
-    t.pOrigHPI_BP->SetNumber(row, TableEntry(index, valuationQuarter, area, name, row));
-    t.pLatestHPI_BP->SetNumber(row, TableEntry(index, latestQuarter, area, name, row));
+    const loan_read::SlotRead& read =
+        subsidised ? edw_scenario_reads::kSubsidisedIndexTable : edw_scenario_reads::kIndexTable;
+    const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
+    t.pOrigHPI_BP->SetNumber(row, read(index, loan_read::Band(valuationQuarter), area, row));
+    t.pLatestHPI_BP->SetNumber(row, read(index, loan_read::Band(latestQuarter), area, row));
     t.pHPIMovement_BP->SetNumber(row, t.pLatestHPI_BP->GetValue(row) / t.pOrigHPI_BP->GetValue(row) - 1.0);
     t.pQuarnIndexation_BP->SetNumber(row, t.pHPIMovement_BP->GetValue(row) + 1.0);
     const double value = t.pAdjOrigPropValue_BP->GetValue(row);

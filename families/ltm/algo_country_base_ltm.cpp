@@ -55,6 +55,7 @@ void AlgoCountryBaseLTM::CheckRequiredAssumptions() {
         const LookupList* names = ltmAssumptions_->FindLookupList("lstStressScenarios");
         std::string after;
         for (auto value = last + 1; value != run.end(); ++value)
+            // not a loan's value: the scenarios the run runs
             after += std::string(value == last + 1 ? "" : value + 1 == run.end() ? " and " : ", ") +
                      (names != nullptr ? names->GetNameOfValue(*value) + " " : std::string()) + "(Value " +
                      IntToString(*value) + ")";
@@ -77,9 +78,11 @@ void AlgoCountryBaseLTM::PrepareScenario(bool isFirstScenario) {
     LookupList& scenarios = a.GetLookupList("lstStressScenarios");
     LookupList& scale = a.GetLookupList("lstStressScenariosComplete");
     const int s = a.aScenario;
+    // not a loan's value: the scenario's
     a.CurrentScalePos_ = CheckedScalePosition(scale.GetValue(scenarios.GetNameOfValue(s)), "LTM");
     // Only the final steps read positions below the current one, and they
     // take them from ScalePosOfScenario_.
+    // not a loan's value: the scenario's
     a.PreviousScalePos_ = isFirstScenario ? a.CurrentScalePos_
                                           : scale.GetValue(scenarios.GetNameOfValue(std::max(s - 1, 1)));
     a.ScalePosOfScenario_[s] = a.CurrentScalePos_;

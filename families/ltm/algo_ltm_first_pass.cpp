@@ -4,6 +4,7 @@
 #include "core/int_text.h"
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
 #include "families/ltm/algo_country_base_ltm.h"
@@ -15,6 +16,14 @@ namespace {
 constexpr int kDefaultedArrears = 7;
 
 }  // namespace
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the region's ID is read as its place among the list's items, from 1.
+namespace ltm_first_pass_reads {
+const loan_read::ItemRead kRegion{&AssumptionsLTM::List, "lstPropRegion", "iRegion", loan_read::Miss::kRefuse};
+// The regions of the concentration are the list's items.
+const loan_read::NeededList kRegions{&AssumptionsLTM::List, "lstPropRegion"};
+}  // namespace ltm_first_pass_reads
 
 #define IN(member) LUMO_COLUMN(t, member, row)
 
@@ -29,7 +38,16 @@ void AlgoCountryBaseLTM::PreparePropertyGroup(const LoanGroup& group) {
     AlgoState& state = State();
     const LookupList* regionList = ltmAssumptions_->lstPropRegion;
     const int regions = regionList != nullptr ? regionList->ItemCount() : 0;
-    for (int row : group) t.pRegionNumber->SetInt(row, IN(iRegion).GetInt(row));
+    for (int row : group) {
+        const DataFieldBase& region = IN(iRegion);
+        const int id = region.GetInt(row);
+        // An item of ID 0 would count in no region's share, unsaid.
+        if (id == 0 && !region.IsNull(row) && regionList != nullptr && regionList->CarriesValue(0)) [[unlikely]]
+            ltm_first_pass_reads::kRegion.RefuseItemOfId(
+                *regionList, 0, region, row,
+                "outside the regions 1 to " + IntToString(regions) + " of the concentration (aPopulationDistrib)");
+        t.pRegionNumber->SetInt(row, id);
+    }
     // A group is one loan id: each loan not in default counts under the
     // region of the group's first row.
     const int first = group.front();

@@ -7,15 +7,21 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/pool_sums.h"
 #include "families/ltm/algo_country_base_ltm.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ltm_loss_reads {
+const loan_read::SlotRead kHPDTable{&AssumptionsLTM::List, "aHPDTable", {loan_read::ByScenario()}};
+}  // namespace ltm_loss_reads
 
 #define IN(member) LUMO_COLUMN(t, member, row)
 
 void AlgoCountryBaseLTM::CalcDistressedPropValue(int row) {
     DataContainerLTM& t = Table();
     const AssumptionsLTM& a = *ltmAssumptions_;
-    t.cHpd->SetNumber(row, TableEntry(a.aHPDTable, a.aScenario, "aHPDTable", row));
+    t.cHpd->SetNumber(row, ltm_loss_reads::kHPDTable(a.aHPDTable, loan_read::Scenario(a.aScenario), row));
     t.cHpdAdjPropVal->SetNumber(row, t.cPropValueIndexed->GetValue(row) * (1 - t.cHpd->GetValue(row)));
     t.cDistressedPropValue->SetNumber(row, t.cHpdAdjPropVal->GetValue(row) * (1 - a.aFSAAdj));
 }

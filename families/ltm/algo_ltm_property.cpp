@@ -7,7 +7,13 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/ltm/algo_country_base_ltm.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ltm_property_reads {
+const loan_read::SlotRead kIndexTable{&AssumptionsLTM::List, "aIndexTable", {loan_read::ByBand("iOrigDate")}};
+}  // namespace ltm_property_reads
 
 #define IN(member) LUMO_COLUMN(t, member, row)
 
@@ -31,8 +37,9 @@ void AlgoCountryBaseLTM::CalcPropValueIndexed(int row) {
     const int latest = std::min(QuarterPosition(a.aMVDIndexDate.GetDayNumber(), start, last),
                                 QuarterPosition(a.aClosingDate.GetDayNumber(), start, last));
     // An empty index (last position -1) still reads position 1: outside it.
-    t.pOrigHPI->SetNumber(row, TableEntry(a.aIndexTable, origination, "aIndexTable", row));
-    t.pLatestHPI->SetNumber(row, TableEntry(a.aIndexTable, latest, "aIndexTable", row));
+    t.pOrigHPI->SetNumber(
+        row, ltm_property_reads::kIndexTable(a.aIndexTable, loan_read::Band(origination, &IN(iOrigDate)), row));
+    t.pLatestHPI->SetNumber(row, ltm_property_reads::kIndexTable(a.aIndexTable, loan_read::Band(latest), row));
     t.pQuarnIndexation->SetNumber(row, t.pLatestHPI->GetValue(row) / t.pOrigHPI->GetValue(row));
     t.cPropValueIndexed->SetNumber(row, t.pQuarnIndexation->GetValue(row) * t.pCurPropVal->GetValue(row));
 }

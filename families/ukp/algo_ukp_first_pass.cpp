@@ -12,6 +12,7 @@
 #include "core/int_text.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "engine/list_item_reads.h"
 #include "families/common/family_pool_results.h"
 #include "families/common/pool_sums.h"
@@ -38,6 +39,18 @@ std::string_view OutwardCode(std::string_view postcode) {
 
 }  // namespace
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ukp_first_pass_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUKP::List;
+const SlotRead kGeoRegionToGeoArea{kOwn, "aGeoRegionToGeoArea", {ByCode("iGeo_region")}};
+// A postcode the list lacks takes the item "Other".
+const ItemRead kPostcode{kOwn, "lstPostcode", "iProp_postcode", Miss::kFallBack,
+                         "its outward code reads as the item Other"};
+const SlotRead kPostcodeToGeoRegion{kOwn, "aPostcodeToGeoRegion", {ByCode("iProp_postcode", "lstPostcode")}};
+const SlotRead kInterestRateIndexValues{kOwn, "aInterestRateIndexValuesMatrix", {ByFixed()}};
+}  // namespace ukp_first_pass_reads
+
 #define IN(member) LUMO_COLUMN(t, member, row)
 
 int AlgoCountryBaseUKP::PostcodeValue(int row) {
@@ -51,7 +64,8 @@ int AlgoCountryBaseUKP::PostcodeValue(int row) {
         t.rOtherRegion->SetBool(row, true);
         // A failure of the look-up itself counts as a postcode the list lacks.
         try {
-            value = postcodeList_->GetValueOrDefault(OutwardCode(InputText(postcode, row)), kUnknownPostcode);
+            value = ukp_first_pass_reads::kPostcode.ValueOf(*postcodeList_, OutwardCode(InputText(postcode, row)),
+                                                            postcode, row, kUnknownPostcode);
         } catch (const std::exception&) {
             value = kUnknownPostcode;
         }
@@ -80,12 +94,13 @@ void AlgoCountryBaseUKP::SetRegionNumber(int row) {
     }
     if (byRegion) {
         const int index = TruncatedIndex(t.pGeoRegion->GetValue(row));
-        t.pRegionNumber->SetNumber(row, TableEntry(a.aGeoRegionToGeoArea, index, "aGeoRegionToGeoArea", row));
+        t.pRegionNumber->SetNumber(
+            row, ukp_first_pass_reads::kGeoRegionToGeoArea(a.aGeoRegionToGeoArea, loan_read::Code(index, region), row));
         return;
     }
     const int value = PostcodeValue(row);
-    t.pRegionNumber->SetNumber(
-        row, TruncatedIndex(TableEntry(a.aPostcodeToGeoRegion, value, "aPostcodeToGeoRegion", row)));
+    t.pRegionNumber->SetNumber(row, TruncatedIndex(ukp_first_pass_reads::kPostcodeToGeoRegion(
+                                        a.aPostcodeToGeoRegion, loan_read::Code(value, IN(iProp_postcode)), row)));
 }
 
 void AlgoCountryBaseUKP::CheckInterestRateStep(int row) {
@@ -124,12 +139,12 @@ void AlgoCountryBaseUKP::SetApplicableRate(int row, bool firstPass) {
     double floating = margin + a.aAssumedRefRate;
     if (t.cApplIRIndex->GetInt(row) == kAdjustedIndex) {
         const std::vector<double>& matrix = a.aInterestRateIndexValuesMatrix;
+        const auto& entry = ukp_first_pass_reads::kInterestRateIndexValues;
         // The first pass runs before any scenario start: the same adjusted
         // reference rate, worked out here.
         const double adjusted =
-            firstPass ? a.aAssumedRefRate - TableEntry(matrix, 1, "aInterestRateIndexValuesMatrix", row)
-                      : a.AdjustedRefRate_;
-        floating = margin + TableEntry(matrix, 2, "aInterestRateIndexValuesMatrix", row) + adjusted;
+            firstPass ? a.aAssumedRefRate - entry(matrix, loan_read::Fixed(1), row) : a.AdjustedRefRate_;
+        floating = margin + entry(matrix, loan_read::Fixed(2), row) + adjusted;
     }
     t.pFloatingIntRate->SetNumber(row, floating);
     const double rate = IN(iCurr_int_rate).GetNumber(row);

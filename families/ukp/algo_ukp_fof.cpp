@@ -10,6 +10,7 @@
 
 #include "core/checked_read.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_checks.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
@@ -24,6 +25,25 @@ constexpr double kMiddleTerm = 426;
 bool Flag(const DataFieldBase& column, int row) { return column.GetNumber(row) != 0.0; }
 
 }  // namespace
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ukp_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUKP::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cSLTVClass_B"), ByBand("cBaseFFClass_B")}};
+const SlotRead kCertificationTypeHit{
+    kOwn, "aCertificationTypeHit", {ByCode("iBorr_empl_status"), ByCode("iPrimary_Inc_Verif")}};
+const SlotRead kFTBHit{kOwn, "aFTBHit", {ByCode("iFirst_time_buyer")}};
+const SlotRead kCCJHit{kOwn, "aCCJHit", {ByBand("cTotalCCJValue")}};
+const SlotRead kBankruptcyHit{kOwn, "aBankruptcyVoluntaryArrangementHit", {ByFixed()}};
+const SlotRead kOccupancyTypeHit{kOwn, "aOccupancyTypeHit", {ByCode("iOccupancy_type")}};
+const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByCode("iPurpose")}};
+const SlotRead kOriginationChannelHit{kOwn, "aOriginationChannelHit", {ByCode("iOrigination_Channel")}};
+const SlotRead kIRTypeHit{kOwn, "aIRTypeHit", {ByCode("iInt_rate_type")}};
+const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTVIndexedIO"), ByBand("pRTM")}};
+const SlotRead kPaymentTypeHit{kOwn, "aPaymentTypeHit", {ByCode("iPmt_type")}};
+const SlotRead kOriginalTerm{kOwn, "aOriginalTerm", {ByFixed()}};
+}  // namespace ukp_fof_reads
 
 #define IN(member) LUMO_COLUMN(t, member, row)
 
@@ -47,8 +67,9 @@ void AlgoCountryBaseUKP::CalcBaseFoF_B(int row) {
         row, cover == 0 ? a.aDTI_DSCR_Class : BoundSpectrum(a.lstICRBuckets, "lstICRBuckets", row).GetBandID(cover));
     // A buy-to-let deal is classed by interest cover, any other by debt.
     t.cBaseFFClass_B->SetNumber(row, a.sector_ == "BTL" ? t.cICRClass_B->GetValue(row) : t.cDTIClass_B->GetValue(row));
-    t.cBaseFof_B->SetNumber(row, TableEntry(a.aDefaultTable, TruncatedIndex(t.cSLTVClass_B->GetValue(row)),
-                                            TruncatedIndex(t.cBaseFFClass_B->GetValue(row)), "aDefaultTable", row));
+    t.cBaseFof_B->SetNumber(row, ukp_fof_reads::kDefaultTable(
+                                     a.aDefaultTable, loan_read::Band(t.cSLTVClass_B->GetValue(row), t.cSLTVClass_B),
+                                     loan_read::Band(t.cBaseFFClass_B->GetValue(row), t.cBaseFFClass_B), row));
     t.cBaseFofSS_B->SetNumber(row, t.cBaseFof_B->GetValue(row) *
                                        CheckedAt(a.ScenarioMultiplierAdj_, static_cast<std::size_t>(a.aScenario)));
 }
@@ -62,11 +83,12 @@ void AlgoCountryBaseUKP::CalcBaseFofLenderAdj_B(int row) {
 void AlgoCountryBaseUKP::CalcBorrowerHits(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
-    const int employment = IN(iBorr_empl_status).GetInt(row);
-    t.cBorrEmplStatus->SetInt(row, employment);
-    t.cCertificationHit->SetNumber(row, TableEntry(a.aCertificationTypeHit, employment,
-                                                   IN(iPrimary_Inc_Verif).GetInt(row), "aCertificationTypeHit", row));
-    t.cFTBHit->SetNumber(row, TableEntry(a.aFTBHit, IN(iFirst_time_buyer).GetInt(row), "aFTBHit", row));
+    const loan_read::Index employment = loan_read::Code(IN(iBorr_empl_status), row);
+    t.cBorrEmplStatus->SetInt(row, employment.value);
+    t.cCertificationHit->SetNumber(
+        row, ukp_fof_reads::kCertificationTypeHit(a.aCertificationTypeHit, employment,
+                                                  loan_read::Code(IN(iPrimary_Inc_Verif), row), row));
+    t.cFTBHit->SetNumber(row, ukp_fof_reads::kFTBHit(a.aFTBHit, loan_read::Code(IN(iFirst_time_buyer), row), row));
 
     t.cTotalCCJValue->SetNumber(
         row, IN(iCCJ_value_unsatisfied_primary).GetNumber(row) + IN(iCCJ_value_satisfied_primary).GetNumber(row) +
@@ -74,7 +96,8 @@ void AlgoCountryBaseUKP::CalcBorrowerHits(int row) {
                  IN(iCCJ_value_unsatisfied_secondary).GetNumber(row));
     t.cCCJClass->SetNumber(
         row, BoundSpectrum(a.lstCCJBuckets, "lstCCJBuckets", row).GetBandID(t.cTotalCCJValue->GetValue(row)));
-    t.cCCJHit->SetNumber(row, TableEntry(a.aCCJHit, TruncatedIndex(t.cCCJClass->GetValue(row)), "aCCJHit", row));
+    t.cCCJHit->SetNumber(
+        row, ukp_fof_reads::kCCJHit(a.aCCJHit, loan_read::Band(t.cCCJClass->GetValue(row), t.cTotalCCJValue), row));
 
     const DataFieldBase& primary = IN(iBankruptcy_flag_primary);
     const DataFieldBase& secondary = IN(iBankruptcy_flag_secondary);
@@ -82,7 +105,7 @@ void AlgoCountryBaseUKP::CalcBorrowerHits(int row) {
     const int q = secondary.GetInt(row);
     const int entry = p == 1 || q == 1 ? 1 : p == 3 || q == 3 ? 3 : 2;
     t.cBankruptcyHit->SetNumber(
-        row, TableEntry(a.aBankruptcyVoluntaryArrangementHit, entry, "aBankruptcyVoluntaryArrangementHit", row));
+        row, ukp_fof_reads::kBankruptcyHit(a.aBankruptcyVoluntaryArrangementHit, loan_read::Fixed(entry), row));
     // Each later rule overwrites an earlier one.
     if (p == 1 || q == 1) t.cCombinedBankruptcy->SetInt(row, 1);
     if (p == q) t.cCombinedBankruptcy->SetInt(row, p);
@@ -106,11 +129,13 @@ void AlgoCountryBaseUKP::CalcLoanHits(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
     t.cOccupancyTypeHit->SetNumber(
-        row, TableEntry(a.aOccupancyTypeHit, IN(iOccupancy_type).GetInt(row), "aOccupancyTypeHit", row));
-    t.cLoanPurposeHit->SetNumber(row, TableEntry(a.aLoanPurposeHit, IN(iPurpose).GetInt(row), "aLoanPurposeHit", row));
+        row, ukp_fof_reads::kOccupancyTypeHit(a.aOccupancyTypeHit, loan_read::Code(IN(iOccupancy_type), row), row));
+    t.cLoanPurposeHit->SetNumber(
+        row, ukp_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Code(IN(iPurpose), row), row));
     t.cOriginationChannelHit->SetNumber(
-        row, TableEntry(a.aOriginationChannelHit, IN(iOrigination_Channel).GetInt(row), "aOriginationChannelHit", row));
-    t.cIRHit->SetNumber(row, TableEntry(a.aIRTypeHit, IN(iInt_rate_type).GetInt(row), "aIRTypeHit", row));
+        row, ukp_fof_reads::kOriginationChannelHit(a.aOriginationChannelHit,
+                                                   loan_read::Code(IN(iOrigination_Channel), row), row));
+    t.cIRHit->SetNumber(row, ukp_fof_reads::kIRTypeHit(a.aIRTypeHit, loan_read::Code(IN(iInt_rate_type), row), row));
     t.cIOCLTVClass->SetNumber(
         row, BoundSpectrum(a.lstIOCLTVClass, "lstIOCLTVClass", row).GetBandID(t.cCLTVIndexedIO->GetValue(row)));
     const int paymentType = IN(iPmt_type).GetInt(row);
@@ -118,13 +143,15 @@ void AlgoCountryBaseUKP::CalcLoanHits(int row) {
         t.rIOTypeFlag->SetNumber(row, 1);
         t.cIORTMClass->SetNumber(
             row, BoundSpectrum(a.lstIORTMClass, "lstIORTMClass", row).GetBandID(t.pRTM->GetValue(row) * 12.0));
-        t.cIOHitTotal->SetNumber(row, TableEntry(a.aInterestOnlyHit, TruncatedIndex(t.cIOCLTVClass->GetValue(row)),
-                                                 TruncatedIndex(t.cIORTMClass->GetValue(row)), "aInterestOnlyHit",
-                                                 row));
+        t.cIOHitTotal->SetNumber(
+            row, ukp_fof_reads::kInterestOnlyHit(a.aInterestOnlyHit,
+                                                 loan_read::Band(t.cIOCLTVClass->GetValue(row), t.cCLTVIndexedIO),
+                                                 loan_read::Band(t.cIORTMClass->GetValue(row), t.pRTM), row));
         t.cPaymentTypeHit->SetNumber(row, t.cIOHitTotal->GetValue(row));
     } else {
         t.cIOHitTotal->SetNumber(row, 1);
-        t.cPaymentTypeHit->SetNumber(row, TableEntry(a.aPaymentTypeHit, paymentType, "aPaymentTypeHit", row));
+        t.cPaymentTypeHit->SetNumber(
+            row, ukp_fof_reads::kPaymentTypeHit(a.aPaymentTypeHit, loan_read::Code(paymentType, IN(iPmt_type)), row));
     }
 }
 
@@ -133,7 +160,7 @@ void AlgoCountryBaseUKP::CalcOtherHits(int row) {
     const AssumptionsUKP& a = *ukpAssumptions_;
     const double term = t.pOTM->GetValue(row);
     const int band = term <= kShortTerm ? 1 : term <= kMiddleTerm ? 2 : 3;
-    t.cOriginalLoanTermHit->SetNumber(row, TableEntry(a.aOriginalTerm, band, "aOriginalTerm", row));
+    t.cOriginalLoanTermHit->SetNumber(row, ukp_fof_reads::kOriginalTerm(a.aOriginalTerm, loan_read::Fixed(band), row));
     if (Flag(IN(iLoan_other_1), row)) t.cOther1Hit->SetNumber(row, a.aOther1Hit);
     if (Flag(IN(iLoan_other_2), row)) t.cOther2Hit->SetNumber(row, a.aOther2Hit);
     if (Flag(IN(iLoan_other_3), row)) t.cOther3Hit->SetNumber(row, a.aOther3Hit);

@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/ukp/algo_country_base_ukp.h"
 
 namespace {
@@ -24,14 +25,27 @@ constexpr int kDefaultTimingEntry = 6;
 
 }  // namespace
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ukp_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUKP::List;
+const SlotRead kLargeJumboValues{kOwn, "aLargeJumboValues", {ByCode("iGeo_region|iProp_postcode")}};
+const SlotRead kCommercialMVDAdjustment{kOwn, "aCommercialMVDAdjustment", {ByScenario()}};
+const SlotRead kHPDTable{kOwn, "aHPDTable", {ByCode("iGeo_region|iProp_postcode"), ByScenario()}};
+const SlotRead kFSAAdj{kOwn, "aFSAAdj", {ByCode("iProp_type")}};
+// The scenario's entry, or the sixth for a defaulted loan's remaining time.
+const SlotRead kForeclosureTiming{kOwn, "aForeclosureTiming", {ByScenario()}};
+const SlotRead kRRCap{kOwn, "aRRCap", {ByScenario()}};
+}  // namespace ukp_recovery_reads
+
 #define IN(member) LUMO_COLUMN(t, member, row)
 
 void AlgoCountryBaseUKP::CalcJumboFactor_BP(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
-    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
+    const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
     const double value = t.cPropValueIndexed_BP->GetValue(row);
-    if (value > TableEntry(a.aLargeJumboValues, area, "aLargeJumboValues", row))
+    if (value > ukp_recovery_reads::kLargeJumboValues(a.aLargeJumboValues, area, row))
         t.cJumboFactor_BP->SetNumber(row, a.aStressedJumboPropValueAdj);
     t.cIndexedPropValueJumbo_BP->SetNumber(row, value * t.cJumboFactor_BP->GetValue(row));
 }
@@ -42,22 +56,26 @@ void AlgoCountryBaseUKP::CalcMVD_BP(int row) {
     const int s = a.aScenario;
     const int propertyType = t.pPropertyType_BP->GetInt(row);
     if (IsCommercial(propertyType)) {
-        t.cMVD_BP->SetNumber(row, TableEntry(a.aCommercialMVDAdjustment, s, "aCommercialMVDAdjustment", row));
+        t.cMVD_BP->SetNumber(
+            row, ukp_recovery_reads::kCommercialMVDAdjustment(a.aCommercialMVDAdjustment, loan_read::Scenario(s), row));
     } else {
-        const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
-        t.cMVD_BP->SetNumber(row, TableEntry(a.aHPDTable, area, s, "aHPDTable", row));
+        const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
+        t.cMVD_BP->SetNumber(row, ukp_recovery_reads::kHPDTable(a.aHPDTable, area, loan_read::Scenario(s), row));
     }
-    // The regulator's adjustment lowers only the distressed value.
+    // The regulator's adjustment lowers only the distressed value. The
+    // property type is its latest valued loan's, as the group's.
+    const loan_read::Index type = loan_read::Code(propertyType, *t.pPropertyType_BP);
     t.cDistressedPropValue_BP->SetNumber(row, t.cIndexedPropValueJumbo_BP->GetValue(row) *
                                                   (1.0 - t.cMVD_BP->GetValue(row)) *
-                                                  (1.0 - TableEntry(a.aFSAAdj, propertyType, "aFSAAdj", row)));
+                                                  (1.0 - ukp_recovery_reads::kFSAAdj(a.aFSAAdj, type, row)));
 }
 
 void AlgoCountryBaseUKP::CalcNetProceeds_BP(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
     t.cForeclosureTime_BP->SetNumber(
-        row, TableEntry(a.aForeclosureTiming, a.aScenario, "aForeclosureTiming", row) / 12.0);
+        row,
+        ukp_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, loan_read::Scenario(a.aScenario), row) / 12.0);
     const double distressed = t.cDistressedPropValue_BP->GetValue(row);
     t.cNetProceeds_BP->SetNumber(row,
                                  distressed - a.aForeclosureCostFixed - distressed * a.aForeclosureCostVariable);
@@ -109,7 +127,7 @@ void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
     const double recovery = t.cTotalRecoveryAmount_B->GetValue(row);
     // At most the balance with its interest over the foreclosure time.
     const double ceiling = 1.0 + t.pWAIR_B->GetValue(row) * t.cWAForeclosureTime_B->GetValue(row);
-    const double cap = TableEntry(a.aRRCap, a.aScenario, "aRRCap", row);
+    const double cap = ukp_recovery_reads::kRRCap(a.aRRCap, loan_read::Scenario(a.aScenario), row);
     for (std::size_t y = 0; y < kYears; ++y) {
         const double balance = t.pOutstandingBalance_B[y]->GetValue(row);
         double rate = 0.0;
@@ -135,7 +153,8 @@ void AlgoCountryBaseUKP::CalcFinalRR_B(int row, bool /*isFirstScenario*/) {
                                    t.cPrincipalRecoveriesToDate_BP->GetValue(row)));
         const double inDefault =
             (a.aDateRun.GetDayNumber() - t.pDateDefaultOrForeclosure_B->GetDate(row)) / kDaysPerMonth;
-        const double limit = TableEntry(a.aForeclosureTiming, kDefaultTimingEntry, "aForeclosureTiming", row);
+        const double limit =
+            ukp_recovery_reads::kForeclosureTiming(a.aForeclosureTiming, loan_read::Scenario(kDefaultTimingEntry), row);
         t.cRemainingRecoveriesTiming_BP->SetNumber(
             row, limit <= inDefault ? 0.0 : t.cForeclosureTime_BP->GetValue(row) * 12.0 - inDefault);
     } else {

@@ -14,9 +14,22 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_borrower_steps.h"
 #include "families/common/pool_sums.h"
 #include "families/ukp/algo_country_base_ukp.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ukp_scenario_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUKP::List;
+// A haircut of 0 is none: slot 0 moves no figure.
+const SlotRead kValuationAdj{kOwn, "aValuationAdj", {ByCode("iCurr_val_type|iOrig_val_type")}, {.zeroIsNeutral = true}};
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("iGeo_region|iProp_postcode")}};
+const SlotRead kSustainableHPD{kOwn, "aSustainableHPD", {ByCode("iGeo_region|iProp_postcode")}};
+// The group's property type is its latest valued loan's.
+const Through kPropertyType{kOwn, "pPropertyType_BP", "iProp_type"};
+}  // namespace ukp_scenario_reads
 
 namespace {
 
@@ -116,7 +129,9 @@ void AlgoCountryBaseUKP::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
     const int propertyType = LUMO_COLUMN(t, iProp_type, latest).GetInt(latest);
     const double rentalIncome = LUMO_COLUMN(t, iGross_rental_income, latest).GetNumber(latest);
     const double region = t.pRegionNumber->GetValue(latest);
-    const double haircut = 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", latest);
+    const double haircut =
+        1.0 - ukp_scenario_reads::kValuationAdj(
+                  a.aValuationAdj, loan_read::Code(valuationType, family_steps::ValuationTypeCell(t, latest)), latest);
     for (int row : group) {
         t.pValuationDate_BP->SetDate(row, valuationDate);
         t.pValuationType_BP->SetInt(row, valuationType);
@@ -146,8 +161,8 @@ void AlgoCountryBaseUKP::CalcPropertyFields_BP(const LoanGroup& group, bool /*is
 void AlgoCountryBaseUKP::CalcPropValueIndexed_BP(int row) {
     DataContainerUKP& t = Table();
     const AssumptionsUKP& a = *ukpAssumptions_;
-    const int valuationType = t.pValuationType_BP->GetInt(row);
-    t.rValuationAdj_BP->SetNumber(row, 1.0 - TableEntry(a.aValuationAdj, valuationType, "aValuationAdj", row));
+    const loan_read::Index valuationType = loan_read::Code(*t.pValuationType_BP, row);
+    t.rValuationAdj_BP->SetNumber(row, 1.0 - ukp_scenario_reads::kValuationAdj(a.aValuationAdj, valuationType, row));
     const int startYear = a.aIndexStartDate.GetYear();
     const int startQuarter = (a.aIndexStartDate.GetMonth() - 1) / 3;
     const int valued = t.pValuationDate_BP->GetDate(row);
@@ -155,16 +170,16 @@ void AlgoCountryBaseUKP::CalcPropValueIndexed_BP(int row) {
                                 a.LastIndexQuarter_);
     const int q2 = IndexQuarter(a.aMVDIndexDate.GetYear(), (a.aMVDIndexDate.GetMonth() - 1) / 3 + 1, startYear,
                                 startQuarter, a.LastIndexQuarter_);
-    const int area = TruncatedIndex(t.pGeoRegion_BP->GetValue(row));
-    t.pOrigHPI_BP->SetNumber(row, TableEntry(a.aIndexTable, q1, area, "aIndexTable", row));
-    t.pLatestHPI_BP->SetNumber(row, TableEntry(a.aIndexTable, q2, area, "aIndexTable", row));
+    const loan_read::Index area = loan_read::Code(TruncatedIndex(t.pGeoRegion_BP->GetValue(row)));
+    t.pOrigHPI_BP->SetNumber(row, ukp_scenario_reads::kIndexTable(a.aIndexTable, loan_read::Band(q1), area, row));
+    t.pLatestHPI_BP->SetNumber(row, ukp_scenario_reads::kIndexTable(a.aIndexTable, loan_read::Band(q2), area, row));
     t.pHPIMovement_BP->SetNumber(row, t.pLatestHPI_BP->GetValue(row) / t.pOrigHPI_BP->GetValue(row) - 1.0);
     t.pQuarnIndexation_BP->SetNumber(row, t.pHPIMovement_BP->GetValue(row) + 1.0);
     const double value = t.pAdjOrigPropValue_BP->GetValue(row);
     t.cPropValueIndexed_BP->SetNumber(
         row, IsCommercial(t.pPropertyType_BP->GetInt(row)) ? value : t.pQuarnIndexation_BP->GetValue(row) * value);
     t.cSusPropValue_BP->SetNumber(row, t.cPropValueIndexed_BP->GetValue(row) *
-                                           (1.0 - TableEntry(a.aSustainableHPD, area, "aSustainableHPD", row)));
+                                           (1.0 - ukp_scenario_reads::kSustainableHPD(a.aSustainableHPD, area, row)));
 }
 
 void AlgoCountryBaseUKP::AddMonthProfile(int row) {

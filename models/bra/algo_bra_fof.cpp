@@ -5,17 +5,35 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/bra/algo_bra.h"
+
+// What the factors read by a loan's value (engine/loan_reads.h).
+namespace bra_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsBRA::List;
+const SlotRead kOccupancyFactor{kOwn, "aOccupancyFactor", {ByCode("loanOccupancyType")}};
+// The region is aState2Region's of the state.
+const SlotRead kRegionFactor{kOwn, "aRegionFactor", {ByCode("PropCountryState")}};
+const SlotRead kMapLoanMIProvider{kOwn, "aMapLoanMIProvider", {ByCode("loanMIProvider")}};
+const SlotRead kLenderFactor{kOwn, "aLenderFactor", {ByCode("loanMIProvider")}};
+const SlotRead kMapPrimaryServicerName{kOwn, "aMapPrimaryServicerName", {ByCode("loanPrimaryServicer")}};
+const SlotRead kServicerFactor{kOwn, "aServicerFactor", {ByCode("loanPrimaryServicer")}};
+const SlotRead kFiduciaryLienFactor{kOwn, "aFiduciaryLienFactor", {ByCode("FiduciaryLien")}};
+const SlotRead kAmortFactor{kOwn, "aAmortFactor", {ByCode("loanAmortizationType")}};
+}  // namespace bra_fof_reads
 
 void AlgoBRA::CalcFactors(int row) {
     DataContainerBRA& dc = Bra();
     const AssumptionsBRA& a = Brazil();
 
     // 12. The factors, each by a tape code or a band.
-    const int occupancy = LUMO_COLUMN(dc, loanOccupancyType, row).GetInt(row);
-    LUMO_COLUMN(dc, cOccupancyAdj, row).SetNumber(row, TableEntry(a.aOccupancyFactor, occupancy, "aOccupancyFactor", row));
-    const int region = LUMO_COLUMN(dc, cRegion, row).GetInt(row);
-    LUMO_COLUMN(dc, cStateAdj, row).SetNumber(row, TableEntry(a.aRegionFactor, region, "aRegionFactor", row));
+    const loan_read::Index occupancy = loan_read::Code(LUMO_COLUMN(dc, loanOccupancyType, row), row);
+    LUMO_COLUMN(dc, cOccupancyAdj, row)
+        .SetNumber(row, bra_fof_reads::kOccupancyFactor(a.aOccupancyFactor, occupancy, row));
+    const loan_read::Index region =
+        loan_read::Derived(LUMO_COLUMN(dc, cRegion, row).GetInt(row), LUMO_COLUMN(dc, PropCountryState, row));
+    LUMO_COLUMN(dc, cStateAdj, row).SetNumber(row, bra_fof_reads::kRegionFactor(a.aRegionFactor, region, row));
     // The Brazilian seasoning (terms), not the base one (dates).
     const double seasoning = LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row);
     if (seasoning > kSeasoningForLTVFactor) {
@@ -27,21 +45,23 @@ void AlgoBRA::CalcFactors(int row) {
                               LUMO_COLUMN(dc, loanTermOrigDecim, row).GetNumber(row), row);
     LUMO_COLUMN(dc, cOrigTermAdj, row)
         .SetNumber(row, TableEntry(a.aLoanTermMonthFactor, termBand, "aLoanTermMonthFactor", row));
-    const int lender = LUMO_COLUMN(dc, loanMIProvider, row).GetInt(row);
-    LUMO_COLUMN(dc, cLenderType, row).SetNumber(row, TableEntry(a.aMapLoanMIProvider, lender, "aMapLoanMIProvider", row));
-    LUMO_COLUMN(dc, cLenderAdj, row).SetNumber(row, TableEntry(a.aLenderFactor, lender, "aLenderFactor", row));
-    const int servicer = LUMO_COLUMN(dc, loanPrimaryServicer, row).GetInt(row);
+    const loan_read::Index lender = loan_read::Code(LUMO_COLUMN(dc, loanMIProvider, row), row);
+    LUMO_COLUMN(dc, cLenderType, row)
+        .SetNumber(row, bra_fof_reads::kMapLoanMIProvider(a.aMapLoanMIProvider, lender, row));
+    LUMO_COLUMN(dc, cLenderAdj, row).SetNumber(row, bra_fof_reads::kLenderFactor(a.aLenderFactor, lender, row));
+    const loan_read::Index servicer = loan_read::Code(LUMO_COLUMN(dc, loanPrimaryServicer, row), row);
     LUMO_COLUMN(dc, cServicerType, row)
-        .SetNumber(row, TableEntry(a.aMapPrimaryServicerName, servicer, "aMapPrimaryServicerName", row));
-    LUMO_COLUMN(dc, cServiceAdj, row).SetNumber(row, TableEntry(a.aServicerFactor, servicer, "aServicerFactor", row));
+        .SetNumber(row, bra_fof_reads::kMapPrimaryServicerName(a.aMapPrimaryServicerName, servicer, row));
+    LUMO_COLUMN(dc, cServiceAdj, row).SetNumber(row, bra_fof_reads::kServicerFactor(a.aServicerFactor, servicer, row));
     const int bureauBand = Band(a.lstCreditBureauRestClass, "lstCreditBureauRestClass",
                                 LUMO_COLUMN(dc, borrCreditBureau, row).GetNumber(row), row);
     LUMO_COLUMN(dc, cCreditBureauAdj, row)
         .SetNumber(row, TableEntry(a.aCreditBureauRestClass, bureauBand, "aCreditBureauRestClass", row));
-    const int lien = LUMO_COLUMN(dc, FiduciaryLien, row).GetInt(row);
-    LUMO_COLUMN(dc, cFiduciaryAdj, row).SetNumber(row, TableEntry(a.aFiduciaryLienFactor, lien, "aFiduciaryLienFactor", row));
-    const int amortisation = LUMO_COLUMN(dc, loanAmortizationType, row).GetInt(row);
-    LUMO_COLUMN(dc, cAmortTypeAdj, row).SetNumber(row, TableEntry(a.aAmortFactor, amortisation, "aAmortFactor", row));
+    const loan_read::Index lien = loan_read::Code(LUMO_COLUMN(dc, FiduciaryLien, row), row);
+    LUMO_COLUMN(dc, cFiduciaryAdj, row)
+        .SetNumber(row, bra_fof_reads::kFiduciaryLienFactor(a.aFiduciaryLienFactor, lien, row));
+    const loan_read::Index amortisation = loan_read::Code(LUMO_COLUMN(dc, loanAmortizationType, row), row);
+    LUMO_COLUMN(dc, cAmortTypeAdj, row).SetNumber(row, bra_fof_reads::kAmortFactor(a.aAmortFactor, amortisation, row));
 
     // 13. The product multiplies onto the column's own value (1.0 after a
     // reset). The five factors no step writes are not part of it.

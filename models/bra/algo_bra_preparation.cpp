@@ -8,8 +8,16 @@
 #include "core/lookup_list.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/program_lock.h"
 #include "models/bra/algo_bra.h"
+
+// What the region step reads by a loan's value (engine/loan_reads.h).
+namespace bra_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsBRA::List;
+const SlotRead kState2Region{kOwn, "aState2Region", {ByCode("PropCountryState")}};
+}  // namespace bra_preparation_reads
 
 int AlgoBRA::YearCode(int year, int row) const {
     if (yearList_ == nullptr) ThrowAssumptionFailure("lstYearPropValueIndexator", row);
@@ -68,8 +76,8 @@ void AlgoBRA::CalcTermsAndRatios(int row) {
     LUMO_COLUMN(dc, cRTM, row).SetNumber(row, hasDateOrig ? termRemaining.GetInt(row) : 0);
 
     // 6. The region of the state.
-    const int state = LUMO_COLUMN(dc, PropCountryState, row).GetInt(row);
-    LUMO_COLUMN(dc, cRegion, row).SetInt(row, TableEntry(a.aState2Region, state, "aState2Region", row));
+    const loan_read::Index state = loan_read::Code(LUMO_COLUMN(dc, PropCountryState, row), row);
+    LUMO_COLUMN(dc, cRegion, row).SetInt(row, bra_preparation_reads::kState2Region(a.aState2Region, state, row));
 
     // 7. Loan-to-value at origination and now, over the value at origination.
     DataFieldDecimal& oltv = LUMO_COLUMN(dc, cOLTV, row);

@@ -7,7 +7,27 @@
 #include "core/dates.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
+#include "models/common/common_step_reads.h"
 #include "models/common/good_performance.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace benelux_reads {
+using namespace loan_read;
+namespace r = common_step_reads;
+const SlotRead kConstructionDepositHit{r::BeneluxConstructionDepositHit, "aConstructionDepositHit", {ByScenario()}};
+const SlotRead kIndexTable{r::BeneluxPropIndex, "aIndexTable", {ByBand(), ByCode("cRegionIndex")}};
+const SlotRead kPrimaryServicerRating{
+    r::BeneluxServicerCredit, "aPrimaryServicerRating", {ByCode("loanPrimaryServicer")}};
+const SlotRead kSpecialServicerRating{
+    r::BeneluxServicerCredit, "aSpecialServicerRating", {ByCode("loanSpecialServicer")}};
+const SlotRead kPrimaryServicerCredit{r::BeneluxServicerCredit,
+                                      "aPrimaryServicerCredit",
+                                      {ByCode("loanPrimaryServicer", "lstServicerRatingsList"), ByScenario()}};
+const SlotRead kSpecialServicerCredit{r::BeneluxServicerCredit,
+                                      "aSpecialServicerCredit",
+                                      {ByCode("loanSpecialServicer", "lstServicerRatingsList"), ByScenario()}};
+}  // namespace benelux_reads
 
 namespace benelux_steps {
 
@@ -33,7 +53,8 @@ void CalcConstructionDepositHit(DataContainer& dc, const Assumptions& a,
         BoundColumn(totalConstructionDeposit, "cTotalConstructionDepositBorr", row).GetValue(row);
     if (!(deposit > a.aConstructionDepositAssumption)) return;
     LUMO_COLUMN(dc, cConstructionDepositHit, row)
-        .SetNumber(row, TableEntry(a.aConstructionDepositHit, a.aScenario, "aConstructionDepositHit", row));
+        .SetNumber(row, benelux_reads::kConstructionDepositHit(a.aConstructionDepositHit,
+                                                               loan_read::Scenario(a.aScenario), row));
 }
 
 void CalcGoodPerformanceAdj(DataContainer& dc, const Assumptions& a, const ColumnTextMatch& mortgageTypes,
@@ -81,12 +102,12 @@ void CalcPropIndex(DataContainer& dc, const Assumptions& a, int valued, int row)
     const int lastMonth = month(end);
     const int origMonth = std::min(month(std::max(start, std::min(end, valued))), lastMonth);
     const int closeMonth = std::min(month(a.aDateRun.GetDayNumber()), lastMonth);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
     DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
     DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
     Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, TableEntry(a.aIndexTable, origMonth, region, "aIndexTable", row));
-        indexClose.SetNumber(row, TableEntry(a.aIndexTable, closeMonth, region, "aIndexTable", row));
+        indexOrig.SetNumber(row, benelux_reads::kIndexTable(a.aIndexTable, loan_read::Band(origMonth), region, row));
+        indexClose.SetNumber(row, benelux_reads::kIndexTable(a.aIndexTable, loan_read::Band(closeMonth), region, row));
     });
 }
 
@@ -98,14 +119,20 @@ void CalcServicerCredit(DataContainer& dc, const Assumptions& a, int row) {
     // A servicer code outside its rating table names that table; the two
     // credit tables share one text.
     const int p = primary.IsNull(row) ? a.aPrimServicerRatingIfMissing
-                                      : TableEntry(a.aPrimaryServicerRating, primary.GetInt(row),
-                                                   "aPrimaryServicerRating", row);
+                                      : benelux_reads::kPrimaryServicerRating(a.aPrimaryServicerRating,
+                                                                              loan_read::Code(primary, row), row);
     const int q = special.IsNull(row) ? a.aSpecServicerRatingIfMissing
-                                      : TableEntry(a.aSpecialServicerRating, special.GetInt(row),
-                                                   "aSpecialServicerRating", row);
+                                      : benelux_reads::kSpecialServicerRating(a.aSpecialServicerRating,
+                                                                              loan_read::Code(special, row), row);
+    // A rating the servicer's code led to names the servicer's cell.
+    const auto rating = [row](int value, const DataFieldBase& servicer) {
+        return servicer.IsNull(row) ? loan_read::Code(value) : loan_read::Derived(value, servicer);
+    };
     Guarded("aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit", row, [&] {
-        credit.SetNumber(row, (TableEntry(a.aSpecialServicerCredit, q, s, "aSpecialServicerCredit", row) +
-                               TableEntry(a.aPrimaryServicerCredit, p, s, "aPrimaryServicerCredit", row)) *
+        credit.SetNumber(row, (benelux_reads::kSpecialServicerCredit(a.aSpecialServicerCredit, rating(q, special),
+                                                                     loan_read::Scenario(s), row) +
+                               benelux_reads::kPrimaryServicerCredit(a.aPrimaryServicerCredit, rating(p, primary),
+                                                                     loan_read::Scenario(s), row)) *
                                   0.5);
     });
 }

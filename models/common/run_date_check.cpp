@@ -18,3 +18,11 @@ void RefuseRunDateBeforeIndex(const Date& runDate, const Date& indexStart, int r
                              "), where every loan's index at the run date would be read: the run stops before its "
                              "first loan; give aDateRun, year-month-day, in Model/Assumptions/ModelAssumptions");
 }
+
+void RefuseRunDateOfNoDate(const Date& runDate, const char* measured) {
+    if (runDate.GetDayNumber() != 0) return;
+    throw std::runtime_error(std::string("ASSUMPTION,aDateRun: the run date is no date (day number 0), from which ") +
+                             measured +
+                             " would be measured: the run stops before its first loan; give aDateRun, "
+                             "year-month-day, in Model/Assumptions/ModelAssumptions");
+}

@@ -6,7 +6,16 @@
 
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/esp/algo_esp.h"
+
+// What the province step reads by a loan's value (engine/loan_reads.h): a
+// postcode the list lacks is read as province 1, as the model defines it.
+namespace esp_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsESP::List;
+const ItemRead kPostcode{kOwn, "lstPostcode", "propPostCode", Miss::kFallBack, "its province is read as province 1"};
+}  // namespace esp_preparation_reads
 
 void AlgoESP::CalcLoanPreCountry(int row) {
     DataContainerESP& dc = Esp();
@@ -38,7 +47,8 @@ void AlgoESP::CalcLoanPreCountry(int row) {
         } else {
             // Without the postcode list the province cannot be found.
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
-            province.StoreNumber(row, postcodes_->GetValueOrDefault(PrintedText(postcode, row), 1));
+            province.StoreNumber(row, esp_preparation_reads::kPostcode.ValueOf(*postcodes_, PrintedText(postcode, row),
+                                                                               postcode, row, 1));
         }
     }
 

@@ -10,7 +10,20 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/fra/algo_fra.h"
+
+// The base steps' hits and adjustments that are no factor of the French
+// product or recovery: no figure moves by what they read (engine/
+// loan_reads.h).
+namespace fra_fof_reads {
+constexpr loan_read::Scope kOwn = &AssumptionsFRA::List;
+const loan_read::Unmoved kUnmoved[] = {
+    {kOwn, "aUnderwriterHit"}, {kOwn, "aFXHit"},          {kOwn, "aArrearHit"},    {kOwn, "aIRHit"},
+    {kOwn, "aPaymethodHit"},   {kOwn, "aPropValuerHit"},  {kOwn, "aSeasoningHit"}, {kOwn, "aAggressiveLendingHit"},
+    {kOwn, "aJRegions"},       {kOwn, "aJumboAdj"},
+};
+}  // namespace fra_fof_reads
 
 namespace {
 

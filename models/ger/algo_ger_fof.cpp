@@ -7,7 +7,18 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ger/algo_ger.h"
+
+// The base steps' hits that are no factor of the German product: no figure
+// moves by what they read (engine/loan_reads.h).
+namespace ger_fof_reads {
+constexpr loan_read::Scope kOwn = &AssumptionsGER::List;
+const loan_read::Unmoved kLoanPurposeHit{kOwn, "aLoanPurposeHit"};
+const loan_read::Unmoved kPayFreqHit{kOwn, "aPayFreqHit"};
+const loan_read::Unmoved kPropValuerHit{kOwn, "aPropValuerHit"};
+const loan_read::Unmoved kAggressiveLendingHit{kOwn, "aAggressiveLendingHit"};
+}  // namespace ger_fof_reads
 
 namespace {
 

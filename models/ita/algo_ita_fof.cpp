@@ -9,7 +9,17 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ita/algo_ita.h"
+
+// What the servicer credit reads by a loan's value (engine/loan_reads.h).
+namespace ita_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsITA::List;
+const SlotRead kServicerRating{kOwn, "aServicerRating", {ByCode("loanServicer")}};
+const SlotRead kPrimaryServicerCredit{
+    kOwn, "aPrimaryServicerCredit", {ByCode("loanServicer", "lstServicerRatingsList"), ByScenario()}};
+}  // namespace ita_fof_reads
 
 void AlgoITA::CalcPaymethodHit(int row) {
     DataContainerITA& dc = Ita();
@@ -168,8 +178,12 @@ void AlgoITA::CalcServicerCredit(int row) {
     DataFieldDecimal& credit = LUMO_COLUMN(dc, cServicerCredit, row);
     static constexpr std::string_view kFailure = "aServicerRating or aPrimaryServicerCredit or aSpecialServicerCredit";
     Guarded(kFailure, row, [&] {
-        const int rating = servicer.IsNull(row) ? a.aServicerRatingIfMissing
-                                                : TableEntry(a.aServicerRating, servicer.GetInt(row), kFailure, row);
-        credit.SetNumber(row, TableEntry(a.aPrimaryServicerCredit, rating, Scenario(), kFailure, row));
+        const int rating = servicer.IsNull(row)
+                               ? a.aServicerRatingIfMissing
+                               : ita_fof_reads::kServicerRating(a.aServicerRating, loan_read::Code(servicer, row), row);
+        credit.SetNumber(row, ita_fof_reads::kPrimaryServicerCredit(
+                                  a.aPrimaryServicerCredit,
+                                  servicer.IsNull(row) ? loan_read::Code(rating) : loan_read::Derived(rating, servicer),
+                                  loan_read::Scenario(Scenario()), row));
     });
 }

@@ -5,6 +5,7 @@
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/nor/algo_nor.h"
 #include "models/common/good_performance.h"
 
@@ -186,14 +187,28 @@ void AlgoNOR::CalcLoanPurposeHit(int row) {
     LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, purchaseOrRemortgage.GetValue(row) * other.GetValue(row));
 }
 
+// What the mortgage type hit reads by a loan's value (engine/loan_reads.h).
+namespace nor_fof_reads {
+const loan_read::SlotRead kMortgageRepaymentType{
+    &AssumptionsNOR::List, "aMortgageRepaymentType", {loan_read::ByCode("loanMortgageType"), loan_read::ByScenario()}};
+// The hits that are no factor of the Norwegian product: no figure moves by
+// what they read.
+const loan_read::Unmoved kUnmoved[] = {
+    {&AssumptionsNOR::List, "aMortgageRepaymentType"}, {&AssumptionsNOR::List, "aPayFreqHit"},
+    {&AssumptionsNOR::List, "aPaymethodHit"},          {&AssumptionsNOR::List, "aPropValuerHit"},
+    {&AssumptionsNOR::List, "aSeasoningHit"},
+};
+}  // namespace nor_fof_reads
+
 void AlgoNOR::CalcMortgageTypeHit(int row) {
     DataContainerNOR& dc = Nor();
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) return;
     const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
     if (ItemTextIs(type, row, "IO")) return;
     LUMO_COLUMN(dc, cMortgageTypeHit, row)
-        .SetNumber(row, TableEntry(Norwegian().aMortgageRepaymentType, ValueCode(type, row), Scenario(),
-                                   "aMortgageRepaymentType", row));
+        .SetNumber(row, nor_fof_reads::kMortgageRepaymentType(Norwegian().aMortgageRepaymentType,
+                                                              loan_read::Code(ValueCode(type, row), type),
+                                                              loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoNOR::CalcPriorMortgArrHit(int row) { CalcPriorMortgArrHitOfArrearsBands(row); }

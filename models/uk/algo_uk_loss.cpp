@@ -16,10 +16,24 @@
 #include "core/growth_powers.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "engine/pool_map_entry.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
+
+// What the QSA haircut reads by a loan's value (engine/loan_reads.h): the
+// item of lstPropertyIndexQSA of the name the property type leads to; a
+// type that leads to no name reads slot 0.
+namespace uk_loss_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kQSALumoHaircut{kOwn, "aQSALumoHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
+const SlotRead kQSABTLHaircut{kOwn, "aQSABTLHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
+// A property type code of no name reads the haircut of entry 0.
+const ItemRead kQSAType{kOwn, "lstPropertyIndexQSA", "propPropertyType", Miss::kFallBack,
+                        "its QSA haircut (cQSAHit) is entry 0 of the table, that of no property type"};
+}  // namespace uk_loss_reads
 
 namespace {
 
@@ -85,8 +99,10 @@ void AlgoUK::CalcMVDHits(int row) {
         TableEntry(a.aIlliquidPropertyValues, UK_COLUMN(cRegionIndex).GetInt(row), "aIlliquidPropertyValues", row);
     const int band = TruncatedIndex(illiquid.GetBandID(UK_COLUMN(cIndexedPropValue).GetNumber(row)));
     t.cIlliquidPropHit->SetNumber(row, TableEntry(a.aIlliquidHaircut, band, "aIlliquidHaircut", row));
-    const char* name = PropertyTypeName(UK_COLUMN(propPropertyType).GetInt(row), a.aBOEFlag);
+    const DataFieldBase& propertyType = UK_COLUMN(propPropertyType);
+    const char* name = PropertyTypeName(propertyType.GetInt(row), a.aBOEFlag);
     int q = 0;
+    if (*name == '\0' && !propertyType.IsNull(row)) uk_loss_reads::kQSAType.Missing(propertyType, row);
     if (*name != '\0') {
         // A name missing from the list takes its first item's code.
         const LookupList& list = qsaList_ ? *qsaList_ : a.GetLookupList("lstPropertyIndexQSA");
@@ -95,8 +111,9 @@ void AlgoUK::CalcMVDHits(int row) {
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
     }
     const bool btl = t.cLoanFlagBTL->GetBool(row);
-    t.cQSAHit->SetNumber(row, TableEntry(btl ? a.aQSABTLHaircut : a.aQSALumoHaircut, q,
-                                         btl ? "aQSABTLHaircut" : "aQSALumoHaircut", row));
+    const loan_read::SlotRead& haircut = btl ? uk_loss_reads::kQSABTLHaircut : uk_loss_reads::kQSALumoHaircut;
+    t.cQSAHit->SetNumber(row,
+                         haircut(btl ? a.aQSABTLHaircut : a.aQSALumoHaircut, loan_read::Code(q, propertyType), row));
 }
 
 void AlgoUK::CalcMVDHitTotal(int row) {

@@ -7,6 +7,7 @@
 
 #include "core/debug_log.h"
 #include "models/common/program_lock.h"
+#include "models/common/run_date_check.h"
 
 AlgoUS::AlgoUS(AssumptionsUS* assumptions, AlgoStateUS* state)
     : AlgoCountryBase(assumptions, state), assumptions_(assumptions), state_(state) {}
@@ -17,6 +18,10 @@ void AlgoUS::SetCountryDataContainer(DataContainer* table) {
     auto* us = dynamic_cast<DataContainerUS*>(table);
     if (table != nullptr && us == nullptr) throw std::runtime_error("US model: the loan table is not the US one");
     container_ = us;
+}
+
+void AlgoUS::CheckRequiredAssumptions() {
+    RefuseRunDateOfNoDate(assumptions_->aDateRun, "every loan's seasoning and remaining term");
 }
 
 void AlgoUS::PrepareScenario(bool isFirstScenario) {

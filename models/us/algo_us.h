@@ -36,6 +36,8 @@ public:
     // Refuses a scenario value without run-state entry, resolves the lists of
     // the steps and keeps the first-scenario flag for the pool checks.
     void PrepareScenario(bool isFirstScenario) override;
+    // A run date that is no date stops the run before its first loan.
+    void CheckRequiredAssumptions() override;
 
     // The "loanGroup" text (empty when the tape has no such column).
     std::string GetLogicalGroupKey(int row) override;

@@ -170,7 +170,7 @@ void AlgoUS::CheckLoanEligibility(int row, bool isFirstScenario) {
     f.AddIf(t.cPropHasUfaZip->GetBool(row) && compositeOutside, ". ERF Outside acceptable Range  ");
     scratch.clear();
     t.propRegion1->AppendText(row, scratch);
-    if (!f.AddIf(null(t.propRegion1) || scratch == "PR" || scratch == "VI" || scratch == "GU", ". State Missing  "))
+    if (!f.AddIf(us::StateTheChecksExclude(null(t.propRegion1), scratch), ". State Missing  "))
         f.AddIf(compositeOutside, ". ERF Outside acceptable Range  ");
     f.AddIf(null(t.propSalesPrice) && null(t.propValueOrig) && latestValue.IsNull(row),
             ". Sales Price And Original Appraised Property Value And Most Recent Property Value Missing  ");

@@ -13,8 +13,24 @@
 #include "core/int_text.h"
 #include "engine/algo_step_checks.h"
 #include "engine/list_item_reads.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
+
+// What the index adjustments read by a loan's value (engine/loan_reads.h).
+namespace us_derived_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+// A region the RTT index lacks has no adjustment, as the model has it.
+const ItemRead kRttRegion{kOwn, "lstRttRegions", "propRegion1|propPostCode", Miss::kFallBack,
+                          "its RTT adjustment (cRTTAdjustment) is 1"};
+// The CSW index has a region for every loan: one the maps or the index
+// lack would leave the indexed value, the LTV and the frequency no number.
+const KeyRead kStateToStateSF{kOwn, "aMapStateToStateSF", "propRegion1", Miss::kRefuse,
+                              ", nor has aMapZipToStateSF the loan's postcode: the CSW index has no region for it"};
+const ItemRead kCswRegion{kOwn, "lstCswRegions", "propRegion1|propPostCode", Miss::kRefuse,
+                          ", the CSW region of the loan's postcode or state: the CSW index has no column for it"};
+}  // namespace us_derived_reads
 
 namespace {
 
@@ -42,6 +58,14 @@ int CodeOf(const LookupList* list, std::string_view name) {
 const LookupList& Required(const LookupList* list) {
     if (list == nullptr) throw std::out_of_range("invalid map<K, T> key");
     return *list;
+}
+
+// Whether the loan checks exclude the loan of `row` by its state.
+bool ExcludedStateOf(const DataContainerUS& t, int row) {
+    thread_local std::string state;
+    state.clear();
+    t.propRegion1->AppendText(row, state);
+    return us::StateTheChecksExclude(t.propRegion1->IsNull(row), state);
 }
 
 }  // namespace
@@ -246,6 +270,8 @@ void AlgoUS::set_rtt_adjustment(int row) {
             const std::atomic_ref<bool> sensitivity(a.aRptMVDSensitivity);
             if (!sensitivity.load(std::memory_order_relaxed)) sensitivity.store(true, std::memory_order_relaxed);
         } else {
+            if (a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row))
+                us_derived_reads::kRttRegion.IndexOf(*a.aRttIndex.columns, region, *t.propRegion1, row, -1);
             adjustment = LookupIndexTable(key, region, a.aRttIndex, 1.0);
         }
         t.cRTTAdjustment->SetNumber(row, std::min(adjustment, 1.0) - a.aAdditionalBaseMVDStress);
@@ -260,9 +286,15 @@ void AlgoUS::set_rtt_adjustment(int row) {
         } else {
             scratch.clear();
             t.propRegion1->AppendText(row, scratch);
-            const auto byState = a.aMapStateToStateSF.find(scratch);
-            if (byState != a.aMapStateToStateSF.end()) region = byState->second;
+            if (!a.aMapStateToStateSF.empty() && !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch)) {
+                if (const std::string* byState =
+                        us_derived_reads::kStateToStateSF.Find(a.aMapStateToStateSF, scratch, *t.propRegion1, row))
+                    region = *byState;
+            }
         }
+        if (a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 && !region.empty() &&
+            !ExcludedStateOf(t, row))
+            us_derived_reads::kCswRegion.IndexOf(*a.aCswRawIndex.columns, region, *t.propRegion1, row, -1);
         t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), region, a.aCswRawIndex, 0.0));
         t.cCswRawIndexO->SetNumber(row, LookupIndexTable(FormatYearMonth(valued), region, a.aCswRawIndex, 0.0));
         t.cCswRawAdj->SetNumber(row, t.cCswRawIndexC->GetNumber(row) / t.cCswRawIndexO->GetNumber(row));

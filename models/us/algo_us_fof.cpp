@@ -17,8 +17,42 @@
 #include "core/rounding.h"
 #include "engine/list_item_reads.h"
 #include "engine/tape_cell_numbers.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+// The tables are the product variant's: read under their stems.
+namespace us_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+const SlotRead kDocIncomeVerif{kOwn, "aDocIncomeVerif", {ByCode("borrCertificationType")}};
+const SlotRead kDocAssetsVerif{kOwn, "aDocAssetsVerif", {ByCode("borrPrimAssetVerif")}};
+const SlotRead kDocEmployVerif{kOwn, "aDocEmployVerif", {ByCode("borrPrimEmploymentVerif"), ByBand("borrLenEmpl")}};
+const SlotRead kDocMatrixFwkScore{
+    kOwn,
+    "aDocMatrixFwkScore",
+    {ByCode("borrCertificationType|borrPrimAssetVerif|borrPrimEmploymentVerif"), ByFixed()}};
+const SlotRead kDocMatrixFwkWeight{kOwn, "aDocMatrixFwkWeight", {ByFixed()}};
+const SlotRead kPropPropertyTypeToQuarnCode{kOwn, "aPropPropertyTypeToQuarnCode", {ByCode("propPropertyType")}};
+const SlotRead kPropPropertyTypeCoeff{kOwn, "aPropPropertyTypeCoeff", {ByCode("propPropertyType")}};
+const SlotRead kLoanPurposeTypeToQuarnCode{kOwn, "aLoanPurposeTypeToQuarnCode", {ByCode("loanPurposeType")}};
+const SlotRead kLoanPurposeTypeCoeff{kOwn, "aLoanPurposeTypeCoeff", {ByCode("loanPurposeType")}};
+const SlotRead kPropPurposeTypeToQuarnCode{kOwn, "aPropPurposeTypeToQuarnCode", {ByCode("propPurposeType")}};
+const SlotRead kPropPurposeTypeCoeff{kOwn, "aPropPurposeTypeCoeff", {ByCode("propPurposeType")}};
+// An originator the list lacks reads the haircut of key 1, as the model has it.
+const ItemRead kOriginatorHaircut{kOwn, "lstMersID", "loanOriginatorID", Miss::kFallBack,
+                                  "its reserves haircut (cReservesHaircut) is that of key 1 of "
+                                  "aMapOrigIssuerReservesHaircut"};
+// An aggregator the list lacks, of an originator it lists, leaves the
+// loan's vintage adjustment unread.
+const ItemRead kAggregator{kOwn, "lstMersID", "loanAggregatorRefills", Miss::kFallBack,
+                           "the loan's loanOriginatorID is listed, and its vintage adjustment "
+                           "(cOriginatorVintageAdj) and aggregator quality are not read"};
+// A state aUfa_state lacks has the factor 1.
+const ItemRead kUfaState{kOwn, "lstUfaStates", "propRegion1", Miss::kFallBack,
+                         "its unemployment factor (cDefaultMultiplier) is 1"};
+}  // namespace us_fof_reads
 
 namespace {
 
@@ -86,8 +120,9 @@ std::string_view ItemName(const LookupList* list, std::string_view name) {
 void AlgoUS::CalcDocScore(int row, double& x) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto code = [&](const std::vector<double>& table, const DataFieldBase* column, const char* stem) {
-        return std::trunc(us::Entry(table, column->GetInt(row), Stem(stem), row));
+    const auto code = [&](const loan_read::SlotRead& read, const std::vector<double>& table,
+                          const DataFieldBase* column) {
+        return std::trunc(read(table, loan_read::Code(*column, row), row, Stem(read.table()).suffix));
     };
     const double reserves = t.borrLiquidCashReserves->GetNumber(row);
     const double payments = t.loanPayInstallmentCurr->GetNumber(row) + t.borrCurrOtherMthPmt->GetNumber(row);
@@ -95,16 +130,24 @@ void AlgoUS::CalcDocScore(int row, double& x) {
         BoundSpectrum(a.lstEmplLenClass, "lstEmplLenClass", row).GetBandID(t.borrLenEmpl->GetNumber(row));
     const double codes[5] = {
         0,
-        code(a.aDocIncomeVerif, t.borrCertificationType, "aDocIncomeVerif"),
-        code(a.aDocAssetsVerif, t.borrPrimAssetVerif, "aDocAssetsVerif"),
+        code(us_fof_reads::kDocIncomeVerif, a.aDocIncomeVerif, t.borrCertificationType),
+        code(us_fof_reads::kDocAssetsVerif, a.aDocAssetsVerif, t.borrPrimAssetVerif),
         reserves < 2 * payments ? 2.0 : 1.0,
-        std::trunc(
-            us::Entry(a.aDocEmployVerif, t.borrPrimEmploymentVerif->GetInt(row), band, Stem("aDocEmployVerif"), row)),
+        std::trunc(us_fof_reads::kDocEmployVerif(a.aDocEmployVerif, loan_read::Code(*t.borrPrimEmploymentVerif, row),
+                                                 loan_read::Band(band, t.borrLenEmpl), row,
+                                                 Stem("aDocEmployVerif").suffix)),
     };
+    // The columns the codes come from (the third is the reserves').
+    const DataFieldBase* const sources[5] = {nullptr, t.borrCertificationType, t.borrPrimAssetVerif, nullptr,
+                                             t.borrPrimEmploymentVerif};
     double score = 0;
-    for (int k = 1; k <= 4; ++k)
-        score += us::Entry(a.aDocMatrixFwkScore, codes[k], k, "aDocMatrixFwkScore", row) *
-                 us::Entry(a.aDocMatrixFwkWeight, k, "aDocMatrixFwkWeight", row);
+    for (int k = 1; k <= 4; ++k) {
+        const loan_read::Index scored = sources[k] != nullptr
+                                            ? loan_read::Derived(TruncatedIndex(codes[k]), *sources[k])
+                                            : loan_read::Fixed(TruncatedIndex(codes[k]));
+        score += us_fof_reads::kDocMatrixFwkScore(a.aDocMatrixFwkScore, scored, loan_read::Fixed(k), row) *
+                 us_fof_reads::kDocMatrixFwkWeight(a.aDocMatrixFwkWeight, loan_read::Fixed(k), row);
+    }
     t.cDocScore->SetNumber(row, score);
     if (t.cDocScore->GetNumber(row) <= 1.5) {
         t.cDocHit->SetNumber(row, 0.0);
@@ -131,7 +174,9 @@ void AlgoUS::CalcBaseFoF(int row) {
 
     // 2. Reserves haircut of the originator, keyed by its item index.
     originator = LongToString(t.loanOriginatorID->GetInt(row));
-    const int itemIndex = lists_.mersId != nullptr ? lists_.mersId->GetIndex(originator, -1) : -1;
+    const int itemIndex = lists_.mersId != nullptr ? us_fof_reads::kOriginatorHaircut.IndexOf(
+                                                         *lists_.mersId, originator, *t.loanOriginatorID, row, -1)
+                                                   : -1;
     t.cReservesHaircut->SetNumber(row, ValueAt(a.aMapOrigIssuerReservesHaircut, itemIndex < 0 ? 1 : itemIndex));
 
     // 3. Score and intercept.
@@ -139,19 +184,22 @@ void AlgoUS::CalcBaseFoF(int row) {
     // 4. Documentation.
     CalcDocScore(row, x);
     // 5. Categories through their codes.
-    const auto category = [&](DataFieldDecimal* column, const std::vector<double>& coefficients,
-                              const std::vector<double>& codes, const DataFieldBase* tape, const char* codesStem,
-                              const char* stem) {
-        const double quarn = std::trunc(us::Entry(codes, tape->GetInt(row), Stem(codesStem), row));
-        column->SetNumber(row, us::Entry(coefficients, quarn, Stem(stem), row));
+    const auto category = [&](DataFieldDecimal* column, const loan_read::SlotRead& coefficientRead,
+                              const std::vector<double>& coefficients, const loan_read::SlotRead& codeRead,
+                              const std::vector<double>& codes, const DataFieldBase* tape) {
+        const double quarn =
+            std::trunc(codeRead(codes, loan_read::Code(*tape, row), row, Stem(codeRead.table()).suffix));
+        column->SetNumber(row, coefficientRead(coefficients, loan_read::Derived(TruncatedIndex(quarn), *tape), row,
+                                               Stem(coefficientRead.table()).suffix));
         x += column->GetNumber(row);
     };
-    category(t.cPropPropertyTypeCoeff, a.aPropPropertyTypeCoeff, a.aPropPropertyTypeToQuarnCode, t.propPropertyType,
-             "aPropPropertyTypeToQuarnCode", "aPropPropertyTypeCoeff");
-    category(t.cLoanPurposeTypeCoeff, a.aLoanPurposeTypeCoeff, a.aLoanPurposeTypeToQuarnCode, t.loanPurposeType,
-             "aLoanPurposeTypeToQuarnCode", "aLoanPurposeTypeCoeff");
-    category(t.cPropPurposeTypeCoeff, a.aPropPurposeTypeCoeff, a.aPropPurposeTypeToQuarnCode,
-             t.DataContainer::propPurposeType, "aPropPurposeTypeToQuarnCode", "aPropPurposeTypeCoeff");
+    category(t.cPropPropertyTypeCoeff, us_fof_reads::kPropPropertyTypeCoeff, a.aPropPropertyTypeCoeff,
+             us_fof_reads::kPropPropertyTypeToQuarnCode, a.aPropPropertyTypeToQuarnCode, t.propPropertyType);
+    category(t.cLoanPurposeTypeCoeff, us_fof_reads::kLoanPurposeTypeCoeff, a.aLoanPurposeTypeCoeff,
+             us_fof_reads::kLoanPurposeTypeToQuarnCode, a.aLoanPurposeTypeToQuarnCode, t.loanPurposeType);
+    category(t.cPropPurposeTypeCoeff, us_fof_reads::kPropPurposeTypeCoeff, a.aPropPurposeTypeCoeff,
+             us_fof_reads::kPropPurposeTypeToQuarnCode, a.aPropPurposeTypeToQuarnCode,
+             t.DataContainer::propPurposeType);
     // 6. Original term (AltA only).
     if (altA && !a.aLegacyLoan && t.loanNumberModif->GetInt(row) > 0) {
         const double term = number(t.loanTermOrig);
@@ -322,6 +370,9 @@ void AlgoUS::CalcBaseFoF(int row) {
                             ? ValueAt(a.aMapOrigIssuerAggregator, aggregatorCode)
                             : dealQuality;
         } else if (aggregatorNamed) {
+            // An aggregator the list lacks: no review governs the vintage.
+            if (lists_.mersId != nullptr && a.isFirstScenario_ && logicalGroupName_.empty())
+                us_fof_reads::kAggregator.IndexOf(*lists_.mersId, aggregatorText, *t.loanAggregatorRefills, row, -1);
             tested = false;
         } else {
             governing = dealQuality;
@@ -348,6 +399,10 @@ void AlgoUS::CalcBaseFoF(int row) {
     if (factor == -1.0) {
         scratch.clear();
         t.propRegion1->AppendText(row, scratch);
+        // A state the index lacks has the factor 1, said.
+        if (a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0 &&
+            !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch))
+            us_fof_reads::kUfaState.IndexOf(*a.aUfa_state.rows, scratch, *t.propRegion1, row, -1);
         Guarded("aUfa_state", row, [&] { factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0); });
     }
     t.cDefaultMultiplier->SetNumber(row, factor);

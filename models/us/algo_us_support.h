@@ -112,6 +112,14 @@ inline const std::string& SubscriptTextEntry(const std::vector<std::string>& tab
     return table_read::Entry<table_read::Wording::kSubscript>(table, index, name.stem, name.suffix, row);
 }
 
+// Whether the loan checks exclude a loan of this state as of no state
+// ("State Missing"): an empty cell, or a territory the model has no figures
+// for. Its figures are written nowhere, so the reads by its state say
+// nothing of it.
+inline bool StateTheChecksExclude(bool empty, std::string_view state) {
+    return empty || state == "PR" || state == "VI" || state == "GU";
+}
+
 // The last character of a text; 0 for an empty text.
 inline char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back(); }
 

@@ -143,6 +143,9 @@ TapeColumnsRead DataContainerUS::TapeColumnsTheModelReads() const {
     columns.push_back({"loanGroup", "every loan is of one logical group, without a name"});
     // The due-diligence grade, read in capitals.
     CompareWords(columns, "dueDilgenceResults", "*Y|N|D|F|C|HCU|HC|NR|NSC|");
+    // The dates the steps read from their text, in eight digits.
+    ReadDatesAsText(columns, {"loanDateOrigT", "loanFirstPayDateT", "propValueDateLatestT", "borrMostRecentFICODtT",
+                              "loanModifiEffectivePmtDtT", "applicationDate"});
     return columns;
 }
 

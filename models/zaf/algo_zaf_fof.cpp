@@ -9,7 +9,18 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/zaf/algo_zaf.h"
+
+// What the hits read by a loan's value (engine/loan_reads.h); the
+// composition hits read the entry of a fixed code.
+namespace zaf_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsZAF::List;
+const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType")}};
+const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByCode("loanPurposeType")}};
+const SlotRead kPropertyPurposeHit{kOwn, "aPropertyPurposeHit", {ByCode("propertyOwnerOccupied")}};
+}  // namespace zaf_fof_reads
 
 void AlgoZAF::CalcBaseFoF(int row) {
     DataContainerZAF& dc = Zaf();
@@ -28,22 +39,25 @@ void AlgoZAF::CalcUnderwriterHit(int row) {
 void AlgoZAF::CalcEmploymentHit(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
-    const int employment = LUMO_COLUMN(dc, borrEmplType, row).GetInt(row);
+    const loan_read::Index employment = loan_read::Code(LUMO_COLUMN(dc, borrEmplType, row), row);
     LUMO_COLUMN(dc, cEmploymentHit, row)
-        .SetNumber(row, TableEntry(a.aEmploymentTypeHit, employment, "aEmploymentTypeHit", row));
+        .SetNumber(row, zaf_fof_reads::kEmploymentTypeHit(a.aEmploymentTypeHit, employment, row));
     LUMO_COLUMN(dc, cSelfEmplFollowingRevolving, row)
-        .SetNumber(row, CompositionHit(TableEntry(a.aEmploymentTypeHit, kSelfEmployed, "aEmploymentTypeHit", row),
+        .SetNumber(row, CompositionHit(zaf_fof_reads::kEmploymentTypeHit(a.aEmploymentTypeHit,
+                                                                         loan_read::Fixed(kSelfEmployed), row),
                                        a.aSelfEmplBorrowers, selfEmployedShare_));
 }
 
 void AlgoZAF::CalcLoanPurposeHit(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
-    const int purpose = LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row);
-    LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, TableEntry(a.aLoanPurposeHit, purpose, "aLoanPurposeHit", row));
+    const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, loanPurposeType, row), row);
+    LUMO_COLUMN(dc, cLoanPurposeHit, row)
+        .SetNumber(row, zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, purpose, row));
     LUMO_COLUMN(dc, cRemortgageFollowingRevolving, row)
-        .SetNumber(row, CompositionHit(TableEntry(a.aLoanPurposeHit, kRemortgage, "aLoanPurposeHit", row),
-                                       a.aRemortgageLoans, remortgageShare_));
+        .SetNumber(row,
+                   CompositionHit(zaf_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Fixed(kRemortgage), row),
+                                  a.aRemortgageLoans, remortgageShare_));
 }
 
 void AlgoZAF::CalcArrearHit(int row) {
@@ -55,11 +69,12 @@ void AlgoZAF::CalcArrearHit(int row) {
 void AlgoZAF::CalcPropPurposeTypeHit(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
-    const int purpose = LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row);
+    const loan_read::Index purpose = loan_read::Code(LUMO_COLUMN(dc, propertyOwnerOccupied, row), row);
     LUMO_COLUMN(dc, cPropertyPurposeHit, row)
-        .SetNumber(row, TableEntry(a.aPropertyPurposeHit, purpose, "aPropertyPurposeHit", row));
+        .SetNumber(row, zaf_fof_reads::kPropertyPurposeHit(a.aPropertyPurposeHit, purpose, row));
     LUMO_COLUMN(dc, cNonOwnerOccupiedFollowingRevolving, row)
-        .SetNumber(row, CompositionHit(TableEntry(a.aPropertyPurposeHit, kNonOwnerOccupied, "aPropertyPurposeHit", row),
+        .SetNumber(row, CompositionHit(zaf_fof_reads::kPropertyPurposeHit(a.aPropertyPurposeHit,
+                                                                          loan_read::Fixed(kNonOwnerOccupied), row),
                                        a.aNonOwnerOccupiedProperties, nonOwnerOccupiedShare_));
 }
 

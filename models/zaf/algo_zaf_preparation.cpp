@@ -7,7 +7,16 @@
 
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/zaf/algo_zaf.h"
+
+// What the preparation reads by a loan's value (engine/loan_reads.h).
+namespace zaf_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsZAF::List;
+const SlotRead kEquilibriumValueForRateIndex{kOwn, "aEquilibriumValueForRateIndex", {ByCode("loanIRIndex")}};
+const SlotRead kBorrowerConcMax{kOwn, "aBorrowerConcMax", {ByCode("province")}};
+}  // namespace zaf_preparation_reads
 
 void AlgoZAF::CalcLoanPreCountry(int row) {
     DataContainerZAF& dc = Zaf();
@@ -30,11 +39,11 @@ void AlgoZAF::CalcLoanPreCountry(int row) {
     // 3. The stressed rate: the coupon, or the index's equilibrium plus the
     // loan's margin when higher.
     const double coupon = LUMO_COLUMN(dc, loanCurrCoupon, row).GetNumber(row);
-    const int index = LUMO_COLUMN(dc, loanIRIndex, row).GetInt(row);
+    const loan_read::Index index = loan_read::Code(LUMO_COLUMN(dc, loanIRIndex, row), row);
     DataFieldDecimal& stressRate = LUMO_COLUMN(dc, cStressRateForDTI, row);
     stressRate.SetNumber(row, std::max(coupon, LUMO_COLUMN(dc, referenceIndexMargin, row).GetNumber(row) +
-                                                   TableEntry(a.aEquilibriumValueForRateIndex, index,
-                                                              "aEquilibriumValueForRateIndex", row)));
+                                                   zaf_preparation_reads::kEquilibriumValueForRateIndex(
+                                                       a.aEquilibriumValueForRateIndex, index, row)));
 
     // 4. Instalments over the term from advance to maturity; rates are
     // fractions a year.
@@ -93,10 +102,11 @@ void AlgoZAF::PrepareLoan(int row) {
     const AssumptionsZAF& a = SouthAfrica();
     AlgoStateZAF& state = State();
     const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
-    const int code = LUMO_COLUMN(dc, province, row).GetInt(row);
+    const DataFieldBase& provinceCell = LUMO_COLUMN(dc, province, row);
+    const int code = provinceCell.GetInt(row);
     if (code < 0 || code >= AlgoStateZAF::kProvinces) throw std::out_of_range(AssumptionFailureText("province", row));
     // The pool's concentration reads the limit of every province with loans.
-    TableEntry(a.aBorrowerConcMax, code, "aBorrowerConcMax", row);
+    zaf_preparation_reads::kBorrowerConcMax(a.aBorrowerConcMax, loan_read::Code(code, provinceCell), row);
     OrderedPoolSum::Add(state.poolExposure_, e);
     if (LUMO_COLUMN(dc, borrEmplType, row).GetInt(row) == kSelfEmployed) OrderedPoolSum::Add(state.selfEmployedExposure_, e);
     if (LUMO_COLUMN(dc, propertyOwnerOccupied, row).GetInt(row) == kNonOwnerOccupied)

@@ -5,8 +5,19 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/run_date_check.h"
 #include "models/zaf/algo_zaf.h"
+
+// What the index step reads by a loan's value (engine/loan_reads.h): the
+// province's row of the index, by quarter.
+namespace zaf_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsZAF::List;
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByCode("province"), ByBand("propValueDateLatest")}};
+// The index region is the province.
+const Through kRegionIndex{kOwn, "cRegionIndex", "province"};
+}  // namespace zaf_property_reads
 
 namespace {
 
@@ -29,7 +40,7 @@ void AlgoZAF::CheckRequiredAssumptions() {
 void AlgoZAF::CalcPropIndex(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
-    const int province = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::Index province = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
     const int runDay = a.aDateRun.GetDayNumber();
     const int startDay = a.aIndexStartDate.GetDayNumber();
     const int endDay = a.aIndexEndDate.GetDayNumber();
@@ -42,11 +53,11 @@ void AlgoZAF::CalcPropIndex(int row) {
     const int last = QuarterPosition(endDay, startYear, startQuarter);
     const int valued = std::max(std::min(std::min(runDay, valuationDay), endDay), startDay);
     Guarded("aIndexTable", row, [&] {
-        const std::vector<double>& quarters = TableEntry(a.aIndexTable, province, "aIndexTable", row);
-        indexOrig.SetNumber(row, TableEntry(quarters, std::min(QuarterPosition(valued, startYear, startQuarter), last),
-                                            "aIndexTable", row));
-        indexClose.SetNumber(row, TableEntry(quarters, std::min(QuarterPosition(runDay, startYear, startQuarter), last),
-                                             "aIndexTable", row));
+        const auto& index = zaf_property_reads::kIndexTable;
+        const int orig = std::min(QuarterPosition(valued, startYear, startQuarter), last);
+        const int close = std::min(QuarterPosition(runDay, startYear, startQuarter), last);
+        indexOrig.SetNumber(row, index(a.aIndexTable, province, loan_read::Band(orig), row));
+        indexClose.SetNumber(row, index(a.aIndexTable, province, loan_read::Band(close), row));
     });
 }
 

@@ -1,0 +1,270 @@
+#include "engine/loan_reads.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/assumption_list.h"
+#include "core/data_container.h"
+#include "core/table_slots.h"
+#include "core/testing/loan_table_test_support.h"
+#include "engine/loan_read_findings.h"
+#include "engine/loan_reads_declared.h"
+#include "engine/table_read_detail.h"
+
+namespace loan_reads_test {
+namespace {
+
+// The configuration's data type codes of the columns.
+constexpr int kIntegerColumn = 1, kTextColumn = 3, kListColumn = 4;
+
+// The list of a model of these tests alone, whose readers follow.
+const AssumptionList& TestList() {
+    static const AssumptionList list({
+        {"aHit", "IDX1 occupancy (iOccupancy), IDX2 scenario value", WhenAbsent::kEndsRun},
+        {"aRegionHit", "IDX1 region (iRegion)", WhenAbsent::kEndsRun},
+        {"aBandHit", "IDX1 band of the value", WhenAbsent::kEndsRun},
+        {"aFloored", "IDX1 purpose (iPurpose)", WhenAbsent::kEndsRun},
+        {"aProvince", "IDX1 province", WhenAbsent::kEndsRun},
+    });
+    return list;
+}
+// Another model's list: the readers of TestList are none of its.
+const AssumptionList& OtherList() {
+    static const AssumptionList list({{"aHit", "IDX1 code", WhenAbsent::kEndsRun}});
+    return list;
+}
+
+namespace reads {
+using namespace loan_read;
+constexpr Scope kOwn = &TestList;
+const SlotRead kHit{kOwn, "aHit", {ByCode("iOccupancy"), ByScenario()}};
+const SlotRead kRegionHit{kOwn, "aRegionHit", {ByCode("iRegion")}};
+const SlotRead kBandHit{kOwn, "aBandHit", {ByBand("value")}};
+const SlotRead kFloored{kOwn, "aFloored", {ByCode("iPurpose")}, {.zeroIsNeutral = true}};
+const SlotRead kProvince{kOwn, "aProvince", {ByCode("cProvince")}, {.wording = Wording::kSubscript}};
+const Through kProvinceThrough{kOwn, "cProvince", "iProvince"};
+const ItemRead kPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kFallBack, "it is read as province 1"};
+const ItemRead kStrictPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kRefuse, ", the loan's area"};
+const KeyRead kStates{kOwn, "aMapStates", "iState", Miss::kRefuse, ", the loan's index region"};
+const WordRead kWord{kOwn, "iGuarantor", "Credit Logement|"};
+const WordRead kWords{kOwn, "iGuarantor", "*CL|Credit Logement|"};
+const NeededList kAreas{kOwn, "lstAreas"};
+}  // namespace reads
+
+class ModelAssumptions : public loantabletest::TestAssumptions {
+public:
+    const AssumptionList& ModelAssumptionList() const override { return TestList(); }
+};
+
+// A table of three loans: a LIST column of occupancies whose list gives
+// "Rented" the ID 0, an INTEGER region and province, a TEXT postcode.
+class LoanReadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        occupancies_ = assumptions_.AddList(
+            loantabletest::MakeList("lstOccupancy", {{"Owner", 1, ""}, {"Holiday", 2, ""}, {"Rented", 0, ""}}));
+        postcodes_ = assumptions_.AddList(loantabletest::MakeList("lstPostcode", {{"75", 3, ""}, {"69", 4, ""}}));
+        loantabletest::Define(loans_, kIntegerColumn, "rowNumber");
+        loantabletest::Define(loans_, kListColumn, "iOccupancy", "", "lstOccupancy");
+        loantabletest::Define(loans_, kIntegerColumn, "iRegion");
+        loantabletest::Define(loans_, kIntegerColumn, "iProvince");
+        loantabletest::Define(loans_, kTextColumn, "iPostcode");
+        loans_.AllocateColumnStorage();
+        // Tape rows 11 to 13: Owner in region 0 with a postcode padded; an
+        // empty occupancy and region; Rented (ID 0) in region 2.
+        loans_.ParseDataRow("11,Owner,0,0, 75\n", 0);
+        loans_.ParseDataRow("12,,,5,99\n", 1);
+        loans_.ParseDataRow("13,Rented,2,3,69\n", 2);
+        findings_.Start(assumptions_, true);
+        findings_.SetLoans(loans_);
+        // Tables numbered from 1: slot 0 is given by no Cell.
+        hit_ = {{0, 0}, {1.1, 1.2}, {2.1, 2.2}};
+        region_ = {0, 1.5, 2.5};
+        slots_.SizedTable(&hit_, "aHit");
+        slots_.SizedVector(&region_, "aRegionHit");
+        for (int i = 1; i <= 2; ++i) {
+            slots_.Given(&hit_, i, 0, 0);
+            slots_.Given(&hit_, i, 1, 0);
+            slots_.Given(&region_, i, 0, 0);
+        }
+    }
+    const DataFieldBase& Column(const std::string& name) const { return *loans_.GetInputField(name); }
+    std::unordered_map<const void*, std::vector<int>> Ungiven() const {
+        const loan_read::DeclaredTables declared(TestList());
+        return slots_.UngivenSlots([&declared](const std::string& table, int dimension) {
+            return declared.ReadOf(table, dimension).value_or(GivenTableSlots::Read::kByCode);
+        });
+    }
+
+    ModelAssumptions assumptions_;
+    LookupList* occupancies_ = nullptr;
+    LookupList* postcodes_ = nullptr;
+    DataContainer loans_{&assumptions_, 3};
+    LoanReadFindings findings_;
+    GivenTableSlots slots_;
+    std::vector<std::vector<double>> hit_;
+    std::vector<double> region_;
+};
+
+// Inside the table the entry is read; outside it, the failure names the
+// table and the loan, says which dimension it was and keeps the loan's cell
+// for the run's text, which names the cell.
+TEST_F(LoanReadsTest, ATableReadOutsideItsTableFailsNamingTheDimensionAndTheLoansCell) {
+    const LoanReadFindings::Publish published(findings_);
+    EXPECT_EQ(reads::kHit(hit_, loan_read::Fixed(2), loan_read::Scenario(1), 0), 2.2);
+    try {
+        reads::kHit(hit_, loan_read::Code(Column("iRegion"), 2), loan_read::Scenario(9), 2);
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_STREQ(failure.what(), "ASSUMPTION,aHit,Loan: 2");
+        EXPECT_EQ(failure.Which().dimension, 1);
+        EXPECT_TRUE(failure.Which().scenario);
+        EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
+                  ": IDX2 9 of aHit is past its last slot, 1; IDX2 is the scenario value of the scenario being run");
+    }
+    try {
+        reads::kRegionHit(region_, loan_read::Code(Column("iRegion"), 2), 2);
+        reads::kRegionHit(region_, loan_read::Code(7, Column("iRegion")), 2);
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(failure.Which().dimension, 0);
+        EXPECT_EQ(
+            table_read_detail::Text(failure, loans_, assumptions_),
+            ": IDX1 7 of aRegionHit is past its last slot, 2; the loan's IDX1 is its region (iRegion): iRegion 2");
+    }
+    // A variant's table names itself with the suffix; the model's runtime
+    // wording where declared.
+    const std::vector<double> provinces{0, 1};
+    try {
+        reads::kProvince(provinces, loan_read::Code(4), 1, "_P");
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_STREQ(failure.what(), "invalid vector<T> subscript,assumption aProvince_P,Loan: 1");
+        EXPECT_EQ(failure.Table(), "aProvince_P");
+    }
+}
+
+// Slot 0 of a table numbered from 1, which no Cell gives: a loan whose cell
+// is empty reads it unsaid; a written code 0 reads it too and is said once
+// per table, dimension and column, however often read; an item of ID 0 of
+// the loan's list has no slot, and the run ends naming it; a read whose 0
+// is the step's figure of no effect, or a band, says nothing.
+TEST_F(LoanReadsTest, SlotZeroIsSaidForAWrittenCodeRefusedForAnItemOfIdZeroAndUnsaidElse) {
+    const table_slots::RunTableSlots run(Ungiven());
+    const LoanReadFindings::Publish published(findings_);
+    const DataFieldBase& region = Column("iRegion");
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(reads::kRegionHit(region_, loan_read::Code(region, 0), 0), 0.0);
+        EXPECT_EQ(reads::kRegionHit(region_, loan_read::Code(region, 1), 1), 0.0);
+    }
+    // The same loan through another table, the same cell derived: once.
+    EXPECT_EQ(reads::kHit(hit_, loan_read::Derived(0, region), loan_read::Scenario(0), 0), 0.0);
+    EXPECT_EQ(reads::kBandHit(region_, loan_read::Band(0.4), 0), 0.0);
+    EXPECT_EQ(reads::kFloored(region_, loan_read::Code(region, 0), 0), 0.0);
+    EXPECT_EQ(findings_.SlotZeroNoted(),
+              (std::vector<std::pair<std::string, long long>>{
+                  {"IDX1 0 of aRegionHit is a slot no Cell gives; the loan's IDX1 is its region (iRegion)", 1}}));
+    const DataFieldBase& occupancy = Column("iOccupancy");
+    EXPECT_EQ(reads::kHit(hit_, loan_read::Code(occupancy, 1), loan_read::Scenario(0), 1), 0.0);
+    try {
+        reads::kHit(hit_, loan_read::Code(occupancy, 2), loan_read::Scenario(0), 2);
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
+                  ": IDX1 0 of aHit is a slot no Cell gives; the loan's IDX1 is its occupancy (iOccupancy): "
+                  "iOccupancy ID 0 (Rented)");
+    }
+    EXPECT_EQ(findings_.SlotZeroNoted().size(), 1u);
+}
+
+// A code a calculated column holds is the loan's where the model names the
+// tape column it comes from (a Through): said with that column, unsaid
+// where that cell is empty.
+TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
+    DataFieldInteger& province = *loans_.AddCalculatedFieldInteger(false, "cProvince", "0");
+    loans_.AllocateColumnStorage();
+    std::vector<double> provinces{0, 1.5};
+    slots_.SizedVector(&provinces, "aProvince");
+    slots_.Given(&provinces, 1, 0, 0);
+    const table_slots::RunTableSlots run(Ungiven());
+    const LoanReadFindings::Publish published(findings_);
+    findings_.Start(assumptions_, true);
+    findings_.SetLoans(loans_);
+    EXPECT_EQ(findings_.Sources(province, "aProvince", 0), (std::vector<const DataFieldBase*>{&Column("iProvince")}));
+    // Rows 0 and 1: provinces 0 and 5 of the tape, both read as province 0.
+    for (int row : {0, 1}) EXPECT_EQ(reads::kProvince(provinces, loan_read::Code(province, row), row), 0.0);
+    EXPECT_EQ(findings_.SlotZeroNoted(),
+              (std::vector<std::pair<std::string, long long>>{
+                  {"IDX1 0 of aProvince is a slot no Cell gives; the loan's IDX1 is its province, read from its "
+                   "iProvince",
+                   2}}));
+}
+
+// A list look-up by a text: the item found; a text the list lacks reads the
+// model's fall-back, said once per list and column, or ends the run naming
+// the item, the one it matches only in case or blanks, and the loan's cell;
+// a cell with blanks around it is said, its key read as taken.
+TEST_F(LoanReadsTest, AnItemTheListLacksIsSaidOrRefusedAndAPaddedCellIsSaid) {
+    const LoanReadFindings::Publish published(findings_);
+    const DataFieldBase& postcode = Column("iPostcode");
+    EXPECT_EQ(reads::kPostcode.IndexOf(*postcodes_, "69", postcode, 2, -1, "69"), 1);
+    EXPECT_EQ(reads::kPostcode.ValueOf(*postcodes_, "69", postcode, 2, 1), 4);
+    EXPECT_EQ(reads::kPostcode.ValueOf(*postcodes_, "99", postcode, 1, 1), 1);
+    EXPECT_EQ(reads::kPostcode.ValueOf(*postcodes_, "99", postcode, 1, 1), 1);
+    EXPECT_EQ(reads::kPostcode.IndexOf(*postcodes_, "75", postcode, 0, -1, " 75"), 0);
+    EXPECT_EQ(findings_.MissedNoted(),
+              (std::vector<std::pair<std::string, long long>>{
+                  {"lstPostcode has no item the loan's iPostcode names: it is read as province 1", 1},
+                  {"lstPostcode: the loan's iPostcode has blanks around it, and the step takes its item from the "
+                   "text as written, blanks included",
+                   1}}));
+    try {
+        reads::kStrictPostcode.IndexOf(*postcodes_, "75\xC2\xA0", postcode, 0, -1);
+        ADD_FAILURE();
+    } catch (const NamedReadFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "ASSUMPTION,lstPostcode,Loan: 0: lstPostcode has no item 75\xC2\xA0, the loan's area (the item "
+                     "75 differs only in letter case or blanks): iPostcode  75");
+    }
+    const std::map<std::string, std::string> states{{"TX", "TX_SF"}};
+    EXPECT_EQ(*reads::kStates.Find(states, std::string("TX"), postcode, 0), "TX_SF");
+    try {
+        reads::kStates.Find(states, std::string("PR"), postcode, 2);
+        ADD_FAILURE();
+    } catch (const NamedReadFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "ASSUMPTION,aMapStates,Loan: 2: aMapStates has no key PR, the loan's index region: iPostcode 69");
+    }
+}
+
+// What a model's readers declare is its own: the tables' dimensions (a
+// variant's under its stem), the words a column is compared with, merged,
+// and what each column leads to; another model sees none of them.
+TEST(LoanReadsDeclared, AModelsDeclarationsGiveItsSlotsWordsAndPageLines) {
+    const loan_read::DeclaredTables declared(TestList());
+    using Read = GivenTableSlots::Read;
+    EXPECT_EQ(declared.ReadOf("aHit", 0), Read::kByCellCode);
+    EXPECT_EQ(declared.ReadOf("aHit", 1), Read::kByRun);
+    EXPECT_EQ(declared.ReadOf("aHit_P", 0), Read::kByCellCode);
+    EXPECT_EQ(declared.ReadOf("aBandHit", 0), Read::kByCode);
+    EXPECT_EQ(declared.ReadOf("aHit", 2), std::nullopt);
+    EXPECT_EQ(declared.ReadOf("aOther", 0), std::nullopt);
+    EXPECT_EQ(declared.ScenarioDimensions("aHit"), std::vector<int>{1});
+    EXPECT_EQ(loan_read::DeclaredWords(TestList()).at("iGuarantor"), "*Credit Logement|CL|");
+    const std::vector<std::string> leads = loan_read::LeadsTo(TestList());
+    EXPECT_EQ(leads,
+              (std::vector<std::string>{"iGuarantor\tword\t*CL|Credit Logement|\t",
+                                        "iGuarantor\tword\tCredit Logement|\t", "iOccupancy\ttable\taHit IDX1\tcode",
+                                        "iPostcode\tlist\tlstPostcode\t", "iProvince\ttable\taProvince IDX1\tcode",
+                                        "iPurpose\ttable\taFloored IDX1\tcode", "iRegion\ttable\taRegionHit IDX1\tcode",
+                                        "iState\tmap\taMapStates\t", "value\ttable\taBandHit IDX1\tband"}));
+    EXPECT_FALSE(loan_read::DeclaredTables(OtherList()).ReadOf("aHit", 0).has_value());
+    EXPECT_TRUE(loan_read::LeadsTo(OtherList()).empty());
+}
+
+}  // namespace
+}  // namespace loan_reads_test
