@@ -401,12 +401,12 @@ TEST_F(LargeTableCache, ACacheFileIsReadOnlyForWhatItWasMadeFrom) {
     // table's name but another kind.
     const std::string table = EncodeLargeTable(&cells.intInt);
     const std::string written = Bytes(folder.File("aIntInt.dat"));
-    const std::string record = EncodeLargeTableRecord({"aIntInt", 5, std::nullopt});
+    const std::string record = EncodeLargeTableRecord({"aIntInt", 5, std::nullopt, {}});
     ASSERT_EQ(written.substr(written.size() - table.size() - record.size(), record.size()), record);
     const std::string archive = written.substr(0, written.size() - table.size() - record.size());
     for (const auto& [bytes, fault] :
          {std::pair{archive + table, std::string("it holds no record of what its table was made from")},
-          std::pair{archive + EncodeLargeTableRecord({"aIntInt", 1, std::nullopt}) + table,
+          std::pair{archive + EncodeLargeTableRecord({"aIntInt", 1, std::nullopt, {}}) + table,
                     "it holds a table of kind 1, and aIntInt is of kind 5" + again}}) {
         folder.Write("aIntInt.dat", bytes);
         CachedTables kinds;
