@@ -390,6 +390,27 @@ TEST(DealResultsWriter, WhatIsWrittenInPartsIsFilledInItsParts) {
     }
 }
 
+// A comment or processing instruction inside a text would be written on a
+// line of its own, breaking the text it stands in: the text is written
+// whole, as the run read it; one between elements stays as it is.
+TEST(DealResultsWriter, ATextIsWrittenWholeWhateverStandsInsideIt) {
+    ScratchDir dir;
+    FakeResults results;
+    const std::string out = dir.File("deal.xml");
+    WriteAsRun(dir.Write("c.xml", "<R><Country><Code>IRL</Code><Model><Reports><MainResults><!-- the pool -->"
+                                  "<Result><Code>rPool<?note?>Balance</Code><Run>TRUE</Run><Datatype>DEC<!-- x -->IMAL"
+                                  "</Datatype><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/>"
+                                  "</Calculations><Value>p</Value><Note><!-- kept -->text</Note></Result>"
+                                  "</MainResults></Reports></Model></Country></R>"),
+               &results, out);
+    const std::string text = configtest::ReadAll(out);
+    EXPECT_NE(text.find("<Code>rPoolBalance</Code>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Datatype>DECIMAL</Datatype>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Value>rPoolBalance:DECIMAL</Value>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Note>text</Note>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<!-- the pool -->"), std::string::npos) << text;
+}
+
 TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {
     ScratchDir dir;
     FakeResults results;

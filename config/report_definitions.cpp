@@ -349,10 +349,14 @@ void CheckScenarioCells(const ReportDefinitions& reading, int scenarioCount, con
             const int scenario = twoIndexes ? cell.idx2 : cell.idx1;
             if (scenario >= 1 && scenario <= scenarioCount) continue;
             const char* const index = twoIndexes ? "IDX2" : "IDX1";
+            // As written, and as read where that is another number.
+            const std::string written = cell.element.ChildText(index);
+            const std::string number = IntToString(scenario);
             throw std::runtime_error(
                 "CONFIG," + report.place + (twoIndexes ? "/Matrix2D" : "/Matrix1D") + ": Cell " +
-                IntToString(static_cast<int>(c) + 1) + " (counted from 1) has the " + index + " " +
-                IntToString(scenario) + ", which is no scenario's: the report is one of every scenario " +
+                IntToString(static_cast<int>(c) + 1) + " (counted from 1) has the " +
+                value_reading::Element(index, written) + (written == number ? "" : " (read as " + number + ")") +
+                ", which is no scenario's: the report is one of every scenario " +
                 "(<ExecuteFor>AllScenarios</ExecuteFor>), whose " + index + " is a scenario Value, and " + scenarios +
                 "; its figure could not be written once every loan is through: give each Cell the " + index +
                 " of a scenario");
