@@ -161,7 +161,8 @@ void WriteFigureText(DOMElement* value, const std::string& text) {
 // its own, indented, even inside a text, which then reads otherwise
 // ("rPool", a line end and blanks, then "Balance" of <Code>rPool<?note?>
 // Balance</Code>). In an element of a text and no element they go, and the
-// parts of the text join as the reading took them.
+// parts of the text join as the reading took them; beside a text of blanks
+// alone, which reads as no text, they go as well.
 void KeepTextsWhole(DOMNode* node) {
     bool elements = false;
     bool text = false;
@@ -174,7 +175,7 @@ void KeepTextsWhole(DOMNode* node) {
                 break;
             case DOMNode::TEXT_NODE:
             case DOMNode::CDATA_SECTION_NODE:
-                text = text || !xmldom::ValueText(node).empty();
+                text = true;
                 break;
             case DOMNode::COMMENT_NODE:
             case DOMNode::PROCESSING_INSTRUCTION_NODE:

@@ -176,13 +176,17 @@ void Model::NameReportsOfScenariosNotRun(const std::vector<int>& scenarios) cons
     };
     for (const report_definitions::Report& report : RunReports().reports) {
         if (!report.computed || report.allScenarios) continue;
+        // A scenario of the deal's list that the run leaves out; a Value
+        // the list does not hold names no scenario of the deal at all.
         const int scenario = ExecuteForScenario(report.executeFor, count);
+        if (scenario < 1 || scenario > count) continue;
         if (std::find(scenarios.begin(), scenarios.end(), scenario) != scenarios.end()) continue;
-        name_findings::Add("Model::NameReportsOfScenariosNotRun", __LINE__,
-                           report.place + "/Calculations: " + value_reading::Element("ExecuteFor", report.executeFor) +
-                               " names the scenario of Value " + std::to_string(scenario) +
-                               ", which the run does not run: the figure is that of the run's first scenario, " +
-                               named(scenarios.front()));
+        name_findings::AddValue(
+            "Model::NameReportsOfScenariosNotRun", __LINE__,
+            report.place + "/Calculations: " + value_reading::Element("ExecuteFor", report.executeFor) +
+                " names the scenario of Value " + std::to_string(scenario) +
+                ", which the run does not run: the figure is that of the run's first scenario, " +
+                named(scenarios.front()));
     }
 }
 

@@ -61,12 +61,12 @@ void NameInvestorRowsOfLastValue(const Assumptions& a, const std::vector<StressS
         return (entry.code.empty() ? std::string("the scenario") : entry.code) + " (Value " +
                std::to_string(entry.value) + ")";
     };
-    name_findings::Add("Model::RunCountries", __LINE__,
-                       (where.empty() ? std::string() : where + ", ") +
-                           "RunOptions/StressScenarios: the scenarios run in the order of their Values, whatever the "
-                           "order written, and the investor file takes each chunk's rows after the last of them: "
-                           "those of " + named(*highest) + ", not of " + named(*lastWritten) +
-                           ", written last");
+    name_findings::AddValue("Model::RunCountries", __LINE__,
+                            (where.empty() ? std::string() : where + ", ") +
+                                "RunOptions/StressScenarios: the scenarios run in the order of their Values, whatever "
+                                "the order written, and the investor file takes each chunk's rows after the last of "
+                                "them: those of " + named(*highest) + ", not of " + named(*lastWritten) +
+                                ", written last");
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ def order_cases():
                "</ExecuteFor> names the scenario of Value 2, which the run does not run: the figure is that of the "
                "run's first scenario, AAA (Value 1)")
     found.append(Case("uk", "a report of a scenario that does not run",
-                      {"config.xml": chain(added_report(count), switched("AA", "FALSE"))}, names=[not_run],
+                      {"config.xml": chain(added_report(count), switched("AA", "FALSE"))}, values=[not_run],
                       compare=False))
     return found
 
