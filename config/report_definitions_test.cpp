@@ -286,8 +286,8 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
         EXPECT_EQ(Refusal(scalars(c.args)), argPlace + std::to_string(c.arg) + noArgument);
     }
     // One argument of each Arg, or two in one, is what the Args give.
-    EXPECT_EQ(Read(scalars(first + "<Arg><Val>2</Val><Val>3</Val></Arg>")).reports.front().calculations.front().args.size(),
-              3u);
+    const ReportDefinitions two = Read(scalars(first + "<Arg><Val>2</Val><Val>3</Val></Arg>"));
+    EXPECT_EQ(two.reports.front().calculations.front().args.size(), 3u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Refusal(c.reports), c.refusal);

@@ -210,9 +210,10 @@ void Model::NoteResultFilesOfScenariosNotRun(const std::vector<int>& scenarios) 
         codes[value] += (codes[value].empty() ? "" : "/") + code;
     for (const std::vector<std::string>& files : a.resultFileNames_) {
         for (std::size_t s = 0; s < files.size(); ++s) {
-            if (files[s].empty() || std::find(scenarios.begin(), scenarios.end(), static_cast<int>(s)) != scenarios.end())
-                continue;
-            const std::string path = logicalGroupName_.empty() ? files[s] : GroupResultFileName(logicalGroupName_, files[s]);
+            const bool runs = std::find(scenarios.begin(), scenarios.end(), static_cast<int>(s)) != scenarios.end();
+            if (files[s].empty() || runs) continue;
+            const std::string path =
+                logicalGroupName_.empty() ? files[s] : GroupResultFileName(logicalGroupName_, files[s]);
             // Only an earlier run's file: a link or a folder is the user's.
             std::error_code error;
             if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) || error) continue;

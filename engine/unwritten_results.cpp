@@ -72,14 +72,16 @@ void UnwrittenResults::TellNotRun(lumo::files::RunFiles& outputs, const std::str
                  told[i]->scenario;
     const std::string text =
         where + ", RunOptions/StressScenarios: a scenario that does not run writes no result file, and " +
-        (told.size() == 1 ? "an earlier run's file of such a scenario goes: " : "earlier runs' files of such scenarios go: ") +
+        (told.size() == 1 ? "an earlier run's file of such a scenario goes: "
+                          : "earlier runs' files of such scenarios go: ") +
         files + "; set a scenario's Run to TRUE to have its file written";
     rmbs::logWriter::WriteDebugRecord("Warning", "UnwrittenResults::TellNotRun", __LINE__, text);
     name_findings::SetSummaryLine(
         "result files of scenarios not run",
         where + ", RunOptions/StressScenarios: " +
-            (notRunRemoved_ == 1 ? std::string("1 result file an earlier run wrote for a scenario that does not run goes")
-                                 : LongToString(static_cast<long>(notRunRemoved_)) +
-                                       " result files earlier runs wrote for scenarios that do not run go") +
+            (notRunRemoved_ == 1
+                 ? std::string("1 result file an earlier run wrote for a scenario that does not run goes")
+                 : LongToString(static_cast<long>(notRunRemoved_)) +
+                       " result files earlier runs wrote for scenarios that do not run go") +
             (notRunRemoved_ == told.size() ? ": " + files : std::string(": run with -dlog true to list them")));
 }

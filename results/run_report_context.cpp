@@ -64,7 +64,8 @@ public:
         // Another model's getter: the model that runs answers it with 0 or
         // an empty text, which the report would write as its figure.
         const auto& own = algorithm_->ownGetters_;
-        if (own && !ResultFunctorAlgoMethod::AnsweredByEveryModel(name) && !ResultFunctorAlgoMethod::IsOneOf(*own, name))
+        if (own && !ResultFunctorAlgoMethod::AnsweredByEveryModel(name) &&
+            !ResultFunctorAlgoMethod::IsOneOf(*own, name))
             throw ReportArgumentError("getter of another model " + name,
                                       "AlgoMethod " + name + " is a getter of another model: the model that runs " +
                                           "answers it with 0, or an empty text; " + OwnGettersText(*own));

@@ -113,7 +113,8 @@ void CheckArguments(const std::vector<Argument>& args, const std::string& keywor
         if (keyword == "SCALARTOMATRIX1D") {
             if (!read->forms.whole)
                 Refuse(calculation, *read,
-                       Gives(read->forms) + ", and SCALARTOMATRIX1D reads each argument whole: its cell would be empty");
+                       Gives(read->forms) +
+                           ", and SCALARTOMATRIX1D reads each argument whole: its cell would be empty");
             continue;
         }
         Refuse(calculation, *read,

@@ -126,13 +126,14 @@ TEST_F(TextGetters, ATextHandedOnThroughASubResultIsReadAsTheGetterIs) {
         std::string refusal;  // empty: read
     } cases[] = {
         {"its text whole", Result("TEXT", handed + Calculation("v", "GETASSUMPTION", sub), kValue), ""},
-        {"a cell of SCALARTOMATRIX1D", Result("MATRIX1D", handed + Calculation("v", "SCALARTOMATRIX1D", sub), kTextCells),
-         ""},
+        {"a cell of SCALARTOMATRIX1D",
+         Result("MATRIX1D", handed + Calculation("v", "SCALARTOMATRIX1D", sub), kTextCells), ""},
         {"read as a number", Result("DECIMAL", handed + Calculation("v", "+", sub + "<Arg><Val>0</Val></Arg>"), kValue),
          "Calculation v: " + through + ", and the operator + reads it as a number: it would read 0"},
         {"written as a number",
          Result("DECIMAL", handed + Calculation("v", "GETASSUMPTION", sub), kValue),
-         "Calculation v: " + through + " through GETASSUMPTION, and the Result writes a number of it: it would write 0"},
+         "Calculation v: " + through +
+             " through GETASSUMPTION, and the Result writes a number of it: it would write 0"},
         // Two SubResults apart, it is still the getter's text.
         {"through two SubResults",
          Result("DECIMAL", twice + Calculation("v", "MAX", "<Arg><SubResult>u</SubResult></Arg>"), kValue),

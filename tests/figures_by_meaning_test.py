@@ -237,8 +237,9 @@ def checking_same_files(lumorun, examples, case):
             return [f"does not end OK: {log[-1] if log else 'no log'}"]
         runs.append((log, results(written)))
     problems = [f"its debug log lacks {text!r}" for text in case.said if text not in warnings(runs[0][0])]
-    differing = sorted(name for name in set(runs[0][1]) | set(runs[1][1]) if runs[0][1].get(name) != runs[1][1].get(name))
-    if differing or not runs[0][1]:
+    (_, mine), (_, theirs) = runs
+    differing = sorted(name for name in set(mine) | set(theirs) if mine.get(name) != theirs.get(name))
+    if differing or not mine:
         problems.append(f"its files differ from those of the other tape: {differing}")
     return problems
 
@@ -346,7 +347,8 @@ def writer_cases():
                "</Operator><Args><Arg><Var>cFoFAdjperLoan</Var></Arg></Args></Calculation></Calculations><Matrix1D>"
                "<CellDatatype>DECIMAL</CellDatatype><Cell><IDX1>1</IDX1><Value/></Cell><Cell><IDX1>2</IDX1><Value>"
                "0.1234567890</Value></Cell></Matrix1D></Result>")
-    two_codes = "Country UK, Model/Reports/MainResults/Result rWAFoF: it holds 2 Codes: the last, <Code>rWAFoF</Code>, is read"
+    two_codes = ("Country UK, Model/Reports/MainResults/Result rWAFoF: it holds 2 Codes: the last, <Code>rWAFoF</Code>, "
+                 "is read")
     return [
         # AA does not run: its cell has no figure, and keeps no placeholder.
         figure_case("uk", "rMaxFoF with AA off and a placeholder in its cell",
@@ -354,7 +356,8 @@ def writer_cases():
                     [("rMaxFoF", "AAA's figure, and AA's cell empty",
                       lambda values: len(values) == 2 and values[0] != "" and values[1] == "")]),
         figure_case("uk", "rPoolBalance's Code holding a processing instruction",
-                    {"config.xml": sub(r"<Result><Code>rPoolBalance</Code>", "<Result><Code>rPool<?note?>Balance</Code>")},
+                    {"config.xml": sub(r"<Result><Code>rPoolBalance</Code>",
+                                       "<Result><Code>rPool<?note?>Balance</Code>")},
                     [("rPoolBalance", "a figure", lambda values: len(values) == 1 and values[0] != "")],
                     written=["<Code>rPoolBalance</Code>"]),
         Case("uk", "rWAFoF named by its second Code",

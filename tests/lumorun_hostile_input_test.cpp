@@ -87,9 +87,9 @@ TEST_F(HostileInput, ANotchedScenarioWithoutAUKRowEndsTheRunNamingIt) {
     const std::string last = "<Item><Name>EXP</Name><ID>7</ID></Item>";
     config_.replace(config_.find(last), last.size(), last + "<Item><Name>AA_PLS</Name><ID>8</ID></Item>");
     settings["@AAARUN@"] = "FALSE";
-    ExpectError(Run(), "CONFIG,Country UK, RunOptions/StressScenarios/StressScenario BBB_PLS: Value 8 has no figures in "
-                       "the model, whose per-scenario figures hold the Values up to 7: the run would stop at it once "
-                       "every loan is through; set that StressScenario's Run to FALSE");
+    ExpectError(Run(), "CONFIG,Country UK, RunOptions/StressScenarios/StressScenario BBB_PLS: Value 8 has no figures "
+                       "in the model, whose per-scenario figures hold the Values up to 7: the run would stop at it "
+                       "once every loan is through; set that StressScenario's Run to FALSE");
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ at once:
 
 - the StressScenarios in another order, written as two elements;
 - the Lists and Spectra in another order, each with its items and their
-  IDs, written as two Lists;
+  IDs, written as two Lists (the items keep their order: the German, EDW
+  and US models read an item's place in its list, not only its ID);
 - the field definitions, the model's assumptions and the Reports each
   written in two parts;
 - some of the model's assumptions defined again alike, in a deal group
@@ -22,8 +23,9 @@ example run as it is, byte for byte but in one respect: the pool's sums
 are added chunk by chunk, so at another chunk size a figure of the deal
 result XML or of a model's own files (the German amortisation profile)
 may round otherwise in its last digits (1e-12 of the figure, or of 1, is
-allowed there; the result files, a row a loan, stay byte for byte). Where a way
-computes otherwise, each rewrite is run alone, to name the one that does.
+allowed there; the result files, a row a loan, stay byte for byte).
+Where a way computes otherwise, each rewrite is run alone, to name the
+one that does.
 
     tests/meaning_rewrites_test.py <source folder> <lumorun>
 
@@ -138,8 +140,9 @@ def caches(serialize, use):
                    f"<UseBinaryLargeAssumptionsData>{use}</UseBinaryLargeAssumptionsData>")
         text = (text.replace("<General>", "<General>" + general, 1) if "<General>" in text
                 else text.replace("<Country>", f"<General>{general}</General><Country>", 1))
-        return text.replace("<RunOptions>", f"<RunOptions><SerializeBinaryLoanData>{serialize}</SerializeBinaryLoanData>"
-                                            f"<UseBinaryLoanData>{use}</UseBinaryLoanData>", 1)
+        loans = (f"<SerializeBinaryLoanData>{serialize}</SerializeBinaryLoanData>"
+                 f"<UseBinaryLoanData>{use}</UseBinaryLoanData>")
+        return text.replace("<RunOptions>", "<RunOptions>" + loans, 1)
     return rewrite
 
 
