@@ -69,8 +69,6 @@ enum class BindKind {
 struct BinderOptions {
     // Sizing a vector keeps the values it holds instead of starting from zeros.
     bool keepVectorValues = false;
-    // Sizing a spectrum table starts it afresh instead of appending to it.
-    bool refillSpectrumTables = false;
     // An unbound spectrum member reads as no member instead of a null spectrum.
     bool unboundSpectrumReadsAsNone = false;
     // A cell of a known table under another data type code is refused with
@@ -345,7 +343,10 @@ public:
                 case BindKind::kSpectrumTable: {
                     std::vector<SpectrumClass>& table =
                         set.*std::get<std::vector<SpectrumClass> Set::*>(entry->member);
-                    if (options_.refillSpectrumTables) table.clear();
+                    // A table defined again (a deal group, a repeated
+                    // definition) is the later definition's: its spectra
+                    // start afresh, as every other table's cells do.
+                    table.clear();
                     std::map<int, int> cellsPerIndex;
                     set.CountCellsPerIndex(element, cellsPerIndex);
                     const int distinct = static_cast<int>(cellsPerIndex.size());

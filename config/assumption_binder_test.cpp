@@ -203,10 +203,15 @@ TEST(AssumptionBinder, ResizingKeepsOrClearsWhatTheSetHolds) {
     ProbeBinder({.keepVectorValues = true}).Size(keeping, "hits", 6, three);
     EXPECT_EQ(fresh.hits, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
     EXPECT_EQ(keeping.hits, (std::vector<double>{7.0, 8.0, 0.0, 0.0}));
-    // Spectrum tables grow by one spectrum per first index and sizing.
+    // A spectrum table holds one spectrum per first index and one more; a
+    // table sized again (defined again) starts afresh, as the other tables
+    // do: a second definition of the same cells is the same table, not one
+    // whose spectra the first definition's bands fill up.
     ProbeBinder().Size(fresh, "bands", 9, two);
     ProbeBinder().Size(fresh, "bands", 9, two);
-    EXPECT_EQ(fresh.bands.size(), 6u);
+    EXPECT_EQ(fresh.bands.size(), 3u);
+    ProbeBinder().Size(fresh, "bands", 9, three);
+    EXPECT_EQ(fresh.bands.size(), 4u);
 }
 
 // The slots a table's Cells leave out are noted for the run's reads: those

@@ -567,6 +567,13 @@ protected:
         std::string path;
     };
     std::map<std::string, ExternalTableFile> externalTableFiles_;
+    // Per table, what the configuration's definitions made it of, in the
+    // order read (config/table_definitions.cpp): a cache file of the table
+    // records it, and is read only for the same definitions.
+    std::map<std::string, LargeTableDefinitions> tableDefinitions_;
+    // Adds a definition of the table `name` (of data type `code`), read as
+    // the model's or the deal's definition, not as an override.
+    void NoteTableDefinition(const std::string& name, int code, const TableRead& table);
     // The deal's overrides of tables, in the order applied: a table read
     // from the cache is replaced whole, and takes them again over it
     // (config/table_overrides.cpp).
@@ -591,9 +598,11 @@ protected:
     mutable std::set<std::string, std::less<>> missingLists_;
     // Throws std::runtime_error saying why, when the cache file's `record`
     // is not of the table `name` (registered as `registered`, if at all),
-    // or not made from what `expected` says the configuration gives now.
+    // or not made from what `expected` says the configuration gives now, or
+    // from other definitions than `definitions`.
     static void CheckMadeFrom(const LargeTableRecord& record, const std::string& name,
-                              const LargeAssumptionRef* registered, const ExternalTableFile* expected);
+                              const LargeAssumptionRef* registered, const ExternalTableFile* expected,
+                              const LargeTableDefinitions& definitions);
     // What `reader`, at the end of the file of the table `name`, says of it.
     void RecordSource(const std::string& name, int code, int cellCode, const std::string& path,
                       const LineReader& reader);

@@ -1,8 +1,9 @@
 // What a table element gives beside its ExternalSource: its KeyValues (or
 // Cells) are stored first and the lines of its file after them, a line
-// replacing the value of a key it gives too; a table read from the cache
-// is read whole from the cache file. Named, with what is read and what is
-// ignored: the file's lines replace the entries in silence otherwise.
+// replacing the value of a key it gives too, and a table read from the
+// cache holds them as the run that wrote it read them. Named, with what is
+// read and what is ignored: the file's lines replace the entries in
+// silence otherwise.
 
 #include <set>
 #include <string>
@@ -43,14 +44,19 @@ void Assumptions::NameEntriesBesideFile(const std::string& name, int code, int c
     const std::string what = map ? Counted(entries, "KeyValue", "KeyValues") : Counted(entries, "Cell", "Cells");
     const std::string at = (table.place.empty() ? "assumption " + name : table.place) + ": it holds " + what +
                            " beside its ExternalSource";
-    if (ReadsLargeTablesFromCache()) {
+    const std::string path = LargeAssumptionFolder() + *table.externalFile;
+    // A table read from its cache file is the one its definitions made,
+    // these entries with them (the cache is read only for the same): what
+    // is said of them is what is said without the cache, but where the
+    // file is no longer there to tell which of them its lines replace.
+    if (ReadsLargeTablesFromCache() && !LineReader().Open(path)) {
         name_findings::AddValue("Assumptions::NameEntriesBesideFile", __LINE__,
-                                at + ": " + (entries == 1 ? "it is" : "they are") +
-                                    " ignored, the table is read whole from its cache file " +
-                                    LargeAssumptionCacheFile(name) + ", as the run that wrote it read the table");
+                                at + ": " + (entries == 1 ? "it is" : "they are") + " read as the run that wrote "
+                                "the cache file " + LargeAssumptionCacheFile(name) + " read " +
+                                (entries == 1 ? "it" : "them") + " with the lines of " + path +
+                                ", which cannot be opened now");
         return;
     }
-    const std::string path = LargeAssumptionFolder() + *table.externalFile;
     if (!map) {
         name_findings::AddValue("Assumptions::NameEntriesBesideFile", __LINE__,
                                 at + ": " + (entries == 1 ? "it is" : "they are") + " stored first and the lines of " +

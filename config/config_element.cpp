@@ -145,7 +145,14 @@ std::vector<DOMElement*> ConfigElement::EveryDomForWriter(WriterKey) const {
 }
 
 std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string& tag) const {
-    const auto codeOf = [child] { return xmldom::ValueText(xmldom::FirstChild(child, "Code")); };
+    // Named by the Code the reading takes: of several, the last.
+    const auto codeOf = [child] {
+        const DOMElement* code = nullptr;
+        ForEachElementChild(child, [&code](const DOMElement* c) {
+            if (TagOf(c) == "Code") code = c;
+        });
+        return xmldom::ValueText(code);
+    };
     if (section_ == &Reading().Shape())
         return section_ == &config_schema::Root() && tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
     if (section_ == &config_schema::Country()) return place_ + ", " + tag;

@@ -86,6 +86,19 @@ TEST_F(OtherDocument, ReadsByItsOwnShapeAndKeepsItsFindingsApart) {
     EXPECT_TRUE(name_findings::Texts().empty());
 }
 
+// An element named by its Code is placed by the Code the reading takes:
+// of two, the last, which its value is read as.
+TEST_F(OtherDocument, AnElementIsPlacedByTheCodeTheReadingTakes) {
+    const ConfigDocument document = ConfigDocument::ParseText(
+        "<?xml version=\"1.0\"?><TapeConfig><Lists><List><Code>lstOld</Code><Code>lstNew</Code>"
+        "<Items><Item><Name>A</Name><ID>1</ID></Item></Items></List></Lists></TapeConfig>",
+        "tape configuration", kOtherRoot, findings);
+    const std::vector<ConfigElement> lists = ConfigElement::Root(document).Child("Lists").Children("List");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists.front().ChildText("Code"), "lstNew");
+    EXPECT_EQ(lists.front().Place(), "Lists/List lstNew");
+}
+
 TEST_F(OtherDocument, AFileThatCannotBeReadIsLeftToTheCallerToTell) {
     EXPECT_THROW(ConfigDocument::Parse("/nonexistent/tape.xml", kOtherRoot, findings), xmldom::ParseError);
     EXPECT_THROW(ConfigDocument::ParseText("<A><B></A>", "broken", kOtherRoot, findings), xmldom::ParseError);

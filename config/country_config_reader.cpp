@@ -1,6 +1,7 @@
 // Filling a country's assumption set from the run configuration and from the
 // secured model file.
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -60,9 +61,9 @@ int WholeNumberOption(const ConfigElement& parent, std::string_view tag) {
 
 class CountryConfigReader {
 public:
-    CountryConfigReader(Assumptions& assumptions, int modelCode, RunSelection& model,
+    CountryConfigReader(const ConfigParser& parser, Assumptions& assumptions, int modelCode, RunSelection& model,
                         std::shared_ptr<const ConfigDocument> document)
-        : a_(assumptions), modelCode_(modelCode), model_(model), document_(std::move(document)) {}
+        : parser_(parser), a_(assumptions), modelCode_(modelCode), model_(model), document_(std::move(document)) {}
 
     void Read(const ConfigElement& root) {
         if (const ConfigElement general = root.Child("General")) ReadGeneral(general);
@@ -117,16 +118,13 @@ private:
             else
                 a_.SetSpectrum(ReadSpectrum(entry));
         }
-        const ConfigElement fields = country.Child("RezaDedi").Child("FieldsAndBaseValidation");
-        a_.borrowerIdColumn_ = 0;
-        int position = 0;
-        for (const ConfigElement& field : fields.Children()) {
-            if (field.ChildText("Code") == "borrowerID") {
-                a_.borrowerIdColumn_ = position;
-                break;
-            }
-            ++position;
-        }
+        // The tape index groups a borrower's loans by the cell the column
+        // borrowerID reads: that of the definition binding it, as the one
+        // reading of the field list gives it (the first cell without one).
+        const auto& visible = parser_.FieldDefinitions(modelCode_, false);
+        const auto& hidden = parser_.FieldDefinitions(modelCode_, true);
+        a_.borrowerIdColumn_ =
+            std::max(0, BindingTapeCell(visible ? &*visible : nullptr, hidden ? &*hidden : nullptr, "borrowerID"));
         const ConfigElement definitions = country.Child("Model");
         if (const ConfigElement omitted = definitions.Child("ValuesByOmission")) a_.LoadValuesByOmission(omitted);
         ReadReports(definitions.Child("Reports"));
@@ -310,6 +308,7 @@ private:
         }
     }
 
+    const ConfigParser& parser_;
     Assumptions& a_;
     int modelCode_;
     RunSelection& model_;
@@ -330,7 +329,7 @@ void ConfigParser::ReadCountryConfig(Assumptions& assumptions, int modelCode, Ru
     // Before anything is read: the settings of two Countries of the model
     // would mix.
     CheckOneCountryOfModel(root, modelCode);
-    CountryConfigReader(assumptions, modelCode, model, runDocument_).Read(root);
+    CountryConfigReader(*this, assumptions, modelCode, model, runDocument_).Read(root);
 }
 
 void ConfigParser::ReadSecureModelAssumptions(Assumptions& assumptions, int modelCode,

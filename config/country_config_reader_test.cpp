@@ -170,8 +170,9 @@ TEST(CountryConfigReader, TextsAndNames) {
                     r);
         EXPECT_EQ(r.a.filesPath_, "/early");
         // FieldsAndBaseValidation written twice is read whole: the key is
-        // the first borrowerID among its fields.
-        EXPECT_EQ(r.a.borrowerIdColumn_, 1);
+        // the cell of the borrowerID that binds the column, the last (cells
+        // x 0, borrowerID 1, borrowerID 2), as the loan table reads it.
+        EXPECT_EQ(r.a.borrowerIdColumn_, 2);
     }
 }
 

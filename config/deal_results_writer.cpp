@@ -138,6 +138,58 @@ void MarkTaken(const Report& report, CopiesOfTaken& copies) {
     }
 }
 
+bool IsText(const DOMNode* node) {
+    const auto type = node->getNodeType();
+    return type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE;
+}
+
+// A cell's figure in the copy of its Value: an empty figure empties it, so
+// that no text the configuration held there stands as a figure.
+void WriteFigureText(DOMElement* value, const std::string& text) {
+    if (!text.empty()) {
+        xmldom::SetFirstChildText(value, text);
+        return;
+    }
+    for (DOMNode* child = value->getFirstChild(); child != nullptr;) {
+        DOMNode* const next = child->getNextSibling();
+        if (IsText(child)) value->removeChild(child)->release();
+        child = next;
+    }
+}
+
+// The serialiser puts a comment or a processing instruction on a line of
+// its own, indented, even inside a text, which then reads otherwise
+// ("rPool", a line end and blanks, then "Balance" of <Code>rPool<?note?>
+// Balance</Code>). In an element of a text and no element they go, and the
+// parts of the text join as the reading took them; beside a text of blanks
+// alone, which reads as no text, they go as well.
+void KeepTextsWhole(DOMNode* node) {
+    bool elements = false;
+    bool text = false;
+    std::vector<DOMNode*> asides;
+    for (DOMNode* child = node->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        switch (child->getNodeType()) {
+            case DOMNode::ELEMENT_NODE:
+                elements = true;
+                KeepTextsWhole(child);
+                break;
+            case DOMNode::TEXT_NODE:
+            case DOMNode::CDATA_SECTION_NODE:
+                text = true;
+                break;
+            case DOMNode::COMMENT_NODE:
+            case DOMNode::PROCESSING_INSTRUCTION_NODE:
+                asides.push_back(child);
+                break;
+            default:
+                break;
+        }
+    }
+    if (elements || !text || asides.empty()) return;
+    for (DOMNode* aside : asides) node->removeChild(aside)->release();
+    node->normalize();
+}
+
 void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const CopiesOfTaken& copies) {
     const Report& r = f.report;
     for (const report_definitions::Cell& at : r.cells) {
@@ -155,8 +207,8 @@ void WriteMatrix1D(DealResultValues& values, const FigureNames& f, const CopiesO
             const std::string sorted = values.FormatSortedResultCell(AtoiLike(index), r.code, r.cellDataType);
             xmldom::SetFirstChildText(copies.Of(at.value), sorted);
             CheckFigure(f, sorted, "IDX1 " + index, AtoiLike(index));
-        } else if (!text.empty()) {
-            xmldom::SetFirstChildText(copies.Of(at.value), text);
+        } else {
+            WriteFigureText(copies.Of(at.value), text);
             CheckFigure(f, text, "IDX1 " + IntToString(at.idx1), at.idx1);
         }
     }
@@ -269,6 +321,7 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
         }
     }
     if (lists) out->insertBefore(CopyAsOne(lists), out->getFirstChild());
+    KeepTextsWhole(out);
     std::string text;
     if (!SerialiseDocument(out, text)) throw ConfigReadError("Cannot save the deal result XML " + names.resultPath);
     return text;

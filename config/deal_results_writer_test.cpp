@@ -166,9 +166,9 @@ TEST(DealResultsWriter, FillsTheSharedSectionCellByCell) {
         // Cell 3 is gone; cell 4 moved to index 5.
         "Result/Matrix1D/Cell/IDX1=5",
         "Result/Matrix1D/Cell/Value=sorted5:rRegions:DECIMAL",
-        // An empty cell text leaves the placeholder.
+        // An empty figure empties the cell: the placeholder "p" is no figure.
         "Result/Matrix1D/Cell/IDX1=6",
-        "Result/Matrix1D/Cell/Value=p",
+        "Result/Matrix1D/Cell/Value=",
         // A Result with a matrix has its figures there.
         "Result/Value=after matrix",
         // The empty Value element is filled all the same.
@@ -340,8 +340,8 @@ TEST(DealResultsWriter, WhatIsWrittenInPartsIsFilledInItsParts) {
         return "<Reports><MainResults>" + results + "</MainResults></Reports>";
     };
     const std::string decimal = "<CellDatatype>DECIMAL</CellDatatype>";
-    // FakeResults: cell 3 is deleted, cell 4 moves to 5, cell 6 keeps its
-    // placeholder.
+    // FakeResults: cell 3 is deleted, cell 4 moves to 5, cell 6 has an
+    // empty figure, which empties its placeholder.
     const struct {
         const char* what;
         std::string country;
@@ -357,7 +357,8 @@ TEST(DealResultsWriter, WhatIsWrittenInPartsIsFilledInItsParts) {
          main(result("rM", "<Matrix1D>" + cell(1) + "</Matrix1D><Matrix1D>" + cell(3) + "</Matrix1D><Matrix1D>" +
                                decimal + cell(6) + cell(2) + "</Matrix1D>")),
          written("<Result><Code>rM</Code><Run>TRUE</Run><Matrix1D>" + filled(1, "cell1:rM:DECIMAL") +
-                 "</Matrix1D><Matrix1D/><Matrix1D>" + decimal + cell(6) + filled(2, "cell2:rM:DECIMAL") +
+                 "</Matrix1D><Matrix1D/><Matrix1D>" + decimal + "<Cell><IDX1>6</IDX1><Value/></Cell>" +
+                 filled(2, "cell2:rM:DECIMAL") +
                  "</Matrix1D></Result>")},
         {"a Matrix2D in two parts",
          main(result("rG", "<Matrix2D><Cell><IDX1>1</IDX1><IDX2>2</IDX2><Value>p</Value></Cell></Matrix2D>"
@@ -387,6 +388,27 @@ TEST(DealResultsWriter, WhatIsWrittenInPartsIsFilledInItsParts) {
         WriteAsRun(dir.Write("c.xml", "<R><Country><Code>IRL</Code>" + c.country + "</Country></R>"), &results, out);
         EXPECT_EQ(CompactFile(out), c.expected);
     }
+}
+
+// A comment or processing instruction inside a text would be written on a
+// line of its own, breaking the text it stands in: the text is written
+// whole, as the run read it; one between elements stays as it is.
+TEST(DealResultsWriter, ATextIsWrittenWholeWhateverStandsInsideIt) {
+    ScratchDir dir;
+    FakeResults results;
+    const std::string out = dir.File("deal.xml");
+    WriteAsRun(dir.Write("c.xml", "<R><Country><Code>IRL</Code><Model><Reports><MainResults><!-- the pool -->"
+                                  "<Result><Code>rPool<?note?>Balance</Code><Run>TRUE</Run><Datatype>DEC<!-- x -->IMAL"
+                                  "</Datatype><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/>"
+                                  "</Calculations><Value>p</Value><Note><!-- kept -->text</Note></Result>"
+                                  "</MainResults></Reports></Model></Country></R>"),
+               &results, out);
+    const std::string text = configtest::ReadAll(out);
+    EXPECT_NE(text.find("<Code>rPoolBalance</Code>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Datatype>DECIMAL</Datatype>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Value>rPoolBalance:DECIMAL</Value>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Note>text</Note>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<!-- the pool -->"), std::string::npos) << text;
 }
 
 TEST(DealResultsWriter, AFileThatCannotBeSavedEndsTheRunAfterItsMessage) {

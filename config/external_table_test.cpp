@@ -413,9 +413,15 @@ TEST(NameEntriesBesideFile, WhatIsReadAndWhatIsIgnored) {
          false,
          at + "1 KeyValue beside its ExternalSource: it is stored first and the lines of F/zip.csv after it, a line "
               "replacing the value of a key it gives too: the file does not give its key: it is read"},
+        // The cache holds the table its definitions made, the KeyValue with
+        // them: read as without the cache.
         {"the cache read", table({{"1067", "", "Hamburg", 1}}, {}, "zip.csv"), 10, Cell::kStoi, true,
-         at + "1 KeyValue beside its ExternalSource: it is ignored, the table is read whole from its cache file "
-              "F/aMap.dat, as the run that wrote it read the table"},
+         at + "1 KeyValue beside its ExternalSource: it is stored first and the lines of F/zip.csv after it, a line "
+              "replacing the value of a key it gives too: the file gives the key of KeyValue 1 (<Key1>1067</Key1>), "
+              "which is ignored"},
+        {"the cache read, the file gone", table({{"1067", "", "Hamburg", 1}}, {}, "gone.csv"), 10, Cell::kStoi, true,
+         at + "1 KeyValue beside its ExternalSource: it is read as the run that wrote the cache file F/aMap.dat read "
+              "it with the lines of F/gone.csv, which cannot be opened now"},
         {"Cells beside a matrix's file", table({}, {{{1, 0, 0}, "9", "", 1}}, "rows.csv"), 6, Cell::kText, false,
          at + "1 Cell beside its ExternalSource: it is stored first and the lines of F/rows.csv after it, a line "
               "replacing the cells of its row"},

@@ -85,3 +85,23 @@ bool IsListColumn(const FieldDefinition& definition) {
     static const int text = DataTypeCode("TEXT");
     return definition.datatypeCode == list || (definition.datatypeCode == text && !definition.listCode.empty());
 }
+
+bool MakesColumn(const FieldDefinition& definition) {
+    static const int firstTable = DataTypeCode("MATRIX1D");
+    return definition.datatypeCode < firstTable;
+}
+
+int BindingTapeCell(const std::vector<FieldDefinition>* visible, const std::vector<FieldDefinition>* hidden,
+                    const std::string& code) {
+    int cell = 0;
+    int binding = -1;
+    for (const std::vector<FieldDefinition>* section : {visible, hidden}) {
+        if (section == nullptr) continue;
+        for (const FieldDefinition& definition : *section) {
+            if (!MakesColumn(definition)) continue;
+            if (definition.code == code) binding = cell;
+            ++cell;
+        }
+    }
+    return binding;
+}

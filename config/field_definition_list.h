@@ -30,3 +30,14 @@ std::vector<FieldDefinition> ReadFieldSection(const ConfigElement& section);
 // Whether the loan table makes a list column of the definition (a "LIST",
 // or a text type with a list code).
 bool IsListColumn(const FieldDefinition& definition);
+
+// Whether the definition makes a column of the loan table, and so takes a
+// tape cell: a table data type (MATRIX1D ... MAP2D) makes none.
+bool MakesColumn(const FieldDefinition& definition);
+
+// The tape cell, counted from 0, that the column `code` reads: that of the
+// definition binding it, the last of `visible` (FieldsAndBaseValidation)
+// then `hidden` (FieldsNotVisible) to give the Code, each definition that
+// makes a column taking the next cell; -1 when none gives it.
+int BindingTapeCell(const std::vector<FieldDefinition>* visible, const std::vector<FieldDefinition>* hidden,
+                    const std::string& code);

@@ -53,3 +53,18 @@ struct LargeTableSource {
     std::int64_t changedNanoseconds = 0;
     bool operator==(const LargeTableSource&) const = default;
 };
+
+// What the configuration's definitions of a table (every Assumption element
+// of its name in ModelAssumptions and DealAssumptions, not the deal's
+// overrides, which a run applies over its cache) made it of, in the order
+// read: a digest of each one's CellDatatype, Cells, KeyValues and File, and
+// what they were ("an ExternalSource (zip_hpi.csv), then 5 KeyValues"). The
+// table a definition gives depends on what the definitions before it gave
+// (a map takes a later definition's keys over the earlier ones): the
+// digest holds them all. A cache file holds a table as its definitions
+// made it, and a run reads it only while they are the same.
+struct LargeTableDefinitions {
+    std::uint64_t digest = 0;
+    std::string said;
+    bool operator==(const LargeTableDefinitions& other) const { return digest == other.digest; }
+};

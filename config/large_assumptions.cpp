@@ -84,7 +84,7 @@ std::string ChangeSince(const LargeTableSource& made, const std::string& path) {
 }  // namespace
 
 void Assumptions::CheckMadeFrom(const LargeTableRecord& record, const std::string& name, const LargeAssumptionRef* registered,
-                                const ExternalTableFile* expected) {
+                                const ExternalTableFile* expected, const LargeTableDefinitions& definitions) {
     if (record.name != name)
         throw std::runtime_error("it holds the table " + record.name + ", not " + name +
                                  ": it is the cache file of another table" + kWriteAgain);
@@ -108,6 +108,18 @@ void Assumptions::CheckMadeFrom(const LargeTableRecord& record, const std::strin
                                  ", and the configuration gives " + DataTypeName(now.cellCode) + kWriteAgain);
     const std::string change = ChangeSince(made, expected->path);
     if (!change.empty()) throw std::runtime_error(change + kWriteAgain);
+    // The table the run reads is what every definition of it made, the
+    // cells and keys the configuration gives beside or after the file too.
+    if (record.definitions == definitions) return;
+    const auto shown = [](const LargeTableDefinitions& d) {
+        return d.said.empty() ? std::string("no definition") : d.said;
+    };
+    if (record.definitions.said == definitions.said)
+        throw std::runtime_error("it was written when the configuration defined " + name + " as " +
+                                 shown(definitions) + " with other cells or keys than it gives now" + kWriteAgain);
+    throw std::runtime_error("it was written when the configuration defined " + name + " as " +
+                             shown(record.definitions) + ", and it defines it as " + shown(definitions) + " now" +
+                             kWriteAgain);
 }
 
 void Assumptions::AddLookupList(const ListDefinition& definition) {
@@ -138,6 +150,8 @@ void Assumptions::serialise(const CacheFileOpener& open) const {
                 record.kind = static_cast<std::uint32_t>(ref.index());
                 if (const auto read = externalTableFiles_.find(name); read != externalTableFiles_.end())
                     record.source = read->second.source;
+                if (const auto defined = tableDefinitions_.find(name); defined != tableDefinitions_.end())
+                    record.definitions = defined->second;
                 // The table as the model gives it, before the deal's overrides.
                 const auto before = tablesBeforeOverride_.find(name);
                 const std::string content = EncodeLargeTableRecord(record) +
@@ -185,8 +199,10 @@ void Assumptions::deserialise() {
             const LargeTableRecord record = DecodeLargeTableRecord(content);
             auto registered = largeAssumptions_.find(name);
             const auto expected = externalTableFiles_.find(name);
+            const auto defined = tableDefinitions_.find(name);
             CheckMadeFrom(record, name, registered == largeAssumptions_.end() ? nullptr : &registered->second,
-                          expected == externalTableFiles_.end() ? nullptr : &expected->second);
+                          expected == externalTableFiles_.end() ? nullptr : &expected->second,
+                          defined == tableDefinitions_.end() ? LargeTableDefinitions{} : defined->second);
             if (registered != largeAssumptions_.end()) DecodeLargeTable(content, registered->second);
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot read the large assumption cache file " + path + ": " + error.what());

@@ -401,12 +401,12 @@ TEST_F(LargeTableCache, ACacheFileIsReadOnlyForWhatItWasMadeFrom) {
     // table's name but another kind.
     const std::string table = EncodeLargeTable(&cells.intInt);
     const std::string written = Bytes(folder.File("aIntInt.dat"));
-    const std::string record = EncodeLargeTableRecord({"aIntInt", 5, std::nullopt});
+    const std::string record = EncodeLargeTableRecord({"aIntInt", 5, std::nullopt, {}});
     ASSERT_EQ(written.substr(written.size() - table.size() - record.size(), record.size()), record);
     const std::string archive = written.substr(0, written.size() - table.size() - record.size());
     for (const auto& [bytes, fault] :
          {std::pair{archive + table, std::string("it holds no record of what its table was made from")},
-          std::pair{archive + EncodeLargeTableRecord({"aIntInt", 1, std::nullopt}) + table,
+          std::pair{archive + EncodeLargeTableRecord({"aIntInt", 1, std::nullopt, {}}) + table,
                     "it holds a table of kind 1, and aIntInt is of kind 5" + again}}) {
         folder.Write("aIntInt.dat", bytes);
         CachedTables kinds;
@@ -415,6 +415,76 @@ TEST_F(LargeTableCache, ACacheFileIsReadOnlyForWhatItWasMadeFrom) {
         kinds.cachedLargeAssumptions_ = {"aIntInt"};
         EXPECT_EQ(DeserialiseError(kinds), cannot("aIntInt") + fault);
     }
+}
+
+// The table a run reads is what every definition of it makes, the
+// KeyValues beside its file and a later definition in a deal group too: a
+// cache file written from other definitions than the configuration gives
+// now is refused, saying both.
+TEST_F(LargeTableCache, ACacheFileIsReadOnlyForTheDefinitionsItWasWrittenFrom) {
+    const std::string again = ": write the cache again (General/SerializeLargeAssumptionsData TRUE), or read the file "
+                              "(UseBinaryLargeAssumptionsData FALSE)";
+    const std::string cannot = "Cannot read the large assumption cache file " + folder.File("aTextDouble.dat") + ": ";
+    const auto beside = [](const std::string& value) {
+        return [value](const std::string& element) {
+            if (element.find("<Code>aTextDouble<") == std::string::npos) return element;
+            std::string edited = element;
+            edited.insert(edited.find("<ExternalSource>"),
+                          "<KeyValue><Key1>east</Key1><Value>" + value + "</Value></KeyValue>");
+            return edited;
+        };
+    };
+    const auto same = [](const std::string& element) { return element; };
+    const std::string redefined = "<Assumption><Code>aTextDouble</Code><Datatype>Map1D</Datatype><Map1D><CellDatatype>"
+                                  "DECIMAL</CellDatatype><KeyValue><Key1>west</Key1><Value>3</Value></KeyValue>"
+                                  "</Map1D></Assumption>";
+    using Edit = std::function<std::string(const std::string&)>;
+    const struct {
+        const char* what;
+        Edit writerEdit;
+        std::string writerAfter;
+        Edit readerEdit;
+        std::string readerAfter;
+        std::string error;
+    } cases[] = {
+        {"a KeyValue beside the file, in both", beside("2"), "", beside("2"), "", ""},
+        {"a redefinition, in both", same, redefined, same, redefined, ""},
+        {"the KeyValue taken out", beside("2"), "", same, "",
+         cannot + "it was written when the configuration defined aTextDouble as 1 KeyValue beside an ExternalSource "
+                  "(td.csv), and it defines it as an ExternalSource (td.csv) now" + again},
+        {"a redefinition taken up", same, "", same, redefined,
+         cannot + "it was written when the configuration defined aTextDouble as an ExternalSource (td.csv), and it "
+                  "defines it as an ExternalSource (td.csv), then 1 KeyValue now" + again},
+        {"the KeyValue of another value", beside("2"), "", beside("2.5"), "",
+         cannot + "it was written when the configuration defined aTextDouble as 1 KeyValue beside an ExternalSource "
+                  "(td.csv) with other cells or keys than it gives now" + again},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CachedTables writer;
+        LoadConfiguration(writer, c.writerEdit);
+        if (!c.writerAfter.empty()) writer.LoadAssumption(xml.Parse(c.writerAfter), false);
+        writer.serialise();
+        CachedTables reader;
+        reader.useBinaryLargeAssumptionsData_ = true;
+        LoadConfiguration(reader, c.readerEdit);
+        if (!c.readerAfter.empty()) reader.LoadAssumption(xml.Parse(c.readerAfter), false);
+        EXPECT_EQ(DeserialiseError(reader), c.error);
+    }
+
+    // A cache file of the record before it held the definitions is refused.
+    CachedTables writer;
+    LoadConfiguration(writer);
+    writer.serialise();
+    std::string bytes = Bytes(folder.File("aTextDouble.dat"));
+    const std::size_t format = bytes.find("LUMOLTAB") + 8;
+    ASSERT_EQ(bytes[format], '\x02');
+    bytes[format] = '\x01';
+    folder.Write("aTextDouble.dat", bytes);
+    CachedTables reader;
+    reader.useBinaryLargeAssumptionsData_ = true;
+    LoadConfiguration(reader);
+    EXPECT_EQ(DeserialiseError(reader), cannot + "its record is of format 1, not 2");
 }
 
 TEST_F(LargeTableCache, ACollectedNameThatIsNotRegisteredStillNeedsAValidFile) {

@@ -10,7 +10,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the cache holds the raw little-endian bytes of each value");
 
 constexpr std::string_view kRecordMarker = "LUMOLTAB";
-constexpr std::uint32_t kRecordFormat = 1;
+constexpr std::uint32_t kRecordFormat = 2;
 
 class Writer {
 public:
@@ -191,6 +191,8 @@ std::string EncodeLargeTableRecord(const LargeTableRecord& record) {
                                          source->changedNanoseconds})
             out.Raw(value);
     }
+    out.Raw(record.definitions.digest);
+    out.Put(record.definitions.said);
     return out.Take();
 }
 
@@ -218,6 +220,8 @@ LargeTableRecord DecodeLargeTableRecord(std::string_view& bytes) {
             *value = in.Raw<std::int64_t>("the file's times");
         record.source = std::move(source);
     }
+    record.definitions.digest = in.Raw<std::uint64_t>("the digest of the table's definitions");
+    in.Get(record.definitions.said);
     bytes = in.Rest();
     return record;
 }

@@ -12,7 +12,9 @@
 // for a file, what LargeTableSource holds of it: the data type code and the
 // CellDatatype's code (i32 each), the File (a text), the file's bytes and
 // digest, its device and file number (u64 each) and the two times (i64
-// seconds and nanoseconds each).
+// seconds and nanoseconds each); then what the configuration's definitions
+// of the table were (LargeTableDefinitions): their digest (u64) and what
+// they say (a text).
 //
 // Layout: a vector of doubles is its u64 count and the doubles; a map is its
 // u64 count and the entries, each key then value. Texts are a u64 byte count
@@ -48,6 +50,7 @@ struct LargeTableRecord {
     std::uint32_t kind = 0;
     // None for a table that was not read from a file.
     std::optional<LargeTableSource> source;
+    LargeTableDefinitions definitions;
 };
 
 std::string EncodeLargeTableRecord(const LargeTableRecord& record);
@@ -55,5 +58,7 @@ std::string EncodeLargeTableRecord(const LargeTableRecord& record);
 // Reads the record at the start of `bytes` and moves `bytes` past it.
 // Throws LargeTableFormatError saying what is wrong: "it holds no record of
 // what its table was made from" for bytes that do not start with the
-// marker (a cache file of an earlier lumorun, or another file).
+// marker (a cache file of an earlier lumorun, or another file), "its record
+// is of format 1, not 2" for one written before the record held the
+// table's definitions.
 LargeTableRecord DecodeLargeTableRecord(std::string_view& bytes);

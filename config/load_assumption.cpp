@@ -222,6 +222,7 @@ void Assumptions::LoadAssumption(const ConfigElement& element, bool overrideMode
                     if (!NamesItem(*list, cell.value)) unknownListTexts_.insert({list->GetCode(), cell.value});
         }
         if (!sized) KeepTableOverride(code, appliedCode, table);
+        if (sized) NoteTableDefinition(code, appliedCode, table);
         try {
             if (sized) SizeMatrix(code, appliedCode, table);
             LoadCells(code, appliedCode, table);

@@ -67,12 +67,15 @@ void ReadVal(const ConfigElement& arg, Argument& val) {
 // names of its Assumption arguments are taken.
 std::vector<Argument> ReadArguments(const ConfigElement& args, bool full, std::set<std::string>& assumptionNames) {
     std::vector<Argument> read;
+    int number = 0;
     for (const ConfigElement& arg : args.Children("Arg")) {
+        ++number;
         // An Arg's Operator is the operator of its Args alone.
         if (full && arg.Has("Operator") && !arg.Has("Args"))
             name_findings::Add("report_definitions::ReadArguments", __LINE__,
                                arg.Place() + ": " + value_reading::Element("Operator", arg.ChildText("Operator")) +
                                    " is not read: the Arg holds no Args for it to apply to, it is ignored");
+        bool holdsArgument = false;
         for (const ConfigElement& child : arg.Children()) {
             const std::string tag = child.Tag();
             Argument argument;
@@ -90,8 +93,16 @@ std::vector<Argument> ReadArguments(const ConfigElement& args, bool full, std::s
                 if (argument.kind == Kind::kAssumption) assumptionNames.insert(argument.text);
                 if (argument.kind == Kind::kVal && full) ReadVal(arg, argument);
             }
+            holdsArgument = true;
             if (full) read.push_back(std::move(argument));
         }
+        // An operator takes its arguments by their places: an Arg that gives
+        // none would have the ones after it take its place.
+        if (full && !holdsArgument)
+            throw std::runtime_error(
+                "CONFIG," + arg.Place() + " " + IntToString(number) + " (counted from 1): the Arg holds no argument " +
+                "(no Var, Val, ValText, Assumption, AlgoMethod, List, Spectrum, SubResult, Result or Args): the " +
+                "arguments after it would take its place; give it its argument, or take it out");
     }
     return read;
 }
@@ -326,6 +337,31 @@ ReportDefinitions Read(const ConfigElement& reports, const Settings& settings) {
     }
     CheckCodes(reports, read.reports);
     return read;
+}
+
+void CheckScenarioCells(const ReportDefinitions& reading, int scenarioCount, const std::string& scenarios) {
+    for (const Report& report : reading.reports) {
+        if (!report.filled || !report.allScenarios) continue;
+        const bool twoIndexes = report.target == Report::Target::kMatrix2D;
+        if (!twoIndexes && report.target != Report::Target::kMatrix1D) continue;
+        for (std::size_t c = 0; c < report.cells.size(); ++c) {
+            const Cell& cell = report.cells[c];
+            const int scenario = twoIndexes ? cell.idx2 : cell.idx1;
+            if (scenario >= 1 && scenario <= scenarioCount) continue;
+            const char* const index = twoIndexes ? "IDX2" : "IDX1";
+            // As written, and as read where that is another number.
+            const std::string written = cell.element.ChildText(index);
+            const std::string number = IntToString(scenario);
+            throw std::runtime_error(
+                "CONFIG," + report.place + (twoIndexes ? "/Matrix2D" : "/Matrix1D") + ": Cell " +
+                IntToString(static_cast<int>(c) + 1) + " (counted from 1) has the " +
+                value_reading::Element(index, written) + (written == number ? "" : " (read as " + number + ")") +
+                ", which is no scenario's: the report is one of every scenario " +
+                "(<ExecuteFor>AllScenarios</ExecuteFor>), whose " + index + " is a scenario Value, and " + scenarios +
+                "; its figure could not be written once every loan is through: give each Cell the " + index +
+                " of a scenario");
+        }
+    }
 }
 
 }  // namespace report_definitions

@@ -137,6 +137,15 @@ struct ReportDefinitions {
 
 ReportDefinitions Read(const ConfigElement& reports, const Settings& settings);
 
+// Throws std::runtime_error "CONFIG,<Result>/Matrix1D: Cell <n> (counted
+// from 1) has the IDX1 <i>, which is no scenario's ..." for a cell of a
+// filled report of every scenario that stands for no scenario Value from 1
+// to `scenarioCount` (the items of lstStressScenarios): the IDX1 of a
+// Matrix1D, the IDX2 of a Matrix2D. Its figure could only fail to be
+// written, once every loan is through. `scenarios` says where the count
+// comes from.
+void CheckScenarioCells(const ReportDefinitions& reading, int scenarioCount, const std::string& scenarios);
+
 // The reading a pointer holds; an empty one when it holds none (the
 // Country's settings not read).
 const ReportDefinitions& Held(const std::shared_ptr<const ReportDefinitions>& reading);

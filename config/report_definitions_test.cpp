@@ -257,6 +257,37 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
          ReportsElement(Main("<Result><Code>rE</Code><Calculations><Calculation/></Calculations></Result>")),
          "REPORTCALCDEF,rE"},
     };
+    // An operator takes its arguments by their places: an Arg that gives
+    // none, however it comes to be empty, would move the later ones up.
+    const std::string argPlace = "CONFIG,Country UK, Model/Reports/MainResults/Result rS/Calculations/Calculation "
+                                 "value/Args/Arg ";
+    const std::string noArgument = " (counted from 1): the Arg holds no argument (no Var, Val, ValText, Assumption, "
+                                   "AlgoMethod, List, Spectrum, SubResult, Result or Args): the arguments after it "
+                                   "would take its place; give it its argument, or take it out";
+    const auto scalars = [](const std::string& args) {
+        return ReportsElement(Main("<Result><Code>rS</Code><Calculations><ExecuteFor>FirstScenario</ExecuteFor>"
+                                   "<Calculation><Code>value</Code><Operator>SCALARTOMATRIX1D</Operator><Args>" +
+                                   args + "</Args></Calculation></Calculations><Value/></Result>"));
+    };
+    const std::string first = "<Arg><Val>1</Val></Arg>";
+    const struct {
+        const char* what;
+        std::string args;
+        int arg;
+    } emptyArgs[] = {
+        {"an empty Arg", first + "<Arg/><Arg><Val>3</Val></Arg>", 2},
+        {"an Arg of blanks", "<Arg>\r\n  </Arg>" + first, 1},
+        {"an Arg commented out", first + "<Arg><!-- <Val>2</Val> --></Arg>", 2},
+        {"an Arg of an element no reader knows", first + "<Arg><Vall>2</Vall></Arg>", 2},
+        {"an Arg of an Operator without Args", first + "<Arg><Operator>+</Operator></Arg>", 2},
+    };
+    for (const auto& c : emptyArgs) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Refusal(scalars(c.args)), argPlace + std::to_string(c.arg) + noArgument);
+    }
+    // One argument of each Arg, or two in one, is what the Args give.
+    const ReportDefinitions two = Read(scalars(first + "<Arg><Val>2</Val><Val>3</Val></Arg>"));
+    EXPECT_EQ(two.reports.front().calculations.front().args.size(), 3u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Refusal(c.reports), c.refusal);
@@ -269,6 +300,58 @@ TEST_F(ReportReading, WhatCannotGiveItsFigureIsRefusedBeforeAnyLoan) {
           ReportsElement(Main("<Result><Run>FALSE</Run><Calculations><ExecuteFor>FirstScenario</ExecuteFor><Calculation/>"
                        "</Calculations></Result>"))})
         EXPECT_EQ(Refusal(reports), "read");
+}
+
+// The cells of a report of every scenario stand for scenario Values 1 to
+// the number of lstStressScenarios' items: one that stands for none could
+// only fail to be written, after every loan.
+TEST_F(ReportReading, ACellOfEveryScenarioThatStandsForNoScenarioIsRefused) {
+    const std::string matrix = "CONFIG,Country UK, Model/Reports/MainResults/Result rW/Matrix1D: ";
+    const std::string fromList = "the scenarios are the Values 1 to 3";
+    const auto refusal = [&](const std::string& cells, int count) -> std::string {
+        try {
+            report_definitions::CheckScenarioCells(Read(ReportsElement(Main(Result("rW", "AllScenarios", cells)))),
+                                                   count, fromList);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "read";
+    };
+    const auto because = [&](const std::string& what) {
+        return ", which is no scenario's: the report is one of every scenario (<ExecuteFor>AllScenarios"
+               "</ExecuteFor>), whose " + what + " is a scenario Value, and " + fromList +
+               "; its figure could not be written once every loan is through: give each Cell the " + what +
+               " of a scenario";
+    };
+    const struct {
+        const char* what;
+        std::string cells;
+        int count;
+        std::string refusal;
+    } cases[] = {
+        {"cells 1 to 3", Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>2</IDX1><Value/>", "<IDX1>3</IDX1><Value/>"}), 3,
+         "read"},
+        {"a cell past the list", Cells({"<IDX1>1</IDX1><Value/>", "<IDX1>4</IDX1><Value/>"}), 3,
+         matrix + "Cell 2 (counted from 1) has the <IDX1>4</IDX1>" + because("IDX1")},
+        {"a cell 0", Cells({"<IDX1>0</IDX1><Value/>"}), 3,
+         matrix + "Cell 1 (counted from 1) has the <IDX1>0</IDX1>" + because("IDX1")},
+        // A full-width digit is no number: read as 0.
+        {"a cell of a full-width digit", Cells({"<IDX1>\xef\xbc\x92</IDX1><Value/>"}), 3,
+         matrix + "Cell 1 (counted from 1) has the <IDX1>\xef\xbc\x92</IDX1> (read as 0)" + because("IDX1")},
+        {"a Matrix2D's IDX2 is the scenario",
+         "<Matrix2D><Cell><IDX1>9</IDX1><IDX2>3</IDX2><Value/></Cell><Cell><IDX1>1</IDX1><IDX2>5</IDX2><Value/></Cell>"
+         "</Matrix2D>",
+         3,
+         "CONFIG,Country UK, Model/Reports/MainResults/Result rW/Matrix2D: Cell 2 (counted from 1) has the "
+         "<IDX2>5</IDX2>" + because("IDX2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(c.cells, c.count), c.refusal);
+    }
+    // A report of one scenario indexes its own figure, not the scenarios.
+    EXPECT_NO_THROW(report_definitions::CheckScenarioCells(
+        Read(ReportsElement(Main(Result("rW", "FirstScenario", Cells({"<IDX1>9</IDX1><Value/>"}))))), 3, fromList));
 }
 
 TEST_F(ReportReading, WhatIsReadOtherwiseThanWrittenIsNamed) {

@@ -136,6 +136,19 @@ void CheckScenarioValues(const RunSelection& selection, int scenarioCount) {
     }
 }
 
+void CheckScenarioValuesOfModel(const RunSelection& selection, int valuesWithFigures) {
+    if (valuesWithFigures <= 0) return;
+    for (std::size_t e = 0; e < selection.scenarioEntries.size(); ++e)
+        for (const StressScenarioEntry& entry : selection.scenarioEntries[e]) {
+            if (!entry.selected || (entry.value >= 0 && entry.value < valuesWithFigures)) continue;
+            throw std::runtime_error(
+                "CONFIG," + ElementPlace(selection.scenarioPlaces[e]) + "/StressScenario " + entry.code + ": Value " +
+                IntToString(entry.value) + " has no figures in the model, whose per-scenario figures hold the Values "
+                "up to " + IntToString(valuesWithFigures - 1) + ": the run would stop at it once every loan is "
+                "through; set that StressScenario's Run to FALSE");
+        }
+}
+
 void ReportUnknownScenarioCodes(const RunSelection& selection) {
     for (std::size_t e = 0; e < selection.scenarioEntries.size(); ++e) {
         const std::string place = ElementPlace(selection.scenarioPlaces[e]) + "/StressScenario";

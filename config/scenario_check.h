@@ -21,6 +21,14 @@ struct RunSelection;
 // Values are not bounded by it).
 void CheckScenarioValues(const RunSelection& selection, int scenarioCount);
 
+// Throws std::runtime_error "CONFIG,<place>/StressScenario <Code>: Value
+// <v> has no figures in the model ..." for a selected scenario whose Value
+// the model's per-scenario figures, which hold the Values 0 to
+// `valuesWithFigures` - 1, do not hold: the model would stop at it only
+// once the loans are through. Nothing for a `valuesWithFigures` of 0 (a
+// model without such figures).
+void CheckScenarioValuesOfModel(const RunSelection& selection, int valuesWithFigures);
+
 // The deal result XML names the per-scenario figures by the items of
 // "lstStressScenarios" (`list`; null: the configuration has none), whose
 // Name is a scenario's Code and whose ID its Value. A scenario that runs

@@ -272,4 +272,27 @@ TEST(ScenarioCheck, ACodeNoResultFileKeyNamesIsReported) {
     name_findings::Clear();
 }
 
+// A scenario of a Value beyond the model's per-scenario figures is refused
+// before the first loan, not where the model meets it after the loans.
+TEST(ScenarioCheck, AValueBeyondTheModelsFiguresIsRefused) {
+    const auto refusal = [](const RunSelection& selection, int values) -> std::string {
+        try {
+            CheckScenarioValuesOfModel(selection, values);
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        return "";
+    };
+    // The UK model's figures hold the Values 0 to 7.
+    const RunSelection eighth = Select({{"AAA", "1", "TRUE"}, {"AA_PLS", "8", "TRUE"}, {"EXP", "7", "TRUE"}});
+    EXPECT_EQ(refusal(eighth, 8),
+              "CONFIG,Country UK, RunOptions/StressScenarios/StressScenario AA_PLS: Value 8 has no figures in the "
+              "model, whose per-scenario figures hold the Values up to 7: the run would stop at it once every loan is "
+              "through; set that StressScenario's Run to FALSE");
+    // Switched off, or in a model without such figures, it is no matter.
+    EXPECT_EQ(refusal(Select({{"AAA", "1", "TRUE"}, {"AA_PLS", "8", "FALSE"}}), 8), "");
+    EXPECT_EQ(refusal(eighth, 0), "");
+    EXPECT_EQ(refusal(eighth, 9), "");
+}
+
 }  // namespace

@@ -49,6 +49,12 @@ struct CountryClasses {
     // with the model's own text when its scenario starts; the check of the
     // tables by scenario leaves it to that.
     int scenarioValuesWithFigures = 0;
+    // The getters of pool figures that the model answers (a report's
+    // AlgoMethod), each a name or a beginning of names followed by "*". A
+    // report that reads another model's getter, which this model would
+    // answer with 0 or an empty text, is refused before the first loan.
+    // None: a model without getters of its own.
+    std::vector<std::string> ownGetters{};
     // True when the steps that the pipeline runs loan after loan or group
     // after group (PrepareLoan, CalcGroupSumMthlyIntPmt,
     // CalcPropertyGroupCLTV, the recovery steps, CheckLoanEligibility,

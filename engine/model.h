@@ -179,8 +179,17 @@ private:
     // chunk, so that they are written without rows rather than left as an
     // earlier run wrote them.
     void OpenResultFilesOfEmptyTape(int dataFileIndex, const std::vector<int>& scenarios);
+    // Notes (UnwrittenResults::NoteNotRun) each result file that an earlier
+    // run left at the name of a scenario this run does not run, of the
+    // whole pool or of the logical group being run: a regular file that is
+    // none of the run's inputs, logs or outputs.
+    void NoteResultFilesOfScenariosNotRun(const std::vector<int>& scenarios);
     // The deal result XML at `path`, committed in `order`.
     void WriteDealResults(const std::string& path, lumo::files::CommitOrder order);
+    // Names, before the first loan, each report of one scenario whose
+    // scenario the run does not run: its figure is that of the run's first
+    // scenario.
+    void NameReportsOfScenariosNotRun(const std::vector<int>& scenarios) const;
     // Names the row filters when they left out every loan the run read.
     void NameRowFiltersThatIncludeNoLoan() const;
     // The texts of the chunk's result rows (and investor rows) for one

@@ -1,5 +1,6 @@
 // The files of a run, for the checks before it writes anything.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -176,4 +177,50 @@ void Model::CheckLogicalGroupFiles() const {
     for (RunFile& file : RunOutputFiles()) outputs.push_back(std::move(file));
     for (RunFile& file : LogicalGroupOutputFiles()) outputs.push_back(std::move(file));
     CheckRunFiles(RunInputs(), outputs);
+}
+
+namespace {
+
+// Whether `path` names the same file as one of `paths`, by its text or, for
+// files that exist, by the file system.
+bool SameFileAsOneOf(const std::string& path, const std::vector<std::string>& paths) {
+    for (const std::string& other : paths) {
+        if (other == path) return true;
+        std::error_code error;
+        if (std::filesystem::equivalent(path, other, error) && !error) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Model::NoteResultFilesOfScenariosNotRun(const std::vector<int>& scenarios) {
+    if (!assumptions_) return;
+    const Assumptions& a = *assumptions_;
+    std::vector<std::string> kept;
+    for (const RunFile& input : RunInputs()) kept.push_back(input.path);
+    for (const RunFile& log : logFiles_) kept.push_back(log.path);
+    for (const std::string& written : outputs_.FinalPaths()) kept.push_back(written);
+    for (const RunFile& output : RunOutputFiles()) kept.push_back(output.path);
+    for (const RunFile& output : LogicalGroupOutputFiles()) kept.push_back(output.path);
+    // The Codes of each Value, as the scenarios and the result-file keys give
+    // them.
+    std::map<int, std::string> codes;
+    for (const auto& [code, value] : selection_.scenarioValues)
+        codes[value] += (codes[value].empty() ? "" : "/") + code;
+    for (const std::vector<std::string>& files : a.resultFileNames_) {
+        for (std::size_t s = 0; s < files.size(); ++s) {
+            const bool runs = std::find(scenarios.begin(), scenarios.end(), static_cast<int>(s)) != scenarios.end();
+            if (files[s].empty() || runs) continue;
+            const std::string path =
+                logicalGroupName_.empty() ? files[s] : GroupResultFileName(logicalGroupName_, files[s]);
+            // Only an earlier run's file: a link or a folder is the user's.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) || error) continue;
+            if (SameFileAsOneOf(path, kept)) continue;
+            const auto code = codes.find(static_cast<int>(s));
+            unwrittenResults_.NoteNotRun(path, (code == codes.end() ? std::string("the scenario") : code->second) +
+                                                   " (Value " + std::to_string(s) + ")");
+        }
+    }
 }

@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "config/assumptions.h"
+#include "config/execute_for.h"
 #include "config/fixed_texts.h"
 #include "config/name_findings.h"
+#include "config/value_reading.h"
 #include "core/commit/commit_lock.h"
 #include "core/column_cells_pool.h"
 #include "core/data_container.h"
@@ -88,6 +90,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
                    [&declaredTables](std::string_view table) { return declaredTables.ScenarioDimensions(table); });
     a.NameMissingLists();
     loan_read::NameMissingDeclaredLists(a);
+    if (mode == 0) NameReportsOfScenariosNotRun(scenarios);
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
     const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
@@ -148,6 +151,10 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
                                name_findings::CountryPlace(a.countryCode_));
     else
         unwrittenResults_.RemoveAtCommit(outputs_);
+    // A scenario switched off leaves no file of an earlier run beside this
+    // run's, as a run without result columns does not.
+    NoteResultFilesOfScenariosNotRun(scenarios);
+    unwrittenResults_.TellNotRun(outputs_, name_findings::CountryPlace(a.countryCode_));
     // A pool without a loan (its tapes empty) has the model write none of
     // its own files: an earlier run's would stand beside this run's log.
     if (mode == 0 && firstChunk) {
@@ -162,6 +169,32 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     // The column arrays kept from chunk to chunk serve no later run.
     ReleaseKeptColumnCells();
     if (resultCatalog_) resultCatalog_->NotifyEndModel();
+}
+
+void Model::NameReportsOfScenariosNotRun(const std::vector<int>& scenarios) const {
+    if (scenarios.empty()) return;
+    const LookupList* list = assumptions_->FindFieldList("lstStressScenarios");
+    const int count = list != nullptr ? list->ItemCount() : 0;
+    const auto named = [this](int value) {
+        std::string codes;
+        for (const auto& [code, codeValue] : selection_.scenarioValues)
+            if (codeValue == value) codes += (codes.empty() ? "" : "/") + code;
+        return (codes.empty() ? std::string("the scenario") : codes) + " (Value " + std::to_string(value) + ")";
+    };
+    for (const report_definitions::Report& report : RunReports().reports) {
+        if (!report.computed || report.allScenarios) continue;
+        // A scenario of the deal's list that the run leaves out; a Value
+        // the list does not hold names no scenario of the deal at all.
+        const int scenario = ExecuteForScenario(report.executeFor, count);
+        if (scenario < 1 || scenario > count) continue;
+        if (std::find(scenarios.begin(), scenarios.end(), scenario) != scenarios.end()) continue;
+        name_findings::AddValue(
+            "Model::NameReportsOfScenariosNotRun", __LINE__,
+            report.place + "/Calculations: " + value_reading::Element("ExecuteFor", report.executeFor) +
+                " names the scenario of Value " + std::to_string(scenario) +
+                ", which the run does not run: the figure is that of the run's first scenario, " +
+                named(scenarios.front()));
+    }
 }
 
 void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int modelCode,

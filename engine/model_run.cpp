@@ -36,6 +36,39 @@ constexpr int kRowsPerBlock = 512;
 // room of the next blocks (it changes no text).
 std::atomic<std::size_t> rowTextBytes{0};
 
+// The running scenarios' Values in ascending order.
+std::vector<int> ScenariosInValueOrder(std::vector<int> scenarios) {
+    std::sort(scenarios.begin(), scenarios.end());
+    return scenarios;
+}
+
+// The investor file takes a chunk's rows once, after its last scenario: in
+// the order of the Values, that of the highest. A document that writes
+// another running scenario last meant that one's rows there, in the order
+// it is written: said before the first loan.
+void NameInvestorRowsOfLastValue(const Assumptions& a, const std::vector<StressScenarioEntry>* entries,
+                                 const std::string& where) {
+    if (a.runMode_ != kBaseRunLumoInvestor || entries == nullptr) return;
+    const StressScenarioEntry* lastWritten = nullptr;
+    const StressScenarioEntry* highest = nullptr;
+    for (const StressScenarioEntry& entry : *entries) {
+        if (!entry.selected) continue;
+        lastWritten = &entry;
+        if (highest == nullptr || entry.value > highest->value) highest = &entry;
+    }
+    if (lastWritten == nullptr || lastWritten->value == highest->value) return;
+    const auto named = [](const StressScenarioEntry& entry) {
+        return (entry.code.empty() ? std::string("the scenario") : entry.code) + " (Value " +
+               std::to_string(entry.value) + ")";
+    };
+    name_findings::AddValue("Model::RunCountries", __LINE__,
+                            (where.empty() ? std::string() : where + ", ") +
+                                "RunOptions/StressScenarios: the scenarios run in the order of their Values, whatever "
+                                "the order written, and the investor file takes each chunk's rows after the last of "
+                                "them: those of " + named(*highest) + ", not of " + named(*lastWritten) +
+                                ", written last");
+}
+
 }  // namespace
 
 void Model::RunModel() {
@@ -59,8 +92,16 @@ void Model::RunCountries() {
                                  " selects a scenario (a StressScenario whose Run is TRUE)");
     for (std::size_t i = 0; i < selection_.countryCodes.size(); ++i) {
         const int code = selection_.countryCodes[i];
-        const std::vector<int>& scenarios = selection_.selectedScenarios[i];
+        // The scenarios run in the order of their Values, whatever the order
+        // they are written in: what a chunk's first scenario fills for the
+        // later ones (pool sums, amortisation, the concentration) and what a
+        // report of one scenario sums are then those of the deal, not of the
+        // document's order.
+        const std::vector<int> scenarios = ScenariosInValueOrder(selection_.selectedScenarios[i]);
         SetCountrySpecifics(code);
+        NameInvestorRowsOfLastValue(*assumptions_,
+                                    i < selection_.scenarioEntries.size() ? &selection_.scenarioEntries[i] : nullptr,
+                                    name_findings::CountryPlace(assumptions_->countryCode_));
         rmbs::logWriter::WriteDebugRecord("Debug", "Model::RunModel", 130, "Run ALL");
         logicalGroupName_.clear();
         algorithm_->logicalGroupName_.clear();

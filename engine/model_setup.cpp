@@ -47,6 +47,7 @@ void Model::ReadCountrySettings(int modelCode) {
     }
     algorithm_ = classes->makeAlgorithm(*assumptions_, newState);
     algorithm_->SetOutputFiles(&outputs_);
+    algorithm_->ownGetters_ = classes->ownGetters;
 
     TimeProfiler::Enter("CONFIG_XML_LOAD", "Model::SetCountrySpecifics");
     configParser_->ReadCountryConfig(*assumptions_, modelCode, selection_);

@@ -11,8 +11,10 @@
 #include "config/field_definition_list.h"
 #include "config/fields_defined_twice.h"
 #include "config/name_findings.h"
+#include "config/report_definitions.h"
 #include "config/scenario_check.h"
 #include "core/codes.h"
+#include "config/value_reading.h"
 #include "core/data_container.h"
 #include "core/int_text.h"
 #include "core/lookup_list.h"
@@ -64,16 +66,50 @@ void NameTextDatesDefinedOtherwise(const TapeColumnsRead& declared, const std::v
     }
 }
 
+// The list of the run's scenarios written with its Code in another letter
+// case ("LstStressScenarios"): the run finds no list of its scenarios.
+const LookupList* ScenarioListInOtherCase(const Assumptions& assumptions) {
+    if (assumptions.FindFieldList("lstStressScenarios") != nullptr) return nullptr;
+    for (const auto& list : assumptions.LookupLists())
+        if (value_reading::SameIgnoringCase(list->GetCode(), "lstStressScenarios")) return list.get();
+    return nullptr;
+}
+
+// Says a scenario list named in another letter case, and refuses, before
+// the first loan, a cell of a report of every scenario that stands for no
+// scenario of the list.
+void CheckScenarioCellsOfReports(const Assumptions& assumptions, const LookupList* scenarios,
+                                 const std::string& where) {
+    const LookupList* otherCase = ScenarioListInOtherCase(assumptions);
+    if (otherCase != nullptr)
+        name_findings::Add("CheckRunDefinition", __LINE__,
+                           where + ", Lists/List " + otherCase->GetCode() + ": its Code differs from "
+                           "lstStressScenarios only in letter case: the run has no list of its scenarios, and its "
+                           "reports of every scenario have no cell of any; write the Code lstStressScenarios");
+    std::string count;
+    if (scenarios != nullptr)
+        count = "the scenarios are the Values 1 to " + IntToString(scenarios->ItemCount()) +
+                ", the items of lstStressScenarios";
+    else
+        count = "the configuration has no List lstStressScenarios, so the run has no scenario of such a Value" +
+                (otherCase != nullptr ? " (Lists/List " + otherCase->GetCode() + " differs from it only in letter "
+                                        "case)" : std::string());
+    report_definitions::CheckScenarioCells(report_definitions::Held(assumptions.writtenReports_),
+                                           scenarios != nullptr ? scenarios->ItemCount() : 0, count);
+}
+
 }  // namespace
 
 void CheckRunDefinition(const ConfigParser& configuration, int modelCode, const RunSelection& selection,
                         Assumptions& assumptions, const CountryClasses& classes) {
     const LookupList* scenarios = assumptions.FindFieldList("lstStressScenarios");
     CheckScenarioValues(selection, scenarios ? scenarios->ItemCount() : -1);
+    CheckScenarioValuesOfModel(selection, classes.scenarioValuesWithFigures);
     CheckScenarioList(selection, scenarios);
     ReportUnknownScenarioCodes(selection);
 
     const std::string where = name_findings::CountryPlace(assumptions.countryCode_);
+    CheckScenarioCellsOfReports(assumptions, scenarios, where);
     CheckSomeTapeIsRun(SelectedCountry(ConfigElement::Root(configuration.RunDocument()), modelCode).Child("RunOptions"),
                        assumptions.dataFileInputs_, where);
     CheckEachTapeOnce(assumptions.dataFileInputs_, where);

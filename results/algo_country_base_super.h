@@ -9,6 +9,7 @@
 // or answers 0.0, the empty text or false, so a model overrides only the
 // steps it needs.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -405,4 +406,9 @@ public:
     // The logical group being run, as the run driver names it; empty in the
     // whole-pool run. Models that write files of their own name them by it.
     std::string logicalGroupName_;
+    // The getters the model answers, as its registration gives them
+    // (engine/country_registry.h): names, or beginnings of names followed by
+    // "*". Set by the run driver; unset (an algorithm a test builds), every
+    // getter is read.
+    std::optional<std::vector<std::string>> ownGetters_;
 };

@@ -103,7 +103,7 @@ TEST_F(Builder, NestedOperatorsFormOneTree) {
 
 TEST_F(Builder, OneArgWithTwoChildrenAddsTwoArguments) {
     auto* root = Build("<Calculation><Operator>-</Operator><Args><Arg><Val>10</Val><Val>4</Val></Arg>"
-                       "<Arg><Ignored>1</Ignored></Arg></Args></Calculation>");
+                       "</Args></Calculation>");
     EXPECT_EQ(root->GetResult(), 6);
     EXPECT_EQ(root->Args().size(), 2u);
 }

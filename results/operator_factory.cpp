@@ -35,7 +35,9 @@ const std::vector<Entry>& Table() {
         {"SPECTRUMSUM", Make<ResultFunctorExprSpectrumSum>, {3, 3}},
         {"IIF", Make<ResultFunctorExprIIF>, {3, 3}},
         {"IIFEQUAL", Make<ResultFunctorExprIIFEqual>, {4, 4}},
-        {"IN", Make<ResultFunctorExprIN>, {1, kAnyNumber}},
+        // The tested value and one candidate at least: without one the
+        // figure is 0 whatever the loans hold.
+        {"IN", Make<ResultFunctorExprIN>, {2, kAnyNumber}},
         {"NOT", Make<ResultFunctorExprNOT>, {1, 1}},
         {"GT", Make<ResultFunctorExprGT>, {2, 2}},
         {"LT", Make<ResultFunctorExprLT>, {2, 2}},
@@ -70,7 +72,8 @@ const std::vector<Entry>& Table() {
         {"ROUND", Make<ResultFunctorExprRound>, {2, 2}},
         {"TRANSPOSESCENARIOS", Make<ResultFunctorExprTransposToScenarios>, {1, 1}},
         {"MAPRESULT", Make<ResultFunctorExprMapResult>, {2, 2}},
-        {"SCALARTOMATRIX1D", Make<ResultFunctorExprAppendResults>, {0, kAnyNumber}},
+        // A cell at least: without one every cell is empty.
+        {"SCALARTOMATRIX1D", Make<ResultFunctorExprAppendResults>, {1, kAnyNumber}},
         {"INTERPOLATE", Make<ResultFunctorExprInterpolate>, {1, 1}},
         {"ADJUST", Make<ResultFunctorExprAdjValue>, {2, 2}},
     };

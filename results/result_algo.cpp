@@ -3,6 +3,7 @@
 #include "core/checked_read.h"
 #include "core/debug_log.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,11 @@ void ResultAlgo::NotifyEndDatarow(int row) {
 
 void ResultAlgo::SetScenario(int scenario) {
     if (scenario == scenario_ || anyScenario_) active_ = true;
+}
+
+void ResultAlgo::SetScenariosRun(const std::vector<int>& scenarios) {
+    if (scenarios.empty()) return;
+    anyScenario_ = std::find(scenarios.begin(), scenarios.end(), scenario_) == scenarios.end();
 }
 
 void ResultAlgo::EndScenario(int) {

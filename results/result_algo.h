@@ -23,9 +23,16 @@ public:
     // Evaluates the end-of-row calculations of an active report; any failure
     // becomes "RESULT ALGO NotifyEndDatarow, idxDatarow <row>".
     virtual void NotifyEndDatarow(int row);
-    // Active in the first scenario run of the catalogue and in every run of
-    // the report's own scenario number.
+    // Active in every run of the report's own scenario number and, when the
+    // run does not run that scenario (SetScenariosRun), in the first
+    // scenario run of the catalogue.
     virtual void SetScenario(int scenario);
+    // The scenario Values the pool run runs. A report whose scenario is
+    // among them sums that scenario's loans alone; one whose scenario is
+    // not sums those of the run's first scenario. Without it (a catalogue
+    // that is told no run), the report is active in the first scenario run
+    // as well as in its own.
+    void SetScenariosRun(const std::vector<int>& scenarios);
     virtual void EndScenario(int scenario);
     virtual void NotifyEndModel() {}
     virtual ResultFunctorBase* GetScenarioResultCalculation(int scenario);

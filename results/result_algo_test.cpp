@@ -30,6 +30,44 @@ TEST(ScenarioActivity, AOneScenarioReportRunsInTheFirstRunAndItsOwn) {
     }
 }
 
+// Told the scenarios of the run, a report sums the loans of its own
+// scenario alone where the run runs it, and those of the run's first
+// scenario where it does not: never those of two scenarios.
+TEST(ScenarioActivity, AOneScenarioReportSumsItsOwnScenarioWhereTheRunRunsIt) {
+    const struct {
+        std::vector<int> run;
+        const char* executeFor;
+        // The scenario runs the report is active in.
+        std::vector<int> active;
+    } cases[] = {
+        {{1, 2, 3}, "ThirdScenario", {3}},
+        {{1, 2, 3}, "FirstScenario", {1}},
+        {{2, 3}, "ThirdScenario", {3}},
+        // Scenario 3 does not run: the run's first scenario, whatever it is.
+        {{1, 2}, "ThirdScenario", {1}},
+        {{2, 4}, "ThirdScenario", {2}},
+        {{3}, "ThirdScenario", {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.executeFor) + " in a run of " + std::to_string(c.run.size()) + " scenarios");
+        Catalog cat;
+        cat.context->scenarios = 4;
+        cat.context->scenariosRun = c.run;
+        cat.Read(Report("rX", c.executeFor, kSumBal));
+        ResultAlgo& report = *cat.catalog.GetReport(0);
+        std::vector<int> active;
+        for (const int s : c.run) {
+            report.SetScenario(s);
+            if (report.IsActive()) active.push_back(s);
+            for (int row = 0; row < 3; ++row) cat.catalog.NotifyEndDatarow(row);
+            report.EndScenario(s);
+        }
+        EXPECT_EQ(active, c.active);
+        // The balances 1, 2 and 3 once: 6.
+        EXPECT_EQ(report.GetResultCalculation()->GetResult(), 6);
+    }
+}
+
 TEST(ScenarioActivity, ActiveFlagFollowsSetAndEndScenario) {
     ResultAlgo report;
     testleaves::Numbers x({});

@@ -153,6 +153,7 @@ void ResultCatalog::ReadReport(const report_definitions::Report& definition) {
     }
     CheckTextGetterReads(definition);
     NameLoanSumsWithoutTrigger(definition);
+    if (!report->IsAllScenarios()) report->SetScenariosRun(context_->ScenariosRun());
     AddResultAlgo(std::move(report), code);
 }
 

@@ -32,6 +32,9 @@ public:
     virtual std::unique_ptr<ResultFunctorBase> MakeList(const std::string& name) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeAssumption(const std::string& name) = 0;
     virtual std::unique_ptr<ResultFunctorBase> MakeAlgoMethod(const std::string& name) = 0;
+    // The scenario Values the pool run runs (none outside a run): a report
+    // of one scenario that runs sums that scenario's loans alone.
+    virtual std::vector<int> ScenariosRun() { return {}; }
 };
 
 // The context of a run: the chunk's loan table (null for the run catalogue),

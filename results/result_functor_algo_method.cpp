@@ -493,3 +493,19 @@ int ResultFunctorAlgoMethod::ResultId(AlgoGetter getter, const std::string& name
     if (t != nullptr && t->kind != TextBinding::Method) return t->id;
     return -1;
 }
+
+bool ResultFunctorAlgoMethod::AnsweredByEveryModel(const std::string& name) {
+    return name == "get_STRESS_SCENARIO" || name == "get_UW_FILTER_RESULT" || name == "getCummCutOffBal_AM" ||
+           name == "getPtflEADPrfl_AM";
+}
+
+bool ResultFunctorAlgoMethod::IsOneOf(const std::vector<std::string>& own, const std::string& name) {
+    for (const std::string& entry : own) {
+        if (!entry.empty() && entry.back() == '*') {
+            if (name.compare(0, entry.size() - 1, entry, 0, entry.size() - 1) == 0) return true;
+        } else if (entry == name) {
+            return true;
+        }
+    }
+    return false;
+}

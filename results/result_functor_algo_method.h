@@ -43,6 +43,13 @@ public:
     // The names some form understands, sorted: an AlgoMethod of none names
     // nothing.
     static const std::vector<std::string>& AllNames();
+    // Whether every model answers the name alike (the scenario, the filter
+    // result, and the two figures that are 0 in every model): no model's
+    // own.
+    static bool AnsweredByEveryModel(const std::string& name);
+    // Whether `name` is one of `own`: a name, or a beginning of names
+    // followed by "*".
+    static bool IsOneOf(const std::vector<std::string>& own, const std::string& name);
     // The result id a form passes to the generic result getters for a name;
     // -1 when the name does not reach them in that form.
     static int ResultId(AlgoGetter getter, const std::string& name);

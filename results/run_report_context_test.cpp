@@ -4,6 +4,7 @@
 #include "core/data_field_columns.h"
 #include "core/xml_dom.h"
 #include "results/algo_country_base_super.h"
+#include "results/expression_builder.h"
 #include "results/report_leaves.h"
 #include "results/result_catalog.h"
 
@@ -102,6 +103,51 @@ TEST_F(RunContext, ANameOfNothingBindsNoLeaf) {
     EXPECT_EQ(context->MakeAlgoMethod("getlosstotal"), nullptr);
     EXPECT_EQ(context->MakeAlgoMethod("getNED_NHG_FF_reduction"), nullptr);
     EXPECT_EQ(context->MakeAssumption("aDateRn"), nullptr);
+}
+
+// Told the getters of the model that runs, a report that reads another
+// model's getter, which this one answers with 0 or an empty text, is
+// refused naming the model's own; a getter every model answers alike is
+// read in any.
+TEST_F(RunContext, AnotherModelsGetterIsRefusedNamingTheModelsOwn) {
+    const auto refusal = [&](const std::vector<std::string>& own, const std::string& name) -> std::string {
+        algo.ownGetters_ = own;
+        auto context = MakeRunReportContext(&table, &set, &algo);
+        try {
+            return context->MakeAlgoMethod(name) ? "read" : "names nothing";
+        } catch (const ReportArgumentError& e) {
+            return e.Argument();
+        }
+    };
+    const std::string other = " is a getter of another model: the model that runs answers it with 0, or an empty "
+                              "text; ";
+    const struct {
+        std::vector<std::string> own;
+        const char* name;
+        std::string result;
+    } cases[] = {
+        {{"getNED*"}, "getNED_NHG_CE", "read"},
+        {{"getNED*"}, "getEDW_WAFF", "AlgoMethod getEDW_WAFF" + other + "its own getters are getNED*"},
+        {{"getUK_*", "getUKIo*"}, "getUKP_WAFF",
+         "AlgoMethod getUKP_WAFF" + other + "its own getters are getUK_* and getUKIo*"},
+        {{"getUK_*", "getUKIo*"}, "getUKIoTopConcentrationFirstText", "read"},
+        {{"getUS_*", "getWAFF_AM", "getLossTotal"}, "getLossTotal", "read"},
+        {{"getUS_*", "getWAFF_AM", "getLossTotal"}, "getWAGL_AM",
+         "AlgoMethod getWAGL_AM" + other + "its own getters are getUS_*, getWAFF_AM and getLossTotal"},
+        {{}, "getAUS_WAFF", "AlgoMethod getAUS_WAFF" + other + "it has no getters of its own"},
+        // The scenario, the filter result and the figures 0 in every model.
+        {{}, "get_STRESS_SCENARIO", "read"},
+        {{}, "getCummCutOffBal_AM", "read"},
+        // A name of no getter is no other model's: it names nothing.
+        {{}, "getNoSuchFigure", "names nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusal(c.own, c.name), c.result);
+    }
+    // An algorithm not told its getters (one a test builds) reads them all.
+    algo.ownGetters_.reset();
+    EXPECT_NE(MakeRunReportContext(&table, &set, &algo)->MakeAlgoMethod("getEDW_WAFF"), nullptr);
 }
 
 TEST_F(RunContext, AReportOverTheLoanTableFromDefinitionToText) {

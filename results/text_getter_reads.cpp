@@ -4,6 +4,7 @@
 #include "results/result_functor_algo_method.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,71 +61,117 @@ const char* const kForms =
     "Matrix1D of CellDatatype TEXT (the text of each cell's IDX1), or through SCALARTOMATRIX1D in a Matrix1D of "
     "CellDatatype TEXT (each argument whole, a cell)";
 
-[[noreturn]] void Refuse(const std::string& calculation, const std::string& getter, const std::string& what) {
-    throw ReportArgumentError("text getter " + getter,
-                              "Calculation " + calculation + ": AlgoMethod " + getter + " gives " + what + kForms);
-}
-
 std::string Gives(const TextForms& forms) {
     if (forms.whole && forms.byIndex) return "a text (whole and by index)";
     return forms.whole ? "a text" : "a text by index (one for each IDX1)";
 }
 
+// A text getter an argument reads: the getter itself, or a SubResult of a
+// calculation that hands one on (GETASSUMPTION of it, as its first
+// argument), which reads as the getter does.
+struct TextRead {
+    std::string getter;
+    TextForms forms;
+    // "AlgoMethod getX", or "SubResult t (AlgoMethod getX through
+    // GETASSUMPTION)".
+    std::string named;
+};
+
+// The calculations of a report read so far that hand on a getter's text,
+// by Code (the last of a Code, as a SubResult finds it).
+using HandedOn = std::map<std::string, TextRead>;
+
+std::optional<TextRead> TextOf(const Argument& arg, const HandedOn& handedOn) {
+    if (arg.kind == Argument::Kind::kAlgoMethod) {
+        const std::optional<TextForms> forms = TextGetter(arg.text);
+        if (!forms) return std::nullopt;
+        return TextRead{arg.text, *forms, "AlgoMethod " + arg.text};
+    }
+    if (arg.kind != Argument::Kind::kSubResult) return std::nullopt;
+    const auto handed = handedOn.find(arg.text);
+    if (handed == handedOn.end()) return std::nullopt;
+    TextRead read = handed->second;
+    read.named = "SubResult " + arg.text + " (" + handed->second.named + " through GETASSUMPTION)";
+    return read;
+}
+
+[[noreturn]] void Refuse(const std::string& calculation, const TextRead& read, const std::string& what) {
+    throw ReportArgumentError("text getter " + read.getter,
+                              "Calculation " + calculation + ": " + read.named + " gives " + what + kForms);
+}
+
 // The arguments of an operator `keyword`: a text getter reaches a report
 // only as GETASSUMPTION's first argument or as an argument of
 // SCALARTOMATRIX1D, which reads it whole.
-void CheckArguments(const std::vector<Argument>& args, const std::string& keyword, const std::string& calculation) {
+void CheckArguments(const std::vector<Argument>& args, const std::string& keyword, const std::string& calculation,
+                    const HandedOn& handedOn) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Argument& arg = args[i];
-        if (arg.kind == Argument::Kind::kOperator) CheckArguments(arg.args, arg.text, calculation);
-        if (arg.kind != Argument::Kind::kAlgoMethod) continue;
-        const std::optional<TextForms> forms = TextGetter(arg.text);
-        if (!forms || (keyword == "GETASSUMPTION" && i == 0)) continue;
+        if (arg.kind == Argument::Kind::kOperator) CheckArguments(arg.args, arg.text, calculation, handedOn);
+        const std::optional<TextRead> read = TextOf(arg, handedOn);
+        if (!read || (keyword == "GETASSUMPTION" && i == 0)) continue;
         if (keyword == "SCALARTOMATRIX1D") {
-            if (!forms->whole)
-                Refuse(calculation, arg.text,
-                       Gives(*forms) + ", and SCALARTOMATRIX1D reads each argument whole: its cell would be empty");
+            if (!read->forms.whole)
+                Refuse(calculation, *read,
+                       Gives(read->forms) +
+                           ", and SCALARTOMATRIX1D reads each argument whole: its cell would be empty");
             continue;
         }
-        Refuse(calculation, arg.text,
-               Gives(*forms) + ", and the operator " + keyword + " reads it as a number: it would read 0");
+        Refuse(calculation, *read,
+               Gives(read->forms) + ", and the operator " + keyword + " reads it as a number: it would read 0");
     }
 }
 
 // The figure's calculation (the last): the text its root hands on is read
 // as the writer reads the report.
-void CheckFigure(const Report& report) {
+void CheckFigure(const Report& report, const HandedOn& handedOn) {
     const report_definitions::Calculation& figure = report.calculations.back();
     const bool getAssumption = figure.op == "GETASSUMPTION";
     if (!getAssumption && figure.op != "SCALARTOMATRIX1D") return;
     const Reading reading = ReadingOf(report);
     if (reading == Reading::kNone) return;
     for (std::size_t i = 0; i < figure.args.size(); ++i) {
-        const Argument& arg = figure.args[i];
-        if (arg.kind != Argument::Kind::kAlgoMethod || (getAssumption && i > 0)) continue;
-        const std::optional<TextForms> forms = TextGetter(arg.text);
-        if (!forms) continue;
+        if (getAssumption && i > 0) continue;
+        const std::optional<TextRead> read = TextOf(figure.args[i], handedOn);
+        if (!read) continue;
+        const TextForms& forms = read->forms;
         const std::string through = " through " + figure.op + ", and the Result ";
         if (reading == Reading::kNumber)
-            Refuse(figure.code, arg.text,
-                   Gives(*forms) + through + "writes a number of it" +
+            Refuse(figure.code, *read,
+                   Gives(forms) + through + "writes a number of it" +
                        (report.allScenarios ? " for each scenario (ExecuteFor AllScenarios)" : "") + ": it would write 0");
-        if (getAssumption && reading == Reading::kText && !forms->whole)
-            Refuse(figure.code, arg.text, Gives(*forms) + through + "writes its text whole: it would write nothing");
-        if (getAssumption && reading == Reading::kTextByCell && !forms->byIndex)
-            Refuse(figure.code, arg.text,
-                   Gives(*forms) + through + "writes a text for each cell: each cell would be empty");
+        if (getAssumption && reading == Reading::kText && !forms.whole)
+            Refuse(figure.code, *read, Gives(forms) + through + "writes its text whole: it would write nothing");
+        if (getAssumption && reading == Reading::kTextByCell && !forms.byIndex)
+            Refuse(figure.code, *read,
+                   Gives(forms) + through + "writes a text for each cell: each cell would be empty");
         if (!getAssumption && reading == Reading::kText)
-            Refuse(figure.code, arg.text,
-                   Gives(*forms) + through + "writes one text, which SCALARTOMATRIX1D gives only cell by cell: it "
-                                             "would write nothing");
+            Refuse(figure.code, *read,
+                   Gives(forms) + through + "writes one text, which SCALARTOMATRIX1D gives only cell by cell: it "
+                                            "would write nothing");
     }
 }
 
 }  // namespace
 
 void CheckTextGetterReads(const Report& report) {
-    for (const report_definitions::Calculation& calculation : report.calculations)
-        CheckArguments(calculation.args, calculation.op, calculation.code);
-    if (!report.calculations.empty() && report.calculations.back().hasArgs) CheckFigure(report);
+    HandedOn handedOn;
+    for (std::size_t c = 0; c < report.calculations.size(); ++c) {
+        const report_definitions::Calculation& calculation = report.calculations[c];
+        CheckArguments(calculation.args, calculation.op, calculation.code, handedOn);
+        if (c + 1 == report.calculations.size() && calculation.hasArgs) CheckFigure(report, handedOn);
+        // What a SubResult of this Code reads from here on.
+        std::optional<TextRead> handed;
+        if (calculation.op == "GETASSUMPTION" && !calculation.args.empty())
+            handed = TextOf(calculation.args.front(), handedOn);
+        if (handed) {
+            // Named by the getter it hands on, however many SubResults lie
+            // between.
+            const std::string getter = "AlgoMethod " + handed->getter;
+            handed->named = getter;
+            handedOn[calculation.code] = *handed;
+        } else {
+            handedOn.erase(calculation.code);
+        }
+    }
 }

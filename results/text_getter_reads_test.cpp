@@ -111,4 +111,50 @@ TEST_F(TextGetters, OnlyTheFormsThatHandTheTextOnPass) {
     }
 }
 
+// Through a SubResult a text getter reads as it does in its place: a
+// calculation that hands the text on (GETASSUMPTION of it) is refused
+// where the getter itself would be, named with the getter.
+TEST_F(TextGetters, ATextHandedOnThroughASubResultIsReadAsTheGetterIs) {
+    const std::string test = "getUKP_TestMaturityConcentration";
+    const std::string handed = Calculation("t", "GETASSUMPTION", Getter(test));
+    const std::string sub = "<Arg><SubResult>t</SubResult></Arg>";
+    const std::string twice = handed + Calculation("u", "GETASSUMPTION", sub);
+    const std::string through = "SubResult t (AlgoMethod " + test + " through GETASSUMPTION) gives a text";
+    const struct {
+        const char* what;
+        std::string xml;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {"its text whole", Result("TEXT", handed + Calculation("v", "GETASSUMPTION", sub), kValue), ""},
+        {"a cell of SCALARTOMATRIX1D",
+         Result("MATRIX1D", handed + Calculation("v", "SCALARTOMATRIX1D", sub), kTextCells), ""},
+        {"read as a number", Result("DECIMAL", handed + Calculation("v", "+", sub + "<Arg><Val>0</Val></Arg>"), kValue),
+         "Calculation v: " + through + ", and the operator + reads it as a number: it would read 0"},
+        {"written as a number",
+         Result("DECIMAL", handed + Calculation("v", "GETASSUMPTION", sub), kValue),
+         "Calculation v: " + through +
+             " through GETASSUMPTION, and the Result writes a number of it: it would write 0"},
+        // Two SubResults apart, it is still the getter's text.
+        {"through two SubResults",
+         Result("DECIMAL", twice + Calculation("v", "MAX", "<Arg><SubResult>u</SubResult></Arg>"), kValue),
+         "Calculation v: SubResult u (AlgoMethod " + test + " through GETASSUMPTION) gives a text, and the operator "
+         "MAX reads it as a number: it would read 0"},
+        // A later calculation of the Code that hands on no text hides it.
+        {"its Code taken by a number",
+         Result("DECIMAL",
+                handed + Calculation("t", "+", "<Arg><Val>1</Val></Arg><Arg><Val>2</Val></Arg>") +
+                    Calculation("v", "+", sub + "<Arg><Val>0</Val></Arg>"),
+                kValue),
+         ""},
+    };
+    const std::string forms =
+        ": a text getter is written through GETASSUMPTION, in a Result of Datatype TEXT (the text whole) or of a "
+        "Matrix1D of CellDatatype TEXT (the text of each cell's IDX1), or through SCALARTOMATRIX1D in a Matrix1D of "
+        "CellDatatype TEXT (each argument whole, a cell)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Failure(c.xml), c.refusal.empty() ? std::string() : c.refusal + forms);
+    }
+}
+
 }  // namespace

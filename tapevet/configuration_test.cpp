@@ -279,11 +279,11 @@ TEST_F(TapevetConfiguration, NamesThatTakeNoEffectAreNamed) {
           "it is ignored"},
          0},
         // A value given twice is read once, the last; an attribute is never read.
-        // (The accessor places the field by its first Code.)
+        // (The accessor places the field by the Code it reads, the last.)
         {"<FieldsAndBaseValidation><F kind=\"key\"><Code>B</Code><Datatype>TEXT</Datatype><Code>A</Code>"
          "</F></FieldsAndBaseValidation>",
-         {"FieldsAndBaseValidation/F B: attribute kind=\"key\" is not read: attributes are never read, it is ignored",
-          "FieldsAndBaseValidation/F B: it holds 2 Codes: the last, <Code>A</Code>, is read"},
+         {"FieldsAndBaseValidation/F A: attribute kind=\"key\" is not read: attributes are never read, it is ignored",
+          "FieldsAndBaseValidation/F A: it holds 2 Codes: the last, <Code>A</Code>, is read"},
          0},
     };
     for (const auto& c : cases) {

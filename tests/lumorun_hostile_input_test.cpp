@@ -83,11 +83,13 @@ TEST_F(HostileInput, BlankTapeLinesAreNoLoans) {
 TEST_F(HostileInput, ANotchedScenarioWithoutAUKRowEndsTheRunNamingIt) {
     EditConfig("<Code>BBB</Code><Value>4</Value>", "<Code>BBB_PLS</Code><Value>8</Value>");
     // A scenario list with the notched scenarios admits the Value: the UK
-    // model's own figures are what stop it.
+    // model's own figures, rows 0 to 7, refuse it before the first loan.
     const std::string last = "<Item><Name>EXP</Name><ID>7</ID></Item>";
     config_.replace(config_.find(last), last.size(), last + "<Item><Name>AA_PLS</Name><ID>8</ID></Item>");
     settings["@AAARUN@"] = "FALSE";
-    ExpectError(Run(), "UK model: scenario 8 has no row in the UK pool figures (rows 0 to 7)");
+    ExpectError(Run(), "CONFIG,Country UK, RunOptions/StressScenarios/StressScenario BBB_PLS: Value 8 has no figures "
+                       "in the model, whose per-scenario figures hold the Values up to 7: the run would stop at it "
+                       "once every loan is through; set that StressScenario's Run to FALSE");
 }
 
 }  // namespace

@@ -130,14 +130,18 @@ TEST_F(NedRun, AGuaranteeFileThatCannotBeWrittenEndsTheRunInError) {
 
 TEST_F(NedRun, AScenarioValueBeyondTheDutchFiguresEndsTheRunInError) {
     settings["@BADRUN@"] = "TRUE";
-    // A scenario list of seven admits the Value 7: the Dutch figures are
-    // what stop it.
+    // A scenario list of seven admits the Value 7: the Dutch figures, which
+    // hold the Values 0 to 6, refuse it before the first loan, nothing
+    // written.
     const std::string last = "<Item><Name>AA</Name><ID>2</ID></Item>";
     std::string items;
     for (int value = 3; value <= 7; ++value)
         items += "<Item><Name>S" + std::to_string(value) + "</Name><ID>" + std::to_string(value) + "</ID></Item>";
     config.replace(config.find(last), last.size(), last + items);
-    ExpectError(Lumorun(), "NED model: scenario 7 has no entry in the Dutch guarantee figures (scenario values 0 to 6)");
+    ExpectError(Lumorun(), "CONFIG,Country NED, RunOptions/StressScenarios/StressScenario BAD: Value 7 has no figures "
+                           "in the model, whose per-scenario figures hold the Values up to 6: the run would stop at it "
+                           "once every loan is through; set that StressScenario's Run to FALSE");
+    EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
 }
 
 TEST_F(NedRun, ADefaultTimingTableWithoutRow31IsRefusedAfterLoading) {

@@ -1,11 +1,12 @@
 // Figures a model leaves at 0 for what the configuration lacks are said:
 // an LTM region whose ID lies beyond its list (the loan counts in no
-// region's share of the concentration), LTM scenarios run after the one
-// that fills the rating scale (their scale figures stay 0), and Australian
-// index keys that a loan's dates need and the tables lack (the index reads
-// 0). Each is a Warning record of the debug log naming the table or list,
-// the key and the first loans by their tape rows, and a line of standard
-// error that counts them; the figures stay as the model makes them.
+// region's share of the concentration), and Australian index keys that a
+// loan's dates need and the tables lack (the index reads 0). Each is a
+// Warning record of the debug log naming the table or list, the key and the
+// first loans by their tape rows, and a line of standard error that counts
+// them; the figures stay as the model makes them. LTM scenarios written
+// after the one that fills the rating scale run before it, as their Values
+// say, and leave nothing at 0.
 //
 // LUMO_TEST_LUMORUN runs another build of lumorun on the same cases.
 #include <gtest/gtest.h>
@@ -82,22 +83,25 @@ TEST(LumorunSilentZeros, AnLtmRegionBeyondItsListIsNamedWithItsLoans) {
 }
 
 // LTM: the scenario of Value 17 fills the complete rating scale from the
-// scenarios run before it; BB and B listed after it keep 0 there.
-TEST(LumorunSilentZeros, LtmScenariosRunAfterTheOneThatFillsTheScaleAreNamed) {
-    e2e::ExampleDeal deal("ltm", 30);
+// scenarios run before it. The scenarios run in the order of their Values:
+// BB and B written after it run before it all the same, and the run's
+// files are those of the scenarios written in order, with nothing to say.
+TEST(LumorunSilentZeros, LtmScenariosWrittenAfterTheOneThatFillsTheScaleRunBeforeIt) {
+    e2e::ExampleDeal inOrder("ltm", 30);
+    e2e::ExampleDeal moved("ltm", 30);
     const std::string exp = "<StressScenario><Code>EXP</Code><Value>17</Value><Run>TRUE</Run></StressScenario>";
-    deal.Replace(exp, "");
-    deal.Replace("<StressScenario><Code>BB</Code>", exp + "<StressScenario><Code>BB</Code>");
-    EXPECT_EQ(deal.Run(false, kLumorun).err,
-              "1 value in config.xml is not read as written: run with -dlog true to list it\n");
-    EXPECT_TRUE(EndsOk(deal));
-    deal.Run(true, kLumorun);
-    EXPECT_EQ(Warnings(deal, "AlgoCountryBaseLTM::CheckRequiredAssumptions"),
-              std::vector<std::string>{
-                  "Country MXI, RunOptions/StressScenarios: BB (Value 12) and B (Value 15) run after the scenario of "
-                  "Value 17, whose run fills the complete rating scale from the scenarios run before it: the scale's "
-                  "figures of their positions (rLTM_WAFF, rLTM_WALGD and the loss) are 0; list the StressScenarios "
-                  "in the order of their Values"});
+    moved.Replace(exp, "");
+    moved.Replace("<StressScenario><Code>BB</Code>", exp + "<StressScenario><Code>BB</Code>");
+    EXPECT_EQ(inOrder.Run(false, kLumorun).err, "");
+    EXPECT_EQ(moved.Run(false, kLumorun).err, "");
+    EXPECT_TRUE(EndsOk(moved));
+    const std::vector<std::string> files = inOrder.ResultFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(moved.ResultFiles(), files);
+    for (const std::string& file : files)
+        EXPECT_EQ(ReadFile(moved.Folder() / file), ReadFile(inOrder.Folder() / file)) << file;
+    moved.Run(true, kLumorun);
+    EXPECT_TRUE(Warnings(moved, "AlgoCountryBaseLTM::CheckRequiredAssumptions").empty());
 }
 
 // Australia: index keys written with a one-digit month ("2011.3"), and an

@@ -219,9 +219,11 @@ TEST_F(UkRun, TheSecondTapeTemplateReadsItsOwnColumns) {
         {4, "cPropValueLatestAdj", 200000}, {4, "cUpdatedAVMFlag", 0},
     });
     // The interest-only window follows the maturity from origination and
-    // term, 2039; the one window leaves the second label as configured.
+    // term, 2039; the one window leaves the second label without a text,
+    // written empty (<Value/>, which holds no text to read) over the
+    // configuration's placeholder.
     const auto deal = DealResults();
-    EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"2039 - 2041", "unset"}));
+    EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"2039 - 2041"}));
     EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.1029661017"});  // 0.405 x 150,000 / 590,000
 }
 

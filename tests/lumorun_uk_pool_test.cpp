@@ -71,7 +71,9 @@ TEST_F(UkRun, ARunWithoutScenarioOneComputesNoMaturityWindows) {
     EXPECT_FALSE(fs::exists(dir / "res_AAA.csv"));
     const auto deal = DealResults();
     EXPECT_EQ(deal.at("rIOTopFirst"), std::vector<std::string>{"0.0000000000"});
-    EXPECT_EQ(deal.at("rIOTopText"), (std::vector<std::string>{"unset", "unset"}));
+    // No window, no label: both cells are empty (<Value/>, no text to
+    // read), not the placeholders.
+    EXPECT_EQ(deal.at("rIOTopText"), std::vector<std::string>{});
     // The weighted window is then the years 0 to 2, which hold nothing; and
     // scenario 1 has no figures.
     EXPECT_EQ(deal.at("rIOTopFF"), std::vector<std::string>{"0.0000000000"});

@@ -32,6 +32,7 @@ CountryClasses EdwCountryClasses() {
     classes.groupStepsRunInParallel = true;
     classes.scenarioValuesWithFigures = AssumptionsEDW::kScenarioValues;
     classes.requiredReads = family_reads::EdwAndUkp;
+    classes.ownGetters = {"getEDW*"};
     return classes;
 }
 

@@ -30,6 +30,8 @@ CountryClasses LtmCountryClasses() {
     // its inclusion mark and its result getters are safe on several threads.
     classes.groupStepsRunInParallel = true;
     classes.requiredReads = family_reads::RatingScale;
+    // The family answers the EDW names of the figures it shares with it.
+    classes.ownGetters = {"getLTM*", "getEDW_WAFF*", "getEDW_WARR*", "getEDW_Loss*"};
     return classes;
 }
 

@@ -33,6 +33,7 @@ CountryClasses UkpCountryClasses() {
     classes.groupStepsRunInParallel = true;
     classes.scenarioValuesWithFigures = AssumptionsUKP::kScenarioValues;
     classes.requiredReads = family_reads::EdwAndUkp;
+    classes.ownGetters = {"getUKP*"};
     return classes;
 }
 

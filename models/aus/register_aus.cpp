@@ -29,6 +29,7 @@ CountryClasses AusCountryClasses() {
     classes.readsTapeAsOneChunk = true;
     classes.readsOneDataFile = true;
     classes.runsPreLoansOverEveryRowFirst = true;
+    classes.ownGetters = {"getAUS*", "getAmortisationProfile"};
     return classes;
 }
 

@@ -33,6 +33,7 @@ CountryClasses GerCountryClasses() {
     // The German loan steps write only their own loan's row; the amortisation
     // profiles take the loans in loan order through the ordered sums.
     classes.groupStepsRunInParallel = true;
+    classes.ownGetters = {"getWAFF_AM", "getWARR_AM", "getWARRInclCC_AM", "getWAGL_AM", "getWAGLInclCC_AM"};
     return classes;
 }
 

@@ -29,6 +29,7 @@ CountryClasses NedCountryClasses() {
     // sums go through the ordered sums of the parallel loops.
     classes.groupStepsRunInParallel = true;
     classes.scenarioValuesWithFigures = AlgoStateNED::kScenarioValues;
+    classes.ownGetters = {"getNED*"};
     return classes;
 }
 

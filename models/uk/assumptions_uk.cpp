@@ -37,7 +37,7 @@ const AssumptionBinder<AssumptionsUK>& AssumptionsUK::Binder() {
         LUMO_UK_BIND(Table, aEmplCertifHitUK, {.extraColumns = 1})
         LUMO_UK_BIND(SpectrumTable, aIlliquidPropertyValues)
         LUMO_UK_SPECTRA(LUMO_UK_SPECTRUM)
-    }, {.refillSpectrumTables = true, .unboundSpectrumReadsAsNone = true});
+    }, {.unboundSpectrumReadsAsNone = true});
 #undef LUMO_UK_SPECTRUM
 #undef LUMO_UK_TABLE
 #undef LUMO_UK_VECTOR

@@ -27,6 +27,7 @@ CountryClasses UkCountryClasses() {
     // the ordered and block sums of the parallel loops.
     classes.groupStepsRunInParallel = true;
     classes.scenarioValuesWithFigures = AlgoStateUK::kScenarioRows;
+    classes.ownGetters = {"getUK_*", "getUKIo*"};
     return classes;
 }
 

@@ -30,6 +30,7 @@ CountryClasses UsCountryClasses() {
     // 0, for the later scenarios: the reports leave it out, so that it is in
     // no pool figure (its severity over a zero balance is no number).
     classes.reportsLeaveOutRowsItsChecksExclude = true;
+    classes.ownGetters = {"getUS_*", "getWAFF_AM", "getWARR_AM", "getLossTotal"};
     return classes;
 }
 

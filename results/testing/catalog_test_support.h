@@ -18,6 +18,7 @@ namespace catalogtest {
 class Context : public ReportContext {
 public:
     int StressScenarioCount() override { return scenarios; }
+    std::vector<int> ScenariosRun() override { return scenariosRun; }
     std::unique_ptr<ResultFunctorBase> MakeVar(const std::string& column) override {
         auto it = columns.find(column);
         if (it == columns.end()) return nullptr;
@@ -38,6 +39,8 @@ public:
         return algo;
     }
     int scenarios = 3;
+    // The scenario Values the run runs; none: a catalogue told no run.
+    std::vector<int> scenariosRun;
     // What the Filters of the run say (the reading of the Reports takes them).
     bool filterOn = false;
     std::set<std::string> filterRefs;
