@@ -7,6 +7,7 @@
 
 #include "config/deal_results_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "core/time_profiler.h"
 #include "config/report_definitions.h"
 #include "core/int_text.h"
+#include "core/xml_dom.h"
 
 // The one holder of the key to the DOM behind the accessor: what it opens
 // are the elements the reading took, to copy them (the Reports to fill, the
@@ -228,6 +230,37 @@ DealFigureNames FigureNamesOf(const Assumptions& assumptions, const std::string&
     return names;
 }
 
+// The scenarios a run read from a list file: the copy of lstStressScenarios
+// holds the file's ExternalSource, not the names the run read, which the
+// scripts that print the figures look for in the list's items. Each item
+// the run read that the copy lacks is written after the ExternalSource, by
+// Name and ID (its value code).
+void WriteScenariosReadFromFile(DOMElement* lists, const DealFigureNames& names) {
+    for (DOMElement* list : xmldom::Children(lists, "List")) {
+        if (xmldom::ChildText(list, "Code") != "lstStressScenarios") continue;
+        DOMElement* items = nullptr;
+        std::vector<std::string> written;
+        for (DOMElement* each : xmldom::Children(list, "Items")) {
+            if (items == nullptr && xmldom::FirstChild(each, "ExternalSource") != nullptr) items = each;
+            for (DOMElement* item : xmldom::Children(each, "Item")) written.push_back(xmldom::ChildText(item, "Name"));
+        }
+        if (items == nullptr) continue;
+        DOMDocument* const document = items->getOwnerDocument();
+        const auto leaf = [document](const char* tag, const std::string& text) {
+            DOMElement* element = document->createElement(xmldom::XStr(tag));
+            element->appendChild(document->createTextNode(xmldom::XStr(text)));
+            return element;
+        };
+        for (const auto& [value, name] : names.scenarios) {
+            if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+            DOMElement* item = document->createElement(xmldom::XStr("Item"));
+            item->appendChild(leaf("Name", name));
+            item->appendChild(leaf("ID", IntToString(value)));
+            items->appendChild(item);
+        }
+    }
+}
+
 }  // namespace
 
 std::string ConfigParser::DealResultsText(const report_definitions::ReportDefinitions& reading,
@@ -268,7 +301,11 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
             out = own->getDocumentElement();
         }
     }
-    if (lists) out->insertBefore(CopyAsOne(lists), out->getFirstChild());
+    if (lists) {
+        DOMElement* const listsCopy = CopyAsOne(lists);
+        WriteScenariosReadFromFile(listsCopy, names);
+        out->insertBefore(listsCopy, out->getFirstChild());
+    }
     std::string text;
     if (!SerialiseDocument(out, text)) throw ConfigReadError("Cannot save the deal result XML " + names.resultPath);
     return text;

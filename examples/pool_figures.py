@@ -55,21 +55,26 @@ def main():
     selected = None if run is None else set(run.scenarios)
     names = reports.names
 
-    def single(code):
-        return number(reports.value(code))
-
     def cells(code):
         return {index: number(text) for index, text in reports.cells(code).items()}
 
     def shown(value, form):
         return "" if value is None else form.format(value)
 
+    def single(code, form):
+        """A pool figure as the run wrote it: its Value, or, where the
+        Result's figure went into a matrix, each cell of it in IDX1 order."""
+        if reports.target(code) == "Value":
+            return shown(number(reports.value(code)), form)
+        figures = cells(code)
+        return " / ".join(shown(figures[index], form) for index in sorted(figures)) or f"(in its {reports.target(code)})"
+
     pool = []
     if "rLoanCount" in reports:
-        pool.append("loans " + shown(single("rLoanCount"), "{:,.0f}"))
+        pool.append("loans " + single("rLoanCount", "{:,.0f}"))
     if "rPoolBalance" in reports:
-        pool.append("balance " + shown(single("rPoolBalance"), "{:,.0f}"))
-    pool += [f"{title} " + shown(single(code), "{:.1%}") for code, title in POOL if code in reports]
+        pool.append("balance " + single("rPoolBalance", "{:,.0f}"))
+    pool += [f"{title} " + single(code, "{:.1%}") for code, title in POOL if code in reports]
     print("Pool: " + ", ".join(pool))
 
     columns = [(code, title, kind) for code, title, kind in SCENARIO_COLUMNS if code in reports]

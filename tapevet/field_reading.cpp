@@ -175,6 +175,11 @@ void ReadChecks(const ConfigElement& section, Severity severity, FieldInReading&
             for (const ConfigElement& name : fieldNames) {
                 if (name.Text() == field.code)
                     RefuseText(name, "names the field the rule stands in: " + AgainstItself(kind));
+                // The rule compares with a field once, however often named.
+                if (std::find(codes.begin(), codes.end(), name.Text()) != codes.end()) {
+                    NameText(name, "ReadChecks", __LINE__, "names a field of the rule again: it is compared once");
+                    continue;
+                }
                 references.push_back({name, field.datatype, kind});
                 codes.push_back(name.Text());
             }
