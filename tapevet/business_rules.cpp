@@ -151,7 +151,7 @@ namespace {
 // whole (2e1 is 20, not 2).
 std::string ParameterValue(const ConfigElement& value, EDatatype datatype) {
     NumberRule rule;
-    rule.noNumber = "the rule would read it as no value";
+    rule.noNumber = "the rule would compare with none";
     rule.notANumber = "the rule would check nothing";
     rule.lowest = 0;
     rule.belowLowest = "the rule would flag every row";
