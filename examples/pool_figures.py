@@ -6,9 +6,11 @@
 First the pool (loan count, balance, weighted LTVs and DTI), then one line
 per rating scenario with the per-scenario figures. Cell IDX1 of a
 per-scenario report is the scenario's Value; the scenario's name comes from
-the list "lstStressScenarios" that the deal result XML carries. Reports the
+the list "lstStressScenarios" that the deal result XML carries (lumorun
+writes there the items it read, from a list file too). Reports the
 run did not fill (none of that code, or none whose report set the run mode
-reads and whose Run is TRUE) are left out.
+reads and whose Run is TRUE) are left out. A pool figure whose Result holds
+a Matrix1D is read from its cells, where the run wrote it.
 
 A scenario that the run did not select still has its cells, written as
 0.0000000000 like those of a scenario without losses: its line reads "not
