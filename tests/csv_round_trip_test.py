@@ -121,8 +121,11 @@ def hostile_tape(path):
     for value in HOSTILE:
         rows += [[value, "m", "z"], ["a", value, "z"], ["a", "m", value]]
     rows.append(["\xef\xbb\xbfmarked", "m", "z"])
+    # Lines ended by CR LF: Python's csv module then encloses a carriage
+    # return in quotes too, which it leaves bare at the end of a line ended
+    # by a line feed alone (where it would be the line end's).
     with open(path, "w", encoding="latin-1", newline="") as f:
-        csv.writer(f, lineterminator="\n").writerows(rows)
+        csv.writer(f, lineterminator="\r\n").writerows(rows)
     read = [list(row) for row in rows]
     read[-1][0] = "marked"
     for row in read:
@@ -185,16 +188,18 @@ def uk_run(source, lumorun, tapevet, work):
     run([tapevet, "tapevet.xml", "tape.csv", "result.xml", "tapevet_log.csv"], folder)
     with open(os.path.join(folder, "config.xml"), encoding="utf-8") as f:
         config = f.read()
-    visible = ("<Field><Code>propPostCode</Code><Datatype>TEXT</Datatype><IsVisible>TRUE</IsVisible>"
-               "<IsRIVisible>TRUE</IsRIVisible></Field>")
-    config = config.replace("<CalculatedFields>", "<CalculatedFields>" + visible, 1)
-    config = config.replace("<RunOptions>", "<RunOptions><RunMode>BaseRunLumoInvestor</RunMode>", 1)
+    visible = ("<CalculatedFields><Field><Code>propPostCode</Code><Datatype>TEXT</Datatype><IsVisible>TRUE"
+               "</IsVisible></Field>")
+    config = config.replace("<CalculatedFields>", visible, 1)
+    investor = config.replace("<RunOptions>", "<RunOptions><RunMode>BaseRunLumoInvestor</RunMode>", 1)
 
-    def lumorun_files(tape):
+    def lumorun_files(configuration, tape):
+        """The result CSVs (in the standard run) or the investor CSV (in the
+        investor's) of a run on `tape`, as Python's csv module reads them."""
         with open(os.path.join(folder, "config.xml"), "w", encoding="utf-8") as f:
-            f.write(config.replace("Pool_UKExample.csv", tape))
+            f.write(configuration.replace("Pool_UKExample.csv", tape))
         for name in os.listdir(folder):
-            if name.startswith("Result_"):
+            if name.startswith("Result_") or name.endswith("_lumoInv.csv"):
                 os.unlink(os.path.join(folder, name))
         run([lumorun, "config.xml", "log.csv"], folder)
         with open(os.path.join(folder, "log.csv"), "rb") as f:
@@ -203,40 +208,40 @@ def uk_run(source, lumorun, tapevet, work):
             raise RuntimeError(f"lumorun on {tape}: {log!r}")
         files = {}
         for name in sorted(os.listdir(folder)):
-            if name.startswith("Result_") and name.endswith(".csv") or name.endswith("_lumoInv.csv"):
+            wanted = name.endswith("_lumoInv.csv") if configuration is investor else name.startswith("Result_")
+            if wanted and name.endswith(".csv"):
                 with open(os.path.join(folder, name), "rb") as f:
-                    files[name] = csv_rows(f.read())
+                    files[name.replace("tapeNorm", "Pool_UKExample")] = csv_rows(f.read())
         return files
 
-    hostile = lumorun_files("tapeNorm.csv")
-    clean = lumorun_files("Pool_UKExample.csv")
-    if not any(name.endswith("_lumoInv.csv") for name in hostile):
-        failures.append("the UK run wrote no investor CSV")
-    for name, read in hostile.items():
-        investor = name.endswith("_lumoInv.csv")
-        # The postcode: an input column of the investor CSV, the last
-        # visible column of a result CSV (after the row number).
-        at = postcode if investor else 1
-        if [row[at] for row in read] != postcodes:
-            failures.append(f"UK run: {name} reads back with the postcodes "
-                            f"{[row[at] for row in read]!r}, not {postcodes!r}")
-        twin = clean[name.replace("tapeNorm", "Pool_UKExample")] if investor else clean[name]
-        others = [row[:at] + row[at + 1:] for row in read]
-        if others != [row[:at] + row[at + 1:] for row in twin]:
-            failures.append(f"UK run: {name}: the loans' other cells differ from those of the tape with plain "
-                            f"postcodes")
+    for configuration, at, what in ((config, 1, "result CSV"), (investor, postcode, "investor CSV")):
+        hostile = lumorun_files(configuration, "tapeNorm.csv")
+        clean = lumorun_files(configuration, "Pool_UKExample.csv")
+        if not hostile:
+            failures.append(f"the UK run wrote no {what}")
+        # The postcode: the first column after the row number in a result
+        # CSV (the first visible one), its own place in the investor CSV.
+        for name, rows in hostile.items():
+            if [row[at] for row in rows] != postcodes:
+                failures.append(f"UK run: {name} reads back with the postcodes {[row[at] for row in rows]!r}, "
+                                f"not {postcodes!r}")
+            if [row[:at] + row[at + 1:] for row in rows] != [row[:at] + row[at + 1:] for row in clean[name]]:
+                failures.append(f"UK run: {name}: the loans' other cells differ from those of the tape with plain "
+                                f"postcodes")
     return failures
 
 
 def main():
-    source, tapevet, dump, lumorun = sys.argv[1:5]
+    source, tapevet, dump, lumorun = (os.path.abspath(a) for a in sys.argv[1:5])
     failures = []
     with tempfile.TemporaryDirectory() as work:
         hostile = os.path.join(work, "hostile.csv")
         expected = hostile_tape(hostile)
         failures += check_tape("hostile values", hostile, 3, tapevet, dump, work, expected)
-        for name, tape in bundled_tapes(source, work):
+        tapes = bundled_tapes(source, work)
+        for name, tape in tapes:
             failures += check_tape(name, tape, columns_of(tape), tapevet, dump, work)
+        print(f"{len(tapes)} bundled tapes: {', '.join(name for name, _ in tapes)}")
         failures += uk_run(source, lumorun, tapevet, work)
     for failure in failures:
         print(failure)

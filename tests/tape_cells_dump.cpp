@@ -68,16 +68,16 @@ std::vector<std::string> Lines(const std::string& path) {
 // (no cell of the line reaches it), every text column an output column
 // marked RI-visible and an input column of the investor CSV.
 struct LoanTable {
-    LoanTable(int columns, int runMode) {
+    LoanTable(int columns, int runMode, int rows) {
         assumptions.runMode_ = runMode;
-        table = std::make_unique<DataContainer>(&assumptions, 1);
+        table = std::make_unique<DataContainer>(&assumptions, rows);
         for (int c = 1; c <= columns; ++c) loantabletest::Define(*table, kText, "c" + std::to_string(c));
         loantabletest::Define(*table, kInteger, "rowNumber");
         table->visibleFieldCount_ = columns;
         table->CreateCalculatedFields(runMode);
         for (int c = 1; c <= columns; ++c) {
             table->AddOutputField("c" + std::to_string(c));
-            table->SetFieldRIVisible("c" + std::to_string(c), true);
+            table->GetInputField(c - 1)->SetRIVisible(true);
         }
     }
     loantabletest::TestAssumptions assumptions;
@@ -85,21 +85,27 @@ struct LoanTable {
 };
 
 int DumpLumorun(const std::string& path, int columns) {
-    LoanTable standard(columns, 0);
-    LoanTable investor(columns, 1);
-    for (const std::string& line : Lines(path)) {
+    const std::vector<std::string> lines = Lines(path);
+    // A row of its own for each loan, as the run gives it.
+    const int rows = static_cast<int>(lines.size()) + 1;
+    LoanTable standard(columns, 0, rows);
+    LoanTable investor(columns, 1, rows);
+    int row = 0;
+    for (const std::string& line : lines) {
         if (IsBlankTapeLine(line)) continue;
         std::string out;
         for (LoanTable* loans : {&standard, &investor}) {
             DataContainer& table = *loans->table;
-            table.ParseDataRow(line, 0);
-            table.GetInputField(columns)->SetText("1", 0);
-            table.cLoanCount->SetInt(0, 1);
+            table.ParseDataRow(line, row);
+            table.GetInputField(columns)->SetText("1", row);
+            table.cLoanCount->SetInt(row, 1);
         }
-        for (int c = 0; c < columns; ++c) out += (c > 0 ? "," : "") + Hex(standard.table->GetInputField(c)->GetText(0));
-        out += " " + Hex(standard.table->GetRowText(0)) + " " + Hex(investor.table->GetRowText(0)) + " " +
-               Hex(investor.table->GetInvestorRowText(0));
+        for (int c = 0; c < columns; ++c)
+            out += (c > 0 ? "," : "") + Hex(standard.table->GetInputField(c)->GetText(row));
+        out += " " + Hex(standard.table->GetRowText(row)) + " " + Hex(investor.table->GetRowText(row)) + " " +
+               Hex(investor.table->GetInvestorRowText(row));
         std::cout << out << "\n";
+        ++row;
     }
     return 0;
 }
