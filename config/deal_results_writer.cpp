@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -232,32 +233,43 @@ DealFigureNames FigureNamesOf(const Assumptions& assumptions, const std::string&
 
 // The scenarios a run read from a list file: the copy of lstStressScenarios
 // holds the file's ExternalSource, not the names the run read, which the
-// scripts that print the figures look for in the list's items. Each item
-// the run read that the copy lacks is written after the ExternalSource, by
-// Name and ID (its value code).
-void WriteScenariosReadFromFile(DOMElement* lists, const DealFigureNames& names) {
-    for (DOMElement* list : xmldom::Children(lists, "List")) {
-        if (xmldom::ChildText(list, "Code") != "lstStressScenarios") continue;
-        DOMElement* items = nullptr;
-        std::vector<std::string> written;
-        for (DOMElement* each : xmldom::Children(list, "Items")) {
-            if (items == nullptr && xmldom::FirstChild(each, "ExternalSource") != nullptr) items = each;
-            for (DOMElement* item : xmldom::Children(each, "Item")) written.push_back(xmldom::ChildText(item, "Name"));
+// scripts that print the figures look for in the list's items. The Items
+// that holds the ExternalSource, and the names of the items the list writes
+// out, as the reading took them.
+struct ScenariosOfAFile {
+    ConfigElement items;
+    std::vector<std::string> written;
+};
+
+std::optional<ScenariosOfAFile> ScenariosOfAFileIn(const ConfigElement& lists) {
+    for (const ConfigElement& list : lists.Children("List")) {
+        if (list.ChildText("Code") != "lstStressScenarios") continue;
+        ScenariosOfAFile found;
+        for (const ConfigElement& items : list.Children("Items")) {
+            if (!found.items && items.Has("ExternalSource")) found.items = items;
+            for (const ConfigElement& item : items.Children("Item")) found.written.push_back(item.ChildText("Name"));
         }
-        if (items == nullptr) continue;
-        DOMDocument* const document = items->getOwnerDocument();
-        const auto leaf = [document](const char* tag, const std::string& text) {
-            DOMElement* element = document->createElement(xmldom::XStr(tag));
-            element->appendChild(document->createTextNode(xmldom::XStr(text)));
-            return element;
-        };
-        for (const auto& [value, name] : names.scenarios) {
-            if (std::find(written.begin(), written.end(), name) != written.end()) continue;
-            DOMElement* item = document->createElement(xmldom::XStr("Item"));
-            item->appendChild(leaf("Name", name));
-            item->appendChild(leaf("ID", IntToString(value)));
-            items->appendChild(item);
-        }
+        if (found.items) return found;
+    }
+    return std::nullopt;
+}
+
+// Writes into the copy of the Items each item the run read that the list
+// does not write out, by Name and ID (its value code), after the
+// ExternalSource.
+void WriteScenariosRead(DOMElement* items, const ScenariosOfAFile& list, const DealFigureNames& names) {
+    DOMDocument* const document = items->getOwnerDocument();
+    const auto leaf = [document](const char* tag, const std::string& text) {
+        DOMElement* element = document->createElement(xmldom::XStr(tag));
+        element->appendChild(document->createTextNode(xmldom::XStr(text)));
+        return element;
+    };
+    for (const auto& [value, name] : names.scenarios) {
+        if (std::find(list.written.begin(), list.written.end(), name) != list.written.end()) continue;
+        DOMElement* item = document->createElement(xmldom::XStr("Item"));
+        item->appendChild(leaf("Name", name));
+        item->appendChild(leaf("ID", IntToString(value)));
+        items->appendChild(item);
     }
 }
 
@@ -302,9 +314,13 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
         }
     }
     if (lists) {
-        DOMElement* const listsCopy = CopyAsOne(lists);
-        WriteScenariosReadFromFile(listsCopy, names);
-        out->insertBefore(listsCopy, out->getFirstChild());
+        const std::optional<ScenariosOfAFile> scenarios = ScenariosOfAFileIn(lists);
+        CopiesOfTaken listCopies;
+        if (scenarios) listCopies.Mark(scenarios->items);
+        DOMElement* const copy = CopyAsOne(lists);
+        listCopies.Unmark();
+        if (scenarios) WriteScenariosRead(listCopies.Of(scenarios->items), *scenarios, names);
+        out->insertBefore(copy, out->getFirstChild());
     }
     std::string text;
     if (!SerialiseDocument(out, text)) throw ConfigReadError("Cannot save the deal result XML " + names.resultPath);

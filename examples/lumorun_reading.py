@@ -223,11 +223,15 @@ class DealResults:
         return next((tag for tag in ("Matrix1D", "Matrix2D") if result.has(tag)), "Value")
 
     def value(self, code):
-        """The text of a report's Value; None when the run wrote its figure
-        into a matrix, which leaves the Value as the configuration gave it."""
-        if self.target(code) != "Value":
-            return None
-        return self.results[code].child_text("Value")
+        """The text of a report of one figure where the run wrote it: its
+        Value, or, when its Result holds a matrix, the Value of the Matrix1D
+        cell of the lowest IDX1 (the Value beside the matrix keeps the
+        configuration's placeholder); None for a Matrix2D."""
+        target = self.target(code)
+        if target == "Value":
+            return self.results[code].child_text("Value")
+        cells = self.cells(code) if target == "Matrix1D" else {}
+        return cells[min(cells)] if cells else None
 
     def cells(self, code):
         """A report's Matrix1D cells, of every part of it: IDX1 -> the text

@@ -10,7 +10,7 @@ the list "lstStressScenarios" that the deal result XML carries (lumorun
 writes there the items it read, from a list file too). Reports the
 run did not fill (none of that code, or none whose report set the run mode
 reads and whose Run is TRUE) are left out. A pool figure whose Result holds
-a Matrix1D is read from its cells, where the run wrote it.
+a Matrix1D is read from its cell, where the run wrote it.
 
 A scenario that the run did not select still has its cells, written as
 0.0000000000 like those of a scenario without losses: its line reads "not
@@ -64,12 +64,8 @@ def main():
         return "" if value is None else form.format(value)
 
     def single(code, form):
-        """A pool figure as the run wrote it: its Value, or, where the
-        Result's figure went into a matrix, each cell of it in IDX1 order."""
-        if reports.target(code) == "Value":
-            return shown(number(reports.value(code)), form)
-        figures = cells(code)
-        return " / ".join(shown(figures[index], form) for index in sorted(figures)) or f"(in its {reports.target(code)})"
+        """A pool figure where the run wrote it (its Value, or its Matrix1D)."""
+        return shown(number(reports.value(code)), form)
 
     pool = []
     if "rLoanCount" in reports:

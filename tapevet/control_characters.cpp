@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/xml_dom.h"
+
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -14,34 +16,13 @@ bool IsNoncharacterAt(std::string_view text, std::size_t i) {
            (static_cast<unsigned char>(text[i + 2]) == 0xBE || static_cast<unsigned char>(text[i + 2]) == 0xBF);
 }
 
-// The length of the well-formed UTF-8 character that starts at `i` (a byte
-// of 0x80 or above), 0 when the bytes there are none: a lone continuation
-// byte, a sequence cut short, an overlong form, a surrogate or a code point
-// beyond U+10FFFF (a tape saved in Latin-1 holds such bytes).
-std::size_t Utf8LengthAt(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = at(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (at(1) < low || at(1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (at(k) < 0x80 || at(k) > 0xBF) return 0;
-    return length;
+// The length of the UTF-8 character a lead byte announces; 0 for a byte
+// that leads none (a continuation byte, 0xC0, 0xC1, 0xF5 and above).
+std::size_t LeadLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
 void AppendHex(std::string& out, unsigned char byte) {
@@ -99,7 +80,8 @@ std::string ShownText(std::string_view text) {
         } else if (IsNoncharacterAt(text, i)) {
             for (std::size_t k = 0; k < 3; ++k) AppendHex(shown, static_cast<unsigned char>(text[i + k]));
             i += 2;
-        } else if (const std::size_t length = Utf8LengthAt(text, i); length > 0) {
+        } else if (const std::size_t length = LeadLength(byte);
+                   length > 0 && i + length <= text.size() && xmldom::IsUtf8(text.substr(i, length))) {
             shown.append(text.substr(i, length));
             i += length - 1;
         } else {
