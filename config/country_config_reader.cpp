@@ -22,6 +22,7 @@
 #include "core/codes.h"
 #include "core/int_text.h"
 #include "core/path_join.h"
+#include "core/run_modes_table.h"
 
 namespace {
 
@@ -158,12 +159,10 @@ private:
     void ReadRunMode(const ConfigElement& options) {
         const std::string text = options.ChildText("RunMode");
         a_.runMode_ = RunModeCode(text);
-        static constexpr std::string_view kModes[] = {"StandardModel", "BaseRunLumoInvestor", "UserRunLumoInvestor",
-                                                      "FullResultsRun", "RezadediStrats"};
-        for (const std::string_view mode : kModes)
+        for (const std::string_view mode : run_modes::kNames)
             if (mode == text) return;
         std::string known;
-        for (const std::string_view mode : kModes) known += (known.empty() ? "" : ", ") + std::string(mode);
+        for (const std::string_view mode : run_modes::kNames) known += (known.empty() ? "" : ", ") + std::string(mode);
         name_findings::Add("CountryConfigReader::ReadRunMode", __LINE__,
                            options.Place() + ": " + value_reading::Element("RunMode", text) + " is none of " + known +
                                ": the run takes StandardModel");

@@ -7,9 +7,11 @@
 
 #include "config/deal_results_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -30,6 +32,7 @@
 #include "core/time_profiler.h"
 #include "config/report_definitions.h"
 #include "core/int_text.h"
+#include "core/xml_dom.h"
 
 // The one holder of the key to the DOM behind the accessor: what it opens
 // are the elements the reading took, to copy them (the Reports to fill, the
@@ -280,6 +283,48 @@ DealFigureNames FigureNamesOf(const Assumptions& assumptions, const std::string&
     return names;
 }
 
+// The scenarios a run read from a list file: the copy of lstStressScenarios
+// holds the file's ExternalSource, not the names the run read, which the
+// scripts that print the figures look for in the list's items. The Items
+// that holds the ExternalSource, and the names of the items the list writes
+// out, as the reading took them.
+struct ScenariosOfAFile {
+    ConfigElement items;
+    std::vector<std::string> written;
+};
+
+std::optional<ScenariosOfAFile> ScenariosOfAFileIn(const ConfigElement& lists) {
+    for (const ConfigElement& list : lists.Children("List")) {
+        if (list.ChildText("Code") != "lstStressScenarios") continue;
+        ScenariosOfAFile found;
+        for (const ConfigElement& items : list.Children("Items")) {
+            if (!found.items && items.Has("ExternalSource")) found.items = items;
+            for (const ConfigElement& item : items.Children("Item")) found.written.push_back(item.ChildText("Name"));
+        }
+        if (found.items) return found;
+    }
+    return std::nullopt;
+}
+
+// Writes into the copy of the Items each item the run read that the list
+// does not write out, by Name and ID (its value code), after the
+// ExternalSource.
+void WriteScenariosRead(DOMElement* items, const ScenariosOfAFile& list, const DealFigureNames& names) {
+    DOMDocument* const document = items->getOwnerDocument();
+    const auto leaf = [document](const char* tag, const std::string& text) {
+        DOMElement* element = document->createElement(xmldom::XStr(tag));
+        element->appendChild(document->createTextNode(xmldom::XStr(text)));
+        return element;
+    };
+    for (const auto& [value, name] : names.scenarios) {
+        if (std::find(list.written.begin(), list.written.end(), name) != list.written.end()) continue;
+        DOMElement* item = document->createElement(xmldom::XStr("Item"));
+        item->appendChild(leaf("Name", name));
+        item->appendChild(leaf("ID", IntToString(value)));
+        items->appendChild(item);
+    }
+}
+
 }  // namespace
 
 std::string ConfigParser::DealResultsText(const report_definitions::ReportDefinitions& reading,
@@ -320,7 +365,15 @@ std::string ConfigParser::DealResultsText(const report_definitions::ReportDefini
             out = own->getDocumentElement();
         }
     }
-    if (lists) out->insertBefore(CopyAsOne(lists), out->getFirstChild());
+    if (lists) {
+        const std::optional<ScenariosOfAFile> scenarios = ScenariosOfAFileIn(lists);
+        CopiesOfTaken listCopies;
+        if (scenarios) listCopies.Mark(scenarios->items);
+        DOMElement* const copy = CopyAsOne(lists);
+        listCopies.Unmark();
+        if (scenarios) WriteScenariosRead(listCopies.Of(scenarios->items), *scenarios, names);
+        out->insertBefore(copy, out->getFirstChild());
+    }
     KeepTextsWhole(out);
     std::string text;
     if (!SerialiseDocument(out, text)) throw ConfigReadError("Cannot save the deal result XML " + names.resultPath);

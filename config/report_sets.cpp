@@ -1,27 +1,14 @@
 #include "config/report_sets.h"
 
-#include <array>
-#include <string_view>
+#include "core/run_modes_table.h"
 
 namespace report_sets {
 
 bool IsSelected(int runMode, const std::string& setName) {
-    // Run modes: 0 "StandardModel", 1 "BaseRunLumoInvestor", 2 "UserRunLumoInvestor",
-    // 3 "FullResultsRun", 4 "RezadediStrats".
-    struct Entry {
-        std::string_view set;
-        std::array<bool, 5> modes;
-    };
-    static constexpr std::array<Entry, 5> kSets{{
-        {"SharedResults", {true, true, true, true, true}},
-        {"MainResults", {true, true, false, true, true}},
-        {"SurveillianceResults", {true, false, false, false, true}},
-        {"BaseRunLumoInvestorResults", {false, true, false, true, false}},
-        {"UserRunLumoInvestorResults", {false, true, true, true, false}},
-    }};
-    if (runMode < 0 || runMode >= 5) return false;
-    for (const Entry& entry : kSets)
-        if (entry.set == setName) return entry.modes[static_cast<std::size_t>(runMode)];
+    // The report sets of each run mode are those of core/run_modes.csv.
+    if (runMode < 0 || static_cast<std::size_t>(runMode) >= run_modes::kCount) return false;
+    for (std::size_t set = 0; set < run_modes::kReportSets.size(); ++set)
+        if (run_modes::kReportSets[set] == setName) return run_modes::kFills[static_cast<std::size_t>(runMode)][set];
     return false;
 }
 

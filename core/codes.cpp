@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/run_modes_table.h"
+
 namespace {
 
 using Entry = std::pair<std::string_view, int>;
@@ -43,13 +45,6 @@ constexpr std::array<Entry, 40> kCountries{{
     {"CLI", 31}, {"CLN", 32},   {"COI", 33}, {"CON", 34}, {"MXI", 35}, {"MXN", 36}, {"PAI", 37}, {"SVI", 38},
 }};
 
-constexpr std::array<Entry, 5> kRunModes{{
-    {"StandardModel", 0},
-    {"BaseRunLumoInvestor", 1},
-    {"UserRunLumoInvestor", 2},
-    {"FullResultsRun", 3},
-    {"RezadediStrats", 4},
-}};
 
 }  // namespace
 
@@ -65,4 +60,9 @@ std::string DataTypeName(int code) {
 
 int CountryModelCode(std::string_view text) { return Lookup(kCountries, text, 255); }
 
-int RunModeCode(std::string_view text) { return Lookup(kRunModes, text, 0); }
+int RunModeCode(std::string_view text) {
+    // The run modes of core/run_modes.csv, by their codes.
+    for (std::size_t code = 0; code < run_modes::kNames.size(); ++code)
+        if (run_modes::kNames[code] == text) return static_cast<int>(code);
+    return 0;
+}

@@ -55,6 +55,9 @@ TEST(CsvQuotes, AFieldIsWrittenSoThatItReadsBackTheSame) {
         {"a,b", "\"a,b\""},
         {"1 \"High\" St, Leeds", "\"1 \"\"High\"\" St, Leeds\""},
         {"\"q\"", "\"\"\"q\"\"\""},  // a quote first would open a quoted field
+        {"cr\rin", "\"cr\rin\""},  // a line end would end the line for a CSV reader
+        {"lf\nin", "\"lf\nin\""},
+        {"end\r", "\"end\r\""},    // ... or be taken for the line's own
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -70,6 +73,59 @@ TEST(CsvQuotes, AFieldIsWrittenSoThatItReadsBackTheSame) {
             csv::AssignUnquoted(written.substr(1, close - 1), read);
             EXPECT_EQ(read, c.value);
         }
+    }
+}
+
+// The fields of a line as the rule cuts them: what stands between a
+// field's quotes, whether a quote closes it, whether its text differs from
+// that by a doubled quote, and where the next field starts.
+TEST(CsvQuotes, AFieldIsCutWhereTheRuleEndsIt) {
+    const struct {
+        std::string_view line;
+        std::size_t at;
+        std::string_view inner;
+        bool quoted, closed, doubled;
+        std::size_t next;
+    } cases[] = {
+        {"ab,cd", 0, "ab", false, true, false, 3},
+        {"ab,cd", 3, "cd", false, true, false, kNone},
+        {"ab,", 3, "", false, true, false, kNone},  // after a trailing comma: an empty field, the last
+        {"\"a,b\",c", 0, "a,b", true, true, false, 6},
+        {"\"a\"\"b\",c", 0, "a\"\"b", true, true, true, 7},
+        {"\"ab\"xq", 0, "ab", true, true, false, 5},    // the character after the closing quote separates
+        {"\"ab\"", 0, "ab", true, true, false, kNone},  // a closing quote that ends the line
+        {"\"open,y", 0, "open,y", true, false, false, kNone},
+        {"\"open \"\"q\"\"", 0, "open \"\"q\"\"", true, false, true, kNone},
+        {"12\" pipe,x", 0, "12\" pipe", false, true, false, 9},
+    };
+    for (const auto& c : cases) {
+        const csv::Field field = csv::CutField(c.line, c.at);
+        EXPECT_EQ(field.inner, c.inner) << c.line;
+        EXPECT_EQ(field.quoted, c.quoted) << c.line;
+        EXPECT_EQ(field.closed, c.closed) << c.line;
+        EXPECT_EQ(field.doubled, c.doubled) << c.line;
+        EXPECT_EQ(field.next, c.next) << c.line;
+    }
+}
+
+// A value a writer has appended where it goes is made a field in place:
+// enclosed where it must be, or always, its quotes doubled either way.
+TEST(CsvQuotes, AnAppendedValueIsQuotedInPlace) {
+    const struct {
+        std::string value;
+        bool always;
+        std::string field;
+    } cases[] = {
+        {"plain", false, "plain"},         {"plain", true, "\"plain\""},
+        {"a\"b", false, "a\"b"},           {"a\"b", true, "\"a\"\"b\""},
+        {"a,b", false, "\"a,b\""},         {"\"", false, "\"\"\"\""},
+        {"", false, ""},                   {"", true, "\"\""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "17,";
+        text += c.value;
+        csv::QuoteAppended(text, 3, c.always);
+        EXPECT_EQ(text, "17," + c.field) << c.value << " " << c.always;
     }
 }
 

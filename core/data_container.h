@@ -224,6 +224,12 @@ public:
 protected:
     // The run mode of the assumption set (0 without one).
     int RunMode() const;
+    // The output columns' cells of a row text after its row number, each
+    // by the one CSV rule (core/csv_quotes.h), and its line feed: every
+    // column, a text column's cells enclosed in quotes; with
+    // `investorColumns` only the columns marked RI-visible, each enclosed
+    // only where it must be.
+    void AppendOutputCells(int row, std::string& text, bool investorColumns) const;
 
     // Empties the members of the base columns (Clear, and the family sets
     // that replace the base columns).

@@ -37,11 +37,13 @@ void NoteOverrideLine(std::string_view line, const std::vector<int>& positions,
     }
     if (content.find('\r') != std::string_view::npos) notes.carriageReturnLines.Add(place);
     TapeLineSplitter splitter(line);
-    splitter.Next();  // the key
+    if (splitter.Next().unclosed) notes.unclosedQuoteLines.Add(place);  // the key
     std::size_t fields = 0;
     std::size_t named = 0;
     for (; splitter.HasField(); ++fields) {
-        const std::string_view text = splitter.Next().text;
+        const TapeLineSplitter::Field field = splitter.Next();
+        if (field.unclosed) notes.unclosedQuoteLines.Add(place);
+        const std::string_view text = field.text;
         if (fields >= positions.size()) continue;
         const auto slot = static_cast<std::size_t>(positions[fields]);
         if (slot < columns.size() && columns[slot] && !text.empty() && text == columns[slot]->Name()) ++named;
@@ -105,6 +107,9 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         const TapeLineSplitter::Field field = splitter.Next();
         ++fields;
         if (notes) {
+            // A quoted field runs to the line's end: a line end the tape
+            // meant inside it cut the loan in two.
+            if (field.unclosed) notes->unclosedQuoteLines.Add(place);
             if (i == 0) mayBeHeader = column != nullptr && !field.text.empty() && field.text == column->Name();
             if (mayBeHeader && column != nullptr && field.text == column->Name()) ++namedCells;
         }
@@ -128,8 +133,12 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
     if (fields < count) notes->shortLines.Add(place);
     // The last column takes its field up to the next comma; the fields after
     // it are not read.
-    if (count > 0 && splitter.HasField()) notes->longLines.Add(place);
-    if (mayBeHeader && namedCells * 2 > fields + (splitter.HasField() ? 1 : 0)) notes->headerLines.Add(place);
+    const bool more = splitter.HasField();
+    if (count > 0 && more) notes->longLines.Add(place);
+    if (mayBeHeader && namedCells * 2 > fields + (more ? 1 : 0)) notes->headerLines.Add(place);
+    // A quote that opens a field past the last column cuts the line too.
+    while (splitter.HasField())
+        if (splitter.Next().unclosed) notes->unclosedQuoteLines.Add(place);
 }
 
 void DataContainer::ParseInputOverrideRow(std::string_view line, int row, OverrideReadNotes* notes,

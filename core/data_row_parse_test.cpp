@@ -45,8 +45,14 @@ TEST(ParseDataRow, SplitsTapeLinesByTheTapeRules) {
         {"CR LF after -9999", kParsedDecimal, "7,2.5,-9999\r\n", {N(7), N(2.5), Missing()}},
         {"lone CR stays in the cell", kParsedDecimal, "7,2.5,abc\r", {N(7), N(2.5), T("abc\r")}},
         {"unclosed quote runs to the end", kParsedText, "7,\"abc\n", {N(7), T("abc"), Missing()}},
+        {"unclosed quote keeps its last byte", kParsedText, "7,\"abc", {N(7), T("abc"), Missing()}},
         {"any character after a closing quote separates", kParsedText, "7,\"ab\"xq\n", {N(7), T("ab"), T("q")}},
-        {"doubled quote is no escape", kParsedText, "7,\"a\"\"b\",c\n", {N(7), T("a"), T("b\"")}},
+        // Two quotes in a row are one quote of the text, as Tapevet and
+        // partell read them (once two quotes, the line's fields shifting).
+        {"doubled quote is one quote", kParsedText, "7,\"a\"\"b\",c\n", {N(7), T("a\"b"), T("c")}},
+        {"a postcode with quotes and a comma", kParsedText, "7,\"DE1 \"\"1\"\" XZ, Derby\",c\n",
+         {N(7), T("DE1 \"1\" XZ, Derby"), T("c")}},
+        {"a cell of quotes alone", kParsedText, "7,\"\"\"\"\"\",c\n", {N(7), T("\"\""), T("c")}},
         {"quote inside an unquoted cell", kParsedText, "7,a\"b,c\n", {N(7), T("a\"b"), T("c")}},
         {"empty cells", kParsedDecimal, ",,\n", {Missing(), Missing(), Missing()}},
     };
@@ -233,6 +239,38 @@ TEST(ParseDataRowNotes, AByteOrderMarkAtTheStartOfALineIsReadAsIfNotThereAndNote
     EXPECT_EQ(twice.table.GetInputField(0)->GetNumber(0), 0.0);
     NotedLine plain("7,South,North,x\n");
     EXPECT_EQ(plain.notes.bomLines.Count(), 0);
+}
+
+// A quote that opens a field and that no quote of the line closes (a line
+// end inside quotes cut the loan in two) is noted, wherever the field
+// stands; a quote inside a field that does not start with one, or a quote
+// closed on the line, is not.
+TEST(ParseDataRowNotes, AQuoteNoQuoteClosesOnTheLineIsNoted) {
+    const struct {
+        const char* line;
+        long long noted;
+    } cases[] = {
+        {"1,North,South,\"1 High Street\n", 1},
+        {"1,North,South,\"x", 1},
+        {"1,\"North\n", 1},
+        {"1,North,South,x,\"extra\n", 1},  // past the last column too
+        {"1,North,South,\"x\"\"\n", 1},   // a doubled quote closes nothing
+        {"1,North,South,\"x\"\"y\"\n", 0},
+        {"1,North,South,12\" pipe\n", 0},
+        {"Leeds\",B1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        NotedLine noted(c.line);
+        EXPECT_EQ(noted.notes.unclosedQuoteLines.Count(), c.noted);
+    }
+    OverrideReadNotes overrides;
+    DataContainer table(nullptr, 1);
+    Define(table, kParsedText, "note");
+    table.AddOverriddenInputField("note");
+    table.ParseInputOverrideRow("k,\"open\n", 0, &overrides, 3);
+    EXPECT_EQ(overrides.unclosedQuoteLines.Count(), 1);
+    EXPECT_EQ(table.GetInputField(0)->GetText(0), "open");
 }
 
 TEST(ParseDataRowNotes, NotingChangesNoCell) {

@@ -41,6 +41,7 @@ void RowReadNotes::Merge(const RowReadNotes& other) {
     longLines.Merge(other.longLines);
     headerLines.Merge(other.headerLines);
     bomLines.Merge(other.bomLines);
+    unclosedQuoteLines.Merge(other.unclosedQuoteLines);
     MergeEach(emptyListCells, other.emptyListCells);
     MergeEach(cellsNotReadWhole, other.cellsNotReadWhole);
 }
@@ -51,4 +52,5 @@ void OverrideReadNotes::Merge(const OverrideReadNotes& other) {
     headerLines.Merge(other.headerLines);
     blankLines.Merge(other.blankLines);
     carriageReturnLines.Merge(other.carriageReturnLines);
+    unclosedQuoteLines.Merge(other.unclosedQuoteLines);
 }

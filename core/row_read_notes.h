@@ -2,7 +2,9 @@
 // What reading tape and override lines into rows meets that the rows do not
 // show, for the run to tell: lines with fewer or more fields than the table
 // has input columns, lines that name the fields (a header line), lines that
-// start with a byte-order mark (tapes joined), empty cells of list columns
+// start with a byte-order mark (tapes joined), lines with a quote that no
+// quote closes on the line (a quoted field cut by a line end), empty cells
+// of list columns
 // that have no value by omission (they read as no item), cells that their
 // column's type does not read whole (DataFieldBase::SetText: a number with
 // more after it, a date that is none, a flag outside its words, a text that
@@ -57,6 +59,7 @@ struct RowReadNotes {
     RowPlaces longLines;
     RowPlaces headerLines;
     RowPlaces bomLines;
+    RowPlaces unclosedQuoteLines;
     // Per input column (sized at the first empty list cell noted): the loans
     // whose cell of that list column reads as no item.
     std::vector<RowPlaces> emptyListCells;
@@ -87,7 +90,8 @@ struct RowReadNotes {
 // and the file's lines that go with a loan and name the overridden columns
 // (more than half of their fields after the key), hold nothing but line
 // ends, or hold a carriage return that ends no line (not before a line
-// feed: a file saved with CR line ends is one line).
+// feed: a file saved with CR line ends is one line), or a quote that no
+// quote closes on the line.
 struct OverrideReadNotes {
     std::vector<RowPlaces> emptyFields;
     // Per field: the lines whose field the column's type does not read
@@ -96,6 +100,7 @@ struct OverrideReadNotes {
     RowPlaces headerLines;
     RowPlaces blankLines;
     RowPlaces carriageReturnLines;
+    RowPlaces unclosedQuoteLines;
 
     void Merge(const OverrideReadNotes& other);
 };

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "core/cell_number.h"
+#include "core/csv_quotes.h"
 #include "core/data_container.h"
 #include "core/run_modes.h"
 
@@ -31,26 +32,22 @@ void DataContainer::AppendRowText(int row, std::string& text) const {
     const DataFieldBase& number = Required(rowNumber, "rowNumber");
     number.AppendText(row, text);
     text.push_back(',');
+    AppendOutputCells(row, text, RunMode() == kBaseRunLumoInvestor);
+}
+
+void DataContainer::AppendOutputCells(int row, std::string& text, bool investorColumns) const {
     bool first = true;
-    if (RunMode() == kBaseRunLumoInvestor) {
-        for (const DataFieldBase* column : outputFields_) {
-            if (!column->IsRIVisible(row)) continue;
-            if (!first) text.push_back(',');
-            first = false;
-            column->AppendText(row, text);
-        }
-    } else {
-        for (const DataFieldBase* column : outputFields_) {
-            if (!first) text.push_back(',');
-            first = false;
-            if (IsText(*column)) {
-                text.push_back('"');
-                column->AppendText(row, text);
-                text.push_back('"');
-            } else {
-                column->AppendText(row, text);
-            }
-        }
+    // Every cell by the one CSV rule (core/csv_quotes.h), so that a reader
+    // of CSV files reads back the texts written: a text column's cells
+    // enclosed in quotes, but for the investor's columns, where a cell is
+    // enclosed only when it must be.
+    for (const DataFieldBase* column : outputFields_) {
+        if (investorColumns && !column->IsRIVisible(row)) continue;
+        if (!first) text.push_back(',');
+        first = false;
+        const std::size_t start = text.size();
+        column->AppendText(row, text);
+        csv::QuoteAppended(text, start, !investorColumns && IsText(*column));
     }
     text.push_back('\n');
 }
@@ -74,10 +71,7 @@ void DataContainer::AppendInvestorRowText(int row, std::string& text) const {
         if (IsText(*column)) {
             const std::size_t start = text.size();
             column->AppendText(row, text);
-            if (text.find(',', start) != std::string::npos) {
-                text.insert(start, 1, '"');
-                text.push_back('"');
-            }
+            csv::QuoteAppended(text, start, false);
         } else {
             cellnumber::AppendFixed10(column->GetNumber(row), text);
         }

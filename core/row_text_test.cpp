@@ -48,6 +48,44 @@ TEST(GetRowText, ExcludedRowsWriteNothing) {
     EXPECT_EQ(investor.table.GetInvestorRowText(1), "");
 }
 
+// Every cell by the one CSV rule: a text column's cells in quotes, their
+// quotes doubled; in the investor's run, a cell in quotes only where it
+// must be (a comma, a line end, a quote first), a list cell as well.
+TEST(GetRowText, CellsAreWrittenSoThatACsvReaderReadsThemBack) {
+    const struct {
+        const char* text;
+        const char* standard;
+        const char* investor;
+    } cases[] = {
+        {"CB1 \"2AW", "\"CB1 \"\"2AW\"", "CB1 \"2AW"},
+        {"a,b", "\"a,b\"", "\"a,b\""},
+        {"\"q\"", "\"\"\"q\"\"\"", "\"\"\"q\"\"\""},
+        {"cr\rin", "\"cr\rin\"", "\"cr\rin\""},
+        {"", "\"\"", ""},
+    };
+    for (const auto& c : cases) {
+        for (const int runMode : {0, 1}) {
+            RowTextFixture f(runMode);
+            f.table.cServicerRating->SetString(0, c.text);
+            f.table.SetFieldRIVisible("cServicerRating", true);
+            EXPECT_EQ(f.table.GetRowText(0), std::string(runMode == 0 ? "17,1.25," : "17,") +
+                                                 (runMode == 0 ? c.standard : c.investor) + "\n")
+                << c.text << " run mode " << runMode;
+        }
+    }
+    // A list's display text is a cell like any other.
+    TestAssumptions assumptions;
+    assumptions.AddList(MakeList("lstType", {{"IO", 1, "Interest, only"}, {"AM", 2, ""}}));
+    DataContainer table(&assumptions, 1);
+    table.CreateCalculatedFields(0);
+    Define(table, kRowInteger, "rowNumber");
+    Define(table, kRowList, "loanMortgageType", "", "lstType");
+    table.ParseDataRow("3,IO\n", 0);
+    table.cLoanCount->SetInt(0, 1);
+    table.AddOutputField("loanMortgageType");
+    EXPECT_EQ(table.GetRowText(0), "3,\"Interest, only\"\n");
+}
+
 TEST(GetRowText, InvestorRunShowsOnlyRIVisibleColumnsUnquoted) {
     RowTextFixture decimal(1);
     decimal.table.SetFieldRIVisible("cFoFHitTotal", true);
@@ -74,8 +112,8 @@ TEST(GetRowText, EveryColumnTypePrintsItsResultText) {
     table.cOLTV->SetNumber(0, 0.00001);
     for (const char* name : {"loanDateOrig", "loanFlagBTL", "loanMortgageType", "loanID", "cOLTV"})
         table.AddOutputField(name);
-    // A quote inside a text cell is written unchanged.
-    EXPECT_EQ(table.GetRowText(0), "3,2458854,1,Interest only,\"a\"b\",1e-005\n");
+    // A quote inside a text cell is doubled: a CSV reader reads a"b back.
+    EXPECT_EQ(table.GetRowText(0), "3,2458854,1,Interest only,\"a\"\"b\",1e-005\n");
     std::ostringstream stream;
     table.WriteRow(0, stream);
     EXPECT_EQ(stream.str(), "3,2458854,1,Interest only,a\"b,1e-005\n");
@@ -123,6 +161,11 @@ TEST(GetInvestorRowText, WritesTheVisibleInputColumnsInFixedNotation) {
     EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,\"a,b\"\n");
     table.ParseDataRow("1.5,,ab,4\n", 0);
     EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,ab\n");
+    // Its quotes doubled where it stands in quotes, as the tape's were read.
+    table.ParseDataRow("1.5,,\"DE1 \"\"1\"\" XZ, Derby\",4\n", 0);
+    EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,\"DE1 \"\"1\"\" XZ, Derby\"\n");
+    table.ParseDataRow("1.5,,\"\"\"q\",4\n", 0);
+    EXPECT_EQ(table.GetInvestorRowText(0), "1.5000000000,,\"\"\"q\"\n");
     assumptions.runMode_ = 0;
     EXPECT_EQ(table.GetInvestorRowText(0), "");
 }

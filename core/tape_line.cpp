@@ -1,5 +1,7 @@
 #include "core/tape_line.h"
 
+#include "core/csv_quotes.h"
+
 namespace {
 
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -18,34 +20,14 @@ TapeLineSplitter::TapeLineSplitter(std::string_view line)
     : line_(WithoutLineEnd(line)), more_(!line_.empty()) {}
 
 TapeLineSplitter::Field TapeLineSplitter::Next() {
-    const std::size_t start = position_;
-    const std::size_t size = line_.size();
-    Field field{};
-    std::size_t next;
-    if (start < size && line_[start] == '"') {
-        const std::size_t close = line_.find('"', start + 1);
-        field.quoted = true;
-        if (close == std::string_view::npos) {
-            field.text = line_.substr(start + 1);
-            next = std::string_view::npos;
-        } else {
-            field.text = line_.substr(start + 1, close - start - 1);
-            // Whatever character follows the closing quote separates.
-            next = close + 1 < size ? close + 2 : std::string_view::npos;
-        }
-    } else {
-        const std::size_t comma = line_.find(',', start);
-        field.quoted = false;
-        if (comma == std::string_view::npos) {
-            field.text = line_.substr(start);
-            next = std::string_view::npos;
-        } else {
-            field.text = line_.substr(start, comma - start);
-            next = comma + 1;
-        }
+    const csv::Field cut = csv::CutField(line_, position_);
+    Field field{cut.inner, cut.inner, cut.quoted, !cut.closed, false};
+    if (cut.doubled) {
+        csv::AssignUnquoted(cut.inner, unquoted_);
+        field.text = unquoted_;
     }
-    more_ = next != std::string_view::npos && next <= size;
+    more_ = cut.next != std::string_view::npos && cut.next <= line_.size();
     field.endsLine = !more_;
-    position_ = more_ ? next : size;
+    position_ = more_ ? cut.next : line_.size();
     return field;
 }

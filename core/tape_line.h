@@ -1,13 +1,16 @@
 #pragma once
-// Splitting of data-tape and override lines into fields, in one pass and
-// without copying: each field is a view into the line.
-//
-// A field that starts with a double quote runs to the next double quote and
-// keeps the commas between them; the character after the closing quote is
-// taken as the separator. Any other field runs to the next comma. There is no
-// escape: a doubled quote is two quotes. The line end never belongs to a field.
+// Splitting of data-tape and override lines into fields, in one pass, by
+// the one CSV rule of the programs (core/csv_quotes.h): a field that starts
+// with a double quote runs to the quote that closes it and keeps the commas
+// between them, two quotes in a row being one quote of its text, and the
+// character after the closing quote is taken as the separator; one that no
+// quote closes runs to the line's end. Any other field runs to the next
+// comma. The line end never belongs to a field. A field is a view into the
+// line, but for a quoted field with doubled quotes, whose text the splitter
+// holds until the next field.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/utf8_bom.h"
@@ -39,16 +42,25 @@ public:
     bool HasField() const { return more_; }
 
     struct Field {
+        // The field's text: a doubled quote one quote.
         std::string_view text;
+        // As it stands in the line (between its quotes), doubled quotes as
+        // written: equal for two fields exactly when their texts are.
+        std::string_view raw;
         bool quoted;
+        // A quoted field that no quote closes on the line: it runs to the
+        // line's end, every byte of it read.
+        bool unclosed;
         // No further field follows this one on the line.
         bool endsLine;
     };
-    // The next field; call only while HasField().
+    // The next field; call only while HasField(). Its text stays valid until
+    // the next call.
     Field Next();
 
 private:
     std::string_view line_;
     std::size_t position_ = 0;
     bool more_;
+    std::string unquoted_;  // the text of a field with doubled quotes
 };

@@ -292,11 +292,13 @@ std::string DataManager::GetCsvField(std::string_view line, int fieldNumber) {
 std::string_view DataManager::CsvField(std::string_view line, int fieldNumber) {
     // The key is cut by the row parser's own rules, so that a borrower's key
     // and the cell of its row never differ (a carriage return inside a field
-    // once left the key and stayed in the cell).
+    // once left the key and stayed in the cell). It is the field as written,
+    // doubled quotes and all, which two keys are exactly when their cells'
+    // texts are the same.
     TapeLineSplitter splitter(line);
     for (int field = 0; splitter.HasField(); ++field) {
         const TapeLineSplitter::Field cell = splitter.Next();
-        if (field == fieldNumber) return cell.text;
+        if (field == fieldNumber) return cell.raw;
     }
     return std::string_view();
 }

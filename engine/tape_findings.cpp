@@ -220,6 +220,7 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
     take(notes.rows.longLines);
     take(notes.rows.headerLines);
     take(notes.rows.bomLines);
+    take(notes.rows.unclosedQuoteLines);
     for (std::size_t column = 0; column < notes.rows.emptyListCells.size(); ++column)
         if (column < notes.tellsEmptyListCells.size() && notes.tellsEmptyListCells[column])
             take(notes.rows.emptyListCells[column]);
@@ -232,6 +233,7 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
         take(file->headerLines);
         take(file->blankLines);
         take(file->carriageReturnLines);
+        take(file->unclosedQuoteLines);
     }
     std::map<std::int64_t, long long> lineOf;
     if (!places.empty()) {
@@ -268,6 +270,12 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                      "line starts with a byte-order mark (a tape saved with one and joined after another)",
                      "lines start with a byte-order mark (tapes saved with one and joined after another)") +
              ", read as if it were not there");
+    // A line end inside a quoted field (an address on two lines) cuts the
+    // loan in two: the lines are read as they stand, each a loan.
+    const std::string unclosed = " a quote that opens a field and that no quote closes on the line: the field runs "
+                                 "to the line's end (a line end inside a quoted field ends the loan's line)";
+    tell(notes.rows.unclosedQuoteLines, "tape " + path + " quote",
+         path + ": " + Counted(notes.rows.unclosedQuoteLines.Count(), "line holds", "lines hold") + unclosed);
 
     // The notes of each column that `tells` lets through: `record` writes
     // its Warning record; standard error counts them by column, after
@@ -353,6 +361,8 @@ void TapeFindings::TellTape(const TapeFile& tape, const std::string& inputOverri
                  Counted(file.carriageReturnLines.Count(), "line holds", "lines hold") +
                  " carriage returns without a line feed, which end no line (a file saved with CR line ends is "
                  "one line)");
+        tell(file.unclosedQuoteLines, named + " quote",
+             named + ": " + Counted(file.unclosedQuoteLines.Count(), "line holds", "lines hold") + unclosed);
         for (std::size_t field = 0; field < file.emptyFields.size(); ++field) {
             const RowPlaces& lines = file.emptyFields[field];
             if (lines.Count() == 0) continue;

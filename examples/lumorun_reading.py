@@ -18,39 +18,87 @@ The rules (docs/configuration.md):
 - the run fills the Results of the report sets its RunMode reads, whose Run
   is TRUE or absent, with Calculations; any other Result keeps the
   placeholders the configuration gave it (a report set the run mode does not
-  read may hold another Result of the same code)."""
+  read may hold another Result of the same code);
+- a filled Result's figure goes into its Matrix1D, else its Matrix2D, else
+  its Value: a Value beside a matrix stays as the configuration wrote it;
+- an element is known by its name as written: a default namespace
+  (<LumoConfig xmlns="urn:lumo:config">) changes no name, and a prefixed
+  name (<x:Code>) is no name the run reads.
 
+The report sets of each run mode are those of the programs' own table,
+core/run_modes.csv of the clone beside this script."""
+
+import csv
 import os
 import re
 import xml.etree.ElementTree as ET
+import xml.sax
+import xml.sax.handler
 
-# The report sets each run mode fills, by RunMode; any other text runs the
-# standard model.
-RUN_MODES = {
-    "StandardModel": ("SharedResults", "MainResults", "SurveillianceResults"),
-    "BaseRunLumoInvestor": ("SharedResults", "MainResults", "BaseRunLumoInvestorResults",
-                            "UserRunLumoInvestorResults"),
-    "UserRunLumoInvestor": ("SharedResults", "UserRunLumoInvestorResults"),
-    "FullResultsRun": ("SharedResults", "MainResults", "BaseRunLumoInvestorResults", "UserRunLumoInvestorResults"),
-    "RezadediStrats": ("SharedResults", "MainResults", "SurveillianceResults"),
-}
 STANDARD_MODEL = "StandardModel"
 _SPACE = " \t\r\n"
 _WHOLE_NUMBER = re.compile(r"[ \t\r\n\f\v]*([+-]?\d+)")
+_RUN_MODES_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "core", "run_modes.csv")
+
+
+def read_run_modes(path=_RUN_MODES_TABLE):
+    """The report sets each run mode fills, by RunMode, from the programs'
+    table: a run mode a line, TRUE in the column of each set it fills."""
+    with open(path, newline="", encoding="utf-8") as table:
+        rows = list(csv.reader(table))
+    sets = rows[0][1:]
+    return {row[0]: tuple(name for name, fills in zip(sets, row[1:]) if fills == "TRUE") for row in rows[1:]}
+
+
+# Any other text of RunMode runs the standard model.
+RUN_MODES = read_run_modes()
 
 
 class Unreadable(Exception):
     """A file that is missing, cannot be read or is no XML document."""
 
 
+class _AsWritten(xml.sax.handler.ContentHandler):
+    """Builds an ElementTree whose tags are the names as written, prefix and
+    all, and which knows no namespace: the programs read their documents so."""
+
+    def __init__(self):
+        super().__init__()
+        self.builder = ET.TreeBuilder()
+
+    def startElement(self, name, attrs):
+        self.builder.start(name, dict(attrs))
+
+    def endElement(self, name):
+        self.builder.end(name)
+
+    def characters(self, content):
+        self.builder.data(content)
+
+
+def parse_as_written(path):
+    """The document element of the XML file `path`, its elements known by
+    their names as written (a default namespace is no part of them); no
+    external entity is read. Raises OSError or xml.sax.SAXException."""
+    handler = _AsWritten()
+    parser = xml.sax.make_parser()
+    parser.setFeature(xml.sax.handler.feature_namespaces, False)
+    parser.setFeature(xml.sax.handler.feature_external_ges, False)
+    parser.setFeature(xml.sax.handler.feature_external_pes, False)
+    parser.setContentHandler(handler)
+    with open(path, "rb") as document:
+        parser.parse(document)
+    return handler.builder.close()
+
+
 def parse(path, what):
-    """The document element of the XML file `path`; `what` names the file in
-    the message of Unreadable."""
+    """The document element of the XML file `path`, as the programs read it
+    (parse_as_written); `what` names the file in the message of Unreadable."""
     try:
-        return ET.parse(path).getroot()
+        return parse_as_written(path)
     except OSError as error:
         raise Unreadable(f"cannot read the {what} {path}: {error.strerror or error}")
-    except ET.ParseError as error:
+    except xml.sax.SAXException as error:
         raise Unreadable(f"cannot read the {what} {path}: not an XML document ({error})")
 
 
@@ -168,9 +216,22 @@ class DealResults:
     def __contains__(self, code):
         return code in self.results
 
+    def target(self, code):
+        """Where the run wrote a report's figure: "Matrix1D", "Matrix2D" or
+        "Value", as lumorun chooses among what the Result holds."""
+        result = self.results[code]
+        return next((tag for tag in ("Matrix1D", "Matrix2D") if result.has(tag)), "Value")
+
     def value(self, code):
-        """The text of a report's Value."""
-        return self.results[code].child_text("Value")
+        """The text of a report of one figure where the run wrote it: its
+        Value, or, when its Result holds a matrix, the Value of the Matrix1D
+        cell of the lowest IDX1 (the Value beside the matrix keeps the
+        configuration's placeholder); None for a Matrix2D."""
+        target = self.target(code)
+        if target == "Value":
+            return self.results[code].child_text("Value")
+        cells = self.cells(code) if target == "Matrix1D" else {}
+        return cells[min(cells)] if cells else None
 
     def cells(self, code):
         """A report's Matrix1D cells, of every part of it: IDX1 -> the text

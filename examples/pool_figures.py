@@ -6,9 +6,11 @@
 First the pool (loan count, balance, weighted LTVs and DTI), then one line
 per rating scenario with the per-scenario figures. Cell IDX1 of a
 per-scenario report is the scenario's Value; the scenario's name comes from
-the list "lstStressScenarios" that the deal result XML carries. Reports the
+the list "lstStressScenarios" that the deal result XML carries (lumorun
+writes there the items it read, from a list file too). Reports the
 run did not fill (none of that code, or none whose report set the run mode
-reads and whose Run is TRUE) are left out.
+reads and whose Run is TRUE) are left out. A pool figure whose Result holds
+a Matrix1D is read from its cell, where the run wrote it.
 
 A scenario that the run did not select still has its cells, written as
 0.0000000000 like those of a scenario without losses: its line reads "not
@@ -55,21 +57,22 @@ def main():
     selected = None if run is None else set(run.scenarios)
     names = reports.names
 
-    def single(code):
-        return number(reports.value(code))
-
     def cells(code):
         return {index: number(text) for index, text in reports.cells(code).items()}
 
     def shown(value, form):
         return "" if value is None else form.format(value)
 
+    def single(code, form):
+        """A pool figure where the run wrote it (its Value, or its Matrix1D)."""
+        return shown(number(reports.value(code)), form)
+
     pool = []
     if "rLoanCount" in reports:
-        pool.append("loans " + shown(single("rLoanCount"), "{:,.0f}"))
+        pool.append("loans " + single("rLoanCount", "{:,.0f}"))
     if "rPoolBalance" in reports:
-        pool.append("balance " + shown(single("rPoolBalance"), "{:,.0f}"))
-    pool += [f"{title} " + shown(single(code), "{:.1%}") for code, title in POOL if code in reports]
+        pool.append("balance " + single("rPoolBalance", "{:,.0f}"))
+    pool += [f"{title} " + single(code, "{:.1%}") for code, title in POOL if code in reports]
     print("Pool: " + ", ".join(pool))
 
     columns = [(code, title, kind) for code, title, kind in SCENARIO_COLUMNS if code in reports]

@@ -24,12 +24,16 @@
 namespace {
 
 struct Field {
-    std::string_view text;
+    std::string text;
+    std::string_view raw;
     bool quoted;
+    bool unclosed;
 };
 
-// The splitting rules, read plainly: a field that starts with a double quote
-// runs to the next one, and the character after it separates; any other
+// The splitting rules, read plainly, a character at a time: a field that
+// starts with a double quote runs to the quote that closes it, two quotes
+// in a row being one quote of its text, and the character after it
+// separates; without a closing quote it runs to the line's end. Any other
 // field runs to the next comma. The line end is no part of a field.
 std::vector<Field> ReferenceFields(std::string_view line) {
     if (!line.empty() && line.back() == '\n') {
@@ -41,22 +45,31 @@ std::vector<Field> ReferenceFields(std::string_view line) {
     std::size_t pos = 0;
     for (;;) {
         if (pos < line.size() && line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) {
-                fields.push_back({line.substr(pos + 1), true});
-                break;
+            std::string text;
+            std::size_t i = pos + 1;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] != '"') {
+                    text += line[i++];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    text += '"';
+                    i += 2;
+                } else {
+                    closed = true;
+                    break;
+                }
             }
-            fields.push_back({line.substr(pos + 1, close - pos - 1), true});
-            if (close + 1 >= line.size()) break;
-            pos = close + 2;
+            fields.push_back({text, line.substr(pos + 1, i - pos - 1), true, !closed});
+            if (!closed || i + 1 >= line.size()) break;
+            pos = i + 2;
             continue;
         }
         const std::size_t comma = line.find(',', pos);
         if (comma == std::string_view::npos) {
-            fields.push_back({line.substr(pos), false});
+            fields.push_back({std::string(line.substr(pos)), line.substr(pos), false, false});
             break;
         }
-        fields.push_back({line.substr(pos, comma - pos), false});
+        fields.push_back({std::string(line.substr(pos, comma - pos)), line.substr(pos, comma - pos), false, false});
         pos = comma + 1;
     }
     return fields;
@@ -71,15 +84,18 @@ void CheckSplitter(std::string_view line, int keyColumn) {
         const TapeLineSplitter::Field field = splitter.Next();
         FUZZ_CHECK(i < expected.size());
         FUZZ_CHECK(field.text == expected[i].text);
+        FUZZ_CHECK(field.raw == expected[i].raw);
         FUZZ_CHECK(field.quoted == expected[i].quoted);
+        FUZZ_CHECK(field.unclosed == expected[i].unclosed);
         FUZZ_CHECK(field.endsLine == (i + 1 == expected.size()));
         ++i;
     }
     FUZZ_CHECK(i == expected.size());
-    // The data manager takes the borrower key by the same rules.
+    // The data manager takes the borrower key by the same rules, as the
+    // field stands in the line.
     const std::string key = DataManager::GetCsvField(line, keyColumn);
     const std::string_view want =
-        static_cast<std::size_t>(keyColumn) < expected.size() ? expected[keyColumn].text : std::string_view();
+        static_cast<std::size_t>(keyColumn) < expected.size() ? expected[keyColumn].raw : std::string_view();
     FUZZ_CHECK(key == want);
 }
 

@@ -7,6 +7,7 @@ void QuotedRecord::Start() {
     state_ = State::kFieldStart;
     field_ = 1;
     spansLines_ = false;
+    closedAfterLineEnd_ = 0;
 }
 
 void QuotedRecord::Unpaired(std::uint64_t line, int field, const std::string& why) const {
@@ -47,6 +48,7 @@ bool QuotedRecord::TakeLine(std::string_view line, std::uint64_t number) {
                 }
                 i = close;
                 state_ = State::kClosed;
+                if (spansLines_) ++closedAfterLineEnd_;
                 break;
             }
             case State::kClosed:
@@ -85,8 +87,8 @@ void QuotedRecord::TooLong(std::uint64_t number, std::size_t maxBytes) const {
                  "; a record of several lines is at most that long)");
 }
 
-void QuotedRecord::HeaderRunsOn(std::uint64_t number) const {
-    Unpaired(openLine_, openField_,
+void QuotedRecord::HeaderRunsOn(int field, std::uint64_t number) const {
+    Unpaired(1, field,
              " of the header (the field it opens would end in line " + std::to_string(number) +
                  ": a header is one line)");
 }

@@ -32,9 +32,15 @@ public:
     // The record has passed `maxBytes` and its quoted field is still open
     // at the end of line `number`: throws an InputError.
     [[noreturn]] void TooLong(std::uint64_t number, std::size_t maxBytes) const;
-    // The record is the header, and its quoted field closes in line `number`:
-    // throws an InputError, as a header is one line.
-    [[noreturn]] void HeaderRunsOn(std::uint64_t number) const;
+    // The record is the header, and the quoted field `field` (from 1) that
+    // its first line leaves open closes in line `number`: throws an
+    // InputError, as a header is one line.
+    [[noreturn]] void HeaderRunsOn(int field, std::uint64_t number) const;
+
+    // The field (from 1) of the quoted field that is open, or was last.
+    int OpenField() const { return openField_; }
+    // How many quoted fields that ran past a line end have closed since Start.
+    int ClosedAfterLineEnd() const { return closedAfterLineEnd_; }
 
 private:
     enum class State : unsigned char {
@@ -54,4 +60,5 @@ private:
     std::uint64_t openLine_ = 0;
     int openField_ = 0;
     bool spansLines_ = false;
+    int closedAfterLineEnd_ = 0;
 };

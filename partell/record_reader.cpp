@@ -28,15 +28,28 @@ std::string_view RecordReader::Header() {
     if (!ScanLine(line).quoteOpen) return line;
     // A header is one line: a quote of it that a later line closes would
     // take the lines between into the header, and their loans into no part.
-    JoinQuotedLines(line, true);
-    quotes_.HeaderRunsOn(lineNumber_);
+    // The field named is the one the header's quote opens, however the
+    // lines after it go on.
+    quotes_.Start();
+    if (line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    quotes_.TakeLine(line, lineNumber_);
+    const int field = quotes_.OpenField();
+    std::size_t bytes = line.size();
+    while (lines_.Next(line)) {
+        ++lineNumber_;
+        quotes_.TakeLine(line, lineNumber_);
+        if (quotes_.ClosedAfterLineEnd() > 0) quotes_.HeaderRunsOn(field, lineNumber_);
+        bytes += line.size();
+        if (bytes > maxRecordBytes_) quotes_.TooLong(lineNumber_, maxRecordBytes_);
+    }
+    if (lines_.Failed()) ReadFailed();
+    quotes_.EndOfFile();
 }
 
-std::string_view RecordReader::JoinQuotedLines(std::string_view line, bool header) {
+std::string_view RecordReader::JoinQuotedLines(std::string_view line) {
     joinedLines_.assign(line);
     joinedLines_.append(lines_.LineEnd());
     quotes_.Start();
-    if (header && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
     // The line ends inside quotes: the quotes either open a field that goes
     // on, or one has no pair.
     quotes_.TakeLine(line, lineNumber_);

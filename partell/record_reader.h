@@ -55,7 +55,7 @@ public:
             }
             const LineScan scan = ScanLine(line);
             if (scan.quoteOpen) {
-                record = JoinQuotedLines(line, false);
+                record = JoinQuotedLines(line);
                 key = ExtractKeyField(record);
                 joined_ = true;
                 return true;
@@ -77,9 +77,8 @@ private:
     static bool IsBlank(std::string_view line) {
         return line.empty() || (line.front() == '\r' && line.find_first_not_of('\r') == std::string_view::npos);
     }
-    // The record that starts with `line` and goes on past its line end. The
-    // header's quotes are followed after its byte-order mark.
-    std::string_view JoinQuotedLines(std::string_view line, bool header);
+    // The record that starts with `line` and goes on past its line end.
+    std::string_view JoinQuotedLines(std::string_view line);
     [[noreturn]] void ReadFailed() const;
 
     std::string path_;

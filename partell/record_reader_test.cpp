@@ -47,6 +47,14 @@ TEST(RecordReader, JoinsTheLinesOfAQuotedFieldAndLeavesBlankLinesOut) {
         {"\xEF\xBB\xBF\"h\n1\",h2\na\n", {"line 1 of 'in.csv': unpaired double quote in field 1 of the header (the "
                                        "field it opens would end in line 2: a header is one line)"}},
         {"\xEF\xBB\xBF\"h, 1\",h2\na\n", {"\xEF\xBB\xBF\"h, 1\",h2", "a|"}},
+        // The field named is the one the header's quote opens, and the line
+        // that closes it, whatever the lines after it open (the sixth
+        // field of line 2 was named, the last quote opened).
+        {"id,\"name\nx\",a,b,c,\"f\ng\",h\nL1\n",
+         {"line 1 of 'in.csv': unpaired double quote in field 2 of the header (the field it opens would end in line "
+          "2: a header is one line)"}},
+        {"id,\"name\n\nx\",\"a\nb\"\n", {"line 1 of 'in.csv': unpaired double quote in field 2 of the header (the "
+                                          "field it opens would end in line 3: a header is one line)"}},
         // Blank lines are no records; a line of carriage returns is blank.
         {"h\na\n\nb\n\r\n\r\r\nc\n\n", {"h", "a|", "b|", "c|"}},
         {"\nx\n", {"", "x|"}},

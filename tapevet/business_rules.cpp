@@ -1,5 +1,7 @@
 #include "tapevet/business_rules.h"
 
+#include <charconv>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -64,6 +66,16 @@ BRFieldsMissing::BRFieldsMissing(Severity severity) : BaseBusinessRule("BRFields
 
 bool BRFieldsMissing::IsConfigured() const {
     return !Fields().empty() && MaxMissing >= 0 && MaxMissing < static_cast<int>(Fields().size());
+}
+
+std::optional<BaseBusinessRule::Unfit> BRFieldsMissing::CannotCheck(const std::vector<EDatatype>&) const {
+    const std::vector<std::string>& fields = Fields();
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (fields[i] == fields[j])
+                return Unfit{i, "names a field of the rule again: its empty value would count twice against "
+                                "MaxMissing, so that the rule would flag rows with fewer empty fields than it allows"};
+    return std::nullopt;
 }
 
 int BRFieldsMissing::Evaluate(const RowValues& row, int&) {
@@ -133,13 +145,34 @@ std::shared_ptr<BaseBusinessRule> BusinessRuleCatalog(const std::string& code, S
 namespace {
 
 // The value of a parameter as the rule reads it, by the one number and date
-// rule; a text that is no number or date is refused.
+// rule; a text that is no number or date, a number that is not finite and
+// one beyond what the parameter takes are refused. What RegisterParameter
+// converts is the number read, written so that its conversion reads it
+// whole (2e1 is 20, not 2).
 std::string ParameterValue(const ConfigElement& value, EDatatype datatype) {
+    NumberRule rule;
+    rule.noNumber = "the rule would compare with none";
+    rule.notANumber = "the rule would check nothing";
+    rule.lowest = 0;
+    rule.belowLowest = "the rule would flag every row";
+    rule.aboveHighest = "the rule would check nothing";
     switch (datatype) {
-        // The conversions of RegisterParameter read the number or date the
-        // text starts with, as these do.
-        case EDatatype::Integer:
-        case EDatatype::Decimal: ReadNumber(value, datatype == EDatatype::Integer); return value.Text();
+        case EDatatype::Integer: {
+            rule.form = NumberForm::kWhole;
+            rule.highest = std::numeric_limits<int>::max();
+            rule.values = "the whole numbers the parameter takes (0 to " +
+                          std::to_string(std::numeric_limits<int>::max()) + ")";
+            return std::to_string(static_cast<int>(ReadConfigNumber(value, rule)));
+        }
+        case EDatatype::Decimal: {
+            rule.form = NumberForm::kSingle;
+            rule.highest = std::numeric_limits<float>::max();
+            rule.values = "the numbers the parameter takes (0 to the largest of single precision)";
+            const auto number = static_cast<float>(ReadConfigNumber(value, rule));
+            char text[32];
+            const auto written = std::to_chars(text, text + sizeof text, number);
+            return std::string(text, written.ptr);
+        }
         case EDatatype::Date: ReadDate(value); return value.Text();
         default: return value.Text();
     }

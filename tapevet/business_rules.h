@@ -83,6 +83,8 @@ class BRFieldsMissing : public BaseBusinessRule {
 public:
     explicit BRFieldsMissing(Severity severity);
     bool IsConfigured() const override;
+    // Each field once: a field named twice would count its empty value twice.
+    std::optional<Unfit> CannotCheck(const std::vector<EDatatype>& types) const override;
     int Evaluate(const RowValues& row, int& unused) override;
     int MaxMissing = -1;
 };

@@ -218,6 +218,12 @@ TEST_F(TapevetBusinessRules, ARuleOverAFieldItCannotCheckIsRefused) {
         {"<R><Code>BRGermanRTM</Code>" + fields({"A"}) + rtm + "</R>",
          place + "BRGermanRTM/Fields (line 2): <FieldRef>A</FieldRef> is a DECIMAL field: BRGermanRTM reads a date (a "
                  "DATE field): the rule would check nothing"},
+        // A field counted twice: its empty value alone would pass MaxMissing 1.
+        {"<R><Code>BRFieldsMissing</Code>" + fields({"A", "C", "A"}) + "<ValueParameters>" +
+             Parameter("MaxMissing", "INTEGER", "1") + "</ValueParameters></R>",
+         place + "BRFieldsMissing/Fields (line 2): <FieldRef>A</FieldRef> names a field of the rule again: its empty "
+                 "value would count twice against MaxMissing, so that the rule would flag rows with fewer empty "
+                 "fields than it allows"},
         // Fields of the types the rules read.
         {"<R><Code>BRMaxRatio</Code>" + fields({"A", "B"}) + ratio + "</R><R><Code>BRGermanRTM</Code>" +
              fields({"D"}) + rtm + "</R><R><Code>BRFieldsMissing</Code>" + fields({"A", "C", "D"}) +
@@ -227,6 +233,72 @@ TEST_F(TapevetBusinessRules, ARuleOverAFieldItCannotCheckIsRefused) {
     for (const auto& c : cases) {
         SetUp();
         EXPECT_EQ(Read(c.rules), c.error) << c.rules;
+    }
+}
+
+// Every parameter by the one number rule of the configuration: exponent
+// forms read whole (2e1 is 20, where the standard conversion read 2), a
+// fraction of a whole number cut and named; a number that is not finite,
+// or beyond what the parameter takes, refused with the element and line
+// (it once ended the run with a bare "stof argument out of range", or, for
+// inf, left BRMaxRatio checking nothing).
+TEST_F(TapevetBusinessRules, ParametersAreReadByTheOneNumberRule) {
+    const std::string ratio = "<R><Code>BRMaxRatio</Code><Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef>"
+                              "</Fields><ValueParameters>";
+    const std::string rtm = "<R><Code>BRGermanRTM</Code><Fields><FieldRef>D</FieldRef></Fields><ValueParameters>" +
+                            Parameter("CutOffDate", "DATE", "2020-01-01");
+    const std::string missing = "<R><Code>BRFieldsMissing</Code><Fields><FieldRef>A</FieldRef><FieldRef>B</FieldRef>"
+                                "<FieldRef>C</FieldRef></Fields><ValueParameters>";
+    const std::string end = "</ValueParameters></R>";
+    const std::string at = "BusinessValidationErrors/R ";
+    const struct {
+        std::string rules;
+        double read;  // the parameter as the rule holds it
+        std::string outcome;  // the refusal, or the finding named
+    } cases[] = {
+        {rtm + Parameter("MaxYearRTM", "INTEGER", "2e1") + end, 20,
+         at + "BRGermanRTM/ValueParameters/Parameter: <Value>2e1</Value> is not a whole number: it is read as 20"},
+        {rtm + Parameter("MaxYearRTM", "INTEGER", "30") + end, 30, ""},
+        {rtm + Parameter("MaxYearRTM", "INTEGER", "2.7") + end, 2,
+         at + "BRGermanRTM/ValueParameters/Parameter: <Value>2.7</Value> is not a whole number: it is read as 2"},
+        // 1.25 is not a float: the rule holds the float nearest to it.
+        {ratio + Parameter("MaxRatio", "DECIMAL", "1.25") + end, 1.25, ""},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "0.1") + end, static_cast<double>(0.1f), ""},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "125e-2") + end, 1.25, ""},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "inf") + end, 0,
+         at + "BRMaxRatio/ValueParameters/Parameter (line 2): <Value>inf</Value> lies beyond the numbers the parameter "
+              "takes (0 to the largest of single precision): the rule would check nothing"},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "1e39") + end, 0,
+         at + "BRMaxRatio/ValueParameters/Parameter (line 2): <Value>1e39</Value> lies beyond the numbers the parameter "
+              "takes (0 to the largest of single precision): the rule would check nothing"},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "nan") + end, 0,
+         at + "BRMaxRatio/ValueParameters/Parameter (line 2): <Value>nan</Value> is no number a value compares with: "
+              "the rule would check nothing"},
+        {ratio + Parameter("MaxRatio", "DECIMAL", "-0.5") + end, 0,
+         at + "BRMaxRatio/ValueParameters/Parameter (line 2): <Value>-0.5</Value> lies beyond the numbers the "
+              "parameter takes (0 to the largest of single precision): the rule would flag every row"},
+        {missing + Parameter("MaxMissing", "INTEGER", "99999999999") + end, 0,
+         at + "BRFieldsMissing/ValueParameters/Parameter (line 2): <Value>99999999999</Value> lies beyond the whole "
+              "numbers the parameter takes (0 to 2147483647): the rule would check nothing"},
+        {missing + Parameter("MaxMissing", "INTEGER", "1e0") + end, 1,
+         at + "BRFieldsMissing/ValueParameters/Parameter: <Value>1e0</Value> is not a whole number: it is read as 1"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const std::string error = Read(c.rules);
+        if (c.outcome.find("(line") != std::string::npos) {
+            EXPECT_EQ(error, c.outcome) << c.rules;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.rules;
+        EXPECT_EQ(findings, c.outcome.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.outcome})
+            << c.rules;
+        const BaseBusinessRule* rule = engine->BusinessRules()[0].get();
+        double read = 0;
+        if (const auto* r = dynamic_cast<const BRGermanRTM*>(rule)) read = r->MaxYearRTM;
+        if (const auto* r = dynamic_cast<const BRMaxRatio*>(rule)) read = r->MaxRatio;
+        if (const auto* r = dynamic_cast<const BRFieldsMissing*>(rule)) read = r->MaxMissing;
+        EXPECT_EQ(read, c.read) << c.rules;
     }
 }
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "config/config_document.h"
-#include "core/checked_read.h"
 #include "core/file_identity.h"
 #include "core/xml_dom.h"
 #include "tapevet/auto_list.h"
@@ -23,7 +23,6 @@
 #include "tapevet/read_elements.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_engine.h"
-#include "tapevet/text_numbers.h"
 #include "tapevet/transformation_rule_factory.h"
 
 bool InitialiseXml() {
@@ -71,25 +70,36 @@ auto Parsed(const std::string& path, Parse&& parse) -> decltype(parse()) {
 
 void ReadGeneralSection(const ConfigElement& general) {
     RunSettings& settings = Settings();
-    // Each read as the standard conversions read it (a text that does not
-    // start with a number, or a number out of range, ends the run); more
-    // after the number is named.
+    // Each read by the one number rule of the configuration: a text that is
+    // no number, or a number beyond what the option takes, ends the run
+    // naming the element; more after the number is named.
     if (const ConfigElement sample = general.Child("SampleSize")) {
-        settings.SampleFraction = static_cast<double>(StringToFloat(sample.Text()));
-        NameNumberSlip(sample, false);
+        NumberRule rule;
+        rule.form = NumberForm::kSingle;
+        rule.lowest = -std::numeric_limits<float>::max();
+        rule.highest = std::numeric_limits<float>::max();
+        rule.values = "the numbers of single precision";
+        rule.belowLowest = rule.aboveHighest = rule.noNumber = rule.notANumber = "no share of the tape could be read";
+        settings.SampleFraction = ReadConfigNumber(sample, rule);
         // A share of no row would still read the first: the run would check
         // one row and say nothing of it.
         if (!(settings.SampleFraction > 0))
             RefuseText(sample, "is not above 0: no share of the tape's rows would be read");
     }
-    if (const ConfigElement errors = general.Child("MaxDetailErrors")) {
-        settings.MaxDetailErrors = Stoi(errors.Text());
-        NameNumberSlip(errors, true);
-    }
-    if (const ConfigElement warnings = general.Child("MaxDetailWarnings")) {
-        settings.MaxDetailWarnings = Stoi(warnings.Text());
-        NameNumberSlip(warnings, true);
-    }
+    // The most row numbers a finding lists: at least one, which
+    // drop_error_rows.py needs of every finding.
+    NumberRule limit;
+    limit.form = NumberForm::kWhole;
+    limit.lowest = 1;
+    limit.highest = std::numeric_limits<int>::max();
+    limit.values = "the counts of rows a finding lists (1 to " + std::to_string(std::numeric_limits<int>::max()) + ")";
+    limit.belowLowest = "a finding would list none of its rows";
+    limit.aboveHighest = "the count could not be kept";
+    limit.noNumber = limit.notANumber = "the count of rows a finding lists could not be read";
+    if (const ConfigElement errors = general.Child("MaxDetailErrors"))
+        settings.MaxDetailErrors = static_cast<int>(ReadConfigNumber(errors, limit));
+    if (const ConfigElement warnings = general.Child("MaxDetailWarnings"))
+        settings.MaxDetailWarnings = static_cast<int>(ReadConfigNumber(warnings, limit));
 }
 
 namespace {

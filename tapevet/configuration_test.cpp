@@ -112,13 +112,48 @@ TEST_F(TapevetConfiguration, SectionsAreReadByTheirNamesWhereverTheyStand) {
     EXPECT_EQ(Engine().AutoLists()[0]->Column(), Field("A").Index());
 }
 
+// The options of General by the one number rule: a refusal names the
+// element and its line (the standard conversions' bare texts named
+// neither), an exponent form is read whole (1e2 was 1), and a limit below
+// 1, which would list no row of a finding, is refused.
 TEST_F(TapevetConfiguration, BadGeneralValues) {
-    EXPECT_EQ(LoadError("<General><MaxDetailErrors>abc</MaxDetailErrors></General>"), "invalid stoi argument");
-    EXPECT_EQ(LoadError("<General><MaxDetailWarnings>99999999999</MaxDetailWarnings></General>"),
-              "stoi argument out of range");
-    EXPECT_EQ(LoadError("<General><SampleSize>x</SampleSize></General>"), "invalid stof argument");
-    EXPECT_EQ(LoadError("<General><SampleSize/></General>"), "invalid stof argument");
-    EXPECT_EQ(LoadError("<General><SampleSize>1e40</SampleSize></General>"), "stof argument out of range");
+    const std::string limits = "the counts of rows a finding lists (1 to 2147483647)";
+    const struct {
+        std::string general;
+        std::string error;
+    } cases[] = {
+        {"<MaxDetailErrors>abc</MaxDetailErrors>",
+         "General (line 2): <MaxDetailErrors>abc</MaxDetailErrors> is not a whole number: the count of rows a finding "
+         "lists could not be read"},
+        {"<MaxDetailWarnings>99999999999</MaxDetailWarnings>",
+         "General (line 2): <MaxDetailWarnings>99999999999</MaxDetailWarnings> lies beyond " + limits +
+             ": the count could not be kept"},
+        {"<MaxDetailErrors>0</MaxDetailErrors>",
+         "General (line 2): <MaxDetailErrors>0</MaxDetailErrors> lies beyond " + limits +
+             ": a finding would list none of its rows"},
+        {"<MaxDetailWarnings>-1</MaxDetailWarnings>",
+         "General (line 2): <MaxDetailWarnings>-1</MaxDetailWarnings> lies beyond " + limits +
+             ": a finding would list none of its rows"},
+        {"<SampleSize>x</SampleSize>",
+         "General (line 2): <SampleSize>x</SampleSize> is not a number: no share of the tape could be read"},
+        {"<SampleSize/>", "General (line 2): <SampleSize></SampleSize> is not a number: no share of the tape could be read"},
+        {"<SampleSize>1e40</SampleSize>",
+         "General (line 2): <SampleSize>1e40</SampleSize> lies beyond the numbers of single precision: no share of the "
+         "tape could be read"},
+        {"<SampleSize>nan</SampleSize>",
+         "General (line 2): <SampleSize>nan</SampleSize> is no number a value compares with: no share of the tape "
+         "could be read"},
+    };
+    for (const auto& c : cases) {
+        Settings().Reset();
+        EXPECT_EQ(LoadError("<General>" + c.general + "</General>"), c.error) << c.general;
+    }
+    Settings().Reset();
+    Load("<General><MaxDetailErrors>1e2</MaxDetailErrors><MaxDetailWarnings>2.5e1</MaxDetailWarnings>"
+         "<SampleSize>5e-1</SampleSize></General><FieldsAndBaseValidation>" + kField + "</FieldsAndBaseValidation>");
+    EXPECT_EQ(Engine().ErrorDetailLimit(), 100);
+    EXPECT_EQ(Engine().WarningDetailLimit(), 25);
+    EXPECT_EQ(Settings().SampleFraction, 0.5);
 }
 
 // Each field is read from its own element, its parts in any order: no field
@@ -449,6 +484,16 @@ TEST_F(TapevetConfiguration, ATextThatWouldCheckNothingIsRefused) {
         {check("DECIMAL", "<MinInclusive>nan</MinInclusive>"),
          error + " (line 2): <MinInclusive>nan</MinInclusive> is no number a value compares with: the rule would flag "
                  "every row"},
+        {check("INTEGER", "<MaxInclusive>inf</MaxInclusive>"),
+         error + " (line 2): <MaxInclusive>inf</MaxInclusive> lies beyond the whole numbers of an INTEGER field "
+                 "(-2147483648 to 2147483647): no value lies above it: the rule would check nothing"},
+        // One bound alone may leave no value of the field's type.
+        {check("INTEGER", "<MinExclusive>2147483647</MinExclusive>"),
+         error + " (line 2): <MinExclusive>2147483647</MinExclusive> leaves no value of an INTEGER field: the rule "
+                 "would flag every row"},
+        {check("INTEGER", "<MaxExclusive>-2147483648</MaxExclusive>"),
+         error + " (line 2): <MaxExclusive>-2147483648</MaxExclusive> leaves no value of an INTEGER field: the rule "
+                 "would flag every row"},
         {check("INTEGER", "<MinExclusive>5</MinExclusive><MaxExclusive>6</MaxExclusive>"),
          error + " (line 2): <MaxExclusive>6</MaxExclusive> leaves no value that <MinExclusive>5</MinExclusive> "
                  "passes: the field's bounds would flag every row"},

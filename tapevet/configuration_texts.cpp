@@ -104,59 +104,62 @@ std::string ADatatype(EDatatype datatype) {
     return (datatype == EDatatype::Integer ? "an " : "a ") + DatatypeWord(datatype);
 }
 
-double ReadNumber(const ConfigElement& element, bool wholeNumber) {
+double ReadConfigNumber(const ConfigElement& element, const NumberRule& rule) {
     const std::string text = element.Text();
-    std::size_t digits = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
-    const bool startsWithNumber =
-        wholeNumber ? digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))
-                    : !text.empty() && !value_reading::NumberSlip(text).starts_with("is not a number");
-    if (!startsWithNumber)
-        RefuseText(element, std::string("is not a ") + (wholeNumber ? "whole number" : "number") +
-                                ": the rule would compare with none");
-    const std::string slip = wholeNumber ? value_reading::WholeNumberSlip(text) : value_reading::NumberSlip(text);
-    if (!slip.empty()) NameText(element, "ReadNumber", __LINE__, slip);
-    return AtofLike(text);
+    const bool whole = rule.form == NumberForm::kWhole;
+    const std::string slip = value_reading::NumberSlip(text);
+    if (text.empty() || slip.starts_with("is not a number"))
+        RefuseText(element, std::string("is not a ") + (whole ? "whole number" : "number") + ": " + rule.noNumber);
+    double number = AtofLike(text);
+    if (std::isnan(number)) RefuseText(element, "is no number a value compares with: " + rule.notANumber);
+    if (whole) number = std::trunc(number);
+    if (number < rule.lowest) RefuseText(element, "lies beyond " + rule.values + ": " + rule.belowLowest);
+    if (number > rule.highest) RefuseText(element, "lies beyond " + rule.values + ": " + rule.aboveHighest);
+    if (rule.form == NumberForm::kSingle) number = static_cast<double>(static_cast<float>(number));
+    const std::size_t sign = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    if (whole && text.find_first_not_of("0123456789", sign) != std::string::npos)
+        NameText(element, "ReadConfigNumber", __LINE__,
+                 "is not a whole number: it is read as " + std::to_string(static_cast<long long>(number)));
+    else if (!slip.empty())
+        NameText(element, "ReadConfigNumber", __LINE__, slip);
+    return number;
 }
 
 namespace {
 
-// Refuses a bound beyond the values of its field's type: `above` when it
-// lies above them all.
-[[noreturn]] void RefuseBeyond(const ConfigElement& element, bool isMinimum, bool above, const std::string& values) {
-    const bool flagsEvery = isMinimum == above;
-    RefuseText(element, "lies beyond " + values + ": " +
-                            (flagsEvery ? std::string(above ? "every value lies below it" : "every value lies above it") +
-                                              ": the rule would flag every row"
-                                        : std::string(above ? "no value lies above it" : "no value lies below it") +
-                                              ": the rule would check nothing"));
+// A bound beyond the values of its field's type: a minimum above them all,
+// or a maximum below them all, would flag every row; the other way round
+// it would check nothing.
+NumberRule BoundRule(bool isMinimum, NumberForm form, double lowest, double highest, std::string values) {
+    NumberRule rule;
+    rule.form = form;
+    rule.lowest = lowest;
+    rule.highest = highest;
+    rule.values = std::move(values);
+    rule.belowLowest = isMinimum ? "no value lies below it: the rule would check nothing"
+                                 : "every value lies above it: the rule would flag every row";
+    rule.aboveHighest = isMinimum ? "every value lies below it: the rule would flag every row"
+                                  : "no value lies above it: the rule would check nothing";
+    rule.noNumber = "the rule would compare with none";
+    rule.notANumber = "the rule would flag every row";
+    return rule;
 }
 
 }  // namespace
 
 int ReadWholeBound(const ConfigElement& element, bool isMinimum) {
-    const std::string text = element.Text();
-    const std::size_t sign = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
-    if (sign >= text.size() || !std::isdigit(static_cast<unsigned char>(text[sign])))
-        RefuseText(element, "is not a whole number: the rule would compare with none");
-    const double number = AtofLike(text);
-    const double whole = std::trunc(number);
-    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
-        RefuseBeyond(element, isMinimum, number > 0,
-                     "the whole numbers of an INTEGER field (" + std::to_string(std::numeric_limits<int>::min()) +
-                         " to " + std::to_string(std::numeric_limits<int>::max()) + ")");
-    const int bound = static_cast<int>(whole);
-    // Digits alone (after a sign) are the whole number as written.
-    if (text.find_first_not_of("0123456789", sign) != std::string::npos)
-        NameText(element, "ReadWholeBound", __LINE__, "is not a whole number: it is read as " + std::to_string(bound));
-    return bound;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(ReadConfigNumber(
+        element, BoundRule(isMinimum, NumberForm::kWhole, lowest, highest,
+                           "the whole numbers of an INTEGER field (" + std::to_string(std::numeric_limits<int>::min()) +
+                               " to " + std::to_string(std::numeric_limits<int>::max()) + ")")));
 }
 
 double ReadDecimalBound(const ConfigElement& element, bool isMinimum) {
-    const double bound = ReadNumber(element);
-    if (std::isnan(bound)) RefuseText(element, "is no number a value compares with: the rule would flag every row");
-    if (std::fabs(bound) > std::numeric_limits<float>::max())
-        RefuseBeyond(element, isMinimum, bound > 0, "the numbers of a DECIMAL field (single precision)");
-    return bound;
+    constexpr double highest = std::numeric_limits<float>::max();
+    return ReadConfigNumber(element, BoundRule(isMinimum, NumberForm::kDouble, -highest, highest,
+                                               "the numbers of a DECIMAL field (single precision)"));
 }
 
 int ReadDate(const ConfigElement& element) {
@@ -167,12 +170,6 @@ int ReadDate(const ConfigElement& element) {
     const std::string slip = value_reading::DateSlip(text);
     if (!slip.empty()) NameText(element, "ReadDate", __LINE__, slip);
     return reading.dayNumber;
-}
-
-void NameNumberSlip(const ConfigElement& element, bool wholeNumber) {
-    const std::string text = element.Text();
-    const std::string slip = wholeNumber ? value_reading::WholeNumberSlip(text) : value_reading::NumberSlip(text);
-    if (!slip.empty()) NameText(element, "NameNumberSlip", __LINE__, slip);
 }
 
 void CheckFieldReference(const ConfigElement& reference, const std::vector<std::string>& codes,

@@ -60,30 +60,47 @@ std::string DatatypeWord(EDatatype datatype);
 // The same after its article: "a DECIMAL", "an INTEGER".
 std::string ADatatype(EDatatype datatype);
 
-// A number (a whole number when `wholeNumber`): the number the text starts
-// with, as C's atof reads it; a text not read whole named, one that does not
-// start with a number (the empty one included) refused.
-double ReadNumber(const ConfigElement& element, bool wholeNumber = false);
-// The bound of an INTEGER field: the number the text starts with, as
-// ReadNumber reads it, cut toward zero (4.8e2 is 480, 2.7 is 2); a text that
-// is not that whole number as written is named with it, one that does not
-// start with a number refused. A number beyond the whole numbers an INTEGER
-// value holds is refused too: the bound would hold for every value or for
-// none. `isMinimum` tells which side the bound is.
+// The one number rule of the configuration: every bound, business-rule
+// parameter and General option is read by it. The number is the one the
+// text starts with, as C's strtod reads it, exponent forms included
+// (4.8e2 is 480); more after it is named, and a text that does not start
+// with a number (the empty one included), a number that is not finite and a
+// number beyond what the element takes are refused, naming the element and
+// its line. A whole number is the number read cut toward zero (a text that
+// is not digits alone is named with what it is read as: 2.7 as 2, 2e1 as
+// 20); a number of single precision is rounded to it, as the element's
+// values are kept.
+enum class NumberForm { kWhole, kSingle, kDouble };
+struct NumberRule {
+    NumberForm form = NumberForm::kDouble;
+    // The numbers the element takes, and what they are, as a refusal names
+    // them ("the whole numbers of an INTEGER field (-2147483648 to
+    // 2147483647)").
+    double lowest = 0;
+    double highest = 0;
+    std::string values;
+    // What a number below, or above, them would do ("every value lies above
+    // it: the rule would flag every row").
+    std::string belowLowest;
+    std::string aboveHighest;
+    // What a text that is no number would do ("the rule would compare with
+    // none"), and a number that is not a number (nan).
+    std::string noNumber;
+    std::string notANumber;
+};
+double ReadConfigNumber(const ConfigElement& element, const NumberRule& rule);
+
+// The bound of an INTEGER field (ReadConfigNumber): a whole number of an
+// INTEGER value's range. `isMinimum` tells which side the bound is.
 int ReadWholeBound(const ConfigElement& element, bool isMinimum);
-// The bound of a DECIMAL field (ReadNumber); a number beyond those of single
-// precision, in which a DECIMAL value is kept, or no number at all (nan),
-// refused as above.
+// The bound of a DECIMAL field (ReadConfigNumber): a number of single
+// precision's range, in which a DECIMAL value is kept, read in double
+// precision as the bound is kept.
 double ReadDecimalBound(const ConfigElement& element, bool isMinimum);
 // A year-month-day date as a day number: a date written with more than
 // that, or a month rolled over, named and read as the calendar reads it; a
 // text that is no date refused.
 int ReadDate(const ConfigElement& element);
-// Names a text of General or of a parameter that its conversion does not
-// read whole (a number, or a whole number); the conversion keeps its own
-// errors for a text that does not start with a number.
-void NameNumberSlip(const ConfigElement& element, bool wholeNumber);
-
 // Refuses a reference to a field (FieldName, FieldRef) that names none of
 // `codes`, the fields the configuration defines: the rule would flag every
 // row, or check nothing. `consequence` says which.

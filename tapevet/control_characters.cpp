@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/xml_dom.h"
+
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -12,6 +14,15 @@ bool IsNoncharacterAt(std::string_view text, std::size_t i) {
     return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
            static_cast<unsigned char>(text[i + 1]) == 0xBF &&
            (static_cast<unsigned char>(text[i + 2]) == 0xBE || static_cast<unsigned char>(text[i + 2]) == 0xBF);
+}
+
+// The length of the UTF-8 character a lead byte announces; 0 for a byte
+// that leads none (a continuation byte, 0xC0, 0xC1, 0xF5 and above).
+std::size_t LeadLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
 void AppendHex(std::string& out, unsigned char byte) {
@@ -64,11 +75,19 @@ std::string ShownText(std::string_view text) {
             shown += "\\t";
         } else if (IsControl(byte)) {
             AppendHex(shown, byte);
+        } else if (byte < 0x80) {
+            shown += text[i];
         } else if (IsNoncharacterAt(text, i)) {
             for (std::size_t k = 0; k < 3; ++k) AppendHex(shown, static_cast<unsigned char>(text[i + k]));
             i += 2;
+        } else if (const std::size_t length = LeadLength(byte);
+                   length > 0 && i + length <= text.size() && xmldom::IsUtf8(text.substr(i, length))) {
+            shown.append(text.substr(i, length));
+            i += length - 1;
         } else {
-            shown += text[i];
+            // A byte of no UTF-8 character: the document, which is UTF-8,
+            // would show another character in its place.
+            AppendHex(shown, byte);
         }
     }
     return shown;

@@ -18,6 +18,7 @@ std::string ControlCharactersOf(std::string_view text);
 
 // The text as the result document shows it: each control character as \t,
 // \r, \n or \xNN (two upper-case hex digits), as the findings of a
-// configuration show them, and each byte of U+FFFE and U+FFFF (UTF-8) as
-// \xNN; every other byte as it is.
+// configuration show them, each byte of U+FFFE and U+FFFF (UTF-8) as \xNN,
+// and so each byte that is no part of a well-formed UTF-8 character (a
+// Latin-1 é, 0xE9); every other byte as it is.
 std::string ShownText(std::string_view text);

@@ -24,9 +24,21 @@ TEST(TapevetControlCharacters, ShownAsTheFindingsOfAConfigurationShowThem) {
         {"del\x7F", "del\\x7F"},
         // U+FFFE and U+FFFF, which XML holds no more than a control character.
         {"a\xEF\xBF\xBF" "b\xEF\xBF\xBE", "a\\xEF\\xBF\\xBFb\\xEF\\xBF\\xBE"},
-        // Other characters stay as they are: U+FFFD, U+FEFF, Latin-1 bytes, a backslash.
-        {"\xEF\xBF\xBD\xEF\xBB\xBF caf\xE9 \\x01", "\xEF\xBF\xBD\xEF\xBB\xBF caf\xE9 \\x01"},
-        {"\xEF\xBF", "\xEF\xBF"},
+        // Other characters stay as they are: U+FFFD, U+FEFF, a backslash,
+        // every well-formed UTF-8 character up to four bytes.
+        {"\xEF\xBF\xBD\xEF\xBB\xBF caf\xC3\xA9 \\x01", "\xEF\xBF\xBD\xEF\xBB\xBF caf\xC3\xA9 \\x01"},
+        {"\xF0\x9F\x8F\xA0 \xF4\x8F\xBF\xBD \xE0\xA0\x80", "\xF0\x9F\x8F\xA0 \xF4\x8F\xBF\xBD \xE0\xA0\x80"},
+        // A byte of no UTF-8 character is shown as a control character is,
+        // as the document, which is UTF-8, would show another character:
+        // a Latin-1 byte, a sequence cut short, an overlong form, a
+        // surrogate, a code point beyond U+10FFFF, a lone continuation byte.
+        {"caf\xE9", "caf\\xE9"},
+        {"\xFF", "\\xFF"},
+        {"\xEF\xBF", "\\xEF\\xBF"},
+        {"x\xC0\x80", "x\\xC0\\x80"},
+        {"x\xED\xA0\x80", "x\\xED\\xA0\\x80"},
+        {"x\xF4\x90\x80\x80", "x\\xF4\\x90\\x80\\x80"},
+        {"\x80" "a", "\\x80a"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.shown;

@@ -9,6 +9,7 @@
 
 #include "core/file_identity.h"
 #include "core/parallel_groups.h"
+#include "tapevet/ignored_names.h"
 #include "tapevet/normalised_writer.h"
 #include "tapevet/run_settings.h"
 #include "tapevet/tape_blocks.h"
@@ -47,6 +48,21 @@ void ReadHeader(TapeEngine& engine, const std::string& headerPath) {
     TapeLine line;
     if (!header.Next(line)) throw std::runtime_error(headerPath + " is incorrect.");
     engine.CheckHeaderLine(line);
+    // What the tape lacks, or holds that no field reads, is said as a slip
+    // of the configuration is: the checks of a field without a column see
+    // an empty value in every row.
+    const std::vector<std::string>& missing = engine.FieldsWithoutColumn();
+    if (!missing.empty()) {
+        std::string codes;
+        for (const std::string& code : missing) codes += (codes.empty() ? "" : ", ") + code;
+        WarnIgnoredName("header file " + headerPath + ": it names no column for " +
+                        (missing.size() == 1 ? "the field " : "the fields ") + codes +
+                        ": the tape lacks " + (missing.size() == 1 ? "it" : "them") +
+                        ", and every row is checked with an empty value there");
+    }
+    for (const int column : engine.UnnamedColumns())
+        WarnIgnoredName("header file " + headerPath + ": column " + std::to_string(column) +
+                        " has no code: the tape's values in that column are read into no field");
 }
 
 // One range of a block: its lines, and what the engine made of them.

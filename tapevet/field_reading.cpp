@@ -3,6 +3,7 @@
 // its checks added in the order written.
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,7 +65,7 @@ std::string AgainstItself(FindingKind kind) {
 // bound is the inclusive one next to it.
 class BoundsInReading {
 public:
-    explicit BoundsInReading(EDatatype type) : whole_(type != EDatatype::Decimal) {}
+    explicit BoundsInReading(EDatatype type) : type_(type), whole_(type != EDatatype::Decimal) {}
 
     void Take(const ConfigElement& element, bool isMinimum, bool isInclusive, double bound) {
         Side& side = isMinimum ? low_ : high_;
@@ -72,6 +73,13 @@ public:
         if (whole_ && open) {
             bound += isMinimum ? 1 : -1;
             open = false;
+        }
+        // A bound alone may leave no value of the type: an INTEGER field's
+        // MinExclusive 2147483647, a DECIMAL field's at the largest float.
+        if (const std::optional<double> extreme = Extreme(isMinimum)) {
+            const bool none = isMinimum ? bound > *extreme || (bound == *extreme && open)
+                                        : bound < *extreme || (bound == *extreme && open);
+            if (none) RefuseText(element, "leaves no value of " + ADatatype(type_) + " field: the rule would flag every row");
         }
         const bool tighter = !side.element ||
                              (isMinimum ? bound > side.bound || (bound == side.bound && open)
@@ -91,6 +99,16 @@ private:
         bool open = false;
         ConfigElement element;
     };
+    // The greatest value of the type a minimum may leave, or the least a
+    // maximum may; none for a date, whose bounds are dates.
+    std::optional<double> Extreme(bool isMinimum) const {
+        if (type_ == EDatatype::Integer)
+            return isMinimum ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        if (type_ == EDatatype::Decimal)
+            return isMinimum ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+        return std::nullopt;
+    }
+    EDatatype type_;
     bool whole_;
     Side low_;
     Side high_;
@@ -175,6 +193,11 @@ void ReadChecks(const ConfigElement& section, Severity severity, FieldInReading&
             for (const ConfigElement& name : fieldNames) {
                 if (name.Text() == field.code)
                     RefuseText(name, "names the field the rule stands in: " + AgainstItself(kind));
+                // The rule compares with a field once, however often named.
+                if (std::find(codes.begin(), codes.end(), name.Text()) != codes.end()) {
+                    NameText(name, "ReadChecks", __LINE__, "names a field of the rule again: it is compared once");
+                    continue;
+                }
                 references.push_back({name, field.datatype, kind});
                 codes.push_back(name.Text());
             }

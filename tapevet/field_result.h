@@ -1,5 +1,7 @@
 #pragma once
-// Per field: how often each finding occurred, and in which rows.
+// Per field: how often each finding occurred, and in which rows, by kind
+// and severity, and by the rule that found it: two rules of one kind (two
+// bounds, two comparisons) each hold what it found.
 
 #include <array>
 #include <atomic>
@@ -33,8 +35,31 @@ public:
         return rows_[static_cast<size_t>(severity)][static_cast<size_t>(kind)];
     }
 
+    // Counts a finding of the field's rule at `check` (its position among
+    // the field's rules) in row `row`, as Add does; one thread at a time.
+    void AddCheck(int check, std::int32_t row, std::size_t rowCap) {
+        const auto k = static_cast<std::size_t>(check);
+        if (checkCounts_.size() <= k) {
+            checkCounts_.resize(k + 1, 0);
+            checkRows_.resize(k + 1);
+        }
+        ++checkCounts_[k];
+        if (checkRows_[k].size() < rowCap) checkRows_[k].push_back(row);
+    }
+    std::int32_t CheckCount(int check) const {
+        const auto k = static_cast<std::size_t>(check);
+        return k < checkCounts_.size() ? checkCounts_[k] : 0;
+    }
+    const std::vector<std::int32_t>& CheckRows(int check) const {
+        static const std::vector<std::int32_t> kNone;
+        const auto k = static_cast<std::size_t>(check);
+        return k < checkRows_.size() ? checkRows_[k] : kNone;
+    }
+
 private:
     std::shared_ptr<FieldDef> field_;
     std::array<std::array<std::atomic<std::int32_t>, finding::Count>, kSeverityCount> counts_{};
     std::array<std::array<std::vector<std::int32_t>, finding::Count>, kSeverityCount> rows_;
+    std::vector<std::int32_t> checkCounts_;
+    std::vector<std::vector<std::int32_t>> checkRows_;
 };

@@ -22,8 +22,10 @@ bool FieldRule::AddMandatory(Severity severity) {
 namespace {
 
 template <typename Rules, typename Rule>
-bool AppendUnique(Rules& rules, std::vector<UniqueCheck*>& uniques, std::unique_ptr<Rule> rule) {
+bool AppendUnique(Rules& rules, std::vector<UniqueCheck*>& uniques, std::vector<int>& positions,
+                  std::unique_ptr<Rule> rule) {
     uniques.push_back(rule.get());
+    positions.push_back(static_cast<int>(rules.size()));
     rules.push_back(std::move(rule));
     return true;
 }
@@ -37,10 +39,10 @@ bool IsOrderKind(FindingKind kind) {
 
 bool FieldRule::AddUnique(Severity severity) {
     switch (datatype_) {
-        case EDatatype::Decimal: return AppendUnique(decimalRules_, uniques_, std::make_unique<IsUniqueDecimal>(severity));
-        case EDatatype::Integer: return AppendUnique(integerRules_, uniques_, std::make_unique<IsUnique>(severity));
-        case EDatatype::Date: return AppendUnique(dateRules_, uniques_, std::make_unique<IsDateUnique>(severity));
-        case EDatatype::Text: return AppendUnique(textRules_, uniques_, std::make_unique<IsUniqueText>(severity));
+        case EDatatype::Decimal: return AppendUnique(decimalRules_, uniques_, uniquePositions_, std::make_unique<IsUniqueDecimal>(severity));
+        case EDatatype::Integer: return AppendUnique(integerRules_, uniques_, uniquePositions_, std::make_unique<IsUnique>(severity));
+        case EDatatype::Date: return AppendUnique(dateRules_, uniques_, uniquePositions_, std::make_unique<IsDateUnique>(severity));
+        case EDatatype::Text: return AppendUnique(textRules_, uniques_, uniquePositions_, std::make_unique<IsUniqueText>(severity));
         default: return false;
     }
 }
@@ -133,15 +135,19 @@ void FieldRule::Prepare(const RowValues& row) {
 
 template <typename Rules, typename Value>
 bool FieldRule::RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
-                         UniqueDeferral* deferral) {
-    for (auto& rule : rules) {
+                         UniqueDeferral* deferral, int* failed) {
+    for (std::size_t position = 0; position < rules.size(); ++position) {
+        auto& rule = rules[position];
         if (deferral && rule->AsUnique()) {
             // An empty cell passes a unique rule without entering its set.
             if (kind == finding::Empty) continue;
             if (deferral->reached++ == 0) deferral->key = MakeUniqueKey(value);
             continue;
         }
-        if (!rule->Check(value, kind, severity, row)) return false;
+        if (!rule->Check(value, kind, severity, row)) {
+            if (failed) *failed = static_cast<int>(position);
+            return false;
+        }
     }
     return true;
 }
@@ -157,7 +163,8 @@ bool FormatError(FindingKind& kind, Severity& severity) {
 }  // namespace
 
 int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row,
-                        UniqueDeferral* deferral) {
+                        UniqueDeferral* deferral, int* failed) {
+    if (failed) *failed = -1;
     const bool empty = cell.empty();
     if (empty) {
         kind = finding::Empty;
@@ -167,26 +174,26 @@ int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& se
         case EDatatype::Decimal: {
             double value = 0.0;
             if (!empty && !ParseDecimal(cell, value)) return FormatError(kind, severity), 8;
-            if (RunRules(decimalRules_, value, kind, severity, row, deferral)) severity = Severity::None;
+            if (RunRules(decimalRules_, value, kind, severity, row, deferral, failed)) severity = Severity::None;
             return 8;
         }
         case EDatatype::Integer: {
             int value = 0;
             if (!empty && !ParseInteger(cell, value)) return FormatError(kind, severity), 4;
-            if (RunRules(integerRules_, value, kind, severity, row, deferral)) severity = Severity::None;
+            if (RunRules(integerRules_, value, kind, severity, row, deferral, failed)) severity = Severity::None;
             return 4;
         }
         case EDatatype::Date: {
             int value = 0;
             if (!empty && !ParseTapeDate(cell, value)) return FormatError(kind, severity), 16;
-            if (RunRules(dateRules_, value, kind, severity, row, deferral)) severity = Severity::None;
+            if (RunRules(dateRules_, value, kind, severity, row, deferral, failed)) severity = Severity::None;
             return 16;
         }
         case EDatatype::Text:
-            if (RunRules(textRules_, cell, kind, severity, row, deferral)) severity = Severity::None;
+            if (RunRules(textRules_, cell, kind, severity, row, deferral, failed)) severity = Severity::None;
             return static_cast<int>(cell.size());
         case EDatatype::List:
-            if (!RunRules(listRules_, cell, kind, severity, row, deferral)) return 4;
+            if (!RunRules(listRules_, cell, kind, severity, row, deferral, failed)) return 4;
             if (empty || field_->ListTakes(cell)) {
                 severity = Severity::None;
             } else {
@@ -197,7 +204,7 @@ int FieldRule::Validate(const std::string& cell, FindingKind& kind, Severity& se
         case EDatatype::Boolean: {
             bool value = false;
             if (!empty && !ParseBoolean(cell, value)) return FormatError(kind, severity), 1;
-            if (RunRules(boolRules_, value, kind, severity, row, deferral)) severity = Severity::None;
+            if (RunRules(boolRules_, value, kind, severity, row, deferral, failed)) severity = Severity::None;
             return 1;
         }
         default:

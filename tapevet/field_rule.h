@@ -41,12 +41,17 @@ public:
     // rules are not run but noted in it, the checks going on as if the value
     // were new to them, and a list value the list does not know (a format
     // error of a list field) is left to the caller to note as invalid item.
+    // With `failed`, the position among the field's rules (in the order
+    // added) of the rule whose finding the cell has is set there, -1 for
+    // none (no finding, a format error, a finding left to unique rules).
     int Validate(const std::string& cell, FindingKind& kind, Severity& severity, const RowValues& row,
-                 UniqueDeferral* deferral = nullptr);
+                 UniqueDeferral* deferral = nullptr, int* failed = nullptr);
     // Looks up what the rules need of the row's layout (once, before the pass).
     void Prepare(const RowValues& row);
-    // The field's unique rules in the order in which they run.
+    // The field's unique rules in the order in which they run, and the
+    // position of each among the field's rules.
     const std::vector<UniqueCheck*>& Uniques() const { return uniques_; }
+    int UniquePosition(std::size_t unique) const { return uniquePositions_[unique]; }
 
     const std::shared_ptr<FieldDef>& Field() const { return field_; }
     EDatatype Datatype() const { return datatype_; }
@@ -56,7 +61,7 @@ public:
 private:
     template <typename Rules, typename Value>
     static bool RunRules(Rules& rules, const Value& value, FindingKind& kind, Severity& severity, const RowValues& row,
-                         UniqueDeferral* deferral);
+                         UniqueDeferral* deferral, int* failed);
 
     std::shared_ptr<FieldDef> field_;
     EDatatype datatype_;
@@ -67,4 +72,5 @@ private:
     std::vector<std::unique_ptr<FunctorList>> listRules_;
     std::vector<std::unique_ptr<FunctorBool>> boolRules_;
     std::vector<UniqueCheck*> uniques_;
+    std::vector<int> uniquePositions_;
 };

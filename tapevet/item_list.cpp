@@ -1,9 +1,11 @@
 #include "tapevet/item_list.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "config/list_reading.h"
+#include "config/value_reading.h"
 #include "core/int_text.h"
 #include "tapevet/configuration_texts.h"
 
@@ -66,11 +68,40 @@ ListDefinition ReadListRefused(const ConfigElement& element) {
     }
 }
 
+// Refuses a list whose text names two items: an alias that is another
+// item's Name or alias. A cell, an ItemName and an IsIn of that text would
+// each mean one of them only, and not the same one.
+void CheckItemTexts(const ConfigElement& element, const ListDefinition& definition) {
+    bool anyId = false;
+    for (const ListItem& item : definition.items) anyId = anyId || item.id.has_value();
+    struct Owner {
+        std::string item;
+        bool isName;
+    };
+    std::map<std::string, Owner> owners;
+    for (const ListItem& item : definition.items)
+        if (item.Taken(anyId)) owners.emplace(*item.name, Owner{*item.name, true});
+    for (const ListItem& item : definition.items) {
+        if (!item.Taken(anyId)) continue;
+        for (const std::string& alias : item.aliases) {
+            const auto [owner, added] = owners.emplace(alias, Owner{*item.name, false});
+            if (added || owner->second.item == *item.name) continue;
+            RefuseElement(element, "the alias " + value_reading::Shown(alias) + " of the item " +
+                                       value_reading::Shown(*item.name) + " is " +
+                                       (owner->second.isName ? "the Name" : "an alias") + " of the item " +
+                                       value_reading::Shown(owner->second.item) +
+                                       ": a value, ItemName or IsIn of that text would mean one of the two items "
+                                       "only; give each item texts of its own");
+        }
+    }
+}
+
 }  // namespace
 
 void ReadItemLists(const ConfigElement& lists, ListRegistry& registry) {
     for (const ConfigElement& element : lists.Children("List")) {
         const ListDefinition definition = ReadListRefused(element);
+        CheckItemTexts(element, definition);
         if (!definition.externalAfter.empty())
             RefuseElement(element, "its items lie in a file (ExternalSource), which Tapevet does not read: every value "
                                    "of the file would be found unknown; give the items in the list");

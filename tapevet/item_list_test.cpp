@@ -65,6 +65,48 @@ TEST(TapevetItemList, AListOfAFileIsRefusedAndALaterListOfTheSameCodeNamed) {
     EXPECT_EQ(twice.Findings(), std::vector<std::string>{"Lists/List lst: a list of Code lst comes before it: the later is read"});
 }
 
+// A list is checked as a whole when read: a text that names two items (an
+// alias that is another item's Name or alias) is refused naming both, as
+// the item it named would depend on where the text is read (a cell took the
+// later item, an ItemName the one of that name). An alias that is its own
+// item's Name, or given twice, names one item.
+TEST(TapevetItemList, AnAliasOfTwoItemsIsRefused) {
+    const auto read = [](const std::string& items) -> std::string {
+        const TestConfiguration config("<Lists><List><Code>lstType</Code><Items>" + items +
+                                       "</Items></List></Lists>");
+        ListRegistry registry;
+        try {
+            ReadItemLists(config.Section("Lists"), registry);
+        } catch (const ConfigurationRefused& e) {
+            return e.what();
+        }
+        return "read";
+    };
+    const std::string io = "<Item><Name>IO</Name><ID>1</ID></Item>";
+    const std::string two = " of the two items only; give each item texts of its own";
+    const struct {
+        std::string items;
+        std::string outcome;
+    } cases[] = {
+        {io + "<Item><Name>REPAY</Name><ID>2</ID><Aliases><AliasName>IO</AliasName></Aliases></Item>",
+         "Lists/List lstType (line 2): the alias IO of the item REPAY is the Name of the item IO: a value, ItemName or "
+         "IsIn of that text would mean one" + two},
+        {"<Item><Name>REPAY</Name><ID>2</ID><Aliases><AliasName>IO</AliasName></Aliases></Item>" + io,
+         "Lists/List lstType (line 2): the alias IO of the item REPAY is the Name of the item IO: a value, ItemName or "
+         "IsIn of that text would mean one" + two},
+        {"<Item><Name>A</Name><ID>1</ID><Aliases><AliasName>x</AliasName></Aliases></Item>"
+         "<Item><Name>B</Name><ID>2</ID><Aliases><AliasName>x</AliasName></Aliases></Item>",
+         "Lists/List lstType (line 2): the alias x of the item B is an alias of the item A: a value, ItemName or IsIn "
+         "of that text would mean one" + two},
+        {"<Item><Name>A</Name><ID>1</ID><Aliases><AliasName>A</AliasName><AliasName>a</AliasName>"
+         "<AliasName>a</AliasName></Aliases></Item>" + io,
+         "read"},
+        // An item the list leaves out (no ID among items with IDs) names nothing.
+        {io + "<Item><Name>B</Name><Aliases><AliasName>IO</AliasName></Aliases></Item>", "read"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.items), c.outcome) << c.items;
+}
+
 TEST(TapevetAutoList, CollectsDistinctNonEmptyValuesAndWritesAtMost50000) {
     const TestConfiguration config("<AutoLists><FieldRef><Code> A </Code></FieldRef></AutoLists>");
     const auto registry = ReadAutoLists(config.Section("AutoLists"), {"A"});

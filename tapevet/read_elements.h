@@ -36,7 +36,8 @@ struct TransformationElement {
 
 // A field as read: where its counts are kept, its Datatype (the one read,
 // which shows the values not of the type), its rules and checks in the
-// order read.
+// order read: the k-th check is the field rule's k-th rule, whose findings
+// its element holds.
 struct FieldElements {
     const FieldResult* result = nullptr;
     ConfigElement datatype;

@@ -156,10 +156,13 @@ void TapevetResultWriter::WriteFieldResults() {
         }
         for (const TransformationElement& rule : field.transformations)
             AppendSubRuleResults(Dom(rule.element), *rule.rule);
-        for (const CheckElement& check : field.checks) {
-            const std::int32_t count = result.Count(check.severity, check.kind);
-            if (count > 0)
-                AppendCountAndRows(Dom(check.element), count, result.Rows(check.severity, check.kind), check.severity);
+        // A check's element holds its own findings: the field's rules are
+        // its checks, in the order read.
+        for (std::size_t position = 0; position < field.checks.size(); ++position) {
+            const CheckElement& check = field.checks[position];
+            const auto at = static_cast<int>(position);
+            const std::int32_t count = result.CheckCount(at);
+            if (count > 0) AppendCountAndRows(Dom(check.element), count, result.CheckRows(at), check.severity);
         }
     }
 }

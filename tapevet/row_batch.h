@@ -27,6 +27,9 @@ struct RowBatch {
         Severity severity;
         FindingKind kind;
         std::int32_t deferred;
+        // The position of the rule that found it among the field's rules
+        // (FieldRule::Validate); -1 for a value not of the field's type.
+        std::int32_t check = -1;
     };
     // A cell value that unique rules must see in row order.
     struct Deferred {

@@ -12,44 +12,27 @@
 
 namespace {
 
-// Calls each(cell) for every field of a line's text as the split cuts it
-// (with kValues, the cell as its value, a doubled quote one quote; otherwise
-// as it stands between its quotes); returns their number.
+// Calls each(cell) for every field of a line's text as the one CSV rule
+// cuts it (core/csv_quotes.h; with kValues, the cell as its value, a doubled
+// quote one quote; otherwise as it stands between its quotes); returns
+// their number. `unclosed`, when given, is set to the number of the field
+// (from 1) that a quote opens and no quote closes on the line, or left.
 template <bool kValues, class Each>
-int ForEachField(std::string_view text, Each&& each) {
+int ForEachField(std::string_view text, Each&& each, int* unclosed = nullptr) {
     int count = 0;
-    std::size_t i = 0;
-    const std::size_t size = text.size();
     std::string value;
-    const auto quoted = [&](std::string_view inner) {
-        if constexpr (kValues) {
-            csv::AssignUnquoted(inner, value);
+    for (std::size_t at = 0;;) {
+        ++count;
+        const csv::Field field = csv::CutField(text, at);
+        if (kValues && field.doubled) {
+            csv::AssignUnquoted(field.inner, value);
             each(std::string_view(value));
         } else {
-            each(inner);
+            each(field.inner);
         }
-    };
-    for (;;) {
-        ++count;
-        if (i < size && text[i] == '"') {
-            const std::size_t close = csv::ClosingQuote(text, i + 1);
-            if (close == std::string_view::npos) {
-                quoted(text.substr(i + 1));
-                return count;
-            }
-            quoted(text.substr(i + 1, close - i - 1));
-            // Whatever follows the closing quote separates.
-            if (close + 1 >= size) return count;
-            i = close + 2;
-        } else {
-            const std::size_t comma = text.find(',', i);
-            if (comma == std::string_view::npos) {
-                each(text.substr(i));
-                return count;
-            }
-            each(text.substr(i, comma - i));
-            i = comma + 1;
-        }
+        if (!field.closed && unclosed != nullptr) *unclosed = count;
+        if (field.next == std::string_view::npos) return count;
+        at = field.next;
     }
 }
 
@@ -66,8 +49,8 @@ void NameByteOrderMark(const TapeLine& line, std::int32_t row, RowBatch& batch) 
 
 }  // namespace
 
-int TapeEngine::CountFields(std::string_view text) {
-    return ForEachField<false>(text, [](std::string_view) {});
+int TapeEngine::CountFields(std::string_view text, int* unclosed) {
+    return ForEachField<false>(text, [](std::string_view) {}, unclosed);
 }
 
 bool TapeEngine::IsHeaderLine(const TapeLine& line) const {
@@ -78,14 +61,40 @@ bool TapeEngine::IsHeaderLine(const TapeLine& line) const {
     return 2 * named > cells;
 }
 
+namespace {
+
+// A code of the header file as written: by the one CSV rule, without the
+// blanks around it (a code of the configuration has none: its reading drops
+// them).
+std::string HeaderCode(std::string_view cell) {
+    const std::size_t first = cell.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string();
+    return std::string(cell.substr(first, cell.find_last_not_of(" \t") - first + 1));
+}
+
+}  // namespace
+
 void TapeEngine::CheckHeaderLine(const TapeLine& line) {
     const std::string_view text = line.text;
     if (text.empty() && !line.lineEnd) throw std::runtime_error("Cannot validation header file: wrong format.");
     std::vector<std::string> seen;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        const std::string code(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    int unclosed = 0;
+    std::vector<std::string> codes;
+    ForEachField<true>(text, [&](std::string_view cell) { codes.push_back(HeaderCode(cell)); }, &unclosed);
+    // A quote that no quote closes would take the codes after it into one.
+    if (unclosed > 0)
+        throw std::runtime_error("Quote not closed in header file: the quote that opens column " +
+                                 std::to_string(unclosed) + " is closed by no quote of the line");
+    unnamedColumns_.clear();
+    for (std::size_t column = 0; column < codes.size(); ++column) {
+        const std::string& code = codes[column];
+        // A column without a code (two commas in a row, a comma at the end)
+        // is a column of the tape that no field reads.
+        if (code.empty()) {
+            unnamedColumns_.push_back(static_cast<int>(column) + 1);
+            headerOrder_.push_back(-1);
+            continue;
+        }
         // A control character of the code (a NUL, a tab) is shown, as the
         // result document shows one, so that the log line stays one line.
         if (std::find(seen.begin(), seen.end(), code) != seen.end())
@@ -94,9 +103,10 @@ void TapeEngine::CheckHeaderLine(const TapeLine& line) {
         if (!result || !result->Field()) throw std::runtime_error("Unexpected code in header file: " + ShownText(code));
         seen.push_back(code);
         headerOrder_.push_back(result->Field()->Slot());
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
     }
+    fieldsWithoutColumn_.clear();
+    for (const std::string& code : configOrder_)
+        if (std::find(seen.begin(), seen.end(), code) == seen.end()) fieldsWithoutColumn_.push_back(code);
     headerFromFile_ = true;
 }
 
@@ -191,11 +201,13 @@ bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& sta
     }
     const int expected = static_cast<int>(headerOrder_.size());
     if (expected > 0) {
-        const int fields = CountFields(line.text);
+        int unclosed = 0;
+        const int fields = CountFields(line.text, &unclosed);
         if (fields != expected)
             batch.rowFindings.push_back({row, "row " + std::to_string(row) + " has " + Fields(fields) + "; the " +
                                                   (headerFromFile_ ? "header file has " : "definitions have ") +
                                                   std::to_string(expected)});
+        if (unclosed > 0) NameUnclosedQuote(line, row, unclosed, batch);
     }
     const std::size_t findings = batch.rowFindings.size();
     Transform(row, state, batch);
@@ -208,6 +220,22 @@ bool TapeEngine::Normalise(const TapeLine& line, std::int32_t row, RowState& sta
     // with one.
     if (HoldsControlCharacter(line.text)) NameControlCharacters(row, state.row, batch);
     return true;
+}
+
+void TapeEngine::NameUnclosedQuote(const TapeLine& line, std::int32_t row, int field, RowBatch& batch) const {
+    // The field's value as the split reads it: the rest of the line.
+    std::string value;
+    int at = 0;
+    ForEachField<true>(line.text, [&](std::string_view cell) {
+        if (++at == field) value.assign(cell);
+    });
+    const int slot = field <= static_cast<int>(headerOrder_.size()) ? headerOrder_[static_cast<std::size_t>(field - 1)]
+                                                                    : -1;
+    const std::string named = slot >= 0 ? " (" + configOrder_[static_cast<std::size_t>(slot)] + ")" : std::string();
+    batch.rowFindings.push_back({row, "row " + std::to_string(row) + ": the quote that opens field " +
+                                          std::to_string(field) + named +
+                                          " is closed by no quote of the line: the value runs to the line's end, '" +
+                                          value + "' (a line end inside quotes cuts a row in two)"});
 }
 
 void TapeEngine::NameControlCharacters(std::int32_t row, const RowValues& values, RowBatch& batch) const {
@@ -278,20 +306,22 @@ bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
     int lastFilled = -1;
     const int columns = static_cast<int>(headerOrder_.size());
     for (int b = 0; b < columns; ++b) {
-        std::string& cell = values.At(headerOrder_[static_cast<size_t>(b)]);
+        // A column the header file names no field for is read into none.
+        const int slot = headerOrder_[static_cast<size_t>(b)];
+        std::string& cell = slot >= 0 ? values.At(slot) : state.unread;
         bool endOfLine = false;
         if (i < size && text[i] == '"') {
-            // Two quotes in a row are one quote of the text.
-            const size_t close = csv::ClosingQuote(text, i + 1);
-            if (close != std::string_view::npos) {
-                csv::AssignUnquoted(text.substr(i + 1, close - i - 1), cell);
+            // Two quotes in a row are one quote of the text; a quote that no
+            // quote closes leaves the value running to the line's end, every
+            // byte of it (Normalise names the row).
+            const csv::Field field = csv::CutField(text, i);
+            csv::AssignUnquoted(field.inner, cell);
+            if (field.closed) {
+                const size_t close = i + 1 + field.inner.size();
                 // Whatever follows the closing quote is taken as the separator.
                 endOfLine = close + 1 >= length;
                 i = close + 2;
             } else {
-                // The rest of the line without its last character.
-                const size_t end = length - 1;
-                if (i + 1 < end) csv::AssignUnquoted(text.substr(i + 1, end - i - 1), cell);
                 endOfLine = true;
             }
         } else {
@@ -311,8 +341,8 @@ bool TapeEngine::Split(const TapeLine& line, RowState& state) const {
         if (endOfLine) break;
     }
     if (lastFilled >= 0) {
-        std::string& last = values.At(headerOrder_[static_cast<size_t>(lastFilled)]);
-        if (last == "-9999") last.clear();
+        const int slot = headerOrder_[static_cast<size_t>(lastFilled)];
+        if (slot >= 0 && values.At(slot) == "-9999") values.At(slot).clear();
     }
     return true;
 }
@@ -395,7 +425,8 @@ void TapeEngine::CheckInto(std::int32_t row, RowState& state, RowBatch& batch) {
         kind = finding::Start;
         Severity severity = Severity::None;
         UniqueDeferral deferral;
-        size += rule.Validate(cell, kind, severity, values, &deferral);
+        int failed = -1;
+        size += rule.Validate(cell, kind, severity, values, &deferral, &failed);
         const auto position = static_cast<std::int32_t>(i);
         if (rule.Datatype() == EDatatype::List && kind == finding::Format && severity == Severity::Error)
             batch.invalidItems.emplace_back(position, cell);
@@ -410,9 +441,9 @@ void TapeEngine::CheckInto(std::int32_t row, RowState& state, RowBatch& batch) {
             const auto index = static_cast<std::int32_t>(batch.deferred.size());
             batch.deferred.push_back(d);
             batch.deferredByShard[static_cast<std::size_t>(UniqueValueSet::ShardOf(d.hash))].push_back(index);
-            batch.findings.push_back({row, position, severity, kind, index});
+            batch.findings.push_back({row, position, severity, kind, index, failed});
         } else if (severity != Severity::None) {
-            batch.findings.push_back({row, position, severity, kind, -1});
+            batch.findings.push_back({row, position, severity, kind, -1, failed});
         }
     }
     // One running position per severity: a rule's position among the rules
@@ -454,17 +485,23 @@ void TapeEngine::Merge(const RowBatch& batch) {
     for (const RowBatch::Finding& f : batch.findings) {
         Severity severity = f.severity;
         FindingKind kind = f.kind;
+        int check = f.check;
         if (f.deferred >= 0) {
             const RowBatch::Deferred& d = batch.deferred[static_cast<std::size_t>(f.deferred)];
             if (d.duplicateAt >= 0) {
                 const FieldRule& rule = *fieldRules_[static_cast<std::size_t>(f.field)];
-                severity = rule.Uniques()[static_cast<std::size_t>(d.duplicateAt)]->GetSeverity();
+                const auto unique = static_cast<std::size_t>(d.duplicateAt);
+                severity = rule.Uniques()[unique]->GetSeverity();
                 kind = finding::Unique;
+                check = rule.UniquePosition(unique);
             }
         }
         if (severity == Severity::None) continue;
         FieldResult& result = f.field < 0 ? *results_.at(kNoFieldCode) : *ruleResults_[static_cast<std::size_t>(f.field)];
-        result.Add(severity, kind, f.row, RowCap(severity, kind));
+        const std::size_t cap = RowCap(severity, kind);
+        result.Add(severity, kind, f.row, cap);
+        // Each rule element holds what it found itself.
+        if (check >= 0) result.AddCheck(check, f.row, cap);
     }
     const auto rowFindingCap = static_cast<std::size_t>(std::max<std::int32_t>(errorDetailLimit_, 1));
     for (const RowBatch::RowFinding& f : batch.rowFindings) {

@@ -54,7 +54,7 @@ TEST_F(TapevetRowEngine, SplitsLinesIntoCells) {
         {"\"q\",x,y", true, {"q", "x", "y"}},
         {"\"a\"b,x,y", true, {"a", "", "x"}},     // whatever follows the closing quote is the separator
         {"x,\"open,y", true, {"x", "open,y", ""}},  // no closing quote: the rest of the line
-        {"x,\"open,y", false, {"x", "open,", ""}},  // ... less its last character
+        {"x,\"open,y", false, {"x", "open,y", ""}},  // ... every byte of it, without a line feed too
         {"a,b,-9999", true, {"a", "b", ""}},      // "-9999" in the last column filled
         {"a,b,-9999", false, {"a", "b", ""}},
         {"-9999,-9999,c", true, {"-9999", "-9999", "c"}},
@@ -131,11 +131,14 @@ TEST_F(TapevetRowEngine, HeaderErrors) {
         {{"A,B,A", true}, "Duplication of code in header file: A"},
         {{"A,X", true}, "Unexpected code in header file: X"},
         {{"A,0", true}, "Unexpected code in header file: 0"},
-        {{"A,", true}, "Unexpected code in header file: "},
+        {{"A,\"B\"\"\"", true}, "Unexpected code in header file: B\""},
         {{"", false}, "Cannot validation header file: wrong format."},
+        // A quote no quote closes would take the codes after it into one.
+        {{"A,\"B,C", true}, "Quote not closed in header file: the quote that opens column 2 is closed by no quote of "
+                           "the line"},
         // A control character of a code is shown, so that the log line
         // stays one line of text.
-        {{std::string_view("A,B\0\t", 5), true}, "Unexpected code in header file: B\\x00\\t"},
+        {{std::string_view("A,B\0\tC", 6), true}, "Unexpected code in header file: B\\x00\\tC"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -146,6 +149,82 @@ TEST_F(TapevetRowEngine, HeaderErrors) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
+}
+
+// The header file's line is read by the CSV rule of the tape: a code may
+// stand in quotes, the blanks around a code are none of it. A column
+// without a code (a comma at the end, two in a row) is read into no field;
+// the fields without a column are empty in every row, and told.
+TEST_F(TapevetRowEngine, HeaderCodesAreReadByTheCsvRule) {
+    struct Case {
+        std::string header;
+        std::string line;
+        Cells cells;  // A, B, C
+        std::vector<std::string> withoutColumn;
+        std::vector<int> unnamed;
+    };
+    const Case cases[] = {
+        {"\"C\",\"A\"", "c,a", {"a", "", "c"}, {"B"}, {}},
+        {"C, A ,\tB", "c,a,b", {"a", "b", "c"}, {}, {}},
+        {"C,A,", "c,a,x", {"a", "", "c"}, {"B"}, {3}},
+        {"C,,A", "c,x,a", {"a", "", "c"}, {"B"}, {2}},
+        {"\" B\",C", "b,c", {"", "b", "c"}, {"A"}, {}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        engine->CheckHeaderLine(TapeLine{c.header, true});
+        EXPECT_EQ(engine->FieldsWithoutColumn(), c.withoutColumn) << c.header;
+        EXPECT_EQ(engine->UnnamedColumns(), c.unnamed) << c.header;
+        ASSERT_TRUE(engine->NormaliseRow(TapeLine{c.line, true}, 1)) << c.header;
+        EXPECT_EQ(RowCells(), c.cells) << c.header;
+        // The line has as many fields as the header file has columns.
+        EXPECT_TRUE(engine->RowFindings().empty()) << c.header;
+    }
+}
+
+// Each rule holds what it found, not every rule of its kind and severity:
+// a row is the finding of the first rule it fails, counted there alone
+// (two bounds of one kind once listed each other's rows).
+TEST_F(TapevetRowEngine, EachRuleHoldsItsOwnFindings) {
+    engine = std::make_unique<TapeEngine>();
+    auto term = std::make_shared<FieldRule>(engine->DefineField("T", "T", EDatatype::Integer, nullptr));
+    term->AddBound(Severity::Error, false, true, 480);   // rule 0: MaxInclusive 480
+    term->AddBound(Severity::Error, false, false, 300);  // rule 1: MaxExclusive 300
+    term->AddUnique(Severity::Error);                    // rule 2
+    term->AddBound(Severity::Warning, false, true, 100); // rule 3: MaxInclusive 100, a warning
+    engine->AddFieldRule(term);
+    auto other = std::make_shared<FieldRule>(engine->DefineField("U", "U", EDatatype::Integer, nullptr));
+    engine->AddFieldRule(other);
+    auto balance = std::make_shared<FieldRule>(engine->DefineField("B", "B", EDatatype::Decimal, nullptr));
+    balance->AddComparison(Severity::Warning, {"T"}, finding::GreaterThan, {}, true);  // rule 0: B > T
+    balance->AddComparison(Severity::Warning, {"U"}, finding::GreaterThan, {}, true);  // rule 1: B > U
+    engine->AddFieldRule(balance);
+    // Row by row: T against 480, 300, the values before it and 100; B
+    // against T, then U.
+    const char* lines[] = {
+        "600,1000,5",    // 600 > 480: rule 0 only; B below both
+        "400,1000,500",  // 400 >= 300: rule 1; B 500 > T 400: B's rule 0
+        "200,1000,300",  // 200 > 100: T's rule 3, a warning; B 300 > T 200: B's rule 0
+        "200,1000,250",  // 200 seen in row 3: rule 2, the unique, before rule 3; B's rule 0
+        "50,1000,60",    // T passes; B 60 > T 50: B's rule 0
+        "50,1000,60",    // T 50 seen: rule 2; B's rule 0
+        "90,10,20",      // T passes; B 20 below T, above U 10: B's rule 1
+    };
+    for (int row = 1; row <= 7; ++row) {
+        ASSERT_TRUE(engine->NormaliseRow(TapeLine{lines[row - 1], true}, row));
+        engine->CheckRow(row);
+    }
+    const FieldResult& t = *engine->FindResult("T");
+    const std::vector<std::vector<std::int32_t>> tRows = {{1}, {2}, {4, 6}, {3}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(t.CheckRows(k), tRows[static_cast<std::size_t>(k)]) << "rule " << k;
+        EXPECT_EQ(t.CheckCount(k), static_cast<std::int32_t>(tRows[static_cast<std::size_t>(k)].size())) << k;
+    }
+    const FieldResult& b = *engine->FindResult("B");
+    EXPECT_EQ(b.CheckRows(0), (std::vector<std::int32_t>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(b.CheckRows(1), (std::vector<std::int32_t>{7}));
+    // By kind and severity the two bounds stay counted together.
+    EXPECT_EQ(t.Count(Severity::Error, finding::Maximum), 2);
 }
 
 TEST_F(TapevetRowEngine, FindingsKeepAsManyRowsAsTheDocumentShows) {

@@ -38,6 +38,8 @@ struct RowState {
     RowValues row;
     std::string normalised;
     std::atomic<bool> removal{false};
+    // The value of a column that the header file names no field for.
+    std::string unread;
 };
 
 class TapeEngine {
@@ -75,8 +77,17 @@ public:
     void BindAutoList(const std::shared_ptr<AutoList>& list);
 
     // --- the data pass ---
-    // Sets the column order of the data tape from the header file's line.
+    // Sets the column order of the data tape from the header file's line,
+    // its codes read by the one CSV rule (core/csv_quotes.h) without the
+    // blanks around them; a column without a code is read into no field.
+    // Throws for a code that is no field or is given twice, and for a quote
+    // that no quote of the line closes.
     void CheckHeaderLine(const TapeLine& line);
+    // After CheckHeaderLine: the fields the header file names no column
+    // for, in configuration order (their values are empty in every row),
+    // and the columns it names no field for (counted from 1).
+    const std::vector<std::string>& FieldsWithoutColumn() const { return fieldsWithoutColumn_; }
+    const std::vector<int>& UnnamedColumns() const { return unnamedColumns_; }
     // Splits, transforms and joins one line. Null for a line without text
     // (counted under the pseudo code); otherwise the normalised line, which
     // is empty for a removed row.
@@ -113,7 +124,9 @@ public:
     // The number of fields of a line's text as the split cuts it: the commas
     // between a field's quotes are its own (two quotes in a row between them
     // are a quote of it), and the character after a closing quote separates.
-    static int CountFields(std::string_view text);
+    // `unclosed`, when given, is set to the number of the field (from 1)
+    // that a quote opens and no quote of the line closes, or left.
+    static int CountFields(std::string_view text, int* unclosed = nullptr);
     // How many numbers of the auto-number sequence each row with text takes;
     // -1 when that depends on the values (the rows must then be transformed
     // in order on one thread).
@@ -170,12 +183,19 @@ private:
     // false when the line is no row to write and check (a header line, a
     // removed row).
     bool Normalise(const TapeLine& line, std::int32_t row, RowState& state, RowBatch& batch);
+    // Names the row whose field `field` (from 1) a quote opens that no quote
+    // of the line closes: a line end inside quotes cut it from the line after.
+    void NameUnclosedQuote(const TapeLine& line, std::int32_t row, int field, RowBatch& batch) const;
     // Names each value of a row that holds a control character, in the
     // order of the fields.
     void NameControlCharacters(std::int32_t row, const RowValues& values, RowBatch& batch) const;
 
     std::unordered_map<std::string, std::unique_ptr<FieldResult>> results_;
-    std::vector<int> headerOrder_;  // row positions in the order of the tape's columns
+    // Row positions in the order of the tape's columns; -1 for a column the
+    // header file names no field for.
+    std::vector<int> headerOrder_;
+    std::vector<std::string> fieldsWithoutColumn_;
+    std::vector<int> unnamedColumns_;
     std::vector<std::string> configOrder_;
     // Per slot, whether the field is a BOOLEAN (see BuildLine).
     std::vector<bool> booleanSlots_;

@@ -30,6 +30,7 @@
 #include "core/rounding.h"
 #include "core/timestamp.h"
 #include "tapevet/configuration.h"
+#include "tapevet/configuration_texts.h"
 #include "tapevet/data_pass.h"
 #include "tapevet/documentation_writer.h"
 #include "tapevet/invalid_item_case.h"
@@ -93,9 +94,17 @@ std::string RunStages(const Paths& paths, lumo::files::RunFiles& files) {
     try {
         LoadConfiguration(paths.config);
         RunSettings& settings = Settings();
-        if (settings.SampleFraction < 1)
-            settings.RowLimit = static_cast<std::uint32_t>(
-                RoundToInt(static_cast<double>(CountFileLines(paths.data)) * settings.SampleFraction));
+        if (settings.SampleFraction < 1) {
+            const int lines = CountFileLines(paths.data);
+            settings.RowLimit =
+                static_cast<std::uint32_t>(RoundToInt(static_cast<double>(lines) * settings.SampleFraction));
+            // A share of no row would still read the first: the run would
+            // check one row that the share did not ask for.
+            if (settings.RowLimit == 0 && lines > 0 && settings.configuration)
+                RefuseText(settings.configuration->general.Child("SampleSize"),
+                           "is a share of no row of the tape's " + std::to_string(lines) +
+                               (lines == 1 ? " line" : " lines") + ": no row would be read");
+        }
         std::uint32_t rows = 0;
         std::uint64_t sizeBytes = 0;
         RunDataPass(paths.data, paths.normalised, paths.header, rows, sizeBytes, files);

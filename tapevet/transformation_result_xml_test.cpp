@@ -60,17 +60,21 @@ TEST(TransformationResultXml, SubRulesThatChangedValuesAreReportedAtTheirChainPo
     document->release();
 }
 
-// Tape values in a single-byte code page reach the document as the
-// characters of their bytes read as Latin-1; UTF-8 values stay as they are.
-TEST(TransformationResultXml, ExamplesThatAreNotUtf8AreReadAsLatin1) {
+// Tape values in a single-byte code page reach the document with each byte
+// that is no part of a UTF-8 character shown as \xNN, as a control
+// character is: the document, which is UTF-8, would otherwise show another
+// character in its place (0xFF as y with diaeresis). UTF-8 values stay as
+// they are.
+TEST(TransformationResultXml, ExamplesThatAreNotUtf8ShowTheirBytes) {
     xmldom::EnsureInitialised();
     xercesc::DOMImplementation* dom = xercesc::DOMImplementationRegistry::getDOMImplementation(xmldom::XStr("LS"));
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Q3-201\xE9", "Q3-201\xC3\xA9"},          // Latin-1 e acute
-        {"Q3-201\xC3\xA9", "Q3-201\xC3\xA9"},      // already UTF-8
-        {"x\xC0\x80", "x\xC3\x80\xC2\x80"},      // overlong form: not UTF-8
-        {"x\xED\xA0\x80", "x\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate: not UTF-8
-        {"x\xE2\x82", "x\xC3\xA2\xC2\x82"},      // cut short
+        {"Q3-201\xE9", "Q3-201\\xE9"},              // Latin-1 e acute
+        {"Q3-201\xFF", "Q3-201\\xFF"},              // no UTF-8 byte at all
+        {"Q3-201\xC3\xA9", "Q3-201\xC3\xA9"},      // UTF-8
+        {"x\xC0\x80", "x\\xC0\\x80"},            // overlong form: not UTF-8
+        {"x\xED\xA0\x80", "x\\xED\\xA0\\x80"},  // a surrogate: not UTF-8
+        {"x\xE2\x82", "x\\xE2\\x82"},            // cut short
     };
     for (const auto& [value, utf8] : cases) {
         xercesc::DOMDocument* document = dom->createDocument(nullptr, xmldom::XStr("Config"), nullptr);

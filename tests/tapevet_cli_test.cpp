@@ -185,31 +185,30 @@ TEST_F(TapevetCli, FifthArgumentIsTheHeaderAndFurtherArgumentsAreIgnored) {
 
 TEST_F(TapevetCli, SampleSizeLimitsTheRowsRead) {
     WriteFile(dir / "tape.csv", "1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n");
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"0.5", "1,1\n2,2\n3,3\n4,4\n"},  // 3.5 rounds away from zero to 4
-        {"0.05", "1,1\n"},                 // 0.35 rounds to 0: the limit is tested after a row
+    // 3.5 rounds away from zero to 4.
+    std::string half = kConfig;
+    half.replace(half.find("<SampleSize>1<"), 14, "<SampleSize>0.5<");
+    WriteFile(dir / "config.xml", half);
+    Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+    EXPECT_EQ(Read("tapeNorm.csv"), "1,1\n2,2\n3,3\n4,4\n");
+    // A share of no row, of any tape or of this one (7 x 0.05 = 0.35 rounds
+    // to 0), would still read the first row, and say nothing of it: refused
+    // before the tape is read.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"0", "<SampleSize>0</SampleSize> is not above 0: no share of the tape's rows would be read\n"},
+        {"0.05", "<SampleSize>0.05</SampleSize> is a share of no row of the tape's 7 lines: no row would be read\n"},
     };
-    for (const auto& [fraction, normalised] : cases) {
+    for (const auto& [fraction, text] : refused) {
+        fs::remove(dir / "tapeNorm.csv");
+        fs::remove(dir / "result.xml");
         std::string config = kConfig;
         config.replace(config.find("<SampleSize>1<"), 14, "<SampleSize>" + fraction + "<");
         WriteFile(dir / "config.xml", config);
-        const auto r = Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
-        EXPECT_EQ(Read("tapeNorm.csv"), normalised) << fraction;
+        Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
+        EXPECT_NE(Read("log.csv").find(text), std::string::npos) << Read("log.csv");
+        EXPECT_FALSE(Exists("tapeNorm.csv")) << fraction;
+        EXPECT_FALSE(Exists("result.xml")) << fraction;
     }
-    // A share of no row would still read the first, and say nothing of it:
-    // refused before the tape is read.
-    fs::remove(dir / "tapeNorm.csv");
-    fs::remove(dir / "result.xml");
-    std::string config = kConfig;
-    config.replace(config.find("<SampleSize>1<"), 14, "<SampleSize>0<");
-    WriteFile(dir / "config.xml", config);
-    Tapevet({"config.xml", "tape.csv", "result.xml", "log.csv"});
-    EXPECT_NE(Read("log.csv").find("<SampleSize>0</SampleSize> is not above 0: no share of the tape's rows would be "
-                                   "read\n"),
-              std::string::npos)
-        << Read("log.csv");
-    EXPECT_FALSE(Exists("tapeNorm.csv"));
-    EXPECT_FALSE(Exists("result.xml"));
 }
 
 // A folder at the log path is refused before anything is written, and kept.

@@ -126,7 +126,12 @@ TEST_F(TapevetValidation, HeaderFileGivesTheColumnOrder) {
     WriteFile(dir / "tape.csv", "1,b1\r\n2,b2,extra\r\n");
     WriteFile(dir / "header.csv", "B,A\r\n");
     ASSERT_EQ(Run({"header.csv"}).exitCode, 0);
-    EXPECT_TRUE(LogIs(kTimestamp + ",OK\n")) << Read("log.csv");
+    // C, which the header file names no column for, is empty in every row,
+    // and said so as the tape's missing columns are.
+    EXPECT_TRUE(LogIs(kTimestamp + ",Warning,header file header\\.csv: it names no column for the field C: the tape "
+                                   "lacks it, and every row is checked with an empty value there\n" +
+                      kTimestamp + ",OK\n"))
+        << Read("log.csv");
     EXPECT_EQ(Read("tapeNorm.csv"), "b1,1,\nb2,2,\n");
 
     const std::vector<std::pair<std::string, std::string>> bad = {

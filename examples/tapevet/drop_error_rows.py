@@ -31,7 +31,7 @@ import re
 import shutil
 import sys
 import tempfile
-import xml.etree.ElementTree as ET
+import xml.sax
 
 sys.dont_write_bytecode = True
 import findings  # noqa: E402  (beside this script)
@@ -111,14 +111,14 @@ def main():
                 sys.exit(f"drop_error_rows.py: the {what} {output} would replace {other}; name another file")
 
     try:
-        root = ET.parse(result).getroot()
+        root = findings.parse(result)
         with open(tape, "rb") as f:
             lines = tape_lines(f.read())
         override_lines = []
         for override, _ in overrides:
             with open(override, "rb") as f:
                 override_lines.append(tape_lines(f.read()))
-    except (OSError, ET.ParseError) as problem:
+    except (OSError, xml.sax.SAXException) as problem:
         sys.exit(f"drop_error_rows.py: {problem}")
     general = root.find("General")
     read = findings.text(general.find("CountLoans")) if general is not None else ""

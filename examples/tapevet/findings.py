@@ -13,13 +13,54 @@ row with another number of fields than the definitions, a value a rule
 emptied, a value with a control character) and their warnings
 ("WarningMessage": a byte-order mark that begins a row inside the tape);
 "SubRule<n>" inside each transformation rule; the collected
-values inside "AutoLists". The last
+values inside "AutoLists". Each rule element holds its own findings: a
+field with two rules of one kind (two MaxInclusive, two IsGreaterThan)
+names each by its bound or its fields. The last
 line names the rows with an Error finding ("none" when there is none): the
 rows to mend or take out before lumorun reads the tape
-(drop_error_rows.py takes them out)."""
+(drop_error_rows.py takes them out).
+
+The document is read as Tapevet reads its configuration: each element by
+its name as written, so that a default namespace (<TapevetConfig
+xmlns="urn:...">) changes no name."""
 
 import sys
 import xml.etree.ElementTree as ET
+import xml.sax
+import xml.sax.handler
+
+
+class _AsWritten(xml.sax.handler.ContentHandler):
+    """Builds an ElementTree whose tags are the names as written, prefix and
+    all, and which knows no namespace, as Tapevet reads a document."""
+
+    def __init__(self):
+        super().__init__()
+        self.builder = ET.TreeBuilder()
+
+    def startElement(self, name, attrs):
+        self.builder.start(name, dict(attrs))
+
+    def endElement(self, name):
+        self.builder.end(name)
+
+    def characters(self, content):
+        self.builder.data(content)
+
+
+def parse(path):
+    """The document element of the result document `path`, its elements
+    known by their names as written; no external entity is read. Raises
+    OSError or xml.sax.SAXException."""
+    handler = _AsWritten()
+    parser = xml.sax.make_parser()
+    parser.setFeature(xml.sax.handler.feature_namespaces, False)
+    parser.setFeature(xml.sax.handler.feature_external_ges, False)
+    parser.setFeature(xml.sax.handler.feature_external_pes, False)
+    parser.setContentHandler(handler)
+    with open(path, "rb") as document:
+        parser.parse(document)
+    return handler.builder.close()
 
 
 def text(element):
@@ -50,6 +91,16 @@ def list_code(ref):
     when it is written as its Code (<FieldRef>loanOriginator</FieldRef>)."""
     code = last(ref, "Code")
     return value(code) if code is not None else value(ref)
+
+
+def rule_name(rule, rules):
+    """The rule's element name; with its bound, fields or items after it when
+    another rule of the same severity in the field has that name too
+    ("MaxInclusive 480", "IsGreaterThan loanBalOrig")."""
+    if sum(1 for other in rules if other.tag == rule.tag) < 2:
+        return rule.tag
+    named = [value(part) for part in rule if part.tag in ("FieldName", "ItemName", "NotItemName")]
+    return f"{rule.tag} {', '.join(named) if named else value(rule)}"
 
 
 def row_numbers(element, tag="RowNumber"):
@@ -102,11 +153,11 @@ def collect(root):
                 what = f"not {value(datatype)}" + (f" ({', '.join(invalid)})" if invalid else "")
                 found.append(Finding("error", code, what, text(datatype.find("Count")), row_numbers(datatype)))
             for severity, element in (("error", "ValidationError"), ("warning", "ValidationWarning")):
-                for block in field.findall(element):
-                    for rule in block:
-                        if rule.find("Count") is not None:
-                            found.append(Finding(severity, code, rule.tag, text(rule.find("Count")),
-                                                 row_numbers(rule)))
+                rules = [rule for block in field.findall(element) for rule in block]
+                for rule in rules:
+                    if rule.find("Count") is not None:
+                        found.append(Finding(severity, code, rule_name(rule, rules), text(rule.find("Count")),
+                                             row_numbers(rule)))
         # The row findings stand after the fields.
         found.extend(rows_of)
     for severity, element in (("error", "BusinessValidationErrors"), ("warning", "BusinessValidationWarnings")):
@@ -127,7 +178,10 @@ def error_rows(found):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: findings.py <result XML>")
-    root = ET.parse(sys.argv[1]).getroot()
+    try:
+        root = parse(sys.argv[1])
+    except (OSError, xml.sax.SAXException) as problem:
+        sys.exit(f"findings.py: {problem}")
     general = root.find("General")
     print(f"Rows read: {text(general.find('CountLoans'))}; "
           f"bytes of the checked values: {text(general.find('PoolTotalSizeBytes'))}")

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/csv_quotes.h"
+
 #define LUMO_US_COUNT_INPUT(member) +1
 static_assert(0 LUMO_US_INPUT_FIELDS(LUMO_US_COUNT_INPUT) == DataContainerUS::kInputFieldCount,
               "the count of the US tape columns");
@@ -159,29 +161,20 @@ void DataContainerUS::AppendRowText(int row, std::string& text) const {
     if (DataContainer::cLoanCount == nullptr)
         throw std::runtime_error("The loan table has no column cLoanCount for the result rows");
     if (!(DataContainer::cLoanCount->GetNumber(row) > 0)) {
-        // The diagnostic row of an excluded loan, whatever the output columns.
-        text.append(cErrorMessage->GetTextRef(row));
+        // The diagnostic row of an excluded loan, whatever the output
+        // columns, its texts by the one CSV rule (a message holds commas).
+        csv::AppendField(cErrorMessage->GetTextRef(row), text);
         text.push_back(',');
-        text.append(cValidationMessage->GetTextRef(row));
+        csv::AppendField(cValidationMessage->GetTextRef(row), text);
         text.push_back(',');
+        const std::size_t start = text.size();
         if (loanID != nullptr) loanID->AppendText(row, text);
+        csv::QuoteAppended(text, start, false);
         text.push_back('\n');
         return;
     }
     if (rowNumber == nullptr) throw std::runtime_error("The loan table has no column rowNumber for the result rows");
     rowNumber->AppendText(row, text);
     text.push_back(',');
-    bool first = true;
-    for (const DataFieldBase* column : outputFields_) {
-        if (!first) text.push_back(',');
-        first = false;
-        if (column->TypeCode() == DataFieldType::kText) {
-            text.push_back('"');
-            column->AppendText(row, text);
-            text.push_back('"');
-        } else {
-            column->AppendText(row, text);
-        }
-    }
-    text.push_back('\n');
+    AppendOutputCells(row, text, false);
 }

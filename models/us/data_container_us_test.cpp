@@ -101,20 +101,25 @@ struct RowTable {
     DataContainerUS table;
 };
 
-TEST(DataContainerUS, IncludedRowQuotesTextCellsOnly) {
+// Text cells in quotes; any other cell by the one CSV rule, in quotes only
+// where it must be: the list cell Bay Area, CA, once written bare, read as
+// two cells.
+TEST(DataContainerUS, IncludedRowQuotesTextCellsAndWhatMustBe) {
     RowTable t;
     t.table.cLoanCount->SetInt(0, 1);
-    EXPECT_EQ(t.table.GetRowText(0), "7,0.014975567577237,\"AGGREGATOR, BELOW AVERAGE\",Bay Area, CA\n");
+    EXPECT_EQ(t.table.GetRowText(0), "7,0.014975567577237,\"AGGREGATOR, BELOW AVERAGE\",\"Bay Area, CA\"\n");
     // Every output column in every run mode: the investor mode restricts nothing.
     t.lists.runMode_ = 1;
-    EXPECT_EQ(t.table.GetRowText(0), "7,0.014975567577237,\"AGGREGATOR, BELOW AVERAGE\",Bay Area, CA\n");
+    EXPECT_EQ(t.table.GetRowText(0), "7,0.014975567577237,\"AGGREGATOR, BELOW AVERAGE\",\"Bay Area, CA\"\n");
 }
 
-TEST(DataContainerUS, ExcludedRowGivesItsMessagesAndLoanUnquoted) {
+// The diagnostic row's texts by the one CSV rule: a message holding a comma
+// in quotes, so that a reader still reads three cells.
+TEST(DataContainerUS, ExcludedRowGivesItsMessagesAndLoanQuotedWhereTheyMustBe) {
     RowTable t;
     t.table.cErrorMessage->SetString(0, "1. Original CLTV Missing  2. a, b");
     t.table.cValidationMessage->SetString(0, "1. VOI Missing  ");
-    EXPECT_EQ(t.table.GetRowText(0), "1. Original CLTV Missing  2. a, b,1. VOI Missing  ,L9\n");
+    EXPECT_EQ(t.table.GetRowText(0), "\"1. Original CLTV Missing  2. a, b\",1. VOI Missing  ,L9\n");
     t.table.cErrorMessage->SetString(0, "");
     t.table.cValidationMessage->SetString(0, "");
     EXPECT_EQ(t.table.GetRowText(0), ",,L9\n");
