@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 
 namespace commit_recovery {
 
@@ -238,19 +239,13 @@ inline std::vector<std::string> Leftovers(const fs::path& folder) {
 }
 
 // The UK example's tape of `loans` loans (its generator gives one tape per
-// count), made once per count.
+// count), made once per count for the suite (tests/generated_examples.h).
 inline std::string UkTape(int loans) {
     static std::mutex mutex;
     static std::map<int, std::string> tapes;
     const std::lock_guard<std::mutex> lock(mutex);
     auto& tape = tapes[loans];
-    if (tape.empty()) {
-        e2e::ScratchDir scratch;
-        const std::string python = e2e::FindPython();
-        const std::string generator = std::string(EXAMPLES_DIR) + "/uk/generate_tape.py";
-        e2e::Run(python, {generator, std::to_string(loans)}, scratch.path());
-        tape = ReadFile(scratch / "Pool_UKExample.csv");
-    }
+    if (tape.empty()) tape = e2e::GeneratedFile("uk", {std::to_string(loans)}, "Pool_UKExample.csv");
     return tape;
 }
 

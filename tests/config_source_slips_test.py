@@ -40,6 +40,7 @@ import re
 import shutil
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
@@ -491,15 +492,32 @@ def cases():
 
 
 class Examples:
-    """The examples' folders, each copied with its tape."""
+    """The examples' folders, each copied with its tape, and the run of each
+    clean example."""
 
     def __init__(self, source, scratch):
         self.source, self.scratch, self.count = source, scratch, itertools.count(1)
+        self.clean, self.lock = {}, threading.Lock()
 
     def folder(self, example):
         target = os.path.join(self.scratch, f"{example}-{next(self.count)}")
         lumo_runs.example_folder(os.path.join(self.source, "examples", example), LOANS, target)
         return target
+
+    def clean_run(self, lumorun, example):
+        """run_with_files of the example as it is, with the debug log: one run
+        for every case of the example that runs nothing before its slip."""
+        with self.lock:
+            run = self.clean.get(example)
+            mine = run is None
+            if mine:
+                run = self.clean[example] = concurrent.futures.Future()
+        if mine:
+            try:
+                run.set_result(lumo_runs.run_with_files(lumorun, self.folder(example), True))
+            except BaseException as error:  # noqa: B902 - handed to the waiting cases
+                run.set_exception(error)
+        return run.result()
 
 
 def edit(folder, edits):
@@ -557,8 +575,6 @@ def prepared(lumorun, examples, case, edits):
 def check(lumorun, examples, case):
     """The problems of one case."""
     problems = []
-    clean_folder, _ = prepared(lumorun, examples, case, {})
-    _, _, clean_log, _ = lumo_runs.run_with_files(lumorun, clean_folder, True)
     folder, inputs = prepared(lumorun, examples, case, case.edits)
     _, _, log, written = lumo_runs.run_with_files(lumorun, folder, True)
     if case.error:
@@ -570,6 +586,14 @@ def check(lumorun, examples, case):
         return problems
     if not log or not log[-1].endswith("OK"):
         return [f"does not end OK: {log[-1] if log else 'no log'}"]
+    # The run of the example as it is: the same for every case of the
+    # example that runs nothing before its slip.
+    if case.before:
+        clean_folder, _ = prepared(lumorun, examples, case, {})
+        clean = lumo_runs.run_with_files(lumorun, clean_folder, True)
+    else:
+        clean = examples.clean_run(lumorun, case.example)
+    _, _, clean_log, _ = clean
     added = list(warnings(log))
     for text in warnings(clean_log):
         if text in added:
@@ -578,8 +602,12 @@ def check(lumorun, examples, case):
     if sorted(added) != sorted(expected + case.reads):
         problems.append(f"its debug log adds {added}, not {expected + case.reads}")
     if case.reads_as is not None:
-        reference, _ = prepared(lumorun, examples, case, {"config.xml": lambda text: text, **case.reads_as})
-        _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
+        if case.reads_as or case.before:
+            reference, _ = prepared(lumorun, examples, case, {"config.xml": lambda text: text, **case.reads_as})
+            _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
+        else:
+            # The text meant is the clean example, whose run is at hand.
+            _, _, reference_log, reference_written = clean
         if not reference_log or not reference_log[-1].endswith("OK"):
             problems.append(f"the run of the text read does not end OK: {reference_log[-1:]}")
         if results(written) != results(reference_written):

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 
 namespace e2e {
 
@@ -25,12 +26,10 @@ inline std::string TestedLumorun() {
 // A copy of an example with a tape of `loans` loans, in a scratch folder.
 class ExampleDeal {
 public:
+    // (The tape generated once for the suite: tests/generated_examples.h.)
     ExampleDeal(const std::string& example, int loans) : dir_(scratch_ / example) {
-        std::filesystem::copy(std::string(EXAMPLES_DIR) + "/" + example, dir_,
-                              std::filesystem::copy_options::recursive);
-        const std::string python = FindPython();
-        EXPECT_FALSE(python.empty());
-        EXPECT_EQ(e2e::Run(python, {"generate_tape.py", std::to_string(loans)}, dir_).exitCode, 0);
+        EXPECT_FALSE(FindPython().empty());
+        EXPECT_EQ(CopyGeneratedExample(example, {std::to_string(loans)}, dir_), 0);
         config_ = ReadFile(dir_ / "config.xml");
     }
 

@@ -130,8 +130,7 @@ def check_columns(name, printed, problems):
 
 
 def run_pool_figures(source, *arguments):
-    return subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), *arguments],
-                          capture_output=True, text=True)
+    return lumo_runs.run_script(os.path.join(source, "examples", "pool_figures.py"), arguments, os.getcwd(), text=True)
 
 
 def scenario_lines(printed):
@@ -257,8 +256,7 @@ SLIPS = [
 
 
 def run_script(source, script, deal):
-    return subprocess.run([sys.executable, os.path.join(source, "examples", script), deal], capture_output=True,
-                          text=True)
+    return lumo_runs.run_script(os.path.join(source, "examples", script), [deal], os.getcwd(), text=True)
 
 
 def check_slips(source, lumorun, scratch, deals, names, problems):
@@ -336,8 +334,11 @@ def main():
             ran = list(pool.map(lambda name: run_example(source, lumorun, name, os.path.join(scratch, name)), names))
         for name, (deal, values) in zip(names, ran):
             check_figures(name, figures(deal), values, problems)
-            printed = subprocess.run([sys.executable, os.path.join(source, "examples", "pool_figures.py"), deal],
-                                     check=True, capture_output=True, text=True).stdout
+            printed = lumo_runs.run_script(os.path.join(source, "examples", "pool_figures.py"), [deal], os.getcwd(),
+                                           text=True)
+            if printed.returncode != 0:
+                raise subprocess.CalledProcessError(printed.returncode, printed.args, printed.stdout, printed.stderr)
+            printed = printed.stdout
             check_columns(name, printed, problems)
         deals = {name: deal for name, (deal, _) in zip(names, ran)}
         check_slips(source, lumorun, scratch, deals, names, problems)

@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
+
 LOANS = 1000
 
 # The README's five faults: loan 1's origination date day/month/year, loan 2
@@ -72,6 +75,15 @@ def run(command, cwd):
     return result.stdout.decode()
 
 
+def script(path, arguments, cwd):
+    """As run() of `python3 -B <path> <arguments>`, the script run in a
+    Python process started once (tests/lumo_runs.py, run_script)."""
+    result = lumo_runs.run_script(path, arguments, cwd)
+    if result.returncode != 0:
+        raise RuntimeError(f"{path} {' '.join(arguments)}: exit code {result.returncode}\n{result.stderr.decode()}")
+    return result.stdout.decode()
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -113,12 +125,12 @@ def loop(source, tapevet, folder, tape):
     current, first = "tape.csv", None
     for runs in range(1, 6):
         run([tapevet, "tapevet.xml", current, "result.xml", "tapevet_log.csv"], folder)
-        found = run([sys.executable, "-B", os.path.join(scripts, "findings.py"), "result.xml"], folder)
+        found = script(os.path.join(scripts, "findings.py"), ["result.xml"], folder)
         first = first or found
         if found.rstrip().endswith("Rows with Error findings: none"):
             return first, read(os.path.join(folder, current[:-4] + "Norm.csv")), runs
         kept = f"kept{runs}.csv"
-        run([sys.executable, "-B", os.path.join(scripts, "drop_error_rows.py"), "result.xml", current, kept], folder)
+        script(os.path.join(scripts, "drop_error_rows.py"), ["result.xml", current, kept], folder)
         current = kept
     raise RuntimeError("the loop did not end in five runs")
 

@@ -21,11 +21,13 @@ Never other figures with an OK log and nothing said.
 The examples' tapes come from the suite's prepared examples where there are
 some, and the runs go side by side through tests/lumo_runs.py."""
 
+import concurrent.futures
 import itertools
 import os
 import re
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
@@ -295,10 +297,27 @@ def cases():
 
 
 class Examples:
-    """The examples' folders, each copied once with its tape."""
+    """The examples' folders, each copied once with its tape, and the run of
+    each clean example."""
 
     def __init__(self, source, scratch):
         self.source, self.scratch, self.count = source, scratch, itertools.count(1)
+        self.clean, self.lock = {}, threading.Lock()
+
+    def clean_run(self, lumorun, example):
+        """run_with_files of the example as it is, with the debug log: one run
+        for every case whose text meant is the clean example."""
+        with self.lock:
+            run = self.clean.get(example)
+            mine = run is None
+            if mine:
+                run = self.clean[example] = concurrent.futures.Future()
+        if mine:
+            try:
+                run.set_result(lumo_runs.run_with_files(lumorun, self.folder(example, {})[0], True))
+            except BaseException as error:  # noqa: B902 - handed to the waiting cases
+                run.set_exception(error)
+        return run.result()
 
     def folder(self, example, edits):
         """A copy of the example with `edits` made, and its clean inputs."""
@@ -336,8 +355,11 @@ def check(lumorun, examples, case):
         return [f"does not end OK: {log[-1] if log else 'no log'}"]
     # The run of the text meant is the clean example's; that of the text
     # read, the example with the edits that write it.
-    reference, _ = examples.folder(case.example, case.reads_as if case.findings else {})
-    _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
+    if case.findings:
+        reference, _ = examples.folder(case.example, case.reads_as)
+        _, _, reference_log, reference_written = lumo_runs.run_with_files(lumorun, reference, True)
+    else:
+        _, _, reference_log, reference_written = examples.clean_run(lumorun, case.example)
     if "config.xml" in case.edits and "config.xml" not in (case.reads_as if case.findings else {}):
         # The deal result XML copies the Lists as the configuration writes
         # them: its figures are compared.

@@ -19,16 +19,26 @@ Either way a run works in its folder, with standard output and standard
 error in a file there, and gives lumorun's exit code (a signal as its
 negative number, as subprocess does).
 
+The examples' Python scripts (findings.py, drop_error_rows.py, ...), which
+some tests run hundreds of times: run_script() gives what subprocess.run
+gives of `python3 -B <script> ...` with capture_output, the script run in a
+Python process started once that runs one script after the other
+(tests/script_runs.py), without the interpreter's start each time.
+
 The slip tests' run of an example folder (run_with_files: its log, streams
 and written files) and the helpers they edit files with."""
 
 import atexit
 import concurrent.futures
 import itertools
+import json
+import locale
 import os
+import queue
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 
 # The runs go side by side and their outputs do not depend on the number of
@@ -137,6 +147,76 @@ def start(lumorun, folder, arguments, output="stdout.txt"):
 def run(lumorun, folder, arguments, output="stdout.txt"):
     """Runs lumorun as start() does and waits for its exit code."""
     return start(lumorun, folder, arguments, output).result(timeout=TIMEOUT)
+
+
+class _ScriptRuns:
+    """One tests/script_runs.py process: runs one script at a time."""
+
+    def __init__(self):
+        self._process = subprocess.Popen(
+            [sys.executable, "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)), "script_runs.py")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self._scratch = tempfile.mkdtemp(prefix="lumo-scripts-")
+        self._ids = itertools.count(1)
+
+    def run(self, folder, script, arguments):
+        """The exit code and the bytes of standard output and error."""
+        job = str(next(self._ids))
+        output, error = (os.path.join(self._scratch, f"{job}.{end}") for end in ("out", "err"))
+        self._process.stdin.write(json.dumps([job, os.path.abspath(folder), output, error, script,
+                                              *arguments]) + "\n")
+        self._process.stdin.flush()
+        reply = self._process.stdout.readline().split()
+        if len(reply) != 2 or reply[0] != job:
+            raise RuntimeError(f"tests/script_runs.py ended with exit code {self._process.wait()}")
+        with open(output, "rb") as out, open(error, "rb") as err:
+            streams = out.read(), err.read()
+        os.remove(output)
+        os.remove(error)
+        return int(reply[1]), *streams
+
+    def close(self):
+        try:
+            self._process.stdin.close()
+        except OSError:
+            pass
+        self._process.wait()
+        shutil.rmtree(self._scratch, ignore_errors=True)
+
+
+_idle_scripts = queue.SimpleQueue()
+_all_scripts = []
+_scripts_lock = threading.Lock()
+
+
+def _close_scripts():
+    for runner in _all_scripts:
+        runner.close()
+
+
+def run_script(script, arguments, cwd, text=False):
+    """Runs `python3 -B <script> <arguments>` in `cwd` as subprocess.run does
+    with capture_output (and `text`), its standard input /dev/null, in a
+    Python process started once that runs one script after the other
+    (tests/script_runs.py); one such process for each script that runs at
+    the same time."""
+    try:
+        runner = _idle_scripts.get_nowait()
+    except queue.Empty:
+        runner = _ScriptRuns()
+        with _scripts_lock:
+            if not _all_scripts:
+                atexit.register(_close_scripts)
+            _all_scripts.append(runner)
+    arguments = [str(argument) for argument in arguments]
+    code, out, err = runner.run(cwd, script, arguments)
+    _idle_scripts.put(runner)
+    if text:
+        # As subprocess reads a text stream: the locale's encoding, every
+        # line end a line feed.
+        encoding = locale.getpreferredencoding(False)
+        out, err = (data.decode(encoding).replace("\r\n", "\n").replace("\r", "\n") for data in (out, err))
+    return subprocess.CompletedProcess([sys.executable, "-B", script, *arguments], code, out, err)
 
 
 def warnings(log_lines):

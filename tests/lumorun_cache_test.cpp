@@ -23,6 +23,7 @@
 
 #include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 #include "tests/lumorun_files_support.h"
 #include "tests/lumorun_us_support.h"
 
@@ -324,8 +325,7 @@ protected:
     void Prepare(const std::string& example, const std::string& tape, int loans) {
         const std::string python = e2e::FindPython();
         if (python.empty()) GTEST_SKIP() << "python3 not found";
-        fs::copy(std::string(EXAMPLES_DIR) + "/" + example, dir.path(), fs::copy_options::recursive);
-        ASSERT_EQ(e2e::Run(python, {"generate_tape.py", std::to_string(loans)}, dir.path()).exitCode, 0);
+        ASSERT_EQ(e2e::CopyGeneratedExample(example, {std::to_string(loans)}, dir.path()), 0);
         tape_ = tape;
         config_ = ReadFile(dir / "config.xml");
         Replace(config_, "<PoolSizeThresholdGUI>50000<", "<PoolSizeThresholdGUI>500<");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e_model.h"
+#include "tests/generated_examples.h"
 
 namespace {
 
@@ -360,8 +361,7 @@ TEST(LumorunConfigNamesGerman, AMisspeltJumboThresholdIsNamedAndSoIsTheThreshold
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir scratch;
     const fs::path dir = scratch / "ger";
-    fs::copy(std::string(EXAMPLES_DIR) + "/ger", dir, fs::copy_options::recursive);
-    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "36"}, dir).exitCode, 0);
+    ASSERT_EQ(e2e::CopyGeneratedExample("ger", {"36"}, dir), 0);
     // The example as shipped has no name without effect.
     const e2e::RunResult shipped = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir);
     ExpectDebugRunOk(shipped, dir);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ TEST_F(LumorunEdwExample, EightThreadsWriteTheFilesOfOneOverSeveralSlicesOfLoans
     std::vector<e2e::ScratchDir> scratch(2);
     for (std::size_t k = 0; k < 2; ++k) {
         const fs::path dir = scratch[k].path();
-        fs::copy(std::string(EXAMPLES_DIR) + "/edw", dir, fs::copy_options::recursive);
-        ASSERT_EQ(e2e::Run(python_, {"generate_tape.py", loans}, dir).exitCode, 0);
+        ASSERT_EQ(e2e::CopyGeneratedExample("edw", {loans}, dir), 0);
         const std::string threads = k == 0 ? "OMP_NUM_THREADS=1" : "OMP_NUM_THREADS=8";
         const e2e::RunResult r = e2e::Run("/usr/bin/env", {threads, LUMORUN_EXE, "config.xml", "log.csv"}, dir);
         ASSERT_EQ(r.exitCode, 0) << e2e::ReadFile(dir / "log.csv") << r.err;

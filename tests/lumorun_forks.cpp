@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "core/xml_dom.h"
+
 int LumorunMain(int argc, char* argv[]);
 
 namespace {
@@ -164,6 +166,10 @@ int main(int argc, char* argv[]) {
     sigaction(SIGCHLD, &action, nullptr);
 
     MapWritableSegments();
+    // Xerces-C's set-up, which lumorun makes once at its first document
+    // and never undoes, made here once rather than in every child: the same
+    // in each of them, and a twentieth of a run in a sanitized build.
+    xmldom::EnsureInitialised();
 
     std::deque<Job> waiting;
     std::map<pid_t, std::string> running;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ protected:
     void SetUp() override {
         python_ = e2e::FindPython();
         if (python_.empty()) GTEST_SKIP() << "python3 not found";
-        fs::copy(std::string(EXAMPLES_DIR) + "/" + GetParam(), dir_.path(), fs::copy_options::recursive);
-        ASSERT_EQ(e2e::Run(python_, {"generate_tape.py", "200"}, dir_.path()).exitCode, 0);
+        ASSERT_EQ(e2e::CopyGeneratedExample(GetParam(), {"200"}, dir_.path()), 0);
         before_ = Files(dir_.path());
         const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir_.path());
         ASSERT_TRUE(e2e::EndedOk(r, dir_.path())) << r.err;

@@ -21,6 +21,7 @@
 #include "tests/e2e_model.h"
 #include "tests/e2e_support.h"
 #include "tests/example_deal.h"
+#include "tests/generated_examples.h"
 
 namespace {
 
@@ -247,14 +248,24 @@ TEST(TapeReadingFindings, AnEmptyListCellIsToldWhenTheRunFails) {
                                         "loan, where it reads as no item (code 0, marked missing): line 3"}));
 }
 
+// head.csv, which the UK generator writes for "1 head.csv --header" (a loan
+// below the column names), into `folder`, from the suite's generated
+// examples (tests/generated_examples.h).
+::testing::AssertionResult HeadLineInto(const fs::path& folder) {
+    e2e::ScratchDir scratch;
+    const int code = e2e::CopyGeneratedExample("uk", {"1", "head.csv", "--header"}, scratch / "uk");
+    if (code != 0) return ::testing::AssertionFailure() << "generate_tape.py 1 head.csv --header: exit code " << code;
+    fs::copy_file(scratch / "uk" / "head.csv", folder / "head.csv", fs::copy_options::overwrite_existing);
+    return ::testing::AssertionSuccess();
+}
+
 // UK: a tape separated by semicolons, a header line and decimal commas are
 // read as the rules read them (loans, cells empty or shifted), and counted.
 TEST(TapeReadingFindings, LinesOfAnotherShapeAndHeaderLinesAreCounted) {
     e2e::ExampleDeal deal("uk", 6);
     const fs::path tape = deal.Folder() / "Pool_UKExample.csv";
     const std::string text = ReadFile(tape);
-    const std::string python = e2e::FindPython();
-    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode, 0);
+    ASSERT_TRUE(HeadLineInto(deal.Folder()));
     const std::string header = SplitLines(ReadFile(deal.Folder() / "head.csv")).front();
     const std::vector<std::string> lines = SplitLines(text);
 
@@ -464,8 +475,7 @@ TEST(TapeReadingFindings, AByteOrderMarkAtTheStartOfAnInnerLineIsReadAsIfNotTher
     const fs::path tape = deal.Folder() / "Pool_UKExample.csv";
     const std::string text = ReadFile(tape);
     const std::vector<std::string> lines = SplitLines(text);
-    ASSERT_EQ(e2e::Run(e2e::FindPython(), {"generate_tape.py", "1", "head.csv", "--header"}, deal.Folder()).exitCode,
-              0);
+    ASSERT_TRUE(HeadLineInto(deal.Folder()));
     const std::string header = SplitLines(ReadFile(deal.Folder() / "head.csv")).front();
     const std::string mark = "\xEF\xBB\xBF";
     ASSERT_TRUE(EndsOk(ReadFile((deal.Run(false), deal.Folder() / "log.csv"))));

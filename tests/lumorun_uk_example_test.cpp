@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e_support.h"
+#include "tests/generated_examples.h"
 
 namespace {
 
@@ -301,8 +302,7 @@ TEST(LumorunUkExampleGenerator, DemoLoanOneIsTheWorkedExampleOfTheUkModelPage) {
     const std::string python = e2e::FindPython();
     if (python.empty()) GTEST_SKIP() << "python3 not found";
     e2e::ScratchDir dir;
-    fs::copy(std::string(EXAMPLES_DIR) + "/uk", dir.path(), fs::copy_options::recursive);
-    ASSERT_EQ(e2e::Run(python, {"generate_tape.py", "10000"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(e2e::CopyGeneratedExample("uk", {"10000"}, dir.path()), 0);
     const e2e::RunResult r = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
 

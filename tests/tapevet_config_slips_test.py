@@ -20,7 +20,10 @@ the result document is that of the configuration meant, but for the slip
 itself, and so are the normalised tape, the findings of findings.py and the
 tape drop_error_rows.py keeps.
 
-    tests/tapevet_config_slips_test.py <source folder> <tapevet>"""
+    tests/tapevet_config_slips_test.py <source folder> <tapevet>
+
+findings.py and drop_error_rows.py run through tests/lumo_runs.py
+(run_script), in a Python process started once."""
 
 import concurrent.futures
 import copy
@@ -30,6 +33,9 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lumo_runs  # noqa: E402
 
 MEANT, NAMED, REFUSED = "read as meant", "named", "refused"
 NAMED_AS_MEANT = "named and read as meant"
@@ -488,11 +494,11 @@ def run(tapevet, source, scratch, name, config, tape, list_findings):
                              capture_output=True, text=True, check=False)
     findings = None
     if list_findings and os.path.exists(os.path.join(folder, "result.xml")):
-        listed = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "findings.py"),
-                                 "result.xml"], cwd=folder, capture_output=True, text=True, check=False)
+        listed = lumo_runs.run_script(os.path.join(source, "examples", "tapevet", "findings.py"), ["result.xml"],
+                                      folder, text=True)
         findings = listed.stdout if listed.returncode == 0 else "findings.py failed: " + listed.stderr
-        subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
-                        "result.xml", "tape.csv", "kept.csv"], cwd=folder, capture_output=True, check=False)
+        lumo_runs.run_script(os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
+                             ["result.xml", "tape.csv", "kept.csv"], folder)
     return Outcome(folder, process, findings)
 
 
@@ -638,9 +644,8 @@ def main():
         for example in EXAMPLES:
             without_general = [slip[0] for slip in slips(EXAMPLES[example])].index("no General")
             folder = os.path.join(scratch, f"{example}-compact-{without_general}")
-            dropped = subprocess.run([sys.executable, os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
-                                      "result.xml", "tape.csv", "kept.csv"], cwd=folder, capture_output=True,
-                                     text=True, check=False)
+            dropped = lumo_runs.run_script(os.path.join(source, "examples", "tapevet", "drop_error_rows.py"),
+                                           ["result.xml", "tape.csv", "kept.csv"], folder, text=True)
             check.that(f"{example}: drop_error_rows.py on the result without General", dropped.returncode == 0,
                        dropped.stdout + dropped.stderr)
     finally:
