@@ -6,8 +6,10 @@
 # the whole run waited for them. Only the order of the tests depends on
 # these figures: a name that no test has any more changes nothing (the
 # sanitized build, which leaves some cases out, takes the same order).
-# Measured in the sanitized suite of the CI (ctest -j8 on 8 cores), whose
-# order decides the CI's time; refresh the list from
+# Measured in the sanitized suite, whose order decides the CI's time.
+# A new end-to-end case that takes more than a few seconds gets a line
+# here; the script-driven tests take their COST in tests/CMakeLists.txt,
+# which ctest reads after this file. Refresh the list from
 # build-sanitize/Testing/Temporary/CTestCostData.txt when the long tests
 # change.
 function(lumo_e2e_cost name seconds)
