@@ -22,8 +22,11 @@ namespace us_derived_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUS::List;
 // A region the RTT index lacks has no adjustment, as the model has it.
-const ItemRead kRttRegion{kOwn, "lstRttRegions", "propRegion1|propPostCode", Miss::kFallBack,
+// (The region is the postcode's where a map gives it one, else the state's.)
+const ItemRead kRttRegion{kOwn, "lstRttRegions", "propRegion1", Miss::kFallBack,
                           "its RTT adjustment (cRTTAdjustment) is 1"};
+const ItemRead kRttRegionOfPostcode{kOwn, "lstRttRegions", "propPostCode", Miss::kFallBack,
+                                    "its RTT adjustment (cRTTAdjustment) is 1"};
 // The sensitivity of the loan's region, by its place in
 // lstRptRegionsStateAndMSAGeo and by the report code of its state or MSA.
 const SlotRead kMVDSensitivityOfPlace{
@@ -33,13 +36,16 @@ const SlotRead kMVDSensitivity{kOwn, "aMVDSensitivity", {ByCode("propRegion1|pro
 // lack would leave the indexed value, the LTV and the frequency no number.
 const KeyRead kStateToStateSF{kOwn, "aMapStateToStateSF", "propRegion1", Miss::kRefuse,
                               ", nor has aMapZipToStateSF the loan's postcode: the CSW index has no region for it"};
-const ItemRead kCswRegion{kOwn, "lstCswRegions", "propRegion1|propPostCode", Miss::kRefuse,
+const ItemRead kCswRegion{kOwn, "lstCswRegions", "propRegion1", Miss::kRefuse,
                           ", the CSW region of the loan's postcode or state: the CSW index has no column for it"};
+const ItemRead kCswRegionOfPostcode{
+    kOwn, "lstCswRegions", "propPostCode", Miss::kRefuse,
+    ", the CSW region of the loan's postcode or state: the CSW index has no column for it"};
 // The regions of a loan the checks exclude by its state, and of an index
 // without regions: read as the tables have them, unsaid (no figure of the
 // loan is written).
-const ItemRead kRttRegionOfNoState{kOwn, "lstRttRegions", "propRegion1|propPostCode", Miss::kUnsaid};
-const ItemRead kCswRegionOfNoState{kOwn, "lstCswRegions", "propRegion1|propPostCode", Miss::kUnsaid};
+const ItemRead kRttRegionOfNoState{kOwn, "lstRttRegions", "propRegion1", Miss::kUnsaid};
+const ItemRead kCswRegionOfNoState{kOwn, "lstCswRegions", "propRegion1", Miss::kUnsaid};
 // The month of the loan's latest value, kept within the index's months.
 const ItemRead kValuationMonth{kOwn, "lstIndexMonths", "propValueDateLatestT", Miss::kUnsaid};
 // A postcode the maps lack counts under its state, as the model has it.
@@ -312,11 +318,11 @@ void AlgoUS::set_rtt_adjustment(int row) {
         } else {
             const bool said =
                 a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row);
-            adjustment = LookupIndexTable(
-                key,
-                IndexKey(region, said ? us_derived_reads::kRttRegion : us_derived_reads::kRttRegionOfNoState,
-                         *t.propRegion1, row),
-                a.aRttIndex, 1.0);
+            const loan_read::ItemRead& read = !said          ? us_derived_reads::kRttRegionOfNoState
+                                              : msa == nullptr ? us_derived_reads::kRttRegion
+                                                               : us_derived_reads::kRttRegionOfPostcode;
+            adjustment = LookupIndexTable(key, IndexKey(region, read, said ? regionCell : *t.propRegion1, row),
+                                          a.aRttIndex, 1.0);
         }
         t.cRTTAdjustment->SetNumber(row, std::min(adjustment, 1.0) - a.aAdditionalBaseMVDStress);
     });
@@ -324,8 +330,9 @@ void AlgoUS::set_rtt_adjustment(int row) {
         const int valued = Clamped(t.cPropValueDateLatest->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         const int run = Clamped(t.cRunDate->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         std::string_view region;
-        if (const std::string* byPostcode =
-                us_derived_reads::kZipToStateSF.Find(a.aMapZipToStateSF, postcode, *t.propPostCode, row)) {
+        const std::string* byPostcode =
+            us_derived_reads::kZipToStateSF.Find(a.aMapZipToStateSF, postcode, *t.propPostCode, row);
+        if (byPostcode != nullptr) {
             region = *byPostcode;
         } else {
             scratch.clear();
@@ -338,8 +345,10 @@ void AlgoUS::set_rtt_adjustment(int row) {
         }
         const bool said = a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 &&
                           !region.empty() && !ExcludedStateOf(t, row);
-        const IndexKey byRegion(region, said ? us_derived_reads::kCswRegion : us_derived_reads::kCswRegionOfNoState,
-                                *t.propRegion1, row);
+        const loan_read::ItemRead& read = !said ? us_derived_reads::kCswRegionOfNoState
+                                          : byPostcode == nullptr ? us_derived_reads::kCswRegion
+                                                                  : us_derived_reads::kCswRegionOfPostcode;
+        const IndexKey byRegion(region, read, said && byPostcode != nullptr ? *t.propPostCode : *t.propRegion1, row);
         t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), byRegion, a.aCswRawIndex, 0.0));
         const std::string valuedMonth = FormatYearMonth(valued);
         t.cCswRawIndexO->SetNumber(

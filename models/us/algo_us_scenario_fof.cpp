@@ -33,7 +33,11 @@ const SlotRead kFoFRatingStressesDQUFACompFloor{
 const ItemRead kRating{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kFallBack,
                        "its risk-retention adjustment (cRWAdjustment) reads column 22, unrated"};
 const ItemRead kUnrated{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kUnsaid};
-const SlotRead kRWAdj{kOwn, "aRWAdj", {ByCode("rw_Tier"), ByCode("rw_Counterparty_Rtg", "lstSSComplete")}};
+// A tier of 0 reads slot 0, an adjustment of 0: the frequency as it is.
+const SlotRead kRWAdj{kOwn,
+                      "aRWAdj",
+                      {ByCode("rw_Tier"), ByCode("rw_Counterparty_Rtg", "lstSSComplete")},
+                      {.zeroIsNeutral = true}};
 const WordRead kPriorCreditEvent{kOwn, "priorCreditEvent", "1|"};
 const SlotRead kCRA{kOwn, "aCRA", {ByBand()}};
 const WordRead kGrade{kOwn, "dueDilgenceResults", "*NR|NSC|"};
