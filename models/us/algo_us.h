@@ -23,6 +23,15 @@
 #include "models/us/data_container_us.h"
 #include "models/us/payment_shock_memo.h"
 
+// The due-diligence grades the steps compare the loan's dueDilgenceResults
+// with, in capitals (the derived columns write the grade so): outside Alt-A
+// Y (else N); in Alt-A the timeline of D and F, the frequency of NR and NSC,
+// the severity of C, HCU, HC and NR.
+namespace us_grade_reads {
+inline const loan_read::WordRead kDueDiligence{&AssumptionsUS::List, "dueDilgenceResults",
+                                               "*Y|N|D|F|C|HCU|HC|NR|NSC|"};
+}  // namespace us_grade_reads
+
 class AlgoUS : public AlgoCountryBase {
 public:
     // Column 7 of the stress tables is the base case.

@@ -65,9 +65,6 @@ const ItemRead kRegionOfState{kOwn, "lstRptRegionsStateAndMSAGeo", "propRegion1"
                               ", the region of the loan's propRegion1 in lstRegionIndex"};
 const ItemRead kRegionOfPostcode{kOwn, "lstRptRegionsStateAndMSAGeo", "propPostCode", Miss::kRefuse,
                                  ", the display text aMapZipToCBSA gives the loan's postcode"};
-// The due-diligence grade in capitals: outside AltA "Y", else "N"; the
-// AltA timeline of grades D and F.
-const WordRead kDueDiligence{kOwn, "dueDilgenceResults", "*Y|N|D|F|"};
 }  // namespace us_derived_reads
 
 namespace {
@@ -149,7 +146,7 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     // 2. Due-diligence grade in capitals; outside AltA only "Y" and "N".
     text.assign(t.text.dueDilgenceResults.Get(row, scratch));
     ToUpper(text);
-    if (!altA && !us_derived_reads::kDueDiligence.Is(text, "Y")) text = "N";
+    if (!altA && !us_grade_reads::kDueDiligence.Is(text, "Y")) text = "N";
     t.text.dueDilgenceResults.Set(row, text);
     // 3. A coupon of 0 or less; the tape's gap stays visible to the checks.
     if (number(t.loanCurrCoupon) <= 0) us::StoreKeepingMark(*t.loanCurrCoupon, row, 0.1);
@@ -161,7 +158,7 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     if (altA && !a.aLegacyLoan) {
         const double z = us::LastChar(t.text.borrMostRecent12MthPayHist.Get(row, scratch)) == '0' ? 6 : 0;
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-        const loan_read::WordRead& word = us_derived_reads::kDueDiligence;
+        const loan_read::WordRead& word = us_grade_reads::kDueDiligence;
         t.cTimelineAdjustment->SetNumber(row, word.Is(grade, "D") ? 3 + z : word.Is(grade, "F") ? 12 + z : z);
     }
     // 6. Postcodes without their leading zeros; a postcode of zeros only
@@ -294,14 +291,13 @@ void AlgoUS::set_rtt_adjustment(int row) {
         // counted as a cell not read as written; an empty one excludes the
         // loan in the checks.)
         const std::string& region =
-            msa == nullptr
-                ? us_derived_reads::kStateName.NameOf(Required(lists_.regionIndex), t.propRegion1->GetInt(row),
-                                                      *t.propRegion1, row)
-                : us_derived_reads::kCbsaRegion.DisplayNameOf(regions, *msa, *t.propPostCode, row);
+            msa == nullptr ? us_derived_reads::kStateName.NameOf(Required(lists_.regionIndex),
+                                                                 t.propRegion1->GetInt(row), *t.propRegion1, row)
+                           : us_derived_reads::kCbsaRegion.DisplayNameOf(regions, *msa, *t.propPostCode, row);
         const std::string key = FormatYearMonth(Clamped(t.cRunDate->GetDate(row), a.aRttIndexDateMin, a.aRttIndexDateMax));
-        const int position = msa == nullptr
-                                 ? us_derived_reads::kRegionOfState.IndexOf(regions, region, *t.propRegion1, row, -1)
-                                 : us_derived_reads::kRegionOfPostcode.IndexOf(regions, region, *t.propPostCode, row, -1);
+        const int position =
+            msa == nullptr ? us_derived_reads::kRegionOfState.IndexOf(regions, region, *t.propRegion1, row, -1)
+                           : us_derived_reads::kRegionOfPostcode.IndexOf(regions, region, *t.propPostCode, row, -1);
         const DataFieldBase& regionCell = msa == nullptr ? *t.propRegion1 : *t.propPostCode;
         const double byRegion = us_derived_reads::kMVDSensitivityOfPlace(
             a.aMVDSensitivity, loan_read::Band(position, &regionCell), row, Stem("aMVDSensitivity").suffix);
@@ -318,7 +314,7 @@ void AlgoUS::set_rtt_adjustment(int row) {
         } else {
             const bool said =
                 a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row);
-            const loan_read::ItemRead& read = !said          ? us_derived_reads::kRttRegionOfNoState
+            const loan_read::ItemRead& read = !said            ? us_derived_reads::kRttRegionOfNoState
                                               : msa == nullptr ? us_derived_reads::kRttRegion
                                                                : us_derived_reads::kRttRegionOfPostcode;
             adjustment = LookupIndexTable(key, IndexKey(region, read, said ? regionCell : *t.propRegion1, row),
@@ -345,15 +341,15 @@ void AlgoUS::set_rtt_adjustment(int row) {
         }
         const bool said = a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 &&
                           !region.empty() && !ExcludedStateOf(t, row);
-        const loan_read::ItemRead& read = !said ? us_derived_reads::kCswRegionOfNoState
+        const loan_read::ItemRead& read = !said                   ? us_derived_reads::kCswRegionOfNoState
                                           : byPostcode == nullptr ? us_derived_reads::kCswRegion
                                                                   : us_derived_reads::kCswRegionOfPostcode;
         const IndexKey byRegion(region, read, said && byPostcode != nullptr ? *t.propPostCode : *t.propRegion1, row);
         t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), byRegion, a.aCswRawIndex, 0.0));
         const std::string valuedMonth = FormatYearMonth(valued);
-        t.cCswRawIndexO->SetNumber(
-            row, LookupIndexTable(IndexKey(valuedMonth, us_derived_reads::kValuationMonth, *t.propValueDateLatestT, row),
-                                  byRegion, a.aCswRawIndex, 0.0));
+        t.cCswRawIndexO->SetNumber(row, LookupIndexTable(IndexKey(valuedMonth, us_derived_reads::kValuationMonth,
+                                                                  *t.propValueDateLatestT, row),
+                                                         byRegion, a.aCswRawIndex, 0.0));
         t.cCswRawAdj->SetNumber(row, t.cCswRawIndexC->GetNumber(row) / t.cCswRawIndexO->GetNumber(row));
     });
 }

@@ -16,8 +16,8 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/list_item_reads.h"
-#include "engine/tape_cell_numbers.h"
 #include "engine/loan_reads.h"
+#include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -67,8 +67,6 @@ const SlotRead kPropertyMedianPrices2D{kOwn,
                                        {.wording = Wording::kSubscript}};
 // 1 not reviewed, 2 reviewed.
 const SlotRead kOrigIssuerDDAdj{kOwn, "aOrigIssuerDDAdj", {ByFixed()}};
-// Outside AltA the step has made the grade "Y" or "N".
-const WordRead kDueDiligence{kOwn, "dueDilgenceResults", "*Y|"};
 const SlotRead kAggregatorQualityAdj{
     kOwn, "aAggregatorQualityAdj", {ByCode("loanAggregatorRefills", "lstAggregatorQuality")}};
 const SlotRead kOrigIssuerAdj{kOwn, "aOrigIssuerAdj", {ByCode("loanOriginatorID", "lstOriginatorQuality")}};
@@ -157,8 +155,8 @@ bool IsItem(const LookupList* list, std::string_view name) {
 }
 
 // Whether the loan's `column` names an item of ID other than 0.
-bool IsItem(const loan_read::ItemRead& read, const LookupList* list, std::string_view name,
-            const DataFieldBase& column, int row) {
+bool IsItem(const loan_read::ItemRead& read, const LookupList* list, std::string_view name, const DataFieldBase& column,
+            int row) {
     return list != nullptr && read.ValueOf(*list, name, column, row, 0) != 0;
 }
 
@@ -264,9 +262,9 @@ void AlgoUS::CalcBaseFoF(int row) {
         const int band =
             TruncatedIndex(BoundSpectrum(a.lstLoanTermOrigClass, "lstLoanTermOrigClass", row).GetBandID(term));
         if ((band == 1 && amortisation <= term) || (band == 2 && amortisation > term) || band == 3) {
-            t.cOrigTermCoeff->SetNumber(row, us_fof_reads::kOrigTermCoeff(a.aOrigTermCoeff,
-                                                                          loan_read::Band(band, t.loanTermOrig), row,
-                                                                          Stem("aOrigTermCoeff").suffix));
+            t.cOrigTermCoeff->SetNumber(
+                row, us_fof_reads::kOrigTermCoeff(a.aOrigTermCoeff, loan_read::Band(band, t.loanTermOrig), row,
+                                                  Stem("aOrigTermCoeff").suffix));
             x += t.cOrigTermCoeff->GetNumber(row);
         }
     }
@@ -330,8 +328,8 @@ void AlgoUS::CalcBaseFoF(int row) {
     else if (altA)
         dd = 0;
     else
-        dd = us_fof_reads::kDueDiligence.Is(t.text.dueDilgenceResults.Get(row, scratch), "Y") ? ddAdjustment(2)
-                                                                                             : ddAdjustment(1);
+        dd = us_grade_reads::kDueDiligence.Is(t.text.dueDilgenceResults.Get(row, scratch), "Y") ? ddAdjustment(2)
+                                                                                                : ddAdjustment(1);
     t.cDueDilgenceQualityAdj->SetNumber(row, dd);
     x += Round5(std::log(1 + dd));
 
@@ -393,8 +391,8 @@ void AlgoUS::CalcBaseFoF(int row) {
             t.cOrigination->SetString(
                 row, us_fof_reads::kOriginatorDescription.DisplayNameOf(Descriptions(lists_.mersDescription, row),
                                                                         originatorCode, originatorCell, row));
-            if (ValueAt(us_fof_reads::kOriginatorQualityRev, a.aMapOrigIssuerQualityRev, originatorCode,
-                        originatorCell, row) == "Y")
+            if (ValueAt(us_fof_reads::kOriginatorQualityRev, a.aMapOrigIssuerQualityRev, originatorCode, originatorCell,
+                        row) == "Y")
                 adjustment = us_fof_reads::kOrigIssuerAdj(
                     a.aOrigIssuerAdj,
                     loan_read::Code(ValueCode(us_fof_reads::kOriginatorQualityItem, lists_.originatorQuality,
@@ -427,14 +425,13 @@ void AlgoUS::CalcBaseFoF(int row) {
             if (aggregatorNamed && lists_.mersId != nullptr &&
                 !IsItem(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row) &&
                 a.isFirstScenario_ && logicalGroupName_.empty())
-                unlistedAggregators_.Note("lstMersID has no item " + aggregatorText +
-                                              ", the loan's loanAggregatorRefills, nor its loanOriginatorID " +
-                                              originator +
-                                              ": its vintage adjustment (cOriginatorVintageAdj) reads the aggregator "
-                                              "review (aMapOrigIssuerAggregatorRev) of the list's first item, " +
-                                              us_fof_reads::kAggregatorItem.NameOf(*lists_.mersId, aggregatorCode,
-                                                                                   aggregator, row),
-                                          Us(), row);
+                unlistedAggregators_.Note(
+                    "lstMersID has no item " + aggregatorText +
+                        ", the loan's loanAggregatorRefills, nor its loanOriginatorID " + originator +
+                        ": its vintage adjustment (cOriginatorVintageAdj) reads the aggregator "
+                        "review (aMapOrigIssuerAggregatorRev) of the list's first item, " +
+                        us_fof_reads::kAggregatorItem.NameOf(*lists_.mersId, aggregatorCode, aggregator, row),
+                    Us(), row);
             if (aggregatorNamed && aggregatorReviewed())
                 governing = ItemName(us_fof_reads::kOriginationQuality, lists_.aggregatorQuality,
                                      t.cOrigination->GetTextRef(row), aggregator, row);
@@ -471,8 +468,9 @@ void AlgoUS::CalcBaseFoF(int row) {
     const int month = std::min(std::max(t.cLoanDateOrig->GetDate(row), a.aUFAIndexDateMin.GetDayNumber()),
                                a.aUFAIndexDateMax.GetDayNumber());
     const std::string yearMonth = FormatYearMonth(month);
-    t.cNRI->SetNumber(row, ValueAt(us_fof_reads::kNRI, a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10)),
-                                   *t.loanDateOrigT, row));
+    t.cNRI->SetNumber(row,
+                      ValueAt(us_fof_reads::kNRI, a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10)),
+                              *t.loanDateOrigT, row));
     // 17. Unemployment factor by postcode, else by state.
     double factor = -1.0;
     Guarded("aUfa_zip", row, [&] {
@@ -487,8 +485,8 @@ void AlgoUS::CalcBaseFoF(int row) {
         // A state the index lacks has the factor 1, said.
         const bool said = a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0 &&
                           !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch);
-        const IndexKey state(scratch, said ? us_fof_reads::kUfaState : us_fof_reads::kUfaStateOfNoState,
-                             *t.propRegion1, row);
+        const IndexKey state(scratch, said ? us_fof_reads::kUfaState : us_fof_reads::kUfaStateOfNoState, *t.propRegion1,
+                             row);
         Guarded("aUfa_state", row, [&] {
             factor = LookupIndexTable(
                 state, IndexKey(yearMonth, us_fof_reads::kOriginationMonth, *t.loanDateOrigT, row), a.aUfa_state, 1.0);

@@ -10,10 +10,9 @@
 
 #include "core/dates.h"
 #include "core/rounding.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
-
-#include "engine/loan_reads.h"
 
 // What the projection reads (engine/loan_reads.h): the tables by the month
 // of the projection, and the hit by the band of the month's payment shock.
@@ -205,7 +204,8 @@ PaymentShockResult AlgoUS::ProjectMonths(const PaymentShockTerms& terms, int row
             // 5. Later months: the coupon, then the payment.
             if (!monthRates) c = Round(3, us_payment_shock_reads::kARMInfoCPR(cpr, loan_read::Fixed(i), row));
             S[i] = Round(6, S[i - 1] - PP[i - 1]);
-            FI[i] = Round(5, margin + us_payment_shock_reads::kARMInfoBRate(a.aARMInfoBRate, loan_read::Fixed(i), row) / 100);
+            FI[i] = Round(
+                5, margin + us_payment_shock_reads::kARMInfoBRate(a.aARMInfoBRate, loan_read::Fixed(i), row) / 100);
             if (f > i - 1 || i == 1 || method == 1) {
                 R[i] = Round(5, coupon);
             } else if (f == i - 1) {

@@ -34,13 +34,10 @@ const ItemRead kRating{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kFall
                        "its risk-retention adjustment (cRWAdjustment) reads column 22, unrated"};
 const ItemRead kUnrated{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kUnsaid};
 // A tier of 0 reads slot 0, an adjustment of 0: the frequency as it is.
-const SlotRead kRWAdj{kOwn,
-                      "aRWAdj",
-                      {ByCode("rw_Tier"), ByCode("rw_Counterparty_Rtg", "lstSSComplete")},
-                      {.zeroIsNeutral = true}};
+const SlotRead kRWAdj{
+    kOwn, "aRWAdj", {ByCode("rw_Tier"), ByCode("rw_Counterparty_Rtg", "lstSSComplete")}, {.zeroIsNeutral = true}};
 const WordRead kPriorCreditEvent{kOwn, "priorCreditEvent", "1|"};
 const SlotRead kCRA{kOwn, "aCRA", {ByBand()}};
-const WordRead kGrade{kOwn, "dueDilgenceResults", "*NR|NSC|"};
 }  // namespace us_scenario_fof_reads
 
 namespace {
@@ -142,10 +139,11 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
                                  .ValueOf(*lists_.ssComplete, rating, *t.rw_Counterparty_Rtg, row, kUnratedCounterparty)
                            : kUnratedCounterparty;
     const int tier = TapeCellStoi(t.text.rw_Tier.Get(row, scratch), "rw_Tier", row);
-    t.cRWAdjustment->SetNumber(row, (us_scenario_fof_reads::kRWAdj(a.aRWAdj, loan_read::Code(tier, *t.rw_Tier),
-                                                                   loan_read::Code(column, *t.rw_Counterparty_Rtg), row) +
-                                     1) *
-                                        p);
+    t.cRWAdjustment->SetNumber(row,
+                               (us_scenario_fof_reads::kRWAdj(a.aRWAdj, loan_read::Code(tier, *t.rw_Tier),
+                                                              loan_read::Code(column, *t.rw_Counterparty_Rtg), row) +
+                                1) *
+                                   p);
     // 11. Credit-risk transfer, over the horizon of the run's scenario.
     if (status == "0" && a.aCrtCreditEventType != 1)
         t.cCRTMaturityAdjustment->SetNumber(row, std::max(fs(11, a.aScenario) - a.aCrtDealTermToMaturity / 12, 0.0) *
@@ -160,14 +158,15 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
         const double rounded =
             std::min(RoundDecimals(0, t.cLoanOCLTV->GetNumber(row) / (1 - t.cMVD->GetNumber(row))), fs(9, s));
         const double band = BoundSpectrum(a.lstSLTVClassForCRA, "lstSLTVClassForCRA", row).GetBandID(rounded);
-        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) *
-                                   (1 - us_scenario_fof_reads::kCRA(a.aCRA, loan_read::Band(band), row, Stem("aCRA").suffix)));
+        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) * (1 - us_scenario_fof_reads::kCRA(a.aCRA, loan_read::Band(band),
+                                                                                         row, Stem("aCRA").suffix)));
     }
     // 14. Due diligence and credit override of AltA loans.
     if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
         const int clean = t.cMonthsClean->GetInt(row);
-        if (us_scenario_fof_reads::kGrade.Is(grade, "NR") || (us_scenario_fof_reads::kGrade.Is(grade, "NSC") && clean < 12)) {
+        if (us_grade_reads::kDueDiligence.Is(grade, "NR") ||
+            (us_grade_reads::kDueDiligence.Is(grade, "NSC") && clean < 12)) {
             t.cFoF->SetNumber(row, 1.0);
         } else {
             const double override = t.fofCreditOverride->GetNumber(row);
@@ -191,8 +190,8 @@ double AlgoUS::CalcDelinquentFoF(int row, int s) {
     const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
     const double base = t.cFof_base_case_wo_dq->GetNumber(row);
     const auto shift = [&] {
-        return us_scenario_fof_reads::kFoFRatingStresses(a.aFoFRatingStresses, loan_read::Fixed(6), loan_read::Scenario(s),
-                                                         row, Stem("aFoFRatingStresses").suffix);
+        return us_scenario_fof_reads::kFoFRatingStresses(
+            a.aFoFRatingStresses, loan_read::Fixed(6), loan_read::Scenario(s), row, Stem("aFoFRatingStresses").suffix);
     };
     const auto link = [](double z) { return std::min(Logistic(z), 1.0); };
     if (status == "0") {

@@ -19,7 +19,6 @@
 namespace us_severity_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUS::List;
-const WordRead kGrade{kOwn, "dueDilgenceResults", "*C|HCU|HC|NR|"};
 const SlotRead kHCU{kOwn, "aHCU", {ByCode("propRegion1")}};
 const SlotRead kFCType{kOwn, "aFCType", {ByCode("propRegion1")}, {.wording = Wording::kSubscript}};
 const SlotRead kLSRatingStresses{kOwn, "aLSRatingStresses", {ByFixed(), ByScenario()}};
@@ -52,8 +51,8 @@ bool AlgoUS::DueDiligenceAddOn(int row) const {
     if (a.productVariant_ != AssumptionsUS::kAltA || a.aLegacyLoan) return false;
     thread_local std::string scratch;
     const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-    if (us_severity_reads::kGrade.Is(grade, "C")) return true;
-    return us_severity_reads::kGrade.Is(grade, "HCU") &&
+    if (us_grade_reads::kDueDiligence.Is(grade, "C")) return true;
+    return us_grade_reads::kDueDiligence.Is(grade, "HCU") &&
            us_severity_reads::kHCU(a.aHCU, loan_read::Code(*t.propRegion1, row), row, Stem("aHCU").suffix) != "HCU";
 }
 
@@ -61,8 +60,8 @@ void AlgoUS::BoundSeverity(int row, int s, double& x) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const auto ls = [&](int r) {
-        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s), row,
-                                                    Stem("aLSRatingStresses").suffix);
+        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s),
+                                                    row, Stem("aLSRatingStresses").suffix);
     };
     if (CapsSeverity(t.loanMIProvider->GetInt(row))) {
         x = std::max(std::min(x, ls(5)), ls(3));
@@ -71,7 +70,7 @@ void AlgoUS::BoundSeverity(int row, int s, double& x) const {
     if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
         thread_local std::string scratch;
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-        const loan_read::WordRead& word = us_severity_reads::kGrade;
+        const loan_read::WordRead& word = us_grade_reads::kDueDiligence;
         if (word.Is(grade, "HC"))
             x = std::max(x, 2.0);
         else if (word.Is(grade, "NR") ||
@@ -110,8 +109,8 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const auto ls = [&](int r) {
-        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s), row,
-                                                    Stem("aLSRatingStresses").suffix);
+        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s),
+                                                    row, Stem("aLSRatingStresses").suffix);
     };
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
     const double rtm = t.cRemainingTermToMaturity->GetNumber(row);
@@ -240,8 +239,10 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
     }
     if (cover > 0) {
         const DataFieldBase& insurer = *t.loanMIProvider;
-        const int rating = TruncatedIndex(us_severity_reads::kMIRating(a.aMIRating, loan_read::Code(insurer, row), row));
-        const int level = TruncatedIndex(us_severity_reads::kMIQALevel(a.aMIQALevel, loan_read::Code(insurer, row), row));
+        const int rating =
+            TruncatedIndex(us_severity_reads::kMIRating(a.aMIRating, loan_read::Code(insurer, row), row));
+        const int level =
+            TruncatedIndex(us_severity_reads::kMIQALevel(a.aMIQALevel, loan_read::Code(insurer, row), row));
         cover *= us_severity_reads::kMIIFSRPercent(a.aMIIFSRPercent, loan_read::Derived(rating, insurer),
                                                    loan_read::Scenario(s), row) *
                  us_severity_reads::kMIORQPercent(a.aMIORQPercent, loan_read::Derived(level, insurer),
@@ -294,8 +295,9 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
     if (ls(4) > z) {
         t.cRptLSFloor->SetNumber(row, 1);
         if (s == 1) {
-            const double floor = us_severity_reads::kLSRatingStresses(
-                a.aLSRatingStresses, loan_read::Fixed(4), loan_read::Scenario(1), row, Stem("aLSRatingStresses").suffix);
+            const double floor =
+                us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(4), loan_read::Scenario(1),
+                                                     row, Stem("aLSRatingStresses").suffix);
             const double credit = t.cAmortizationCredit->GetNumber(row);
             t.cAmortizationCredit->SetNumber(row, credit - (floor - std::max(z, floor - credit)));
         }
