@@ -38,6 +38,12 @@ const AssumptionList& OtherList() {
     return list;
 }
 
+// The list of the model of the list-by-code readers.
+const AssumptionList& RegionList() {
+    static const AssumptionList list({{"aRegionFactor", "IDX1 region (iRegion)", WhenAbsent::kEndsRun}});
+    return list;
+}
+
 namespace reads {
 using namespace loan_read;
 constexpr Scope kOwn = &TestList;
@@ -53,6 +59,10 @@ const KeyRead kStates{kOwn, "aMapStates", "iState", Miss::kRefuse, ", the loan's
 const WordRead kWord{kOwn, "iGuarantor", "Credit Logement|"};
 const WordRead kWords{kOwn, "iGuarantor", "*CL|Credit Logement|"};
 const NeededList kAreas{kOwn, "lstAreas"};
+// Readers of a list by a code, of a model of their own (so that TestList's
+// page lines stay those its test expects).
+const ItemRead kRegionName{&RegionList, "lstRegions", "iRegion", Miss::kFallBack, "it is read as the first region"};
+const ItemRead kStrictRegionName{&RegionList, "lstRegions", "iRegion", Miss::kRefuse, ", the loan's region"};
 }  // namespace reads
 
 class ModelAssumptions : public loantabletest::TestAssumptions {
@@ -238,6 +248,30 @@ TEST_F(LoanReadsTest, AnItemTheListLacksIsSaidOrRefusedAndAPaddedCellIsSaid) {
     } catch (const NamedReadFailure& failure) {
         EXPECT_STREQ(failure.what(),
                      "ASSUMPTION,aMapStates,Loan: 2: aMapStates has no key PR, the loan's index region: iPostcode 69");
+    }
+}
+
+// A code's item gives its name or its display text; a code no item carries
+// is refused, or read as the first item's and said, as declared.
+TEST_F(LoanReadsTest, AnItemOfACodeGivesItsNameOrDisplayTextAndACodeNoneCarriesIsRefusedOrSaid) {
+    const LoanReadFindings::Publish published(findings_);
+    const LookupList* regions = assumptions_.AddList(
+        loantabletest::MakeList("lstRegions", {{"CA", 1, "California"}, {"TX", 2, "Texas"}}));
+    const DataFieldBase& region = Column("iRegion");
+    EXPECT_EQ(reads::kRegionName.NameOf(*regions, 2, region, 2), "TX");
+    EXPECT_EQ(reads::kRegionName.DisplayNameOf(*regions, 2, region, 2), "Texas");
+    EXPECT_TRUE(findings_.MissedNoted().empty());
+    // Code 9: the list answers with its first item, and the run says so.
+    EXPECT_EQ(reads::kRegionName.DisplayNameOf(*regions, 9, region, 2), "California");
+    EXPECT_EQ(findings_.MissedNoted(),
+              (std::vector<std::pair<std::string, long long>>{
+                  {"lstRegions has no item of the ID the loan's iRegion gives: it is read as the first region", 1}}));
+    try {
+        reads::kStrictRegionName.DisplayNameOf(*regions, 9, region, 2);
+        ADD_FAILURE();
+    } catch (const NamedReadFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "ASSUMPTION,lstRegions,Loan: 2: lstRegions has no item of ID 9, the loan's region: iRegion 2");
     }
 }
 

@@ -41,6 +41,7 @@ void AlgoUS::PrepareScenario(bool isFirstScenario) {
     // The codes GetValue gives the names (the first item's for a name the
     // list lacks), read without entering them.
     const auto code = [this](const char* name) {
+        // not a loan's value: the model's own names of the list
         return lists_.qm == nullptr ? INT_MIN : lists_.qm->GetValueOrDefault(name, lists_.qm->GetFirstValue());
     };
     qmCodes_ = {code("NQM"), code("HPQM"), code("SHQM")};
@@ -132,6 +133,7 @@ double AlgoUS::getUS_rTopOrigAggrLoanCnt(int index) {
 
 std::string AlgoUS::getUS_rRptStressScenario() {
     const LookupList* list = assumptions_->FindLookupList("lstStressScenarios");
+    // not a loan's value: the scenario the pool getters report
     return list == nullptr ? std::string() : list->GetNameOfValue(assumptions_->aRptStressScenario);
 }
 

@@ -16,11 +16,21 @@
 #include "core/checked_read.h"
 #include "engine/algo_country_base.h"
 #include "engine/loan_findings.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_state_us.h"
 #include "models/us/algo_us_support.h"
 #include "models/us/assumptions_us.h"
 #include "models/us/data_container_us.h"
 #include "models/us/payment_shock_memo.h"
+
+// The due-diligence grades the steps compare the loan's dueDilgenceResults
+// with, in capitals (the derived columns write the grade so): outside Alt-A
+// Y (else N); in Alt-A the timeline of D and F, the frequency of NR and NSC,
+// the severity of C, HCU, HC and NR.
+namespace us_grade_reads {
+inline const loan_read::WordRead kDueDiligence{&AssumptionsUS::List, "dueDilgenceResults",
+                                               "*Y|N|D|F|C|HCU|HC|NR|NSC|"};
+}  // namespace us_grade_reads
 
 class AlgoUS : public AlgoCountryBase {
 public:
@@ -134,10 +144,23 @@ public:
     void set_rtt_adjustment(int row);
     void SelectCreditScore(int row);
     void CountCleanMonths(int row);
+    // A name looked up in a list of an index table: the loan's value, read
+    // through its declared reader, or a month of the run.
+    struct IndexKey {
+        IndexKey(std::string_view text) : name(text) {}
+        IndexKey(const char* text) : name(text) {}
+        IndexKey(const std::string& text) : name(text) {}
+        IndexKey(std::string_view text, const loan_read::ItemRead& reader, const DataFieldBase& cell, int at)
+            : name(text), read(&reader), column(&cell), row(at) {}
+        std::string_view name;
+        const loan_read::ItemRead* read = nullptr;
+        const DataFieldBase* column = nullptr;
+        int row = 0;
+    };
     // The cell of a list-indexed table at the items named key1 (first list)
     // and key2 (second list), looked up without entering them; the fallback
     // when either is not an item.
-    static double LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
+    static double LookupIndexTable(const IndexKey& key1, const IndexKey& key2, const ListIndexedMatrix& table,
                                    double fallback);
 
     // Parts of the foreclosure frequency: the payment-shock projection, the

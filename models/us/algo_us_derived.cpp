@@ -22,14 +22,49 @@ namespace us_derived_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUS::List;
 // A region the RTT index lacks has no adjustment, as the model has it.
-const ItemRead kRttRegion{kOwn, "lstRttRegions", "propRegion1|propPostCode", Miss::kFallBack,
+// (The region is the postcode's where a map gives it one, else the state's.)
+const ItemRead kRttRegion{kOwn, "lstRttRegions", "propRegion1", Miss::kFallBack,
                           "its RTT adjustment (cRTTAdjustment) is 1"};
+const ItemRead kRttRegionOfPostcode{kOwn, "lstRttRegions", "propPostCode", Miss::kFallBack,
+                                    "its RTT adjustment (cRTTAdjustment) is 1"};
+// The sensitivity of the loan's region, by its place in
+// lstRptRegionsStateAndMSAGeo and by the report code of its state or MSA.
+const SlotRead kMVDSensitivityOfPlace{
+    kOwn, "aMVDSensitivity", {ByPlace("propRegion1|propPostCode", "lstRptRegionsStateAndMSAGeo")}};
+const SlotRead kMVDSensitivity{kOwn, "aMVDSensitivity", {ByCode("propRegion1|propPostCode")}};
 // The CSW index has a region for every loan: one the maps or the index
 // lack would leave the indexed value, the LTV and the frequency no number.
 const KeyRead kStateToStateSF{kOwn, "aMapStateToStateSF", "propRegion1", Miss::kRefuse,
                               ", nor has aMapZipToStateSF the loan's postcode: the CSW index has no region for it"};
-const ItemRead kCswRegion{kOwn, "lstCswRegions", "propRegion1|propPostCode", Miss::kRefuse,
+const ItemRead kCswRegion{kOwn, "lstCswRegions", "propRegion1", Miss::kRefuse,
                           ", the CSW region of the loan's postcode or state: the CSW index has no column for it"};
+const ItemRead kCswRegionOfPostcode{
+    kOwn, "lstCswRegions", "propPostCode", Miss::kRefuse,
+    ", the CSW region of the loan's postcode or state: the CSW index has no column for it"};
+// The regions of a loan the checks exclude by its state, and of an index
+// without regions: read as the tables have them, unsaid (no figure of the
+// loan is written).
+const ItemRead kRttRegionOfNoState{kOwn, "lstRttRegions", "propRegion1", Miss::kUnsaid};
+const ItemRead kCswRegionOfNoState{kOwn, "lstCswRegions", "propRegion1", Miss::kUnsaid};
+// The month of the loan's latest value, kept within the index's months.
+const ItemRead kValuationMonth{kOwn, "lstIndexMonths", "propValueDateLatestT", Miss::kUnsaid};
+// A postcode the maps lack counts under its state, as the model has it.
+const KeyRead kZipToCBSA{kOwn, "aMapZipToCBSA", "propPostCode", Miss::kUnsaid};
+const KeyRead kZipToGeo{kOwn, "aMapZipToGeo", "propPostCode", Miss::kUnsaid};
+const KeyRead kZipToStateSF{kOwn, "aMapZipToStateSF", "propPostCode", Miss::kUnsaid};
+// A number the map lacks has report code 1.
+const KeyRead kOriginatorReportCode{kOwn, "aRptMERS_ID2Names", "loanOriginatorID", Miss::kUnsaid};
+const KeyRead kServicerReportCode{kOwn, "aRptMERS_ID2Names", "loanPrimaryServicerID", Miss::kUnsaid};
+// The state of the loan's propRegion1 (a code of lstRegionIndex, which the
+// list carries: an unknown state reads as its first item, counted where the
+// tape is read).
+const ItemRead kStateName{kOwn, "lstRegionIndex", "propRegion1", Miss::kUnsaid};
+const ItemRead kCbsaRegion{kOwn, "lstRptRegionsStateAndMSAGeo", "propPostCode", Miss::kRefuse,
+                           ", the region aMapZipToCBSA gives the loan's postcode"};
+const ItemRead kRegionOfState{kOwn, "lstRptRegionsStateAndMSAGeo", "propRegion1", Miss::kRefuse,
+                              ", the region of the loan's propRegion1 in lstRegionIndex"};
+const ItemRead kRegionOfPostcode{kOwn, "lstRptRegionsStateAndMSAGeo", "propPostCode", Miss::kRefuse,
+                                 ", the display text aMapZipToCBSA gives the loan's postcode"};
 }  // namespace us_derived_reads
 
 namespace {
@@ -47,9 +82,15 @@ int Clamped(int day, const Date& low, const Date& high) {
 }
 
 // The value code of an item, without entering the name; -1 when absent.
-int CodeOf(const LookupList* list, std::string_view name) {
+int CodeOf(const LookupList* list, const AlgoUS::IndexKey& key) {
     if (list == nullptr) return -1;
-    const int index = list->GetIndex(name, -1);
+    int index;
+    if (key.read != nullptr) {
+        index = key.read->IndexOf(*list, key.name, *key.column, key.row, -1);
+    } else {
+        // not a loan's value: a month of the run, or a name a caller gives
+        index = list->GetIndex(key.name, -1);
+    }
     if (index < 0 || index >= list->ItemCount()) return -1;
     return list->ValueCodes()[static_cast<std::size_t>(index)];
 }
@@ -70,7 +111,7 @@ bool ExcludedStateOf(const DataContainerUS& t, int row) {
 
 }  // namespace
 
-double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, const ListIndexedMatrix& table,
+double AlgoUS::LookupIndexTable(const IndexKey& key1, const IndexKey& key2, const ListIndexedMatrix& table,
                                 double fallback) {
     const int first = CodeOf(table.rows, key1);
     const int second = CodeOf(table.columns, key2);
@@ -78,12 +119,12 @@ double AlgoUS::LookupIndexTable(std::string_view key1, std::string_view key2, co
     // Row r and column c lie at (r - 1) x n + c: an ID outside 1 to n
     // would read a cell of the row before or after.
     if (second < 1 || second > table.columnCount) [[unlikely]]
-        throw NamedReadFailure(": " + table.columns->GetCode() + " item " + std::string(key2) + " has ID " +
+        throw NamedReadFailure(": " + table.columns->GetCode() + " item " + std::string(key2.name) + " has ID " +
                                    IntToString(second) + ", outside the table's columns, the IDs 1 to " +
                                    IntToString(table.columnCount),
                                0);
     if (first < 1) [[unlikely]]
-        throw NamedReadFailure(": " + table.rows->GetCode() + " item " + std::string(key1) + " has ID " +
+        throw NamedReadFailure(": " + table.rows->GetCode() + " item " + std::string(key1.name) + " has ID " +
                                    IntToString(first) + ", before the table's first row, ID 1",
                                0);
     const long position = static_cast<long>(second) + static_cast<long>(first - 1) * table.columnCount;
@@ -105,7 +146,7 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     // 2. Due-diligence grade in capitals; outside AltA only "Y" and "N".
     text.assign(t.text.dueDilgenceResults.Get(row, scratch));
     ToUpper(text);
-    if (!altA && text != "Y") text = "N";
+    if (!altA && !us_grade_reads::kDueDiligence.Is(text, "Y")) text = "N";
     t.text.dueDilgenceResults.Set(row, text);
     // 3. A coupon of 0 or less; the tape's gap stays visible to the checks.
     if (number(t.loanCurrCoupon) <= 0) us::StoreKeepingMark(*t.loanCurrCoupon, row, 0.1);
@@ -117,7 +158,8 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     if (altA && !a.aLegacyLoan) {
         const double z = us::LastChar(t.text.borrMostRecent12MthPayHist.Get(row, scratch)) == '0' ? 6 : 0;
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-        t.cTimelineAdjustment->SetNumber(row, grade == "D" ? 3 + z : grade == "F" ? 12 + z : z);
+        const loan_read::WordRead& word = us_grade_reads::kDueDiligence;
+        t.cTimelineAdjustment->SetNumber(row, word.Is(grade, "D") ? 3 + z : word.Is(grade, "F") ? 12 + z : z);
     }
     // 6. Postcodes without their leading zeros; a postcode of zeros only
     // keeps one, so it stays a postcode.
@@ -203,16 +245,15 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     // 17. Regions.
     const int state = t.propRegion1->GetInt(row);
     text.assign(t.text.propPostCode.Get(row, scratch));
-    const auto msa = a.aMapZipToCBSA.find(text);
-    if (msa == a.aMapZipToCBSA.end()) {
+    if (const int* msa = us_derived_reads::kZipToCBSA.Find(a.aMapZipToCBSA, text, *t.propPostCode, row)) {
+        t.cRptMSA->SetInt(row, *msa - 54);
+        t.cRptStateAndMSA->SetInt(row, *msa);
+    } else {
         t.cRptMSA->SetInt(row, 1);
         t.cRptStateAndMSA->SetInt(row, state);
-    } else {
-        t.cRptMSA->SetInt(row, msa->second - 54);
-        t.cRptStateAndMSA->SetInt(row, msa->second);
     }
-    const auto geo = a.aMapZipToGeo.find(text);
-    t.cStateAndMSAGeo->SetInt(row, geo == a.aMapZipToGeo.end() ? state : geo->second + 52);
+    const int* geo = us_derived_reads::kZipToGeo.Find(a.aMapZipToGeo, text, *t.propPostCode, row);
+    t.cStateAndMSAGeo->SetInt(row, geo == nullptr ? state : *geo + 52);
     // 18. Index adjustments, then the clean months before the score that
     // reads them, so the score is the same in every scenario.
     set_rtt_adjustment(row);
@@ -225,10 +266,12 @@ void AlgoUS::CalcLoanPreCountryEnd(int row) {
     t.cLoanMTM_LTV->SetNumber(row, number(t.loanBalCurr) /
                                        (t.cCswRawAdj->GetNumber(row) * t.cPropValueLatest->GetNumber(row)));
     // 20. Report codes of the originator and the servicer.
-    const auto originator = a.aRptMERS_ID2Names.find(t.loanOriginatorID->GetInt(row));
-    t.cRptLoanOriginator->SetInt(row, originator == a.aRptMERS_ID2Names.end() ? 1 : originator->second);
-    const auto servicer = a.aRptMERS_ID2Names.find(t.loanPrimaryServicerID->GetInt(row));
-    t.cRptLoanPrimaryServicer->SetInt(row, servicer == a.aRptMERS_ID2Names.end() ? 1 : servicer->second);
+    const int* originator = us_derived_reads::kOriginatorReportCode.Find(
+        a.aRptMERS_ID2Names, t.loanOriginatorID->GetInt(row), *t.loanOriginatorID, row);
+    t.cRptLoanOriginator->SetInt(row, originator == nullptr ? 1 : *originator);
+    const int* servicer = us_derived_reads::kServicerReportCode.Find(
+        a.aRptMERS_ID2Names, t.loanPrimaryServicerID->GetInt(row), *t.loanPrimaryServicerID, row);
+    t.cRptLoanPrimaryServicer->SetInt(row, servicer == nullptr ? 1 : *servicer);
     // 21. Non-performing AltA loans.
     const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
     t.cIsNpl->SetBool(row, altA && !a.aLegacyLoan && status != "0" && status != "1");
@@ -241,27 +284,26 @@ void AlgoUS::set_rtt_adjustment(int row) {
     thread_local std::string scratch;
     postcode.assign(t.text.propPostCode.Get(row, scratch));
     GuardedNamingTables("set_rtt_adjustment", row, [&] {
-        const auto msa = a.aMapZipToCBSA.find(postcode);
+        const int* msa = us_derived_reads::kZipToCBSA.Find(a.aMapZipToCBSA, postcode, *t.propPostCode, row);
         const LookupList& regions = Required(lists_.regionsStateAndMsa);
         // A code or region a list lacks would read as the list's first item.
         // (A state that lstRegionIndex lacks is read as its first item, and
         // counted as a cell not read as written; an empty one excludes the
         // loan in the checks.)
-        if (msa != a.aMapZipToCBSA.end() && !regions.CarriesValue(msa->second)) [[unlikely]]
-            ThrowNoListItem("lstRptRegionsStateAndMSAGeo", row, "of ID " + IntToString(msa->second),
-                            ", the region aMapZipToCBSA gives the loan's postcode " + postcode);
         const std::string& region =
-            msa == a.aMapZipToCBSA.end() ? Required(lists_.regionIndex).GetNameOfValue(t.propRegion1->GetInt(row))
-                                         : regions.GetDisplayNameOfValue(msa->second);
+            msa == nullptr ? us_derived_reads::kStateName.NameOf(Required(lists_.regionIndex),
+                                                                 t.propRegion1->GetInt(row), *t.propRegion1, row)
+                           : us_derived_reads::kCbsaRegion.DisplayNameOf(regions, *msa, *t.propPostCode, row);
         const std::string key = FormatYearMonth(Clamped(t.cRunDate->GetDate(row), a.aRttIndexDateMin, a.aRttIndexDateMax));
-        const int position = regions.GetIndex(region, -1);
-        if (position < 0) [[unlikely]]
-            ThrowNoListItem("lstRptRegionsStateAndMSAGeo", row, region,
-                            msa == a.aMapZipToCBSA.end()
-                                ? ", the region of the loan's propRegion1 in lstRegionIndex"
-                                : ", the display text aMapZipToCBSA gives the loan's postcode " + postcode);
-        const double byRegion = us::StemEntry(a.aMVDSensitivity, position, Stem("aMVDSensitivity"), row);
-        const double byCode = us::StemEntry(a.aMVDSensitivity, t.cRptStateAndMSA->GetInt(row), Stem("aMVDSensitivity"), row);
+        const int position =
+            msa == nullptr ? us_derived_reads::kRegionOfState.IndexOf(regions, region, *t.propRegion1, row, -1)
+                           : us_derived_reads::kRegionOfPostcode.IndexOf(regions, region, *t.propPostCode, row, -1);
+        const DataFieldBase& regionCell = msa == nullptr ? *t.propRegion1 : *t.propPostCode;
+        const double byRegion = us_derived_reads::kMVDSensitivityOfPlace(
+            a.aMVDSensitivity, loan_read::Band(position, &regionCell), row, Stem("aMVDSensitivity").suffix);
+        const double byCode = us_derived_reads::kMVDSensitivity(
+            a.aMVDSensitivity, loan_read::Code(t.cRptStateAndMSA->GetInt(row), regionCell), row,
+            Stem("aMVDSensitivity").suffix);
         double adjustment;
         if (byRegion > 0 && byCode > 0) {
             adjustment = 1 - byCode;
@@ -270,9 +312,13 @@ void AlgoUS::set_rtt_adjustment(int row) {
             const std::atomic_ref<bool> sensitivity(a.aRptMVDSensitivity);
             if (!sensitivity.load(std::memory_order_relaxed)) sensitivity.store(true, std::memory_order_relaxed);
         } else {
-            if (a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row))
-                us_derived_reads::kRttRegion.IndexOf(*a.aRttIndex.columns, region, *t.propRegion1, row, -1);
-            adjustment = LookupIndexTable(key, region, a.aRttIndex, 1.0);
+            const bool said =
+                a.aRttIndex.columns != nullptr && a.aRttIndex.columns->ItemCount() > 0 && !ExcludedStateOf(t, row);
+            const loan_read::ItemRead& read = !said            ? us_derived_reads::kRttRegionOfNoState
+                                              : msa == nullptr ? us_derived_reads::kRttRegion
+                                                               : us_derived_reads::kRttRegionOfPostcode;
+            adjustment = LookupIndexTable(key, IndexKey(region, read, said ? regionCell : *t.propRegion1, row),
+                                          a.aRttIndex, 1.0);
         }
         t.cRTTAdjustment->SetNumber(row, std::min(adjustment, 1.0) - a.aAdditionalBaseMVDStress);
     });
@@ -280,9 +326,10 @@ void AlgoUS::set_rtt_adjustment(int row) {
         const int valued = Clamped(t.cPropValueDateLatest->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         const int run = Clamped(t.cRunDate->GetDate(row), a.aCswRawIndexDateMin, a.aCswRawIndexDateMax);
         std::string_view region;
-        const auto byPostcode = a.aMapZipToStateSF.find(postcode);
-        if (byPostcode != a.aMapZipToStateSF.end()) {
-            region = byPostcode->second;
+        const std::string* byPostcode =
+            us_derived_reads::kZipToStateSF.Find(a.aMapZipToStateSF, postcode, *t.propPostCode, row);
+        if (byPostcode != nullptr) {
+            region = *byPostcode;
         } else {
             scratch.clear();
             t.propRegion1->AppendText(row, scratch);
@@ -292,11 +339,17 @@ void AlgoUS::set_rtt_adjustment(int row) {
                     region = *byState;
             }
         }
-        if (a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 && !region.empty() &&
-            !ExcludedStateOf(t, row))
-            us_derived_reads::kCswRegion.IndexOf(*a.aCswRawIndex.columns, region, *t.propRegion1, row, -1);
-        t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), region, a.aCswRawIndex, 0.0));
-        t.cCswRawIndexO->SetNumber(row, LookupIndexTable(FormatYearMonth(valued), region, a.aCswRawIndex, 0.0));
+        const bool said = a.aCswRawIndex.columns != nullptr && a.aCswRawIndex.columns->ItemCount() > 0 &&
+                          !region.empty() && !ExcludedStateOf(t, row);
+        const loan_read::ItemRead& read = !said                   ? us_derived_reads::kCswRegionOfNoState
+                                          : byPostcode == nullptr ? us_derived_reads::kCswRegion
+                                                                  : us_derived_reads::kCswRegionOfPostcode;
+        const IndexKey byRegion(region, read, said && byPostcode != nullptr ? *t.propPostCode : *t.propRegion1, row);
+        t.cCswRawIndexC->SetNumber(row, LookupIndexTable(FormatYearMonth(run), byRegion, a.aCswRawIndex, 0.0));
+        const std::string valuedMonth = FormatYearMonth(valued);
+        t.cCswRawIndexO->SetNumber(row, LookupIndexTable(IndexKey(valuedMonth, us_derived_reads::kValuationMonth,
+                                                                  *t.propValueDateLatestT, row),
+                                                         byRegion, a.aCswRawIndex, 0.0));
         t.cCswRawAdj->SetNumber(row, t.cCswRawIndexC->GetNumber(row) / t.cCswRawIndexO->GetNumber(row));
     });
 }

@@ -16,8 +16,8 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/list_item_reads.h"
-#include "engine/tape_cell_numbers.h"
 #include "engine/loan_reads.h"
+#include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
@@ -52,6 +52,49 @@ const ItemRead kAggregator{kOwn, "lstMersID", "loanAggregatorRefills", Miss::kFa
 // A state aUfa_state lacks has the factor 1.
 const ItemRead kUfaState{kOwn, "lstUfaStates", "propRegion1", Miss::kFallBack,
                          "its unemployment factor (cDefaultMultiplier) is 1"};
+// The state of a loan the checks exclude, or of an index without states:
+// its figures are written nowhere.
+const ItemRead kUfaStateOfNoState{kOwn, "lstUfaStates", "propRegion1", Miss::kUnsaid};
+// A postcode without its own unemployment factor reads its state's.
+const ItemRead kUfaZip{kOwn, "lstUfaZips", "propPostCode", Miss::kUnsaid};
+// The origination month, kept within the index's months.
+const ItemRead kOriginationMonth{kOwn, "lstIndexMonths", "loanDateOrigT", Miss::kUnsaid};
+const KeyRead kNRI{kOwn, "aNRI", "loanDateOrigT", Miss::kFallBack, "its unemployment index (cNRI) is 0"};
+const SlotRead kOrigTermCoeff{kOwn, "aOrigTermCoeff", {ByBand("loanTermOrig")}};
+const SlotRead kPropertyMedianPrices2D{kOwn,
+                                       "aPropertyMedianPrices2D",
+                                       {ByBand("loanDateOrigT"), ByCode("propRegion1")},
+                                       {.wording = Wording::kSubscript}};
+// 1 not reviewed, 2 reviewed.
+const SlotRead kOrigIssuerDDAdj{kOwn, "aOrigIssuerDDAdj", {ByFixed()}};
+const SlotRead kAggregatorQualityAdj{
+    kOwn, "aAggregatorQualityAdj", {ByCode("loanAggregatorRefills", "lstAggregatorQuality")}};
+const SlotRead kOrigIssuerAdj{kOwn, "aOrigIssuerAdj", {ByCode("loanOriginatorID", "lstOriginatorQuality")}};
+const SlotRead kOrigVintageAdj{kOwn, "aOrigVintageAdj", {ByBand("loanDateOrigT")}};
+// The originator or aggregator the lists lack is said where its haircut
+// and its vintage adjustment are read (kOriginatorHaircut, kAggregator):
+// its reviews read as the model has them, unsaid.
+const ItemRead kOriginatorItem{kOwn, "lstMersID", "loanOriginatorID", Miss::kUnsaid};
+const ItemRead kAggregatorItem{kOwn, "lstMersID", "loanAggregatorRefills", Miss::kUnsaid};
+// A map without the item's key: no haircut, no review, no quality.
+const KeyRead kReservesHaircut{kOwn, "aMapOrigIssuerReservesHaircut", "loanOriginatorID", Miss::kUnsaid};
+const KeyRead kOriginatorQuality{kOwn, "aMapOrigIssuerQuality", "loanOriginatorID", Miss::kUnsaid};
+const KeyRead kOriginatorQualityRev{kOwn, "aMapOrigIssuerQualityRev", "loanOriginatorID", Miss::kUnsaid};
+const KeyRead kAggregatorQuality{kOwn, "aMapOrigIssuerAggregator", "loanAggregatorRefills", Miss::kUnsaid};
+const KeyRead kAggregatorRev{kOwn, "aMapOrigIssuerAggregatorRev", "loanAggregatorRefills", Miss::kUnsaid};
+// The description of a reviewed originator or aggregator, and the quality
+// the maps give it, which the lists must hold.
+const ItemRead kAggregatorDescription{kOwn, "lstMersDescription", "loanAggregatorRefills", Miss::kRefuse,
+                                      ", the lstMersID item of the loan's loanAggregatorRefills"};
+const ItemRead kOriginatorDescription{kOwn, "lstMersDescription", "loanOriginatorID", Miss::kRefuse,
+                                      ", the lstMersID item of the loan's loanOriginatorID"};
+const ItemRead kAggregatorQualityItem{kOwn, "lstAggregatorQuality", "loanAggregatorRefills", Miss::kRefuse,
+                                      ", the quality aMapOrigIssuerAggregator gives the loan's loanAggregatorRefills"};
+const ItemRead kOriginatorQualityItem{kOwn, "lstOriginatorQuality", "loanOriginatorID", Miss::kRefuse,
+                                      ", the quality aMapOrigIssuerQuality gives the loan's loanOriginatorID"};
+// The quality of the origination the step named (cOrigination): none reads
+// the first item.
+const ItemRead kOriginationQuality{kOwn, "lstAggregatorQuality", "loanAggregatorRefills", Miss::kUnsaid};
 }  // namespace us_fof_reads
 
 namespace {
@@ -65,20 +108,38 @@ constexpr double kReservesCredit = 0.2446;
 
 double Round5(double value) { return RoundDecimals(5, value); }
 
-// A map read without entering the key, by reference: the texts of the
-// originator maps are read for every loan and need no copy.
+// A map read by the loan's key without entering it, by reference: the
+// texts of the originator maps are read for every loan and need no copy.
 template <class Map, class Key>
-const typename Map::mapped_type& ValueAt(const Map& map, const Key& key) {
+const typename Map::mapped_type& ValueAt(const loan_read::KeyRead& read, const Map& map, const Key& key,
+                                         const DataFieldBase& column, int row) {
+    static const typename Map::mapped_type none{};
+    const auto* found = read.Find(map, key, column, row);
+    return found == nullptr ? none : *found;
+}
+
+// A map read by the deal's aggregator, a name of the configuration's.
+template <class Map, class Key>
+const typename Map::mapped_type& DealValueAt(const Map& map, const Key& key) {
     static const typename Map::mapped_type none{};
     const auto it = map.find(key);
     return it == map.end() ? none : it->second;
 }
 
-// The value code of a name as LookupList::GetValue answers it (the first
+// The value code of a name of the configuration's (the deal's aggregator,
+// the below-average quality) as LookupList::GetValue answers it (the first
 // item's for a name the list does not hold), without entering the name.
 int ValueCode(const LookupList* list, std::string_view name) {
     if (list == nullptr) return 0;
+    // not a loan's value: a name of the configuration's or the model's
     return list->GetValueOrDefault(name, list->GetFirstValue());
+}
+
+// The value code of the item the loan's `column` names, as ValueCode.
+int ValueCode(const loan_read::ItemRead& read, const LookupList* list, std::string_view name,
+              const DataFieldBase& column, int row) {
+    if (list == nullptr) return 0;
+    return read.ValueOf(*list, name, column, row, list->GetFirstValue());
 }
 
 // The originator descriptions, which name the origination of a loan.
@@ -87,31 +148,24 @@ const LookupList& Descriptions(const LookupList* list, int row) {
     return *list;
 }
 
-// ValueCode of a name a loan's originator or aggregator leads to, which
-// the list must hold: one it lacks would read as its first item.
-int HeldValueCode(const LookupList* list, std::string_view name, int row, std::string_view why) {
-    if (list != nullptr && !list->Names(name)) [[unlikely]]
-        ThrowNoListItem(list->GetCode(), row, name, why);
-    return ValueCode(list, name);
-}
-
-// The name or display text of the description of an originator's code.
-const LookupList& DescriptionOf(const LookupList* list, int code, int row, std::string_view why) {
-    const LookupList& descriptions = Descriptions(list, row);
-    if (!descriptions.CarriesValue(code)) [[unlikely]]
-        ThrowNoListItem("lstMersDescription", row, "of ID " + IntToString(code), why);
-    return descriptions;
-}
-
+// Whether a name of the configuration's is an item of ID other than 0.
 bool IsItem(const LookupList* list, std::string_view name) {
+    // not a loan's value: the deal's aggregator
     return list != nullptr && list->GetValueOrDefault(name, 0) != 0;
+}
+
+// Whether the loan's `column` names an item of ID other than 0.
+bool IsItem(const loan_read::ItemRead& read, const LookupList* list, std::string_view name, const DataFieldBase& column,
+            int row) {
+    return list != nullptr && read.ValueOf(*list, name, column, row, 0) != 0;
 }
 
 // The stored item name of a name (the first item's for a name the list does
 // not hold), as LookupList::GetName answers it, without entering the name.
-std::string_view ItemName(const LookupList* list, std::string_view name) {
+std::string_view ItemName(const loan_read::ItemRead& read, const LookupList* list, std::string_view name,
+                          const DataFieldBase& column, int row) {
     if (list == nullptr || list->Names().empty()) return {};
-    const int index = list->GetIndex(name, 0);
+    const int index = read.IndexOf(*list, name, column, row, 0);
     return list->Names()[static_cast<std::size_t>(index)];
 }
 
@@ -177,7 +231,8 @@ void AlgoUS::CalcBaseFoF(int row) {
     const int itemIndex = lists_.mersId != nullptr ? us_fof_reads::kOriginatorHaircut.IndexOf(
                                                          *lists_.mersId, originator, *t.loanOriginatorID, row, -1)
                                                    : -1;
-    t.cReservesHaircut->SetNumber(row, ValueAt(a.aMapOrigIssuerReservesHaircut, itemIndex < 0 ? 1 : itemIndex));
+    t.cReservesHaircut->SetNumber(row, ValueAt(us_fof_reads::kReservesHaircut, a.aMapOrigIssuerReservesHaircut,
+                                               itemIndex < 0 ? 1 : itemIndex, *t.loanOriginatorID, row));
 
     // 3. Score and intercept.
     double x = t.cBorrPrimMostRecentFICO_F0->GetNumber(row) * a.aFico_coeff + a.aIntercept;
@@ -207,7 +262,9 @@ void AlgoUS::CalcBaseFoF(int row) {
         const int band =
             TruncatedIndex(BoundSpectrum(a.lstLoanTermOrigClass, "lstLoanTermOrigClass", row).GetBandID(term));
         if ((band == 1 && amortisation <= term) || (band == 2 && amortisation > term) || band == 3) {
-            t.cOrigTermCoeff->SetNumber(row, us::Entry(a.aOrigTermCoeff, band, Stem("aOrigTermCoeff"), row));
+            t.cOrigTermCoeff->SetNumber(
+                row, us_fof_reads::kOrigTermCoeff(a.aOrigTermCoeff, loan_read::Band(band, t.loanTermOrig), row,
+                                                  Stem("aOrigTermCoeff").suffix));
             x += t.cOrigTermCoeff->GetNumber(row);
         }
     }
@@ -217,7 +274,9 @@ void AlgoUS::CalcBaseFoF(int row) {
     if (state < kFirstNonState) {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClass, "lstVintageClass", row).GetBandID(originationYear));
-        const double median = SubscriptEntry(a.aPropertyMedianPrices2D, vintage, state, "aPropertyMedianPrices2D", row);
+        const double median =
+            us_fof_reads::kPropertyMedianPrices2D(a.aPropertyMedianPrices2D, loan_read::Band(vintage, t.loanDateOrigT),
+                                                  loan_read::Code(*t.propRegion1, row), row);
         t.cPropRatio->SetNumber(row, (t.cPropRatioPropValue->GetNumber(row) - median) / median);
     } else {
         t.cPropRatio->SetNumber(row, 0.0);
@@ -260,22 +319,25 @@ void AlgoUS::CalcBaseFoF(int row) {
     }
     x += t.cBorrowerCoeff->GetNumber(row);
     // 11. Due diligence.
-    const auto ddAdjustment = [&](int k) { return us::Entry(a.aOrigIssuerDDAdj, k, "aOrigIssuerDDAdj", row); };
+    const auto ddAdjustment = [&](int k) {
+        return us_fof_reads::kOrigIssuerDDAdj(a.aOrigIssuerDDAdj, loan_read::Fixed(k), row);
+    };
     double dd;
     if (a.aPoolDueDiligence)
         dd = ddAdjustment(2) * a.aPoolDiligenceExpectedPct;
     else if (altA)
         dd = 0;
     else
-        dd = t.text.dueDilgenceResults.Get(row, scratch) == "Y" ? ddAdjustment(2) : ddAdjustment(1);
+        dd = us_grade_reads::kDueDiligence.Is(t.text.dueDilgenceResults.Get(row, scratch), "Y") ? ddAdjustment(2)
+                                                                                                : ddAdjustment(1);
     t.cDueDilgenceQualityAdj->SetNumber(row, dd);
     x += Round5(std::log(1 + dd));
 
     // 12. Aggregator quality.
     double adjustment = 0;
     const auto quality = [&](std::string_view name) {
-        return us::Entry(a.aAggregatorQualityAdj, ValueCode(lists_.aggregatorQuality, name), "aAggregatorQualityAdj",
-                         row);
+        return us_fof_reads::kAggregatorQualityAdj(a.aAggregatorQualityAdj,
+                                                   loan_read::Code(ValueCode(lists_.aggregatorQuality, name)), row);
     };
     const auto belowAverage = [&] {
         t.cOrigination->SetString(row, kBelowAverage);
@@ -286,19 +348,20 @@ void AlgoUS::CalcBaseFoF(int row) {
     const bool hasAggregator =
         aggregatorGiven && TapeCellStol(aggregatorText, "loanAggregatorRefills", row) > 0;
     if (hasAggregator) {
-        if (IsItem(lists_.mersId, aggregatorText)) {
-            const int code = ValueCode(lists_.mersId, aggregatorText);
-            if (ValueAt(a.aMapOrigIssuerAggregatorRev, code) == "Y") {
-                t.cOrigination->SetString(
-                    row, DescriptionOf(lists_.mersDescription, code, row,
-                                       ", the lstMersID item of the loan's loanAggregatorRefills " + aggregatorText)
-                             .GetNameOfValue(code));
-                adjustment = us::Entry(a.aAggregatorQualityAdj,
-                                       HeldValueCode(lists_.aggregatorQuality, ValueAt(a.aMapOrigIssuerAggregator, code),
-                                                     row,
-                                                     ", the quality aMapOrigIssuerAggregator gives the loan's "
-                                                     "loanAggregatorRefills " + aggregatorText),
-                                       "aAggregatorQualityAdj", row);
+        const DataFieldBase& aggregator = *t.loanAggregatorRefills;
+        if (IsItem(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row)) {
+            const int code = ValueCode(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row);
+            if (ValueAt(us_fof_reads::kAggregatorRev, a.aMapOrigIssuerAggregatorRev, code, aggregator, row) == "Y") {
+                t.cOrigination->SetString(row, us_fof_reads::kAggregatorDescription.NameOf(
+                                                   Descriptions(lists_.mersDescription, row), code, aggregator, row));
+                const std::string& quality =
+                    ValueAt(us_fof_reads::kAggregatorQuality, a.aMapOrigIssuerAggregator, code, aggregator, row);
+                adjustment = us_fof_reads::kAggregatorQualityAdj(
+                    a.aAggregatorQualityAdj,
+                    loan_read::Code(ValueCode(us_fof_reads::kAggregatorQualityItem, lists_.aggregatorQuality, quality,
+                                              aggregator, row),
+                                    aggregator),
+                    row);
             } else {
                 belowAverage();
             }
@@ -308,7 +371,7 @@ void AlgoUS::CalcBaseFoF(int row) {
         belowAverage();
         t.cAggregatorQualityAdj->SetString(row, "Y");
     } else if (IsItem(lists_.mersDescription, a.aAggregator)) {
-        if (ValueAt(a.aMapOrigIssuerAggregatorRev, ValueCode(lists_.mersDescription, a.aAggregator)) == "Y") {
+        if (DealValueAt(a.aMapOrigIssuerAggregatorRev, ValueCode(lists_.mersDescription, a.aAggregator)) == "Y") {
             t.cOrigination->SetString(row, a.aAggregator);
             adjustment = quality(a.aAggregator);
         } else {
@@ -317,22 +380,25 @@ void AlgoUS::CalcBaseFoF(int row) {
         t.cAggregatorQualityAdj->SetString(row, "Y");
     }
     // 13. Originator quality.
-    const bool originatorIsItem = IsItem(lists_.mersId, originator);
-    const int originatorCode = ValueCode(lists_.mersId, originator);
+    const DataFieldBase& originatorCell = *t.loanOriginatorID;
+    const bool originatorIsItem = IsItem(us_fof_reads::kOriginatorItem, lists_.mersId, originator, originatorCell, row);
+    const int originatorCode = ValueCode(us_fof_reads::kOriginatorItem, lists_.mersId, originator, originatorCell, row);
     if (originatorIsItem) {
-        const std::string& originatorQuality = ValueAt(a.aMapOrigIssuerQuality, originatorCode);
+        const std::string& originatorQuality =
+            ValueAt(us_fof_reads::kOriginatorQuality, a.aMapOrigIssuerQuality, originatorCode, originatorCell, row);
         if (!originatorQuality.empty()) {
             t.cAggregatorQualityAdj->SetString(row, "N");
             t.cOrigination->SetString(
-                row, DescriptionOf(lists_.mersDescription, originatorCode, row,
-                                   ", the lstMersID item of the loan's loanOriginatorID " + originator)
-                         .GetDisplayNameOfValue(originatorCode));
-            if (ValueAt(a.aMapOrigIssuerQualityRev, originatorCode) == "Y")
-                adjustment = us::Entry(a.aOrigIssuerAdj,
-                                       HeldValueCode(lists_.originatorQuality, originatorQuality, row,
-                                                     ", the quality aMapOrigIssuerQuality gives the loan's "
-                                                     "loanOriginatorID " + originator),
-                                       "aOrigIssuerAdj", row);
+                row, us_fof_reads::kOriginatorDescription.DisplayNameOf(Descriptions(lists_.mersDescription, row),
+                                                                        originatorCode, originatorCell, row));
+            if (ValueAt(us_fof_reads::kOriginatorQualityRev, a.aMapOrigIssuerQualityRev, originatorCode, originatorCell,
+                        row) == "Y")
+                adjustment = us_fof_reads::kOrigIssuerAdj(
+                    a.aOrigIssuerAdj,
+                    loan_read::Code(ValueCode(us_fof_reads::kOriginatorQualityItem, lists_.originatorQuality,
+                                              originatorQuality, originatorCell, row),
+                                    originatorCell),
+                    row);
         }
     }
     // 14. Vintage adjustment (variants 1 and 2 without the legacy flag).
@@ -342,33 +408,44 @@ void AlgoUS::CalcBaseFoF(int row) {
         const int vintage =
             TruncatedIndex(BoundSpectrum(a.lstVintageClassUW, "lstVintageClassUW", row).GetBandID(originationYear));
         const std::string& dealQuality =
-            ValueAt(a.aMapOrigIssuerAggregator, ValueCode(lists_.mersDescription, a.aAggregator));
+            DealValueAt(a.aMapOrigIssuerAggregator, ValueCode(lists_.mersDescription, a.aAggregator));
+        const DataFieldBase& aggregator = *t.loanAggregatorRefills;
         const bool aggregatorNamed = !aggregatorText.empty();
-        const int aggregatorCode = ValueCode(lists_.mersId, aggregatorText);
+        const int aggregatorCode =
+            ValueCode(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row);
+        const auto aggregatorReviewed = [&] {
+            return ValueAt(us_fof_reads::kAggregatorRev, a.aMapOrigIssuerAggregatorRev, aggregatorCode, aggregator,
+                           row) == "Y";
+        };
         bool tested = true;
         std::string_view governing;
         if (!originatorIsItem) {
             // An aggregator the list lacks reads the review of its first
             // item, as the model has it; said once a run.
-            if (aggregatorNamed && lists_.mersId != nullptr && !IsItem(lists_.mersId, aggregatorText) &&
+            if (aggregatorNamed && lists_.mersId != nullptr &&
+                !IsItem(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row) &&
                 a.isFirstScenario_ && logicalGroupName_.empty())
-                unlistedAggregators_.Note("lstMersID has no item " + aggregatorText +
-                                              ", the loan's loanAggregatorRefills, nor its loanOriginatorID " +
-                                              originator +
-                                              ": its vintage adjustment (cOriginatorVintageAdj) reads the aggregator "
-                                              "review (aMapOrigIssuerAggregatorRev) of the list's first item, " +
-                                              lists_.mersId->GetNameOfValue(aggregatorCode),
-                                          Us(), row);
-            if (aggregatorNamed && ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y")
-                governing = ItemName(lists_.aggregatorQuality, t.cOrigination->GetTextRef(row));
+                unlistedAggregators_.Note(
+                    "lstMersID has no item " + aggregatorText +
+                        ", the loan's loanAggregatorRefills, nor its loanOriginatorID " + originator +
+                        ": its vintage adjustment (cOriginatorVintageAdj) reads the aggregator "
+                        "review (aMapOrigIssuerAggregatorRev) of the list's first item, " +
+                        us_fof_reads::kAggregatorItem.NameOf(*lists_.mersId, aggregatorCode, aggregator, row),
+                    Us(), row);
+            if (aggregatorNamed && aggregatorReviewed())
+                governing = ItemName(us_fof_reads::kOriginationQuality, lists_.aggregatorQuality,
+                                     t.cOrigination->GetTextRef(row), aggregator, row);
             else
                 governing = dealQuality;
-        } else if (ValueAt(a.aMapOrigIssuerQualityRev, originatorCode) == "Y") {
-            governing = ValueAt(a.aMapOrigIssuerQuality, originatorCode);
-        } else if (aggregatorNamed && IsItem(lists_.mersId, aggregatorText)) {
-            governing = ValueAt(a.aMapOrigIssuerAggregatorRev, aggregatorCode) == "Y"
-                            ? ValueAt(a.aMapOrigIssuerAggregator, aggregatorCode)
-                            : dealQuality;
+        } else if (ValueAt(us_fof_reads::kOriginatorQualityRev, a.aMapOrigIssuerQualityRev, originatorCode,
+                           originatorCell, row) == "Y") {
+            governing =
+                ValueAt(us_fof_reads::kOriginatorQuality, a.aMapOrigIssuerQuality, originatorCode, originatorCell, row);
+        } else if (aggregatorNamed &&
+                   IsItem(us_fof_reads::kAggregatorItem, lists_.mersId, aggregatorText, aggregator, row)) {
+            governing = aggregatorReviewed() ? ValueAt(us_fof_reads::kAggregatorQuality, a.aMapOrigIssuerAggregator,
+                                                       aggregatorCode, aggregator, row)
+                                             : dealQuality;
         } else if (aggregatorNamed) {
             // An aggregator the list lacks: no review governs the vintage.
             if (lists_.mersId != nullptr && a.isFirstScenario_ && logicalGroupName_.empty())
@@ -379,7 +456,9 @@ void AlgoUS::CalcBaseFoF(int row) {
         }
         if (tested && governing != kBelowAverageQuality)
             t.cOriginatorVintageAdj->SetNumber(
-                row, Round5(std::log(us::Entry(a.aOrigVintageAdj, vintage, "aOrigVintageAdj", row) + 1)));
+                row, Round5(std::log(us_fof_reads::kOrigVintageAdj(a.aOrigVintageAdj,
+                                                                   loan_read::Band(vintage, t.loanDateOrigT), row) +
+                                     1)));
     }
     // 15. The loan's score.
     t.cOriginatorQualityAdj->SetNumber(row, adjustment);
@@ -389,21 +468,29 @@ void AlgoUS::CalcBaseFoF(int row) {
     const int month = std::min(std::max(t.cLoanDateOrig->GetDate(row), a.aUFAIndexDateMin.GetDayNumber()),
                                a.aUFAIndexDateMax.GetDayNumber());
     const std::string yearMonth = FormatYearMonth(month);
-    t.cNRI->SetNumber(row, ValueAt(a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10))));
+    t.cNRI->SetNumber(row,
+                      ValueAt(us_fof_reads::kNRI, a.aNRI, static_cast<int>(std::strtol(yearMonth.c_str(), nullptr, 10)),
+                              *t.loanDateOrigT, row));
     // 17. Unemployment factor by postcode, else by state.
     double factor = -1.0;
     Guarded("aUfa_zip", row, [&] {
-        factor = LookupIndexTable(t.text.propPostCode.Get(row, scratch), yearMonth, a.aUfa_zip, -1.0);
+        factor = LookupIndexTable(
+            IndexKey(t.text.propPostCode.Get(row, scratch), us_fof_reads::kUfaZip, *t.propPostCode, row),
+            IndexKey(yearMonth, us_fof_reads::kOriginationMonth, *t.loanDateOrigT, row), a.aUfa_zip, -1.0);
     });
     t.cPropHasUfaZip->SetBool(row, factor != -1.0);
     if (factor == -1.0) {
         scratch.clear();
         t.propRegion1->AppendText(row, scratch);
         // A state the index lacks has the factor 1, said.
-        if (a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0 &&
-            !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch))
-            us_fof_reads::kUfaState.IndexOf(*a.aUfa_state.rows, scratch, *t.propRegion1, row, -1);
-        Guarded("aUfa_state", row, [&] { factor = LookupIndexTable(scratch, yearMonth, a.aUfa_state, 1.0); });
+        const bool said = a.aUfa_state.rows != nullptr && a.aUfa_state.rows->ItemCount() > 0 &&
+                          !us::StateTheChecksExclude(t.propRegion1->IsNull(row), scratch);
+        const IndexKey state(scratch, said ? us_fof_reads::kUfaState : us_fof_reads::kUfaStateOfNoState, *t.propRegion1,
+                             row);
+        Guarded("aUfa_state", row, [&] {
+            factor = LookupIndexTable(
+                state, IndexKey(yearMonth, us_fof_reads::kOriginationMonth, *t.loanDateOrigT, row), a.aUfa_state, 1.0);
+        });
     }
     t.cDefaultMultiplier->SetNumber(row, factor);
 

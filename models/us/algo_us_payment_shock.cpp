@@ -10,8 +10,19 @@
 
 #include "core/dates.h"
 #include "core/rounding.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
+
+// What the projection reads (engine/loan_reads.h): the tables by the month
+// of the projection, and the hit by the band of the month's payment shock.
+namespace us_payment_shock_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+const SlotRead kARMInfoCPR{kOwn, "aARMInfoCPR", {ByFixed()}};
+const SlotRead kARMInfoBRate{kOwn, "aARMInfoBRate", {ByFixed()}};
+const SlotRead kARMInfoShock{kOwn, "aARMInfoShock", {ByBand()}};
+}  // namespace us_payment_shock_reads
 
 namespace {
 
@@ -169,7 +180,7 @@ PaymentShockResult AlgoUS::ProjectMonths(const PaymentShockTerms& terms, int row
         double c = 0;
         if (i == 0) {
             // 4. Month 0: the qualifying payment.
-            if (!monthRates) c = us::Entry(cpr, 1, "aARMInfoCPR", row);
+            if (!monthRates) c = us_payment_shock_reads::kARMInfoCPR(cpr, loan_read::Fixed(1), row);
             S[0] = 1;
             R[0] = Round(5, coupon);
             if (io >= 1 && !a.aQualifyPaymentBool) {
@@ -191,9 +202,10 @@ PaymentShockResult AlgoUS::ProjectMonths(const PaymentShockTerms& terms, int row
             E[0] = Round(2, Bb[0] * kMonthly * R[0] + Bb[0] - A[0]);
         } else {
             // 5. Later months: the coupon, then the payment.
-            if (!monthRates) c = Round(3, us::Entry(cpr, i, "aARMInfoCPR", row));
+            if (!monthRates) c = Round(3, us_payment_shock_reads::kARMInfoCPR(cpr, loan_read::Fixed(i), row));
             S[i] = Round(6, S[i - 1] - PP[i - 1]);
-            FI[i] = Round(5, margin + us::Entry(a.aARMInfoBRate, i, "aARMInfoBRate", row) / 100);
+            FI[i] = Round(
+                5, margin + us_payment_shock_reads::kARMInfoBRate(a.aARMInfoBRate, loan_read::Fixed(i), row) / 100);
             if (f > i - 1 || i == 1 || method == 1) {
                 R[i] = Round(5, coupon);
             } else if (f == i - 1) {
@@ -230,7 +242,8 @@ PaymentShockResult AlgoUS::ProjectMonths(const PaymentShockTerms& terms, int row
         }
         // A shock that is no number (a qualifying payment of 0) reads the
         // hit of no shock.
-        H[i] = us::Entry(a.aARMInfoShock, std::trunc(us::Clamp(SH[i], 0, kLargestShock)), "aARMInfoShock", row);
+        H[i] = us_payment_shock_reads::kARMInfoShock(
+            a.aARMInfoShock, loan_read::Band(std::trunc(us::Clamp(SH[i], 0, kLargestShock))), row);
         couponSum += R[i] * D[i];
         hitSum += D[i] * H[i];
     }

@@ -18,9 +18,16 @@
 #include "core/inverse_normal.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/program_lock.h"
 #include "models/us/algo_us.h"
 #include "models/us/pool_exceptions_us.h"
+
+// What the pool's concentration reads by a loan's value (engine/loan_reads.h):
+// a postcode the map lacks counts under its state, as the model has it.
+namespace us_pool_reads {
+const loan_read::KeyRead kZipToGeo{&AssumptionsUS::List, "aMapZipToGeo", "propPostCode", loan_read::Miss::kUnsaid};
+}  // namespace us_pool_reads
 
 namespace {
 
@@ -70,11 +77,11 @@ void AlgoUS::CheckPoolEligibility(int loanCount) {
                 state.poolBalance_ += balance;
                 state.loanBalances_.push_back(balance);
                 postcode.assign(t.text.propPostCode.Get(row, scratch));
-                const auto geo = a.aMapZipToGeo.find(postcode);
-                if (geo == a.aMapZipToGeo.end())
+                const int* geo = us_pool_reads::kZipToGeo.Find(a.aMapZipToGeo, postcode, *t.propPostCode, row);
+                if (geo == nullptr)
                     state.balanceByState_[t.propRegion1->GetInt(row)] += balance;
                 else
-                    state.balanceByGeo_[geo->second] += balance;
+                    state.balanceByGeo_[*geo] += balance;
                 // The count of a bucket over the pool's rows is a whole
                 // number: 1 when every row shares the first row's bucket,
                 // else 0. So the rows need no count per bucket, only whether

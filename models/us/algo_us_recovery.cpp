@@ -13,6 +13,26 @@
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
 
+#include "engine/loan_reads.h"
+
+// What the severity inputs and the report codes read by a loan's value
+// (engine/loan_reads.h).
+namespace us_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+const SlotRead kTaxesAndInsurance{kOwn, "aTaxesAndInsurance", {ByCode("propRegion1")}};
+const SlotRead kRptAppraisal{kOwn, "aRptAppraisal", {ByCode("propValuationTypeLatest|propValuationTypeOrig")}};
+const SlotRead kRptLoanPurposeType{kOwn, "aRptLoanPurposeType", {ByCode("loanPurposeType")}};
+const SlotRead kRptLoanPurposeTypeMain{kOwn, "aRptLoanPurposeTypeMain", {ByCode("loanPurposeType")}};
+const SlotRead kRptUWSource{kOwn, "aRptUWSource", {ByCode("loanUWSource")}};
+const SlotRead kRptPropPropertyType{kOwn, "aRptPropPropertyType", {ByCode("propPropertyType")}};
+// An originator the list lacks reads the review of its first item, said
+// once the run is over (unlistedOriginators_).
+const ItemRead kOriginator{kOwn, "lstMersID", "loanOriginatorID", Miss::kUnsaid};
+// An originator the map lacks is not reviewed "N".
+const KeyRead kOriginatorReview{kOwn, "aMapOrigIssuerQualityRev", "loanOriginatorID", Miss::kUnsaid};
+}  // namespace us_recovery_reads
+
 namespace {
 
 using us::kAdjustable;
@@ -27,7 +47,6 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
     const auto code = [row](const DataFieldBase* column) { return column->GetInt(row); };
     const double balance = number(t.loanBalCurr);
-    const int stateCode = code(t.propRegion1);
     thread_local std::string scratch;
 
     // 1. The scenario the pool getters report. The aggregates of the chunk's
@@ -39,7 +58,9 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     // 2. Value after the index, taxes and insurance, balance.
     t.cPropertyValuePostCSW->SetNumber(row, t.cPropValueLatest->GetNumber(row) * t.cCswRawAdj->GetNumber(row));
     t.cTaxesAndInsurance->SetNumber(
-        row, t.cPropValueLatest->GetNumber(row) * us::Entry(a.aTaxesAndInsurance, stateCode, Stem("aTaxesAndInsurance"), row));
+        row, t.cPropValueLatest->GetNumber(row) * us_recovery_reads::kTaxesAndInsurance(
+                                                       a.aTaxesAndInsurance, loan_read::Code(*t.propRegion1, row), row,
+                                                       Stem("aTaxesAndInsurance").suffix));
     t.cBalanceLS->SetNumber(row, balance);
     // 3. One month of interest.
     const double io = number(t.loanOrigIntOnlyTerm);
@@ -81,7 +102,8 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
     t.cRptReserveRatio->SetNumber(row, number(t.borrLiquidCashReserves) / number(t.loanBalOrig));
     const DataFieldBase* valuation =
         t.propValuationTypeLatest->IsNull(row) ? t.propValuationTypeOrig : t.propValuationTypeLatest;
-    t.cRptpropValuationTypeOrig->SetNumber(row, us::Entry(a.aRptAppraisal, code(valuation), "aRptAppraisal", row));
+    t.cRptpropValuationTypeOrig->SetNumber(
+        row, us_recovery_reads::kRptAppraisal(a.aRptAppraisal, loan_read::Code(*valuation, row), row));
     // 7. Borrower amounts, started from 0 in every scenario so that they hold
     // one balance.
     const int borrowers = t.cBorrNumber->GetInt(row);
@@ -103,7 +125,8 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
         if (lists_.mersId != nullptr) {
             // An originator the list lacks reads the review of its first item.
             constexpr int kNoItem = std::numeric_limits<int>::min();
-            originatorCode = lists_.mersId->GetValueOrDefault(originator, kNoItem);
+            originatorCode =
+                us_recovery_reads::kOriginator.ValueOf(*lists_.mersId, originator, *t.loanOriginatorID, row, kNoItem);
             if (originatorCode == kNoItem) {
                 originatorCode = lists_.mersId->GetFirstValue();
                 if (isFirstScenario && logicalGroupName_.empty())
@@ -111,12 +134,14 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
                                                   ", the loan's loanOriginatorID: its unreviewed retail balance "
                                                   "(cUnreviewedRetail) reads the review (aMapOrigIssuerQualityRev) "
                                                   "of the list's first item, " +
-                                                  lists_.mersId->GetNameOfValue(originatorCode),
+                                                  us_recovery_reads::kOriginator.NameOf(
+                                                      *lists_.mersId, originatorCode, *t.loanOriginatorID, row),
                                               Us(), row);
             }
         }
-        const auto review = a.aMapOrigIssuerQualityRev.find(originatorCode);
-        if (review != a.aMapOrigIssuerQualityRev.end() && review->second == "N")
+        const std::string* review = us_recovery_reads::kOriginatorReview.Find(
+            a.aMapOrigIssuerQualityRev, originatorCode, *t.loanOriginatorID, row);
+        if (review != nullptr && *review == "N")
             t.cUnreviewedRetail->SetNumber(row, balance);
     }
     // 9. Report codes.
@@ -134,13 +159,17 @@ void AlgoUS::CalcLoanRecovery(int row, bool isFirstScenario) {
         amortType = negativeAmortisation > 0 ? 4 : 5;
     t.cRptAmortType->SetNumber(row, amortType);
     t.cRptLoanPurposeType->SetNumber(
-        row, us::Entry(a.aRptLoanPurposeType, code(t.loanPurposeType), "aRptLoanPurposeType", row));
-    t.cRptLoanPurposeTypeMain->SetNumber(row, us::Entry(a.aRptLoanPurposeTypeMain,
-                                                        std::trunc(t.cRptLoanPurposeType->GetNumber(row)),
-                                                        "aRptLoanPurposeTypeMain", row));
-    t.cRptUWSource->SetNumber(row, us::Entry(a.aRptUWSource, channel.GetInt(row), "aRptUWSource", row));
+        row, us_recovery_reads::kRptLoanPurposeType(a.aRptLoanPurposeType, loan_read::Code(*t.loanPurposeType, row),
+                                                    row));
+    t.cRptLoanPurposeTypeMain->SetNumber(
+        row, us_recovery_reads::kRptLoanPurposeTypeMain(
+                 a.aRptLoanPurposeTypeMain,
+                 loan_read::Derived(TruncatedIndex(t.cRptLoanPurposeType->GetNumber(row)), *t.loanPurposeType), row));
+    t.cRptUWSource->SetNumber(
+        row, us_recovery_reads::kRptUWSource(a.aRptUWSource, loan_read::Code(channel, row), row));
     t.cRptPropPropertyType->SetNumber(
-        row, us::Entry(a.aRptPropPropertyType, code(t.propPropertyType), "aRptPropPropertyType", row));
+        row, us_recovery_reads::kRptPropPropertyType(a.aRptPropPropertyType, loan_read::Code(*t.propPropertyType, row),
+                                                     row));
     const int lien = code(t.loanLienPosition);
     const int heloc = code(t.loanHELOCFlag);
     if (heloc == 2) {

@@ -10,9 +10,35 @@
 #include <string_view>
 
 #include "core/rounding.h"
+#include "engine/loan_reads.h"
 #include "engine/tape_cell_numbers.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
+
+// What the scenario frequency reads by a loan's value (engine/loan_reads.h):
+// the variant's stress tables under their stems.
+namespace us_scenario_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+const SlotRead kFoFRatingStresses{kOwn, "aFoFRatingStresses", {ByFixed(), ByScenario()}};
+const SlotRead kLSRatingStresses{kOwn, "aLSRatingStresses", {ByFixed(), ByScenario()}};
+// A delinquency status the map lacks takes index 1, as the model has it.
+const KeyRead kFOFDQIdx{kOwn, "aFOFDQIdx", "borrMostRecent12MthPayHist", Miss::kUnsaid};
+const SlotRead kFoFRatingStressesDQMVDAdj{
+    kOwn, "aFoFRatingStressesDQMVDAdj", {ByCode("borrMostRecent12MthPayHist"), ByScenario()}};
+const SlotRead kFoFRatingStressesDQUFACompFloor{
+    kOwn, "aFoFRatingStressesDQUFACompFloor", {ByCode("borrMostRecent12MthPayHist"), ByScenario()}};
+// A counterparty rating the list lacks reads the unrated column; an empty
+// one is unrated.
+const ItemRead kRating{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kFallBack,
+                       "its risk-retention adjustment (cRWAdjustment) reads column 22, unrated"};
+const ItemRead kUnrated{kOwn, "lstSSComplete", "rw_Counterparty_Rtg", Miss::kUnsaid};
+// A tier of 0 reads slot 0, an adjustment of 0: the frequency as it is.
+const SlotRead kRWAdj{
+    kOwn, "aRWAdj", {ByCode("rw_Tier"), ByCode("rw_Counterparty_Rtg", "lstSSComplete")}, {.zeroIsNeutral = true}};
+const WordRead kPriorCreditEvent{kOwn, "priorCreditEvent", "1|"};
+const SlotRead kCRA{kOwn, "aCRA", {ByBand()}};
+}  // namespace us_scenario_fof_reads
 
 namespace {
 
@@ -32,10 +58,14 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
     const auto fs = [&](int r, int column) {
-        return us::Entry(a.aFoFRatingStresses, r, column, Stem("aFoFRatingStresses"), row);
+        return us_scenario_fof_reads::kFoFRatingStresses(a.aFoFRatingStresses, loan_read::Fixed(r),
+                                                         loan_read::Scenario(column), row,
+                                                         Stem("aFoFRatingStresses").suffix);
     };
     const auto ls = [&](int r, int column) {
-        return us::Entry(a.aLSRatingStresses, r, column, Stem("aLSRatingStresses"), row);
+        return us_scenario_fof_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r),
+                                                        loan_read::Scenario(column), row,
+                                                        Stem("aLSRatingStresses").suffix);
     };
     const bool baseCase = s == kBaseCase;
     const bool npl = t.cIsNpl->GetBool(row);
@@ -43,8 +73,10 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     const double arrears = t.loanArrsNumPayments->GetNumber(row);
 
     // 1. Delinquency index.
-    const auto index = a.aFOFDQIdx.find(status);
-    const double dq = std::trunc(index == a.aFOFDQIdx.end() ? kDefaultDelinquencyIndex : index->second);
+    const DataFieldBase& history = *t.borrMostRecent12MthPayHist;
+    const double* index = us_scenario_fof_reads::kFOFDQIdx.Find(a.aFOFDQIdx, status, history, row);
+    const loan_read::Index dq =
+        loan_read::Code(TruncatedIndex(std::trunc(index == nullptr ? kDefaultDelinquencyIndex : *index)), history);
     // 2. Timeline.
     double timeline = t.cRemainingTimeline->GetInt(row) + arrears + ls(9, s);
     if (t.cCurrentDelinquencyStatusFlag->GetBool(row) && !npl) timeline += ls(8, s);
@@ -54,7 +86,9 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     w = std::max(w, 0.0);
     double decline = 1 - (1 - w) * fs(8, s);
     if (status != "0" && !npl)
-        decline = std::min(decline, us::Entry(a.aFoFRatingStressesDQMVDAdj, dq, s, Stem("aFoFRatingStressesDQMVDAdj"), row) *
+        decline = std::min(decline, us_scenario_fof_reads::kFoFRatingStressesDQMVDAdj(
+                                        a.aFoFRatingStressesDQMVDAdj, dq, loan_read::Scenario(s), row,
+                                        Stem("aFoFRatingStressesDQMVDAdj").suffix) *
                                         std::min(timeline - arrears, t.cRemainingTermToMaturity->GetNumber(row)));
     t.cMVD->SetNumber(row, decline);
     // 4. Stressed CLTV (percent).
@@ -74,8 +108,9 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     t.cDefaultMultiplier->SetNumber(row, std::max(fs(3, s), t.cDefaultMultiplier->GetNumber(row)));
     double u = t.cNRI->GetNumber(row) * t.cDefaultMultiplier->GetNumber(row);
     if (a.productVariant_ == AssumptionsUS::kNonPrime) u += 0.5;
-    const double floor =
-        us::Entry(a.aFoFRatingStressesDQUFACompFloor, dq, s, Stem("aFoFRatingStressesDQUFACompFloor"), row);
+    const double floor = us_scenario_fof_reads::kFoFRatingStressesDQUFACompFloor(
+        a.aFoFRatingStressesDQUFACompFloor, dq, loan_read::Scenario(s), row,
+        Stem("aFoFRatingStressesDQUFACompFloor").suffix);
     t.cFoFCompFloor->SetNumber(row, floor > u ? 1 : 0);
     if (baseCase) t.cFoFCompFloorBase->SetNumber(row, floor > u ? 1 : 0);
     t.cUfaComposite->SetNumber(row, std::min(std::max(floor, u), fs(4, s)));
@@ -99,30 +134,39 @@ void AlgoUS::CalcScenarioFoF(int row, int s) {
     // 10. Risk retention.
     thread_local std::string scratch;
     const std::string_view rating = t.text.rw_Counterparty_Rtg.Get(row, scratch);
-    const int column = lists_.ssComplete != nullptr ? lists_.ssComplete->GetValueOrDefault(rating, kUnratedCounterparty)
-                                                    : kUnratedCounterparty;
+    const int column = lists_.ssComplete != nullptr
+                           ? (rating.empty() ? us_scenario_fof_reads::kUnrated : us_scenario_fof_reads::kRating)
+                                 .ValueOf(*lists_.ssComplete, rating, *t.rw_Counterparty_Rtg, row, kUnratedCounterparty)
+                           : kUnratedCounterparty;
     const int tier = TapeCellStoi(t.text.rw_Tier.Get(row, scratch), "rw_Tier", row);
-    t.cRWAdjustment->SetNumber(row, (us::Entry(a.aRWAdj, tier, column, "aRWAdj", row) + 1) * p);
+    t.cRWAdjustment->SetNumber(row,
+                               (us_scenario_fof_reads::kRWAdj(a.aRWAdj, loan_read::Code(tier, *t.rw_Tier),
+                                                              loan_read::Code(column, *t.rw_Counterparty_Rtg), row) +
+                                1) *
+                                   p);
     // 11. Credit-risk transfer, over the horizon of the run's scenario.
     if (status == "0" && a.aCrtCreditEventType != 1)
         t.cCRTMaturityAdjustment->SetNumber(row, std::max(fs(11, a.aScenario) - a.aCrtDealTermToMaturity / 12, 0.0) *
                                                      0.04);
     const double transferred = (1 - t.cCRTMaturityAdjustment->GetNumber(row)) * t.cRWAdjustment->GetNumber(row);
     // 12. Prior credit event.
-    if (t.text.priorCreditEvent.Get(row, scratch) == "1") t.cPriorCreditAdjustment->SetNumber(row, 1.2);
+    if (us_scenario_fof_reads::kPriorCreditEvent.Is(t.text.priorCreditEvent.Get(row, scratch), "1"))
+        t.cPriorCreditAdjustment->SetNumber(row, 1.2);
     t.cFoF->SetNumber(row, t.cPriorCreditAdjustment->GetNumber(row) * transferred);
     // 13. Credit-risk assessment.
     if (!a.fixedSeverity_ && status != "6" && t.cLoanLienPosition->GetInt(row) == 1) {
         const double rounded =
             std::min(RoundDecimals(0, t.cLoanOCLTV->GetNumber(row) / (1 - t.cMVD->GetNumber(row))), fs(9, s));
         const double band = BoundSpectrum(a.lstSLTVClassForCRA, "lstSLTVClassForCRA", row).GetBandID(rounded);
-        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) * (1 - us::Entry(a.aCRA, band, Stem("aCRA"), row)));
+        t.cFoF->SetNumber(row, t.cFoF->GetNumber(row) * (1 - us_scenario_fof_reads::kCRA(a.aCRA, loan_read::Band(band),
+                                                                                         row, Stem("aCRA").suffix)));
     }
     // 14. Due diligence and credit override of AltA loans.
     if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
         const int clean = t.cMonthsClean->GetInt(row);
-        if (grade == "NR" || (grade == "NSC" && clean < 12)) {
+        if (us_grade_reads::kDueDiligence.Is(grade, "NR") ||
+            (us_grade_reads::kDueDiligence.Is(grade, "NSC") && clean < 12)) {
             t.cFoF->SetNumber(row, 1.0);
         } else {
             const double override = t.fofCreditOverride->GetNumber(row);
@@ -145,7 +189,10 @@ double AlgoUS::CalcDelinquentFoF(int row, int s) {
     const AssumptionsUS& a = *assumptions_;
     const std::string& status = t.cCurrentDelinquencyStatus->GetTextRef(row);
     const double base = t.cFof_base_case_wo_dq->GetNumber(row);
-    const auto shift = [&] { return us::Entry(a.aFoFRatingStresses, 6, s, Stem("aFoFRatingStresses"), row); };
+    const auto shift = [&] {
+        return us_scenario_fof_reads::kFoFRatingStresses(
+            a.aFoFRatingStresses, loan_read::Fixed(6), loan_read::Scenario(s), row, Stem("aFoFRatingStresses").suffix);
+    };
     const auto link = [](double z) { return std::min(Logistic(z), 1.0); };
     if (status == "0") {
         if (t.cMonthsNotClean->GetInt(row) <= 0) return t.cFoF->GetNumber(row);

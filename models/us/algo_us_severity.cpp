@@ -10,8 +10,27 @@
 
 #include "core/dates.h"
 #include "core/rounding.h"
+#include "engine/loan_reads.h"
 #include "models/us/algo_us.h"
 #include "models/us/algo_us_support.h"
+
+// What the severity reads by a loan's value (engine/loan_reads.h); the
+// variant's tables under their stems.
+namespace us_severity_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUS::List;
+const SlotRead kHCU{kOwn, "aHCU", {ByCode("propRegion1")}};
+const SlotRead kFCType{kOwn, "aFCType", {ByCode("propRegion1")}, {.wording = Wording::kSubscript}};
+const SlotRead kLSRatingStresses{kOwn, "aLSRatingStresses", {ByFixed(), ByScenario()}};
+const SlotRead kVACoverageDollar{kOwn, "aVACoverageDollar", {ByBand("cLoanExposure")}};
+const SlotRead kVACoveragePerCent{kOwn, "aVACoveragePerCent", {ByBand("cLoanExposure")}};
+// The band of the months until the loan reaches 78 % of its value.
+const SlotRead kMIHaircut{kOwn, "aMIHaircut", {ByBand()}};
+const SlotRead kMIRating{kOwn, "aMIRating", {ByCode("loanMIProvider")}};
+const SlotRead kMIQALevel{kOwn, "aMIQALevel", {ByCode("loanMIProvider")}};
+const SlotRead kMIIFSRPercent{kOwn, "aMIIFSRPercent", {ByCode("loanMIProvider"), ByScenario()}};
+const SlotRead kMIORQPercent{kOwn, "aMIORQPercent", {ByCode("loanMIProvider"), ByScenario()}};
+}  // namespace us_severity_reads
 
 namespace {
 
@@ -32,15 +51,18 @@ bool AlgoUS::DueDiligenceAddOn(int row) const {
     if (a.productVariant_ != AssumptionsUS::kAltA || a.aLegacyLoan) return false;
     thread_local std::string scratch;
     const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-    if (grade == "C") return true;
-    return grade == "HCU" &&
-           us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), Stem("aHCU"), row) != "HCU";
+    if (us_grade_reads::kDueDiligence.Is(grade, "C")) return true;
+    return us_grade_reads::kDueDiligence.Is(grade, "HCU") &&
+           us_severity_reads::kHCU(a.aHCU, loan_read::Code(*t.propRegion1, row), row, Stem("aHCU").suffix) != "HCU";
 }
 
 void AlgoUS::BoundSeverity(int row, int s, double& x) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, Stem("aLSRatingStresses"), row); };
+    const auto ls = [&](int r) {
+        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s),
+                                                    row, Stem("aLSRatingStresses").suffix);
+    };
     if (CapsSeverity(t.loanMIProvider->GetInt(row))) {
         x = std::max(std::min(x, ls(5)), ls(3));
         return;
@@ -48,10 +70,12 @@ void AlgoUS::BoundSeverity(int row, int s, double& x) const {
     if (a.productVariant_ == AssumptionsUS::kAltA && !a.aLegacyLoan) {
         thread_local std::string scratch;
         const std::string_view grade = t.text.dueDilgenceResults.Get(row, scratch);
-        if (grade == "HC")
+        const loan_read::WordRead& word = us_grade_reads::kDueDiligence;
+        if (word.Is(grade, "HC"))
             x = std::max(x, 2.0);
-        else if (grade == "NR" ||
-                 (grade == "HCU" && us::TextEntry(a.aHCU, t.propRegion1->GetInt(row), Stem("aHCU"), row) == "HCU"))
+        else if (word.Is(grade, "NR") ||
+                 (word.Is(grade, "HCU") && us_severity_reads::kHCU(a.aHCU, loan_read::Code(*t.propRegion1, row), row,
+                                                                   Stem("aHCU").suffix) == "HCU"))
             x = std::max(x, 1.0);
     }
     x = std::max(x, ls(4));
@@ -60,8 +84,8 @@ void AlgoUS::BoundSeverity(int row, int s, double& x) const {
 double AlgoUS::CalcQmAdjustment(int row) const {
     const DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const int state = t.propRegion1->GetInt(row);
-    const bool judicial = us::SubscriptTextEntry(a.aFCType, state, Stem("aFCType"), row) == "J";
+    const bool judicial =
+        us_severity_reads::kFCType(a.aFCType, loan_read::Code(*t.propRegion1, row), row, Stem("aFCType").suffix) == "J";
     thread_local std::string scratch;
     if (ParseDateYYYYMMDD(t.text.applicationDate.Get(row, scratch)) < kQualifiedMortgageRuleDay) return 0;
     const int qm = t.qmType->GetInt(row);
@@ -84,7 +108,10 @@ double AlgoUS::CalcQmAdjustment(int row) const {
 void AlgoUS::CalcSeverity(int row, int s, double decline) {
     DataContainerUS& t = *container_;
     const AssumptionsUS& a = *assumptions_;
-    const auto ls = [&](int r) { return us::Entry(a.aLSRatingStresses, r, s, Stem("aLSRatingStresses"), row); };
+    const auto ls = [&](int r) {
+        return us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(r), loan_read::Scenario(s),
+                                                    row, Stem("aLSRatingStresses").suffix);
+    };
     const auto number = [row](const DataFieldBase* column) { return column->GetNumber(row); };
     const double rtm = t.cRemainingTermToMaturity->GetNumber(row);
     const double balance = number(t.loanBalCurr);
@@ -175,8 +202,9 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
             row, std::min(number(t.loanBalOrig), t.cOtherCosts->GetNumber(row) + balance + oneMonth * timeline));
         const double exposure = t.cLoanExposure->GetNumber(row);
         const double band = BoundSpectrum(a.lstExposure, "lstExposure", row).GetBandID(exposure);
-        cover = std::min(us::Entry(a.aVACoverageDollar, band, "aVACoverageDollar", row),
-                         exposure * us::Entry(a.aVACoveragePerCent, band, "aVACoveragePerCent", row));
+        const loan_read::Index exposureBand = loan_read::Band(band, t.cLoanExposure);
+        cover = std::min(us_severity_reads::kVACoverageDollar(a.aVACoverageDollar, exposureBand, row),
+                         exposure * us_severity_reads::kVACoveragePerCent(a.aVACoveragePerCent, exposureBand, row));
     } else if (provider == 26) {
         cover = std::min(0.9 * number(t.loanBalOrig), balance + t.cOtherCosts->GetNumber(row) + oneMonth * timeline);
     } else if (provider >= 15 && provider <= 24) {
@@ -198,7 +226,7 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
                 const double months = std::min(
                     std::max(std::ceil(k) - t.cRptSeasoning->GetNumber(row), 0.0), static_cast<double>(kMaxHaircutMonths));
                 const double band = BoundSpectrum(a.lstMIHaircutClass, "lstMIHaircutClass", row).GetBandID(months);
-                t.cMiHaircut->SetNumber(row, us::Entry(a.aMIHaircut, band, "aMIHaircut", row));
+                t.cMiHaircut->SetNumber(row, us_severity_reads::kMIHaircut(a.aMIHaircut, loan_read::Band(band), row));
             }
             cover = (1 - t.cMiHaircut->GetNumber(row)) * share *
                     ((1 - t.cAmortizationCredit->GetNumber(row)) * balance + t.cOtherCosts->GetNumber(row) -
@@ -210,10 +238,15 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
         if (paidBy == 2 || (paidBy == 1 && t.cLoanOCLTV->GetNumber(row) > 78)) cover = number(t.loanBalOrig);
     }
     if (cover > 0) {
-        const double rating = std::trunc(us::Entry(a.aMIRating, provider, "aMIRating", row));
-        const double level = std::trunc(us::Entry(a.aMIQALevel, provider, "aMIQALevel", row));
-        cover *= us::Entry(a.aMIIFSRPercent, rating, s, "aMIIFSRPercent", row) *
-                 us::Entry(a.aMIORQPercent, level, s, "aMIORQPercent", row);
+        const DataFieldBase& insurer = *t.loanMIProvider;
+        const int rating =
+            TruncatedIndex(us_severity_reads::kMIRating(a.aMIRating, loan_read::Code(insurer, row), row));
+        const int level =
+            TruncatedIndex(us_severity_reads::kMIQALevel(a.aMIQALevel, loan_read::Code(insurer, row), row));
+        cover *= us_severity_reads::kMIIFSRPercent(a.aMIIFSRPercent, loan_read::Derived(rating, insurer),
+                                                   loan_read::Scenario(s), row) *
+                 us_severity_reads::kMIORQPercent(a.aMIORQPercent, loan_read::Derived(level, insurer),
+                                                  loan_read::Scenario(s), row);
     }
     t.cMICoverage->SetNumber(row, cover);
     // 11. Base severity.
@@ -262,7 +295,9 @@ void AlgoUS::CalcSeverity(int row, int s, double decline) {
     if (ls(4) > z) {
         t.cRptLSFloor->SetNumber(row, 1);
         if (s == 1) {
-            const double floor = us::Entry(a.aLSRatingStresses, 4, 1, Stem("aLSRatingStresses"), row);
+            const double floor =
+                us_severity_reads::kLSRatingStresses(a.aLSRatingStresses, loan_read::Fixed(4), loan_read::Scenario(1),
+                                                     row, Stem("aLSRatingStresses").suffix);
             const double credit = t.cAmortizationCredit->GetNumber(row);
             t.cAmortizationCredit->SetNumber(row, credit - (floor - std::max(z, floor - credit)));
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the US steps share: numbered findings, stores into tape
-// columns, clamps that treat NaN as the lower bound and reads of assumption
-// tables that fail with the step's assumption text.
+// columns, clamps that treat NaN as the lower bound and the names of the
+// product variant's tables.
 
 #include <cstddef>
 #include <stdexcept>
@@ -64,22 +64,6 @@ inline double Clamp(double value, double low, double high) {
     return value > high ? high : value;
 }
 
-// An assumption vector read at an index from the data: std::out_of_range
-// "ASSUMPTION,<name>,Loan: <row>" outside it.
-inline double Entry(const std::vector<double>& table, double index, std::string_view name, int row) {
-    return TableEntry(table, TruncatedIndex(index), name, row);
-}
-inline double Entry(const std::vector<std::vector<double>>& table, double i, double j, std::string_view name,
-                    int row) {
-    return TableEntry(table, TruncatedIndex(i), TruncatedIndex(j), name, row);
-}
-
-// An entry of a text table of assumptions read at an index from the data.
-inline const std::string& TextEntry(const std::vector<std::string>& table, int index, std::string_view name,
-                                    int row) {
-    return TableEntry(table, index, name, row);
-}
-
 // The name of a table of the product variant's: its stem and the suffix
 // of the set's variant. A failure names the table as the configuration
 // writes it ("aCRA_P"), so that a user finds the table that is missing.
@@ -87,30 +71,6 @@ struct StemName {
     std::string_view stem;
     std::string_view suffix;
 };
-
-// The read of engine/algo_step_checks.h of a variant's table: outside it,
-// "ASSUMPTION,<stem><suffix>,Loan: <row>".
-template <class T>
-const T& StemEntry(const std::vector<T>& table, int index, const StemName& name, int row) {
-    return table_read::Entry<table_read::Wording::kAssumption>(table, index, name.stem, name.suffix, row);
-}
-inline double Entry(const std::vector<double>& table, double index, const StemName& name, int row) {
-    return StemEntry(table, TruncatedIndex(index), name, row);
-}
-inline double Entry(const std::vector<std::vector<double>>& table, double i, double j, const StemName& name,
-                    int row) {
-    return StemEntry(StemEntry(table, TruncatedIndex(i), name, row), TruncatedIndex(j), name, row);
-}
-inline const std::string& TextEntry(const std::vector<std::string>& table, int index, const StemName& name,
-                                    int row) {
-    return StemEntry(table, index, name, row);
-}
-// The same, where the model's text for a read outside the table is the
-// runtime's: "invalid vector<T> subscript,assumption <stem><suffix>,Loan: <row>".
-inline const std::string& SubscriptTextEntry(const std::vector<std::string>& table, int index, const StemName& name,
-                                             int row) {
-    return table_read::Entry<table_read::Wording::kSubscript>(table, index, name.stem, name.suffix, row);
-}
 
 // Whether the loan checks exclude a loan of this state as of no state
 // ("State Missing"): an empty cell, or a territory the model has no figures

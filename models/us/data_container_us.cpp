@@ -143,8 +143,6 @@ TapeColumnsRead DataContainerUS::TapeColumnsTheModelReads() const {
     for (const auto& [column, name] : RequiredColumns()) columns.push_back({name, kUsBeforeAnyLoan});
     columns.push_back({"loanID", "the diagnostic rows of excluded loans leave the loan's identifier empty"});
     columns.push_back({"loanGroup", "every loan is of one logical group, without a name"});
-    // The due-diligence grade, read in capitals.
-    CompareWords(columns, "dueDilgenceResults", "*Y|N|D|F|C|HCU|HC|NR|NSC|");
     // The dates the steps read from their text, in eight digits.
     ReadDatesAsText(columns, {"loanDateOrigT", "loanFirstPayDateT", "propValueDateLatestT", "borrMostRecentFICODtT",
                               "loanModifiEffectivePmtDtT", "applicationDate"});
