@@ -24,8 +24,10 @@ namespace fra_preparation_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsFRA::List;
 const SlotRead kMVDTableRegion{kOwn, "aMVDTableRegion", {ByBand("borrPostCode")}};
-const ItemRead kRegionIndex{kOwn, "lstRegionIndex", "borrPostCode", Miss::kFallBack,
-                            "its region is read as the list's first"};
+// A region of aMVDTableRegion the list lacks is named, with what its loans
+// read, by the configuration's check before the first loan: the loans say
+// it no more.
+const ItemRead kRegionIndex{kOwn, "lstRegionIndex", "borrPostCode", Miss::kUnsaid};
 const SlotRead kNumberIndexTableParis{kOwn, "aNumberIndexTableParis", {ByBand("borrPostCode")}};
 const SlotRead kNumberIndexTable{kOwn, "aNumberIndexTable", {ByBand("borrPostCode")}};
 const SlotRead kMVDTable{kOwn, "aMVDTable", {ByBand("borrPostCode"), ByScenario()}};
