@@ -19,9 +19,9 @@ const SlotRead kPropertyHaircutOLTV{
     kOwn, "aPropertyHaircutOLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
 const SlotRead kPropertyHaircutCLTV{
     kOwn, "aPropertyHaircutCLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
-// By quarter and the index region aRegionsToJRegions gives the loan's
-// region.
-const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("propRegion2")}};
+// By quarter and the index region, which aRegionsToJRegions gives the
+// loan's region (or an override file).
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("cRegionIndex")}};
 }  // namespace irl_property_reads
 
 void AlgoIRL::CalcPropValueLatestAdj(int row) {
@@ -54,8 +54,8 @@ void AlgoIRL::CalcPropIndex(int row) {
     if (valuationDay > endDay) valuationDay = endDay;
     if (valuationDay < startDay) valuationDay = startDay;
     const int lastRow = quarterRow(endDay);
-    const loan_read::Index region =
-        loan_read::Derived(LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row), LUMO_COLUMN(dc, propRegion2, row));
+    const DataFieldBase& regionColumn = LUMO_COLUMN(dc, cRegionIndex, row);
+    const loan_read::Index region = loan_read::Derived(regionColumn.GetInt(row), regionColumn);
     Guarded("aIndexTable", row, [&] {
         const double indexOrig = irl_property_reads::kIndexTable(
             a.aIndexTable, loan_read::Band(std::min(quarterRow(valuationDay), lastRow)), region, row);
